@@ -1,0 +1,21 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace Ondrel {
+
+// The exception thrown for errors in the program's own input (XML, formulas,
+// mapping names...). Its text ends with the throw site: "message(file:line)".
+class CException : public std::exception {
+public:
+    CException(const std::string& message, const char* sourceFile, int line);
+    ~CException() override = default;
+
+    const char* what() const noexcept override;
+
+private:
+    std::string mText;
+};
+
+} // namespace Ondrel

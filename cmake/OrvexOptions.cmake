@@ -1,0 +1,39 @@
+# Compiler settings shared by every target.
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# The plug-in module and the engine library export only their entry points.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# Reference values in the engine tests need plain IEEE arithmetic.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    # JUCE expands __DATE__/__TIME__; without this sloppiness one file always misses.
+    set(_orvex_launcher "${CMAKE_COMMAND}" -E env CCACHE_SLOPPINESS=time_macros "${CCACHE_PROGRAM}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${_orvex_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_orvex_launcher})
+endif()
+
+set(ORVEX_SANITIZE "" CACHE STRING "Sanitizer build: address, thread or undefined")
+if(ORVEX_SANITIZE)
+    if(NOT ORVEX_SANITIZE MATCHES "^(address|thread|undefined)$")
+        message(FATAL_ERROR "ORVEX_SANITIZE must be address, thread or undefined")
+    endif()
+    add_compile_options(-fsanitize=${ORVEX_SANITIZE} -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=${ORVEX_SANITIZE})
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
