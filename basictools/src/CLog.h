@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // The process-wide logger. A message is formatted only when its category is
@@ -134,6 +135,23 @@ struct SourceTag {
 };
 std::ostream& operator<<(std::ostream& stream, const SourceTag& tag);
 const char* BaseName(const char* path);
+
+// A value that explains a message, written on its own line as "[LOG] ## name = value".
+template <typename T>
+struct NamedValue {
+    const char* name;
+    T value;
+};
+template <typename T>
+NamedValue<std::decay_t<T>> LogValue(const char* name, const T& value)
+{
+    return NamedValue<std::decay_t<T>>{name, value};
+}
+template <typename T>
+std::ostream& operator<<(std::ostream& stream, const NamedValue<T>& item)
+{
+    return stream << "\n[LOG] ## " << item.name << " = " << item.value;
+}
 } // namespace Ondrel::LogDetail
 
 // Logs "<file>:<line> [<function>] " followed by the parts.
