@@ -1,0 +1,63 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Ondrel::Processor {
+
+// One module output for one voice. A module output is an array of these (one
+// per voice); a module input is a per-voice array of pointers to the feeding
+// jack, null when no cable is patched.
+struct JackRecord {
+    int64_t staticFlag = 0;    // 1: consumers may read only the first sample of a block
+    int64_t sharedFlag = 0;    // 1 on voice 0's jack: every voice reads voice 0's jack
+    float* samples = nullptr;  // the current block; `history` readable samples lie before it
+    int64_t history = 0;
+    int64_t blockLength = 0;
+    int64_t* positions = nullptr; // oscillator sync jacks only
+    int64_t syncFlag = 0;         // 1 only on an oscillator's sync jack
+    float frequency = 0.0f;       // oscillator sync jacks only
+    float period = 0.0f;          // oscillator sync jacks only
+
+    // Points the jack at its buffer of history + block samples.
+    void Attach(float* buffer, int64_t historyLength, int64_t block)
+    {
+        history = historyLength;
+        blockLength = block;
+        samples = buffer == nullptr ? nullptr : buffer + historyLength;
+    }
+
+    // Moves the end of the previous block in front of the new one.
+    void ShiftHistory()
+    {
+        if (samples != nullptr && history > 0)
+            std::copy(samples + blockLength - history, samples + blockLength, samples - history);
+    }
+
+    void Fill(float value)
+    {
+        if (samples != nullptr)
+            std::fill(samples, samples + blockLength, value);
+    }
+
+    // Clears history and block.
+    void Zero()
+    {
+        if (samples != nullptr)
+            std::fill(samples - history, samples + blockLength, 0.0f);
+    }
+
+    float First() const { return samples != nullptr ? samples[0] : 0.0f; }
+
+    // The jack a voice reads through an input: voice 0's when that one is
+    // shared, else the voice's own (null when not patched).
+    static const JackRecord* Source(const JackRecord* const* slots, int64_t voice)
+    {
+        const JackRecord* first = slots[0];
+        if (first != nullptr && first->sharedFlag == 1)
+            return first;
+        return slots[voice];
+    }
+};
+
+} // namespace Ondrel::Processor
