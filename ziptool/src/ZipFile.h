@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A small in-memory ZIP archive whose files are stored, never deflated.
+// Preset export packs presets and bank images into one; preset import reads
+// such a file back. Sizes and offsets are 32-bit (no ZIP64): an archive holds
+// less than 4 GiB and fewer than 65536 files.
+class ZipFile {
+public:
+    // One central directory record, fields in the order of the format.
+    struct DirectoryEntry {
+        uint16_t versionMadeBy = 0;
+        uint16_t versionNeeded = 0;
+        uint16_t generalPurposeFlags = 0;
+        uint16_t compressionMethod = 0;
+        uint16_t modificationTime = 0;
+        uint16_t modificationDate = 0;
+        uint32_t crc32 = 0;
+        uint32_t compressedSize = 0;
+        uint32_t uncompressedSize = 0;
+        uint16_t diskNumberStart = 0;
+        uint16_t internalAttributes = 0;
+        uint32_t externalAttributes = 0;
+        uint32_t localHeaderOffset = 0;
+        std::string fileName;
+        std::string extraField;
+        std::string fileComment;
+    };
+
+    using DataMap = std::map<std::string, std::string>;
+
+    // Reads the whole stream as the contents of a new file. False, with a
+    // warning, when the name is already present, when the archive is
+    // inconsistent, or when the file would not fit the 32-bit format; the
+    // archive is then unchanged.
+    bool AddFile(const std::string& fileName, std::istream& contents);
+
+    // Writes the whole archive; throws Ondrel::CException when an entry has
+    // no contents.
+    std::ostream& Write(std::ostream& stream) const;
+
+    // Fills an empty archive from the stream. Throws Ondrel::CException on a
+    // malformed archive (what was read so far stays: discard the object).
+    // Archives come from outside: nothing in them is trusted beyond the
+    // stream's length.
+    ZipFile& Read(std::istream& stream);
+
+    // File name -> contents, ordered by name.
+    const DataMap& Datas() const { return mDatas; }
+    // One entry per file, in the order added or read (the order written).
+    const std::vector<DirectoryEntry>& Directories() const { return mDirectories; }
+
+    // CRC-32 of the ZIP format (reflected 0xEDB88320, all-ones start, final complement).
+    static uint32_t Crc32(const std::string& bytes);
+
+private:
+    DataMap mDatas;
+    std::vector<DirectoryEntry> mDirectories;
+};
