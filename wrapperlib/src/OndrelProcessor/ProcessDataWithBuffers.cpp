@@ -1,0 +1,69 @@
+#include "OndrelProcessor/ProcessDataWithBuffers.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+
+// Carves typed arrays out of one storage block, each aligned for its type.
+class StorageCarver {
+public:
+    explicit StorageCarver(std::byte* base) : mBase(base) {}
+
+    template <typename Record>
+    Record* Take(size_t count)
+    {
+        mOffset = (mOffset + alignof(Record) - 1) / alignof(Record) * alignof(Record);
+        Record* records = mBase ? reinterpret_cast<Record*>(mBase + mOffset) : nullptr;
+        for (size_t i = 0; records && i < count; ++i)
+            new (records + i) Record();
+        mOffset += sizeof(Record) * count;
+        return records;
+    }
+
+    size_t Size() const { return mOffset; }
+
+private:
+    std::byte* mBase;
+    size_t mOffset = 0;
+};
+
+template <typename Carver>
+void CarveLists(Carver& carver, OndrelProcessData& data)
+{
+    using Self = ProcessDataWithBuffers;
+    data.mParameterChanges.mRecords = carver.template Take<ParameterPacket>(Self::kMaxParameterChanges);
+    data.mMidiEvents.mRecords = carver.template Take<Processor::ProcessorMidiEvent>(Self::kMaxMidiEvents);
+    data.mDataParameterChanges.mRecords = carver.template Take<DataParameterChange>(Self::kMaxDataParameterChanges);
+    data.mOutputParameterChanges.mRecords = carver.template Take<ParameterPacket>(Self::kMaxOutputParameterChanges);
+    data.mOutputMidiEvents.mRecords = carver.template Take<Processor::ProcessorMidiEvent>(Self::kMaxOutputMidiEvents);
+    data.mMidiOutputSlots = carver.template Take<MidiEventList>(Self::kMaxMidiOutputSlots);
+    for (uint32_t slot = 0; slot < Self::kMaxMidiOutputSlots; ++slot) {
+        Processor::ProcessorMidiEvent* events = carver.template Take<Processor::ProcessorMidiEvent>(Self::kMaxSlotMidiEvents);
+        if (data.mMidiOutputSlots)
+            data.mMidiOutputSlots[slot].mRecords = events;
+    }
+}
+
+} // namespace
+
+ProcessDataWithBuffers::ProcessDataWithBuffers()
+{
+    StorageCarver sizer(nullptr);
+    CarveLists(sizer, *this);
+    mStorage = std::make_unique<std::byte[]>(sizer.Size()); // zeroed
+    StorageCarver carver(mStorage.get());
+    CarveLists(carver, *this);
+    // ParameterPacket's default key is "no parameter" (-1): unwritten records say so.
+    mTransport = ProcessTransportBlock{mOffline, mSampleRate, mTempo, mPlaying};
+}
+
+void ProcessDataWithBuffers::ClearMidiOutputSlots(uint32_t count)
+{
+    for (uint32_t slot = 0; slot < std::min(count, kMaxMidiOutputSlots); ++slot)
+        mMidiOutputSlots[slot].mCount = 0;
+}
+
+} // namespace Ondrel::WrapperLib
