@@ -1,0 +1,15 @@
+#pragma once
+
+#include "XmlForward.h"
+
+#include <string_view>
+
+namespace XMLUtils {
+
+// Returns when the attribute exists; otherwise throws Ondrel::CException at
+// the caller's file and line with "<context>: Attribute (<name>) required not
+// defined" (the context and ": " only when a context is given).
+void ThrowIfAttributeMissing(const rapidxml::xml_attribute<char>* attribute, const char* sourceFile, int line,
+                             std::string_view name, std::string_view context);
+
+} // namespace XMLUtils

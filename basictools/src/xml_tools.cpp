@@ -1,0 +1,276 @@
+#include "xml_tools.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "XMLUtils.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace xml_tools {
+namespace {
+
+constexpr std::string_view kRootNodeName = "rootnode";
+constexpr std::size_t kMaxLocationLength = 100;
+
+void LogReadError(std::string_view message, const std::string& path)
+{
+    CSingleton<CLog>::GetInstance()->LogArgs("description", CLog::kError, message, path);
+}
+
+// The text from the error position to the end of its line, or up to and
+// including the first '>', at most 100 characters.
+std::string ErrorLocation(std::string_view text, const char* where)
+{
+    if (!where || where < text.data() || where >= text.data() + text.size())
+        return {};
+    std::string location;
+    for (const char* p = where; p != text.data() + text.size() && location.size() < kMaxLocationLength; ++p) {
+        if (*p == '\0' || *p == '\n')
+            break;
+        location.push_back(*p);
+        if (*p == '>')
+            break;
+    }
+    return location;
+}
+
+const char* PoolCopy(Document& document, std::string_view text)
+{
+    char* copy = document.allocate_string(nullptr, text.size() + 1);
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+std::string TemporaryPathBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+}
+
+bool WriteWhole(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file.is_open())
+        return false;
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.flush();
+    file.close();
+    return !file.fail();
+}
+
+// Replaces the file's content whole or not at all: the text goes to a
+// temporary file beside the real file (behind any symbolic link), which is
+// then renamed over it with the old file's permissions. A target that is not
+// a regular file (a device, a pipe) is written directly.
+bool WriteFileReplacing(const std::string& path, const std::string& text)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return WriteWhole(path, text);
+    std::string target = path;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        target = fs::weakly_canonical(path, error).string();
+        if (error)
+            return false;
+    }
+
+    const std::string temporary = TemporaryPathBeside(target);
+    bool written = WriteWhole(temporary, text);
+    if (written && fs::exists(status))
+        fs::permissions(temporary, status.permissions(), error); // best effort
+    if (written && std::rename(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+} // namespace
+
+void CheckMandatoryNode(const Node* node, const char* sourceFile, int line, std::string_view name,
+                        std::string_view context)
+{
+    if (node)
+        return;
+    std::string message;
+    if (!context.empty())
+        message.append(context).append(": ");
+    message.append("Node (").append(name).append(") required not defined ");
+    throw Ondrel::CException(message, sourceFile, line);
+}
+
+bool GetBoolAttributeValue(std::string_view value, std::string_view nodeName, std::string_view attributeName)
+{
+    if (value == "1" || value == "true")
+        return true;
+    if (value == "0" || value == "false")
+        return false;
+    throw Ondrel::CException("Invalid argument for attribute " + std::string(attributeName) + " in node " +
+                                 std::string(nodeName) + ": required one of 0, false, 1, true instead of : " +
+                                 std::string(value),
+                             __FILE__, __LINE__);
+}
+
+bool GetBoolAttribute(const Attribute* attribute, std::string_view nodeName)
+{
+    if (!attribute)
+        throw Ondrel::CException("Attribute empty for node " + std::string(nodeName), __FILE__, __LINE__);
+    return GetBoolAttributeValue({attribute->value(), attribute->value_size()}, nodeName,
+                                 {attribute->name(), attribute->name_size()});
+}
+
+std::string GetAttributeValue(const Node* node, std::string_view name)
+{
+    const Attribute* attribute = nullptr;
+    if (node)
+        attribute = name.empty() ? node->first_attribute() : node->first_attribute(name.data(), name.size());
+    XMLUtils::ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, name, {});
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+bool GetVersionAttribute(const Node* node, int& major, int& minor, int& patch)
+{
+    const std::string value = GetAttributeValue(node, "version");
+    const std::size_t firstDot = value.find('.');
+    if (firstDot == std::string::npos)
+        throw Ondrel::CException("Version without . : " + value, __FILE__, __LINE__);
+    const std::size_t secondDot = value.find('.', firstDot + 1);
+    if (secondDot == std::string::npos)
+        throw Ondrel::CException("Version without 2 . : " + value, __FILE__, __LINE__);
+    major = std::stoi(value.substr(0, firstDot));
+    minor = std::stoi(value.substr(firstDot + 1, secondDot - firstDot - 1));
+    patch = std::stoi(value.substr(secondDot + 1));
+    return true;
+}
+
+void ThrowParseError(const rapidxml::parse_error& error, std::string_view text, std::string_view sourceName)
+{
+    std::string message = "Failed to parse file: ";
+    message.append(sourceName).append("\nwith message: \"").append(error.what()).append("\"\nat location: ");
+    message.append(ErrorLocation(text, error.where<char>()));
+    throw Ondrel::CException(message, __FILE__, __LINE__);
+}
+
+void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName)
+{
+    try {
+        if (fullParse)
+            document.parse<rapidxml::parse_full>(buffer.data());
+        else
+            document.parse<rapidxml::parse_default>(buffer.data());
+    } catch (const rapidxml::parse_error& error) {
+        ThrowParseError(error, buffer, sourceName);
+    }
+}
+
+std::string ReadFileToBuffer(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return {}; // a directory opens as a stream but has no readable size
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return {};
+    if (!file.seekg(0, std::ios::end))
+        return {};
+    const std::streamoff size = file.tellg();
+    if (size < 0 || !file.seekg(0, std::ios::beg))
+        return {};
+    std::string buffer(static_cast<std::size_t>(size), '\0');
+    file.read(buffer.data(), size);
+    if (file.gcount() < size) {
+        if (file.eof())
+            LogReadError("Unexpected end of file while reading: ", path);
+        else if (file.bad())
+            LogReadError("Error reading: ", path);
+    }
+    return buffer;
+}
+
+bool ParseFile(const std::string& path, const DocumentPtr& document, std::string& buffer, bool fullParse)
+{
+    buffer = ReadFileToBuffer(path);
+    if (buffer.empty() || !document)
+        return false;
+    ParseBuffer(*document, buffer, fullParse, path);
+    return true;
+}
+
+Node* ParseFileAndGetRootNode(const std::string& path, const DocumentPtr& document, std::string& buffer,
+                              bool fullParse)
+{
+    if (!ParseFile(path, document, buffer, fullParse))
+        return nullptr;
+    return document->first_node(kRootNodeName.data(), kRootNodeName.size());
+}
+
+std::unique_ptr<XmlDocument> ParseString(std::string text, bool fullParse)
+{
+    return std::make_unique<XmlDocument>(std::move(text), fullParse, "<string>");
+}
+
+Node* AddDeclaration(const DocumentPtr& document)
+{
+    if (!document)
+        return nullptr;
+    Node* declaration = document->allocate_node(rapidxml::node_declaration);
+    declaration->append_attribute(document->allocate_attribute("version", "1.0"));
+    declaration->append_attribute(document->allocate_attribute("encoding", "utf-8"));
+    document->append_node(declaration);
+    return AddNode(*document, kRootNodeName, document.get());
+}
+
+bool SaveFile(const std::string& path, const Document* document)
+{
+    if (!document)
+        return false;
+    // Printed to memory first: a printing error must not cut the target short.
+    const std::string text = PrintToString(document);
+    return WriteFileReplacing(path, text);
+}
+
+bool SaveFile(const std::string& path, const DocumentPtr& document)
+{
+    return SaveFile(path, document.get());
+}
+
+std::string PrintToString(const Node* node)
+{
+    std::string text;
+    PrintNode(text, node, 0, 0);
+    return text;
+}
+
+Node* AddNode(Document& document, std::string_view name, Node* parent)
+{
+    Node* node = document.allocate_node(rapidxml::node_element, PoolCopy(document, name), nullptr, name.size());
+    if (parent)
+        parent->append_node(node);
+    return node;
+}
+
+void AddAttribute(Document& document, Node* node, std::string_view name, std::string_view value)
+{
+    node->append_attribute(document.allocate_attribute(PoolCopy(document, name), PoolCopy(document, value),
+                                                       name.size(), value.size()));
+}
+
+Node* CopyNode(Document& document, std::string_view name, Node* parent, const Node* source)
+{
+    Node* copy = AddNode(document, name, parent);
+    for (const Attribute* attribute = source->first_attribute(); attribute; attribute = attribute->next_attribute())
+        AddAttribute(document, copy, {attribute->name(), attribute->name_size()},
+                     {attribute->value(), attribute->value_size()});
+    for (const Node* child = source->first_node(); child; child = child->next_sibling())
+        CopyNode(document, {child->name(), child->name_size()}, copy, child);
+    return copy;
+}
+
+} // namespace xml_tools
