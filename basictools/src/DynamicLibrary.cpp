@@ -1,0 +1,80 @@
+#include "DynamicLibrary.h"
+
+#include "LinuxPlatform.h"
+#include "Resources.h"
+
+#include <dlfcn.h>
+#include <utility>
+
+namespace {
+std::string LoaderError()
+{
+    const char* text = dlerror();
+    return text != nullptr ? std::string(text) : std::string("unknown dynamic loader error");
+}
+} // namespace
+
+DynamicLibrary::~DynamicLibrary()
+{
+    Release();
+}
+
+DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
+    : mHandle(std::exchange(other.mHandle, nullptr)),
+      mIsBundle(other.mIsBundle),
+      mLastError(std::move(other.mLastError))
+{
+}
+
+DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        mHandle = std::exchange(other.mHandle, nullptr);
+        mIsBundle = other.mIsBundle;
+        mLastError = std::move(other.mLastError);
+    }
+    return *this;
+}
+
+void DynamicLibrary::Release()
+{
+    if (mHandle != nullptr) {
+        dlclose(mHandle);
+        mHandle = nullptr;
+    }
+}
+
+bool DynamicLibrary::LoadLib(const char* path, bool isBundle)
+{
+    Release(); // a second load must not leak the first handle
+    mIsBundle = isBundle;
+    if (isBundle) {
+        mLastError = "bundles cannot be loaded on this platform";
+        return false;
+    }
+    mHandle = dlopen(path, RTLD_LAZY);
+    if (mHandle == nullptr) {
+        mLastError = LoaderError();
+        return false;
+    }
+    mLastError.clear();
+    return true;
+}
+
+void* DynamicLibrary::GetFunction(const char* name, bool /*callBundleEntry*/)
+{
+    if (mHandle == nullptr)
+        return nullptr;
+    dlerror(); // a null symbol is told from a missing one only by the error text
+    void* address = dlsym(mHandle, name);
+    if (address == nullptr)
+        mLastError = LoaderError();
+    return address;
+}
+
+std::string DynamicLibrary::MakeLibraryPath(const std::string& baseName)
+{
+    return CSingleton<Ondrel::Resources>::GetInstance()->FindLibraryFolder(baseName) + "/" + baseName +
+           std::string(Ondrel::LinuxPlatform::kSharedLibrarySuffix);
+}

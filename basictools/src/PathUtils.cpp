@@ -1,0 +1,126 @@
+#include "PathUtils.h"
+
+#include "LinuxPlatform.h"
+#include "StringUtils.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace PathUtils {
+
+namespace {
+
+// The position of the last '.' that belongs to the last component, or npos.
+size_t ExtensionDot(std::string_view path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos)
+        return dot;
+    const size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos && slash > dot)
+        return std::string_view::npos;
+    return dot;
+}
+
+std::string ExpandHome(std::string text)
+{
+    if (!text.empty() && text[0] == '~') {
+        if (const char* home = std::getenv("HOME"))
+            text.replace(0, 1, home);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string GetParentFolder(std::string_view path)
+{
+    const size_t lastKept = path.find_last_not_of("/\\");
+    if (lastKept == std::string_view::npos)
+        return {};
+    path = path.substr(0, lastKept + 1);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return std::string(path.substr(0, slash));
+}
+
+std::string GetFileName(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string RemoveExtension(std::string_view path)
+{
+    const size_t dot = ExtensionDot(path);
+    return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
+}
+
+std::string GetExtension(std::string_view path)
+{
+    const size_t dot = ExtensionDot(path);
+    return std::string(dot == std::string_view::npos ? path : path.substr(dot));
+}
+
+std::string RemoveLibPrefix(std::string_view name)
+{
+    return std::string(name.substr(0, 3) == "lib" ? name.substr(3) : name);
+}
+
+bool GetSpecialFolder(int index, std::string& out)
+{
+    switch (index) {
+    case static_cast<int>(SpecialFolder::ProgramData):
+        out = Ondrel::LinuxPlatform::ProgramDataFolder();
+        return true;
+    case 1:
+    case 2:
+        out.clear();
+        return true;
+    case static_cast<int>(SpecialFolder::Desktop):
+        out = Ondrel::LinuxPlatform::DesktopFolder();
+        return true;
+    case static_cast<int>(SpecialFolder::Downloads):
+        out = ExpandHome("~/Downloads/");
+        return true;
+    case static_cast<int>(SpecialFolder::Home):
+        out = ExpandHome("~/");
+        return true;
+    case static_cast<int>(SpecialFolder::Root):
+        out = "/";
+        return true;
+    case static_cast<int>(SpecialFolder::Documents):
+        out = ExpandHome("~/Documents/");
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GetSpecialFolder(SpecialFolder folder, std::string& out)
+{
+    return GetSpecialFolder(static_cast<int>(folder), out);
+}
+
+} // namespace PathUtils
+
+std::string GetDyLibFullPath()
+{
+    const std::string path =
+        Ondrel::LinuxPlatform::ModulePathContaining(reinterpret_cast<const void*>(&GetDyLibFullPath));
+    return StringUtils::ReplaceAll(path, "/./", "/");
+}
+
+std::string GetHostFullPath()
+{
+    std::string path = Ondrel::LinuxPlatform::ExecutablePath();
+    if (path.empty())
+        std::cerr << "GetHostFullPath failed" << '\n';
+    return path;
+}
+
+std::string GetHostBundleName()
+{
+    return Ondrel::LinuxPlatform::HostBundleName();
+}

@@ -1,0 +1,95 @@
+#include "DynamicLibrary.h"
+#include "Resources.h"
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace {
+
+using AnswerFunction = int (*)();
+
+TEST(DynamicLibraryTest, LoadsALibraryAndResolvesItsFunctions)
+{
+    DynamicLibrary library;
+    EXPECT_FALSE(library.IsLoaded());
+    ASSERT_TRUE(library.LoadLib(ORVEX_ANSWER_LIBRARY, false)) << library.GetLastError();
+    EXPECT_TRUE(library.IsLoaded());
+    EXPECT_EQ(library.GetLastError(), "");
+
+    const auto answer = reinterpret_cast<AnswerFunction>(library.GetFunction("ProbeAnswer", true));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+
+    EXPECT_EQ(library.GetFunction("NoSuchEntryPoint", true), nullptr);
+    EXPECT_NE(library.GetLastError().find("NoSuchEntryPoint"), std::string::npos) << library.GetLastError();
+    EXPECT_TRUE(library.IsLoaded()) << "a missing entry point leaves the library loaded";
+    EXPECT_NE(library.GetFunction("ProbeAnswer", true), nullptr);
+}
+
+TEST(DynamicLibraryTest, FailedLoadLeavesNoHandle)
+{
+    DynamicLibrary library;
+    EXPECT_FALSE(library.LoadLib("/nonexistent/libnothing.so", false));
+    EXPECT_FALSE(library.IsLoaded());
+    EXPECT_NE(library.GetLastError().find("libnothing.so"), std::string::npos) << library.GetLastError();
+    EXPECT_EQ(library.GetFunction("ProbeAnswer", true), nullptr);
+
+    DynamicLibrary never; // destroying an object that loaded nothing does nothing
+
+    DynamicLibrary bundle;
+    EXPECT_FALSE(bundle.LoadLib(ORVEX_ANSWER_LIBRARY, true)) << "bundles do not exist on this platform";
+    EXPECT_FALSE(bundle.IsLoaded());
+}
+
+TEST(DynamicLibraryTest, LoadingAgainReleasesTheFirstHandle)
+{
+    DynamicLibrary library;
+    ASSERT_TRUE(library.LoadLib(ORVEX_ANSWER_LIBRARY));
+    ASSERT_TRUE(library.LoadLib(ORVEX_ANSWER_LIBRARY));
+    const auto answer = library.GetFunctionAs<AnswerFunction>("ProbeAnswer");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+
+    DynamicLibrary moved(std::move(library));
+    EXPECT_FALSE(library.IsLoaded());
+    EXPECT_TRUE(moved.IsLoaded());
+
+    // Once the last handle is gone the loader unloads the probe: no handle leaked.
+    moved = DynamicLibrary();
+    EXPECT_EQ(dlopen(ORVEX_ANSWER_LIBRARY, RTLD_LAZY | RTLD_NOLOAD), nullptr);
+}
+
+TEST(DynamicLibraryTest, MakeLibraryPathUsesTheLibraryFolderSearch)
+{
+    TemporaryFolder data;
+    const ScopedEnvironment dataVariable("ORVEX_DATA_DIR", data.Path());
+    CSingleton<Ondrel::Resources>::DestroyInstance();
+    data.WriteFile("Ondrel/Shared/libsomething.so");
+
+    EXPECT_EQ(DynamicLibrary::MakeLibraryPath("libsomething"), data.Path() + "/Ondrel/Shared/libsomething.so");
+    try {
+        DynamicLibrary::MakeLibraryPath("libsqlite");
+        ADD_FAILURE() << "no folder holds libsqlite.so";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "ERROR : unable to find libsqlite folder");
+    }
+    CSingleton<Ondrel::Resources>::DestroyInstance();
+}
+
+#ifdef ORVEX_ENGINE_LIBRARY
+TEST(DynamicLibraryTest, LoadsTheEngineLibraryAndItsFactory)
+{
+    DynamicLibrary engine;
+    ASSERT_TRUE(engine.LoadLib(ORVEX_ENGINE_LIBRARY, false)) << engine.GetLastError();
+    void* factory = engine.GetFunction("GetProcessorFactory", true);
+    ASSERT_NE(factory, nullptr) << engine.GetLastError();
+    EXPECT_EQ(engine.GetFunction("GetPreProcessorFactory", true), nullptr);
+    EXPECT_FALSE(engine.GetLastError().empty());
+}
+#endif
+
+} // namespace
