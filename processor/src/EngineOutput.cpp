@@ -1,0 +1,48 @@
+#include "EngineOutput.h"
+
+namespace Ondrel::Processor {
+
+void EngineOutput::Allocate(bool perVoice, int64_t history, int64_t block)
+{
+    mPerVoice = perVoice;
+    const int64_t jackCount = perVoice ? kMaxVoices : 1;
+    const int64_t stride = history + block;
+    mBuffer = std::make_unique<float[]>(static_cast<size_t>(jackCount * stride));
+    for (int64_t j = 0; j < kMaxVoices; ++j)
+        mJacks[j] = JackRecord{};
+    for (int64_t j = 0; j < jackCount; ++j)
+        mJacks[j].Attach(mBuffer.get() + j * stride, history, block);
+    mJacks[0].sharedFlag = perVoice ? 0 : 1;
+    mUseCount = 0;
+    mWasInUse = false;
+}
+
+void EngineOutput::Free()
+{
+    mBuffer.reset();
+    for (JackRecord& jack : mJacks)
+        jack = JackRecord{};
+}
+
+bool EngineOutput::Track()
+{
+    const bool inUse = mUseCount > 0;
+    if (!inUse && mWasInUse)
+        ZeroAll();
+    mWasInUse = inUse;
+    return inUse;
+}
+
+void EngineOutput::ZeroAll()
+{
+    for (JackRecord& jack : mJacks)
+        jack.Zero();
+}
+
+void EngineOutput::ZeroVoice(int64_t voice)
+{
+    if (mPerVoice)
+        mJacks[voice].Zero();
+}
+
+} // namespace Ondrel::Processor

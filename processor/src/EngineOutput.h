@@ -1,0 +1,41 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "JackRecord.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// An output jack the engine core owns (keyboard, controllers, mixer
+// channels, outputs, external input): one jack per voice, or a single jack
+// that every voice reads. The patch bay counts the cables that use it.
+class EngineOutput {
+public:
+    void Allocate(bool perVoice, int64_t history, int64_t block);
+    void Free();
+
+    JackRecord& Jack(int64_t voice) { return mJacks[mPerVoice ? voice : 0]; }
+    const JackRecord& Jack(int64_t voice) const { return mJacks[mPerVoice ? voice : 0]; }
+    bool IsPerVoice() const { return mPerVoice; }
+
+    void AddUse() { ++mUseCount; }
+    void ReleaseUse() { mUseCount = mUseCount > 0 ? mUseCount - 1 : 0; }
+    int64_t UseCount() const { return mUseCount; }
+
+    // Whether a cable uses the jack this block; a jack that has just stopped
+    // being used is zeroed once.
+    bool Track();
+    void ZeroAll();
+    void ZeroVoice(int64_t voice);
+
+private:
+    std::unique_ptr<float[]> mBuffer;
+    JackRecord mJacks[kMaxVoices];
+    bool mPerVoice = false;
+    int64_t mUseCount = 0;
+    bool mWasInUse = false;
+};
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,303 @@
+#include "OrvexProcessor.h"
+
+#include "CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Ondrel::Processor {
+
+namespace {
+constexpr uint32_t kSelectA440 = 176;
+constexpr uint32_t kPresetLoading = 295;
+constexpr uint32_t kLastStoredParameter = 292;
+// Tempo-synchronised parameters, re-applied in this order when the host
+// tempo changes: delay, LFO, sequencer, sample and hold, tracking 1..4.
+constexpr uint32_t kSyncedParameters[] = {138, 141, 165, 142, 143, 144, 145, 146};
+constexpr float kMinTempo = 1.0f;
+constexpr float kMaxTempo = 350.0f;
+constexpr float kPressureScale = 0.007874016f; // 1 / 127
+} // namespace
+
+OrvexProcessor::OrvexProcessor()
+    : mOwnedInfo(std::make_unique<Info_V6>())
+{
+    Info_V6& info = *mOwnedInfo;
+    info.mInterfaceVersion = kProcessorInterfaceVersion;
+    info.mOutputCount = kOutputCount;
+    info.mInputCount = kInputCount;
+    info.mFeedbackStreamCount = 0;
+    info.mLatency = kBlockSize;
+    info.mHostOption = 2;
+    info.mHostFlag = 0;
+    info.mMidiOutputSlots = 0;
+    info.mMinSampleRate = kMinSampleRate;
+    info.mMaxSampleRate = kMaxSampleRate;
+    mInfoV6 = mOwnedInfo.get();
+
+    const auto fillLegacy = [](Info_V2& legacy, int32_t version) {
+        legacy.mOutputCount = kOutputCount;
+        legacy.mInputCount = kInputCount;
+        legacy.mLatency = kBlockSize;
+        legacy.mInterfaceVersion = version;
+    };
+    fillLegacy(mInfoForVersion3, 3);
+    fillLegacy(mInfoForVersion4, 4);
+    mInfoForVersion4.mHostOption = 2;
+    fillLegacy(mInfoForVersion5, 5);
+    mInfoForVersion5.mHostOption = 2;
+    mBlockSize = kBlockSize;
+
+    for (OutputParameterChange& change : mOutputChanges)
+        change = OutputParameterChange{-1, 0, 0.0f};
+
+    // An engine whose construction failed stays silent; the processor is
+    // still usable.
+    mEngine.ClearState();
+    (void)mEngine.Construct(mEvent);
+    mEvent.mSampleRate = mSampleRate;
+    SendEvent(SampleRate);
+
+    mReady = true;
+    mTempo = 120.0;
+    mBlockInProgress = 0;
+}
+
+OrvexProcessor::~OrvexProcessor()
+{
+    mEngine.Destroy();
+}
+
+bool OrvexProcessor::SetSampleRate(float* rate)
+{
+    if (rate == nullptr)
+        return false;
+    float value = *rate;
+    if (value == 0.0f || std::isnan(value)) {
+        CSingleton<CLog>::GetInstance()->LogArgs(
+            "dsp", CLog::kWarning,
+            "You're trying to set sample rate to 0, which is not supported. We automatically force sample rate to 44100");
+        value = kMinSampleRate;
+    } else if (!(value >= kMinSampleRate && value <= kMaxSampleRate)) {
+        return false; // outside the supported range: keep the current rate
+    }
+    mEvent.mSampleRate = value;
+    SendEvent(SampleRate);
+    return true;
+}
+
+// TEMPORARY: the full parameter table (names, curves, cables and groups)
+// comes with the parameter layer. Until then a value is stored in its
+// state-block slot and only the reference tone and preset loading act.
+bool OrvexProcessor::SetParameterValue(uint32_t index, float value)
+{
+    if (index >= static_cast<uint32_t>(kParameterCount))
+        return false;
+    StateBlockLayout::WriteSlot(mStateBlock, static_cast<int32_t>(index), value);
+    switch (index) {
+    case kSelectA440:
+        mEvent.mSelector = value >= 0.5f ? 1 : 0;
+        SendEvent(ReferenceTone);
+        break;
+    case kPresetLoading:
+        mPresetLoading = value == 1.0f;
+        if (mPresetLoading)
+            mEngine.AllNotesOff();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// TEMPORARY: see SetParameterValue.
+bool OrvexProcessor::GetParameterValue(uint32_t index, float* value)
+{
+    if (value == nullptr || index >= static_cast<uint32_t>(kParameterCount))
+        return false;
+    *value = index == kPresetLoading ? (mPresetLoading ? 1.0f : 0.0f)
+                                     : StateBlockLayout::ReadSlot(mStateBlock, static_cast<int32_t>(index));
+    return true;
+}
+
+// TEMPORARY: parameter names come with the parameter layer.
+bool OrvexProcessor::GetParameterName(uint32_t index, char* name)
+{
+    (void)index;
+    (void)name;
+    return false;
+}
+
+// TEMPORARY: see SetParameterValue.
+void OrvexProcessor::ReapplyParameters()
+{
+    for (uint32_t index = 0; index <= kLastStoredParameter; ++index) {
+        float value = 0.0f;
+        if (GetParameterValue(index, &value))
+            SetParameterValue(index, value);
+    }
+}
+
+// TEMPORARY: display texts come with the parameter texts.
+void OrvexProcessor::UpdateDisplayText(int32_t index)
+{
+    GetParameterDisplayText(index);
+}
+
+void OrvexProcessor::GetParameterDisplayText(int32_t index)
+{
+    (void)index;
+    std::memset(mStagingText, 0, 256);
+}
+
+bool OrvexProcessor::ProcessMidiEvent(const ProcessorMidiEvent* event)
+{
+    if (event == nullptr)
+        return true;
+    uint8_t status = event->Status();
+    const uint8_t data1 = event->Data1() & 0x7F;
+    const uint8_t data2 = event->Data2();
+    if (status >= 0x90 && status <= 0x9F && data2 == 0)
+        status = 0x80;
+    switch (status & 0xF0) {
+    case 0x80:
+        NoteOnOff(data1, 0);
+        break;
+    case 0x90:
+        NoteOnOff(data1, data2 & 0x7F);
+        break;
+    case 0xA0:
+        PolyPressure(data1, static_cast<int8_t>(data2));
+        break;
+    default:
+        break; // controllers, programs, channel pressure, bend, system: not played here
+    }
+    return true;
+}
+
+void OrvexProcessor::NoteOnOff(int32_t note, int32_t velocity)
+{
+    mEvent.mNote = note;
+    mEvent.mVelocity = velocity;
+    mEvent.mSelector = velocity > 0 ? EngineEvent::kNoteOn : EngineEvent::kNoteOff;
+    SendEvent(NoteEvent);
+}
+
+void OrvexProcessor::PolyPressure(int32_t note, int32_t value)
+{
+    mEvent.mNote = note;
+    mEvent.mPressure = static_cast<float>(value) * kPressureScale;
+    SendEvent(Pressure);
+}
+
+void OrvexProcessor::QueueAllNotesOff()
+{
+    mEngine.AllNotesOff();
+}
+
+bool OrvexProcessor::Reset()
+{
+    QueueAllNotesOff();
+    ResetEngine();
+    return true;
+}
+
+void OrvexProcessor::ResetEngine()
+{
+    SynthEngine::ResetToDefaultPatch(mStateBlock);
+    std::memset(mStateBlock + StateBlockLayout::kLastWordOffset, 0, 4);
+}
+
+void OrvexProcessor::GetStateBuffer(void** data, uint64_t* size)
+{
+    if (data != nullptr)
+        *data = mStateBlock;
+    if (size != nullptr)
+        *size = StateBlockLayout::kSize;
+}
+
+bool OrvexProcessor::GetOutputMidi(ProcessorMidiEvent** events, uint32_t* count)
+{
+    if (mMidiOutputCount == 0)
+        return false;
+    if (events != nullptr)
+        *events = mMidiOutput;
+    if (count != nullptr)
+        *count = static_cast<uint32_t>(mMidiOutputCount);
+    mMidiOutputCount = 0;
+    return true;
+}
+
+bool OrvexProcessor::Process_V8(OndrelProcessData* data)
+{
+    if (data == nullptr)
+        return false;
+    ProcessBlock(data->mInputs, data->mOutputs, data->mFrameCount, &data->mTransport);
+    return true;
+}
+
+void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport)
+{
+    if (mBlockInProgress != 0) {
+        // The previous block never finished.
+        QueueAllNotesOff();
+    }
+    mBlockInProgress = 1;
+    const int32_t hostFrames = std::max<int32_t>(frames, 0);
+    if (outputs != nullptr) {
+        for (int channel = 0; channel < kOutputCount; ++channel)
+            if (outputs[channel] != nullptr)
+                std::fill(outputs[channel], outputs[channel] + hostFrames, 0.0f);
+    }
+    if (mReady && !mPresetLoading) {
+        FollowHostTempo(transport);
+        RenderOneBlock(inputs, outputs, hostFrames);
+    }
+    mBlockInProgress = 0;
+}
+
+void OrvexProcessor::FollowHostTempo(const ProcessTransport* transport)
+{
+    if (transport == nullptr)
+        return;
+    const float hostTempo = transport->mTempo;
+    // A tempo that is not a number would pass the clamp and re-apply the
+    // synchronised parameters on every block.
+    if (std::isnan(hostTempo) || static_cast<double>(hostTempo) == mTempo)
+        return;
+    mTempo = std::clamp(hostTempo, kMinTempo, kMaxTempo);
+    for (uint32_t parameter : kSyncedParameters) {
+        float value = 0.0f;
+        GetParameterValue(parameter, &value);
+        SetParameterValue(parameter, value);
+    }
+}
+
+// Renders one engine block and copies what fits into the host buffers; a
+// shorter host input is padded with silence, so nothing is read or written
+// past the host's frame count.
+void OrvexProcessor::RenderOneBlock(float** inputs, float** outputs, int32_t frames)
+{
+    const int32_t fitting = std::min<int32_t>(frames, static_cast<int32_t>(kBlockLength));
+    const float* engineInputs[2] = {nullptr, nullptr};
+    if (inputs != nullptr) {
+        for (int channel = 0; channel < 2; ++channel) {
+            float* block = mBlockInput[channel];
+            std::fill(block, block + kBlockLength, 0.0f);
+            if (inputs[channel] != nullptr)
+                std::copy(inputs[channel], inputs[channel] + fitting, block);
+            engineInputs[channel] = block;
+        }
+    }
+    for (float* block : mBlockOutput)
+        std::fill(block, block + kBlockLength, 0.0f);
+    mEngine.Render(engineInputs[0], engineInputs[1], mBlockOutput[0], mBlockOutput[1]);
+    if (outputs == nullptr)
+        return;
+    for (int channel = 0; channel < kOutputCount; ++channel)
+        if (outputs[channel] != nullptr)
+            std::copy(mBlockOutput[channel], mBlockOutput[channel] + fitting, outputs[channel]);
+}
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "EngineEvent.h"
+#include "ILegacyProcessor.h"
+#include "LoggerLease.h"
+#include "StateBlockLayout.h"
+#include "SynthEngine.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// The engine's processor: turns the host's parameter changes, notes and
+// pressure into engine events and renders 44-sample stereo blocks.
+class OrvexProcessor : public ILegacyProcessor<0, 2, 44> {
+public:
+    static constexpr int32_t kParameterCount = 298;
+    static constexpr float kMinSampleRate = 44100.0f;
+    static constexpr float kMaxSampleRate = 96000.0f;
+    static constexpr int32_t kMidiOutputSlots = 128;
+
+    OrvexProcessor();
+    ~OrvexProcessor() override;
+
+    // IProcessor .. IProcessor_V9
+    bool SetSampleRate(float* rate) override;
+    bool GetParameterValue(uint32_t index, float* value) override;
+    bool SetParameterValue(uint32_t index, float value) override;
+    bool GetParameterName(uint32_t index, char* name) override;
+    int32_t GetParameterNumber() override { return kParameterCount; }
+    bool ProcessMidiEvent(const ProcessorMidiEvent* event) override;
+    bool Reset() override;
+    bool GetOutputMidi(ProcessorMidiEvent** events, uint32_t* count) override;
+    bool Process_V6(void*) override { return false; }
+    bool IsLoading() override { return false; }
+    void LoadingTick() override {}
+    bool Process_V8(OndrelProcessData* data) override;
+
+    // Engine-side slots
+    void UpdateDisplayText(int32_t index) override;
+    void ProcessBlock(float** inputs, float** outputs, int32_t frames, const ProcessTransport* transport) override;
+    void QueueAllNotesOff() override;
+    void ResetEngine() override;
+    void GetStateBuffer(void** data, uint64_t* size) override;
+    void ReapplyParameters() override;
+    void NoteOnOff(int32_t note, int32_t velocity) override;
+    void PolyPressure(int32_t note, int32_t value) override;
+    void GetParameterDisplayText(int32_t index) override;
+
+    // Inspection (tests, tools).
+    double Tempo() const { return mTempo; }
+    float EngineSampleRate() const { return mEngine.GetTiming().sampleRate; }
+    bool IsPresetLoading() const { return mPresetLoading; }
+    const SynthEngine& Engine() const { return mEngine; }
+
+private:
+    void SendEvent(uint32_t code) { mEngine.HandleEvent(mEvent, code); }
+    void FollowHostTempo(const ProcessTransport* transport);
+    void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
+
+    LoggerLease mLoggerLease; // first in, last out: outlives the engine
+    std::unique_ptr<Info_V6> mOwnedInfo;
+
+    char mDisplayText[256] = {};
+    char mStagingText[512] = {};
+    uint8_t mNewDisplayText = 0;
+
+    ProcessorMidiEvent mMidiOutput[kMidiOutputSlots] = {};
+    int32_t mMidiOutputCount = 0;
+
+    alignas(8) uint8_t mStateBlock[StateBlockLayout::kSize] = {};
+    float mSampleRate = 44100.0f;
+    int64_t mBlockInProgress = 0;
+    EngineEvent mEvent;
+    SynthEngine mEngine;
+
+    bool mPresetLoading = false;
+    float mVoiceCountKnob = 2.0f;
+    float mSequencerFmKnob = 0.0f;
+    float mAllNotesOff = 0.0f;
+    float mHoldControl = 0.0f;
+    double mTempo = 120.0;
+    bool mReady = false;
+
+    OutputParameterChange mOutputChanges[2];
+    float mLastReported[2] = {-1.0f, -1.0f};
+    OutputDataParameter mOutputData;
+
+    // The engine always renders whole blocks; these carry one block between
+    // the engine and host buffers of any length.
+    float mBlockInput[2][kBlockLength] = {};
+    float mBlockOutput[2][kBlockLength] = {};
+};
+
+} // namespace Ondrel::Processor

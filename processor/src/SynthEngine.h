@@ -1,0 +1,298 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "EngineEvent.h"
+#include "EngineOutput.h"
+#include "EngineTables.h"
+#include "JackRecord.h"
+#include "NoteRing.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// The synthesizer core: tables, every module instance, the keyboard and its
+// voices, the engine's own jacks and the output stage. The processor embeds
+// it by value and is its only caller; HandleEvent and Render run on the same
+// thread. Render allocates nothing and takes no lock.
+class SynthEngine {
+public:
+    static constexpr int64_t kDestinationCount = 77;
+    static constexpr int64_t kHeldKeySlots = 128;
+    static constexpr int64_t kTriggerPulseSamples = 10;
+    static constexpr int64_t kAllocationPoly = 1;
+    static constexpr int64_t kAllocationLowNote = 4;
+    static constexpr int64_t kEnvelopeIdle = 72;
+
+    // Sources of the patch bay that the engine core owns.
+    enum CoreSource : int64_t {
+        kSourceMixerChannel1 = 19,
+        kSourceMixerChannel2 = 20,
+        kSourceRightOutput = 21,
+        kSourceLeftOutput = 22,
+        kSourceExternalInput = 24,
+        kSourcePitch025 = 54,
+        kSourcePitch1 = 55,
+        kSourceTrigger = 56,
+        kSourceGate = 57,
+        kSourceVelocity = 58,
+        kSourcePressure = 59,
+        kSourceModWheel = 60,
+        kSourcePitchWheel = 61,
+        kSourceHold = 62,
+    };
+
+    // Input slots the engine core reads (one feeding-jack pointer per voice).
+    enum EngineInput : int64_t {
+        kInputMixerDirect,
+        kInputMixer1,
+        kInputMixer2,
+        kInputLeftOutput,
+        kInputRightOutput,
+        kInputExternalVibrato,
+        kInputKeyboardTrigger, // voice 0 only is read
+        kInputReverb,          // voice 0 only is read
+        kInputKeyboardLatch,
+        kInputPortamentoTrigger,
+        kEngineInputCount
+    };
+
+    struct Timing {
+        float samplesPerMs = 0.0f;
+        float sampleRate = 0.0f;
+        float inverseSampleRate = 0.0f;
+        int64_t blockLength = 0;
+        int64_t historyLength = 0;
+        int64_t blockPlusHistory = 0;
+    };
+
+    struct Keyboard {
+        int64_t holdState = 0;
+        int64_t noteTimerLimit = 0;
+        int64_t noteTimer = 0;
+        int64_t previousNote = 0;
+        int64_t allocationMode = 0;
+        int64_t lastVoice = 0;
+        int64_t heldKeys[kHeldKeySlots] = {};
+        int64_t heldCount = 0;
+        int64_t soundingCount = 0;
+        int64_t legato = 0;
+        int64_t portamentoAlwaysOn = 0;
+        int64_t portamentoManual = 0;
+        float glideStep = 0.0f; // semitones per block; 1.0 = no glide
+        int64_t bendRange = 0;  // semitones
+        float pitchWheelTarget = 0.0f;
+        float pitchWheel = 0.0f; // smoothed
+        float modWheelTarget = 0.0f;
+        float modWheel = 0.0f; // smoothed
+        int64_t triggerMode = 0;
+        float externalVibratoDepth = 0.0f;
+        int64_t voiceCount = 0;          // in use
+        int64_t requestedVoiceCount = 0; // for poly and unison
+        int64_t polyFlag = 0;
+        int64_t unisonFlag = 0;
+        bool renderingStarted = false;
+        double unisonState = 0.0;  // logistic-map state of the unison spread
+        double unisonFactor = 0.0; // 4r of the map
+    };
+
+    struct Voices {
+        int64_t note[kMaxVoices] = {};    // > 0 held, negated when released, -1 free
+        int64_t state[kMaxVoices] = {};   // kVoiceActive or kVoiceIdle
+        int64_t gate[kMaxVoices] = {};    // 0 off, 1 on, 2 on after a one-block gap
+        int64_t release[kMaxVoices] = {}; // released since the envelopes last looked
+        float velocity[kMaxVoices] = {};
+        float glidePitch[kMaxVoices] = {};
+        float pressure[kMaxVoices] = {};
+        float pressureTarget[kMaxVoices] = {};
+        float detune[kMaxVoices] = {};
+        float panLeft[kMaxVoices] = {};
+        float panRight[kMaxVoices] = {};
+        float mixerLevel1[kMaxVoices] = {};
+        float mixerLevel2[kMaxVoices] = {};
+    };
+
+    struct Settings {
+        float oscillatorWidth[3] = {};
+        int64_t oscillatorSync[3] = {};
+        int64_t oscillatorFree[3] = {};
+        float oscillatorFrequency[3] = {};
+        float middleC = 0.0f;
+        int64_t filterType = 0;
+        float filterValues[4] = {}; // resonance, notch ratio, cutoff, fourth value
+        float mixerAmount1 = 0.0f;
+        float mixerAmount2 = 0.0f;
+        float pan = 0.0f;
+        float externalInputGain = 0.0f;
+        int64_t externalSignal = 0;
+        float reverbAmountLeft = 0.0f;
+        float reverbAmountRight = 0.0f;
+        int64_t reverbHoldsLeft = 0;
+        int64_t reverbHoldsRight = 0;
+        int64_t referenceTone = 0;
+        float referencePhase = 0.0f;
+        float masterTune = 0.0f;
+        float masterVolumeTarget = 0.0f;
+        float masterGain = 0.0f;
+        int64_t delayOn = 0;
+        float delayDry = 0.0f;
+        int64_t chorusOn = 0;
+        float chorusDry = 0.0f;
+    };
+
+    struct OutputStage {
+        float dcCoefficient = 0.0f;
+        float dcComplement = 0.0f;
+        float dcMemory = 0.0f;
+        float panGainLeft = 0.0f;
+        float panGainRight = 0.0f;
+        float smooth1ms = 0.0f;
+        float smooth3ms = 0.0f;
+        float smooth10ms = 0.0f;       // per-voice pressure, mixer levels, pan
+        float smoothMaster10ms = 0.0f; // master volume
+    };
+
+    SynthEngine() { ClearState(); }
+    ~SynthEngine() { Destroy(); }
+    SynthEngine(const SynthEngine&) = delete;
+    SynthEngine& operator=(const SynthEngine&) = delete;
+
+    // Zeroes every field (releasing whatever was built).
+    void ClearState();
+    // Builds the engine for 44100 Hz: 0 on success, 1 when a module failed
+    // (the engine then stays silent). Allocation failures propagate.
+    int Construct(EngineEvent& event);
+    // Releases every module and buffer; safe to call twice.
+    void Destroy();
+    bool IsInitialised() const { return mInitialised != 0; }
+
+    // Writes the default patch into the processor's state block.
+    static void ResetToDefaultPatch(uint8_t* stateBlock);
+
+    // One block of stereo audio into outputs the caller has zeroed; the
+    // inputs may be null (the right input is not read).
+    void Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut);
+    int HandleEvent(EngineEvent& event, uint32_t code);
+    void DisconnectDestination(int64_t destination);
+
+    void AllNotesOff();
+    void SilenceVoices();
+    void SetVoiceCount(int64_t count);
+    void SetVoicePitch(int64_t voice, float pitch);
+
+    // Read access for the processor, the patch bay and tests.
+    const Timing& GetTiming() const { return mTiming; }
+    const Keyboard& GetKeyboard() const { return mKeyboard; }
+    const Voices& GetVoices() const { return mVoices; }
+    const Settings& GetSettings() const { return mSettings; }
+    const OutputStage& GetOutputStage() const { return mOutput; }
+    const EngineTables& Tables() const { return mTables; }
+    const NoteRing& Notes() const { return mNoteRing; }
+
+    // The patch bay's view of the engine core's jacks and inputs.
+    EngineOutput* CoreOutput(int64_t source);
+    JackRecord** InputSlots(EngineInput input) { return mInputs[input]; }
+    int64_t& CableSource(int64_t destination) { return mCableSources[destination]; }
+    int64_t& CoreCableCount() { return mCoreCableCount; }
+
+private:
+    // Construction and tear-down of the engine's own parts.
+    void SetDefaults();
+    void AllocateEngineJacks();
+    void ComputeSmoothing(float sampleRate);
+    void BuildUnisonTables(float amount, bool construction);
+
+    // Keyboard (notes, voices, gates, pitch).
+    void QueueNote(const EngineEvent& event);
+    void DrainNoteRing();
+    void ReleaseAllHeld();
+    void NoteOff(int64_t note);
+    void NoteOn(int64_t note, int64_t velocity);
+    void AssignPoly(int64_t note, int64_t velocity, int64_t previousNote);
+    void AssignLowNote(int64_t note, int64_t velocity);
+    void LatchEnvelope(int64_t voice);
+    void RemoveHeldKey(int64_t note);
+    bool IsHeld(int64_t note) const;
+    bool AnyVoicePlays(int64_t note) const;
+    void UpdateControllerJacks();
+    void UpdateGateAndTrigger(int64_t voice);
+    void UpdateVoiceState(int64_t voice);
+    void UpdateActiveVoice(int64_t voice);
+    void ResetKeyboard();
+    void ChangeVoiceMode(int64_t mode);
+
+    // Output stage.
+    void RenderExternalInput(const float* leftIn);
+    void RenderMixerChannels();
+    void RenderReferenceTone();
+    void MixVoices();
+    void BlockDc();
+    void PanToStereo(float* left, float* right);
+    void AddOutputInputs(float* left, float* right);
+    void ApplyMasterVolume(float* left, float* right);
+
+    // Events handled by the engine itself.
+    void SetOscillatorTuning(EngineEvent& event);
+    void SetSampleRate(float sampleRate);
+
+    // ---- Module slots -------------------------------------------------
+    // Each module of the instrument is called from one of these hooks, in
+    // SynthEngineModules.cpp. Until a module lands its hook does nothing;
+    // adding a module fills its slot below and its hooks, nothing else.
+    bool InitModules();                        // construction, after the tables
+    void FreeModules();
+    void ReadModuleUse();                      // in-use flags, once per block
+    void ProcessControlModules();              // LFO, sequencer, ADSR, AR
+    void ProcessVoiceModules();                // tracking .. VCA, in the fixed order
+    void SendVoiceState(int64_t voice, int64_t state);
+    void PushVoiceToModules(int64_t voice);    // filter and oscillator per-note values
+    bool EnvelopesIdle(int64_t voice) const;
+    void RetriggerVoiceModules(int64_t voice); // LFO update 6
+    void ToggleEnvelopeLatch(int64_t voice);   // ADSR update 56
+    void StopSequencer();                      // sequencer update 20
+    void SetModuleVoiceCount(int64_t count);
+    void SilenceModules();
+    void ModulesSampleRate(float sampleRate);
+    void ProcessReverb(const float* input);
+    float ReverbSample(int64_t side, int64_t index) const;
+    void HoldReverbOutput(int64_t side, bool hold);
+    void ProcessEffects(float* left, float* right);
+    int HandleModuleEvent(EngineEvent& event, uint32_t code);
+    void ReleaseCable(int64_t destination, int64_t source);
+    //
+    // Slots (filled as the modules land):
+    //   Oscillator x3 + OscillatorControl   sources 0..14, update codes 2..9
+    //   Filter + its record                 update codes 0..6, 11
+    //   envelope record, AdsrEnvelope, ArEnvelope
+    //   Vca (set up by the engine itself)   source 18
+    //   VoltageProcessor, NoiseGenerator, Lfo, EnvelopeFollower,
+    //   RingModulator, SampleAndHold, ElectronicSwitch,
+    //   TrackingGenerator x4 + shared record,
+    //   StereoDelay, Chorus + record, Reverb, Sequencer
+    // ---------------------------------------------------------------------
+
+    int64_t mInitialised = 0;
+    Timing mTiming;
+    Keyboard mKeyboard;
+    Voices mVoices;
+    Settings mSettings;
+    OutputStage mOutput;
+    EngineTables mTables;
+    NoteRing mNoteRing;
+
+    std::unique_ptr<float[]> mMonoMix;
+    std::unique_ptr<float[]> mReverbInput;
+
+    // Engine-core output jacks.
+    EngineOutput mPitch025, mPitch1, mTrigger, mGate, mVelocity, mPressure;
+    EngineOutput mModWheelJack, mPitchWheelJack, mHoldJack;
+    EngineOutput mMixerChannel1, mMixerChannel2;
+    EngineOutput mLeftOutputJack, mRightOutputJack, mExternalInputJack;
+    int64_t mCoreCableCount = 0;
+
+    JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
+    int64_t mCableSources[kDestinationCount] = {};
+};
+
+} // namespace Ondrel::Processor

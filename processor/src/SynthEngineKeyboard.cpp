@@ -1,0 +1,454 @@
+// The keyboard: the note queue, voice allocation, gates, triggers, pitch and
+// the controller jacks.
+#include "SynthEngine.h"
+
+#include <algorithm>
+
+namespace Ondrel::Processor {
+
+namespace {
+constexpr int64_t kLowestNote = 21;
+constexpr int64_t kHighestNote = 127;
+constexpr int64_t kHighestVelocity = 126;
+constexpr float kGateThreshold = 0.1f;
+constexpr float kLatchThreshold = 0.4f;
+} // namespace
+
+void SynthEngine::QueueNote(const EngineEvent& event)
+{
+    const int64_t note = event.mNote;
+    if (event.mSelector == EngineEvent::kNoteOn) {
+        if (note < kLowestNote || note > kHighestNote)
+            return;
+        const int64_t velocity = std::min(std::max<int64_t>(event.mVelocity, 0), kHighestVelocity);
+        mNoteRing.Push(note, velocity);
+        return;
+    }
+    if (note == -1) {
+        mNoteRing.Push(-1, event.mVelocity);
+        return;
+    }
+    if (note < kLowestNote || note > kHighestNote)
+        return;
+    mNoteRing.Push(-note, event.mVelocity);
+}
+
+void SynthEngine::AllNotesOff()
+{
+    mNoteRing.Push(-1, 0);
+    SilenceVoices();
+}
+
+void SynthEngine::DrainNoteRing()
+{
+    NoteRing::Entry entry;
+    while (mNoteRing.Pop(entry)) {
+        if (entry.note == -1)
+            ReleaseAllHeld();
+        else if (entry.note < 0)
+            NoteOff(std::clamp<int64_t>(-entry.note, kLowestNote, kHighestNote));
+        else if (entry.note > 0)
+            NoteOn(entry.note, entry.velocity);
+    }
+}
+
+// Steps shared by all-notes-off and voice-mode changes.
+void SynthEngine::ResetKeyboard()
+{
+    StopSequencer();
+    mKeyboard.heldCount = 0;
+    mKeyboard.soundingCount = 0;
+    if (mKeyboard.renderingStarted) {
+        for (int64_t v = 0; v < kMaxVoices; ++v) {
+            if (mVoices.note[v] > 0)
+                mVoices.note[v] = -mVoices.note[v];
+            mVoices.gate[v] = 0;
+            mVoices.release[v] = 1;
+        }
+    }
+    std::fill(std::begin(mKeyboard.heldKeys), std::end(mKeyboard.heldKeys), -1);
+}
+
+void SynthEngine::ReleaseAllHeld()
+{
+    ResetKeyboard();
+}
+
+void SynthEngine::RemoveHeldKey(int64_t note)
+{
+    for (int64_t& key : mKeyboard.heldKeys) {
+        if (key == note) {
+            key = -1;
+            --mKeyboard.heldCount;
+        }
+    }
+}
+
+bool SynthEngine::IsHeld(int64_t note) const
+{
+    int64_t seen = 0;
+    for (int64_t slot = 0; slot < kHeldKeySlots && seen < mKeyboard.heldCount; ++slot) {
+        if (mKeyboard.heldKeys[slot] == -1)
+            continue;
+        ++seen;
+        if (mKeyboard.heldKeys[slot] == note)
+            return true;
+    }
+    return false;
+}
+
+bool SynthEngine::AnyVoicePlays(int64_t note) const
+{
+    return std::find(std::begin(mVoices.note), std::end(mVoices.note), note) != std::end(mVoices.note);
+}
+
+void SynthEngine::NoteOff(int64_t note)
+{
+    Keyboard& keys = mKeyboard;
+    if (keys.soundingCount == keys.heldCount) {
+        RemoveHeldKey(note);
+        for (int64_t v = 0; v < kMaxVoices; ++v) {
+            if (mVoices.note[v] != note)
+                continue;
+            if (keys.renderingStarted) {
+                mVoices.note[v] = -note;
+                mVoices.gate[v] = 0;
+                mVoices.release[v] = 1;
+            }
+            keys.soundingCount = std::max<int64_t>(keys.soundingCount - 1, 0);
+        }
+        keys.heldCount = std::max<int64_t>(keys.heldCount, 0);
+        return;
+    }
+    if (!AnyVoicePlays(note)) {
+        RemoveHeldKey(note);
+        keys.heldCount = std::max<int64_t>(keys.heldCount, 0);
+        return;
+    }
+    // A voice plays the released key while other held keys have none of
+    // their own: hand the voice to the lowest of them, without a new gate.
+    int64_t replacement = -1;
+    for (int64_t& key : keys.heldKeys) {
+        if (key == note)
+            key = -1;
+        else if (key != -1 && !AnyVoicePlays(key) && (replacement == -1 || key < replacement))
+            replacement = key;
+    }
+    keys.heldCount = std::max<int64_t>(keys.heldCount - 1, 0);
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        if (mVoices.note[v] != note)
+            continue;
+        if (replacement != -1) {
+            mVoices.note[v] = replacement;
+            SetVoicePitch(v, static_cast<float>(replacement));
+        } else if (keys.renderingStarted) {
+            // No key left to take the voice: release it rather than let it hang.
+            mVoices.note[v] = -note;
+            mVoices.gate[v] = 0;
+            mVoices.release[v] = 1;
+            keys.soundingCount = std::max<int64_t>(keys.soundingCount - 1, 0);
+        }
+    }
+}
+
+void SynthEngine::NoteOn(int64_t note, int64_t velocity)
+{
+    Keyboard& keys = mKeyboard;
+    const int64_t previousNote = keys.previousNote;
+    if (keys.noteTimer > keys.noteTimerLimit) {
+        keys.previousNote = note;
+        keys.noteTimer = 0;
+    }
+    if (IsHeld(note)) {
+        for (int64_t v = 0; v < kMaxVoices; ++v) {
+            if (mVoices.note[v] != note)
+                continue;
+            SetVoicePitch(v, static_cast<float>(note));
+            mVoices.gate[v] = 2;
+            RetriggerVoiceModules(v);
+            LatchEnvelope(v);
+            break;
+        }
+        return;
+    }
+    const auto freeSlot = std::find(std::begin(keys.heldKeys), std::end(keys.heldKeys), -1);
+    if (freeSlot != std::end(keys.heldKeys)) {
+        *freeSlot = note;
+        ++keys.heldCount;
+    }
+    if (keys.allocationMode == kAllocationPoly)
+        AssignPoly(note, velocity, previousNote);
+    else if (keys.allocationMode == kAllocationLowNote)
+        AssignLowNote(note, velocity);
+}
+
+void SynthEngine::AssignPoly(int64_t note, int64_t velocity, int64_t previousNote)
+{
+    Keyboard& keys = mKeyboard;
+    const int64_t count = std::max<int64_t>(keys.voiceCount, 1);
+    int64_t chosen = -1;
+    for (int64_t step = 1; step <= count; ++step) {
+        const int64_t v = (keys.lastVoice + step) % count;
+        if (mVoices.note[v] < 0) {
+            chosen = v;
+            break;
+        }
+    }
+    if (chosen >= 0) {
+        ++keys.soundingCount;
+        mVoices.gate[chosen] = 1;
+    } else {
+        chosen = (keys.lastVoice + 1) % count;
+        mVoices.gate[chosen] = 2;
+    }
+    mVoices.note[chosen] = note;
+    mVoices.velocity[chosen] = mTables.Velocity(velocity);
+    SetVoicePitch(chosen, static_cast<float>(note));
+    RetriggerVoiceModules(chosen);
+    LatchEnvelope(chosen);
+    if (previousNote > 0)
+        mVoices.glidePitch[chosen] = static_cast<float>(previousNote);
+    keys.lastVoice = chosen;
+}
+
+void SynthEngine::AssignLowNote(int64_t note, int64_t velocity)
+{
+    Keyboard& keys = mKeyboard;
+    const int64_t count = keys.voiceCount;
+    const bool wasSounding = keys.soundingCount != 0;
+    bool plays = true;
+    if (!wasSounding) {
+        keys.soundingCount = 1;
+    } else {
+        int64_t highest = mVoices.note[0];
+        for (int64_t v = 1; v < count; ++v)
+            highest = std::max(highest, mVoices.note[v]);
+        plays = note < highest;
+    }
+    if (!plays)
+        return;
+    const bool pitchOnly = keys.legato != 0 && wasSounding;
+    for (int64_t v = 0; v < count; ++v) {
+        mVoices.note[v] = note;
+        mVoices.velocity[v] = mTables.Velocity(velocity);
+        SetVoicePitch(v, static_cast<float>(note));
+        if (pitchOnly)
+            continue;
+        mVoices.gate[v] = (keys.legato == 0 && wasSounding) ? 2 : 1;
+        RetriggerVoiceModules(v);
+        LatchEnvelope(v);
+    }
+    keys.lastVoice = 0;
+}
+
+void SynthEngine::LatchEnvelope(int64_t voice)
+{
+    if (mVoices.release[voice] == 0)
+        return;
+    ToggleEnvelopeLatch(voice);
+    mVoices.release[voice] = 0;
+}
+
+void SynthEngine::SetVoicePitch(int64_t voice, float pitch)
+{
+    float semitones = mKeyboard.pitchWheel * static_cast<float>(mKeyboard.bendRange) + pitch;
+    if (const JackRecord* vibrato = JackRecord::Source(mInputs[kInputExternalVibrato], voice))
+        semitones += vibrato->First() * 8.0f * mKeyboard.externalVibratoDepth;
+    const float octaves = (semitones - 60.0f) / 12.0f;
+    JackRecord& quarter = mPitch025.Jack(voice);
+    JackRecord& whole = mPitch1.Jack(voice);
+    JackRecord& velocity = mVelocity.Jack(voice);
+    quarter.ShiftHistory();
+    quarter.Fill(0.25f * octaves);
+    whole.ShiftHistory();
+    whole.Fill(1.0f * octaves);
+    velocity.ShiftHistory();
+    velocity.Fill(mVoices.velocity[voice]);
+}
+
+void SynthEngine::UpdateControllerJacks()
+{
+    Keyboard& keys = mKeyboard;
+    keys.pitchWheel += (keys.pitchWheelTarget - keys.pitchWheel) * mOutput.smooth1ms;
+    if (mPitchWheelJack.Track()) {
+        JackRecord& jack = mPitchWheelJack.Jack(0);
+        jack.ShiftHistory();
+        jack.Fill(keys.pitchWheel);
+    }
+    if (mModWheelJack.Track()) {
+        JackRecord& jack = mModWheelJack.Jack(0);
+        jack.ShiftHistory();
+        for (int64_t i = 0; i < jack.blockLength; ++i) {
+            keys.modWheel += (keys.modWheelTarget - keys.modWheel) * mOutput.smooth3ms;
+            jack.samples[i] = keys.modWheel;
+        }
+    } else {
+        keys.modWheel = 0.0f;
+    }
+    if (mHoldJack.Track()) {
+        JackRecord& jack = mHoldJack.Jack(0);
+        jack.ShiftHistory();
+        jack.Fill(static_cast<float>(keys.holdState));
+    }
+}
+
+void SynthEngine::UpdateGateAndTrigger(int64_t voice)
+{
+    JackRecord& gateJack = mGate.Jack(voice);
+    JackRecord& triggerJack = mTrigger.Jack(voice);
+    const JackRecord* latch = JackRecord::Source(mInputs[kInputKeyboardLatch], voice);
+    const bool latched = latch != nullptr ? (latch->samples == nullptr || latch->First() > kLatchThreshold)
+                                          : mKeyboard.holdState != 0;
+    const float previousGate = gateJack.First();
+    const JackRecord* triggerIn = mInputs[kInputKeyboardTrigger][0];
+    const int64_t mode = mKeyboard.triggerMode;
+    if ((mode == 1 || mode == 2) && triggerIn == nullptr)
+        return;
+
+    float newGate = 0.0f;
+    if (mode == 1) {
+        newGate = triggerIn->First();
+    } else {
+        int64_t gate = mVoices.gate[voice];
+        bool forcedGap = false;
+        if (gate == 2) {
+            mVoices.gate[voice] = 1;
+            gate = 1;
+            forcedGap = true;
+        }
+        if (mode == 2) {
+            const bool triggered = triggerIn->First() > kGateThreshold;
+            const int64_t g = forcedGap ? 0 : gate;
+            newGate = static_cast<float>((latched && g == 0) ? triggered : (triggered ? g : 0));
+        } else if (forcedGap) {
+            newGate = 0.0f;
+        } else {
+            const bool previouslyHigh = previousGate > kGateThreshold;
+            newGate = (latched && previouslyHigh) ? 1.0f : static_cast<float>(gate);
+        }
+    }
+
+    const bool triggerWasHigh = mode == 1 ? triggerJack.First() != 0.0f : triggerJack.First() > kGateThreshold;
+    triggerJack.ShiftHistory();
+    if (newGate == previousGate) {
+        triggerJack.Fill(0.0f);
+        return;
+    }
+    gateJack.ShiftHistory();
+    gateJack.Fill(newGate);
+    triggerJack.Fill(0.0f);
+    if (newGate != 0.0f && !triggerWasHigh)
+        std::fill(triggerJack.samples, triggerJack.samples + std::min(kTriggerPulseSamples, triggerJack.blockLength),
+                  1.0f);
+}
+
+void SynthEngine::UpdateVoiceState(int64_t voice)
+{
+    bool idle = EnvelopesIdle(voice);
+    if (voice == 0 || (voice < 8 && mSettings.mixerAmount1 != 0.0f))
+        idle = false;
+    if (idle) {
+        if (mVoices.state[voice] == kVoiceActive) {
+            mVoices.state[voice] = kVoiceIdle;
+            mVoices.pressure[voice] = 0.0f;
+            mVoices.pressureTarget[voice] = 0.0f;
+            SendVoiceState(voice, kVoiceIdle);
+        }
+        return;
+    }
+    mVoices.state[voice] = kVoiceActive;
+    SendVoiceState(voice, kVoiceActive);
+}
+
+void SynthEngine::UpdateActiveVoice(int64_t voice)
+{
+    if (mPressure.UseCount() > 0) {
+        JackRecord& jack = mPressure.Jack(voice);
+        jack.ShiftHistory();
+        float current = mVoices.pressure[voice];
+        const float target = mVoices.pressureTarget[voice];
+        for (int64_t i = 0; i < jack.blockLength; ++i) {
+            current += (target - current) * mOutput.smooth10ms;
+            jack.samples[i] = current;
+        }
+        mVoices.pressure[voice] = current;
+    } else {
+        mVoices.pressure[voice] = 0.0f;
+    }
+
+    bool portamento = false;
+    if (const JackRecord* trigger = JackRecord::Source(mInputs[kInputPortamentoTrigger], voice))
+        portamento = trigger->First() > kLatchThreshold;
+    else
+        portamento = mKeyboard.portamentoAlwaysOn != 0 || mKeyboard.portamentoManual != 0;
+
+    const int64_t note = mVoices.note[voice];
+    float& glide = mVoices.glidePitch[voice];
+    if (note > 0) {
+        const auto target = static_cast<float>(note);
+        const float step = mKeyboard.glideStep;
+        if (step != 1.0f && portamento) {
+            if (glide < target)
+                glide = std::min(glide + step, target);
+            else if (glide > target)
+                glide = std::max(glide - step, target);
+        } else {
+            glide = target;
+        }
+    }
+    SetVoicePitch(voice, glide);
+    PushVoiceToModules(voice);
+}
+
+void SynthEngine::SetVoiceCount(int64_t count)
+{
+    const int64_t voices = std::clamp<int64_t>(count, 1, kMaxVoices);
+    mKeyboard.voiceCount = voices;
+    SetModuleVoiceCount(voices);
+    for (int64_t v = voices; v < kMaxVoices; ++v) {
+        mVoices.state[v] = kVoiceIdle;
+        for (EngineOutput* output : {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure,
+                                     &mMixerChannel1, &mMixerChannel2})
+            output->ZeroVoice(v);
+    }
+}
+
+void SynthEngine::SilenceVoices()
+{
+    SilenceModules();
+    for (EngineOutput* output : {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure, &mMixerChannel1,
+                                 &mMixerChannel2})
+        output->ZeroAll();
+    mOutput.dcMemory = 0.0f;
+}
+
+void SynthEngine::ChangeVoiceMode(int64_t mode)
+{
+    ResetKeyboard();
+    StopSequencer();
+    Keyboard& keys = mKeyboard;
+    switch (mode) {
+    case 2:
+        keys.polyFlag = 1;
+        keys.unisonFlag = 0;
+        keys.allocationMode = kAllocationPoly;
+        SetVoiceCount(keys.requestedVoiceCount);
+        break;
+    case 1:
+        keys.polyFlag = 0;
+        keys.unisonFlag = 1;
+        keys.allocationMode = kAllocationLowNote;
+        SetVoiceCount(keys.requestedVoiceCount);
+        break;
+    case 0:
+        keys.polyFlag = 0;
+        keys.unisonFlag = 0;
+        keys.allocationMode = kAllocationLowNote;
+        SetVoiceCount(1);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,300 @@
+// One rendered block: keyboard, modules, mixer, DC blocker, pan, effects and
+// master volume.
+#include "SynthEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Ondrel::Processor {
+
+namespace {
+constexpr float kSettled = 0.0001f;
+constexpr float kReferenceFrequency = 440.0f;
+constexpr float kReferenceAmplitude = 0.25f;
+
+bool Settled(float level, float target)
+{
+    return std::fabs(level - target) <= kSettled;
+}
+} // namespace
+
+void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
+{
+    (void)rightIn;
+    if (mInitialised == 0)
+        return;
+
+    mKeyboard.renderingStarted = true;
+    DrainNoteRing();
+    ++mKeyboard.noteTimer;
+    ReadModuleUse();
+    UpdateControllerJacks();
+    const int64_t voices = mKeyboard.voiceCount;
+    for (int64_t v = 0; v < voices; ++v)
+        UpdateGateAndTrigger(v);
+    ProcessControlModules();
+    RenderExternalInput(leftIn);
+    for (int64_t v = 0; v < voices; ++v) {
+        UpdateVoiceState(v);
+        if (mVoices.state[v] == kVoiceActive)
+            UpdateActiveVoice(v);
+    }
+    ProcessVoiceModules();
+    RenderMixerChannels();
+    RenderReferenceTone();
+    MixVoices();
+    BlockDc();
+
+    const JackRecord* reverbSource = mInputs[kInputReverb][0];
+    if (reverbSource != nullptr && reverbSource->samples != nullptr) {
+        std::memcpy(mReverbInput.get(), reverbSource->samples, sizeof(float) * static_cast<size_t>(mTiming.blockLength));
+        mInputs[kInputReverb][0]->sharedFlag = 0;
+        ProcessReverb(mReverbInput.get());
+    } else {
+        ProcessReverb(mMonoMix.get());
+    }
+
+    PanToStereo(leftOut, rightOut);
+    AddOutputInputs(leftOut, rightOut);
+
+    const float amounts[2] = {mSettings.reverbAmountLeft, mSettings.reverbAmountRight};
+    float* outputs[2] = {leftOut, rightOut};
+    for (int64_t side = 0; side < 2; ++side) {
+        HoldReverbOutput(side, amounts[side] != 0.0f);
+        if (amounts[side] == 0.0f)
+            continue;
+        for (int64_t i = 0; i < mTiming.blockLength; ++i)
+            outputs[side][i] += amounts[side] * ReverbSample(side, i);
+    }
+
+    ProcessEffects(leftOut, rightOut);
+
+    if (mLeftOutputJack.Track()) {
+        JackRecord& jack = mLeftOutputJack.Jack(0);
+        jack.ShiftHistory();
+        std::memcpy(jack.samples, leftOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
+    }
+    if (mRightOutputJack.Track()) {
+        JackRecord& jack = mRightOutputJack.Jack(0);
+        jack.ShiftHistory();
+        std::memcpy(jack.samples, rightOut, sizeof(float) * static_cast<size_t>(jack.blockLength));
+    }
+
+    ApplyMasterVolume(leftOut, rightOut);
+    for (int64_t v = 0; v < voices; ++v)
+        mVoices.release[v] = 0;
+}
+
+void SynthEngine::RenderExternalInput(const float* leftIn)
+{
+    if (!mExternalInputJack.Track()) {
+        mSettings.externalSignal = 0;
+        return;
+    }
+    if (leftIn == nullptr)
+        return;
+    JackRecord& jack = mExternalInputJack.Jack(0);
+    jack.ShiftHistory();
+    for (int64_t i = 0; i < jack.blockLength; ++i)
+        jack.samples[i] = leftIn[i] * mSettings.externalInputGain;
+    const float level = std::fabs(jack.samples[0]);
+    if (level > 0.1f)
+        mSettings.externalSignal = 1;
+    else if (level < 0.01f)
+        mSettings.externalSignal = 0;
+}
+
+void SynthEngine::RenderMixerChannels()
+{
+    const bool channel1 = mMixerChannel1.Track();
+    const bool channel2 = mMixerChannel2.Track();
+    if (!channel1 && !channel2)
+        return;
+    const float levels[2] = {mSettings.mixerAmount1, mSettings.mixerAmount2};
+    EngineOutput* channels[2] = {&mMixerChannel1, &mMixerChannel2};
+    JackRecord* const* inputs[2] = {mInputs[kInputMixer1], mInputs[kInputMixer2]};
+    for (int64_t v = 0; v < mKeyboard.voiceCount; ++v) {
+        if (mVoices.state[v] != kVoiceActive)
+            continue;
+        for (int64_t c = 0; c < 2; ++c) {
+            JackRecord& out = channels[c]->Jack(v);
+            const JackRecord* in = JackRecord::Source(inputs[c], v);
+            if (in == nullptr || in->samples == nullptr) {
+                if (out.First() != 0.0f || out.samples[out.blockLength - 1] != 0.0f)
+                    out.Zero();
+                continue;
+            }
+            out.ShiftHistory();
+            for (int64_t i = 0; i < out.blockLength; ++i)
+                out.samples[i] = in->samples[i] * levels[c];
+        }
+    }
+}
+
+void SynthEngine::RenderReferenceTone()
+{
+    float* mix = mMonoMix.get();
+    const int64_t block = mTiming.blockLength;
+    std::fill(mix, mix + block, 0.0f);
+    if (mSettings.referenceTone == 0)
+        return;
+    const LookupTable& sine = mTables.Sine();
+    const auto size = static_cast<float>(sine.count);
+    const float step = kReferenceFrequency * size * mTiming.inverseSampleRate;
+    float phase = mSettings.referencePhase;
+    for (int64_t i = 0; i < block; ++i) {
+        const auto index = static_cast<int64_t>(phase);
+        const float fraction = phase - static_cast<float>(index);
+        mix[i] = kReferenceAmplitude *
+                 ((1.0f - fraction) * sine.entries[index] + fraction * sine.entries[index + 1]);
+        phase += step;
+        if (phase >= size)
+            phase -= size;
+    }
+    mSettings.referencePhase = phase;
+}
+
+void SynthEngine::MixVoices()
+{
+    float* mix = mMonoMix.get();
+    const int64_t block = mTiming.blockLength;
+    const float t1 = mSettings.mixerAmount1;
+    const float t2 = mSettings.mixerAmount2;
+    const float c = mOutput.smooth10ms;
+    for (int64_t v = 0; v < mKeyboard.voiceCount; ++v) {
+        if (mVoices.state[v] != kVoiceActive)
+            continue;
+        const JackRecord* direct = JackRecord::Source(mInputs[kInputMixerDirect], v);
+        if (direct != nullptr && direct->samples != nullptr) {
+            for (int64_t i = 0; i < block; ++i)
+                mix[i] += direct->samples[i];
+            continue;
+        }
+        const JackRecord* in1 = JackRecord::Source(mInputs[kInputMixer1], v);
+        const JackRecord* in2 = JackRecord::Source(mInputs[kInputMixer2], v);
+        float& l1 = mVoices.mixerLevel1[v];
+        float& l2 = mVoices.mixerLevel2[v];
+        const bool settled1 = Settled(l1, t1);
+        const bool settled2 = Settled(l2, t2);
+        // Each input plays whenever it is cabled, whatever the other one's
+        // cable and amount are.
+        const bool firstPath = in1 != nullptr && (t1 != 0.0f || !settled1);
+        if (firstPath && (in2 == nullptr || (t2 == 0.0f && settled2))) {
+            for (int64_t i = 0; i < block; ++i)
+                mix[i] += in1->samples[i] * t1;
+            l1 = t1;
+        } else if (firstPath) {
+            if (!settled1 || !settled2) {
+                for (int64_t i = 0; i < block; ++i) {
+                    l1 += (t1 - l1) * c;
+                    l2 += (t2 - l2) * c;
+                    mix[i] += in1->samples[i] * l1 + in2->samples[i] * l2;
+                }
+            } else {
+                for (int64_t i = 0; i < block; ++i)
+                    mix[i] += in1->samples[i] * t1 + in2->samples[i] * t2;
+                l1 = t1;
+                l2 = t2;
+            }
+        } else if (in2 != nullptr && (t2 != 0.0f || !settled2)) {
+            for (int64_t i = 0; i < block; ++i)
+                mix[i] += in2->samples[i] * t2;
+            l2 = t2;
+        }
+    }
+}
+
+void SynthEngine::BlockDc()
+{
+    float* mix = mMonoMix.get();
+    const float c = mOutput.dcCoefficient;
+    const float complement = mOutput.dcComplement;
+    float memory = mOutput.dcMemory;
+    for (int64_t i = 0; i < mTiming.blockLength; ++i) {
+        memory = mix[i] * complement + memory * c;
+        mix[i] -= memory;
+    }
+    mOutput.dcMemory = memory;
+}
+
+void SynthEngine::PanToStereo(float* left, float* right)
+{
+    const float* mix = mMonoMix.get();
+    float targetLeft = 1.0f - mSettings.pan;
+    float targetRight = mSettings.pan;
+    if (mSettings.delayOn != 0) {
+        targetLeft *= mSettings.delayDry;
+        targetRight *= mSettings.delayDry;
+    }
+    if (mSettings.chorusOn != 0) {
+        targetLeft *= mSettings.chorusDry;
+        targetRight *= mSettings.chorusDry;
+    }
+    float& gainLeft = mOutput.panGainLeft;
+    float& gainRight = mOutput.panGainRight;
+    const int64_t block = mTiming.blockLength;
+    if (std::fabs(gainLeft - targetLeft) > kSettled || std::fabs(gainRight - targetRight) > kSettled) {
+        const float c = mOutput.smooth10ms;
+        for (int64_t i = 0; i < block; ++i) {
+            gainLeft += (targetLeft - gainLeft) * c;
+            gainRight += (targetRight - gainRight) * c;
+            left[i] = mix[i] * gainLeft;
+            right[i] = mix[i] * gainRight;
+        }
+        return;
+    }
+    gainLeft = targetLeft;
+    gainRight = targetRight;
+    for (int64_t i = 0; i < block; ++i) {
+        left[i] = mix[i] * gainLeft;
+        right[i] = mix[i] * gainRight;
+    }
+}
+
+void SynthEngine::AddOutputInputs(float* left, float* right)
+{
+    const int64_t block = mTiming.blockLength;
+    const EngineInput inputs[2] = {kInputLeftOutput, kInputRightOutput};
+    float* outputs[2] = {left, right};
+    for (int64_t side = 0; side < 2; ++side) {
+        JackRecord* const* slots = mInputs[inputs[side]];
+        if (slots[0] == nullptr)
+            continue;
+        for (int64_t v = 0; v < mKeyboard.voiceCount; ++v) {
+            if (mVoices.state[v] != kVoiceActive)
+                continue;
+            const JackRecord* source = JackRecord::Source(slots, v);
+            if (source == nullptr || source->samples == nullptr)
+                continue;
+            if (v == 0)
+                std::memcpy(outputs[side], source->samples, sizeof(float) * static_cast<size_t>(block));
+            else
+                for (int64_t i = 0; i < block; ++i)
+                    outputs[side][i] += source->samples[i];
+        }
+    }
+}
+
+void SynthEngine::ApplyMasterVolume(float* left, float* right)
+{
+    const float target = mSettings.masterVolumeTarget;
+    float& gain = mSettings.masterGain;
+    const int64_t block = mTiming.blockLength;
+    if (std::fabs(gain - target) > kSettled) {
+        const float c = mOutput.smoothMaster10ms;
+        for (int64_t i = 0; i < block; ++i) {
+            gain += (target - gain) * c;
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+        return;
+    }
+    gain = target;
+    for (int64_t i = 0; i < block; ++i) {
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+}
+
+} // namespace Ondrel::Processor
