@@ -94,6 +94,8 @@ public:
     void LoadConfig(const std::string& path, bool verbose, bool reportMissing);
     static void Start();
     static bool Stop();
+    // Start calls not yet matched by Stop: the number of live plug-in controllers.
+    static int StartCount();
 
     static long long CurrentThreadId();
 

@@ -205,6 +205,12 @@ void CLog::Start()
     ++gStartCount;
 }
 
+int CLog::StartCount()
+{
+    std::lock_guard<std::mutex> lock(gStartMutex);
+    return gStartCount;
+}
+
 bool CLog::Stop()
 {
     std::lock_guard<std::mutex> lock(gStartMutex);
