@@ -1,5 +1,7 @@
 #include "LinuxPlatform.h"
 
+#include "PathUtils.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,13 +19,6 @@ std::string EnvironmentValue(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
-}
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 
 bool IsFolder(const std::string& path)
@@ -78,11 +73,11 @@ std::string ModulePathContaining(const void* address)
 std::string ProgramDataFolder()
 {
     if (std::string folder = EnvironmentValue(kDataFolderVariable); !folder.empty())
-        return WithTrailingSlash(std::move(folder));
+        return PathUtils::WithTrailingSlash(std::move(folder));
     if (std::string folder = EnvironmentValue("XDG_DATA_HOME"); !folder.empty() && folder[0] == '/')
-        return WithTrailingSlash(std::move(folder));
+        return PathUtils::WithTrailingSlash(std::move(folder));
     if (const std::string home = EnvironmentValue("HOME"); !home.empty())
-        return WithTrailingSlash(home) + ".local/share/";
+        return PathUtils::WithTrailingSlash(home) + ".local/share/";
     return "/usr/local/share/";
 }
 
@@ -92,7 +87,7 @@ std::string DesktopFolder()
         return "~/Desktop/";
     const std::string home = EnvironmentValue("HOME");
     const std::string desktop = home + "/Desktop/";
-    return IsFolder(desktop) ? desktop : WithTrailingSlash(home);
+    return IsFolder(desktop) ? desktop : PathUtils::WithTrailingSlash(home);
 }
 
 std::string HostBundleName()

@@ -33,16 +33,26 @@ std::string ExpandHome(std::string text)
 
 } // namespace
 
-std::string GetParentFolder(std::string_view path)
+std::string RemoveTrailingSeparators(std::string_view path)
 {
     const size_t lastKept = path.find_last_not_of("/\\");
-    if (lastKept == std::string_view::npos)
-        return {};
-    path = path.substr(0, lastKept + 1);
+    return std::string(lastKept == std::string_view::npos ? std::string_view() : path.substr(0, lastKept + 1));
+}
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string GetParentFolder(std::string_view fullPath)
+{
+    const std::string path = RemoveTrailingSeparators(fullPath);
     const size_t slash = path.rfind('/');
     if (slash == std::string_view::npos)
         return {};
-    return std::string(path.substr(0, slash));
+    return path.substr(0, slash);
 }
 
 std::string GetFileName(std::string_view path)

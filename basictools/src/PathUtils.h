@@ -26,6 +26,10 @@ std::string GetFileName(std::string_view path);
 // '/' (or that has none) has no extension and comes back unchanged.
 std::string RemoveExtension(std::string_view path);
 std::string GetExtension(std::string_view path);
+// Without its trailing '/' and '\' characters.
+std::string RemoveTrailingSeparators(std::string_view path);
+// With one '/' appended unless empty or already ending with '/'.
+std::string WithTrailingSlash(std::string folder);
 // "libfoo" gives "foo"; names not starting with "lib" stay as they are.
 std::string RemoveLibPrefix(std::string_view name);
 

@@ -35,15 +35,7 @@ std::string ParentTimes(std::string path, int times)
 
 std::string LastComponent(std::string_view path)
 {
-    const size_t lastKept = path.find_last_not_of("/\\");
-    return PathUtils::GetFileName(lastKept == std::string_view::npos ? std::string_view() : path.substr(0, lastKept + 1));
-}
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
+    return PathUtils::GetFileName(PathUtils::RemoveTrailingSeparators(path));
 }
 
 } // namespace
@@ -53,8 +45,7 @@ Resources::Resources()
     std::string programData;
     PathUtils::GetSpecialFolder(SpecialFolder::ProgramData, programData);
     Log(CLog::kInfo, "[CONF] ProgramData Path : ", programData);
-    const size_t lastKept = programData.find_last_not_of("/\\");
-    mProgramDataFolder = lastKept == std::string::npos ? std::string() : programData.substr(0, lastKept + 1);
+    mProgramDataFolder = PathUtils::RemoveTrailingSeparators(programData);
 
     const std::string binaryPath = GetDyLibFullPath();
     Log(CLog::kNotice, "[CONF] GetDyLibFullPath filename:", binaryPath);
@@ -139,7 +130,7 @@ void Resources::AddNewResourcesPath(const std::string& folder)
     EnsureScanned();
     if (folder.empty())
         return;
-    const std::string path = WithTrailingSlash(folder);
+    const std::string path = PathUtils::WithTrailingSlash(folder);
     std::lock_guard<std::mutex> lock(mMutex);
     if (const auto found = std::find(mFolders.begin(), mFolders.end(), path); found != mFolders.end())
         mFolders.erase(found);
@@ -150,7 +141,7 @@ void Resources::AddNewResourcesPath(const std::string& folder)
 void Resources::SetResourcesFolder(const std::string& folder)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    mResourcesFolder = WithTrailingSlash(folder);
+    mResourcesFolder = PathUtils::WithTrailingSlash(folder);
 }
 
 std::string Resources::GetResourcesFolder()

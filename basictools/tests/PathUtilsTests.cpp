@@ -33,8 +33,14 @@ TEST(PathUtilsTest, TakesPathsApart)
     }
 }
 
-TEST(PathUtilsTest, RemoveLibPrefix)
+TEST(PathUtilsTest, LibPrefixAndTrailingSeparators)
 {
+    EXPECT_EQ(PathUtils::RemoveTrailingSeparators("a/b/\\/"), "a/b");
+    EXPECT_EQ(PathUtils::RemoveTrailingSeparators("//"), "");
+    EXPECT_EQ(PathUtils::WithTrailingSlash("a"), "a/");
+    EXPECT_EQ(PathUtils::WithTrailingSlash("a/"), "a/");
+    EXPECT_EQ(PathUtils::WithTrailingSlash(""), "");
+
     EXPECT_EQ(PathUtils::RemoveLibPrefix("libfoo"), "foo");
     EXPECT_EQ(PathUtils::RemoveLibPrefix("mylib"), "mylib");
     EXPECT_EQ(PathUtils::RemoveLibPrefix("lib"), "");
