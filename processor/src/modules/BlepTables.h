@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// One band-limited unit step, sampled `subSamples` times per output sample.
+// Entry `edgeIndex` lies at the instant of the edge; the step settles a
+// little above 1 with ripple, as the oscillator's corrections expect.
+struct BlepTable {
+    const float* entries = nullptr;
+    int64_t subSamples = 0; // d
+    int64_t length = 0;     // L
+    int64_t span = 0;       // L / d, in output samples
+    int64_t edgeIndex = 0;  // L / 2
+    int64_t lateEdge = 0;   // span / 4: samples an edge is acted on after it happens
+};
+
+// The three step tables of the oscillators (512, 1024 and 2048 sub-samples
+// per sample). They are computed once, on first use, which the engine's
+// construction makes: never on the audio thread.
+class BlepTables {
+public:
+    static const BlepTables& Instance();
+
+    // The table for a sample rate: 512 up to 44100 Hz, 1024 up to 48000 Hz,
+    // 2048 above.
+    const BlepTable& ForSampleRate(double sampleRate) const;
+    const BlepTable& Table512() const { return mTables[0]; }
+    const BlepTable& Table1024() const { return mTables[1]; }
+    const BlepTable& Table2048() const { return mTables[2]; }
+
+private:
+    BlepTables();
+
+    std::unique_ptr<float[]> mEntries[3];
+    BlepTable mTables[3];
+};
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "JackRecord.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// The engine's envelope parameter record, shared by the ADSR and the AR
+// instance: the engine fills it before each update.
+struct EnvelopeControl {
+    int64_t voiceCount = 0;
+    int64_t blockLength = 0;
+    int64_t historyLength = 0;
+    float attack = 0.0f;   // ms
+    float peakHold = 0.0f; // ms (always 0)
+    float decay = 0.0f;    // ms
+    float release = 0.0f;  // ms
+    float peakLevel = 1.0f;
+    float sustainLevel = 1.0f;
+    int64_t voice = 0; // for updates 53 and 56
+};
+
+// A polyphonic envelope generator: per voice it watches a gate input and
+// writes a control-rate signal. The ADSR and the AR of the engine are two
+// instances with different settings.
+struct Envelope {
+    enum Stage : int64_t {
+        kAttack = 66,
+        kDecay = 67,
+        kSustain = 68,
+        kRelease = 70,
+        kIdle = 72,
+        kReset = 73,
+        kPeakHold = 74,
+    };
+    enum Code : int64_t {
+        kSetUpFromEngine = 52,
+        kUpdateVoiceCount = 52,
+        kUpdateResetVoice = 53,
+        kUpdateSettings = 54,
+        kUpdateNothing = 55,
+        kUpdateToggleLatch = 56,
+    };
+
+    float samplesPerMs = 0.0f;
+    float sampleRate = 0.0f;
+    float inverseSampleRate = 0.0f;
+    int64_t voiceCount = 0;
+    int64_t blockLength = 0;
+    int64_t historyLength = 0;
+    int64_t bufferLength = 0;
+    float inverseBlock = 0.0f;
+    float blocksPerMs = 0.0f; // fs / (1000 B)
+    float blockMs = 0.0f;     // its inverse
+
+    float attackCoefficient = 1.0f;
+    float decayCoefficient = 1.0f;
+    float sustainCoefficient = 1.0f;
+    float releaseCoefficient = 1.0f;
+    float peakHoldCoefficient = 1.0f;
+    // Times (ms, after their floors) the coefficients were made from, kept
+    // so that a new sample rate keeps the same times.
+    float attackTime = 0.0f;
+    float decayTime = 0.0f;
+    float releaseTime = 0.0f;
+    float peakHoldTime = 0.0f;
+
+    float floor = 0.0f;
+    float sustain = 1.0f;
+    float peak = 1.0f;
+    float attackThreshold = 0.001f;
+    float releaseThreshold = 0.0001f;
+    float overshoot = 1.5f;
+    float undershoot = 0.1f;
+
+    int64_t stage[kMaxVoices] = {};
+    int64_t latch[kMaxVoices] = {};
+    float level[kMaxVoices] = {};
+    int64_t resetPending[kMaxVoices] = {};
+    std::unique_ptr<float[]> buffers[kMaxVoices];
+    JackRecord output[kMaxVoices];
+    JackRecord* gate[kMaxVoices] = {};
+
+    int64_t inUse = 0;
+    int64_t wasInUse = 0;
+    int64_t useCount = 0;
+
+    static int Init(Envelope& envelope, const EnvelopeControl& control, int64_t setUpCode, float sampleRate);
+    static void SetSampleRate(Envelope& envelope, float sampleRate);
+    static int Update(Envelope& envelope, const EnvelopeControl& control, int64_t code);
+    static void Process(Envelope& envelope);
+    static void Free(Envelope& envelope);
+
+    static bool IsIdle(const Envelope& envelope, int64_t voice)
+    {
+        return envelope.inUse == 0 || envelope.stage[voice] == kIdle;
+    }
+};
+
+} // namespace Ondrel::Processor

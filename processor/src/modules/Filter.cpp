@@ -1,0 +1,568 @@
+#include "Filter.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::Processor {
+
+namespace {
+
+constexpr int64_t kTableSize = 8192;
+constexpr float kMinimumCutoff = 30.0f;
+
+float Coefficient(double seconds, double sampleRate) { return static_cast<float>(1.0 - std::exp(-1.0 / (seconds * sampleRate))); }
+
+// Takes the engine's table, or builds an own copy when the record has none.
+LookupTable TakeTable(const LookupTable& given, std::unique_ptr<float[]>& own, double (*function)(double),
+    float minimum, float maximum)
+{
+    if (given.entries != nullptr)
+        return given;
+    own = std::make_unique<float[]>(kTableSize + 1);
+    const double step = (static_cast<double>(maximum) - minimum) / kTableSize;
+    for (int64_t i = 0; i < kTableSize; ++i)
+        own[static_cast<size_t>(i)] = static_cast<float>(function(minimum + step * static_cast<double>(i)));
+    own[kTableSize] = own[kTableSize - 1];
+    LookupTable table = LookupTable::Describe(own.get(), kTableSize, minimum, maximum);
+    table.owned = 1;
+    return table;
+}
+
+double Exp9(double x) { return std::exp2(9.0 * x); }
+
+template <typename T, size_t N>
+void Fill(T (&array)[N], T value)
+{
+    std::fill(array, array + N, value);
+}
+
+double ClipCutoff(double cutoff, double ceiling)
+{
+    return std::min(std::max(cutoff, static_cast<double>(kMinimumCutoff)), ceiling);
+}
+
+// One sample of the ladder recursion with the folded feedback.
+double LadderStep(Filter::Ladder& l, double x)
+{
+    const double y = (l.b[0] * x + l.b[1] * l.x[0] + l.b[2] * l.x[1] + l.b[3] * l.x[2] + l.b[4] * l.x[3]
+                         - l.folded[1] * l.y[0] - l.folded[2] * l.y[1] - l.folded[3] * l.y[2] - l.folded[4] * l.y[3])
+        * l.folded[0];
+    l.x[3] = l.x[2];
+    l.x[2] = l.x[1];
+    l.x[1] = l.x[0];
+    l.x[0] = x;
+    l.y[3] = l.y[2];
+    l.y[2] = l.y[1];
+    l.y[1] = l.y[0];
+    l.y[0] = y;
+    return y;
+}
+
+double TwoPoleStep(Filter::TwoPole& t, const double* c, double x)
+{
+    const double y = c[0] * x + c[1] * t.x[0] + c[2] * t.x[1] - c[3] * t.y[0] - c[4] * t.y[1];
+    t.x[1] = t.x[0];
+    t.x[0] = x;
+    t.y[1] = t.y[0];
+    t.y[0] = y;
+    return y;
+}
+
+// Sums the connected audio inputs of a voice into the input buffer, behind
+// the ten samples carried over from the previous block.
+void FillInput(Filter& f, int64_t voice)
+{
+    const int64_t n = f.blockLength;
+    float* buffer = f.inputBuffers[voice].get();
+    buffer[0] = buffer[n];
+    std::copy(buffer + n + 1, buffer + n + 1 + Filter::kInputDelay, buffer + 1);
+    float* fresh = buffer + 1 + Filter::kInputDelay;
+    std::fill(fresh, fresh + n, 0.0f);
+    for (int64_t k = 0; k < Filter::kAudioInputs; ++k) {
+        if (f.audioAmounts[k] == 0.0f)
+            continue;
+        const JackRecord* source = JackRecord::Source(f.audio[k], voice);
+        if (source != nullptr && source->samples != nullptr)
+            VectorOps::AddScaled(fresh, source->samples, f.audioAmounts[k], n);
+    }
+    VectorOps::Clip(fresh, Filter::kInputLimit, n);
+}
+
+void FillFm(Filter& f, int64_t voice)
+{
+    const int64_t n = f.blockLength;
+    const JackRecord* sources[Filter::kFmInputs] = {};
+    bool any = false;
+    bool blockRate = true;
+    for (int64_t k = 0; k < Filter::kFmInputs; ++k) {
+        const JackRecord* source = JackRecord::Source(f.fmInputs[k], voice);
+        if (source == nullptr || source->samples == nullptr || f.fmAmounts[k] == 0.0f)
+            continue;
+        sources[k] = source;
+        any = true;
+        blockRate = blockRate && source->staticFlag != 0;
+    }
+    float* fm = f.fm.get();
+    if (!any) {
+        if (f.fmBufferUsed != 0) {
+            std::fill(fm, fm + n, 0.0f);
+            f.fmBufferUsed = 0;
+        }
+        f.fmBlockRate = 1;
+        return;
+    }
+    f.fmBufferUsed = 1;
+    f.fmBlockRate = blockRate ? 1 : 0;
+    const int64_t count = blockRate ? 1 : n;
+    std::fill(fm, fm + count, 0.0f);
+    for (int64_t k = 0; k < Filter::kFmInputs; ++k)
+        if (sources[k] != nullptr)
+            VectorOps::AddScaled(fm, sources[k]->samples, f.fmAmounts[k], count);
+}
+
+double AdvanceChaos(Filter& f)
+{
+    double x = 4.0 * f.chaosRate * f.chaos * (1.0 - f.chaos);
+    if (!(x > 0.0))
+        x = 0.000001;
+    else if (!(x < 1.0))
+        x = 0.999999;
+    f.chaos = x;
+    return x;
+}
+
+void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
+{
+    const int64_t n = f.blockLength;
+    float* fm = f.fm.get();
+    Filter::Ladder& l = f.ladder[v];
+    const double fs = f.sampleRate;
+    const double maximum = f.maximumCutoff;
+    if (reset) {
+        f.driftedCutoff[v] = f.targetCutoff[v];
+        double cutoff = f.targetCutoff[v];
+        if (fm[0] != 0.0f)
+            cutoff *= f.exp9.Read(fm[0]);
+        f.modulatedCutoff[v] = static_cast<float>(cutoff);
+        f.currentResonance[v] = f.targetResonance[v];
+        f.ceilingFactor = 1.0f - f.currentResonance[v] / 64.0f;
+        f.currentCutoff[v] = static_cast<float>(ClipCutoff(cutoff, maximum * f.ceilingFactor));
+        std::fill(l.x, l.x + 4, 0.0);
+        std::fill(l.y, l.y + 4, 0.0);
+        f.lastType[v] = f.type[v];
+        f.lastPath[v] = Filter::kLadderPath;
+        Filter::ComputeLadder(f, l, f.currentCutoff[v]);
+        Filter::FoldFeedback(l, f.currentResonance[v]);
+        f.peak[v] = 1.0f;
+        f.limiterGain[v] = 1.0f;
+        f.kickCounter[v] = f.currentResonance[v] > 3.99f
+            ? static_cast<int64_t>(f.kickPeriod[v] * 3.0 * fs / static_cast<double>(n) + 0.1)
+            : 0;
+    }
+
+    if (f.kickCounter[v] > 0) {
+        for (int64_t i = 0; i < n; ++i)
+            input[i] += static_cast<float>(2.0 * (2.0 * AdvanceChaos(f) - 1.0));
+        --f.kickCounter[v];
+    }
+
+    double k = f.currentResonance[v];
+    const double ceiling = maximum * (1.0 - k / 64.0);
+    const double drifted = f.driftedCutoff[v];
+    bool perSample = true;
+    if (f.fmBlockRate != 0) {
+        const double cutoff = ClipCutoff(fm[0] != 0.0f ? drifted * f.exp9.Read(fm[0]) : drifted, ceiling);
+        f.modulatedCutoff[v] = static_cast<float>(cutoff);
+        const double current = f.currentCutoff[v];
+        const double q = current / cutoff;
+        const bool belowCeiling = current < ceiling;
+        if ((belowCeiling && q >= 0.9756 && q <= 1.025) || (!belowCeiling && q >= 0.995 && q <= 1.005)) {
+            perSample = false;
+            f.currentCutoff[v] = static_cast<float>(cutoff);
+            Filter::ComputeLadder(f, l, cutoff);
+            Filter::FoldFeedback(l, k);
+            if (f.targetResonance[v] < 3.5f) {
+                f.peak[v] = 1.0f;
+                f.limiterGain[v] = 1.0f;
+            }
+        } else {
+            std::fill(fm + 1, fm + n, fm[0]);
+        }
+    }
+
+    const double targetK = f.targetResonance[v];
+    const double glide5 = f.glide5;
+    const double glide05 = f.glide05;
+    double current = f.currentCutoff[v];
+    double peak = f.peak[v];
+    double limiter = f.limiterGain[v];
+    double limiterTarget = f.limiterTarget[v];
+    for (int64_t i = 0; i < n; ++i) {
+        if (perSample) {
+            const double target = ClipCutoff(drifted * f.exp9.Read(fm[i]), ceiling);
+            current += (target - current) * glide5;
+            Filter::ComputeLadder(f, l, current);
+        }
+        k += (limiter * targetK - k) * glide05;
+        Filter::FoldFeedback(l, k);
+        double y = LadderStep(l, input[i]);
+        const double magnitude = std::fabs(y);
+        if (magnitude > peak)
+            peak = magnitude;
+        else
+            peak += (magnitude - peak) * glide05;
+        if (peak < 1.0)
+            limiterTarget = 1.0;
+        else if (peak < 1.3)
+            limiterTarget = 0.99;
+        else if (peak < 1.5)
+            limiterTarget = 0.9;
+        else if (peak < 5.0)
+            limiterTarget = 1.0 / peak;
+        else {
+            // Runaway: drop the feedback and the output memory.
+            k = 0.0;
+            Filter::FoldFeedback(l, k);
+            std::fill(l.y, l.y + 4, 0.0);
+            y = 0.0;
+        }
+        limiter += (limiterTarget - limiter) * glide05;
+        out[i] = static_cast<float>(2.0 * y);
+    }
+    f.currentCutoff[v] = static_cast<float>(current);
+    f.currentResonance[v] = static_cast<float>(k);
+    f.peak[v] = static_cast<float>(peak);
+    f.limiterGain[v] = static_cast<float>(limiter);
+    f.limiterTarget[v] = static_cast<float>(limiterTarget);
+}
+
+void ProcessTwoPole(Filter& f, int64_t v, bool reset, const float* input, float* out)
+{
+    const int64_t n = f.blockLength;
+    const float* fm = f.fm.get();
+    Filter::TwoPole& t = f.twoPole[v];
+    const double maximum = f.maximumCutoff;
+    if (reset) {
+        f.driftedCutoff[v] = f.targetCutoff[v];
+        double cutoff = f.targetCutoff[v];
+        if (fm[0] != 0.0f)
+            cutoff *= f.exp9.Read(fm[0]);
+        f.currentCutoff[v] = static_cast<float>(ClipCutoff(cutoff, maximum));
+        f.currentResonance[v] = f.targetResonance[v];
+        f.currentNotch[v] = f.targetNotch[v];
+        f.currentType[v] = f.type[v];
+        Filter::ComputeTwoPole(f, t.target, f.currentCutoff[v], f.currentResonance[v], f.currentNotch[v], f.type[v]);
+        std::copy(t.target, t.target + 5, t.current);
+        std::fill(t.x, t.x + 2, 0.0);
+        std::fill(t.y, t.y + 2, 0.0);
+        f.lastType[v] = f.type[v];
+        f.lastPath[v] = Filter::kTwoPolePath;
+    }
+
+    const double drifted = f.driftedCutoff[v];
+    if (f.fmBlockRate != 0) {
+        const double cutoff = ClipCutoff(fm[0] != 0.0f ? drifted * f.exp9.Read(fm[0]) : drifted, maximum);
+        if (f.currentNotch[v] != f.targetNotch[v] || f.currentType[v] != f.type[v]
+            || f.currentResonance[v] != f.targetResonance[v] || f.currentCutoff[v] != static_cast<float>(cutoff)) {
+            f.currentNotch[v] = f.targetNotch[v];
+            f.currentType[v] = f.type[v];
+            f.currentResonance[v] = f.targetResonance[v];
+            f.currentCutoff[v] = static_cast<float>(cutoff);
+            Filter::ComputeTwoPole(f, t.target, cutoff, f.currentResonance[v], f.currentNotch[v], f.type[v]);
+        }
+        const double glide = f.glide03;
+        for (int64_t i = 0; i < n; ++i) {
+            for (int c = 0; c < 5; ++c)
+                t.current[c] += (t.target[c] - t.current[c]) * glide;
+            out[i] = static_cast<float>(TwoPoleStep(t, t.current, input[i]));
+        }
+        return;
+    }
+
+    f.currentNotch[v] = f.targetNotch[v];
+    f.currentType[v] = f.type[v];
+    f.currentResonance[v] = f.targetResonance[v];
+    double current = f.currentCutoff[v];
+    for (int64_t i = 0; i < n; ++i) {
+        const double target = drifted * f.exp9.Read(fm[i]);
+        current = ClipCutoff(current + (target - current) * f.glide5, maximum);
+        Filter::ComputeTwoPole(f, t.target, current, f.currentResonance[v], f.currentNotch[v], f.type[v]);
+        out[i] = static_cast<float>(TwoPoleStep(t, t.target, input[i]));
+    }
+    std::copy(t.target, t.target + 5, t.current);
+    f.currentCutoff[v] = static_cast<float>(current);
+}
+
+void ClearVoice(Filter& f, int64_t v)
+{
+    f.output[v].Zero();
+    if (f.outputBuffers[v])
+        std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
+}
+
+} // namespace
+
+int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, float sampleRate)
+{
+    (void)setUpCode;
+    f.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
+    f.blockLength = control.blockLength;
+    f.inverseBlock = 1.0f / static_cast<float>(f.blockLength);
+    f.historyLength = control.historyLength;
+    f.outputLength = f.blockLength + f.historyLength + kInputDelay;
+    f.exp9 = TakeTable(control.exp9, f.ownExp9, Exp9, -3.0f, 3.0f);
+    f.tan = TakeTable(control.tan, f.ownTan, [](double x) { return std::tan(x); }, 0.0f,
+        static_cast<float>(M_PI / 2.0));
+    f.fm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        f.outputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
+        f.inputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.blockLength + 1 + kInputDelay));
+        f.output[v] = JackRecord{};
+        f.output[v].staticFlag = 1;
+        f.output[v].Attach(f.outputBuffers[v].get(), f.historyLength, f.blockLength);
+    }
+    f.driftCoefficient = 0.000002f;
+    f.driftDepth = 1.0f;
+    f.chaos = 0.1;
+    f.chaosRate = 1.0;
+    f.drift = 0.0f;
+    f.fmBlockRate = 1;
+    f.fmBufferUsed = 0;
+    Fill(f.voiceState, kVoiceIdle);
+    Fill(f.previousState, kVoiceIdle);
+    Fill(f.type, static_cast<int64_t>(kLowPass));
+    Fill(f.lastType, static_cast<int64_t>(kLowPass));
+    Fill(f.currentType, static_cast<int64_t>(kLowPass));
+    Fill(f.path, static_cast<int64_t>(kTwoPolePath));
+    Fill(f.lastPath, static_cast<int64_t>(kTwoPolePath));
+    Fill(f.targetCutoff, 20000.0f);
+    Fill(f.driftedCutoff, 20000.0f);
+    Fill(f.targetResonance, 1.0f);
+    Fill(f.targetNotch, 1.0f);
+    Fill(f.currentNotch, 1.0f);
+    Fill(f.peak, 1.0f);
+    Fill(f.limiterGain, 1.0f);
+    Fill(f.limiterTarget, 1.0f);
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        f.twoPole[v] = TwoPole{};
+        f.twoPole[v].current[0] = f.twoPole[v].target[0] = 1.0;
+        f.ladder[v] = Ladder{};
+    }
+    SetSampleRate(f, sampleRate);
+    return 0;
+}
+
+void Filter::SetSampleRate(Filter& f, float sampleRate)
+{
+    const double fs = sampleRate;
+    f.sampleRate = sampleRate;
+    f.samplesPerMs = 0.001f * sampleRate;
+    f.inverseSampleRate = 1.0f / sampleRate;
+    f.maximumCutoff = 0.45f * sampleRate;
+    f.inverseMaximumCutoff = 1.0f / f.maximumCutoff;
+    f.blockCoefficient = static_cast<float>(1.0 - std::exp(-static_cast<double>(f.blockLength) / (0.01 * fs)));
+    f.glide03 = Coefficient(0.0003, fs);
+    f.glide01 = Coefficient(0.0001, fs);
+    f.glide5 = Coefficient(0.005, fs);
+    f.glide05 = Coefficient(0.0005, fs);
+}
+
+int Filter::Update(Filter& f, const FilterControl& control, int64_t code)
+{
+    switch (code) {
+    case kUpdateVoice: {
+        const int64_t v = std::clamp<int64_t>(control.voice, 0, kMaxVoices - 1);
+        f.type[v] = control.type;
+        f.targetCutoff[v] = control.cutoff;
+        f.targetNotch[v] = control.notchRatio;
+        if (control.type == kLadder) {
+            f.path[v] = kLadderPath;
+            const float k = std::min(0.2f * control.resonance, 4.0f);
+            if (k > 3.99f && k != f.targetResonance[v]) {
+                f.kickPeriod[v] = control.cutoff != 0.0f ? 1.0f / control.cutoff : 100.0f;
+                if (f.peak[v] < 0.001f)
+                    f.kickCounter[v] = static_cast<int64_t>(
+                        f.kickPeriod[v] * 3.0 * f.sampleRate / static_cast<double>(f.blockLength) + 0.1);
+            }
+            f.targetResonance[v] = k;
+        } else if (control.type == kBandPass || control.type == kNotch) {
+            f.path[v] = kTwoPolePath;
+            f.targetResonance[v] = control.resonance + 0.01f;
+        } else {
+            f.path[v] = kTwoPolePath;
+            f.targetResonance[v] = 4.0f * control.resonance + 0.707f;
+        }
+        break;
+    }
+    case kUpdateAudioAmounts:
+        std::copy(control.audioAmounts, control.audioAmounts + kAudioInputs, f.audioAmounts);
+        break;
+    case kUpdateFmAmounts:
+        std::copy(control.fmAmounts, control.fmAmounts + kFmInputs, f.fmAmounts);
+        break;
+    case kUpdateVoiceState: {
+        const int64_t v = std::clamp<int64_t>(control.voice, 0, kMaxVoices - 1);
+        f.voiceState[v] = control.voiceState;
+        break;
+    }
+    case kUpdateVoiceCount: {
+        const int64_t count = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
+        for (int64_t v = count; v < f.voiceCount; ++v) {
+            f.voiceState[v] = kVoiceIdle;
+            ClearVoice(f, v);
+        }
+        f.voiceCount = count;
+        break;
+    }
+    case kUpdateDrift:
+        f.driftCoefficient = control.driftCoefficient;
+        f.driftDepth = control.driftDepth;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void Filter::Process(Filter& f)
+{
+    if (f.inUse == 0) {
+        if (f.clearPending != 0) {
+            f.clearPending = 0;
+            for (int64_t v = 0; v < kMaxVoices; ++v)
+                ClearVoice(f, v);
+        }
+        return;
+    }
+    for (int64_t v = 0; v < f.voiceCount; ++v) {
+        if (f.voiceState[v] == kVoiceActive) {
+            ProcessVoice(f, v);
+            f.previousState[v] = kVoiceActive;
+        } else {
+            f.previousState[v] = kVoiceIdle;
+        }
+    }
+}
+
+void Filter::ProcessVoice(Filter& f, int64_t v)
+{
+    FillInput(f, v);
+    JackRecord& jack = f.output[v];
+    jack.ShiftHistory();
+    FillFm(f, v);
+
+    const double x = AdvanceChaos(f);
+    f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;
+    const float driftTarget = f.targetCutoff[v] * (1.0f + f.driftDepth * f.drift);
+    f.driftedCutoff[v] += (driftTarget - f.driftedCutoff[v]) * 0.07f;
+
+    bool reset = f.previousState[v] != kVoiceActive;
+    if (f.type[v] != f.lastType[v]) {
+        f.lastType[v] = f.type[v];
+        reset = true;
+    }
+    float* input = f.inputBuffers[v].get() + 1;
+    if (f.path[v] == kLadderPath)
+        ProcessLadder(f, v, reset || f.lastPath[v] != kLadderPath, input, jack.samples);
+    else
+        ProcessTwoPole(f, v, reset || f.lastPath[v] != kTwoPolePath, input, jack.samples);
+}
+
+void Filter::Silence(Filter& f)
+{
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        f.ladder[v] = Ladder{};
+        f.twoPole[v] = TwoPole{};
+        f.peak[v] = f.limiterGain[v] = f.limiterTarget[v] = 0.0f;
+        f.targetCutoff[v] = f.driftedCutoff[v] = f.currentCutoff[v] = f.modulatedCutoff[v] = 0.0f;
+        f.targetResonance[v] = f.currentResonance[v] = 0.0f;
+        f.targetNotch[v] = f.currentNotch[v] = 0.0f;
+        f.type[v] = f.lastType[v] = f.currentType[v] = 0;
+        f.path[v] = f.lastPath[v] = 0;
+        f.kickCounter[v] = 0;
+        f.kickPeriod[v] = 0.0f;
+        if (f.inputBuffers[v])
+            std::fill(f.inputBuffers[v].get(), f.inputBuffers[v].get() + f.blockLength + 1 + kInputDelay, 0.0f);
+        ClearVoice(f, v);
+    }
+}
+
+void Filter::Free(Filter& f)
+{
+    f.fm.reset();
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        f.outputBuffers[v].reset();
+        f.inputBuffers[v].reset();
+        f.output[v].samples = nullptr;
+    }
+    f.ownExp9.reset();
+    f.ownTan.reset();
+    f.exp9 = LookupTable{};
+    f.tan = LookupTable{};
+}
+
+void Filter::ComputeLadder(const Filter& f, Ladder& l, double cutoff)
+{
+    const double fs = f.sampleRate;
+    const double t = f.tan.Read(static_cast<float>(M_PI * cutoff / fs));
+    const double w = (2.0 * M_PI / fs) * static_cast<float>(fs * t / M_PI);
+    const double w2 = w * w;
+    const double w3 = w2 * w;
+    const double w4 = w2 * w2;
+    l.b[0] = w4;
+    l.b[1] = 4.0 * w4;
+    l.b[2] = 6.0 * w4;
+    l.b[3] = 4.0 * w4;
+    l.b[4] = w4;
+    l.a[0] = std::pow(2.0 + w, 4.0);
+    l.a[1] = 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0;
+    l.a[2] = 6.0 * w4 - 48.0 * w2 + 96.0;
+    l.a[3] = 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0;
+    l.a[4] = std::pow(2.0 - w, 4.0);
+}
+
+void Filter::FoldFeedback(Ladder& l, double k)
+{
+    l.folded[0] = 1.0 / (l.a[0] + k * l.b[0]);
+    for (int i = 1; i < 5; ++i)
+        l.folded[i] = l.a[i] + k * l.b[i];
+}
+
+void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
+{
+    double n2 = 0.0, n1 = 0.0, n0 = 0.0;
+    const double fs = f.sampleRate;
+    const double t = f.tan.Read(static_cast<float>(M_PI * cutoff / fs));
+    const double wa = 2.0 * M_PI * static_cast<float>(fs * t / M_PI);
+    double damping = wa / q;
+    switch (type) {
+    case kLowPass:
+        n0 = wa * wa;
+        break;
+    case kHighPass:
+        n2 = 1.0;
+        break;
+    case kBandPass:
+        n1 = wa / q;
+        break;
+    case kNotch:
+        n2 = 1.0;
+        n0 = notch * wa * notch * wa;
+        damping = notch * wa / q;
+        break;
+    default:
+        return; // no known response yet: keep the previous coefficients
+    }
+    const double k = 2.0 * fs;
+    const double k2 = k * k;
+    const double d0 = wa * wa;
+    const double norm = 1.0 / (k2 + damping * k + d0);
+    c[0] = (n2 * k2 + n1 * k + n0) * norm;
+    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
+    c[2] = (n2 * k2 - n1 * k + n0) * norm;
+    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
+    c[4] = (k2 - damping * k + d0) * norm;
+}
+
+} // namespace Ondrel::Processor

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "JackRecord.h"
+#include "LookupTable.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// The engine's record through which it sets up and updates the filter.
+struct FilterControl {
+    int64_t voiceCount = 0;
+    int64_t blockLength = 0;
+    int64_t historyLength = 0;
+    // The engine's tables; an empty one is built by the filter itself.
+    LookupTable exp9, exp3, pow10, tan, sine;
+    // Update 0 (per voice), 4 (voice state) and 6 (voice count).
+    int64_t voice = 0;
+    float cutoff = 0.0f;
+    float resonance = 0.0f; // 0..20
+    float notchRatio = 1.0f;
+    int64_t type = 0;
+    int64_t voiceState = kVoiceIdle;
+    float audioAmounts[5] = {}; // update 1
+    float fmAmounts[3] = {};    // update 2
+    float driftCoefficient = 0.000002f; // update 11
+    float driftDepth = 1.0f;
+};
+
+// The voltage-controlled filter: a four-pole ladder with resonance up to
+// self-oscillation, or a two-pole low-pass, high-pass, band-pass or notch,
+// per voice, with a slow chaotic drift of the cutoff.
+struct Filter {
+    enum Type : int64_t { kHighPass = 5, kLowPass = 6, kBandPass = 7, kNotch = 10, kLadder = 12 };
+    enum Path : int64_t { kLadderPath = 1, kTwoPolePath = 2 };
+    enum Code : int64_t {
+        kUpdateVoice = 0,
+        kUpdateAudioAmounts = 1,
+        kUpdateFmAmounts = 2,
+        kUpdateVoiceState = 4,
+        kUpdateVoiceCount = 6,
+        kUpdateDrift = 11,
+    };
+    static constexpr int64_t kInputDelay = 10;
+    static constexpr float kInputLimit = 5.0f;
+    static constexpr int64_t kAudioInputs = 5;
+    static constexpr int64_t kFmInputs = 3;
+
+    struct Ladder {
+        double x[4], y[4];
+        double b[5];     // feed-forward
+        double a[5];     // base denominator a0..a4
+        double folded[5]; // a + k b, normalised by 1 / (a0 + k b0) in folded[0]
+    };
+    struct TwoPole {
+        double x[2], y[2];
+        double current[5]; // b0 b1 b2 a1 a2, smoothed
+        double target[5];
+    };
+
+    float sampleRate = 0.0f;
+    float samplesPerMs = 0.0f;
+    float inverseSampleRate = 0.0f;
+    int64_t blockLength = 0;
+    float inverseBlock = 0.0f;
+    int64_t historyLength = 0;
+    int64_t outputLength = 0;
+    float maximumCutoff = 0.0f;
+    float inverseMaximumCutoff = 0.0f;
+    float ceilingFactor = 1.0f;
+    int64_t voiceCount = 0;
+    float blockCoefficient = 0.0f; // 1 - exp(-B / (0.01 fs))
+    float glide03 = 0.0f;          // 0.3 ms: two-pole coefficients
+    float glide01 = 0.0f;          // 0.1 ms
+    float glide5 = 0.0f;           // 5 ms: cutoff
+    float glide05 = 0.0f;          // 0.5 ms: resonance, peak follower, limiter
+    float driftCoefficient = 0.000002f;
+    float driftDepth = 1.0f;
+    double chaos = 0.1;
+    double chaosRate = 1.0;
+    float drift = 0.0f;
+
+    LookupTable exp9, tan;
+    std::unique_ptr<float[]> ownExp9, ownTan;
+
+    float audioAmounts[kAudioInputs] = {};
+    float fmAmounts[kFmInputs] = {};
+    std::unique_ptr<float[]> fm;
+    int64_t fmBlockRate = 1;
+    int64_t fmBufferUsed = 0;
+
+    int64_t inUse = 0;
+    int64_t clearPending = 0;
+    int64_t useCount = 0;
+
+    JackRecord* audio[kAudioInputs][kMaxVoices] = {};
+    JackRecord* fmInputs[kFmInputs][kMaxVoices] = {};
+    JackRecord output[kMaxVoices];
+    std::unique_ptr<float[]> outputBuffers[kMaxVoices];
+    std::unique_ptr<float[]> inputBuffers[kMaxVoices];
+
+    int64_t voiceState[kMaxVoices] = {};
+    int64_t previousState[kMaxVoices] = {};
+    int64_t type[kMaxVoices] = {};
+    int64_t lastType[kMaxVoices] = {};
+    int64_t path[kMaxVoices] = {};
+    int64_t lastPath[kMaxVoices] = {};
+    float targetCutoff[kMaxVoices] = {};
+    float driftedCutoff[kMaxVoices] = {};
+    float currentCutoff[kMaxVoices] = {};
+    float modulatedCutoff[kMaxVoices] = {};
+    float targetResonance[kMaxVoices] = {}; // ladder k or two-pole Q
+    float currentResonance[kMaxVoices] = {};
+    float targetNotch[kMaxVoices] = {};
+    float currentNotch[kMaxVoices] = {};
+    int64_t currentType[kMaxVoices] = {};
+    float peak[kMaxVoices] = {};
+    float limiterGain[kMaxVoices] = {};
+    float limiterTarget[kMaxVoices] = {};
+    int64_t kickCounter[kMaxVoices] = {};
+    float kickPeriod[kMaxVoices] = {};
+    Ladder ladder[kMaxVoices] = {};
+    TwoPole twoPole[kMaxVoices] = {};
+
+    static int Init(Filter& filter, const FilterControl& control, int64_t setUpCode, float sampleRate);
+    static void SetSampleRate(Filter& filter, float sampleRate);
+    static int Update(Filter& filter, const FilterControl& control, int64_t code);
+    // The engine's per-block call: voices in state 16 are processed and
+    // marked 16, the others marked 18; when the output has just lost its
+    // last cable the voices' buffers are zeroed once.
+    static void Process(Filter& filter);
+    static void ProcessVoice(Filter& filter, int64_t voice);
+    static void Silence(Filter& filter);
+    static void Free(Filter& filter);
+
+    // Coefficient helpers, also used by the tests.
+    static void ComputeLadder(const Filter& filter, Ladder& ladder, double cutoff);
+    static void FoldFeedback(Ladder& ladder, double k);
+    static void ComputeTwoPole(const Filter& filter, double* coefficients, double cutoff, double q, double notch,
+        int64_t type);
+};
+
+} // namespace Ondrel::Processor

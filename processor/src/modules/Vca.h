@@ -1,0 +1,58 @@
+#pragma once
+
+#include "EngineConstants.h"
+#include "JackRecord.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// The voltage-controlled amplifier: per voice two audio inputs, each with
+// its amount, times a gain from two amplitude-modulation inputs, each linear
+// or exponential.
+struct Vca {
+    int64_t voiceCount = 0;
+    int64_t blockLength = 0;
+    int64_t historyLength = 0;
+    int64_t bufferLength = 0;
+    float sampleRate = 0.0f;
+    float samplesPerMs = 0.0f;
+    JackRecord* audio1[kMaxVoices] = {};
+    JackRecord* audio2[kMaxVoices] = {};
+    JackRecord output[kMaxVoices];
+    std::unique_ptr<float[]> buffers[kMaxVoices];
+    int64_t rendering[kMaxVoices] = {};
+    JackRecord* am1[kMaxVoices] = {}; // IN_AM_LIN_VCA
+    JackRecord* am2[kMaxVoices] = {}; // IN_AM_EXP_VCA
+    std::unique_ptr<float[]> gain;
+    int64_t inUse = 0;
+    int64_t needsClear = 0;
+    int64_t connectedInputs = 0; // counted by the patch bay
+    int64_t useCount = 0;        // open output cables
+    int64_t voiceState[kMaxVoices] = {};
+    float am1State[kMaxVoices] = {};
+    float am2State[kMaxVoices] = {};
+    float am1Amount = 0.0f;
+    float am2Amount = 0.0f;
+    float audio1Amount = 0.0f;
+    float audio2Amount = 0.0f;
+    int64_t gainNonZero = 0;
+    int64_t am1Exponential = 0;
+    int64_t am2Exponential = 1;
+    float smoothing = 0.0f; // 1 ms one-pole
+
+    // 10^(8 (x - 1)) = 2^(x * kExpScale - kExpScale)
+    static constexpr double kExpScale = 26.575424759098897;
+    // The exponent is held in [-2, 2] x kExpScale (gains 1e-16 .. 1e16): far
+    // beyond any control voltage in use, and finite for any input.
+    static constexpr double kExpLimit = 2.0 * kExpScale;
+
+    static int Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t historyLength, float sampleRate);
+    static void SetSampleRate(Vca& vca, float sampleRate);
+    static void Process(Vca& vca);
+    static void Silence(Vca& vca);
+    static void Free(Vca& vca);
+};
+
+} // namespace Ondrel::Processor

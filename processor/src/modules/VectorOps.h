@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Ondrel::Processor::VectorOps {
+
+// Block loops over four floats at a time with GCC vector extensions (SSE2
+// on x86-64, no wider instruction set assumed), plus a scalar tail.
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 Load(const float* p)
+{
+    Float4 v;
+    __builtin_memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+inline void Store(float* p, Float4 v) { __builtin_memcpy(p, &v, sizeof(v)); }
+
+// out[i] = in[i] * gain
+inline void Scale(float* out, const float* in, float gain, int64_t n)
+{
+    const Float4 g = {gain, gain, gain, gain};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(in + i) * g);
+    for (; i < n; ++i)
+        out[i] = in[i] * gain;
+}
+
+// out[i] += in[i] * gain
+inline void AddScaled(float* out, const float* in, float gain, int64_t n)
+{
+    const Float4 g = {gain, gain, gain, gain};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(out + i) + Load(in + i) * g);
+    for (; i < n; ++i)
+        out[i] += in[i] * gain;
+}
+
+// out[i] *= gain[i]
+inline void Multiply(float* out, const float* gain, int64_t n)
+{
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(out + i) * Load(gain + i));
+    for (; i < n; ++i)
+        out[i] *= gain[i];
+}
+
+// x[i] limited to [-limit, limit]
+inline void Clip(float* x, float limit, int64_t n)
+{
+    const Float4 hi = {limit, limit, limit, limit};
+    const Float4 lo = -hi;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 v = Load(x + i);
+        v = v > hi ? hi : v;
+        v = v < lo ? lo : v;
+        Store(x + i, v);
+    }
+    for (; i < n; ++i)
+        x[i] = x[i] > limit ? limit : (x[i] < -limit ? -limit : x[i]);
+}
+
+} // namespace Ondrel::Processor::VectorOps
