@@ -3,9 +3,14 @@
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
+#ifdef ORVEX_ENGINE_LIBRARY
+#include "IProcessorFactory.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -83,12 +88,20 @@ TEST(DynamicLibraryTest, MakeLibraryPathUsesTheLibraryFolderSearch)
 #ifdef ORVEX_ENGINE_LIBRARY
 TEST(DynamicLibraryTest, LoadsTheEngineLibraryAndItsFactory)
 {
+    using Ondrel::Processor::GetProcessorFactoryFunction;
     DynamicLibrary engine;
     ASSERT_TRUE(engine.LoadLib(ORVEX_ENGINE_LIBRARY, false)) << engine.GetLastError();
-    void* factory = engine.GetFunction("GetProcessorFactory", true);
-    ASSERT_NE(factory, nullptr) << engine.GetLastError();
+    const auto getFactory = reinterpret_cast<GetProcessorFactoryFunction>(engine.GetFunction("GetProcessorFactory", true));
+    ASSERT_NE(getFactory, nullptr) << engine.GetLastError();
+
+    std::unique_ptr<Ondrel::Processor::IProcessorFactory> factory(getFactory());
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->GetInterfaceVersion(), 9);
+    EXPECT_STREQ(factory->VendorName(), "Ondrel");
+    factory.reset(); // destroyed by the library's own code, before it is unloaded
+
     EXPECT_EQ(engine.GetFunction("GetPreProcessorFactory", true), nullptr);
-    EXPECT_FALSE(engine.GetLastError().empty());
+    EXPECT_NE(engine.GetLastError().find("GetPreProcessorFactory"), std::string::npos) << engine.GetLastError();
 }
 #endif
 
