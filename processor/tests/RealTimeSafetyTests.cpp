@@ -1,0 +1,109 @@
+// The audio path allocates nothing: every global allocation made while a
+// block is processed is counted here.
+#include "EngineTestSupport.h"
+#include "OrvexProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+void* CountedAllocation(std::size_t size)
+{
+    if (gCounting.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+class AllocationWatch {
+public:
+    AllocationWatch()
+    {
+        gAllocations = 0;
+        gCounting = true;
+    }
+    ~AllocationWatch() { gCounting = false; }
+    long Count() const { return gAllocations.load(); }
+};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return CountedAllocation(size);
+}
+void* operator new[](std::size_t size)
+{
+    return CountedAllocation(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+using namespace Ondrel::Processor;
+
+TEST(RealTimeSafety, TheWatchSeesAllocations)
+{
+    AllocationWatch watch;
+    delete new int(1);
+    EXPECT_EQ(watch.Count(), 1);
+}
+
+TEST(RealTimeSafety, ProcessingBlocksNotesAndTempoChangesAllocatesNothing)
+{
+    auto processor = std::make_unique<OrvexProcessor>();
+    ASSERT_TRUE(processor->Initialize(nullptr));
+    processor->SetParameterValue(176, 1.0f);
+    float left[44];
+    float right[44];
+    float input[44] = {};
+    float* outputs[2] = {left, right};
+    float* inputs[2] = {input, input};
+    ProcessTransport transport;
+
+    AllocationWatch watch;
+    for (int block = 0; block < 2000; ++block) {
+        ProcessorMidiEvent event;
+        event.mMessage = ProcessorMidiEvent::Pack(block % 2 == 0 ? 0x90 : 0x80, 40 + block % 50, 100);
+        processor->ProcessMidiEvent(&event);
+        event.mMessage = ProcessorMidiEvent::Pack(0xA0, 40 + block % 50, 64);
+        processor->ProcessMidiEvent(&event);
+        transport.mTempo = static_cast<float>(60 + block % 200);
+        processor->ProcessBlock(inputs, outputs, 44, &transport);
+    }
+    EXPECT_EQ(watch.Count(), 0);
+}
+
+TEST(RealTimeSafety, EventsBetweenBlocksAllocateNothing)
+{
+    Testing::EngineHarness harness;
+    harness.Left().reserve(44 * 100);
+    harness.Right().reserve(44 * 100);
+    AllocationWatch watch;
+    for (uint32_t code = 0; code < 80; ++code) {
+        harness.Event().mSampleRate = 48000.0f;
+        harness.Event().mVoiceCount = 8;
+        harness.Send(code);
+    }
+    harness.Render(20);
+    EXPECT_EQ(watch.Count(), 0);
+}
