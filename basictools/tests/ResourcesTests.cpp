@@ -234,6 +234,11 @@ TEST_F(ResourcesTest, AbsoluteAndEmptyNames)
 
 TEST_F(ResourcesTest, SharedFolder)
 {
+    const std::string workingCopy = Resources::GetDyLibFolder() + "/data/Shared/";
+    if (std::filesystem::exists(workingCopy)) {
+        EXPECT_EQ(Resources::GetSharedFolder(), workingCopy) << "the working copy's Shared folder comes first";
+        return;
+    }
     try {
         Resources::GetSharedFolder();
         ADD_FAILURE() << "no Shared folder exists yet";
