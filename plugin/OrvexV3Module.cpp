@@ -1,0 +1,36 @@
+// The module's only exports: the factory and the Linux module entry and exit.
+#include "VST3/OrvexPluginFactory.h"
+#include "VST3/PluginMessageThread.h"
+
+#include "pluginterfaces/base/ipluginbase.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> gModuleEntries{0};
+}
+
+extern "C" {
+
+SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    return Ondrel::WrapperLib::OrvexPluginFactory::Get();
+}
+
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* /*sharedLibraryHandle*/)
+{
+    ++gModuleEntries;
+    return true;
+}
+
+SMTG_EXPORT_SYMBOL bool ModuleExit()
+{
+    if (--gModuleEntries > 0)
+        return true;
+    gModuleEntries.store(0);
+    // No plug-in thread may outlive the module.
+    Ondrel::WrapperLib::PluginMessageThread::Shutdown();
+    return true;
+}
+
+} // extern "C"

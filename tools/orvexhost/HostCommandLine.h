@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The test host's arguments: a command, positional arguments and "--name value"
+// options (an option may repeat).
+class HostCommandLine {
+public:
+    HostCommandLine(int argc, const char* const* argv);
+
+    const std::string& Command() const { return mCommand; }
+    const std::vector<std::string>& Positional() const { return mPositional; }
+    std::optional<std::string> Option(const std::string& name) const;
+    std::vector<std::string> Options(const std::string& name) const;
+    double NumberOption(const std::string& name, double fallback) const;
+
+private:
+    std::string mCommand;
+    std::vector<std::string> mPositional;
+    std::multimap<std::string, std::string> mOptions;
+};

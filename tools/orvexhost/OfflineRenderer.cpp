@@ -1,0 +1,118 @@
+#include "OfflineRenderer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+OfflineRenderer::OfflineRenderer(juce::AudioPluginInstance& plugin, const Settings& settings)
+    : mPlugin(plugin), mSettings(settings)
+{
+    if (settings.sampleRate <= 0.0 || settings.blockSize <= 0 || settings.seconds < 0.0)
+        throw std::invalid_argument("rate and block size must be positive, the duration not negative");
+}
+
+void OfflineRenderer::AddNote(int noteNumber, int velocity, double startSeconds, double lengthSeconds)
+{
+    const auto velocityByte = static_cast<juce::uint8>(std::clamp(velocity, 1, 127));
+    mEvents.addEvent(juce::MidiMessage::noteOn(1, noteNumber, velocityByte), startSeconds);
+    mEvents.addEvent(juce::MidiMessage::noteOff(1, noteNumber), startSeconds + lengthSeconds);
+}
+
+bool OfflineRenderer::AddMidiFile(const std::string& path)
+{
+    juce::FileInputStream input(juce::File::getCurrentWorkingDirectory().getChildFile(path));
+    juce::MidiFile file;
+    if (!input.openedOk() || !file.readFrom(input))
+        return false;
+    file.convertTimestampTicksToSeconds();
+    for (int track = 0; track < file.getNumTracks(); ++track)
+        for (const auto* event : *file.getTrack(track))
+            if (!event->message.isMetaEvent())
+                mEvents.addEvent(event->message);
+    return true;
+}
+
+juce::AudioProcessorParameter* OfflineRenderer::FindParameter(juce::AudioPluginInstance& plugin,
+                                                              const std::string& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName(1024).toStdString() == name)
+            return parameter;
+    return nullptr;
+}
+
+void OfflineRenderer::AddParameterChange(const std::string& name, float value, double timeSeconds)
+{
+    juce::AudioProcessorParameter* parameter = FindParameter(mPlugin, name);
+    if (parameter == nullptr)
+        throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
+    mChanges.push_back({parameter, std::clamp(value, 0.0f, 1.0f), timeSeconds});
+}
+
+OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
+{
+    mEvents.sort();
+    std::stable_sort(mChanges.begin(), mChanges.end(),
+                     [](const ParameterChange& a, const ParameterChange& b) { return a.time < b.time; });
+
+    const int channels = std::max(1, mPlugin.getTotalNumOutputChannels());
+    const int bufferChannels = std::max(channels, mPlugin.getTotalNumInputChannels());
+    mPlugin.setNonRealtime(true);
+    mPlugin.prepareToPlay(mSettings.sampleRate, mSettings.blockSize);
+
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    if (!wavPath.empty()) {
+        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(wavPath);
+        file.deleteFile();
+        auto stream = std::make_unique<juce::FileOutputStream>(file);
+        if (!stream->openedOk())
+            throw std::runtime_error("cannot write " + wavPath);
+        juce::WavAudioFormat wav;
+        writer.reset(wav.createWriterFor(stream.get(), mSettings.sampleRate, static_cast<unsigned>(channels), 24, {},
+                                         0));
+        if (writer == nullptr)
+            throw std::runtime_error("cannot write a WAV file with " + std::to_string(channels) + " channels");
+        stream.release(); // the writer owns it now
+    }
+
+    const auto total = static_cast<juce::int64>(std::llround(mSettings.seconds * mSettings.sampleRate));
+    juce::AudioBuffer<float> buffer(bufferChannels, mSettings.blockSize);
+    juce::MidiBuffer midi;
+    Levels levels;
+    double sumOfSquares = 0.0;
+    int nextEvent = 0;
+    size_t nextChange = 0;
+    for (juce::int64 start = 0; start < total; start += mSettings.blockSize) {
+        const int length = static_cast<int>(std::min<juce::int64>(mSettings.blockSize, total - start));
+        const double blockEnd = static_cast<double>(start + length) / mSettings.sampleRate;
+        for (; nextChange < mChanges.size() && mChanges[nextChange].time < blockEnd; ++nextChange)
+            mChanges[nextChange].parameter->setValueNotifyingHost(mChanges[nextChange].value);
+        midi.clear();
+        for (; nextEvent < mEvents.getNumEvents(); ++nextEvent) {
+            const auto& message = mEvents.getEventPointer(nextEvent)->message;
+            if (message.getTimeStamp() >= blockEnd)
+                break;
+            const auto offset = static_cast<juce::int64>(message.getTimeStamp() * mSettings.sampleRate) - start;
+            midi.addEvent(message, static_cast<int>(std::clamp<juce::int64>(offset, 0, length - 1)));
+        }
+        buffer.setSize(bufferChannels, length, false, false, true);
+        buffer.clear();
+        mPlugin.processBlock(buffer, midi);
+        for (int channel = 0; channel < channels; ++channel) {
+            const float* samples = buffer.getReadPointer(channel);
+            for (int i = 0; i < length; ++i) {
+                levels.peak = std::max(levels.peak, std::abs(samples[i]));
+                sumOfSquares += static_cast<double>(samples[i]) * samples[i];
+            }
+        }
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer(buffer, 0, length);
+        levels.samples += length;
+    }
+    mPlugin.releaseResources();
+    const double count = static_cast<double>(levels.samples) * channels;
+    levels.rms = count > 0 ? static_cast<float>(std::sqrt(sumOfSquares / count)) : 0.0f;
+    return levels;
+}

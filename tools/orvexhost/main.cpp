@@ -1,0 +1,195 @@
+// orvexhost: a headless VST3 host for the project's checks and demo.
+//   orvexhost scan <bundle>
+//   orvexhost open <bundle>
+//   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512] [--seconds 2]
+//                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
+//   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
+//   orvexhost state <bundle> [--set "Name=value"]...
+#include "HostCommandLine.h"
+#include "OfflineRenderer.h"
+#include "PluginHostSession.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Usage()
+{
+    std::cerr << "usage: orvexhost scan|open|render|automate|state <bundle.vst3> [options]\n";
+    return kUsageError;
+}
+
+const std::string& Bundle(const HostCommandLine& line)
+{
+    if (line.Positional().empty())
+        throw std::invalid_argument("no bundle given");
+    return line.Positional().front();
+}
+
+OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
+{
+    OfflineRenderer::Settings settings;
+    settings.sampleRate = line.NumberOption("rate", settings.sampleRate);
+    settings.blockSize = static_cast<int>(line.NumberOption("block", settings.blockSize));
+    settings.seconds = line.NumberOption("seconds", settings.seconds);
+    return settings;
+}
+
+struct ParameterSetting {
+    std::string name;
+    float value = 0.0f;
+    double time = 0.0;
+};
+
+// "Name=value" or "Name=value@seconds".
+ParameterSetting ParseSetting(const std::string& text)
+{
+    const size_t equals = text.rfind('=');
+    if (equals == std::string::npos || equals == 0)
+        throw std::invalid_argument("expected Name=value[@seconds], got " + text);
+    ParameterSetting setting;
+    setting.name = text.substr(0, equals);
+    std::string value = text.substr(equals + 1);
+    if (const size_t at = value.find('@'); at != std::string::npos) {
+        setting.time = std::stod(value.substr(at + 1));
+        value = value.substr(0, at);
+    }
+    setting.value = std::stof(value);
+    return setting;
+}
+
+int Scan(const HostCommandLine& line)
+{
+    PluginHostSession session;
+    const auto found = session.Scan(Bundle(line));
+    for (const auto* description : found) {
+        std::cout << description->name << "\n"
+                  << "  manufacturer: " << description->manufacturerName << "\n"
+                  << "  category: " << description->category << "\n"
+                  << "  instrument: " << (description->isInstrument ? "yes" : "no") << "\n"
+                  << "  version: " << description->version << "\n"
+                  << "  format: " << description->pluginFormatName << "\n"
+                  << "  inputs: " << description->numInputChannels << ", outputs: "
+                  << description->numOutputChannels << "\n";
+    }
+    std::cout << "found " << found.size() << " plug-in(s)\n";
+    return found.isEmpty() ? 1 : 0;
+}
+
+int Open(const HostCommandLine& line)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    const auto description = plugin->getPluginDescription();
+    std::cout << "opened " << plugin->getName() << " by " << description.manufacturerName << "\n"
+              << "  inputs: " << plugin->getTotalNumInputChannels()
+              << ", outputs: " << plugin->getTotalNumOutputChannels() << "\n"
+              << "  accepts MIDI: " << (plugin->acceptsMidi() ? "yes" : "no") << "\n"
+              << "  parameters: " << plugin->getParameters().size() << "\n"
+              << "  latency: " << plugin->getLatencySamples() << " samples\n"
+              << "  tail: " << plugin->getTailLengthSeconds() << " s\n";
+    plugin.reset();
+    std::cout << "closed\n";
+    return 0;
+}
+
+int Render(const HostCommandLine& line, bool withAutomation)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    OfflineRenderer renderer(*plugin, settings);
+
+    const int velocity = static_cast<int>(line.NumberOption("velocity", 100));
+    if (const auto notes = line.Option("notes")) {
+        std::istringstream list(*notes);
+        std::string note;
+        for (int index = 0; std::getline(list, note, ','); ++index)
+            renderer.AddNote(std::stoi(note), velocity, 0.25 * index, settings.seconds * 0.6);
+    }
+    if (const auto midi = line.Option("midi"))
+        if (!renderer.AddMidiFile(*midi))
+            throw std::runtime_error("cannot read the MIDI file " + *midi);
+    if (withAutomation) {
+        const auto settingsText = line.Options("set");
+        if (settingsText.empty())
+            throw std::invalid_argument("automate needs at least one --set Name=value@seconds");
+        for (const std::string& text : settingsText) {
+            const ParameterSetting setting = ParseSetting(text);
+            renderer.AddParameterChange(setting.name, setting.value, setting.time);
+        }
+    }
+    const std::string out = line.Option("out").value_or("");
+    const auto levels = renderer.Render(out);
+    std::printf("rendered %lld samples at %.0f Hz, block %d%s%s\n", static_cast<long long>(levels.samples),
+                settings.sampleRate, settings.blockSize, out.empty() ? "" : " into ", out.c_str());
+    std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
+    return 0;
+}
+
+int State(const HostCommandLine& line)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto original = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    for (const std::string& text : line.Options("set")) {
+        const ParameterSetting setting = ParseSetting(text);
+        auto* parameter = OfflineRenderer::FindParameter(*original, setting.name);
+        if (parameter == nullptr)
+            throw std::invalid_argument("the plug-in has no parameter named \"" + setting.name + "\"");
+        parameter->setValueNotifyingHost(setting.value);
+    }
+    juce::MemoryBlock saved;
+    original->getStateInformation(saved);
+
+    auto restored = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    restored->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    juce::MemoryBlock again;
+    restored->getStateInformation(again);
+
+    int differing = 0;
+    for (int i = 0; i < original->getParameters().size() && i < restored->getParameters().size(); ++i)
+        if (original->getParameters()[i]->getValue() != restored->getParameters()[i]->getValue())
+            ++differing;
+    const bool identical = saved == again && differing == 0;
+    std::cout << "state: " << saved.getSize() << " bytes\n"
+              << "parameters differing: " << differing << "\n"
+              << "restored: " << (identical ? "identical" : "different") << "\n";
+    return identical ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    try {
+        const HostCommandLine line(argc, argv);
+        const std::string& command = line.Command();
+        if (command == "scan")
+            return Scan(line);
+        if (command == "open")
+            return Open(line);
+        if (command == "render")
+            return Render(line, false);
+        if (command == "automate")
+            return Render(line, true);
+        if (command == "state")
+            return State(line);
+        return Usage();
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "orvexhost: " << error.what() << "\n";
+        return Usage();
+    } catch (const std::exception& error) {
+        std::cerr << "orvexhost: error: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,159 @@
+// Loads the built module as a host does (dlopen, ModuleEntry, GetPluginFactory)
+// and checks what it announces.
+#include "VST3/SdkAdditions/IPluginCompatibility.h"
+
+#include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "pluginterfaces/vst/ivstunits.h"
+#include "public.sdk/source/common/memorystream.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+using namespace Steinberg;
+
+namespace {
+
+class LoadedModule : public ::testing::Test {
+protected:
+    using EntryFunction = bool (*)(void*);
+    using ExitFunction = bool (*)();
+
+    void SetUp() override
+    {
+        mHandle = dlopen(ORVEX_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(mHandle, nullptr) << dlerror();
+        auto entry = reinterpret_cast<EntryFunction>(dlsym(mHandle, "ModuleEntry"));
+        mExit = reinterpret_cast<ExitFunction>(dlsym(mHandle, "ModuleExit"));
+        mGetFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(mExit, nullptr);
+        ASSERT_NE(mGetFactory, nullptr);
+        ASSERT_TRUE(entry(mHandle));
+    }
+    void TearDown() override
+    {
+        if (mExit != nullptr) {
+            EXPECT_TRUE(mExit());
+        }
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+
+    void* mHandle = nullptr;
+    ExitFunction mExit = nullptr;
+    GetFactoryProc mGetFactory = nullptr;
+};
+
+std::string Utf16ToAscii(const char16* text)
+{
+    std::string ascii;
+    for (; *text != 0; ++text)
+        ascii += static_cast<char>(*text);
+    return ascii;
+}
+
+TEST(ModuleExports, OnlyTheThreeEntryPoints)
+{
+    const std::string command = std::string("nm -D --defined-only '") + ORVEX_MODULE_PATH + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> names;
+    char line[1024];
+    while (std::fgets(line, sizeof(line), pipe) != nullptr) {
+        char address[64], type[8], name[900];
+        if (std::sscanf(line, "%63s %7s %899s", address, type, name) == 3)
+            names.insert(name);
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(names, (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
+}
+
+TEST_F(LoadedModule, FactoryAnnouncesTheInstrumentAndTheCompatibilityClass)
+{
+    IPluginFactory* factory = mGetFactory();
+    IPluginFactory* again = mGetFactory();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory, again);
+    again->release();
+
+    PFactoryInfo factoryInfo;
+    ASSERT_EQ(factory->getFactoryInfo(&factoryInfo), kResultOk);
+    EXPECT_STREQ(factoryInfo.vendor, "Ondrel");
+    ASSERT_EQ(factory->countClasses(), 2);
+
+    PClassInfo info;
+    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.cid), 16), "QvrlAVISORV3Proc");
+    EXPECT_STREQ(info.category, "Audio Module Class");
+    EXPECT_STREQ(info.name, "Orvex V3");
+    EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
+    ASSERT_EQ(factory->getClassInfo(1, &info), kResultOk);
+    EXPECT_STREQ(info.category, "Plugin Compatibility Class");
+    EXPECT_EQ(std::memcmp(info.cid, IPluginCompatibility_iid, 16), 0);
+
+    {
+    FUnknownPtr<IPluginFactory3> three(factory);
+    ASSERT_TRUE(three);
+    PClassInfo2 info2;
+    ASSERT_EQ(three->getClassInfo2(0, &info2), kResultOk);
+    EXPECT_STREQ(info2.subCategories, "Instrument|Synth");
+    EXPECT_EQ(info2.classFlags, 0u);
+    EXPECT_STREQ(info2.sdkVersion, "VST 3.7.5");
+    PClassInfoW infoW;
+    ASSERT_EQ(three->getClassInfoUnicode(0, &infoW), kResultOk);
+    EXPECT_STREQ(infoW.subCategories, "Instrument|Synth");
+    EXPECT_EQ(infoW.classFlags, 0u);
+    EXPECT_EQ(Utf16ToAscii(infoW.sdkVersion), "VST 3.7.5");
+    EXPECT_EQ(Utf16ToAscii(infoW.name), "Orvex V3");
+    }
+    EXPECT_EQ(factory->release(), 0u);
+}
+
+TEST_F(LoadedModule, CompatibilityRecordIsTheFixedText)
+{
+    IPluginFactory* factory = mGetFactory();
+    void* object = nullptr;
+    ASSERT_EQ(factory->createInstance(reinterpret_cast<FIDString>(IPluginCompatibility_iid),
+                                      reinterpret_cast<FIDString>(IPluginCompatibility_iid), &object),
+              kResultOk);
+    auto* compatibility = static_cast<IPluginCompatibility*>(object);
+    auto* stream = new MemoryStream();
+    ASSERT_EQ(compatibility->getCompatibilityJSON(stream), kResultOk);
+    EXPECT_EQ(std::string(stream->getData(), static_cast<size_t>(stream->getSize())),
+              "[{\"New\": \"5176726C415649534F52563350726F63\",\"Old\": [\"5653544F5256336F7276657820763300\"],},]");
+    EXPECT_EQ(stream->getSize(), 91);
+    stream->release();
+    EXPECT_EQ(compatibility->release(), 0u);
+    factory->release();
+}
+
+TEST_F(LoadedModule, InstanceIsASingleComponentEffectWithoutConnectionPoint)
+{
+    IPluginFactory* factory = mGetFactory();
+    void* object = nullptr;
+    ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &object), kResultOk);
+    auto* component = static_cast<Vst::IComponent*>(object);
+    for (const FUID* iid : {&Vst::IAudioProcessor::iid, &Vst::IEditController::iid, &Vst::IEditController2::iid,
+                            &Vst::IUnitInfo::iid, &Vst::IMidiMapping::iid, &Vst::IProcessContextRequirements::iid}) {
+        void* answer = nullptr;
+        EXPECT_EQ(component->queryInterface(*iid, &answer), kResultOk);
+        if (answer != nullptr)
+            static_cast<FUnknown*>(answer)->release();
+    }
+    void* connection = nullptr;
+    EXPECT_EQ(component->queryInterface(Vst::IConnectionPoint::iid, &connection), kNoInterface);
+    EXPECT_EQ(component->release(), 0u);
+    factory->release();
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The test host loads the built bundle exactly as a host does; the host kind
+// probe is run under host application names.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string output;
+};
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+CommandRun Execute(const std::string& command)
+{
+    CommandRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, read);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+CommandRun Host(const std::string& arguments)
+{
+    return Execute(Quoted(ORVEX_HOST_PATH) + " " + arguments);
+}
+
+const std::string kBundle = Quoted(ORVEX_BUNDLE_PATH);
+
+TEST(TestHost, ScanListsOneInstrumentFromOndrel)
+{
+    const CommandRun run = Host("scan " + kBundle);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Orvex V3\n"), 0u) << run.output;
+    EXPECT_NE(run.output.find("  manufacturer: Ondrel\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  instrument: yes\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  category: Instrument|Synth\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("found 1 plug-in(s)\n"), std::string::npos) << run.output;
+}
+
+TEST(TestHost, OpenCreatesAndClosesAnInstance)
+{
+    const CommandRun run = Host("open " + kBundle);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3 by Ondrel\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("outputs: 2\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("accepts MIDI: yes\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("closed\n"), std::string::npos) << run.output;
+}
+
+TEST(TestHost, RenderWritesAWaveFileAndItsLevels)
+{
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "orvexhost-render-test.wav";
+    std::filesystem::remove(wav);
+    const CommandRun run = Host("render " + kBundle + " --out " + Quoted(wav.string()) +
+                         " --rate 44100 --block 100 --seconds 0.5 --notes 60,64,67");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("rendered 22050 samples at 44100 Hz, block 100"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("peak: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("rms: "), std::string::npos) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    // 44-byte header (at least) and 22050 stereo frames of 24 bits.
+    EXPECT_GE(std::filesystem::file_size(wav), 44u + 22050u * 2u * 3u);
+    std::filesystem::remove(wav);
+}
+
+TEST(TestHost, AutomateNamesAnUnknownParameter)
+{
+    const CommandRun run = Host("automate " + kBundle + " --seconds 0.1 --set 'No Such Knob=0.5@0.05'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("the plug-in has no parameter named \"No Such Knob\""), std::string::npos)
+        << run.output;
+}
+
+TEST(TestHost, StateRoundTripsIntoANewInstance)
+{
+    const CommandRun run = Host("state " + kBundle);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("restored: identical\n"), std::string::npos) << run.output;
+}
+
+TEST(TestHost, BadCommandLinesGetTheUsage)
+{
+    for (const std::string& arguments : {std::string(""), std::string("fly " + kBundle),
+                                         std::string("render " + kBundle + " --rate")}) {
+        const CommandRun run = Host(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find("usage: orvexhost"), std::string::npos) << run.output;
+    }
+    const CommandRun missing = Host("scan /no/such/bundle.vst3");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("no such bundle"), std::string::npos) << missing.output;
+}
+
+TEST(HostKind, DetectedFromTheRunningExecutablesName)
+{
+    struct Case {
+        std::string relativePath;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {"Cubase 10", 27},
+        {"Reflector", 15},
+        {"Live 8.2.2.app/Contents/MacOS/Live", 3},
+        {"bin/REAPER", 21},
+        {"Orvex V3", 9},
+        {"plainhost", 0},
+    };
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvex-hostkind-test";
+    std::filesystem::remove_all(root);
+    for (const Case& c : cases) {
+        const std::filesystem::path copy = root / c.relativePath;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(ORVEX_HOSTKIND_PROBE_PATH, copy);
+        const CommandRun run = Execute(Quoted(copy.string()));
+        ASSERT_EQ(run.status, 0) << c.relativePath;
+        EXPECT_EQ(run.output, std::to_string(c.kind) + "\n") << c.relativePath;
+    }
+    std::filesystem::remove_all(root);
+}
+
+} // namespace

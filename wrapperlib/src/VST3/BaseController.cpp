@@ -1,0 +1,284 @@
+#include "VST3/BaseController.h"
+
+#include "CLog.h"
+#include "PathUtils.h"
+#include "Performance/PerformanceManagerImpl.h"
+#include "Resources.h"
+#include "VST3/LiveInstances.h"
+
+#include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+const char* SourceName()
+{
+    return Ondrel::LogDetail::BaseName(__FILE__);
+}
+
+CLog& Log()
+{
+    return *CSingleton<CLog>::GetInstance();
+}
+
+// Host names under which a repeated initialize runs the whole start-up again.
+bool IsWrapperHost(const std::string& hostName)
+{
+    return hostName == "VST2 Wrapper" || hostName == "VST3-AU Wrapper" || hostName == "Standalone Ondrel"
+           || hostName == "Ondrel AAX Wrapper";
+}
+
+// Everything before the last ".", unless a "/" follows it.
+std::string WithoutExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+        return name;
+    return name.substr(0, dot);
+}
+
+bool PathExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+} // namespace
+
+struct BaseController::BootMeasurementGuard {
+    std::mutex mutex;
+    BaseController* controller = nullptr;
+};
+
+void BaseController::PerformanceRecorderDeleter::operator()(
+    JuceOndrelLib::Performance::PerformanceManagerImpl* recorder) const
+{
+    if (recorder != nullptr)
+        recorder->Release();
+}
+
+FUnknown* BaseController::CreateInstance(void* /*context*/)
+{
+    return static_cast<Vst::IEditController*>(new BaseController());
+}
+
+BaseController::BaseController()
+    : mPerformance(new JuceOndrelLib::Performance::PerformanceManagerImpl()),
+      mBootGuard(std::make_shared<BootMeasurementGuard>())
+{
+    mBootGuard->controller = this;
+    CLog::Start();
+    Log().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "BaseController", "] ",
+                  static_cast<const void*>(this));
+    if (CLog::StartCount() == 1)
+        PostBootMeasurement();
+    LoadDescriptionFiles(ModuleName());
+    mAccessibilityStatePath =
+        CSingleton<Ondrel::Resources>::GetInstance()->GetProgramDataFolder() + "/" + "Ondrel" + "/"
+        + "AccessibilityState.txt";
+}
+
+BaseController::~BaseController()
+{
+    Log().LogArgs("exit", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "~BaseController", "] ",
+                  static_cast<const void*>(this), " FirstCtorLastDtor::Id ", CLog::StartCount());
+    if (mPlugView != nullptr)
+        Log().LogArgs("internal", CLog::kError, "Condition failed  => ", "mPlugView == 0", "\n", "in file : ",
+                      SourceName(), ":", __LINE__, "\n", "PlugView should have been reset in terminate");
+    {
+        std::lock_guard<std::mutex> lock(mBootGuard->mutex);
+        mBootGuard->controller = nullptr;
+    }
+    // A host may release the instance after a failed initialize without calling
+    // terminate: nothing of this instance may stay in the process-wide list.
+    LiveInstances::RemoveAll(this);
+    CLog::Stop();
+}
+
+void BaseController::PostBootMeasurement()
+{
+    std::weak_ptr<BootMeasurementGuard> guard = mBootGuard;
+    juce::MessageManager::callAsync([guard] {
+        const auto held = guard.lock();
+        if (!held)
+            return;
+        std::lock_guard<std::mutex> lock(held->mutex);
+        if (held->controller == nullptr || CLog::StartCount() <= 0)
+            return;
+        const std::chrono::duration<float> sinceLoad =
+            std::chrono::steady_clock::now() - JuceOndrelLib::Performance::PerformanceManagerImpl::ModuleLoadTime();
+        held->controller->mPerformance->AddMeasurement("Boot first message", "s", sinceLoad.count());
+    });
+}
+
+JuceOndrelLib::Performance::PerformanceManagerImpl* BaseController::GetPerformanceManager() const
+{
+    return mPerformance.get();
+}
+
+std::string BaseController::ModuleName()
+{
+    return PathUtils::RemoveLibPrefix(PathUtils::GetFileName(GetDyLibFullPath()));
+}
+
+void BaseController::LoadDescriptionFiles(const std::string& moduleName)
+{
+    auto* resources = CSingleton<Ondrel::Resources>::GetInstance();
+    const std::string base = WithoutExtension(moduleName);
+
+    if (!resources->FindFile(base + ".xml", mParamXML, true, false))
+        Log().LogArgs("description", CLog::kError, "Condition failed  => ", "fileStatus", "\n", "in file : ",
+                      SourceName(), ":", __LINE__, "\n", "[XML] File not found, unlock and exit.",
+                      Ondrel::LogDetail::LogValue("filename", base + ".xml"),
+                      Ondrel::LogDetail::LogValue("mParamXML", mParamXML));
+
+    if (!resources->FindFile(base + "_actions.xml", mActionsXML, false, false))
+        Log().LogArgs("description", CLog::kNotice, "There's no parameter actions XML.");
+
+    const std::string resourceFolder = PathUtils::GetParentFolder(mParamXML);
+    mControllersPrefMidiXML = resourceFolder + "/controllers/controllers.prefmidi.xml";
+    if (!PathExists(mControllersPrefMidiXML)) {
+        mControllersPrefMidiXML = resourceFolder + "/controllers/controllers-common.prefmidi.xml";
+        if (!PathExists(mControllersPrefMidiXML))
+            mControllersPrefMidiXML.clear();
+    }
+
+    if (!resources->FindFile(base + "_gui.xml", mGUIXML, true, false))
+        Log().LogArgs("description", CLog::kError, "Condition failed  => ", "fileStatus", "\n", "in file : ",
+                      SourceName(), ":", __LINE__, "\n", "[XML] File not found, unlock and exit.",
+                      Ondrel::LogDetail::LogValue("filename_gui", base + "_gui.xml"),
+                      Ondrel::LogDetail::LogValue("mGUIXML", mGUIXML));
+
+    Log().LogArgs("description", CLog::kNotice, "Set Resources Folder to : ", resourceFolder);
+    resources->SetResourcesFolder(resourceFolder);
+
+    const std::string preferencesFolder = resources->GetResourcesFolder();
+    for (auto& table : mSlotTables)
+        table[0].mPreferencesFolder = preferencesFolder;
+}
+
+tresult PLUGIN_API BaseController::initialize(FUnknown* context)
+{
+    if (mIsInitialised && !IsWrapperHost(mHostName))
+        return kResultOk;
+    Log().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
+    Log().LogArgs("description", CLog::kNotice, "VST3 32 bits");
+    try {
+        const size_t running = LiveInstances::Count();
+        if (running == 0)
+            Log().LogArgs("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
+        else
+            Log().LogArgs("gui", CLog::kError, "JUCE already initialized, ", running, " running.");
+        LiveInstances::Append(this);
+
+        mOwnInstrumentId = kOwnInstrumentId;
+        if (hostContext)
+            return kResultFalse;
+        const tresult attached = SingleComponentEffect::initialize(context);
+        if (attached != kResultOk)
+            return attached;
+
+        if (mSlotTables[0][0].mInstrumentId == 0)
+            mSlotTables[0][0].mInstrumentId = kOwnInstrumentId;
+        mSlotTables[1][0].mInstrumentId = mSlotTables[0][0].mInstrumentId;
+
+        ReadHostName(context);
+        // TEMPORARY: the rest of the start-up (managers, parameters, units,
+        // actions, processing, presets, MIDI) arrives with those subsystems.
+        AddTemporaryBuses();
+    } catch (const std::exception& error) {
+        Log().LogArgs("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ", SourceName(),
+                      ":", __LINE__);
+        return kResultFalse;
+    }
+    Log().LogArgs("init", CLog::kDebug, "Out : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
+    return kResultOk;
+}
+
+void BaseController::ReadHostName(FUnknown* context)
+{
+    mHostName.clear();
+    FUnknownPtr<Vst::IHostApplication> application(context);
+    if (!application)
+        return;
+    Vst::String128 name = {};
+    if (application->getName(name) == kResultOk) {
+        char utf8[512] = {};
+        UString(name, 128).toAscii(utf8, sizeof(utf8));
+        mHostName = utf8;
+    }
+}
+
+void BaseController::AddTemporaryBuses()
+{
+    if (audioOutputs.empty())
+        addAudioOutput(USTRING("Stereo Out"), Vst::SpeakerArr::kStereo);
+    if (eventInputs.empty())
+        addEventInput(USTRING("Midi In"), 16);
+}
+
+tresult PLUGIN_API BaseController::terminate()
+{
+    // TEMPORARY: the full shut-down arrives with the start-up it undoes.
+    mTerminating.store(true);
+    LiveInstances::Remove(this);
+    mIsInitialised = false;
+    return SingleComponentEffect::terminate();
+}
+
+tresult PLUGIN_API BaseController::openAboutBox(TBool /*onlyCheck*/)
+{
+    return kResultOk; // the about box belongs to the editor view
+}
+
+tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
+                                                               Vst::CtrlNumber /*midiControllerNumber*/,
+                                                               Vst::ParamID& /*id*/)
+{
+    // TEMPORARY: no MIDI controller is assigned until the MIDI configurations exist.
+    return kResultFalse;
+}
+
+tresult PLUGIN_API BaseController::setProcessing(TBool /*state*/)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
+{
+    // While the instrument is not initialised its output is silent.
+    // TEMPORARY: the engine's processing arrives with the processor host.
+    for (int32 bus = 0; bus < data.numOutputs; ++bus) {
+        Vst::AudioBusBuffers& buffers = data.outputs[bus];
+        for (int32 channel = 0; channel < buffers.numChannels; ++channel)
+            if (buffers.channelBuffers32 != nullptr && buffers.channelBuffers32[channel] != nullptr)
+                std::memset(buffers.channelBuffers32[channel], 0,
+                            sizeof(Vst::Sample32) * static_cast<size_t>(std::max<int32>(data.numSamples, 0)));
+        buffers.silenceFlags = buffers.numChannels >= 64 ? ~uint64{0} : ((uint64{1} << buffers.numChannels) - 1);
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, Vst::IMidiMapping::iid, Vst::IMidiMapping)
+    if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid)) {
+        *obj = nullptr;
+        return kNoInterface; // a single-component effect has no connection point
+    }
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+} // namespace Ondrel::WrapperLib

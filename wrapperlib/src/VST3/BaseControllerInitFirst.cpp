@@ -1,0 +1,27 @@
+#include "VST3/BaseControllerInitFirst.h"
+
+#include "VST3/PluginMessageThread.h"
+
+#include <juce_events/juce_events.h>
+
+namespace Ondrel::WrapperLib {
+
+BaseControllerInitFirst::BaseControllerInitFirst()
+    : mJuceInitialiser(std::make_unique<juce::ScopedJuceInitialiser_GUI>())
+{
+    PluginMessageThread::Acquire();
+}
+
+BaseControllerInitFirst::~BaseControllerInitFirst()
+{
+    // The thread is joined before JUCE's last shut-down destroys the message manager.
+    PluginMessageThread::Release();
+    mJuceInitialiser.reset();
+}
+
+bool BaseControllerInitFirst::IsJuceInitialised()
+{
+    return juce::MessageManager::getInstanceWithoutCreating() != nullptr;
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,5 @@
+#include "VST3/SdkAdditions/IPluginCompatibility.h"
+
+namespace Steinberg {
+DEF_CLASS_IID(IPluginCompatibility)
+} // namespace Steinberg
