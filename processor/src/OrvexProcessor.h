@@ -60,8 +60,8 @@ private:
     void FollowHostTempo(const ProcessTransport* transport);
     void RenderOneBlock(float** inputs, float** outputs, int32_t frames);
 
-    LoggerLease mLoggerLease; // first in, last out: outlives the engine
     std::unique_ptr<Info_V6> mOwnedInfo;
+    LoggerLease mLoggerLease; // outlives the engine: released after it, before the info record
 
     char mDisplayText[256] = {};
     char mStagingText[512] = {};

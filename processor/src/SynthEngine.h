@@ -218,7 +218,7 @@ private:
     void UpdateControllerJacks();
     void UpdateGateAndTrigger(int64_t voice);
     void UpdateVoiceState(int64_t voice);
-    void UpdateActiveVoice(int64_t voice);
+    void UpdateActiveVoice(int64_t voice, bool pressureInUse);
     void ResetKeyboard();
     void ChangeVoiceMode(int64_t mode);
 

@@ -360,9 +360,9 @@ void SynthEngine::UpdateVoiceState(int64_t voice)
     SendVoiceState(voice, kVoiceActive);
 }
 
-void SynthEngine::UpdateActiveVoice(int64_t voice)
+void SynthEngine::UpdateActiveVoice(int64_t voice, bool pressureInUse)
 {
-    if (mPressure.UseCount() > 0) {
+    if (pressureInUse) {
         JackRecord& jack = mPressure.Jack(voice);
         jack.ShiftHistory();
         float current = mVoices.pressure[voice];

@@ -35,10 +35,11 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
         UpdateGateAndTrigger(v);
     ProcessControlModules();
     RenderExternalInput(leftIn);
+    const bool pressureInUse = mPressure.Track();
     for (int64_t v = 0; v < voices; ++v) {
         UpdateVoiceState(v);
         if (mVoices.state[v] == kVoiceActive)
-            UpdateActiveVoice(v);
+            UpdateActiveVoice(v, pressureInUse);
     }
     ProcessVoiceModules();
     RenderMixerChannels();
