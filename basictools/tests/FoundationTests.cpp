@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -63,21 +65,35 @@ TEST(SingletonTest, ConcurrentFirstUseCreatesOneInstance)
     Counted::DestroyInstance();
 }
 
+// Records when its destruction begins and never returns its memory, so that a
+// stale pointer can still be compared after the object is gone.
 struct Fragile : CSingleton<Fragile> {
-    std::atomic<bool> alive{true};
-    ~Fragile() override { alive = false; }
+    static inline std::mutex mutex;
+    static inline std::vector<const void*> destructionStarted;
+    ~Fragile() override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        destructionStarted.push_back(this);
+    }
+    static void operator delete(void*) {}
 };
 
 TEST(SingletonTest, GetInstanceRacingDestroyNeverHandsOutADeadObject)
 {
     std::atomic<bool> stop{false};
-    std::atomic<int> deadSeen{0};
+    std::atomic<int> deadHandedOut{0};
     std::thread reader([&] {
         while (!stop.load()) {
-            Fragile* f = Fragile::GetInstance();
-            // The object was alive when handed out; it is read at once.
-            if (!f->alive.load())
-                deadSeen.fetch_add(1);
+            size_t destroyedBefore = 0;
+            {
+                std::lock_guard<std::mutex> lock(Fragile::mutex);
+                destroyedBefore = Fragile::destructionStarted.size();
+            }
+            const Fragile* handedOut = Fragile::GetInstance();
+            std::lock_guard<std::mutex> lock(Fragile::mutex);
+            const auto begin = Fragile::destructionStarted.begin();
+            if (std::find(begin, begin + destroyedBefore, handedOut) != begin + destroyedBefore)
+                deadHandedOut.fetch_add(1);
         }
     });
     for (int i = 0; i < 2000; ++i) {
@@ -87,7 +103,7 @@ TEST(SingletonTest, GetInstanceRacingDestroyNeverHandsOutADeadObject)
     stop = true;
     reader.join();
     Fragile::DestroyInstance();
-    EXPECT_EQ(deadSeen.load(), 0);
+    EXPECT_EQ(deadHandedOut.load(), 0);
 }
 
 struct Shared : CRefCountedSingleton<Shared> {
