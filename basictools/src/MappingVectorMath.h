@@ -5,6 +5,9 @@
 // Cephes single-precision log and exp polynomials.
 
 #include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace Ondrel::MappingTools::VectorMath {
@@ -30,10 +33,36 @@ inline void Store(float* values, Float4 v)
     std::memcpy(values, &v, sizeof v);
 }
 
-inline Float4 Floor(Float4 x)
+// Comparison masks are all ones (-1) or all zeros per lane: adding a mask
+// subtracts 1, and-ing keeps or clears a lane without a branch or a blend.
+inline Float4 KeepWhere(Int4 mask, Float4 x)
 {
-    const Float4 truncated = __builtin_convertvector(__builtin_convertvector(x, Int4), Float4);
-    return truncated > x ? truncated - 1.0f : truncated;
+    return std::bit_cast<Float4>(std::bit_cast<Int4>(x) & mask);
+}
+
+inline Float4 Min(Float4 a, Float4 b)
+{
+#ifdef __SSE2__
+    return _mm_min_ps(a, b);
+#else
+    return b < a ? b : a;
+#endif
+}
+
+inline Float4 Max(Float4 a, Float4 b)
+{
+#ifdef __SSE2__
+    return _mm_max_ps(a, b);
+#else
+    return b > a ? b : a;
+#endif
+}
+
+// floor(x) as integers.
+inline Int4 FloorToInt(Float4 x)
+{
+    const Int4 truncated = __builtin_convertvector(x, Int4);
+    return truncated + (__builtin_convertvector(truncated, Float4) > x); // -1 where truncation rounded up
 }
 
 // Natural logarithm for x > 0 (NaN for x < 0; callers handle x == 0).
@@ -45,8 +74,8 @@ inline Float4 Log(Float4 x)
     Float4 m = std::bit_cast<Float4>(mantissaBits);
 
     const Int4 belowSqrtHalf = m < 0.707106781186547524f;
-    exponent = belowSqrtHalf ? exponent - 1.0f : exponent;
-    m = (belowSqrtHalf ? m + m : m) - 1.0f;
+    exponent += __builtin_convertvector(belowSqrtHalf, Float4); // one less below sqrt(1/2)
+    m = m + KeepWhere(belowSqrtHalf, m) - 1.0f;                  // and the mantissa doubled
 
     const Float4 z = m * m;
     Float4 y = 7.0376836292E-2f * m - 1.1514610310E-1f;
@@ -59,16 +88,17 @@ inline Float4 Log(Float4 x)
     y = y * m + 3.3333331174E-1f;
     y = y * m * z - 0.5f * z;
     const Float4 result = m + y + exponent * 0.693147182f;
-    return x < 0.0f ? Splat(__builtin_nanf("")) : result;
+    const Int4 negative = x < 0.0f;
+    return std::bit_cast<Float4>(std::bit_cast<Int4>(result) | negative); // all ones: NaN
 }
 
 inline Float4 Exp(Float4 x)
 {
     constexpr float kLimit = 88.3762589f;
-    x = x > kLimit ? Splat(kLimit) : x;
-    x = x < -kLimit ? Splat(-kLimit) : x;
+    x = Max(Min(x, Splat(kLimit)), Splat(-kLimit));
 
-    const Float4 n = Floor(x * 1.44269504088896341f + 0.5f);
+    const Int4 power = FloorToInt(x * 1.44269504088896341f + 0.5f);
+    const Float4 n = __builtin_convertvector(power, Float4);
     x = x - n * 0.693359375f + n * 2.12194440e-4f; // ln 2 in two parts
     const Float4 z = x * x;
     Float4 y = 1.9875691500E-4f * x + 1.3981999507E-3f;
@@ -78,7 +108,7 @@ inline Float4 Exp(Float4 x)
     y = y * x + 5.0000001201E-1f;
     y = y * z + x + 1.0f;
 
-    const Int4 scaleBits = (__builtin_convertvector(n, Int4) + 127) << 23; // 2^n
+    const Int4 scaleBits = (power + 127) << 23; // 2^n
     return y * std::bit_cast<Float4>(scaleBits);
 }
 
@@ -86,7 +116,7 @@ inline Float4 Exp(Float4 x)
 inline Float4 Pow(Float4 base, float exponent)
 {
     const Float4 power = Exp(Log(base) * exponent);
-    return base == 0.0f ? Splat(0.0f) : power;
+    return KeepWhere(base != 0.0f, power);
 }
 
 // Applies the four-lane function to floor(count / 4) groups in place; the last
