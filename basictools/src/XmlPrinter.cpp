@@ -52,16 +52,10 @@ public:
             Escaped(node->value(), node->value_size(), 0);
             break;
         case rapidxml::node_cdata:
-            Indent(indent);
-            Raw("<![CDATA[");
-            mSink.Write(node->value(), node->value_size());
-            Raw("]]>");
+            RawValue(node, indent, "<![CDATA[", "]]>");
             break;
         case rapidxml::node_comment:
-            Indent(indent);
-            Raw("<!--");
-            mSink.Write(node->value(), node->value_size());
-            Raw("-->");
+            RawValue(node, indent, "<!--", "-->");
             break;
         case rapidxml::node_declaration:
             Indent(indent);
@@ -70,10 +64,7 @@ public:
             Raw("?>");
             break;
         case rapidxml::node_doctype:
-            Indent(indent);
-            Raw("<!DOCTYPE ");
-            mSink.Write(node->value(), node->value_size());
-            mSink.Put('>');
+            RawValue(node, indent, "<!DOCTYPE ", ">");
             break;
         case rapidxml::node_pi:
             Indent(indent);
@@ -89,6 +80,15 @@ public:
     }
 
 private:
+    // The node's value unescaped between two markers.
+    void RawValue(const Node* node, int indent, const char* open, const char* close)
+    {
+        Indent(indent);
+        Raw(open);
+        mSink.Write(node->value(), node->value_size());
+        Raw(close);
+    }
+
     void PrintElement(const Node* node, int indent)
     {
         Indent(indent);
