@@ -68,11 +68,9 @@ void SynthEngine::AllocateEngineJacks()
 {
     const int64_t history = mTiming.historyLength;
     const int64_t block = mTiming.blockLength;
-    for (EngineOutput* perVoice : {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure,
-                                   &mMixerChannel1, &mMixerChannel2})
+    for (EngineOutput* perVoice : PerVoiceOutputs())
         perVoice->Allocate(true, history, block);
-    for (EngineOutput* single : {&mModWheelJack, &mPitchWheelJack, &mHoldJack, &mLeftOutputJack, &mRightOutputJack,
-                                 &mExternalInputJack})
+    for (EngineOutput* single : SingleOutputs())
         single->Allocate(false, history, block);
 }
 
@@ -158,9 +156,9 @@ void SynthEngine::Destroy()
 {
     mInitialised = 0;
     FreeModules();
-    for (EngineOutput* output : {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure, &mModWheelJack,
-                                 &mPitchWheelJack, &mHoldJack, &mMixerChannel1, &mMixerChannel2, &mLeftOutputJack,
-                                 &mRightOutputJack, &mExternalInputJack})
+    for (EngineOutput* output : PerVoiceOutputs())
+        output->Free();
+    for (EngineOutput* output : SingleOutputs())
         output->Free();
     mMonoMix.reset();
     mReverbInput.reset();
@@ -170,6 +168,16 @@ void SynthEngine::Destroy()
 void SynthEngine::ResetToDefaultPatch(uint8_t* stateBlock)
 {
     StateBlockLayout::WriteDefaultPatch(stateBlock);
+}
+
+std::array<EngineOutput*, 8> SynthEngine::PerVoiceOutputs()
+{
+    return {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure, &mMixerChannel1, &mMixerChannel2};
+}
+
+std::array<EngineOutput*, 6> SynthEngine::SingleOutputs()
+{
+    return {&mModWheelJack, &mPitchWheelJack, &mHoldJack, &mLeftOutputJack, &mRightOutputJack, &mExternalInputJack};
 }
 
 EngineOutput* SynthEngine::CoreOutput(int64_t source)

@@ -6,7 +6,9 @@
 #include "EngineTables.h"
 #include "JackRecord.h"
 #include "NoteRing.h"
+#include "modules/EngineModules.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -195,18 +197,21 @@ public:
     JackRecord** InputSlots(EngineInput input) { return mInputs[input]; }
     int64_t& CableSource(int64_t destination) { return mCableSources[destination]; }
     int64_t& CoreCableCount() { return mCoreCableCount; }
+    EngineModules& Modules() { return mModules; }
+    const EngineModules& Modules() const { return mModules; }
 
 private:
     // Construction and tear-down of the engine's own parts.
     void SetDefaults();
     void AllocateEngineJacks();
+    std::array<EngineOutput*, 8> PerVoiceOutputs();
+    std::array<EngineOutput*, 6> SingleOutputs();
     void ComputeSmoothing(float sampleRate);
     void BuildUnisonTables(float amount, bool construction);
 
     // Keyboard (notes, voices, gates, pitch).
     void QueueNote(const EngineEvent& event);
     void DrainNoteRing();
-    void ReleaseAllHeld();
     void NoteOff(int64_t note);
     void NoteOn(int64_t note, int64_t velocity);
     void AssignPoly(int64_t note, int64_t velocity, int64_t previousNote);
@@ -293,6 +298,8 @@ private:
 
     JackRecord* mInputs[kEngineInputCount][kMaxVoices] = {};
     int64_t mCableSources[kDestinationCount] = {};
+
+    EngineModules mModules;
 };
 
 } // namespace Ondrel::Processor

@@ -44,7 +44,7 @@ void SynthEngine::DrainNoteRing()
     NoteRing::Entry entry;
     while (mNoteRing.Pop(entry)) {
         if (entry.note == -1)
-            ReleaseAllHeld();
+            ResetKeyboard();
         else if (entry.note < 0)
             NoteOff(std::clamp<int64_t>(-entry.note, kLowestNote, kHighestNote));
         else if (entry.note > 0)
@@ -52,7 +52,7 @@ void SynthEngine::DrainNoteRing()
     }
 }
 
-// Steps shared by all-notes-off and voice-mode changes.
+// All notes off; also the first steps of voice-mode and voice-count changes.
 void SynthEngine::ResetKeyboard()
 {
     StopSequencer();
@@ -67,11 +67,6 @@ void SynthEngine::ResetKeyboard()
         }
     }
     std::fill(std::begin(mKeyboard.heldKeys), std::end(mKeyboard.heldKeys), -1);
-}
-
-void SynthEngine::ReleaseAllHeld()
-{
-    ResetKeyboard();
 }
 
 void SynthEngine::RemoveHeldKey(int64_t note)
@@ -407,8 +402,7 @@ void SynthEngine::SetVoiceCount(int64_t count)
     SetModuleVoiceCount(voices);
     for (int64_t v = voices; v < kMaxVoices; ++v) {
         mVoices.state[v] = kVoiceIdle;
-        for (EngineOutput* output : {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure,
-                                     &mMixerChannel1, &mMixerChannel2})
+        for (EngineOutput* output : PerVoiceOutputs())
             output->ZeroVoice(v);
     }
 }
@@ -416,8 +410,7 @@ void SynthEngine::SetVoiceCount(int64_t count)
 void SynthEngine::SilenceVoices()
 {
     SilenceModules();
-    for (EngineOutput* output : {&mPitch025, &mPitch1, &mTrigger, &mGate, &mVelocity, &mPressure, &mMixerChannel1,
-                                 &mMixerChannel2})
+    for (EngineOutput* output : PerVoiceOutputs())
         output->ZeroAll();
     mOutput.dcMemory = 0.0f;
 }
@@ -426,29 +419,24 @@ void SynthEngine::ChangeVoiceMode(int64_t mode)
 {
     ResetKeyboard();
     StopSequencer();
-    Keyboard& keys = mKeyboard;
-    switch (mode) {
-    case 2:
-        keys.polyFlag = 1;
-        keys.unisonFlag = 0;
-        keys.allocationMode = kAllocationPoly;
-        SetVoiceCount(keys.requestedVoiceCount);
-        break;
-    case 1:
-        keys.polyFlag = 0;
-        keys.unisonFlag = 1;
-        keys.allocationMode = kAllocationLowNote;
-        SetVoiceCount(keys.requestedVoiceCount);
-        break;
-    case 0:
-        keys.polyFlag = 0;
-        keys.unisonFlag = 0;
-        keys.allocationMode = kAllocationLowNote;
-        SetVoiceCount(1);
-        break;
-    default:
-        break;
-    }
+    struct ModeSetting {
+        int64_t poly;
+        int64_t unison;
+        int64_t allocation;
+        bool allRequestedVoices; // else one voice
+    };
+    static constexpr ModeSetting kModes[3] = {
+        {0, 0, kAllocationLowNote, false}, // mono
+        {0, 1, kAllocationLowNote, true},  // unison
+        {1, 0, kAllocationPoly, true},     // poly
+    };
+    if (mode < 0 || mode > 2)
+        return;
+    const ModeSetting& setting = kModes[mode];
+    mKeyboard.polyFlag = setting.poly;
+    mKeyboard.unisonFlag = setting.unison;
+    mKeyboard.allocationMode = setting.allocation;
+    SetVoiceCount(setting.allRequestedVoices ? mKeyboard.requestedVoiceCount : 1);
 }
 
 } // namespace Ondrel::Processor

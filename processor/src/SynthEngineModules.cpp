@@ -1,10 +1,21 @@
 // The engine's calls into its modules, one hook per role, in the order the
-// engine makes them. TEMPORARY: no module has landed yet, so every hook is
-// empty (envelopes count as idle, nothing else sounds); each module fills
-// its own lines here when it lands.
+// engine makes them. TEMPORARY: the oscillators, filter, envelopes and VCA
+// have landed; the other modules fill their own lines here when they land.
 #include "SynthEngine.h"
 
+#include "modules/PatchBay.h"
+
+#include <algorithm>
+
 namespace Ondrel::Processor {
+
+namespace {
+constexpr int64_t kOscillatorSetUp = 2;
+constexpr int64_t kFilterSetUp = 3;
+constexpr int64_t kEnvelopeSetUp = Envelope::kSetUpFromEngine;
+constexpr int kConstructionRate = 44100;
+void ResetEnvelopeVoices(EngineModules& m);
+} // namespace
 
 bool SynthEngine::InitModules()
 {
@@ -13,32 +24,114 @@ bool SynthEngine::InitModules()
     // modulator (35), sample and hold (52), electronic switch (52), tracking
     // generators (36), envelope follower (36), reverb (1), LFO (5),
     // sequencer (19), in this order.
-    return true;
+    EngineModules& m = mModules;
+    OscillatorControl& oc = m.oscillatorControl;
+    oc.tableSize = EngineTables::kLargeSize;
+    oc.sine = mTables.Sine().entries;
+    oc.pow10 = mTables.Pow10();
+    oc.exp4 = mTables.Exp4();
+    oc.voiceCount = mKeyboard.voiceCount;
+    bool ok = true;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i)
+        ok = Oscillator::Init(m.oscillators[i], oc, kConstructionRate, i + 1) == 0 && ok;
+
+    FilterControl& fc = m.filterControl;
+    fc.voiceCount = mKeyboard.voiceCount;
+    fc.blockLength = mTiming.blockLength;
+    fc.historyLength = mTiming.historyLength;
+    fc.exp9 = mTables.Exp9();
+    fc.exp3 = mTables.Exp3();
+    fc.pow10 = mTables.Pow10();
+    fc.tan = mTables.Tan();
+    fc.sine = mTables.Sine();
+    ok = Filter::Init(m.filter, fc, kFilterSetUp, kConstructionRate) == 0 && ok;
+
+    EnvelopeControl& ec = m.envelopeControl;
+    ec.voiceCount = mKeyboard.voiceCount;
+    ec.blockLength = mTiming.blockLength;
+    ec.historyLength = mTiming.historyLength;
+    ok = Envelope::Init(m.adsr, ec, kEnvelopeSetUp, kConstructionRate) == 0 && ok;
+    ok = Envelope::Init(m.ar, ec, kEnvelopeSetUp, kConstructionRate) == 0 && ok;
+
+    ok = Vca::Init(m.vca, mKeyboard.voiceCount, mTiming.blockLength, mTiming.historyLength, kConstructionRate) == 0
+        && ok;
+    (void)kOscillatorSetUp;
+    return ok;
 }
 
-void SynthEngine::FreeModules() {}
+void SynthEngine::FreeModules()
+{
+    EngineModules& m = mModules;
+    Filter::Free(m.filter);
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::Free(osc);
+    Envelope::Free(m.adsr);
+    Envelope::Free(m.ar);
+    Vca::Free(m.vca);
+}
 
 void SynthEngine::ReadModuleUse() {}
 
-void SynthEngine::ProcessControlModules() {}
+void SynthEngine::ProcessControlModules()
+{
+    Envelope::Process(mModules.adsr);
+    Envelope::Process(mModules.ar);
+}
 
-void SynthEngine::ProcessVoiceModules() {}
+void SynthEngine::ProcessVoiceModules()
+{
+    EngineModules& m = mModules;
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::Process(osc);
+    Filter::Process(m.filter);
+    Vca::Process(m.vca);
+}
 
 void SynthEngine::SendVoiceState(int64_t voice, int64_t state)
 {
-    (void)voice;
-    (void)state;
+    // Every per-voice module learns the state, so that a module patched
+    // later starts from the voices' real states.
+    EngineModules& m = mModules;
+    m.vca.voiceState[voice] = state;
+    m.filterControl.voice = voice;
+    m.filterControl.voiceState = state;
+    Filter::Update(m.filter, m.filterControl, Filter::kUpdateVoiceState);
+    m.oscillatorControl.voice = voice;
+    m.oscillatorControl.voiceState = state;
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::Update(osc, m.oscillatorControl, Oscillator::kUpdateVoiceState);
 }
 
 void SynthEngine::PushVoiceToModules(int64_t voice)
 {
-    (void)voice;
+    EngineModules& m = mModules;
+    const float detune = mVoices.detune[voice];
+    if (m.filter.inUse != 0) {
+        FilterControl& fc = m.filterControl;
+        fc.voice = voice;
+        fc.cutoff = mSettings.masterTune * mSettings.filterValues[2] * detune;
+        fc.resonance = mSettings.filterValues[0];
+        fc.notchRatio = mSettings.filterValues[1];
+        fc.type = mSettings.filterType;
+        Filter::Update(m.filter, fc, Filter::kUpdateVoice);
+    }
+    OscillatorControl& oc = m.oscillatorControl;
+    for (int64_t i = 0; i < EngineModules::kOscillatorCount; ++i) {
+        if (m.oscillators[i].active == 0)
+            continue;
+        oc.voice = voice;
+        oc.frequency = detune * mSettings.oscillatorFrequency[i] * mSettings.masterTune;
+        oc.width = mSettings.oscillatorWidth[i];
+        oc.syncMode = mSettings.oscillatorSync[i];
+        oc.lowFrequencyJacks = mSettings.oscillatorFree[i];
+        Oscillator::Update(m.oscillators[i], oc, Oscillator::kUpdateVoice);
+    }
 }
 
 bool SynthEngine::EnvelopesIdle(int64_t voice) const
 {
-    (void)voice;
-    return true; // an envelope whose output nobody uses counts as idle
+    // An envelope whose output nobody uses counts as idle.
+    return Envelope::IsIdle(mModules.adsr, voice) && Envelope::IsIdle(mModules.ar, voice);
 }
 
 void SynthEngine::RetriggerVoiceModules(int64_t voice)
@@ -48,21 +141,72 @@ void SynthEngine::RetriggerVoiceModules(int64_t voice)
 
 void SynthEngine::ToggleEnvelopeLatch(int64_t voice)
 {
-    (void)voice;
+    mModules.envelopeControl.voice = voice;
+    Envelope::Update(mModules.adsr, mModules.envelopeControl, Envelope::kUpdateToggleLatch);
 }
 
 void SynthEngine::StopSequencer() {}
 
 void SynthEngine::SetModuleVoiceCount(int64_t count)
 {
-    (void)count;
+    EngineModules& m = mModules;
+    const int64_t voices = std::min<int64_t>(count, kMaxVoices);
+    m.filterControl.voiceCount = voices;
+    Filter::Update(m.filter, m.filterControl, Filter::kUpdateVoiceCount);
+    m.oscillatorControl.voiceCount = voices;
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::Update(osc, m.oscillatorControl, Oscillator::kUpdateVoiceCount);
+    m.envelopeControl.voiceCount = voices;
+    Envelope::Update(m.adsr, m.envelopeControl, Envelope::kUpdateVoiceCount);
+    Envelope::Update(m.ar, m.envelopeControl, Envelope::kUpdateVoiceCount);
+    for (int64_t v = voices; v < m.vca.voiceCount; ++v) {
+        m.vca.voiceState[v] = kVoiceIdle;
+        m.vca.rendering[v] = 0;
+        m.vca.output[v].Zero();
+    }
+    m.vca.voiceCount = voices;
 }
 
-void SynthEngine::SilenceModules() {}
+void SynthEngine::SilenceModules()
+{
+    EngineModules& m = mModules;
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::Silence(osc);
+    Filter::Silence(m.filter);
+    Vca::Silence(m.vca);
+    ResetEnvelopeVoices(m);
+}
+
+namespace {
+// Update 53 for all 32 voices of both envelopes.
+void ResetEnvelopeVoices(EngineModules& m)
+{
+    for (int64_t v = 0; v < kMaxVoices; ++v) {
+        m.envelopeControl.voice = v;
+        Envelope::Update(m.adsr, m.envelopeControl, Envelope::kUpdateResetVoice);
+        Envelope::Update(m.ar, m.envelopeControl, Envelope::kUpdateResetVoice);
+    }
+}
+} // namespace
 
 void SynthEngine::ModulesSampleRate(float sampleRate)
 {
-    (void)sampleRate;
+    EngineModules& m = mModules;
+    ResetEnvelopeVoices(m);
+    // One pass in the idle state clears every output.
+    Envelope::Process(m.adsr);
+    Envelope::Process(m.ar);
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::Process(osc);
+    Filter::Process(m.filter);
+    Vca::Process(m.vca);
+
+    for (Oscillator& osc : m.oscillators)
+        Oscillator::SetSampleRate(osc, sampleRate);
+    Filter::SetSampleRate(m.filter, sampleRate);
+    Envelope::SetSampleRate(m.adsr, sampleRate);
+    Envelope::SetSampleRate(m.ar, sampleRate);
+    Vca::SetSampleRate(m.vca, sampleRate);
 }
 
 void SynthEngine::ProcessReverb(const float* input)
@@ -91,15 +235,80 @@ void SynthEngine::ProcessEffects(float* left, float* right)
 
 int SynthEngine::HandleModuleEvent(EngineEvent& event, uint32_t code)
 {
-    (void)event;
-    (void)code;
+    EngineModules& m = mModules;
+    EnvelopeControl& ec = m.envelopeControl;
+    OscillatorControl& oc = m.oscillatorControl;
+    switch (code) {
+    case AdsrSettings:
+        ec.attack = event.mAttack;
+        ec.decay = event.mDecay;
+        ec.release = event.mRelease;
+        ec.sustainLevel = event.mSustain;
+        ec.peakLevel = 1.0f;
+        ec.peakHold = 0.0f;
+        Envelope::Update(m.adsr, ec, Envelope::kUpdateSettings);
+        break;
+    case ArSettings:
+        ec.attack = event.mAttack;
+        ec.decay = 0.0f;
+        ec.release = event.mRelease;
+        ec.sustainLevel = 1.0f;
+        ec.peakLevel = 1.0f;
+        ec.peakHold = 0.0f;
+        Envelope::Update(m.ar, ec, Envelope::kUpdateSettings);
+        break;
+    case OscillatorTuning: {
+        const int64_t i = std::clamp<int64_t>(event.mOscillator, 0, EngineModules::kOscillatorCount - 1);
+        oc.invertSaw = event.mInvertSaw;
+        oc.lowFrequencyMode = mSettings.oscillatorFree[i];
+        Oscillator::Update(m.oscillators[i], oc, Oscillator::kUpdateMode);
+        break;
+    }
+    case OscillatorModulation: {
+        Oscillator& osc = m.oscillators[std::clamp<int64_t>(event.mOscillator, 0, EngineModules::kOscillatorCount - 1)];
+        std::copy(event.mAmounts, event.mAmounts + Oscillator::kFmInputs, oc.amounts);
+        Oscillator::Update(osc, oc, Oscillator::kUpdateFmAmounts);
+        oc.amounts[0] = event.mAmounts[4];
+        Oscillator::Update(osc, oc, Oscillator::kUpdatePwmAmount);
+        break;
+    }
+    case FilterAudioLevels:
+        std::copy(event.mAmounts, event.mAmounts + Filter::kAudioInputs, m.filterControl.audioAmounts);
+        Filter::Update(m.filter, m.filterControl, Filter::kUpdateAudioAmounts);
+        break;
+    case FilterModulationLevels:
+        std::copy(event.mAmounts, event.mAmounts + Filter::kFmInputs, m.filterControl.fmAmounts);
+        Filter::Update(m.filter, m.filterControl, Filter::kUpdateFmAmounts);
+        break;
+    case VcaSettings:
+        m.vca.audio1Amount = event.mAmounts[0];
+        m.vca.audio2Amount = event.mAmounts[1];
+        m.vca.am1Amount = event.mAmounts[2];
+        m.vca.am2Amount = event.mAmounts[3];
+        m.vca.am1Exponential = event.mSelector != 0 ? 1 : 0;
+        m.vca.am2Exponential = event.mOption != 0 ? 1 : 0;
+        break;
+    case VoiceDrift:
+        oc.driftSmoothing = 0.000002f;
+        oc.driftDepth = event.mFine * 10.0f;
+        for (Oscillator& osc : m.oscillators)
+            Oscillator::Update(osc, oc, Oscillator::kUpdateDrift);
+        m.filterControl.driftCoefficient = oc.driftSmoothing;
+        m.filterControl.driftDepth = oc.driftDepth;
+        Filter::Update(m.filter, m.filterControl, Filter::kUpdateDrift);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 
 void SynthEngine::ReleaseCable(int64_t destination, int64_t source)
 {
-    (void)destination;
-    (void)source;
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        PatchBay::DisconnectDestination(*this, destination, v);
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        PatchBay::ReleaseSource(*this, source, v);
 }
 
 } // namespace Ondrel::Processor

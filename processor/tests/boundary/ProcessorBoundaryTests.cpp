@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Ondrel::Processor;
@@ -299,4 +300,27 @@ TEST_F(EngineLibrary, ProcessorsShareTheLoggerSafely)
     second.reset();
     ProcessorPtr third = Create();
     EXPECT_TRUE(third->SetSampleRate(&rate));
+}
+
+// Processors created, used and destroyed on several threads at once share
+// one logger; none may find it destroyed under it.
+TEST_F(EngineLibrary, ProcessorsComeAndGoOnSeveralThreads)
+{
+    ProcessorPtr keeper = Create();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this] {
+            for (int round = 0; round < 20; ++round) {
+                ProcessorPtr processor(static_cast<IProcessor_V9*>(mFactory->CreateProcessor()));
+                float rate = 0.0f;
+                processor->SetSampleRate(&rate);
+                HostBuffers buffers(44);
+                processor->Process_V8(&buffers.data);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    float rate = std::nanf("");
+    EXPECT_TRUE(keeper->SetSampleRate(&rate));
 }

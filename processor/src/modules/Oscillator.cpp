@@ -1,0 +1,831 @@
+#include "Oscillator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::Processor {
+
+namespace {
+
+using Ring = int64_t;
+
+constexpr int64_t kWaveKinds = 4; // saw, pulse, triangle, sine buffers
+
+int64_t Round(double x) { return static_cast<int64_t>(x + 0.5); }
+
+float* RingOf(const std::unique_ptr<float[]>& rings, int64_t voice) { return rings.get() + voice * Oscillator::kRingSize; }
+int64_t* RingOf(const std::unique_ptr<int64_t[]>& rings, int64_t voice)
+{
+    return rings.get() + voice * Oscillator::kRingSize;
+}
+
+float* WaveBuffer(Oscillator& osc, int64_t wave, int64_t voice)
+{
+    return osc.waveBuffers.get() + (wave * kMaxVoices + voice) * Oscillator::kBufferLength;
+}
+
+int64_t* PositionBuffer(Oscillator& osc, int64_t voice)
+{
+    return osc.positionBuffers.get() + voice * Oscillator::kBufferLength;
+}
+
+float OnePole(double ms, double sampleRate) { return static_cast<float>(1.0 - std::exp(-1.0 / (ms * sampleRate / 1000.0))); }
+
+int64_t ClampVoice(const Oscillator& osc, int64_t voice)
+{
+    return std::clamp<int64_t>(voice, 0, std::max<int64_t>(osc.voiceCount - 1, 0));
+}
+
+void ClearOutputs(Oscillator& osc, int64_t voice)
+{
+    for (int64_t wave = 0; wave < kWaveKinds; ++wave)
+        std::fill_n(WaveBuffer(osc, wave, voice), Oscillator::kBufferLength, 0.0f);
+    std::fill_n(PositionBuffer(osc, voice), Oscillator::kBufferLength, Oscillator::kNoEdge);
+}
+
+void ClearVoice(Oscillator& osc, int64_t l)
+{
+    osc.triangleGain[l] = osc.triangleDc[l] = osc.triangleLowPass[l] = 0.0f;
+    ClearOutputs(osc, l);
+    std::fill_n(RingOf(osc.sawRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.pulseRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.lfTriangleRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.sineRing, l), Oscillator::kRingSize, 0.0f);
+    std::fill_n(RingOf(osc.positionRing, l), Oscillator::kRingSize, Oscillator::kNoEdge);
+    osc.frequency[l] = 1.0f;
+    osc.period[l] = 1.0f;
+    osc.width[l] = 0.0f;
+    osc.edgeCounter[l] = osc.widthChanged[l] = osc.frequencyChanged[l] = osc.edgePending[l] = 0;
+    osc.sinePhase[l] = 0.0f;
+    osc.restart[l] = 1;
+    osc.clearPending[l] = 0;
+}
+
+void SetVoiceFlags(Oscillator& osc, int64_t l)
+{
+    osc.sineUsed = osc.sineCount[l] != 0;
+    osc.triangleUsed = osc.triangleCount[l] != 0;
+    osc.pulseRingUsed = osc.triangleCount[l] != 0 || osc.pulseCount[l] != 0;
+    osc.phaseUsed = osc.sawCount[l] != 0 || osc.pulseCount[l] != 0 || osc.syncCount[l] != 0
+        || osc.triangleCount[l] != 0 || osc.edgePending[l] != 0;
+}
+
+bool InUse(const Oscillator& osc, int64_t l)
+{
+    return osc.sawCount[l] != 0 || osc.pulseCount[l] != 0 || osc.sineCount[l] != 0 || osc.triangleCount[l] != 0
+        || osc.syncCount[l] != 0;
+}
+
+double BoundChaos(double x, double low)
+{
+    if (x < low)
+        return 1e-6;
+    if (x > 0.9999999999999)
+        return 0.999999;
+    return x;
+}
+
+// Sums the connected FM inputs of a voice into the mix buffer.
+void MixFm(Oscillator& osc, int64_t l)
+{
+    float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const JackRecord* sources[Oscillator::kFmInputs] = {};
+    bool any = false;
+    bool allStatic = true;
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
+        const JackRecord* source = JackRecord::Source(osc.fm[k], l);
+        if (source == nullptr || source->samples == nullptr || osc.fmAmounts[k] == 0.0f)
+            continue;
+        sources[k] = source;
+        any = true;
+        allStatic = allStatic && source->staticFlag != 0;
+    }
+    if (!any) {
+        if (osc.mixNonZero != 0)
+            std::fill_n(mix, osc.blockLength, 0.0f);
+        osc.mixNonZero = 0;
+        osc.mixStatic = 1;
+        return;
+    }
+    osc.mixNonZero = 1;
+    osc.mixStatic = allStatic ? 1 : 0;
+    const int64_t first = allStatic ? 0 : -kHistoryLength;
+    const int64_t last = allStatic ? 1 : osc.blockLength;
+    for (int64_t i = first; i < last; ++i) {
+        float sum = 0.0f;
+        for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+            if (sources[k] != nullptr)
+                sum += osc.fmAmounts[k] * sources[k]->samples[i];
+        mix[i] = sum;
+    }
+}
+
+// Adds one band-limited step of height `step` into a ring around `at`.
+// Entry j of the table lies at the sample `at`; entries d apart are one
+// sample apart.
+template <typename Accumulate>
+void PlaceStep(const BlepTable& table, int64_t j, int64_t at, Accumulate accumulate)
+{
+    const int64_t d = table.subSamples;
+    const float* t = table.entries;
+    int64_t index = at - 1;
+    for (int64_t i = std::min(j - d, table.length - 1); i > 0; i -= d, --index)
+        accumulate(index & Oscillator::kRingMask, static_cast<double>(t[i]));
+    index = at;
+    for (int64_t i = std::max<int64_t>(j, 0); i < table.length; i += d, ++index)
+        accumulate(index & Oscillator::kRingMask, static_cast<double>(t[i]) - 1.0);
+}
+
+struct Edge {
+    int64_t newState;
+    double sawStep;
+    double pulseStep;
+    int64_t edgeIndex;
+    int64_t positionBase;
+    int64_t stepBack;
+};
+
+void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
+{
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+    const int64_t d = osc.blep.subSamples;
+    const int64_t at = osc.current;
+    osc.syncMark[l] = at & Oscillator::kRingMask;
+    const int64_t past = Round(static_cast<double>(osc.periodSubSamples[l]) * (0.5 - osc.phase[l])) - edge.positionBase;
+    osc.position[l] = past;
+    const int64_t j = past + edge.edgeIndex;
+    if (edge.newState == 1 && edge.sawStep != 0.0) {
+        const double step = edge.sawStep;
+        PlaceStep(osc.blep, j, at, [&](int64_t r, double value) { saw[r] = static_cast<float>(saw[r] + value * step); });
+    }
+    if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
+        const float step = static_cast<float>(edge.pulseStep);
+        PlaceStep(osc.blep, j, at, [&](int64_t r, double value) { pulse[r] += static_cast<float>(value) * step; });
+    }
+    osc.phase[l] += edge.sawStep;
+    osc.pulseLevel[l] += static_cast<float>(edge.pulseStep);
+    osc.edgePending[l] = 0;
+    osc.edgeCounter[l] = 0;
+    osc.state[l] = edge.newState;
+
+    // Step back over the samples rendered since the edge, so that they are
+    // rendered again on the new side of it.
+    double phase = osc.phase[l];
+    for (int64_t n = 0; n < edge.stepBack; ++n) {
+        osc.position[l] -= d;
+        osc.current = osc.previous;
+        osc.previous = osc.current - 1;
+        phase += osc.increment[l];
+        const int64_t r = osc.current & Oscillator::kRingMask;
+        saw[r] -= static_cast<float>(phase);
+        positions[r] = osc.position[l];
+        pulse[r] -= osc.pulseLevel[l];
+        --osc.chunkCounter;
+    }
+    osc.phase[l] = static_cast<float>(phase);
+
+    if (edge.newState == 1 && osc.widthChanged[l] != 0) {
+        osc.widthChanged[l] = 0;
+        osc.frequencyChanged[l] = 0;
+        osc.width[l] = osc.smoothedWidth[l];
+        osc.period[l] = 1.0f / osc.frequency[l];
+        Oscillator::RecomputeVoice(osc, l);
+    }
+    if (osc.frequencyChanged[l] != 0) {
+        osc.frequencyChanged[l] = 0;
+        osc.period[l] = 1.0f / osc.frequency[l];
+        Oscillator::RecomputeVoice(osc, l);
+    }
+}
+
+double JitterDepth(float f)
+{
+    if (f < 32.0f)
+        return 0.006;
+    if (f < 65.0f)
+        return 0.003;
+    if (f < 130.0f)
+        return 0.002;
+    if (f < 1000.0f)
+        return 0.0005;
+    if (f < 1500.0f)
+        return 0.0001;
+    return 0.0;
+}
+
+// Looks for a master edge in the sync stream; returns true when a pending
+// sync reset was applied at this sample.
+bool RunSync(Oscillator& osc, int64_t l)
+{
+    const JackRecord* master = osc.sync[l];
+    if (master == nullptr || master->positions == nullptr) {
+        // No stream to follow (sync being switched off): run unsynchronised.
+        if (osc.edgePending[l] == 2) {
+            osc.edgePending[l] = 0;
+            osc.edgeCounter[l] = 0;
+        }
+        return false;
+    }
+    const int64_t d = osc.blep.subSamples;
+    const int64_t g = osc.blep.lateEdge;
+    int64_t* stream = master->positions;
+    const int64_t k = std::clamp<int64_t>(osc.chunkCounter, 1 - kHistoryLength, osc.blockLength - 1);
+    const int64_t limit = Round(static_cast<double>(master->period) * 0.25 * osc.oversampledRate);
+    const int64_t before = stream[k - 1];
+    const int64_t now = stream[k];
+    if (osc.edgePending[l] != 1 && before - now > limit && now < limit && now > -30 * d) {
+        stream[k - 1] = Oscillator::kNoEdge;
+        osc.edgePending[l] = 2;
+        osc.edgeCounter[l] = 1;
+        osc.syncPhase[l] = static_cast<double>(now) * osc.inversePeriod[l] + osc.phase[l];
+        return false;
+    }
+    if (osc.edgePending[l] != 2)
+        return false;
+    const int64_t counter = osc.edgeCounter[l]++;
+    if (counter <= g)
+        return false;
+    const int64_t offset = now <= (g + 1) * d ? now : 0;
+    Edge edge;
+    edge.newState = 1;
+    edge.pulseStep = osc.state[l] == 0 ? 1.0 : 0.0;
+    edge.sawStep = 0.5 - osc.syncPhase[l];
+    edge.edgeIndex = osc.blep.edgeIndex;
+    edge.positionBase = osc.position[l] - offset;
+    edge.stepBack = counter;
+    ApplyEdge(osc, l, edge);
+    return true;
+}
+
+// The edge machinery for one sample: advance, watch the thresholds and the
+// sync stream, and act on an edge g samples after it happened.
+void EdgeLogic(Oscillator& osc, int64_t l)
+{
+    const int64_t d = osc.blep.subSamples;
+    const int64_t g = osc.blep.lateEdge;
+    osc.position[l] += d;
+    osc.phase[l] -= osc.increment[l];
+    if (osc.phase[l] < -100.0) {
+        // Edges postponed too long: start the cycle again.
+        osc.phase[l] = 0.0;
+        osc.state[l] = 0.0 >= osc.highThreshold[l] ? 1 : 0;
+        osc.pulseLevel[l] = osc.state[l] != 0 ? 0.5f : -0.5f;
+        osc.sinePhase[l] = 0.0f;
+        osc.syncMark[l] = -1;
+        osc.position[l] = Round(static_cast<double>(osc.periodSubSamples[l]) * 0.5);
+    }
+    if (osc.syncMode[l] == 1 && RunSync(osc, l))
+        return;
+    if (osc.edgePending[l] == 2)
+        return;
+    const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+    if (osc.edgePending[l] == 0 && osc.phase[l] > threshold)
+        return;
+    osc.edgePending[l] = 1;
+    const int64_t count = osc.edgeCounter[l];
+    if (count < g) {
+        osc.edgeCounter[l] = count + 1;
+        return;
+    }
+    Edge edge;
+    if (osc.state[l] == 0) {
+        edge = {1, 1.0, 1.0, osc.blep.edgeIndex, osc.periodSubSamples[l], count + 1};
+    } else {
+        edge = {0, 0.0, -1.0, osc.blep.edgeIndex - osc.highSubSamples[l], 0, count + 1};
+    }
+    if (osc.lowFrequencyMode == 0) {
+        const double y = osc.edgeJitter.Next();
+        const double shorten = 1.0 - JitterDepth(osc.frequency[l]) * y;
+        edge.sawStep *= shorten;
+        edge.pulseStep *= shorten;
+    }
+    ApplyEdge(osc, l, edge);
+}
+
+void RenderChunk(Oscillator& osc, int64_t l)
+{
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    float* lfTriangle = RingOf(osc.lfTriangleRing, l);
+    float* sine = RingOf(osc.sineRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+
+    osc.current = osc.writePosition[l];
+    osc.previous = osc.current - 1;
+    osc.chunkCounter = 0;
+
+    osc.driftChaos.state = BoundChaos(osc.driftChaos.Next(), 1e-12);
+    osc.drift += static_cast<float>((1.0 - 2.0 * osc.driftChaos.state) - osc.drift) * osc.driftSmoothing;
+    osc.baseFrequency[l] *= 1.0f + osc.drift * osc.driftDepth;
+    osc.edgeJitter.state = BoundChaos(osc.edgeJitter.state, 1e-11);
+
+    MixFm(osc, l);
+    const JackRecord* pwm = JackRecord::Source(osc.pwm, l);
+    osc.pwmOffset = pwm != nullptr && pwm->samples != nullptr && osc.pwmAmount != 0.0f
+        ? osc.pwmAmount * pwm->samples[0]
+        : 0.0f;
+    Oscillator::RecomputeVoice(osc, l);
+
+    bool changing = true;
+    while (osc.chunkCounter < osc.blockLength) {
+        if (changing)
+            changing = Oscillator::StepControls(osc, l);
+        if (osc.phaseUsed != 0) {
+            EdgeLogic(osc, l);
+            const int64_t r = osc.current & Oscillator::kRingMask;
+            saw[r] += static_cast<float>(osc.phase[l]);
+            pulse[r] += osc.pulseLevel[l];
+            positions[r] = osc.position[l];
+        }
+        const int64_t r = osc.current & Oscillator::kRingMask;
+        if (osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) {
+            osc.lfTriangle[l] += osc.state[l] != 0 ? osc.riseStep[l] : -osc.fallStep[l];
+            lfTriangle[r] = osc.lfTriangle[l];
+        }
+        if (osc.sineUsed != 0 && (osc.syncMark[l] < 0 || osc.syncMark[l] == r)) {
+            float p = osc.sinePhase[l] + osc.sineIncrement[l];
+            while (p > static_cast<float>(osc.sineLastIndex))
+                p -= static_cast<float>(osc.sineTableSize);
+            osc.sinePhase[l] = p;
+            const int64_t i = static_cast<int64_t>(p);
+            const float* t = osc.sineTable;
+            sine[r] = t[i] + (t[i + 1] - t[i]) * (p - static_cast<float>(i));
+            if (osc.syncMark[l] == r)
+                osc.syncMark[l] = -1;
+        }
+        ++osc.current;
+        ++osc.previous;
+        ++osc.chunkCounter;
+    }
+    osc.writePosition[l] = osc.current & Oscillator::kRingMask;
+}
+
+void OutputVoice(Oscillator& osc, int64_t l)
+{
+    const int64_t n = osc.blockLength;
+    const int64_t read = osc.readPosition;
+    float* pulse = RingOf(osc.pulseRing, l);
+    bool pulseRead = false;
+    if (osc.pulseCount[l] != 0) {
+        JackRecord& jack = osc.pulseJack[l];
+        jack.ShiftHistory();
+        for (int64_t k = 0; k < n; ++k)
+            jack.samples[k] = pulse[(read + k) & Oscillator::kRingMask];
+        pulseRead = true;
+    }
+    if (osc.sawCount[l] != 0) {
+        float* saw = RingOf(osc.sawRing, l);
+        JackRecord& jack = osc.sawJack[l];
+        jack.ShiftHistory();
+        const float sign = osc.invertSaw != 0.0f ? 1.0f : -1.0f;
+        for (int64_t k = 0; k < n; ++k) {
+            jack.samples[k] = sign * saw[(read + k) & Oscillator::kRingMask];
+            saw[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
+        }
+    }
+    if (osc.sineCount[l] != 0) {
+        float* sine = RingOf(osc.sineRing, l);
+        JackRecord& jack = osc.sineJack[l];
+        jack.ShiftHistory();
+        for (int64_t k = 0; k < n; ++k) {
+            jack.samples[k] = sine[(read + k) & Oscillator::kRingMask];
+            sine[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
+        }
+    }
+    if (osc.triangleCount[l] != 0) {
+        JackRecord& jack = osc.triangleJack[l];
+        jack.ShiftHistory();
+        float gain = osc.triangleGain[l];
+        if (osc.lowFrequencyMode != 0) {
+            float* ring = RingOf(osc.lfTriangleRing, l);
+            for (int64_t k = 0; k < n; ++k) {
+                if (gain != 1.0f) {
+                    gain += (1.0f - gain) * osc.smoothing2;
+                    if (std::fabs(1.0f - gain) < 0.0001f)
+                        gain = 1.0f;
+                }
+                jack.samples[k] = ring[(read + k) & Oscillator::kRingMask] * gain;
+                ring[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
+            }
+        } else {
+            const float target = osc.gainTarget[l];
+            const float lowPassCoefficient = osc.lowPassCoefficient[l];
+            const float dcCoefficient = osc.dcCoefficient[l];
+            float lowPass = osc.triangleLowPass[l];
+            float dc = osc.triangleDc[l];
+            for (int64_t k = 0; k < n; ++k) {
+                if (std::fabs(target - gain) < 0.0001f)
+                    gain = target;
+                else
+                    gain += (target - gain) * osc.smoothing03;
+                const float x = pulse[(read + k) & Oscillator::kRingMask] * gain;
+                lowPass = (lowPass - x) * lowPassCoefficient + x;
+                const float y = (dc - lowPass) * dcCoefficient;
+                dc = y + lowPass;
+                jack.samples[k] = -y;
+            }
+            osc.triangleLowPass[l] = lowPass;
+            osc.triangleDc[l] = dc;
+        }
+        osc.triangleGain[l] = gain;
+        pulseRead = true;
+    }
+    if (osc.syncCount[l] != 0) {
+        JackRecord& jack = osc.syncJack[l];
+        jack.frequency = osc.frequency[l];
+        jack.period = osc.period[l];
+        int64_t* buffer = jack.positions;
+        std::copy(buffer + n - kHistoryLength, buffer + n, buffer - kHistoryLength);
+        const int64_t* positions = RingOf(osc.positionRing, l);
+        for (int64_t k = 0; k < n; ++k)
+            buffer[k] = positions[(read + k) & Oscillator::kRingMask];
+    }
+    if (pulseRead)
+        for (int64_t k = 0; k < n; ++k)
+            pulse[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
+}
+
+void RenderVoice(Oscillator& osc, int64_t l)
+{
+    const int64_t ahead = (osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask;
+    // A restarted voice, or one whose ring fell out of step while it was
+    // silent, renders afresh from the read position.
+    if (osc.restart[l] != 0 || ahead >= Oscillator::kLookAhead)
+        osc.writePosition[l] = osc.readPosition;
+    SetVoiceFlags(osc, l);
+    while (((osc.writePosition[l] - osc.readPosition) & Oscillator::kRingMask) < Oscillator::kLookAhead)
+        RenderChunk(osc, l);
+    OutputVoice(osc, l);
+}
+
+} // namespace
+
+float Oscillator::ExponentialFactor(const LookupTable& table, float m)
+{
+    if (!(m > table.minimum))
+        return table.entries[0];
+    if (m >= table.maximum)
+        return table.entries[table.countMinusOne];
+    const float y = table.scale * m + table.offset;
+    const int64_t i = static_cast<int64_t>(y);
+    // The top interval has no entry i + 1 to read in every table: hold the last.
+    if (i >= table.countMinusOne)
+        return table.entries[table.countMinusOne];
+    return table.entries[i] + (y - static_cast<float>(i)) * (table.entries[i + 1] - table.entries[i]);
+}
+
+int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number)
+{
+    osc.number = number;
+    osc.blockLength = kBlockLength;
+    osc.voiceCount = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices - 1);
+    osc.sineTableSize = control.tableSize;
+    osc.sineLastIndex = control.tableSize - 1;
+    osc.sineTable = control.sine;
+    osc.pow10 = control.pow10;
+    osc.pow10.owned = 0;
+    osc.exp4 = control.exp4;
+    osc.exp4.owned = 0;
+    SetSampleRate(osc, static_cast<float>(sampleRate));
+
+    const size_t ringEntries = static_cast<size_t>(kMaxVoices * kRingSize);
+    osc.sawRing = std::make_unique<float[]>(ringEntries);
+    osc.pulseRing = std::make_unique<float[]>(ringEntries);
+    osc.lfTriangleRing = std::make_unique<float[]>(ringEntries);
+    osc.sineRing = std::make_unique<float[]>(ringEntries);
+    osc.positionRing = std::make_unique<int64_t[]>(ringEntries);
+    std::fill_n(osc.positionRing.get(), ringEntries, kNoEdge);
+    osc.waveBuffers = std::make_unique<float[]>(static_cast<size_t>(kWaveKinds * kMaxVoices * kBufferLength));
+    osc.syncSamples = std::make_unique<float[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
+    osc.positionBuffers = std::make_unique<int64_t[]>(static_cast<size_t>(kMaxVoices * kBufferLength));
+    std::fill_n(osc.positionBuffers.get(), kMaxVoices * kBufferLength, kNoEdge);
+    osc.mixBuffer = std::make_unique<float[]>(static_cast<size_t>(kBufferLength));
+
+    JackRecord* waveJacks[kWaveKinds] = {osc.sawJack, osc.pulseJack, osc.triangleJack, osc.sineJack};
+    for (int64_t l = 0; l < kMaxVoices; ++l) {
+        for (int64_t wave = 0; wave < kWaveKinds; ++wave) {
+            JackRecord& jack = waveJacks[wave][l];
+            jack = JackRecord{};
+            jack.Attach(WaveBuffer(osc, wave, l), kHistoryLength, kBlockLength);
+        }
+        JackRecord& syncJack = osc.syncJack[l];
+        syncJack = JackRecord{};
+        syncJack.Attach(osc.syncSamples.get() + l * kBufferLength, kHistoryLength, kBlockLength);
+        syncJack.positions = PositionBuffer(osc, l) + kHistoryLength;
+        syncJack.syncFlag = 1;
+        syncJack.frequency = 10.0f;
+
+        osc.writePosition[l] = 0;
+        osc.frequency[l] = osc.period[l] = 1.0f;
+        osc.width[l] = osc.smoothedWidth[l] = osc.baseWidth[l] = 0.1f;
+        osc.phase[l] = 0.0;
+        osc.pulseLevel[l] = -0.5f;
+        osc.restart[l] = 1;
+        osc.baseFrequency[l] = 1.0f;
+        osc.syncMark[l] = -1;
+        osc.voiceState[l] = kVoiceIdle;
+        osc.dcCoefficient[l] = 0.99f;
+        osc.sineIncrement[l] = 2048.0f;
+    }
+    std::fill_n(osc.fmAmounts, kFmInputs, 1.0f);
+    osc.pwmAmount = 1.0f;
+    osc.readPosition = 0;
+    osc.mixNonZero = 0;
+    osc.mixStatic = 1;
+    osc.active = osc.needsClear = osc.connections = 0;
+    const float seed = static_cast<float>(number);
+    osc.startPhase = {static_cast<double>(0.1f * seed), 0.999f};
+    osc.edgeJitter = {static_cast<double>(0.01f * seed), 0.98f};
+    osc.driftChaos = {static_cast<double>(0.2f * seed), 1.0f};
+    osc.drift = 0.0f;
+    osc.driftSmoothing = 0.000002f;
+    osc.driftDepth = 1.0f;
+    osc.lowFrequencyMode = 0;
+    return 0;
+}
+
+void Oscillator::SetSampleRate(Oscillator& osc, float sampleRate)
+{
+    osc.sampleRate = sampleRate;
+    osc.inverseSampleRate = 1.0f / sampleRate;
+    osc.gainStep = -16.0f / sampleRate;
+    osc.blep = BlepTables::Instance().ForSampleRate(sampleRate);
+    osc.inverseSubSamples = 1.0f / static_cast<float>(osc.blep.subSamples);
+    osc.oversampledRate = sampleRate * static_cast<float>(osc.blep.subSamples);
+    osc.smoothing03 = OnePole(0.3, sampleRate);
+    osc.smoothing2 = OnePole(2.0, sampleRate);
+    osc.smoothing10 = OnePole(10.0, sampleRate);
+}
+
+int Oscillator::Update(Oscillator& osc, const OscillatorControl& control, int64_t code)
+{
+    switch (code) {
+    case kUpdateVoiceCount: {
+        const int64_t count = std::clamp<int64_t>(control.voiceCount, 0, kMaxVoices);
+        for (int64_t l = count; l < osc.voiceCount; ++l) {
+            ClearOutputs(osc, l);
+            osc.voiceState[l] = kVoiceIdle;
+        }
+        osc.voiceCount = count;
+        break;
+    }
+    case kUpdateVoice: {
+        const int64_t l = ClampVoice(osc, control.voice);
+        osc.baseFrequency[l] = control.frequency;
+        osc.baseWidth[l] = control.width;
+        osc.requestedSync[l] = control.syncMode;
+        const int64_t isStatic = control.lowFrequencyJacks == 1 ? 1 : 0;
+        osc.sawJack[l].staticFlag = osc.pulseJack[l].staticFlag = isStatic;
+        osc.triangleJack[l].staticFlag = osc.sineJack[l].staticFlag = isStatic;
+        break;
+    }
+    case kUpdateVoiceState:
+        osc.voiceState[ClampVoice(osc, control.voice)] = control.voiceState;
+        break;
+    case kUpdateFmAmounts:
+        std::copy(control.amounts, control.amounts + kFmInputs, osc.fmAmounts);
+        break;
+    case kUpdatePwmAmount:
+        osc.pwmAmount = control.amounts[0];
+        break;
+    case kUpdateMode:
+        if (control.lowFrequencyMode != osc.lowFrequencyMode)
+            std::fill_n(osc.triangleGain, kMaxVoices, 0.0f);
+        osc.lowFrequencyMode = control.lowFrequencyMode;
+        osc.invertSaw = control.invertSaw;
+        break;
+    case kUpdateDrift:
+        osc.driftSmoothing = control.driftSmoothing;
+        osc.driftDepth = control.driftDepth;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+JackRecord* Oscillator::OpenOutput(Oscillator& osc, int64_t kind, int64_t voice)
+{
+    const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    JackRecord* jack = nullptr;
+    switch (kind) {
+    case kSaw:
+        ++osc.sawCount[l];
+        jack = &osc.sawJack[l];
+        break;
+    case kPulse:
+        ++osc.pulseCount[l];
+        jack = &osc.pulseJack[l];
+        break;
+    case kTriangle:
+        ++osc.triangleCount[l];
+        jack = &osc.triangleJack[l];
+        break;
+    case kSine:
+        ++osc.sineCount[l];
+        jack = &osc.sineJack[l];
+        break;
+    case kSync:
+        ++osc.syncCount[l];
+        jack = &osc.syncJack[l];
+        break;
+    default:
+        return nullptr;
+    }
+    ++osc.connections;
+    osc.active = 1;
+    osc.needsClear = 1;
+    osc.restart[l] = 1;
+    SetVoiceFlags(osc, l);
+    StepControls(osc, l);
+    RecomputeVoice(osc, l);
+    return jack;
+}
+
+void Oscillator::ReleaseOutput(Oscillator& osc, int64_t kind, int64_t voice)
+{
+    const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    auto release = [](int64_t& count) { count = count > 0 ? count - 1 : 0; };
+    switch (kind) {
+    case kSaw:
+        release(osc.sawCount[l]);
+        break;
+    case kPulse:
+        release(osc.pulseCount[l]);
+        break;
+    case kTriangle:
+        release(osc.triangleCount[l]);
+        break;
+    case kSine:
+        release(osc.sineCount[l]);
+        break;
+    case kSync:
+        release(osc.syncCount[l]);
+        if (osc.syncCount[l] == 0)
+            std::fill_n(PositionBuffer(osc, l), kBufferLength, kNoEdge);
+        break;
+    default:
+        return;
+    }
+    if (osc.connections <= 1) {
+        osc.connections = 0;
+        osc.active = 0;
+    } else {
+        --osc.connections;
+    }
+}
+
+void Oscillator::DisconnectSync(Oscillator& osc, int64_t voice)
+{
+    const int64_t l = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    osc.sync[l] = nullptr;
+    if (osc.edgePending[l] == 2) {
+        osc.edgePending[l] = 0;
+        osc.edgeCounter[l] = 0;
+    }
+}
+
+void Oscillator::Process(Oscillator& osc)
+{
+    if (osc.active == 0) {
+        if (osc.needsClear != 0) {
+            osc.needsClear = 0;
+            for (int64_t l = 0; l < osc.voiceCount; ++l)
+                ClearOutputs(osc, l);
+        }
+        return;
+    }
+    for (int64_t l = 0; l < osc.voiceCount; ++l) {
+        if (osc.voiceState[l] == kVoiceActive && InUse(osc, l))
+            RenderVoice(osc, l);
+        else if (osc.clearPending[l] != 0)
+            ClearVoice(osc, l);
+    }
+    osc.readPosition = (osc.readPosition + osc.blockLength) & kRingMask;
+}
+
+void Oscillator::Silence(Oscillator& osc)
+{
+    for (int64_t l = 0; l < kMaxVoices; ++l)
+        ClearOutputs(osc, l);
+}
+
+void Oscillator::Free(Oscillator& osc)
+{
+    osc.sawRing.reset();
+    osc.pulseRing.reset();
+    osc.lfTriangleRing.reset();
+    osc.sineRing.reset();
+    osc.positionRing.reset();
+    osc.waveBuffers.reset();
+    osc.syncSamples.reset();
+    osc.positionBuffers.reset();
+    osc.mixBuffer.reset();
+    for (int64_t l = 0; l < kMaxVoices; ++l) {
+        osc.sawJack[l].samples = osc.pulseJack[l].samples = nullptr;
+        osc.triangleJack[l].samples = osc.sineJack[l].samples = nullptr;
+        osc.syncJack[l].samples = nullptr;
+        osc.syncJack[l].positions = nullptr;
+    }
+}
+
+bool Oscillator::StepControls(Oscillator& osc, int64_t l)
+{
+    const float widthTarget = std::clamp(osc.pwmOffset + osc.baseWidth[l], 0.0f, kMaximumWidth);
+    bool settled = false;
+    float smoothed = osc.smoothedWidth[l] + (widthTarget - osc.smoothedWidth[l]) * osc.smoothing10;
+    if (std::fabs(widthTarget - smoothed) < 0.001f || osc.restart[l] != 0 || !(smoothed == smoothed)) {
+        smoothed = widthTarget;
+        settled = true;
+    }
+    osc.smoothedWidth[l] = smoothed;
+
+    float f = osc.baseFrequency[l];
+    const float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const float m = osc.mixStatic != 0
+        ? mix[0]
+        : mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+    if (!(osc.mixStatic != 0 && m == 0.0f))
+        f *= ExponentialFactor(osc.exp4, m);
+    f = f > kMinimumFrequency ? f : kMinimumFrequency; // also catches NaN
+    f = std::min(f, kMaximumFrequency);
+    const bool changedNow = f != osc.frequency[l];
+    if (changedNow) {
+        osc.frequency[l] = f;
+        osc.frequencyChanged[l] = 1;
+    }
+    if (osc.edgePending[l] == 0) {
+        osc.syncMode[l] = osc.requestedSync[l];
+        osc.widthChanged[l] = osc.smoothedWidth[l] != osc.width[l] ? 1 : 0;
+        if (changedNow) {
+            osc.frequencyChanged[l] = 0;
+            osc.period[l] = 1.0f / f;
+            if (osc.restart[l] != 0) {
+                osc.width[l] = osc.smoothedWidth[l];
+                osc.widthChanged[l] = 0;
+            }
+            RecomputeVoice(osc, l);
+        }
+    }
+    return !settled || osc.mixStatic == 0;
+}
+
+void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)
+{
+    const double f = osc.frequency[l];
+    const double fs = osc.sampleRate;
+    const int64_t d = osc.blep.subSamples;
+    const double w = osc.width[l];
+    if (osc.triangleUsed != 0) {
+        osc.gainTarget[l] = static_cast<float>(4.0 * std::exp2(1.292481250360578 - 2.584962500721156 * w));
+        osc.dcCoefficient[l] = static_cast<float>(std::pow(10.0, f * 0.015625 * osc.gainStep * osc.gainTarget[l]));
+    }
+    if (osc.phaseUsed != 0) {
+        const int64_t p = std::max<int64_t>(Round(static_cast<double>(osc.period[l]) * fs * static_cast<double>(d)), 1);
+        osc.periodSubSamples[l] = p;
+        osc.inversePeriod[l] = 1.0 / static_cast<double>(p);
+        osc.increment[l] = static_cast<double>(d) / static_cast<double>(p);
+        osc.lowThreshold[l] = osc.increment[l] / 2.0 - 0.5;
+        osc.highSubSamples[l] = Round(static_cast<double>(p) * w);
+        osc.highThreshold[l] = osc.increment[l] / 2.0 + 0.5 - static_cast<double>(osc.highSubSamples[l]) / p;
+        if (osc.triangleUsed != 0) {
+            const double c = f * 0.5 / fs - 1.0;
+            osc.lowPassCoefficient[l] = static_cast<float>(c * c);
+        }
+    }
+    if (osc.sineUsed != 0)
+        osc.sineIncrement[l] = static_cast<float>(static_cast<double>(osc.sineTableSize) * f / fs);
+    const int64_t p = osc.periodSubSamples[l];
+    const int64_t h = osc.highSubSamples[l];
+    if (osc.lowFrequencyMode != 0) {
+        const float fd = static_cast<float>(d);
+        osc.riseStep[l] = h != 0 ? fd / static_cast<float>(h) : 0.0f;
+        osc.fallStep[l] = h != 0 ? fd / static_cast<float>(p - h) : fd / static_cast<float>(std::max<int64_t>(p, 1));
+        osc.lfTriangle[l] = osc.state[l] != 0
+            ? static_cast<float>(osc.position[l]) * osc.riseStep[l] / fd - 0.5f
+            : 0.5f - osc.fallStep[l] * static_cast<float>(osc.position[l] - h) / fd;
+    }
+    if (osc.restart[l] != 0) {
+        osc.clearPending[l] = 1;
+        osc.restart[l] = 0;
+        double x = osc.startPhase.Next();
+        if (x == 0.0)
+            x = 1e-6;
+        else if (x == 1.0)
+            x = 0.999999;
+        osc.startPhase.state = x;
+        osc.phase[l] = 0.5 - x;
+        osc.state[l] = osc.phase[l] >= osc.highThreshold[l] ? 1 : 0;
+        osc.pulseLevel[l] = osc.state[l] != 0 ? 0.5f : -0.5f;
+        osc.sinePhase[l] = 0.0f;
+        osc.syncMark[l] = -1;
+        if (osc.phaseUsed != 0) {
+            const int64_t length = osc.lowFrequencyMode != 0 && w != 0.0 ? p - h : p;
+            osc.position[l] = Round(x * static_cast<double>(length));
+        }
+    }
+}
+
+} // namespace Ondrel::Processor

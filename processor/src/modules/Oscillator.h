@@ -1,0 +1,192 @@
+#pragma once
+
+#include "BlepTables.h"
+#include "EngineConstants.h"
+#include "JackRecord.h"
+#include "LookupTable.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// The engine's record shared by the three oscillators: the engine fills the
+// fields an update reads before calling it.
+struct OscillatorControl {
+    int64_t voiceCount = 0;
+    int64_t voice = 0;
+    float frequency = 0.0f; // Hz
+    float width = 0.0f;
+    int64_t voiceState = kVoiceIdle;
+    int64_t lowFrequencyJacks = 0; // 1: the wave jacks are static
+    float invertSaw = 0.0f;
+    int64_t syncMode = 0;
+    int64_t lowFrequencyMode = 0;
+    float driftSmoothing = 0.000002f;
+    float driftDepth = 1.0f;
+    float amounts[4] = {}; // FM1..FM4; the first also carries the PWM amount
+    // For Init: the engine's tables (the oscillator keeps pow10 and never reads it).
+    int64_t tableSize = 0;
+    const float* sine = nullptr;
+    LookupTable pow10;
+    LookupTable exp4;
+};
+
+// A polyphonic voltage-controlled oscillator: per voice a band-limited saw
+// and pulse, a triangle, a sine and a sync position stream, with four
+// exponential FM inputs, a PWM input and a hard-sync input.
+struct Oscillator {
+    enum Kind : int64_t { kSaw = 1, kPulse = 2, kTriangle = 3, kSine = 4, kSync = 16 };
+    enum Code : int64_t {
+        kUpdateVoiceCount = 2,
+        kUpdateVoice = 3,
+        kUpdateVoiceState = 4,
+        kUpdateFmAmounts = 5,
+        kUpdatePwmAmount = 6,
+        kUpdateMode = 8,
+        kUpdateDrift = 9,
+    };
+    static constexpr int64_t kRingSize = 256;
+    static constexpr int64_t kRingMask = 255;
+    static constexpr int64_t kLookAhead = 88;
+    static constexpr int64_t kBufferLength = kHistoryLength + kBlockLength;
+    static constexpr int64_t kNoEdge = -300000;
+    static constexpr float kMinimumFrequency = 0.0107f;
+    static constexpr float kMaximumFrequency = 20000.0f;
+    static constexpr float kMaximumWidth = 0.95f;
+    static constexpr int64_t kFmInputs = 4;
+
+    // A logistic map x <- 4 k x (1 - x).
+    struct Chaos {
+        double state = 0.0;
+        float rate = 1.0f;
+        double Next() { return state = 4.0 * static_cast<double>(rate) * state * (1.0 - state); }
+    };
+
+    float oversampledRate = 0.0f;
+    float inverseSampleRate = 0.0f;
+    float sampleRate = 0.0f;
+    float gainStep = 0.0f;
+    int64_t blockLength = kBlockLength;
+    int64_t number = 0;
+    BlepTable blep;
+    float inverseSubSamples = 0.0f;
+    int64_t voiceCount = 0;
+    float invertSaw = 0.0f;
+
+    std::unique_ptr<float[]> sawRing, pulseRing, lfTriangleRing, sineRing; // 32 x 256
+    std::unique_ptr<int64_t[]> positionRing;
+    int64_t readPosition = 0;
+    int64_t current = 0;
+    int64_t previous = 0;
+    int64_t chunkCounter = 0;
+
+    double syncPhase[kMaxVoices] = {};
+    int64_t writePosition[kMaxVoices] = {};
+    float frequency[kMaxVoices] = {}; // effective
+    float period[kMaxVoices] = {};
+    float width[kMaxVoices] = {}; // in effect
+    double phase[kMaxVoices] = {};
+    int64_t position[kMaxVoices] = {};
+    double increment[kMaxVoices] = {};
+    double inversePeriod[kMaxVoices] = {};
+    int64_t periodSubSamples[kMaxVoices] = {}; // P
+    int64_t highSubSamples[kMaxVoices] = {};   // H
+    double lowThreshold[kMaxVoices] = {};
+    double highThreshold[kMaxVoices] = {};
+    float pulseLevel[kMaxVoices] = {};
+    int64_t state[kMaxVoices] = {};
+    int64_t restart[kMaxVoices] = {};
+    int64_t clearPending[kMaxVoices] = {};
+    int64_t edgeCounter[kMaxVoices] = {};
+    int64_t edgePending[kMaxVoices] = {}; // 0 none, 1 natural, 2 sync
+    int64_t widthChanged[kMaxVoices] = {};
+    int64_t frequencyChanged[kMaxVoices] = {};
+    float baseFrequency[kMaxVoices] = {};
+    float smoothedWidth[kMaxVoices] = {};
+    float baseWidth[kMaxVoices] = {};
+    int64_t requestedSync[kMaxVoices] = {};
+    int64_t syncMode[kMaxVoices] = {};
+    int64_t syncMark[kMaxVoices] = {};
+
+    float fmAmounts[kFmInputs] = {};
+    float pwmAmount = 1.0f;
+    JackRecord* fm[kFmInputs][kMaxVoices] = {};
+    JackRecord* pwm[kMaxVoices] = {};
+    JackRecord* sync[kMaxVoices] = {};
+    JackRecord sawJack[kMaxVoices];
+    JackRecord pulseJack[kMaxVoices];
+    JackRecord triangleJack[kMaxVoices];
+    JackRecord sineJack[kMaxVoices];
+    JackRecord syncJack[kMaxVoices];
+    std::unique_ptr<float[]> waveBuffers; // 4 x 32 x 53: saw, pulse, triangle, sine
+    std::unique_ptr<float[]> syncSamples; // silent samples behind the sync jacks
+    std::unique_ptr<int64_t[]> positionBuffers;
+
+    float pwmOffset = 0.0f;
+    std::unique_ptr<float[]> mixBuffer; // 9 + 44
+    int64_t mixNonZero = 0;
+    int64_t mixStatic = 1;
+    int64_t voiceState[kMaxVoices] = {};
+    int64_t active = 0;
+    int64_t needsClear = 0;
+    int64_t connections = 0;
+
+    float triangleDc[kMaxVoices] = {};
+    float dcCoefficient[kMaxVoices] = {};
+    float lowPassCoefficient[kMaxVoices] = {};
+    float triangleLowPass[kMaxVoices] = {};
+    float gainTarget[kMaxVoices] = {};
+    float triangleGain[kMaxVoices] = {};
+
+    int64_t sawCount[kMaxVoices] = {};
+    int64_t pulseCount[kMaxVoices] = {};
+    int64_t sineCount[kMaxVoices] = {};
+    int64_t triangleCount[kMaxVoices] = {};
+    int64_t syncCount[kMaxVoices] = {};
+
+    float smoothing03 = 0.0f;
+    float smoothing2 = 0.0f;
+    float smoothing10 = 0.0f;
+    Chaos startPhase;
+    Chaos edgeJitter;
+    Chaos driftChaos;
+    float drift = 0.0f;
+    float driftSmoothing = 0.000002f;
+    float driftDepth = 1.0f;
+    int64_t lowFrequencyMode = 0;
+
+    float lfTriangle[kMaxVoices] = {};
+    float riseStep[kMaxVoices] = {};
+    float fallStep[kMaxVoices] = {};
+    int64_t sineTableSize = 8192;
+    int64_t sineLastIndex = 8191;
+    const float* sineTable = nullptr;
+    LookupTable pow10;
+    LookupTable exp4;
+    float sinePhase[kMaxVoices] = {};
+    float sineIncrement[kMaxVoices] = {};
+    int64_t sineUsed = 0;
+    int64_t triangleUsed = 0;
+    int64_t pulseRingUsed = 0;
+    int64_t phaseUsed = 0;
+
+    static int Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number);
+    static int Update(Oscillator& osc, const OscillatorControl& control, int64_t code);
+    static void SetSampleRate(Oscillator& osc, float sampleRate);
+    static JackRecord* OpenOutput(Oscillator& osc, int64_t kind, int64_t voice);
+    static void ReleaseOutput(Oscillator& osc, int64_t kind, int64_t voice);
+    // Empties a voice's sync input; a pending sync reset is dropped.
+    static void DisconnectSync(Oscillator& osc, int64_t voice);
+    static void Process(Oscillator& osc);
+    // Zeroes every voice's outputs and resets the sync streams.
+    static void Silence(Oscillator& osc);
+    static void Free(Oscillator& osc);
+
+    static bool StepControls(Oscillator& osc, int64_t voice);
+    static void RecomputeVoice(Oscillator& osc, int64_t voice);
+    // 2^(4m) from the exponential table, clamped at both ends.
+    static float ExponentialFactor(const LookupTable& table, float m);
+};
+
+} // namespace Ondrel::Processor

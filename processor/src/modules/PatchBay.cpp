@@ -1,0 +1,236 @@
+#include "PatchBay.h"
+
+#include "SynthEngine.h"
+
+#include <algorithm>
+
+namespace Ondrel::Processor {
+
+namespace {
+
+constexpr int64_t kJacksPerOscillator = 5;
+constexpr int64_t kInputsPerOscillator = 6;
+constexpr int64_t kOscillatorSources = 15;
+constexpr int64_t kOscillatorDestinations = 18;
+constexpr int64_t kPwmInput = 4;
+constexpr int64_t kSyncInput = 5;
+// Patch-bay order of an oscillator's jacks: sine, saw, triangle, pulse, sync.
+constexpr int64_t kOscillatorKinds[kJacksPerOscillator] = {
+    Oscillator::kSine, Oscillator::kSaw, Oscillator::kTriangle, Oscillator::kPulse, Oscillator::kSync};
+
+// Counts one open cable of a module whose output is a single per-voice jack.
+template <typename Module>
+void OpenModule(Module& module, int64_t& enabled, int64_t& clearPending)
+{
+    ++module.useCount;
+    enabled = 1;
+    clearPending = 1;
+}
+
+template <typename Module>
+void ReleaseModule(Module& module, int64_t& enabled)
+{
+    if (module.useCount <= 1) {
+        module.useCount = 0;
+        enabled = 0; // the clear-pending flag stays: the module clears its buffers once
+    } else {
+        --module.useCount;
+    }
+}
+
+JackRecord** VcaSlots(Vca& vca, int64_t destination)
+{
+    switch (destination) {
+    case PatchBay::kVcaAudio1: return vca.audio1;
+    case PatchBay::kVcaAudio2: return vca.audio2;
+    case PatchBay::kVcaAmLinear: return vca.am1;
+    default: return vca.am2;
+    }
+}
+
+// The engine-core input slot group of a destination, or -1.
+int64_t EngineInput(int64_t destination)
+{
+    switch (destination) {
+    case PatchBay::kMixerDirect: return SynthEngine::kInputMixerDirect;
+    case PatchBay::kMixerInput1: return SynthEngine::kInputMixer1;
+    case PatchBay::kMixerInput2: return SynthEngine::kInputMixer2;
+    case PatchBay::kLeftOutput: return SynthEngine::kInputLeftOutput;
+    case PatchBay::kRightOutput: return SynthEngine::kInputRightOutput;
+    case PatchBay::kExternalVibrato: return SynthEngine::kInputExternalVibrato;
+    case PatchBay::kReverbInput: return SynthEngine::kInputReverb;
+    case PatchBay::kKeyboardTrigger: return SynthEngine::kInputKeyboardTrigger;
+    case PatchBay::kPortamentoTrigger: return SynthEngine::kInputPortamentoTrigger;
+    case PatchBay::kKeyboardLatch: return SynthEngine::kInputKeyboardLatch;
+    default: return -1;
+    }
+}
+
+// The input slot of a destination for one voice, for destinations whose
+// slot is a plain pointer; null for the others.
+JackRecord** PlainSlot(SynthEngine& engine, int64_t destination, int64_t voice)
+{
+    EngineModules& m = engine.Modules();
+    if (destination >= 0 && destination < kOscillatorDestinations) {
+        Oscillator& osc = m.oscillators[destination / kInputsPerOscillator];
+        const int64_t input = destination % kInputsPerOscillator;
+        if (input < Oscillator::kFmInputs)
+            return &osc.fm[input][voice];
+        if (input == kPwmInput)
+            return &osc.pwm[voice];
+        return &osc.sync[voice];
+    }
+    if (destination >= PatchBay::kFilterAudio1 && destination < PatchBay::kFilterFm1)
+        return &m.filter.audio[destination - PatchBay::kFilterAudio1][voice];
+    if (destination >= PatchBay::kFilterFm1 && destination < PatchBay::kAdsrGate)
+        return &m.filter.fmInputs[destination - PatchBay::kFilterFm1][voice];
+    if (destination == PatchBay::kAdsrGate)
+        return &m.adsr.gate[voice];
+    if (destination == PatchBay::kArGate)
+        return &m.ar.gate[voice];
+    const int64_t input = EngineInput(destination);
+    if (input >= 0)
+        return &engine.InputSlots(static_cast<SynthEngine::EngineInput>(input))[voice];
+    // TEMPORARY: the LFO, voltage processors, noise, ring modulator, sample and
+    // hold, electronic switch, envelope follower, tracking generators and
+    // sequencer inputs (39..68, 70..74) get their slots when those modules land.
+    return nullptr;
+}
+
+bool IsVcaInput(int64_t destination)
+{
+    return destination >= PatchBay::kVcaAudio1 && destination <= PatchBay::kVcaAmExponential;
+}
+
+bool IsSyncInput(int64_t destination)
+{
+    return destination >= 0 && destination < kOscillatorDestinations
+        && destination % kInputsPerOscillator == kSyncInput;
+}
+
+} // namespace
+
+JackRecord* PatchBay::OpenSource(SynthEngine& engine, int64_t source, int64_t voice)
+{
+    if (source < 0 || source >= kSourceCount)
+        return nullptr;
+    const int64_t v = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    EngineModules& m = engine.Modules();
+    if (source < kOscillatorSources)
+        return Oscillator::OpenOutput(m.oscillators[source / kJacksPerOscillator],
+            kOscillatorKinds[source % kJacksPerOscillator], v);
+    switch (source) {
+    case kFilterOutput:
+        OpenModule(m.filter, m.filter.inUse, m.filter.clearPending);
+        return &m.filter.output[v];
+    case kAdsrOutput:
+        OpenModule(m.adsr, m.adsr.inUse, m.adsr.wasInUse);
+        return &m.adsr.output[v];
+    case kArOutput:
+        OpenModule(m.ar, m.ar.inUse, m.ar.wasInUse);
+        return &m.ar.output[v];
+    case kVcaOutput:
+        ++m.vca.useCount;
+        if (m.vca.connectedInputs > 0)
+            m.vca.inUse = m.vca.needsClear = 1;
+        return &m.vca.output[v];
+    default:
+        break;
+    }
+    if (EngineOutput* core = engine.CoreOutput(source)) {
+        core->AddUse();
+        ++engine.CoreCableCount();
+        return &core->Jack(v);
+    }
+    // TEMPORARY: the reverb, envelope follower, ring modulator, noise, sample
+    // and hold, electronic switch, voltage processors, tracking generators,
+    // LFO and sequencer outputs (23, 25..53) open when those modules land.
+    return nullptr;
+}
+
+void PatchBay::ConnectDestination(SynthEngine& engine, int64_t destination, JackRecord* jack, int64_t voice)
+{
+    const int64_t v = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    EngineModules& m = engine.Modules();
+    JackRecord** slot = IsVcaInput(destination) ? &VcaSlots(m.vca, destination)[v] : PlainSlot(engine, destination, v);
+    if (slot == nullptr)
+        return;
+    if (IsSyncInput(destination) && (jack == nullptr || jack->syncFlag != 1))
+        jack = nullptr; // a sync input follows only a sync jack
+    *slot = jack;
+    if (IsVcaInput(destination)) {
+        ++m.vca.connectedInputs;
+        m.vca.inUse = m.vca.needsClear = 1;
+    }
+    if (destination == kKeyboardLatch)
+        engine.InputSlots(SynthEngine::kInputPortamentoTrigger)[v] = jack;
+}
+
+void PatchBay::ReleaseSource(SynthEngine& engine, int64_t source, int64_t voice)
+{
+    if (source < 0 || source >= kSourceCount)
+        return;
+    const int64_t v = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    EngineModules& m = engine.Modules();
+    if (source < kOscillatorSources) {
+        Oscillator::ReleaseOutput(m.oscillators[source / kJacksPerOscillator],
+            kOscillatorKinds[source % kJacksPerOscillator], v);
+        return;
+    }
+    switch (source) {
+    case kFilterOutput:
+        ReleaseModule(m.filter, m.filter.inUse);
+        return;
+    case kAdsrOutput:
+        ReleaseModule(m.adsr, m.adsr.inUse);
+        return;
+    case kArOutput:
+        ReleaseModule(m.ar, m.ar.inUse);
+        return;
+    case kVcaOutput:
+        ReleaseModule(m.vca, m.vca.inUse);
+        return;
+    default:
+        break;
+    }
+    if (EngineOutput* core = engine.CoreOutput(source)) {
+        core->ReleaseUse();
+        engine.CoreCableCount() = std::max<int64_t>(engine.CoreCableCount() - 1, 0);
+    }
+}
+
+void PatchBay::DisconnectDestination(SynthEngine& engine, int64_t destination, int64_t voice)
+{
+    const int64_t v = std::clamp<int64_t>(voice, 0, kMaxVoices - 1);
+    EngineModules& m = engine.Modules();
+    if (IsVcaInput(destination)) {
+        VcaSlots(m.vca, destination)[v] = nullptr;
+        if (m.vca.connectedInputs <= 1) {
+            m.vca.connectedInputs = 0;
+            m.vca.inUse = 0;
+        } else {
+            --m.vca.connectedInputs;
+        }
+        return;
+    }
+    if (IsSyncInput(destination)) {
+        Oscillator::DisconnectSync(m.oscillators[destination / kInputsPerOscillator], v);
+        return;
+    }
+    if (JackRecord** slot = PlainSlot(engine, destination, v))
+        *slot = nullptr;
+    if (destination == kKeyboardLatch)
+        engine.InputSlots(SynthEngine::kInputPortamentoTrigger)[v] = nullptr;
+}
+
+void PatchBay::Connect(SynthEngine& engine, int64_t destination, int64_t source)
+{
+    if (destination < 0 || destination >= kDestinationCount)
+        return;
+    engine.DisconnectDestination(destination);
+    engine.CableSource(destination) = source;
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        ConnectDestination(engine, destination, OpenSource(engine, source, v), v);
+}
+
+} // namespace Ondrel::Processor

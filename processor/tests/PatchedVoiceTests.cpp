@@ -1,0 +1,116 @@
+// A whole patched voice through the engine: keyboard pitch into the
+// oscillator's FM, pulse through filter and VCA under the ADSR, into the mixer.
+#include "EngineTestSupport.h"
+#include "modules/PatchBay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Ondrel::Processor;
+using namespace Ondrel::Processor::Testing;
+
+namespace {
+
+enum : int64_t {
+    kPitch025 = 54,
+    kKeyboardGate = 57,
+    kOsc1Pulse = 3,
+    kOsc1Fm1 = 0,
+};
+
+class PatchedVoice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SynthEngine& engine = mHarness.Engine();
+        PatchBay::Connect(engine, kOsc1Fm1, kPitch025);
+        PatchBay::Connect(engine, PatchBay::kFilterAudio1, kOsc1Pulse);
+        PatchBay::Connect(engine, PatchBay::kVcaAudio1, PatchBay::kFilterOutput);
+        PatchBay::Connect(engine, PatchBay::kAdsrGate, kKeyboardGate);
+        PatchBay::Connect(engine, PatchBay::kVcaAmExponential, PatchBay::kAdsrOutput);
+        PatchBay::Connect(engine, PatchBay::kMixerInput1, PatchBay::kVcaOutput);
+
+        EngineEvent& e = mHarness.Event();
+        e.mOscillator = 0;
+        std::fill(std::begin(e.mAmounts), std::end(e.mAmounts), 0.0f);
+        e.mAmounts[0] = 1.0f; // FM1 at amount 1
+        mHarness.Send(OscillatorModulation);
+        std::fill(std::begin(e.mAmounts), std::end(e.mAmounts), 0.0f);
+        e.mAmounts[0] = 1.0f;
+        mHarness.Send(FilterAudioLevels);
+        e.mAmounts[0] = 1.0f; // audio 1
+        e.mAmounts[1] = 0.0f;
+        e.mAmounts[2] = 0.0f;
+        e.mAmounts[3] = 1.0f; // AM exponential
+        e.mSelector = 0;
+        e.mOption = 1;
+        mHarness.Send(VcaSettings);
+        e.mAmounts[0] = 1.0f; // mixer input 1
+        e.mAmounts[1] = 0.0f;
+        e.mAmounts[2] = 0.5f;
+        mHarness.Send(MixerSettings);
+        e.mAttack = 1.0f;
+        e.mDecay = 50.0f;
+        e.mSustain = 1.0f;
+        e.mRelease = 30.0f;
+        mHarness.Send(AdsrSettings);
+    }
+
+    // Frequency from positive-going zero crossings, interpolated.
+    static double MeasureFrequency(const std::vector<float>& x, size_t from, double sampleRate)
+    {
+        double first = -1.0, last = -1.0;
+        int count = 0;
+        for (size_t i = from + 1; i < x.size(); ++i) {
+            if (x[i - 1] < 0.0f && x[i] >= 0.0f) {
+                const double t = static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+                if (first < 0.0)
+                    first = t;
+                last = t;
+                ++count;
+            }
+        }
+        return count > 1 ? (count - 1) * sampleRate / (last - first) : 0.0;
+    }
+
+    EngineHarness mHarness;
+};
+
+TEST_F(PatchedVoice, AllAmountsStartAtZero)
+{
+    EngineHarness fresh;
+    const EngineModules& m = fresh.Engine().Modules();
+    EXPECT_EQ(m.filter.audioAmounts[0], 0.0f);
+    EXPECT_EQ(m.vca.audio1Amount, 0.0f);
+    EXPECT_EQ(m.vca.am2Amount, 0.0f);
+    EXPECT_EQ(fresh.Engine().GetSettings().mixerAmount1, 0.0f);
+}
+
+TEST_F(PatchedVoice, SilentWithoutNoteAndSoundsWithOne)
+{
+    mHarness.Render(50);
+    EXPECT_LT(Peak(mHarness.Left()), 1e-6f);
+    mHarness.NoteOn(60);
+    mHarness.Render(200);
+    EXPECT_GT(Peak(mHarness.Left(), 50 * 44), 0.05f);
+    for (float sample : mHarness.Left())
+        ASSERT_TRUE(std::isfinite(sample));
+}
+
+TEST_F(PatchedVoice, PitchFollowsTheKeyboard)
+{
+    for (int64_t note : {48, 60, 67, 72}) {
+        EngineHarness& h = mHarness;
+        h.NoteOn(note);
+        h.Render(1100);
+        const size_t from = h.Left().size() - 1000 * 44;
+        const double measured = MeasureFrequency(h.Left(), from, 44100.0);
+        const double expected = 261.62 * std::exp2((note - 60) / 12.0);
+        EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 5.0) << "note " << note;
+        h.NoteOff(note);
+        h.Render(100);
+    }
+}
+
+} // namespace
