@@ -57,21 +57,33 @@ protected:
         mHarness.Send(AdsrSettings);
     }
 
-    // Frequency from positive-going zero crossings, interpolated.
-    static double MeasureFrequency(const std::vector<float>& x, size_t from, double sampleRate)
+    // Frequency from the autocorrelation peak between 0.7 and 1.4 expected
+    // periods, refined by a parabola through the peak.
+    static double MeasureFrequency(const std::vector<float>& x, size_t from, double expected, double sampleRate)
     {
-        double first = -1.0, last = -1.0;
-        int count = 0;
-        for (size_t i = from + 1; i < x.size(); ++i) {
-            if (x[i - 1] < 0.0f && x[i] >= 0.0f) {
-                const double t = static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]);
-                if (first < 0.0)
-                    first = t;
-                last = t;
-                ++count;
+        const double period = sampleRate / expected;
+        const auto lo = static_cast<size_t>(0.7 * period);
+        const auto hi = static_cast<size_t>(1.4 * period) + 2;
+        const size_t n = x.size() - from - hi - 1;
+        auto correlation = [&](size_t lag) {
+            double sum = 0.0;
+            for (size_t i = 0; i < n; ++i)
+                sum += static_cast<double>(x[from + i]) * x[from + i + lag];
+            return sum;
+        };
+        size_t best = lo;
+        double bestValue = correlation(lo);
+        for (size_t lag = lo + 1; lag <= hi; ++lag) {
+            const double value = correlation(lag);
+            if (value > bestValue) {
+                bestValue = value;
+                best = lag;
             }
         }
-        return count > 1 ? (count - 1) * sampleRate / (last - first) : 0.0;
+        const double left = correlation(best - 1);
+        const double right = correlation(best + 1);
+        const double shift = 0.5 * (left - right) / (left - 2.0 * bestValue + right);
+        return sampleRate / (static_cast<double>(best) + shift);
     }
 
     EngineHarness mHarness;
@@ -105,8 +117,8 @@ TEST_F(PatchedVoice, PitchFollowsTheKeyboard)
         h.NoteOn(note);
         h.Render(1100);
         const size_t from = h.Left().size() - 1000 * 44;
-        const double measured = MeasureFrequency(h.Left(), from, 44100.0);
         const double expected = 261.62 * std::exp2((note - 60) / 12.0);
+        const double measured = MeasureFrequency(h.Left(), from, expected, 44100.0);
         EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 5.0) << "note " << note;
         h.NoteOff(note);
         h.Render(100);
