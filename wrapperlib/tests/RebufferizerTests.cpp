@@ -1,0 +1,298 @@
+#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "OndrelProcessor/Rebufferizer.h"
+#include "ParamsLogRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+using namespace Ondrel::WrapperLib;
+using Ondrel::Processor::ProcessorMidiEvent;
+
+namespace {
+
+constexpr uint32_t kBlock = 44;
+
+Ondrel::Processor::Info_V6 EngineInfo(int32_t blockSize = kBlock, int32_t midiOutputSlots = 0)
+{
+    Ondrel::Processor::Info_V6 info;
+    info.mParameterNumber = 8;
+    info.mOutputCount = 2;
+    info.mLatency = blockSize;
+    info.mInterfaceVersion = 9;
+    info.mHostOption = 2; // side-chain channels
+    info.mMidiOutputSlots = midiOutputSlots;
+    return info;
+}
+
+// One host block: two outputs, two side-chain inputs and the lists of a host record.
+struct HostBlock {
+    explicit HostBlock(uint32_t frames)
+        : outputs(2, std::vector<float>(frames + 1)), aux(2, std::vector<float>(frames + 1))
+    {
+        data.mFrameCount = frames;
+        data.mOutputCount = 2;
+        data.mAuxCount = 2;
+        for (int channel = 0; channel < 2; ++channel) {
+            outputPointers[channel] = outputs[channel].data();
+            auxPointers[channel] = aux[channel].data();
+        }
+        data.mOutputs = outputPointers;
+        data.mAuxInputs = auxPointers;
+    }
+    void AddChange(uint32_t id, int32_t offset, float value)
+    {
+        data.mParameterChanges.mRecords[data.mParameterChanges.mCount++] = ParameterPacket{id, offset, value};
+    }
+    void AddMidi(uint32_t message, int32_t offset)
+    {
+        data.mMidiEvents.mRecords[data.mMidiEvents.mCount++] = ProcessorMidiEvent{message, offset, 0};
+    }
+
+    ProcessDataWithBuffers data;
+    std::vector<std::vector<float>> outputs;
+    std::vector<std::vector<float>> aux;
+    float* outputPointers[2];
+    float* auxPointers[2];
+};
+
+// Copies the side-chain input to the output and records what each fixed block brought.
+struct RecordingEngine {
+    struct Block {
+        std::vector<ParameterPacket> changes;
+        std::vector<ProcessorMidiEvent> midi;
+        uint32_t frames;
+    };
+    std::vector<Block> blocks;
+    float presentValue = 0.5f;
+    uint32_t outputChangesPerBlock = 0;
+
+    static bool Run(void* context, OndrelProcessData& block)
+    {
+        auto& self = *static_cast<RecordingEngine*>(context);
+        Block seen{{block.mParameterChanges.mRecords, block.mParameterChanges.mRecords + block.mParameterChanges.mCount},
+                   {block.mMidiEvents.mRecords, block.mMidiEvents.mRecords + block.mMidiEvents.mCount},
+                   block.mFrameCount};
+        self.blocks.push_back(seen);
+        for (uint32_t channel = 0; channel < block.mAuxCount; ++channel)
+            std::copy_n(block.mAuxInputs[channel], block.mFrameCount, block.mOutputs[channel]);
+        block.mOutputParameterChanges.mCount = 0;
+        for (uint32_t i = 0; i < self.outputChangesPerBlock; ++i)
+            block.mOutputParameterChanges.mRecords[block.mOutputParameterChanges.mCount++] =
+                ParameterPacket{7, static_cast<int32_t>(i * 10), static_cast<float>(self.blocks.size())};
+        return true;
+    }
+    static float Value(void* context, uint32_t) { return static_cast<RecordingEngine*>(context)->presentValue; }
+};
+
+class RebufferizerTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mRebufferizer.Init(EngineInfo(), 0)); }
+
+    bool Run(HostBlock& host)
+    {
+        return mRebufferizer.Process(host.data, &RecordingEngine::Value, &mEngine, &RecordingEngine::Run, &mEngine);
+    }
+
+    // Streams `calls` host blocks of a ramp (input frame n holds n + 1) and
+    // returns the whole output stream and the fixed blocks run per call.
+    std::vector<float> StreamRamp(uint32_t hostFrames, int calls, std::vector<uint32_t>* blocksPerCall = nullptr)
+    {
+        std::vector<float> output;
+        uint32_t frame = 0;
+        for (int call = 0; call < calls; ++call) {
+            HostBlock host(hostFrames);
+            for (uint32_t i = 0; i < hostFrames; ++i)
+                host.aux[0][i] = static_cast<float>(++frame);
+            EXPECT_TRUE(Run(host));
+            output.insert(output.end(), host.outputs[0].begin(), host.outputs[0].begin() + hostFrames);
+            if (blocksPerCall)
+                blocksPerCall->push_back(mRebufferizer.GetBlocksProcessedInLastCall());
+        }
+        return output;
+    }
+
+    Rebufferizer mRebufferizer;
+    RecordingEngine mEngine;
+};
+
+TEST_F(RebufferizerTest, HostBlocksOfAnySizeComeOutOneFixedBlockLate)
+{
+    for (const uint32_t hostFrames : {512u, 16u, 441u, 44u, 100u}) {
+        SCOPED_TRACE(hostFrames);
+        ASSERT_TRUE(mRebufferizer.Init(EngineInfo(), 0));
+        const std::vector<float> output = StreamRamp(hostFrames, 12);
+        for (size_t i = 0; i < output.size(); ++i)
+            ASSERT_EQ(output[i], i < kBlock ? 0.0f : static_cast<float>(i - kBlock + 1)) << "frame " << i;
+    }
+}
+
+TEST_F(RebufferizerTest, CountsFixedBlocksPerHostCall)
+{
+    std::vector<uint32_t> perCall;
+    StreamRamp(512, 11, &perCall);
+    for (uint32_t blocks : perCall)
+        EXPECT_TRUE(blocks == 11 || blocks == 12) << blocks;
+    EXPECT_EQ(mEngine.blocks.size(), 512u * 11 / kBlock);
+
+    perCall.clear();
+    mEngine.blocks.clear();
+    ASSERT_TRUE(mRebufferizer.Init(EngineInfo(), 0));
+    StreamRamp(16, 11, &perCall);
+    // 16-frame host blocks: a fixed block completes every 2 or 3 calls.
+    EXPECT_EQ(perCall, (std::vector<uint32_t>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1}));
+    for (const auto& block : mEngine.blocks)
+        EXPECT_EQ(block.frames, kBlock);
+}
+
+TEST_F(RebufferizerTest, AlignedFixedHostSizeHasNoDelay)
+{
+    ASSERT_TRUE(mRebufferizer.SetFixedHostBlockSize(440u));
+    std::vector<uint32_t> perCall;
+    const std::vector<float> output = StreamRamp(440, 3, &perCall);
+    EXPECT_EQ(perCall, (std::vector<uint32_t>{10, 10, 10}));
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_EQ(output[i], static_cast<float>(i + 1)) << "frame " << i;
+}
+
+TEST_F(RebufferizerTest, FixedHostSizeOf4096OrMoreIsRefused)
+{
+    EXPECT_TRUE(mRebufferizer.SetFixedHostBlockSize(4095u));
+    EXPECT_TRUE(mRebufferizer.HasFixedHostBlockSize());
+    EXPECT_FALSE(mRebufferizer.SetFixedHostBlockSize(4096u));
+    EXPECT_FALSE(mRebufferizer.HasFixedHostBlockSize());
+    EXPECT_TRUE(mRebufferizer.SetFixedHostBlockSize(std::nullopt));
+}
+
+TEST_F(RebufferizerTest, EmptyHostBlockRunsNoFixedBlock)
+{
+    HostBlock host(0);
+    EXPECT_TRUE(Run(host));
+    EXPECT_TRUE(mEngine.blocks.empty());
+}
+
+TEST_F(RebufferizerTest, BlockSizeZeroIsRefusedAndNeverLoops)
+{
+    EXPECT_FALSE(mRebufferizer.SetBlockSize(0));
+    EXPECT_FALSE(mRebufferizer.SetBlockSize(Rebufferizer::kMaxBlockSize + 1));
+    EXPECT_TRUE(mRebufferizer.SetBlockSize(Rebufferizer::kMaxBlockSize));
+    ASSERT_TRUE(mRebufferizer.Init(EngineInfo(0), 0));
+    HostBlock host(64);
+    EXPECT_FALSE(Run(host)); // not set up: refused instead of spinning on the audio thread
+    EXPECT_TRUE(mEngine.blocks.empty());
+}
+
+TEST_F(RebufferizerTest, AutomationIsInterpolatedAtEachFixedBlockStart)
+{
+    HostBlock host(512);
+    host.AddChange(3, 0, 0.0f);
+    host.AddChange(3, 100, 1.0f);
+    ASSERT_TRUE(Run(host));
+    ASSERT_GE(mEngine.blocks.size(), 3u);
+    ASSERT_EQ(mEngine.blocks[0].changes.size(), 1u);
+    EXPECT_FLOAT_EQ(mEngine.blocks[0].changes[0].mValue, 0.0f);
+    ASSERT_EQ(mEngine.blocks[1].changes.size(), 1u);
+    EXPECT_EQ(mEngine.blocks[1].changes[0].mParamKey, 3u);
+    EXPECT_FLOAT_EQ(mEngine.blocks[1].changes[0].mValue, 0.44f);
+    EXPECT_FLOAT_EQ(mEngine.blocks[2].changes[0].mValue, 0.88f);
+    EXPECT_FLOAT_EQ(mEngine.blocks[3].changes[0].mValue, 1.0f);
+    EXPECT_TRUE(mEngine.blocks[4].changes.empty()); // the last point was sent already
+}
+
+TEST_F(RebufferizerTest, ChangeInShortHostBlockLandsWhereItsHostBlockBegan)
+{
+    for (int call = 0; call < 3; ++call) {
+        HostBlock host(16);
+        if (call == 1)
+            host.AddChange(5, 0, 0.75f);
+        ASSERT_TRUE(Run(host));
+    }
+    ASSERT_EQ(mEngine.blocks.size(), 1u);
+    const auto& changes = mEngine.blocks[0].changes;
+    const auto change = std::find_if(changes.begin(), changes.end(),
+                                     [](const ParameterPacket& packet) { return packet.mParamKey == 5; });
+    ASSERT_NE(change, changes.end());
+    EXPECT_EQ(change->mSampleOffset, 16);
+    EXPECT_FLOAT_EQ(change->mValue, 0.75f);
+}
+
+TEST_F(RebufferizerTest, MidiEventsKeepTheirPositionAndLateOnesLandOnTheLastFrame)
+{
+    HostBlock host(512);
+    host.AddMidi(0x90, 50);  // fixed block 1, position 6
+    host.AddMidi(0x80, 700); // after the block's end
+    ASSERT_TRUE(Run(host));
+    ASSERT_EQ(mEngine.blocks.size(), 11u);
+    ASSERT_EQ(mEngine.blocks[1].midi.size(), 1u);
+    EXPECT_EQ(mEngine.blocks[1].midi[0].mSampleOffset, 6);
+    HostBlock next(512);
+    ASSERT_TRUE(Run(next));
+    // Host frame 511 is position 27 of the fixed block that started at host frame 484.
+    ASSERT_EQ(mEngine.blocks[11].midi.size(), 1u);
+    EXPECT_EQ(mEngine.blocks[11].midi[0].mMessage, 0x80u);
+    EXPECT_EQ(mEngine.blocks[11].midi[0].mSampleOffset, 27);
+}
+
+TEST_F(RebufferizerTest, EngineOutputParametersReachTheHostOneBlockLate)
+{
+    mEngine.outputChangesPerBlock = 2; // offsets 0 and 10 of each fixed block
+    HostBlock host(100);
+    ASSERT_TRUE(Run(host));
+    // Blocks 1 and 2 ran; the first one's output is delivered from host frame 44 on,
+    // the second one's stays pending until the next call.
+    std::vector<int32_t> offsets;
+    for (uint32_t i = 0; i < host.data.mOutputParameterChanges.mCount; ++i)
+        offsets.push_back(host.data.mOutputParameterChanges.mRecords[i].mSampleOffset);
+    EXPECT_EQ(offsets, (std::vector<int32_t>{44, 54, 88, 98}));
+}
+
+TEST_F(RebufferizerTest, RefusesHostRecordsTheInfoDoesNotCover)
+{
+    HostBlock host(64);
+    float extra[65] = {};
+    float* outputs[3] = {host.outputs[0].data(), host.outputs[1].data(), extra};
+    host.data.mOutputs = outputs;
+    host.data.mOutputCount = 3;
+    testing::internal::CaptureStdout();
+    const bool result = Run(host);
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result);
+    EXPECT_NE(printed.find("Data output (3) bigger than rebufferizer init (2)"), std::string::npos) << printed;
+    EXPECT_TRUE(mEngine.blocks.empty());
+
+    host.data.mOutputCount = 2;
+    host.data.mFeedbackCount = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Run(host));
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Data feedback (1) not equal to rebufferizer init (0)"),
+              std::string::npos);
+}
+
+TEST(RebufferizerInit, MoreThanFourMidiOutputSlotsAreLogged)
+{
+    ParamsLogRecorder log({"midi"});
+    Rebufferizer rebufferizer;
+    EXPECT_TRUE(rebufferizer.Init(EngineInfo(kBlock, 6), 0));
+    EXPECT_EQ(log.CountContaining(
+                  "The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4"),
+              1u);
+}
+
+TEST(ProcessDataWithBuffersTest, StartsEmptyWithFixedCapacities)
+{
+    ProcessDataWithBuffers data;
+    EXPECT_EQ(data.mSampleRate, 44100.0f);
+    EXPECT_EQ(data.mTempo, 120.0f);
+    EXPECT_EQ(data.mTransport.mTempo, 120.0f);
+    EXPECT_EQ(data.mParameterChanges.mCount, 0u);
+    EXPECT_EQ(data.mParameterChanges.mRecords[ProcessDataWithBuffers::kMaxParameterChanges - 1].mParamKey,
+              0xFFFFFFFFu);
+    for (uint32_t slot = 0; slot < ProcessDataWithBuffers::kMaxMidiOutputSlots; ++slot)
+        EXPECT_NE(data.mMidiOutputSlots[slot].mRecords, nullptr);
+    EXPECT_EQ(data.mOutputs, nullptr);
+}
+
+} // namespace
