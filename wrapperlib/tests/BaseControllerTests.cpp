@@ -1,0 +1,225 @@
+#include "ControllerTestSupport.h"
+
+#include "Performance/PerformanceManagerImpl.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerInitFirst.h"
+#include "VST3/LiveInstances.h"
+#include "VST3/PluginMessageThread.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace Steinberg;
+using Ondrel::WrapperLib::BaseController;
+
+namespace {
+
+// An instance as the factory hands it out: one reference, released at the end.
+struct Instance {
+    Instance() : unknown(BaseController::CreateInstance(nullptr)) {}
+    ~Instance()
+    {
+        if (unknown != nullptr)
+            unknown->release();
+    }
+    BaseController* Controller() const
+    {
+        return static_cast<BaseController*>(static_cast<Vst::IEditController*>(unknown));
+    }
+    FUnknown* unknown;
+};
+
+template <typename Predicate>
+bool WaitFor(Predicate predicate)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool Answers(FUnknown* object, const FUID& iid)
+{
+    void* answer = nullptr;
+    if (object->queryInterface(iid, &answer) != kResultOk || answer == nullptr)
+        return false;
+    static_cast<FUnknown*>(answer)->release();
+    return true;
+}
+
+// A host context that names its application.
+class NamedHost : public Vst::IHostApplication {
+public:
+    tresult PLUGIN_API getName(Vst::String128 name) override
+    {
+        const char16_t text[] = u"Orvex Test Host";
+        std::memcpy(name, text, sizeof(text));
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kResultFalse;
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
+        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+TEST(BaseController, AnswersTheInterfacesOfASingleComponentEffect)
+{
+    ControllerLogRecorder log;
+    Instance instance;
+    FUnknown* object = instance.unknown;
+    for (const FUID* iid : {&Vst::IComponent::iid, &Vst::IAudioProcessor::iid, &Vst::IEditController::iid,
+                            &Vst::IEditController2::iid, &Vst::IUnitInfo::iid, &Vst::IMidiMapping::iid,
+                            &Vst::IProcessContextRequirements::iid, &IPluginBase::iid, &FUnknown::iid})
+        EXPECT_TRUE(Answers(object, *iid));
+    void* connection = &connection;
+    EXPECT_EQ(object->queryInterface(Vst::IConnectionPoint::iid, &connection), kNoInterface);
+    EXPECT_EQ(connection, nullptr);
+
+    // Each answer adds one reference to the one shared count.
+    void* processor = nullptr;
+    ASSERT_EQ(object->queryInterface(Vst::IAudioProcessor::iid, &processor), kResultOk);
+    EXPECT_EQ(object->addRef(), 3u);
+    EXPECT_EQ(static_cast<Vst::IAudioProcessor*>(processor)->release(), 2u);
+    EXPECT_EQ(object->release(), 1u);
+}
+
+TEST(BaseController, FirstInstanceStartsJuceAndTheMessageThreadLastOneStopsThem)
+{
+    ControllerLogRecorder log;
+    ASSERT_FALSE(Ondrel::WrapperLib::BaseControllerInitFirst::IsJuceInitialised());
+    auto first = std::make_unique<Instance>();
+    EXPECT_TRUE(Ondrel::WrapperLib::BaseControllerInitFirst::IsJuceInitialised());
+    EXPECT_TRUE(Ondrel::WrapperLib::PluginMessageThread::IsRunning());
+
+    // Posted messages are served without any host loop, on another thread.
+    std::atomic<bool> ran{false};
+    std::thread::id servedOn;
+    juce::MessageManager::callAsync([&] {
+        servedOn = std::this_thread::get_id();
+        ran = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return ran.load(); }));
+    EXPECT_NE(servedOn, std::this_thread::get_id());
+
+    // Only the first construction posts the boot measurement.
+    auto* recorder = first->Controller()->GetPerformanceManager();
+    ASSERT_TRUE(WaitFor([&] { return !recorder->Measurements().empty(); }));
+    EXPECT_EQ(recorder->Measurements()[0].name, "Boot first message");
+    EXPECT_EQ(recorder->Measurements()[0].unit, "s");
+    auto second = std::make_unique<Instance>();
+    std::atomic<bool> flushed{false};
+    juce::MessageManager::callAsync([&] { flushed = true; });
+    ASSERT_TRUE(WaitFor([&] { return flushed.load(); }));
+    EXPECT_TRUE(second->Controller()->GetPerformanceManager()->Measurements().empty());
+
+    first.reset();
+    EXPECT_TRUE(log.Contains(" FirstCtorLastDtor::Id 2"));
+    EXPECT_TRUE(Ondrel::WrapperLib::BaseControllerInitFirst::IsJuceInitialised());
+    second.reset();
+    EXPECT_TRUE(log.Contains(" FirstCtorLastDtor::Id 1"));
+    EXPECT_FALSE(Ondrel::WrapperLib::BaseControllerInitFirst::IsJuceInitialised());
+    EXPECT_FALSE(Ondrel::WrapperLib::PluginMessageThread::IsRunning());
+}
+
+TEST(BaseController, ANewInstanceAfterTheLastOneStartsEverythingAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        ControllerLogRecorder log;
+        Instance instance;
+        EXPECT_TRUE(Ondrel::WrapperLib::PluginMessageThread::IsRunning());
+        auto* recorder = instance.Controller()->GetPerformanceManager();
+        EXPECT_TRUE(WaitFor([&] { return !recorder->Measurements().empty(); })) << round;
+        EXPECT_TRUE(log.Contains("[BaseController] ")) << round;
+    }
+    EXPECT_FALSE(Ondrel::WrapperLib::BaseControllerInitFirst::IsJuceInitialised());
+}
+
+TEST(BaseController, ReleasedAfterAFailedInitializeLeavesNothingBehind)
+{
+    ControllerLogRecorder log;
+    NamedHost host;
+    {
+        Instance instance;
+        auto* component = static_cast<Vst::IComponent*>(static_cast<Vst::SingleComponentEffect*>(instance.Controller()));
+        ASSERT_EQ(component->initialize(&host), kResultOk);
+        EXPECT_EQ(instance.Controller()->GetHostName(), "Orvex Test Host");
+        EXPECT_TRUE(Ondrel::WrapperLib::LiveInstances::Contains(instance.Controller()));
+        // A second context is refused; the host then releases without terminate.
+        EXPECT_EQ(component->initialize(&host), kResultFalse);
+    }
+    EXPECT_EQ(Ondrel::WrapperLib::LiveInstances::Count(), 0u);
+    EXPECT_FALSE(Ondrel::WrapperLib::PluginMessageThread::IsRunning());
+    EXPECT_FALSE(Ondrel::WrapperLib::BaseControllerInitFirst::IsJuceInitialised());
+    EXPECT_FALSE(CSingleton<CLog>::Exists()); // the last stop destroyed the logger
+}
+
+TEST(BaseController, InitializeAndTerminateKeepTheLiveInstanceList)
+{
+    ControllerLogRecorder log;
+    NamedHost host;
+    Instance first;
+    Instance second;
+    ASSERT_EQ(first.Controller()->initialize(&host), kResultOk);
+    EXPECT_TRUE(log.Contains("JUCE INITIALIZE GUI"));
+    ASSERT_EQ(second.Controller()->initialize(&host), kResultOk);
+    EXPECT_TRUE(log.Contains("JUCE already initialized, 1 running."));
+    EXPECT_EQ(Ondrel::WrapperLib::LiveInstances::Count(), 2u);
+
+    auto* processor = static_cast<Vst::IAudioProcessor*>(first.Controller());
+    auto* component = static_cast<Vst::IComponent*>(first.Controller());
+    EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kOutput), 1);
+    EXPECT_EQ(component->getBusCount(Vst::kEvent, Vst::kInput), 1);
+    Vst::BusInfo info;
+    ASSERT_EQ(component->getBusInfo(Vst::kAudio, Vst::kOutput, 0, info), kResultTrue);
+    EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(component->getBusInfo(Vst::kAudio, Vst::kOutput, 1, info), kInvalidArgument);
+    EXPECT_EQ(processor->canProcessSampleSize(Vst::kSample64), kResultFalse);
+
+    // Not yet initialised as an instrument: the output stays silent.
+    float left[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    float right[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    float* channels[2] = {left, right};
+    Vst::AudioBusBuffers output;
+    output.numChannels = 2;
+    output.channelBuffers32 = channels;
+    Vst::ProcessData data;
+    data.numSamples = 8;
+    data.numOutputs = 1;
+    data.outputs = &output;
+    ASSERT_EQ(processor->process(data), kResultOk);
+    EXPECT_EQ(left[7], 0.0f);
+    EXPECT_EQ(right[0], 0.0f);
+    EXPECT_EQ(output.silenceFlags, 3u);
+
+    EXPECT_EQ(first.Controller()->terminate(), kResultOk);
+    EXPECT_FALSE(Ondrel::WrapperLib::LiveInstances::Contains(first.Controller()));
+    EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kOutput), 0);
+    EXPECT_EQ(second.Controller()->terminate(), kResultOk);
+    EXPECT_EQ(Ondrel::WrapperLib::LiveInstances::Count(), 0u);
+}
+
+} // namespace
