@@ -235,12 +235,11 @@ bool RunSync(Oscillator& osc, int64_t l)
     const int64_t limit = Round(static_cast<double>(master->period) * 0.25 * osc.oversampledRate);
     const int64_t before = stream[k - 1];
     const int64_t now = stream[k];
-    if (osc.edgePending[l] != 1 && before - now > limit && now < limit && now > -30 * d) {
+    if (osc.syncMode[l] == 1 && osc.edgePending[l] != 1 && before - now > limit && now < limit && now > -30 * d) {
         stream[k - 1] = Oscillator::kNoEdge;
         osc.edgePending[l] = 2;
         osc.edgeCounter[l] = 1;
         osc.syncPhase[l] = static_cast<double>(now) * osc.inversePeriod[l] + osc.phase[l];
-        return false;
     }
     if (osc.edgePending[l] != 2)
         return false;
@@ -276,7 +275,7 @@ void EdgeLogic(Oscillator& osc, int64_t l)
         osc.syncMark[l] = -1;
         osc.position[l] = Round(static_cast<double>(osc.periodSubSamples[l]) * 0.5);
     }
-    if (osc.syncMode[l] == 1 && RunSync(osc, l))
+    if ((osc.syncMode[l] == 1 || osc.edgePending[l] == 2) && RunSync(osc, l))
         return;
     if (osc.edgePending[l] == 2)
         return;
@@ -803,9 +802,13 @@ void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)
         const float fd = static_cast<float>(d);
         osc.riseStep[l] = h != 0 ? fd / static_cast<float>(h) : 0.0f;
         osc.fallStep[l] = h != 0 ? fd / static_cast<float>(p - h) : fd / static_cast<float>(std::max<int64_t>(p, 1));
-        osc.lfTriangle[l] = osc.state[l] != 0
-            ? static_cast<float>(osc.position[l]) * osc.riseStep[l] / fd - 0.5f
-            : 0.5f - osc.fallStep[l] * static_cast<float>(osc.position[l] - h) / fd;
+        // Where the cycle stands, from the phase (the same as the sub-samples
+        // since the last edge once an edge has been seen; before that, after a
+        // restart at another frequency, the position would overshoot).
+        const double since = std::max(0.5 - osc.phase[l], 0.0) * static_cast<double>(p);
+        const double value = osc.state[l] != 0 ? since * osc.riseStep[l] / fd - 0.5
+                                               : 0.5 - osc.fallStep[l] * (since - static_cast<double>(h)) / fd;
+        osc.lfTriangle[l] = static_cast<float>(std::clamp(value, -0.5, 0.5));
     }
     if (osc.restart[l] != 0) {
         osc.clearPending[l] = 1;

@@ -1,0 +1,395 @@
+#include "ModuleTestSupport.h"
+#include "modules/BlepTables.h"
+#include "modules/Oscillator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Ondrel::Processor;
+using namespace Ondrel::Processor::Testing;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// --- Step tables ----------------------------------------------------------
+
+struct TableFacts {
+    const char* name;
+    const BlepTable& (BlepTables::*table)() const;
+    int64_t subSamples, length, span, edgeIndex, lateEdge;
+    int64_t halfCrossing, peakIndex;
+    double peak, last;
+};
+
+class BlepTableRows : public ::testing::TestWithParam<TableFacts> {};
+
+TEST_P(BlepTableRows, SizesAndTellingRows)
+{
+    const TableFacts& f = GetParam();
+    const BlepTable& t = (BlepTables::Instance().*f.table)();
+    EXPECT_EQ(t.subSamples, f.subSamples);
+    EXPECT_EQ(t.length, f.length);
+    EXPECT_EQ(t.span, f.span);
+    EXPECT_EQ(t.edgeIndex, f.edgeIndex);
+    EXPECT_EQ(t.lateEdge, f.lateEdge);
+
+    const float* begin = t.entries;
+    const float* end = t.entries + t.length;
+    const int64_t crossing = std::find_if(begin, end, [](float v) { return v >= 0.5f; }) - begin;
+    const int64_t peakIndex = std::max_element(begin, end) - begin;
+    // Positions within a hundredth of a sample.
+    EXPECT_NEAR(crossing, f.halfCrossing, f.subSamples / 100);
+    EXPECT_NEAR(peakIndex, f.peakIndex, f.subSamples / 100);
+    EXPECT_NEAR(t.entries[peakIndex], f.peak, 1e-4);
+    EXPECT_NEAR(t.entries[t.length - 1], f.last, 1e-4);
+    EXPECT_NEAR(t.entries[0], 0.0, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Oscillator, BlepTableRows,
+    ::testing::Values(
+        TableFacts{"512", &BlepTables::Table512, 512, 16384, 32, 8192, 8, 8358, 8981, 1.04026, 1.00154},
+        TableFacts{"1024", &BlepTables::Table1024, 1024, 34950, 34, 17475, 8, 16730, 17918, 1.03751, 1.01533},
+        TableFacts{"2048", &BlepTables::Table2048, 2048, 40400, 19, 20200, 4, 17630, 28139, 1.02074, 1.01175}),
+    [](const auto& info) { return std::string("Table") + info.param.name; });
+
+TEST(Oscillator, TableFollowsTheSampleRateBand)
+{
+    struct Case {
+        int64_t rate, subSamples, lateEdge;
+    };
+    for (const Case& c : {Case{22050, 512, 8}, Case{44100, 512, 8}, Case{44101, 1024, 8}, Case{48000, 1024, 8},
+             Case{88200, 2048, 4}, Case{96000, 2048, 4}}) {
+        OscillatorRig rig(c.rate);
+        EXPECT_EQ(rig.Osc().blep.subSamples, c.subSamples) << c.rate;
+        EXPECT_EQ(rig.Osc().blep.lateEdge, c.lateEdge) << c.rate;
+        EXPECT_FLOAT_EQ(rig.Osc().oversampledRate, static_cast<float>(c.rate * c.subSamples)) << c.rate;
+    }
+}
+
+// --- Waveforms ------------------------------------------------------------
+
+TEST(Oscillator, SineAloneStartsAtPhaseZeroAndLeavesTheOtherStreams)
+{
+    OscillatorRig rig;
+    const JackRecord* sine = rig.Open(Oscillator::kSine);
+    const float f = 1000.0f;
+    rig.Play(f);
+    const std::vector<float> out = rig.Render(4, sine);
+    EXPECT_NEAR(rig.Osc().sineIncrement[0], 8192.0 * f / 44100.0, 1e-2);
+    for (size_t k = 0; k < out.size(); ++k)
+        ASSERT_NEAR(out[k], std::sin(2.0 * kPi * f * static_cast<double>(k + 1) / 44100.0), 2e-3) << k;
+    for (int64_t k = -kHistoryLength; k < kBlockLength; ++k) {
+        EXPECT_EQ(rig.Osc().sawJack[0].samples[k], 0.0f);
+        EXPECT_EQ(rig.Osc().pulseJack[0].samples[k], 0.0f);
+        EXPECT_EQ(rig.Osc().syncJack[0].positions[k], Oscillator::kNoEdge);
+    }
+}
+
+TEST(Oscillator, FrequencyIsClampedToTheAudibleRangeAndBeyond)
+{
+    struct Case {
+        float requested, expected;
+    };
+    for (const Case& c : {Case{30000.0f, 20000.0f}, Case{0.001f, 0.0107f}, Case{440.0f, 440.0f}}) {
+        OscillatorRig rig;
+        const JackRecord* saw = rig.Open(Oscillator::kSaw);
+        rig.Play(c.requested);
+        rig.Render(2, saw);
+        EXPECT_NEAR(rig.Osc().frequency[0], c.expected, c.expected * 1e-4) << c.requested;
+    }
+}
+
+TEST(Oscillator, PulseWidthIsHeldAtMostAt095)
+{
+    OscillatorRig rig;
+    const JackRecord* pulse = rig.Open(Oscillator::kPulse);
+    rig.Play(200.0f, 0.99f);
+    const std::vector<float> out = rig.Render(100, pulse);
+    EXPECT_FLOAT_EQ(rig.Osc().smoothedWidth[0], 0.95f);
+    EXPECT_FLOAT_EQ(rig.Osc().width[0], 0.95f);
+    // 95 % of each cycle is high.
+    const size_t from = out.size() / 2;
+    const auto high = std::count_if(out.begin() + from, out.end(), [](float v) { return v > 0.0f; });
+    EXPECT_NEAR(static_cast<double>(high) / static_cast<double>(out.size() - from), 0.95, 0.01);
+}
+
+TEST(Oscillator, SawRampsBetweenMinusAndPlusHalfAtItsFrequency)
+{
+    OscillatorRig rig;
+    const JackRecord* saw = rig.Open(Oscillator::kSaw);
+    rig.Play(441.0f);
+    const std::vector<float> out = rig.Render(200, saw);
+    const size_t from = 1000;
+    int drops = 0;
+    for (size_t k = from + 1; k < out.size(); ++k)
+        drops += out[k - 1] > 0.0f && out[k] <= 0.0f ? 1 : 0; // the rising ramp falls back once per cycle
+    const double seconds = static_cast<double>(out.size() - from) / 44100.0;
+    EXPECT_NEAR(drops / seconds, 441.0, 6.0);
+    const auto [lo, hi] = std::minmax_element(out.begin() + from, out.end());
+    EXPECT_NEAR(*hi, 0.5f, 0.06f);
+    EXPECT_NEAR(*lo, -0.5f, 0.06f);
+}
+
+// Energy outside the harmonics of a 5 kHz saw at 44.1 kHz, as a share of
+// the whole (Hann-windowed DFT over 0.1 s).
+double AliasShare(const std::vector<float>& x)
+{
+    const size_t n = 4410;
+    const size_t from = x.size() - n;
+    double alias = 0.0, total = 0.0;
+    for (size_t bin = 1; bin < n / 2; ++bin) {
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(n));
+            const double a = 2.0 * kPi * static_cast<double>(bin * i) / static_cast<double>(n);
+            re += w * x[from + i] * std::cos(a);
+            im -= w * x[from + i] * std::sin(a);
+        }
+        const double power = re * re + im * im;
+        total += power;
+        const double hz = static_cast<double>(bin) * 10.0;
+        const double nearest = std::round(hz / 5000.0) * 5000.0;
+        if (std::fabs(hz - nearest) > 60.0)
+            alias += power;
+    }
+    return alias / total;
+}
+
+TEST(Oscillator, BandLimitedSawAliasesFarLessThanANaiveSaw)
+{
+    OscillatorRig rig;
+    const JackRecord* saw = rig.Open(Oscillator::kSaw);
+    rig.Play(5000.0f);
+    const std::vector<float> out = rig.Render(150, saw);
+    std::vector<float> naive(out.size());
+    double phase = 0.0;
+    for (float& v : naive) {
+        v = static_cast<float>(phase - 0.5);
+        phase += 5000.0 / 44100.0;
+        phase -= std::floor(phase);
+    }
+    const double bandLimited = AliasShare(out);
+    const double plain = AliasShare(naive);
+    EXPECT_LT(bandLimited, 0.2 * plain) << bandLimited << " vs " << plain;
+}
+
+TEST(Oscillator, LowFrequencyModeMakesJacksStaticAndFadesTheTriangleIn)
+{
+    OscillatorRig rig;
+    const JackRecord* triangle = rig.Open(Oscillator::kTriangle);
+    OscillatorControl& c = rig.Control();
+    c.lowFrequencyMode = 1;
+    Oscillator::Update(rig.Osc(), c, Oscillator::kUpdateMode);
+    c.lowFrequencyJacks = 1;
+    rig.Play(5.0f);
+    EXPECT_EQ(rig.Osc().sawJack[0].staticFlag, 1);
+    EXPECT_EQ(rig.Osc().pulseJack[0].staticFlag, 1);
+    EXPECT_EQ(rig.Osc().triangleJack[0].staticFlag, 1);
+    EXPECT_EQ(rig.Osc().sineJack[0].staticFlag, 1);
+    rig.Render(1, triangle);
+    EXPECT_GT(rig.Osc().triangleGain[0], 0.0f);
+    EXPECT_LT(rig.Osc().triangleGain[0], 1.0f);
+    const std::vector<float> out = rig.Render(300, triangle);
+    EXPECT_EQ(rig.Osc().triangleGain[0], 1.0f);
+    const auto [lo, hi] = std::minmax_element(out.begin(), out.end());
+    EXPECT_NEAR(*hi, 0.5f, 0.02f);
+    EXPECT_NEAR(*lo, -0.5f, 0.02f);
+
+    c.lowFrequencyJacks = 0;
+    rig.Play(5.0f);
+    EXPECT_EQ(rig.Osc().triangleJack[0].staticFlag, 0);
+}
+
+TEST(Oscillator, AudioTriangleIsBoundedAndCentred)
+{
+    OscillatorRig rig;
+    const JackRecord* triangle = rig.Open(Oscillator::kTriangle);
+    rig.Play(220.0f, 0.5f);
+    const std::vector<float> out = rig.Render(400, triangle);
+    double mean = 0.0;
+    for (size_t k = out.size() / 2; k < out.size(); ++k)
+        mean += out[k];
+    mean /= static_cast<double>(out.size() / 2);
+    EXPECT_NEAR(mean, 0.0, 0.02);
+    const auto [lo, hi] = std::minmax_element(out.begin() + out.size() / 2, out.end());
+    EXPECT_GT(*hi, 0.3f);
+    EXPECT_LT(*hi, 0.8f);
+    EXPECT_LT(*lo, -0.3f);
+}
+
+// --- FM and the exponential table -----------------------------------------
+
+TEST(Oscillator, FmFollowsTwoToTheFourTimesTheInput)
+{
+    OscillatorRig rig;
+    rig.Open(Oscillator::kSaw);
+    SignalJack fm(0.25f, true); // one octave up
+    rig.Osc().fm[0][0] = fm.Jack();
+    rig.Play(300.0f);
+    Oscillator::Process(rig.Osc());
+    EXPECT_NEAR(rig.Osc().frequency[0], 600.0f, 600.0f * 1e-3f);
+}
+
+TEST(Oscillator, ExponentialLookupHoldsTheLastEntryInTheTopInterval)
+{
+    // A table without a guard entry: the top interval must not read past it.
+    std::vector<float> entries(8192);
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i] = static_cast<float>(std::exp2(3.0 * static_cast<double>(i) / 1024.0 - 12.0));
+    const LookupTable table = LookupTable::Describe(entries.data(), 8192, -3.0f, 3.0f);
+    EXPECT_EQ(Oscillator::ExponentialFactor(table, 2.99999f), entries.back());
+    EXPECT_EQ(Oscillator::ExponentialFactor(table, 3.0f), entries.back());
+    EXPECT_EQ(Oscillator::ExponentialFactor(table, 100.0f), entries.back());
+    EXPECT_EQ(Oscillator::ExponentialFactor(table, -3.0f), entries.front());
+    EXPECT_EQ(Oscillator::ExponentialFactor(table, std::nanf("")), entries.front());
+    EXPECT_NEAR(Oscillator::ExponentialFactor(table, 0.0f), 1.0f, 1e-6f);
+    EXPECT_NEAR(Oscillator::ExponentialFactor(table, 0.25f), 2.0f, 1e-3f);
+}
+
+// --- Sync -----------------------------------------------------------------
+
+TEST(Oscillator, SlaveRestartsAtEveryMasterEdge)
+{
+    OscillatorRig master(44100, 1);
+    OscillatorRig slave(44100, 2);
+    master.Open(Oscillator::kSync);
+    const JackRecord* slaveSync = slave.Open(Oscillator::kSync);
+    const JackRecord* saw = slave.Open(Oscillator::kSaw);
+    slave.Osc().sync[0] = &master.Osc().syncJack[0];
+    master.Play(441.0f); // a period of exactly 100 samples
+    slave.Play(441.0f * 0.73f, 0.5f, 0, 1);
+
+    std::vector<int64_t> previousMaster(kBlockLength);
+    std::vector<float> out;
+    int compared = 0;
+    for (int b = 0; b < 300; ++b) {
+        Oscillator::Process(master.Osc());
+        Oscillator::Process(slave.Osc());
+        // The slave renders one block ahead of its output: its position
+        // stream now equals the master's stream of the block before.
+        if (b > 20) {
+            for (int64_t k = 1; k < kBlockLength; ++k) {
+                if (previousMaster[k] < 0 || previousMaster[k] > 40 * 512)
+                    continue;
+                EXPECT_NEAR(slaveSync->positions[k], previousMaster[k], 2 * 512) << b << " " << k;
+                ++compared;
+            }
+        }
+        std::copy(master.Osc().syncJack[0].positions, master.Osc().syncJack[0].positions + kBlockLength,
+            previousMaster.begin());
+        out.insert(out.end(), saw->samples, saw->samples + kBlockLength);
+    }
+    EXPECT_GT(compared, 1000);
+    // The slave's saw repeats with the master's period.
+    double difference = 0.0, energy = 0.0;
+    for (size_t k = 5000; k < out.size(); ++k) {
+        difference += std::pow(out[k] - out[k - 100], 2);
+        energy += std::pow(out[k], 2);
+    }
+    EXPECT_LT(difference, 0.01 * energy);
+}
+
+TEST(Oscillator, SyncJumpIsHalfMinusTheSlavePhase)
+{
+    OscillatorRig master(44100, 1);
+    OscillatorRig slave(44100, 2);
+    master.Open(Oscillator::kSync);
+    slave.Open(Oscillator::kSaw);
+    slave.Osc().sync[0] = &master.Osc().syncJack[0];
+    master.Play(441.0f);
+    slave.Play(300.0f, 0.5f, 0, 1);
+    for (int b = 0; b < 10; ++b) {
+        Oscillator::Process(master.Osc());
+        Oscillator::Process(slave.Osc());
+    }
+    // Feed a master edge by hand, 100 sub-samples (of 512) before sample 10
+    // of the next chunk.
+    Oscillator& s = slave.Osc();
+    JackRecord fake = master.Osc().syncJack[0];
+    std::vector<int64_t> stream(kHistoryLength + kBlockLength);
+    for (int64_t k = 0; k < static_cast<int64_t>(stream.size()); ++k)
+        stream[k] = 80000 + 512 * k;
+    for (int64_t k = kHistoryLength + 10; k < static_cast<int64_t>(stream.size()); ++k)
+        stream[k] = 100 + 512 * (k - kHistoryLength - 10);
+    fake.positions = stream.data() + kHistoryLength;
+    fake.period = 1.0f / 441.0f;
+    s.sync[0] = &fake;
+    double phaseAtEdge = 0.0;
+    // Render one chunk sample by sample through Process, watching the phase.
+    const double phaseBefore = s.phase[0];
+    Oscillator::Process(s);
+    EXPECT_EQ(stream[kHistoryLength + 9], Oscillator::kNoEdge); // the edge was consumed
+    // Sample k of the chunk holds the phase less k + 1 increments. The
+    // slave's phase at the master's edge (100/512 sample before sample 10):
+    const double edge = 10.0 - 100.0 / 512.0;
+    phaseAtEdge = phaseBefore - s.increment[0] * (edge + 1.0);
+    EXPECT_NEAR(s.syncPhase[0], phaseAtEdge, 1e-4);
+    // Its saw then jumped by 0.5 - that phase, to +0.5 at the edge, and
+    // fell from there until the chunk's last sample.
+    const double expected = 0.5 - s.increment[0] * (kBlockLength - 1 - edge);
+    EXPECT_NEAR(s.phase[0], expected, 1e-4);
+}
+
+TEST(Oscillator, EmptySyncSlotRunsUnsynchronised)
+{
+    OscillatorRig synced(44100, 2);
+    OscillatorRig free(44100, 2);
+    const JackRecord* a = synced.Open(Oscillator::kSaw);
+    const JackRecord* b = free.Open(Oscillator::kSaw);
+    synced.Play(300.0f, 0.5f, 0, 1); // sync on, nothing patched
+    free.Play(300.0f, 0.5f, 0, 0);
+    EXPECT_EQ(synced.Render(5, a), free.Render(5, b));
+    synced.Osc().edgePending[0] = 2; // a sync reset left over from a removed cable
+    synced.Osc().edgeCounter[0] = 3;
+    EXPECT_EQ(synced.Render(50, a), free.Render(50, b));
+    EXPECT_EQ(synced.Osc().edgePending[0], free.Osc().edgePending[0]);
+}
+
+TEST(Oscillator, ReleasingTheLastSyncCableResetsThePositionStream)
+{
+    OscillatorRig rig;
+    const JackRecord* sync = rig.Open(Oscillator::kSync);
+    rig.Play(500.0f);
+    rig.Render(5, sync);
+    EXPECT_NE(sync->positions[0], Oscillator::kNoEdge);
+    Oscillator::ReleaseOutput(rig.Osc(), Oscillator::kSync, 0);
+    for (int64_t k = -kHistoryLength; k < kBlockLength; ++k)
+        EXPECT_EQ(sync->positions[k], Oscillator::kNoEdge);
+    EXPECT_EQ(rig.Osc().active, 0);
+}
+
+TEST(Oscillator, EdgesActLateByTheTableDelay)
+{
+    for (int64_t rate : {44100, 48000, 96000}) {
+        OscillatorRig rig(rate);
+        rig.Open(Oscillator::kSaw);
+        rig.Play(rate / 50.0f); // 50 samples per cycle
+        Oscillator& osc = rig.Osc();
+        int64_t longest = 0;
+        for (int b = 0; b < 20; ++b) {
+            Oscillator::Process(osc);
+            longest = std::max(longest, osc.edgeCounter[0]);
+        }
+        // Natural edges wait g samples; a pending edge never counts beyond.
+        EXPECT_LE(longest, osc.blep.lateEdge) << rate;
+    }
+}
+
+TEST(Oscillator, VoiceCountShrinkSilencesTheVoicesAbove)
+{
+    OscillatorRig rig;
+    const JackRecord* saw = rig.Open(Oscillator::kSaw, 2);
+    rig.Play(440.0f, 0.5f, 2);
+    rig.Render(5, saw);
+    EXPECT_GT(std::fabs(saw->samples[10]) + std::fabs(saw->samples[30]), 0.0f);
+    rig.Control().voiceCount = 2;
+    Oscillator::Update(rig.Osc(), rig.Control(), Oscillator::kUpdateVoiceCount);
+    EXPECT_EQ(rig.Osc().voiceState[2], kVoiceIdle);
+    for (int64_t k = -kHistoryLength; k < kBlockLength; ++k)
+        EXPECT_EQ(saw->samples[k], 0.0f);
+}
+
+} // namespace
