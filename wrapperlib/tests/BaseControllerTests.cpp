@@ -145,6 +145,25 @@ TEST(BaseController, FirstInstanceStartsJuceAndTheMessageThreadLastOneStopsThem)
     EXPECT_FALSE(Ondrel::WrapperLib::PluginMessageThread::IsRunning());
 }
 
+TEST(BaseController, HostRunLoopTakesOverTheMessageLoopWhileAttached)
+{
+    using Ondrel::WrapperLib::PluginMessageThread;
+    ControllerLogRecorder log;
+    Instance instance;
+    PluginMessageThread::AttachHostLoop();
+    EXPECT_FALSE(PluginMessageThread::IsRunning());
+    std::thread::id servedOn;
+    juce::MessageManager::callAsync([&] { servedOn = std::this_thread::get_id(); });
+    PluginMessageThread::DispatchPendingOnHostThread();
+    EXPECT_EQ(servedOn, std::this_thread::get_id());
+    PluginMessageThread::DetachHostLoop();
+    EXPECT_TRUE(PluginMessageThread::IsRunning());
+
+    std::atomic<bool> ran{false};
+    juce::MessageManager::callAsync([&] { ran = true; });
+    EXPECT_TRUE(WaitFor([&] { return ran.load(); }));
+}
+
 TEST(BaseController, ANewInstanceAfterTheLastOneStartsEverythingAgain)
 {
     for (int round = 0; round < 2; ++round) {

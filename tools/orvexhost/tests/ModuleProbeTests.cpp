@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -153,6 +154,40 @@ TEST_F(LoadedModule, InstanceIsASingleComponentEffectWithoutConnectionPoint)
     void* connection = nullptr;
     EXPECT_EQ(component->queryInterface(Vst::IConnectionPoint::iid, &connection), kNoInterface);
     EXPECT_EQ(component->release(), 0u);
+    factory->release();
+}
+
+size_t ThreadCount()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST_F(LoadedModule, MessageThreadLivesFromTheFirstInstanceToTheLastOrToModuleExit)
+{
+    const size_t before = ThreadCount();
+    IPluginFactory* factory = mGetFactory();
+    void* first = nullptr;
+    void* second = nullptr;
+    ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &first), kResultOk);
+    EXPECT_EQ(ThreadCount(), before + 1);
+    ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &second), kResultOk);
+    EXPECT_EQ(ThreadCount(), before + 1);
+    static_cast<FUnknown*>(first)->release();
+    EXPECT_EQ(ThreadCount(), before + 1);
+    static_cast<FUnknown*>(second)->release();
+    EXPECT_EQ(ThreadCount(), before);
+
+    // A host that unloads the module with an instance still alive: the thread
+    // is joined before ModuleExit returns.
+    ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &first), kResultOk);
+    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_TRUE(mExit());
+    mExit = nullptr;
+    EXPECT_EQ(ThreadCount(), before);
+    static_cast<FUnknown*>(first)->release();
     factory->release();
 }
 
