@@ -1,0 +1,181 @@
+#include "ModuleTestSupport.h"
+#include "modules/EnvelopeGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Ondrel::Processor;
+using namespace Ondrel::Processor::Testing;
+
+namespace {
+
+class EnvelopeRig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mControl.voiceCount = 3;
+        mControl.blockLength = kBlockLength;
+        mControl.historyLength = kHistoryLength;
+        Envelope::Init(mEnv, mControl, Envelope::kSetUpFromEngine, 44100.0f);
+        for (int64_t v = 0; v < kMaxVoices; ++v)
+            mEnv.gate[v] = mGate.Jack();
+        mGate.Jack()->sharedFlag = 1;
+        mEnv.inUse = mEnv.wasInUse = mEnv.useCount = 1;
+    }
+    void TearDown() override { Envelope::Free(mEnv); }
+
+    void Settings(float attack, float decay, float sustain, float release)
+    {
+        mControl.attack = attack;
+        mControl.decay = decay;
+        mControl.sustainLevel = sustain;
+        mControl.release = release;
+        mControl.peakLevel = 1.0f;
+        Envelope::Update(mEnv, mControl, Envelope::kUpdateSettings);
+    }
+    std::vector<float> Run(int blocks, float gate, int64_t voice = 0)
+    {
+        mGate.Set(gate);
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b) {
+            Envelope::Process(mEnv);
+            out.insert(out.end(), mEnv.output[voice].samples, mEnv.output[voice].samples + kBlockLength);
+        }
+        return out;
+    }
+    static float OnePole(double ms) { return static_cast<float>(1.0 - std::exp(-1.0 / (ms * 44.1))); }
+
+    EnvelopeControl mControl;
+    Envelope mEnv;
+    SignalJack mGate;
+};
+
+TEST_F(EnvelopeRig, TimesHaveTheirFactorsAndFloors)
+{
+    struct Case {
+        float attack, decay, release;
+        double attackMs, decayMs, releaseMs;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f, 0.3, 1.0, 10.0}, Case{100.0f, 200.0f, 300.0f, 150.0, 220.0, 300.0},
+             Case{0.1f, 0.5f, 9.9f, 0.3, 1.0, 10.0}}) {
+        Settings(c.attack, c.decay, 0.5f, c.release);
+        EXPECT_FLOAT_EQ(mEnv.attackCoefficient, OnePole(c.attackMs)) << c.attack;
+        EXPECT_FLOAT_EQ(mEnv.decayCoefficient, OnePole(c.decayMs)) << c.decay;
+        EXPECT_FLOAT_EQ(mEnv.releaseCoefficient, OnePole(c.releaseMs)) << c.release;
+        EXPECT_FLOAT_EQ(mEnv.peakHoldCoefficient, OnePole(1.0));
+    }
+    EXPECT_FLOAT_EQ(mEnv.sustainCoefficient, static_cast<float>(1.0 - std::exp(-0.5 / 44.1)));
+}
+
+TEST_F(EnvelopeRig, StageCodes)
+{
+    EXPECT_EQ(Envelope::kAttack, 66);
+    EXPECT_EQ(Envelope::kDecay, 67);
+    EXPECT_EQ(Envelope::kSustain, 68);
+    EXPECT_EQ(Envelope::kRelease, 70);
+    EXPECT_EQ(Envelope::kIdle, 72);
+    EXPECT_EQ(Envelope::kReset, 73);
+    EXPECT_EQ(Envelope::kPeakHold, 74);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kIdle);
+}
+
+TEST_F(EnvelopeRig, AdsrRunsThroughItsStages)
+{
+    Settings(10.0f, 100.0f, 0.5f, 50.0f);
+    std::vector<float> out = Run(1, 1.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kAttack);
+    out = Run(30, 1.0f); // the 15 ms attack is over within a few blocks
+    EXPECT_EQ(mEnv.stage[0], Envelope::kDecay);
+    out = Run(400, 1.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kSustain);
+    EXPECT_NEAR(out.back(), 0.5f, 1e-3f);
+    out = Run(1, 0.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kRelease);
+    out = Run(400, 0.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kIdle);
+    EXPECT_EQ(out.back(), 0.0f);
+}
+
+TEST_F(EnvelopeRig, AttackReachesTheLevelWithoutOvershoot)
+{
+    Settings(5.0f, 50.0f, 0.3f, 20.0f);
+    const std::vector<float> out = Run(20, 1.0f);
+    const float peak = *std::max_element(out.begin(), out.end());
+    EXPECT_FLOAT_EQ(peak, 1.0f);
+    // 7.5 ms attack with a target of 1.5: the level is reached after
+    // 7.5 ln 3 = 8.2 ms.
+    const auto at = std::find(out.begin(), out.end(), 1.0f) - out.begin();
+    EXPECT_NEAR(static_cast<double>(at) / 44.1, 7.5 * std::log(3.0), 0.1);
+}
+
+TEST_F(EnvelopeRig, FullSustainHoldsOne)
+{
+    for (float decay : {0.0f, 100.0f}) { // the AR is an ADSR with decay 0 and sustain 1
+        Settings(1.0f, decay, 1.0f, 30.0f);
+        Run(3, 0.0f);
+        const std::vector<float> out = Run(100, 1.0f);
+        EXPECT_EQ(mEnv.stage[0], Envelope::kSustain);
+        EXPECT_FLOAT_EQ(out.back(), 1.0f);
+        EXPECT_FLOAT_EQ(*std::max_element(out.begin(), out.end()), 1.0f);
+    }
+}
+
+TEST_F(EnvelopeRig, GapBetweenBlocksIsSeenOnlyThroughTheLatch)
+{
+    Settings(1.0f, 1.0f, 0.5f, 30.0f);
+    Run(100, 1.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kSustain);
+    Run(1, 1.0f); // the gate went low and high between two blocks
+    EXPECT_EQ(mEnv.stage[0], Envelope::kSustain);
+    mControl.voice = 0;
+    Envelope::Update(mEnv, mControl, Envelope::kUpdateToggleLatch);
+    Run(1, 1.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kAttack);
+}
+
+TEST_F(EnvelopeRig, ResetVoiceIgnoresTheFallingGateAndWritesNothingMore)
+{
+    Settings(1.0f, 1.0f, 0.5f, 30.0f);
+    Run(100, 1.0f);
+    mControl.voice = 0;
+    Envelope::Update(mEnv, mControl, Envelope::kUpdateResetVoice);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kReset);
+    std::vector<float> out = Run(1, 0.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kIdle); // the pending reset writes the floor once
+    EXPECT_EQ(out.back(), 0.0f);
+    mEnv.output[0].samples[5] = 0.25f; // untouched from now on
+    Run(3, 0.0f);
+    EXPECT_EQ(mEnv.output[0].samples[5], 0.25f);
+    Run(1, 1.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kAttack);
+}
+
+TEST_F(EnvelopeRig, OutputOutOfUseClearsEveryVoiceOnce)
+{
+    Settings(1.0f, 1.0f, 0.5f, 30.0f);
+    Run(20, 1.0f);
+    mEnv.inUse = 0;
+    Run(1, 1.0f);
+    EXPECT_EQ(mEnv.wasInUse, 0);
+    for (int64_t k = -kHistoryLength; k < kBlockLength; ++k)
+        EXPECT_EQ(mEnv.output[0].samples[k], 0.0f);
+    EXPECT_EQ(mEnv.stage[0], Envelope::kIdle);
+    EXPECT_TRUE(Envelope::IsIdle(mEnv, 0));
+}
+
+TEST_F(EnvelopeRig, VoiceCountShrinkIdlesTheVoicesAbove)
+{
+    Settings(1.0f, 1.0f, 0.5f, 30.0f);
+    Run(20, 1.0f, 2);
+    EXPECT_NE(mEnv.stage[2], Envelope::kIdle);
+    mControl.voiceCount = 2;
+    Envelope::Update(mEnv, mControl, Envelope::kUpdateVoiceCount);
+    EXPECT_EQ(mEnv.stage[2], Envelope::kIdle);
+    EXPECT_EQ(mEnv.output[2].samples[0], 0.0f);
+    mControl.voiceCount = 40;
+    Envelope::Update(mEnv, mControl, Envelope::kUpdateVoiceCount);
+    EXPECT_EQ(mEnv.voiceCount, kMaxVoices);
+}
+
+} // namespace
