@@ -112,22 +112,24 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
     return kResultOk;
 }
 
-tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
+template <typename Info>
+tresult CPluginFactory::CopyRecord(int32 index, Info* info, Info ClassEntry::*record) const
 {
     const ClassEntry* entry = Entry(index);
     if (info == nullptr || entry == nullptr)
         return kInvalidArgument;
-    std::memcpy(info, &entry->info8, sizeof(PClassInfo2));
+    std::memcpy(info, &(entry->*record), sizeof(Info));
     return kResultOk;
+}
+
+tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
+{
+    return CopyRecord(index, info, &ClassEntry::info8);
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info)
 {
-    const ClassEntry* entry = Entry(index);
-    if (info == nullptr || entry == nullptr)
-        return kInvalidArgument;
-    std::memcpy(info, &entry->info16, sizeof(PClassInfoW));
-    return kResultOk;
+    return CopyRecord(index, info, &ClassEntry::info16);
 }
 
 tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, void** obj)

@@ -51,6 +51,8 @@ private:
 
     bool Reserve();
     const ClassEntry* Entry(int32 index) const;
+    template <typename Info>
+    tresult CopyRecord(int32 index, Info* info, Info ClassEntry::*record) const;
 
     std::atomic<uint32> mRefCount{1};
     PFactoryInfo mFactoryInfo;
