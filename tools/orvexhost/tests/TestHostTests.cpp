@@ -136,4 +136,23 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
     std::filesystem::remove_all(root);
 }
 
+// A second, non-JUCE loader, when Ardour is installed (it is not a build dependency).
+TEST(ForeignHost, ArdourScannerIndexesTheBundle)
+{
+    const std::string scanner = "/usr/lib/ardour7/ardour-vst3-scanner";
+    if (!std::filesystem::exists(scanner))
+        GTEST_SKIP() << "Ardour's VST3 scanner is not installed";
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "orvex-ardour-scan-test";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const CommandRun run = Execute("HOME=" + Quoted(home.string()) + " LD_LIBRARY_PATH=/usr/lib/ardour7 " +
+                                   Quoted(scanner) + " -v -f " + kBundle);
+    std::filesystem::remove_all(home);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Found Plugin: Orvex V3"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("vendor=\"Ondrel\" category=\"Instrument|Synth\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("sdk-version=\"VST 3.7.5\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Skipping non-effect class: Plugin Compatibility Class"), std::string::npos);
+}
+
 } // namespace
