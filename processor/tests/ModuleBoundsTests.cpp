@@ -1,0 +1,277 @@
+// Every engine module, driven with extreme and random inputs on all its
+// inputs, keeps its outputs finite. One row per module in kModuleRows: a
+// module added to the engine appends its row there.
+#include "ModuleTestSupport.h"
+#include "modules/EnvelopeGenerator.h"
+#include "modules/Filter.h"
+#include "modules/Oscillator.h"
+#include "modules/Vca.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace Ondrel::Processor;
+using namespace Ondrel::Processor::Testing;
+
+namespace {
+
+constexpr int64_t kVoices = 3;
+
+// A module built for the test, with every input patched to `input` (and,
+// where it has one, its sync input to `sync`).
+class ModuleRig {
+public:
+    virtual ~ModuleRig() = default;
+    virtual void Process() = 0;
+    // Calls `check` for every output jack of every voice in use.
+    virtual void ForEachOutput(const std::function<void(const JackRecord&)>& check) = 0;
+};
+
+using MakeRig = std::function<std::unique_ptr<ModuleRig>(JackRecord* input, JackRecord* sync)>;
+
+struct ModuleRow {
+    const char* name;
+    MakeRig make;
+};
+
+// --- Rows -------------------------------------------------------------------
+
+class OscillatorBounds : public ModuleRig {
+public:
+    OscillatorBounds(JackRecord* input, JackRecord* sync, bool lowFrequency)
+    {
+        mRig.Control().lowFrequencyMode = lowFrequency ? 1 : 0;
+        Oscillator::Update(mRig.Osc(), mRig.Control(), Oscillator::kUpdateMode);
+        mRig.Control().lowFrequencyJacks = lowFrequency ? 1 : 0;
+        for (int64_t v = 0; v < kVoices; ++v) {
+            for (int64_t kind : {Oscillator::kSaw, Oscillator::kPulse, Oscillator::kTriangle, Oscillator::kSine,
+                     Oscillator::kSync})
+                mRig.Open(kind, v);
+            for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
+                mRig.Osc().fm[k][v] = input;
+            mRig.Osc().pwm[v] = input;
+            mRig.Osc().sync[v] = sync;
+            mRig.Play(lowFrequency ? 2.0f : 440.0f * static_cast<float>(v + 1), 0.3f, v, 1);
+        }
+    }
+    void Process() override { Oscillator::Process(mRig.Osc()); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        const Oscillator& o = mRig.Osc();
+        for (int64_t v = 0; v < kVoices; ++v)
+            for (const JackRecord* jacks : {o.sawJack, o.pulseJack, o.triangleJack, o.sineJack})
+                check(jacks[v]);
+    }
+
+private:
+    OscillatorRig mRig;
+};
+
+class EnvelopeBounds : public ModuleRig {
+public:
+    explicit EnvelopeBounds(JackRecord* input)
+    {
+        mControl.voiceCount = kVoices;
+        mControl.blockLength = kBlockLength;
+        mControl.historyLength = kHistoryLength;
+        Envelope::Init(mEnv, mControl, Envelope::kSetUpFromEngine, 44100.0f);
+        mControl.attack = 1.0f;
+        mControl.decay = 10.0f;
+        mControl.sustainLevel = 0.5f;
+        mControl.release = 10.0f;
+        Envelope::Update(mEnv, mControl, Envelope::kUpdateSettings);
+        mEnv.inUse = mEnv.wasInUse = 1;
+        for (int64_t v = 0; v < kVoices; ++v)
+            mEnv.gate[v] = input;
+    }
+    ~EnvelopeBounds() override { Envelope::Free(mEnv); }
+    void Process() override { Envelope::Process(mEnv); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mEnv.output[v]);
+    }
+
+private:
+    EnvelopeControl mControl;
+    Envelope mEnv;
+};
+
+class VcaBounds : public ModuleRig {
+public:
+    explicit VcaBounds(JackRecord* input)
+    {
+        Vca::Init(mVca, kVoices, kBlockLength, kHistoryLength, 44100.0f);
+        mVca.inUse = 1;
+        mVca.audio1Amount = mVca.audio2Amount = mVca.am1Amount = mVca.am2Amount = 1.0f;
+        for (int64_t v = 0; v < kVoices; ++v) {
+            mVca.voiceState[v] = kVoiceActive;
+            mVca.audio1[v] = mVca.audio2[v] = mVca.am1[v] = mVca.am2[v] = input;
+        }
+    }
+    ~VcaBounds() override { Vca::Free(mVca); }
+    void Process() override { Vca::Process(mVca); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mVca.output[v]);
+    }
+
+private:
+    Vca mVca;
+};
+
+class FilterBounds : public ModuleRig {
+public:
+    FilterBounds(JackRecord* input, int64_t type, float resonance)
+    {
+        const EngineTables& tables = SharedTables();
+        mControl.voiceCount = kVoices;
+        mControl.blockLength = kBlockLength;
+        mControl.historyLength = kHistoryLength;
+        mControl.exp9 = tables.Exp9();
+        mControl.tan = tables.Tan();
+        Filter::Init(mFilter, mControl, 3, 44100.0f);
+        mFilter.inUse = 1;
+        std::fill(std::begin(mControl.audioAmounts), std::end(mControl.audioAmounts), 1.0f);
+        std::fill(std::begin(mControl.fmAmounts), std::end(mControl.fmAmounts), 1.0f);
+        Filter::Update(mFilter, mControl, Filter::kUpdateAudioAmounts);
+        Filter::Update(mFilter, mControl, Filter::kUpdateFmAmounts);
+        for (int64_t v = 0; v < kVoices; ++v) {
+            for (int64_t k = 0; k < Filter::kAudioInputs; ++k)
+                mFilter.audio[k][v] = input;
+            for (int64_t k = 0; k < Filter::kFmInputs; ++k)
+                mFilter.fmInputs[k][v] = input;
+            mControl.voice = v;
+            mControl.voiceState = kVoiceActive;
+            Filter::Update(mFilter, mControl, Filter::kUpdateVoiceState);
+            mControl.type = type;
+            mControl.cutoff = 500.0f * static_cast<float>(v + 1);
+            mControl.resonance = resonance;
+            mControl.notchRatio = 1.5f;
+            Filter::Update(mFilter, mControl, Filter::kUpdateVoice);
+        }
+    }
+    ~FilterBounds() override { Filter::Free(mFilter); }
+    void Process() override { Filter::Process(mFilter); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mFilter.output[v]);
+    }
+
+private:
+    FilterControl mControl;
+    Filter mFilter;
+};
+
+const ModuleRow kModuleRows[] = {
+    {"Oscillator", [](JackRecord* in, JackRecord* sync) { return std::make_unique<OscillatorBounds>(in, sync, false); }},
+    {"OscillatorLowFrequency",
+        [](JackRecord* in, JackRecord* sync) { return std::make_unique<OscillatorBounds>(in, sync, true); }},
+    {"Envelope", [](JackRecord* in, JackRecord*) { return std::make_unique<EnvelopeBounds>(in); }},
+    {"Vca", [](JackRecord* in, JackRecord*) { return std::make_unique<VcaBounds>(in); }},
+    {"FilterLadder",
+        [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kLadder, 20.0f); }},
+    {"FilterLowPass",
+        [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kLowPass, 20.0f); }},
+    {"FilterHighPass",
+        [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kHighPass, 5.0f); }},
+    {"FilterBandPass",
+        [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kBandPass, 20.0f); }},
+    {"FilterNotch", [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kNotch, 0.0f); }},
+};
+
+// --- Inputs -----------------------------------------------------------------
+
+enum class Signal { kZero, kHuge, kHugeNegative, kNoise, kHugeNoise };
+
+const char* SignalName(Signal s)
+{
+    switch (s) {
+    case Signal::kZero: return "Zero";
+    case Signal::kHuge: return "Plus1e5";
+    case Signal::kHugeNegative: return "Minus1e5";
+    case Signal::kNoise: return "Noise";
+    default: return "HugeNoise";
+    }
+}
+
+// The input signal block by block, and a sync stream of the same character.
+class SignalSource {
+public:
+    explicit SignalSource(Signal signal)
+        : mSignal(signal)
+    {
+        std::fill(std::begin(mPositions), std::end(mPositions), 0);
+        mSync.positions = mPositions + kHistoryLength;
+        mSync.syncFlag = 1;
+        mSync.period = 1.0f / 300.0f;
+        mSync.Attach(mSyncSamples, kHistoryLength, kBlockLength);
+        Next();
+    }
+    JackRecord* Input() { return mInput.Jack(); }
+    JackRecord* Sync() { return &mSync; }
+    void Next()
+    {
+        mInput.Next([this](int64_t) { return Sample(); });
+        for (int64_t k = 0; k < kBlockLength; ++k)
+            mPositions[kHistoryLength + k] = static_cast<int64_t>(Sample() * 512.0f);
+        mSync.period = std::fabs(Sample()) + 1e-6f;
+    }
+
+private:
+    float Sample()
+    {
+        switch (mSignal) {
+        case Signal::kZero: return 0.0f;
+        case Signal::kHuge: return 1e5f;
+        case Signal::kHugeNegative: return -1e5f;
+        case Signal::kNoise: return mUniform(mRandom);
+        default: return 1e5f * mUniform(mRandom);
+        }
+    }
+
+    Signal mSignal;
+    std::mt19937 mRandom{12345};
+    std::uniform_real_distribution<float> mUniform{-1.0f, 1.0f};
+    SignalJack mInput;
+    JackRecord mSync;
+    int64_t mPositions[kHistoryLength + kBlockLength];
+    float mSyncSamples[kHistoryLength + kBlockLength] = {};
+};
+
+using BoundsParam = std::tuple<size_t, Signal>;
+
+class ModuleBounds : public ::testing::TestWithParam<BoundsParam> {};
+
+TEST_P(ModuleBounds, OutputsStayFinite)
+{
+    const auto [row, signal] = GetParam();
+    SignalSource source(signal);
+    std::unique_ptr<ModuleRig> rig = kModuleRows[row].make(source.Input(), source.Sync());
+    for (int block = 0; block < 200; ++block) {
+        rig->Process();
+        rig->ForEachOutput([&](const JackRecord& jack) {
+            for (int64_t k = -jack.history; k < jack.blockLength; ++k)
+                ASSERT_TRUE(std::isfinite(jack.samples[k])) << "block " << block << " sample " << k;
+        });
+        if (HasFatalFailure())
+            return;
+        source.Next();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModules, ModuleBounds,
+    ::testing::Combine(::testing::Range<size_t>(0, std::size(kModuleRows)),
+        ::testing::Values(Signal::kZero, Signal::kHuge, Signal::kHugeNegative, Signal::kNoise, Signal::kHugeNoise)),
+    [](const ::testing::TestParamInfo<BoundsParam>& info) {
+        return std::string(kModuleRows[std::get<0>(info.param)].name) + "_" + SignalName(std::get<1>(info.param));
+    });
+
+} // namespace
