@@ -197,7 +197,7 @@ TEST(ParamValueTest, MoveTakesTheBufferAndLeavesFloatZero)
 
     ParamValue constructed(std::move(source));
     EXPECT_EQ(constructed.GetData(), buffer);
-    EXPECT_TRUE(source.IsFloat()); // NOLINT(bugprone-use-after-move): the moved-from state is specified
+    EXPECT_TRUE(source.IsFloat()); // NOLINT(bugprone-use-after-move): the moved-from state is part of the contract
     EXPECT_EQ(source.GetSize(), 4u);
     EXPECT_EQ(source.GetFloat(), 0.0f);
 
