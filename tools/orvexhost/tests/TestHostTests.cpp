@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,32 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
         EXPECT_EQ(run.output, std::to_string(c.kind) + "\n") << c.relativePath;
     }
     std::filesystem::remove_all(root);
+}
+
+// The module finds its description files by its own file name, in the bundle's
+// resources; a log.conf there makes its log visible on the console.
+TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvex-bundle-copy-test";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path bundle = root / "Orvex V3.vst3";
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
+    const std::filesystem::path resources = bundle / "Contents" / "Resources";
+    std::filesystem::create_directories(resources);
+    for (const char* name : {"Orvex V3.xml", "Orvex V3_actions.xml", "Orvex V3_gui.xml"})
+        std::ofstream(resources / name) << "<rootnode/>\n";
+    std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\ndescription info\n";
+
+    const CommandRun run = Host("open " + Quoted(bundle.string()));
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string folder = resources.string();
+    EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3.xml\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3_gui.xml\n"), std::string::npos);
+    EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3_actions.xml\n"), std::string::npos);
+    EXPECT_NE(run.output.find("Set Resources Folder to : " + folder + "\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[XML] File not found"), std::string::npos) << run.output;
 }
 
 // A second, non-JUCE loader, when Ardour is installed (it is not a build dependency).
