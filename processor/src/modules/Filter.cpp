@@ -515,11 +515,13 @@ void Filter::ComputeLadder(const Filter& f, Ladder& l, double cutoff)
     l.b[2] = 6.0 * w4;
     l.b[3] = 4.0 * w4;
     l.b[4] = w4;
-    l.a[0] = std::pow(2.0 + w, 4.0);
+    const double plus = (2.0 + w) * (2.0 + w);
+    const double minus = (2.0 - w) * (2.0 - w);
+    l.a[0] = plus * plus;
     l.a[1] = 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0;
     l.a[2] = 6.0 * w4 - 48.0 * w2 + 96.0;
     l.a[3] = 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0;
-    l.a[4] = std::pow(2.0 - w, 4.0);
+    l.a[4] = minus * minus;
 }
 
 void Filter::FoldFeedback(Ladder& l, double k)
