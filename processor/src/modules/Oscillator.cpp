@@ -1,4 +1,5 @@
 #include "Oscillator.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,23 @@ float OnePole(double ms, double sampleRate) { return static_cast<float>(1.0 - st
 int64_t ClampVoice(const Oscillator& osc, int64_t voice)
 {
     return std::clamp<int64_t>(voice, 0, std::max<int64_t>(osc.voiceCount - 1, 0));
+}
+
+// out[k] = gain * ring[start + k], in at most two contiguous runs.
+void CopyFromRing(float* out, const float* ring, int64_t start, int64_t n, float gain)
+{
+    const int64_t first = start & Oscillator::kRingMask;
+    const int64_t run = std::min(n, Oscillator::kRingSize - first);
+    VectorOps::Scale(out, ring + first, gain, run);
+    VectorOps::Scale(out + run, ring, gain, n - run);
+}
+
+void ZeroRing(float* ring, int64_t start, int64_t n)
+{
+    const int64_t first = start & Oscillator::kRingMask;
+    const int64_t run = std::min(n, Oscillator::kRingSize - first);
+    std::fill_n(ring + first, run, 0.0f);
+    std::fill_n(ring, n - run, 0.0f);
 }
 
 void ClearOutputs(Oscillator& osc, int64_t voice)
@@ -365,33 +383,28 @@ void OutputVoice(Oscillator& osc, int64_t l)
 {
     const int64_t n = osc.blockLength;
     const int64_t read = osc.readPosition;
+    const int64_t behind = read - Oscillator::kLookAhead;
     float* pulse = RingOf(osc.pulseRing, l);
     bool pulseRead = false;
     if (osc.pulseCount[l] != 0) {
         JackRecord& jack = osc.pulseJack[l];
         jack.ShiftHistory();
-        for (int64_t k = 0; k < n; ++k)
-            jack.samples[k] = pulse[(read + k) & Oscillator::kRingMask];
+        CopyFromRing(jack.samples, pulse, read, n, 1.0f);
         pulseRead = true;
     }
     if (osc.sawCount[l] != 0) {
         float* saw = RingOf(osc.sawRing, l);
         JackRecord& jack = osc.sawJack[l];
         jack.ShiftHistory();
-        const float sign = osc.invertSaw != 0.0f ? 1.0f : -1.0f;
-        for (int64_t k = 0; k < n; ++k) {
-            jack.samples[k] = sign * saw[(read + k) & Oscillator::kRingMask];
-            saw[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
-        }
+        CopyFromRing(jack.samples, saw, read, n, osc.invertSaw != 0.0f ? 1.0f : -1.0f);
+        ZeroRing(saw, behind, n);
     }
     if (osc.sineCount[l] != 0) {
         float* sine = RingOf(osc.sineRing, l);
         JackRecord& jack = osc.sineJack[l];
         jack.ShiftHistory();
-        for (int64_t k = 0; k < n; ++k) {
-            jack.samples[k] = sine[(read + k) & Oscillator::kRingMask];
-            sine[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
-        }
+        CopyFromRing(jack.samples, sine, read, n, 1.0f);
+        ZeroRing(sine, behind, n);
     }
     if (osc.triangleCount[l] != 0) {
         JackRecord& jack = osc.triangleJack[l];
@@ -399,15 +412,19 @@ void OutputVoice(Oscillator& osc, int64_t l)
         float gain = osc.triangleGain[l];
         if (osc.lowFrequencyMode != 0) {
             float* ring = RingOf(osc.lfTriangleRing, l);
-            for (int64_t k = 0; k < n; ++k) {
-                if (gain != 1.0f) {
-                    gain += (1.0f - gain) * osc.smoothing2;
-                    if (std::fabs(1.0f - gain) < 0.0001f)
-                        gain = 1.0f;
+            if (gain == 1.0f) {
+                CopyFromRing(jack.samples, ring, read, n, 1.0f);
+            } else {
+                for (int64_t k = 0; k < n; ++k) {
+                    if (gain != 1.0f) {
+                        gain += (1.0f - gain) * osc.smoothing2;
+                        if (std::fabs(1.0f - gain) < 0.0001f)
+                            gain = 1.0f;
+                    }
+                    jack.samples[k] = ring[(read + k) & Oscillator::kRingMask] * gain;
                 }
-                jack.samples[k] = ring[(read + k) & Oscillator::kRingMask] * gain;
-                ring[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
             }
+            ZeroRing(ring, behind, n);
         } else {
             const float target = osc.gainTarget[l];
             const float lowPassCoefficient = osc.lowPassCoefficient[l];
@@ -442,8 +459,7 @@ void OutputVoice(Oscillator& osc, int64_t l)
             buffer[k] = positions[(read + k) & Oscillator::kRingMask];
     }
     if (pulseRead)
-        for (int64_t k = 0; k < n; ++k)
-            pulse[(read + k - Oscillator::kLookAhead) & Oscillator::kRingMask] = 0.0f;
+        ZeroRing(pulse, behind, n);
 }
 
 void RenderVoice(Oscillator& osc, int64_t l)
