@@ -154,6 +154,8 @@ TEST_F(FilterRig, RunawayPeakDropsTheFeedbackAndTheOutputMemory)
     std::fill(mFilter.ladder[0].y, mFilter.ladder[0].y + 4, 100.0);
     const std::vector<float> out = Run(1);
     EXPECT_EQ(out[0], 0.0f);
+    // k restarted from 0 at the first sample and glides back towards 3.
+    EXPECT_LT(mFilter.currentResonance[0], 2.8f);
     for (float sample : out)
         EXPECT_LT(std::fabs(sample), 10.0f);
     const std::vector<float> later = Run(200);
