@@ -132,6 +132,15 @@ double AdvanceChaos(Filter& f)
     return x;
 }
 
+// A reset voice starts at its target cutoff, without glide; returns that
+// cutoff with the block's first FM value applied.
+double StartCutoff(Filter& f, int64_t v)
+{
+    f.driftedCutoff[v] = f.targetCutoff[v];
+    const float fm = f.fm[0];
+    return fm != 0.0f ? f.targetCutoff[v] * f.exp9.Read(fm) : f.targetCutoff[v];
+}
+
 void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
 {
     const int64_t n = f.blockLength;
@@ -140,10 +149,7 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
     const double fs = f.sampleRate;
     const double maximum = f.maximumCutoff;
     if (reset) {
-        f.driftedCutoff[v] = f.targetCutoff[v];
-        double cutoff = f.targetCutoff[v];
-        if (fm[0] != 0.0f)
-            cutoff *= f.exp9.Read(fm[0]);
+        const double cutoff = StartCutoff(f, v);
         f.modulatedCutoff[v] = static_cast<float>(cutoff);
         f.currentResonance[v] = f.targetResonance[v];
         f.ceilingFactor = 1.0f - f.currentResonance[v] / 64.0f;
@@ -244,11 +250,7 @@ void ProcessTwoPole(Filter& f, int64_t v, bool reset, const float* input, float*
     Filter::TwoPole& t = f.twoPole[v];
     const double maximum = f.maximumCutoff;
     if (reset) {
-        f.driftedCutoff[v] = f.targetCutoff[v];
-        double cutoff = f.targetCutoff[v];
-        if (fm[0] != 0.0f)
-            cutoff *= f.exp9.Read(fm[0]);
-        f.currentCutoff[v] = static_cast<float>(ClipCutoff(cutoff, maximum));
+        f.currentCutoff[v] = static_cast<float>(ClipCutoff(StartCutoff(f, v), maximum));
         f.currentResonance[v] = f.targetResonance[v];
         f.currentNotch[v] = f.targetNotch[v];
         f.currentType[v] = f.type[v];
