@@ -100,7 +100,9 @@ void Rebufferizer::ChannelGroup::Clear()
         std::fill_n(buffer.get(), kChannelCapacity, 0.0f);
 }
 
-Rebufferizer::Rebufferizer() : mMemory(std::make_unique<MemoryEntry[]>(kParameterMemoryCapacity))
+Rebufferizer::Rebufferizer()
+    : mMemory(std::make_unique<MemoryEntry[]>(kParameterMemoryCapacity)),
+      mMemoryIndex(std::make_unique<uint32_t[]>(kIndexedIds))
 {
     mInfo.mMinSampleRate = 44100.0f;
     mInfo.mMaxSampleRate = 384000.0f;
@@ -369,12 +371,18 @@ void Rebufferizer::AgeMemory(const CallState& call)
     }
 }
 
-bool Rebufferizer::HostHasPoints(const CallState& call, uint32_t id) const
+bool Rebufferizer::HostHasPoints(const CallState& call, uint32_t id)
 {
+    // Memory entries and host groups usually come in the same order: the search
+    // starts where the last one succeeded.
     const auto& changes = call.host.mParameterChanges;
-    for (uint32_t i = 0; i < changes.mCount; ++i)
-        if (changes.mRecords[i].mParamKey == id)
+    for (uint32_t step = 0; step < changes.mCount; ++step) {
+        const uint32_t i = (mHostSearchStart + step) % changes.mCount;
+        if (changes.mRecords[i].mParamKey == id) {
+            mHostSearchStart = i;
             return true;
+        }
+    }
     return false;
 }
 
@@ -505,10 +513,11 @@ void Rebufferizer::BlockPass(const CallState& call, uint32_t hostPosition, uint3
 
 void Rebufferizer::MemoryPass(const CallState& call, const PassPoint& point)
 {
-    const uint32_t existing = mMemoryCount;
+    // One entry per parameter: an entry the value callback added during this
+    // pass is updated, not doubled.
     ForEachGroup(call, [&](const ParameterPacket* first, const ParameterPacket* end) {
         EvaluateGroup(call, first, end, point, false, [&](uint32_t id, float value) {
-            if (MemoryEntry* entry = FindMemoryEntry(id, existing)) {
+            if (MemoryEntry* entry = FindMemoryEntry(id, mMemoryCount)) {
                 entry->mPosition = point.mOutput;
                 entry->mValue = value;
             } else {
@@ -603,24 +612,42 @@ const ParameterPacket* Rebufferizer::FindBlockChange(uint32_t id) const
 
 Rebufferizer::MemoryEntry* Rebufferizer::FindMemoryEntry(uint32_t id, uint32_t limit)
 {
-    for (uint32_t i = 0; i < limit; ++i)
-        if (mMemory[i].mId == id)
+    if (id < kIndexedIds) {
+        const uint32_t slot = mMemoryIndex[id];
+        return slot != 0 && slot <= limit ? &mMemory[slot - 1] : nullptr;
+    }
+    // Large ids: automated parameters come in the same order block after block,
+    // so the search starts after the entry found last.
+    for (uint32_t step = 0; step < limit; ++step) {
+        const uint32_t i = (mMemorySearchStart + step) % limit;
+        if (mMemory[i].mId == id) {
+            mMemorySearchStart = i + 1 < limit ? i + 1 : 0;
             return &mMemory[i];
+        }
+    }
     return nullptr;
 }
 
 void Rebufferizer::AppendMemory(uint32_t id, int32_t position, float value, uint64_t stamp)
 {
-    if (mMemoryCount < kParameterMemoryCapacity)
-        mMemory[mMemoryCount++] = MemoryEntry{id, position, value, stamp};
+    if (mMemoryCount >= kParameterMemoryCapacity)
+        return;
+    mMemory[mMemoryCount++] = MemoryEntry{id, position, value, stamp};
+    if (id < kIndexedIds)
+        mMemoryIndex[id] = mMemoryCount;
 }
 
 void Rebufferizer::RemoveExpiredMemory()
 {
     uint32_t kept = 0;
-    for (uint32_t i = 0; i < mMemoryCount; ++i)
-        if (mMemory[i].mStamp > mExpiryMark)
-            mMemory[kept++] = mMemory[i];
+    for (uint32_t i = 0; i < mMemoryCount; ++i) {
+        const MemoryEntry entry = mMemory[i];
+        const bool keep = entry.mStamp > mExpiryMark;
+        if (keep)
+            mMemory[kept++] = entry;
+        if (entry.mId < kIndexedIds)
+            mMemoryIndex[entry.mId] = keep ? kept : 0;
+    }
     mMemoryCount = kept;
 }
 

@@ -23,6 +23,7 @@ public:
     static constexpr uint32_t kChannelCapacity = 4096;    // frames per channel buffer
     static constexpr uint32_t kMaxBlockSize = kChannelCapacity - 1;
     static constexpr uint32_t kParameterMemoryCapacity = 16384;
+    static constexpr uint32_t kIndexedIds = 16384;
 
     // Present value of a parameter in the engine (id with the id base included).
     using ValueCallback = float (*)(void* context, uint32_t parameterId);
@@ -106,7 +107,7 @@ private:
     template <typename Emit>
     void EvaluateGroup(const CallState& call, const ParameterPacket* first, const ParameterPacket* end,
                        const PassPoint& point, bool blockPass, Emit&& emit);
-    bool HostHasPoints(const CallState& call, uint32_t id) const;
+    bool HostHasPoints(const CallState& call, uint32_t id);
     const ParameterPacket* FindBlockChange(uint32_t id) const;
     MemoryEntry* FindMemoryEntry(uint32_t id, uint32_t limit);
     void AppendMemory(uint32_t id, int32_t position, float value, uint64_t stamp);
@@ -121,7 +122,11 @@ private:
     ProcessDataWithBuffers mBlockData;
     ProcessDataWithBuffers mPendingData;
     std::unique_ptr<MemoryEntry[]> mMemory;
+    // Entry position + 1 (0: none) of each id below kIndexedIds, for look-ups without a search.
+    std::unique_ptr<uint32_t[]> mMemoryIndex;
     uint32_t mMemoryCount = 0;
+    uint32_t mMemorySearchStart = 0;
+    uint32_t mHostSearchStart = 0;
     uint32_t mFillPosition = 0;
     uint32_t mIdBase = 0;
     float mCarriedTempo = 0.0f;
