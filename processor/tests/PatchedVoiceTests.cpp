@@ -19,7 +19,7 @@ enum : int64_t {
     kOsc1Fm1 = 0,
 };
 
-class PatchedVoice : public ::testing::Test {
+class PatchedVoice : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override
     {
@@ -86,10 +86,10 @@ protected:
         return sampleRate / (static_cast<double>(best) + shift);
     }
 
-    EngineHarness mHarness;
+    EngineHarness mHarness{GetParam()};
 };
 
-TEST_F(PatchedVoice, AllAmountsStartAtZero)
+TEST_P(PatchedVoice, AllAmountsStartAtZero)
 {
     EngineHarness fresh;
     const EngineModules& m = fresh.Engine().Modules();
@@ -99,7 +99,7 @@ TEST_F(PatchedVoice, AllAmountsStartAtZero)
     EXPECT_EQ(fresh.Engine().GetSettings().mixerAmount1, 0.0f);
 }
 
-TEST_F(PatchedVoice, SilentWithoutNoteAndSoundsWithOne)
+TEST_P(PatchedVoice, SilentWithoutNoteAndSoundsWithOne)
 {
     mHarness.Render(50);
     EXPECT_LT(Peak(mHarness.Left()), 1e-6f);
@@ -110,19 +110,23 @@ TEST_F(PatchedVoice, SilentWithoutNoteAndSoundsWithOne)
         ASSERT_TRUE(std::isfinite(sample));
 }
 
-TEST_F(PatchedVoice, PitchFollowsTheKeyboard)
+TEST_P(PatchedVoice, PitchFollowsTheKeyboard)
 {
     for (int64_t note : {48, 60, 67, 72}) {
         EngineHarness& h = mHarness;
         h.NoteOn(note);
-        h.Render(1100);
-        const size_t from = h.Left().size() - 1000 * 44;
+        const int blocks = static_cast<int>(GetParam() / kBlockLength); // one second
+        h.Render(blocks + 100);
+        const size_t from = h.Left().size() - static_cast<size_t>(blocks) * kBlockLength;
         const double expected = 261.62 * std::exp2((note - 60) / 12.0);
-        const double measured = MeasureFrequency(h.Left(), from, expected, 44100.0);
-        EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 5.0) << "note " << note;
+        const double measured = MeasureFrequency(h.Left(), from, expected, GetParam());
+        EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 3.0) << "note " << note;
         h.NoteOff(note);
         h.Render(100);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, PatchedVoice, ::testing::Values(44100.0f, 48000.0f, 96000.0f),
+    [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
 
 } // namespace
