@@ -1,5 +1,6 @@
 #include "ControllerTestSupport.h"
 
+#include "Params/InstrumentParamDescArray.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerInitFirst.h"
@@ -239,6 +240,36 @@ TEST(BaseController, InitializeAndTerminateKeepTheLiveInstanceList)
     EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kOutput), 0);
     EXPECT_EQ(second.Controller()->terminate(), kResultOk);
     EXPECT_EQ(Ondrel::WrapperLib::LiveInstances::Count(), 0u);
+}
+
+TEST(BaseController, NameToIdResolvesInTheSlotsInstrumentOnEveryCall)
+{
+    ControllerLogRecorder log;
+    NamedHost host;
+    Instance instance;
+    BaseController* controller = instance.Controller();
+    const auto slot0 = controller->GetFunParamNameToId(0);
+    const auto slot1 = controller->GetFunParamNameToId(1);
+    auto* table = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
+    table->AddInstrument(BaseController::kOwnInstrumentId);
+    table->At(BaseController::kOwnInstrumentId).RegisterParameterName("ControllerTestKnob", 42);
+
+    EXPECT_EQ(slot0("ControllerTestKnob"), 0xFFFFFFFFu); // slot 0 holds no instrument yet
+    ASSERT_EQ(controller->initialize(&host), kResultOk);  // slot 0 gets the own instrument
+    EXPECT_EQ(slot0("ControllerTestKnob"), 42u);
+    EXPECT_EQ(slot0("NoSuchKnob"), 0xFFFFFFFFu);
+    EXPECT_EQ(slot1("ControllerTestKnob"), 0xFFFFFFFFu); // empty slot
+    EXPECT_EQ(controller->GetFunParamNameToId(7)("ControllerTestKnob"), 0xFFFFFFFFu);
+    controller->terminate();
+}
+
+TEST(BaseController, SourceFileNameIsThePartAfterTheLastSeparator)
+{
+    EXPECT_EQ(BaseController::SourceFileName("/a/b/BaseController.cpp", "/\\", 2), "BaseController.cpp");
+    EXPECT_EQ(BaseController::SourceFileName("C:\\src\\x.cpp", "/\\", 2), "x.cpp");
+    EXPECT_EQ(BaseController::SourceFileName("plain.cpp", "/\\", 2), "plain.cpp");
+    EXPECT_EQ(BaseController::SourceFileName("a\\b/c", "/", 1), "c");
+    EXPECT_EQ(BaseController::SourceFileName("dir/", "/", 1), "");
 }
 
 } // namespace

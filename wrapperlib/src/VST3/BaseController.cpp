@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 #include "PathUtils.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "Resources.h"
 #include "VST3/LiveInstances.h"
@@ -23,9 +25,9 @@ using namespace Steinberg;
 namespace Ondrel::WrapperLib {
 namespace {
 
-const char* SourceName()
+std::string SourceName()
 {
-    return Ondrel::LogDetail::BaseName(__FILE__);
+    return BaseController::SourceFileName(__FILE__, "/\\", 2);
 }
 
 CLog& Log()
@@ -131,6 +133,30 @@ JuceOndrelLib::Performance::PerformanceManagerImpl* BaseController::GetPerforman
 std::string BaseController::ModuleName()
 {
     return PathUtils::RemoveLibPrefix(PathUtils::GetFileName(GetDyLibFullPath()));
+}
+
+int BaseController::LookupSlotTable() const
+{
+    // TEMPORARY: slot table 1 is seen only by the preset loader's thread while
+    // it loads; until the preset manager exists every lookup sees table 0.
+    return 0;
+}
+
+std::function<uint32_t(const std::string&)> BaseController::GetFunParamNameToId(uint32_t slot) const
+{
+    return [this, slot](const std::string& name) -> uint32_t {
+        if (slot >= static_cast<uint32_t>(kSlotCount))
+            return ParamIds::kInvalid;
+        const uint32_t instrumentId = mSlotTables[static_cast<size_t>(LookupSlotTable())][slot].mInstrumentId;
+        const auto id = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrumentId, name);
+        return id ? ParamIds::AddPart(*id, slot) : ParamIds::kInvalid;
+    };
+}
+
+std::string BaseController::SourceFileName(const std::string& path, const char* separators, size_t count)
+{
+    const size_t last = path.find_last_of(separators, std::string::npos, count);
+    return last == std::string::npos ? path : path.substr(last + 1);
 }
 
 void BaseController::LoadDescriptionFiles(const std::string& moduleName)

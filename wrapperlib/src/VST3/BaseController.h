@@ -10,6 +10,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +68,15 @@ public:
     const SlotRecord& GetSlot(int table, int slot) const { return mSlotTables[table][slot]; }
     JuceOndrelLib::Performance::PerformanceManagerImpl* GetPerformanceManager() const;
 
+    // Name -> id resolver of a slot: slot x 1000000 + the id of the name in the
+    // slot's instrument, 0xFFFFFFFF when unknown. Resolves afresh on each call;
+    // it must not outlive the controller.
+    std::function<uint32_t(const std::string&)> GetFunParamNameToId(uint32_t slot) const;
+
+    // The part of path after its last separator (one of the count characters
+    // of separators); the whole path when it has none.
+    static std::string SourceFileName(const std::string& path, const char* separators, size_t count);
+
     // The base name of the module that holds this code: its file name without
     // a leading "lib".
     static std::string ModuleName();
@@ -86,6 +97,8 @@ private:
     // its controller still exists.
     struct BootMeasurementGuard;
 
+    // The slot table a lookup from the calling thread sees.
+    int LookupSlotTable() const;
     void PostBootMeasurement();
     void ReadHostName(Steinberg::FUnknown* context);
     // TEMPORARY: the buses the processing set-up will declare.
