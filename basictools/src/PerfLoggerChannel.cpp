@@ -34,6 +34,14 @@ void Add(std::atomic<T>& target, T value)
     target.store(target.load(kRelaxed) + value, kRelaxed);
 }
 
+template <typename T>
+void Follow(std::atomic<T>& minimum, std::atomic<T>& maximum, std::atomic<T>& total, T value)
+{
+    StoreMin(minimum, value);
+    StoreMax(maximum, value);
+    Add(total, value);
+}
+
 } // namespace
 
 void PerfLoggerChannel::Statistics::Reset(bool asFraction)
@@ -139,9 +147,7 @@ void PerfLoggerChannel::Record(unsigned index, uint32_t buffer, int64_t value)
     const int bars = mHistogram.bars;
 
     if (reference <= 0) {
-        StoreMin(statistics.minimumNs, value);
-        StoreMax(statistics.maximumNs, value);
-        Add(statistics.totalNs, value);
+        Follow(statistics.minimumNs, statistics.maximumNs, statistics.totalNs, value);
         Add(statistics.first, 1u);
         if (inHistogram) {
             const int64_t lower = mHistogram.minimumDuration;
@@ -158,9 +164,7 @@ void PerfLoggerChannel::Record(unsigned index, uint32_t buffer, int64_t value)
     if (value > reference)
         Add(statistics.first, 1u);
     const double fraction = static_cast<double>(value) / static_cast<double>(reference);
-    Add(statistics.totalFraction, fraction);
-    StoreMin(statistics.minimumFraction, fraction);
-    StoreMax(statistics.maximumFraction, fraction);
+    Follow(statistics.minimumFraction, statistics.maximumFraction, statistics.totalFraction, fraction);
     Add(statistics.second, 1u);
     if (inHistogram) {
         const double lower = mHistogram.minimumFraction;

@@ -88,10 +88,9 @@ std::string MismatchMessage(const ZipFile::DirectoryEntry& local, const ZipFile:
     return message;
 }
 
-ZipFile::DirectoryEntry ReadCentralHeader(ZipByteReader& in)
+// The fields that local and central headers share, from versionNeeded to uncompressedSize.
+void ReadStoredFileFields(ZipByteReader& in, ZipFile::DirectoryEntry& entry)
 {
-    ZipFile::DirectoryEntry entry;
-    entry.versionMadeBy = in.U16();
     entry.versionNeeded = in.U16();
     entry.generalPurposeFlags = in.U16();
     entry.compressionMethod = in.U16();
@@ -100,6 +99,25 @@ ZipFile::DirectoryEntry ReadCentralHeader(ZipByteReader& in)
     entry.crc32 = in.U32();
     entry.compressedSize = in.U32();
     entry.uncompressedSize = in.U32();
+}
+
+void WriteStoredFileFields(std::ostream& out, const ZipFile::DirectoryEntry& entry)
+{
+    Put16(out, entry.versionNeeded);
+    Put16(out, entry.generalPurposeFlags);
+    Put16(out, entry.compressionMethod);
+    Put16(out, entry.modificationTime);
+    Put16(out, entry.modificationDate);
+    Put32(out, entry.crc32);
+    Put32(out, entry.compressedSize);
+    Put32(out, entry.uncompressedSize);
+}
+
+ZipFile::DirectoryEntry ReadCentralHeader(ZipByteReader& in)
+{
+    ZipFile::DirectoryEntry entry;
+    entry.versionMadeBy = in.U16();
+    ReadStoredFileFields(in, entry);
     const uint16_t nameLength = in.U16();
     const uint16_t extraLength = in.U16();
     const uint16_t commentLength = in.U16();
@@ -117,14 +135,7 @@ ZipFile::DirectoryEntry ReadCentralHeader(ZipByteReader& in)
 ZipFile::DirectoryEntry ReadLocalHeader(ZipByteReader& in)
 {
     ZipFile::DirectoryEntry local;
-    local.versionNeeded = in.U16();
-    local.generalPurposeFlags = in.U16();
-    local.compressionMethod = in.U16();
-    local.modificationTime = in.U16();
-    local.modificationDate = in.U16();
-    local.crc32 = in.U32();
-    local.compressedSize = in.U32();
-    local.uncompressedSize = in.U32();
+    ReadStoredFileFields(in, local);
     const uint16_t nameLength = in.U16();
     const uint16_t extraLength = in.U16();
     local.fileName = in.Bytes(nameLength);
@@ -202,14 +213,7 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
 
     for (const DirectoryEntry& entry : mDirectories) {
         Put32(stream, kLocalHeaderSignature);
-        Put16(stream, entry.versionNeeded);
-        Put16(stream, entry.generalPurposeFlags);
-        Put16(stream, entry.compressionMethod);
-        Put16(stream, entry.modificationTime);
-        Put16(stream, entry.modificationDate);
-        Put32(stream, entry.crc32);
-        Put32(stream, entry.compressedSize);
-        Put32(stream, entry.uncompressedSize);
+        WriteStoredFileFields(stream, entry);
         PutLength16(stream, entry.fileName);
         Put16(stream, 0);
         stream << entry.fileName;
@@ -224,14 +228,7 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
     for (const DirectoryEntry& entry : mDirectories) {
         Put32(stream, kCentralHeaderSignature);
         Put16(stream, entry.versionMadeBy);
-        Put16(stream, entry.versionNeeded);
-        Put16(stream, entry.generalPurposeFlags);
-        Put16(stream, entry.compressionMethod);
-        Put16(stream, entry.modificationTime);
-        Put16(stream, entry.modificationDate);
-        Put32(stream, entry.crc32);
-        Put32(stream, entry.compressedSize);
-        Put32(stream, entry.uncompressedSize);
+        WriteStoredFileFields(stream, entry);
         PutLength16(stream, entry.fileName);
         PutLength16(stream, entry.extraField);
         PutLength16(stream, entry.fileComment);
