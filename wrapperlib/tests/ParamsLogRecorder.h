@@ -5,18 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 // Turns the logger on for the given categories (console output swallowed) and
-// keeps every written line; the logger is reset when the recorder goes.
+// keeps every written line; the logger is reset when the recorder goes. Only
+// std::cout (where the logger writes) is swallowed: test failures still show.
 class ParamsLogRecorder : public CLog::Output {
 public:
     explicit ParamsLogRecorder(const std::vector<std::string>& categories, int level = CLog::kDebug)
     {
         CSingleton<CLog>::DestroyInstance();
         CLog& log = *CSingleton<CLog>::GetInstance();
-        testing::internal::CaptureStdout();
+        mConsoleBuffer = std::cout.rdbuf(mSwallowed.rdbuf());
         log.SetConsoleOutput(true);
         for (const std::string& category : categories)
             log.SetCategoryLevel(category, level);
@@ -25,8 +28,8 @@ public:
     ~ParamsLogRecorder() override
     {
         CSingleton<CLog>::GetInstance()->SetOutput(nullptr);
-        testing::internal::GetCapturedStdout();
         CSingleton<CLog>::DestroyInstance();
+        std::cout.rdbuf(mConsoleBuffer);
     }
     ParamsLogRecorder(const ParamsLogRecorder&) = delete;
     ParamsLogRecorder& operator=(const ParamsLogRecorder&) = delete;
@@ -50,4 +53,6 @@ public:
 
 private:
     std::vector<std::string> mLines;
+    std::ostringstream mSwallowed;
+    std::streambuf* mConsoleBuffer = nullptr;
 };
