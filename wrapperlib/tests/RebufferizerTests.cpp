@@ -263,6 +263,17 @@ TEST_F(RebufferizerTest, RefusesHostRecordsTheInfoDoesNotCover)
     EXPECT_TRUE(mEngine.blocks.empty());
 
     host.data.mOutputCount = 2;
+    float input[65] = {};
+    float* inputs[1] = {input};
+    host.data.mInputs = inputs;
+    host.data.mInputCount = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Run(host));
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Data input (1) bigger than rebufferizer init (0)"),
+              std::string::npos);
+
+    host.data.mInputCount = 0;
     host.data.mFeedbackCount = 1;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(Run(host));

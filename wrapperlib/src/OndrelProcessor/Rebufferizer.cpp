@@ -151,13 +151,7 @@ bool Rebufferizer::Init(const Processor::Info_V6& info, uint32_t idBase)
     }
 
     mIdBase = idBase;
-    mOutputs.Clear();
-    mFeedback.Clear();
-    mFillPosition = 0;
-    mCarriedTempo = 0.0f;
-    mCarriedPosition = 0.0f;
-    mCarriedPlaying = 0;
-    mFirstBlock = true;
+    ResetProcessing();
     return true;
 }
 
@@ -166,11 +160,16 @@ bool Rebufferizer::SetBlockSize(uint32_t blockSize)
     if (blockSize == 0 || blockSize > kMaxBlockSize)
         return false;
     mInfo.mLatency = static_cast<int32_t>(blockSize);
+    RestartFixedBlock();
+    return true;
+}
+
+void Rebufferizer::RestartFixedBlock()
+{
     mFillPosition = 0;
     mCarriedTempo = 0.0f;
     mCarriedPosition = 0.0f;
     mCarriedPlaying = 0;
-    return true;
 }
 
 bool Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> hostBlockSize)
@@ -190,10 +189,7 @@ void Rebufferizer::ResetProcessing()
 {
     mOutputs.Clear();
     mFeedback.Clear();
-    mFillPosition = 0;
-    mCarriedTempo = 0.0f;
-    mCarriedPosition = 0.0f;
-    mCarriedPlaying = 0;
+    RestartFixedBlock();
     mFirstBlock = true;
 }
 

@@ -86,6 +86,7 @@ private:
 
     struct CallState;
 
+    void RestartFixedBlock();
     bool CheckChannels(const OndrelProcessData& host) const;
     void SetUpRecords(const OndrelProcessData& host, CallState& call);
     void SetUpRecord(ProcessDataWithBuffers& record, const OndrelProcessData& host);
