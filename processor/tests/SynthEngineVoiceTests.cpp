@@ -127,3 +127,41 @@ TEST_F(VoiceAllocation, PressureReachesTheVoicePlayingTheNote)
     mHarness.Send(Pressure);
     EXPECT_EQ(Voices().pressureTarget[0], 0.5f);
 }
+
+TEST_F(VoiceAllocation, HoldKeepsTheGateOpenAfterRelease)
+{
+    mHarness.SetVoiceMode(0);
+    mHarness.Event().mSelector = 1;
+    mHarness.Send(KeyboardHold);
+    mHarness.Render();
+    mHarness.NoteOn(60);
+    mHarness.Render();
+    mHarness.NoteOff(60);
+    mHarness.Render(3);
+    EXPECT_EQ(mHarness.CoreJack(SynthEngine::kSourceGate, 0).First(), 1.0f);
+    mHarness.Event().mSelector = 0;
+    mHarness.Send(KeyboardHold);
+    mHarness.Render();
+    EXPECT_EQ(mHarness.CoreJack(SynthEngine::kSourceGate, 0).First(), 0.0f);
+}
+
+TEST_F(VoiceAllocation, PortamentoGlidesFromThePreviousNoteByItsStep)
+{
+    mHarness.Event().mAmounts[0] = 0.5f; // mixer input 1 keeps voices 1..7 active
+    mHarness.Event().mAmounts[1] = 0.0f;
+    mHarness.Event().mAmounts[2] = 0.5f;
+    mHarness.Send(MixerSettings);
+    mHarness.Event().mLegato = 0;
+    mHarness.Event().mPortamentoOn = 1;
+    mHarness.Event().mPortamentoTime = 127.0f; // 0.1 semitone per block
+    mHarness.Send(PortamentoSettings);
+    mHarness.Render();
+    mHarness.NoteOn(60); // voice 1, starting from the previous note 72
+    for (int block = 1; block <= 5; ++block) {
+        mHarness.Render();
+        const float pitch = 72.0f - 0.1f * static_cast<float>(block);
+        EXPECT_NEAR(mHarness.CoreJack(SynthEngine::kSourcePitch1, 1).First(), (pitch - 60.0f) / 12.0f, 1e-4f) << block;
+    }
+    mHarness.Render(200);
+    EXPECT_FLOAT_EQ(Voices().glidePitch[1], 60.0f); // lands exactly on the note
+}
