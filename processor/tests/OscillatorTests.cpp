@@ -46,6 +46,10 @@ TEST_P(BlepTableRows, SizesAndTellingRows)
     EXPECT_NEAR(t.entries[peakIndex], f.peak, 1e-4);
     EXPECT_NEAR(t.entries[t.length - 1], f.last, 1e-4);
     EXPECT_NEAR(t.entries[0], 0.0, 1e-4);
+    // The regrouped columns hold the same entries.
+    for (int64_t f : {int64_t{0}, int64_t{1}, f.subSamples / 2, f.subSamples - 1})
+        for (int64_t k = 0; f + k * t.subSamples < t.length; ++k)
+            ASSERT_EQ(t.columns[f * t.columnLength + k], t.entries[f + k * t.subSamples]) << f << " " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Oscillator, BlepTableRows,

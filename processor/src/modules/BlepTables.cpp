@@ -1,5 +1,6 @@
 #include "BlepTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,6 +91,14 @@ BlepTables::BlepTables()
         table.span = shape.length / shape.subSamples;
         table.edgeIndex = shape.length / 2;
         table.lateEdge = table.span / 4;
+        table.columnLength = table.span + 1;
+        mColumns[n] = std::make_unique<float[]>(static_cast<size_t>(table.subSamples * table.columnLength));
+        for (int64_t f = 0; f < table.subSamples; ++f)
+            for (int64_t k = 0; k < table.columnLength; ++k) {
+                const int64_t i = std::min(f + k * table.subSamples, table.length - 1);
+                mColumns[n][static_cast<size_t>(f * table.columnLength + k)] = table.entries[i];
+            }
+        table.columns = mColumns[n].get();
     }
 }
 

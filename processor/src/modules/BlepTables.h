@@ -15,6 +15,11 @@ struct BlepTable {
     int64_t span = 0;       // L / d, in output samples
     int64_t edgeIndex = 0;  // L / 2
     int64_t lateEdge = 0;   // span / 4: samples an edge is acted on after it happens
+    // The same entries regrouped by sub-sample offset: column f holds
+    // entries f, f + d, f + 2d, ... (columnLength of them, padded with the
+    // last entry), so that one edge reads contiguous memory.
+    const float* columns = nullptr;
+    int64_t columnLength = 0;
 };
 
 // The three step tables of the oscillators (512, 1024 and 2048 sub-samples
@@ -35,6 +40,7 @@ private:
     BlepTables();
 
     std::unique_ptr<float[]> mEntries[3];
+    std::unique_ptr<float[]> mColumns[3];
     BlepTable mTables[3];
 };
 

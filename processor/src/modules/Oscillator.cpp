@@ -140,11 +140,25 @@ void MixFm(Oscillator& osc, int64_t l)
 
 // Adds one band-limited step of height `step` into a ring around `at`.
 // Entry j of the table lies at the sample `at`; entries d apart are one
-// sample apart.
+// sample apart: before `at` the ring gets T[j - d], T[j - 2d], ... (while the
+// index stays above 0), from `at` on T[j] - 1, T[j + d] - 1, ... (while it
+// stays inside the table).
 template <typename Accumulate>
 void PlaceStep(const BlepTable& table, int64_t j, int64_t at, Accumulate accumulate)
 {
     const int64_t d = table.subSamples;
+    if (j >= d && j < table.length) {
+        // The usual case: one column of the regrouped table.
+        const int64_t f = j % d;
+        const int64_t q = j / d;
+        const float* column = table.columns + f * table.columnLength;
+        const int64_t inside = (table.length - 1 - f) / d + 1; // entries of this column in the table
+        for (int64_t k = q - 1, index = at - 1; k >= (f > 0 ? 0 : 1); --k, --index)
+            accumulate(index & Oscillator::kRingMask, static_cast<double>(column[k]));
+        for (int64_t k = q, index = at; k < inside; ++k, ++index)
+            accumulate(index & Oscillator::kRingMask, static_cast<double>(column[k]) - 1.0);
+        return;
+    }
     const float* t = table.entries;
     int64_t index = at - 1;
     for (int64_t i = std::min(j - d, table.length - 1); i > 0; i -= d, --index)
@@ -335,7 +349,9 @@ void RenderChunk(Oscillator& osc, int64_t l)
 
     osc.driftChaos.state = BoundChaos(osc.driftChaos.Next(), 1e-12);
     osc.drift += static_cast<float>((1.0 - 2.0 * osc.driftChaos.state) - osc.drift) * osc.driftSmoothing;
-    osc.baseFrequency[l] *= 1.0f + osc.drift * osc.driftDepth;
+    // The drift scales the renderer's frequency for this chunk; the stored
+    // base frequency itself is left alone, so the drift does not compound.
+    osc.driftFactor[l] = 1.0f + osc.drift * osc.driftDepth;
     osc.edgeJitter.state = BoundChaos(osc.edgeJitter.state, 1e-11);
 
     MixFm(osc, l);
@@ -539,6 +555,7 @@ int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t 
         osc.pulseLevel[l] = -0.5f;
         osc.restart[l] = 1;
         osc.baseFrequency[l] = 1.0f;
+        osc.driftFactor[l] = 1.0f;
         osc.syncMark[l] = -1;
         osc.voiceState[l] = kVoiceIdle;
         osc.dcCoefficient[l] = 0.99f;
@@ -757,7 +774,7 @@ bool Oscillator::StepControls(Oscillator& osc, int64_t l)
     }
     osc.smoothedWidth[l] = smoothed;
 
-    float f = osc.baseFrequency[l];
+    float f = osc.baseFrequency[l] * osc.driftFactor[l];
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const float m = osc.mixStatic != 0
         ? mix[0]

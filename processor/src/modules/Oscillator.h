@@ -103,6 +103,7 @@ struct Oscillator {
     int64_t widthChanged[kMaxVoices] = {};
     int64_t frequencyChanged[kMaxVoices] = {};
     float baseFrequency[kMaxVoices] = {};
+    float driftFactor[kMaxVoices] = {}; // 1 + drift x depth, taken at each chunk
     float smoothedWidth[kMaxVoices] = {};
     float baseWidth[kMaxVoices] = {};
     int64_t requestedSync[kMaxVoices] = {};
