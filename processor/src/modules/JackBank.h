@@ -1,0 +1,31 @@
+#pragma once
+
+#include "JackRecord.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ondrel::Processor {
+
+// A module's output jacks with their sample buffers: `count` jacks of
+// history + block samples each, in one allocation made at construction.
+class JackBank {
+public:
+    void Allocate(int64_t count, int64_t history, int64_t block);
+    void Free();
+
+    JackRecord& operator[](int64_t index) { return mJacks[index]; }
+    const JackRecord& operator[](int64_t index) const { return mJacks[index]; }
+    int64_t Size() const { return mCount; }
+    bool IsAllocated() const { return mBuffer != nullptr; }
+
+    // Zeroes history and block of every jack.
+    void ZeroAll();
+
+private:
+    std::unique_ptr<float[]> mBuffer;
+    std::unique_ptr<JackRecord[]> mJacks;
+    int64_t mCount = 0;
+};
+
+} // namespace Ondrel::Processor
