@@ -361,6 +361,9 @@ void Filter::SetSampleRate(Filter& f, float sampleRate)
     f.sampleRate = sampleRate;
     f.samplesPerMs = 0.001f * sampleRate;
     f.inverseSampleRate = 1.0f / sampleRate;
+    f.piOverRate = M_PI / fs;
+    f.rateOverPi = fs / M_PI;
+    f.twoPiOverRate = 2.0 * M_PI / fs;
     f.maximumCutoff = 0.45f * sampleRate;
     f.inverseMaximumCutoff = 1.0f / f.maximumCutoff;
     f.blockCoefficient = static_cast<float>(1.0 - std::exp(-static_cast<double>(f.blockLength) / (0.01 * fs)));
@@ -506,9 +509,8 @@ void Filter::Free(Filter& f)
 
 void Filter::ComputeLadder(const Filter& f, Ladder& l, double cutoff)
 {
-    const double fs = f.sampleRate;
-    const double t = f.tan.Read(static_cast<float>(M_PI * cutoff / fs));
-    const double w = (2.0 * M_PI / fs) * static_cast<float>(fs * t / M_PI);
+    const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
+    const double w = f.twoPiOverRate * static_cast<float>(t * f.rateOverPi);
     const double w2 = w * w;
     const double w3 = w2 * w;
     const double w4 = w2 * w2;
@@ -537,8 +539,8 @@ void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q,
 {
     double n2 = 0.0, n1 = 0.0, n0 = 0.0;
     const double fs = f.sampleRate;
-    const double t = f.tan.Read(static_cast<float>(M_PI * cutoff / fs));
-    const double wa = 2.0 * M_PI * static_cast<float>(fs * t / M_PI);
+    const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
+    const double wa = 2.0 * M_PI * static_cast<float>(t * f.rateOverPi);
     double damping = wa / q;
     switch (type) {
     case kLowPass:

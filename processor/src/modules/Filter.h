@@ -70,6 +70,9 @@ struct Filter {
     float maximumCutoff = 0.0f;
     float inverseMaximumCutoff = 0.0f;
     float ceilingFactor = 1.0f;
+    double piOverRate = 0.0;    // pi / fs
+    double rateOverPi = 0.0;    // fs / pi
+    double twoPiOverRate = 0.0; // 2 pi / fs
     int64_t voiceCount = 0;
     float blockCoefficient = 0.0f; // 1 - exp(-B / (0.01 fs))
     float glide03 = 0.0f;          // 0.3 ms: two-pole coefficients
