@@ -4,8 +4,13 @@
 #include "ModuleTestSupport.h"
 #include "modules/EnvelopeGenerator.h"
 #include "modules/Filter.h"
+#include "modules/Lfo.h"
+#include "modules/NoiseGenerator.h"
 #include "modules/Oscillator.h"
+#include "modules/Reverb.h"
+#include "modules/Sequencer.h"
 #include "modules/Vca.h"
+#include "modules/VoltageProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +175,159 @@ private:
     Filter mFilter;
 };
 
+class NoiseBounds : public ModuleRig {
+public:
+    NoiseBounds()
+    {
+        NoiseGenerator::Init(mNoise, ModuleSetUp{kVoices, kBlockLength, kHistoryLength},
+            NoiseGenerator::kSetUpFromEngine, 44100.0f);
+        NoiseGenerator::SetColourAndLevel(mNoise, 1.0f, 1.0f);
+        mNoise.enabled = 1;
+        std::fill(mNoise.voiceState, mNoise.voiceState + kVoices, kVoiceActive);
+    }
+    ~NoiseBounds() override { NoiseGenerator::Free(mNoise); }
+    void Process() override { NoiseGenerator::Process(mNoise); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mNoise.output[v]);
+    }
+
+private:
+    NoiseGenerator mNoise;
+};
+
+class LfoBounds : public ModuleRig {
+public:
+    explicit LfoBounds(JackRecord* input)
+    {
+        LfoControl control;
+        control.voiceCount = kVoices;
+        control.blockLength = kBlockLength;
+        control.historyLength = kHistoryLength;
+        control.sineTableSize = EngineTables::kLargeSize;
+        control.sine = SharedTables().Sine().entries;
+        Lfo::Init(mLfo, control, Lfo::kSetUpFromEngine, 44100.0f);
+        control.rate = 30.0f;
+        control.amAmount = 1.0f;
+        control.fadeTime = 0.0f;
+        Lfo::Update(mLfo, control, Lfo::kUpdateParameters);
+        mLfo.inUse = 1;
+        mLfo.nonSineUse = 4;
+        std::fill(std::begin(mLfo.outputUse), std::end(mLfo.outputUse), 1);
+        control.voiceState = kVoiceActive;
+        for (int64_t v = 0; v < kVoices; ++v) {
+            control.voice = v;
+            Lfo::Update(mLfo, control, Lfo::kUpdateVoiceState);
+            mLfo.amSource[v] = input;
+        }
+    }
+    ~LfoBounds() override { Lfo::Free(mLfo); }
+    void Process() override { Lfo::Process(mLfo); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t output = 0; output < Lfo::kOutputCount; ++output)
+            for (int64_t v = 0; v < kVoices; ++v)
+                check(Lfo::Jack(mLfo, output, v));
+    }
+
+private:
+    Lfo mLfo;
+};
+
+class VoltageProcessorBounds : public ModuleRig {
+public:
+    explicit VoltageProcessorBounds(JackRecord* input)
+    {
+        VoltageProcessorControl control;
+        control.voiceCount = kVoices;
+        control.blockLength = kBlockLength;
+        control.historyLength = kHistoryLength;
+        VoltageProcessor::Init(mVp, control, VoltageProcessor::kSetUpFromEngine, 44100.0f);
+        control.voiceState = kVoiceActive;
+        for (int64_t v = 0; v < kVoices; ++v) {
+            control.voice = v;
+            VoltageProcessor::Update(mVp, control, VoltageProcessor::kUpdateVoiceState);
+        }
+        for (int64_t u = 0; u < VoltageProcessor::kUnits; ++u) {
+            control.unit = u;
+            control.value = u % 2 == 0 ? 5.0f : 0.0f; // lag on every other unit
+            VoltageProcessor::Update(mVp, control, VoltageProcessor::kUpdateLag);
+            control.value = 1.0f;
+            VoltageProcessor::Update(mVp, control, VoltageProcessor::kUpdateLink);
+            mVp.inUse[u] = 1;
+            for (int64_t v = 0; v < kVoices; ++v)
+                mVp.input[u][v] = mVp.modulation[u][v] = input;
+        }
+    }
+    ~VoltageProcessorBounds() override { VoltageProcessor::Free(mVp); }
+    void Process() override { VoltageProcessor::Process(mVp); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t u = 0; u < VoltageProcessor::kUnits; ++u)
+            for (int64_t v = 0; v < kVoices; ++v)
+                check(mVp.output[u][v]);
+    }
+
+private:
+    VoltageProcessor mVp;
+};
+
+class SequencerBounds : public ModuleRig {
+public:
+    explicit SequencerBounds(JackRecord* input)
+    {
+        SequencerControl control;
+        control.voiceCount = kVoices;
+        control.blockLength = kBlockLength;
+        control.historyLength = kHistoryLength;
+        Sequencer::Init(mSeq, control, Sequencer::kSetUpFromEngine, 44100.0f);
+        control.rate = 20.0f;
+        control.fmAmount = 1.0f;
+        control.randomOrder = 1;
+        Sequencer::Update(mSeq, control, Sequencer::kUpdateSettings);
+        Sequencer::Update(mSeq, control, Sequencer::kUpdateOnOff);
+        mSeq.active = 1;
+        std::fill(std::begin(mSeq.outputUse), std::end(mSeq.outputUse), 1);
+        for (auto& slots : mSeq.inputs)
+            std::fill(slots, slots + kVoices, input);
+    }
+    ~SequencerBounds() override { Sequencer::Free(mSeq); }
+    void Process() override { Sequencer::Process(mSeq); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (JackBank& bank : mSeq.jacks)
+            for (int64_t v = 0; v < std::min<int64_t>(bank.Size(), kVoices); ++v)
+                check(bank[v]);
+    }
+
+private:
+    Sequencer mSeq;
+};
+
+class ReverbBounds : public ModuleRig {
+public:
+    explicit ReverbBounds(JackRecord* input)
+        : mInput(input)
+    {
+        Reverb::Init(mReverb, ModuleSetUp{1, kBlockLength, kHistoryLength}, Reverb::kSetUpFromEngine, 44100.0f);
+        mReverb.selector = Reverb::kConfigureSelector;
+        Reverb::Configure(mReverb);
+        mReverb.on = 1;
+    }
+    ~ReverbBounds() override { Reverb::Free(mReverb); }
+    void Process() override { Reverb::Process(mReverb, mInput->samples); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        check(mReverb.output[Reverb::kLeft]);
+        check(mReverb.output[Reverb::kRight]);
+    }
+
+private:
+    JackRecord* mInput;
+    Reverb mReverb;
+};
+
 const ModuleRow kModuleRows[] = {
     {"Oscillator", [](JackRecord* in, JackRecord* sync) { return std::make_unique<OscillatorBounds>(in, sync, false); }},
     {"OscillatorLowFrequency",
@@ -185,6 +343,11 @@ const ModuleRow kModuleRows[] = {
     {"FilterBandPass",
         [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kBandPass, 20.0f); }},
     {"FilterNotch", [](JackRecord* in, JackRecord*) { return std::make_unique<FilterBounds>(in, Filter::kNotch, 0.0f); }},
+    {"Noise", [](JackRecord*, JackRecord*) { return std::make_unique<NoiseBounds>(); }},
+    {"Lfo", [](JackRecord* in, JackRecord*) { return std::make_unique<LfoBounds>(in); }},
+    {"VoltageProcessor", [](JackRecord* in, JackRecord*) { return std::make_unique<VoltageProcessorBounds>(in); }},
+    {"Sequencer", [](JackRecord* in, JackRecord*) { return std::make_unique<SequencerBounds>(in); }},
+    {"Reverb", [](JackRecord* in, JackRecord*) { return std::make_unique<ReverbBounds>(in); }},
 };
 
 // --- Inputs -----------------------------------------------------------------
