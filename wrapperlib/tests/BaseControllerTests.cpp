@@ -67,7 +67,7 @@ class NamedHost : public Vst::IHostApplication {
 public:
     tresult PLUGIN_API getName(Vst::String128 name) override
     {
-        const char16_t text[] = u"Orvex Test Host";
+        const char16_t text[] = u"Orvex Test Host \u00e9";
         std::memcpy(name, text, sizeof(text));
         return kResultOk;
     }
@@ -186,7 +186,7 @@ TEST(BaseController, ReleasedAfterAFailedInitializeLeavesNothingBehind)
         Instance instance;
         auto* component = static_cast<Vst::IComponent*>(static_cast<Vst::SingleComponentEffect*>(instance.Controller()));
         ASSERT_EQ(component->initialize(&host), kResultOk);
-        EXPECT_EQ(instance.Controller()->GetHostName(), "Orvex Test Host");
+        EXPECT_EQ(instance.Controller()->GetHostName(), "Orvex Test Host \xc3\xa9");
         EXPECT_TRUE(Ondrel::WrapperLib::LiveInstances::Contains(instance.Controller()));
         // A second context is refused; the host then releases without terminate.
         EXPECT_EQ(component->initialize(&host), kResultFalse);

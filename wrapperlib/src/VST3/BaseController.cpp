@@ -12,6 +12,7 @@
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
 #include <juce_events/juce_events.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <chrono>
@@ -240,10 +241,14 @@ void BaseController::ReadHostName(FUnknown* context)
     if (!application)
         return;
     Vst::String128 name = {};
-    if (application->getName(name) == kResultOk) {
-        char utf8[512] = {};
-        UString(name, 128).toAscii(utf8, sizeof(utf8));
-        mHostName = utf8;
+    if (application->getName(name) != kResultOk)
+        return;
+    name[127] = 0;
+    const auto* text = reinterpret_cast<const char16_t*>(name);
+    try {
+        mHostName = utf8::utf16to8(std::u16string_view(text));
+    } catch (const utf8::exception&) {
+        mHostName.clear(); // not valid UTF-16: no usable name
     }
 }
 
