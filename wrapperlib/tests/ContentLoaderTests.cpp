@@ -34,7 +34,7 @@ std::string ContentsText(const std::string& rootAttributes, const std::string& b
 
 class ContentLoaderTest : public testing::Test {
 protected:
-    ContentLoaderTest() : mLog({"description", "gui"}) { ResetTables(); }
+    ContentLoaderTest() : mLog({"description", "gui", "timing"}) { ResetTables(); }
     ~ContentLoaderTest() override { ResetTables(); }
 
     static void ResetTables()
@@ -154,6 +154,7 @@ TEST_F(ContentLoaderTest, SingleProcessorIsMainAndNamesTheLibraryWithThePlatform
     EXPECT_TRUE(processor.mIsMain);
     EXPECT_EQ(mMainProcessorName, "Orvex");
     EXPECT_EQ(mLog.CountContaining("Processor : id=Orvex, name=engines/libOrvexProcessor.so"), 1u);
+    EXPECT_EQ(mLog.CountContaining("Read Parameter XML contents.xml : "), 1u);
 }
 
 TEST_F(ContentLoaderTest, LibraryPathIsComposedAsWritten)
@@ -199,6 +200,11 @@ TEST_F(ContentLoaderTest, ProcessorErrors)
 
     EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", "<processor instance=\"B\" libpath=\"e\"/>"), true, "b.xml"), 2u);
     EXPECT_EQ(mLog.CountContaining("Attribute (libname) required not defined"), 1u);
+
+    // The processor list refuses an empty instance name: logged, and the read goes on.
+    Read(ContentsText("version=\"1.0.0\"", "<processor instance=\"\" libname=\"X\" libpath=\"e\"/>"), true, "c.xml");
+    EXPECT_EQ(mLog.CountContaining("processor descriptor could not be added\n[LOG] ## instance_name = \n"), 1u);
+    EXPECT_EQ(mLog.CountContaining("Processor : id=, name=e/libX.so"), 1u);
 }
 
 TEST_F(ContentLoaderTest, TwoProcessorsWithoutMainLeaveTheMainNameEmpty)
