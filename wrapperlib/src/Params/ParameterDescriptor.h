@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Params/AtomicField.h"
+#include "Params/AtomicOptionalIndex.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamValue.h"
@@ -59,9 +61,11 @@ struct ParameterDescriptor {
     int32_t mStreamId = -1;
     int32_t mProcessorInstance = -1; // id of the owning processor descriptor
     std::string mProcessorParamName;
-    uint32_t mEngineParamIndex = 0xFFFFFFFFu;
-    std::optional<uint32_t> mSecondaryEngineParamIndex;
-    int32_t mProcessorTarget = ProcessorTarget::kProcessor;
+    // Written by the engine binding while other instances' audio threads read
+    // them (the records are shared by the process): atomic fields.
+    AtomicField<uint32_t> mEngineParamIndex = 0xFFFFFFFFu;
+    AtomicOptionalIndex mSecondaryEngineParamIndex;
+    AtomicField<int32_t> mProcessorTarget = ProcessorTarget::kProcessor;
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;
     bool mUpdatePresetChangeFromEngine = false;

@@ -5,6 +5,7 @@
 #include "IPotardMappingCustom.h"
 #include "Params/ParamIds.h"
 
+#include <mutex>
 #include <string>
 
 namespace Ondrel::WrapperLib {
@@ -260,27 +261,52 @@ ParameterDescriptor* ParameterDescriptors::FindForBinding(uint32_t id)
     return nullptr;
 }
 
+namespace {
+// One lock for every binding change of the process: the records are shared by
+// all plug-in instances.
+std::mutex& BindingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+} // namespace
+
+// Fields are written only when they change, so that binding an instance to the
+// same engine again leaves what other instances' audio threads read untouched.
 bool ParameterDescriptors::SetDescriptorPlugInsBinding(uint32_t id, std::optional<uint32_t> secondary,
                                                        uint32_t engineIndex)
 {
+    std::lock_guard<std::mutex> lock(BindingMutex());
     ParameterDescriptor* record = FindForBinding(id);
     if (record == nullptr)
         return false;
-    record->mEngineParamIndex = engineIndex;
-    mParamIdByEngineIndex[engineIndex] = id;
+    auto remember = [this, id](uint32_t index) {
+        const auto found = mParamIdByEngineIndex.find(index);
+        if (found == mParamIdByEngineIndex.end())
+            mParamIdByEngineIndex.emplace(index, id);
+        else if (found->second != id)
+            found->second = id;
+    };
+    if (record->mEngineParamIndex != engineIndex)
+        record->mEngineParamIndex = engineIndex;
+    remember(engineIndex);
     if (secondary) {
-        record->mSecondaryEngineParamIndex = secondary;
-        mParamIdByEngineIndex[*secondary] = id;
+        if (record->mSecondaryEngineParamIndex.Load() != secondary)
+            record->mSecondaryEngineParamIndex = secondary;
+        remember(*secondary);
     }
     return true;
 }
 
 bool ParameterDescriptors::SetShouldBeSentToEngine(uint32_t id, bool send)
 {
+    std::lock_guard<std::mutex> lock(BindingMutex());
     ParameterDescriptor* record = FindForBinding(id);
     if (record == nullptr)
         return false;
-    record->mProcessorTarget = send ? ProcessorTarget::kProcessor : ProcessorTarget::kNotSent;
+    const int32_t target = send ? ProcessorTarget::kProcessor : ProcessorTarget::kNotSent;
+    if (record->mProcessorTarget != target)
+        record->mProcessorTarget = target;
     return true;
 }
 

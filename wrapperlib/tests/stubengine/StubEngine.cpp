@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 using namespace Ondrel::Processor;
 
 StubEngineControl gControl;
+// Processors are created and destroyed on the engine cache's pool and collector threads too.
+std::mutex gCallsMutex;
 
 class StubProcessor : public IProcessor_V9 {
 public:
@@ -178,7 +181,11 @@ private:
                 std::copy_n(record->mInputs[channel], record->mFrameCount, record->mOutputs[channel]);
         return true;
     }
-    void Record(const std::string& call) { gControl.calls.push_back(mPrefix + call); }
+    void Record(const std::string& call)
+    {
+        std::lock_guard<std::mutex> lock(gCallsMutex);
+        gControl.calls.push_back(mPrefix + call);
+    }
     static std::string Number(float value)
     {
         std::string text = std::to_string(value);

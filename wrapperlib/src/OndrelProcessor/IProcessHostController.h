@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace Ondrel::WrapperLib {
+
+class IParamMappingMgr;
+class OutputMidiManager;
+struct ParameterDescriptor;
+
+// An assignment of a MIDI controller to a parameter.
+struct MidiAssignment {
+    uint32_t mTargetId = 0;
+    float mMinimum = 0.0f;
+    float mMaximum = 1.0f;
+    int32_t mMode = 0;
+    bool mRelative = false;
+};
+
+// The controller's services that the process data manager uses (the
+// controller implements them; tests use a small fake). Calls marked "audio
+// side" come from the thread that processes a slot and must neither allocate
+// nor lock.
+class IProcessHostController {
+public:
+    virtual ~IProcessHostController() = default;
+
+    // Entry index of the controller's reserved tables, for part 0 to 2.
+    virtual std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part) const = 0;
+    virtual std::optional<uint32_t> GetReservedInternalParamId(uint32_t index, uint32_t part) const = 0;
+    // The instrument id of the engine in the slot, 0 when the slot is empty (audio side).
+    virtual uint32_t GetSlotEngineId(uint32_t slot) const = 0;
+    // A record with an empty name when id is unknown (audio side).
+    virtual const ParameterDescriptor& GetParamDescriptor(uint32_t id) const = 0;
+    virtual OutputMidiManager* GetOutputMidiManager() = 0;
+    // Null when the controller has no parameter mappings.
+    virtual IParamMappingMgr* GetParamMappingMgr() = 0;
+    // Whether a smooth transition between two engines is under way (audio side).
+    virtual bool IsSmoothTransitionRunning() const = 0;
+
+    // The current float value (any thread: reads one float).
+    virtual float GetParamFloatValue(uint32_t id) const = 0;
+    // The current data of an internal parameter (message thread).
+    // Its bytes and size, null when none.
+    virtual const void* GetParamData(uint32_t id, size_t& size) const = 0;
+    // Writes a value into the controller's per-slot value arrays (audio side).
+    virtual void WriteSlotValue(uint32_t id, float value) = 0;
+
+    // MIDI assignments (audio side). Nothing when the controller is not assigned.
+    virtual std::optional<MidiAssignment> FindMidiAssignment(uint16_t channel, uint16_t controller) = 0;
+    virtual bool IsMidiLearning() const = 0;
+    // Whether a controller value is applied; it may change value (modes other than relative).
+    virtual bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
+                                        float current) = 0;
+    // Whether the controller's own parameter set claims id (its translations are not applied on slots 1 and 2).
+    virtual bool IsClaimedByParameterSet(uint32_t id) const = 0;
+};
+
+} // namespace Ondrel::WrapperLib

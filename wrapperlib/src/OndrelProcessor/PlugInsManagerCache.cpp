@@ -1,0 +1,181 @@
+// The engine cache of the plug-ins manager: processors created ahead of time
+// from the demand table, kept for reuse, or handed to the collector.
+#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "Params/CatalogueStandIn.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <list>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+constexpr size_t kPoolThreads = 4;
+// The table is sized for the capacity up to this many entries (the default
+// capacity is unbounded).
+constexpr size_t kMaxReservedEntries = 64;
+
+// TEMPORARY: the catalogue's id of an instrument by its full name, until the
+// instrument catalogue exists: only this plug-in's own name is known.
+uint32_t InstrumentIdFromFullName(const std::string& name)
+{
+    return name == CatalogueStandIn::InstrumentDisplayName(CatalogueStandIn::kOwnInstrumentId)
+               ? CatalogueStandIn::kOwnInstrumentId
+               : 0;
+}
+} // namespace
+
+uint32_t PlugInsManager::CountInstances(int32_t processorId) const
+{
+    uint32_t count = 0;
+    for (const auto* slots : {&mActiveSlots, &mTransitionSlots, &mPendingSlots}) {
+        for (const PluginSlot& slot : *slots)
+            count += slot.mProcessorId == processorId ? 1 : 0;
+    }
+    return count + static_cast<uint32_t>(mCache.Count(processorId));
+}
+
+uint32_t PlugInsManager::CountUsedProcessors()
+{
+    uint32_t used = 0;
+    ForEachSlot([&used](PluginSlot& slot) { used += slot.mHandler ? 1 : 0; });
+    return used + static_cast<uint32_t>(mCache.Size());
+}
+
+void PlugInsManager::InitEngineCache()
+{
+    if (mCacheCapacity == 0) {
+        mCache.DestroyAll();
+        return;
+    }
+    PluginCache::Entries& entries = mCache.GetEntries();
+    const size_t wanted = std::min<size_t>(mCacheCapacity, kMaxReservedEntries);
+    if (wanted > entries.bucket_count() * entries.max_load_factor()) {
+        std::vector<PluginSlot> kept = mCache.TakeAll();
+        entries.reserve(wanted);
+        for (PluginSlot& record : kept)
+            mCache.Add(std::move(record));
+    }
+    for (auto& [id, demand] : mCacheDemand) {
+        demand.mMinCount = std::min(demand.mMinCount, demand.mMaxCount);
+        uint32_t active = 0;
+        for (const PluginSlot& slot : mActiveSlots)
+            active += slot.mProcessorId == id ? 1 : 0;
+        uint32_t present = active + static_cast<uint32_t>(mCache.Count(id));
+        while (present > demand.mMaxCount && mCache.Count(id) != 0) {
+            PluginSlot removed = mCache.Take(id);
+            mCache.Push(std::move(removed));
+            --present;
+        }
+    }
+    uint32_t activeHandlers = 0;
+    for (const PluginSlot& slot : mActiveSlots)
+        activeHandlers += slot.mHandler ? 1 : 0;
+    while (!mCache.Empty() && mCacheCapacity < mCache.Size() + activeHandlers)
+        mCache.Erase(entries.begin());
+
+    OLOG("init", CLog::kNotice, "Initializing audio engine cache...");
+    std::list<PluginSlot> created; // stable addresses for the pool's tasks
+    {
+        boost::asio::thread_pool pool(kPoolThreads);
+        uint64_t planned = mCache.Size();
+        for (auto& [id, demand] : mCacheDemand) {
+            demand.mMinCount = std::min(demand.mMinCount, demand.mMaxCount);
+            const int64_t missing = std::max<int64_t>(0, int64_t{demand.mMinCount} - CountInstances(id));
+            const int64_t room = std::max<int64_t>(0, int64_t{mCacheCapacity} - int64_t(planned + activeHandlers));
+            const int64_t create = std::min(missing, room);
+            for (int64_t n = 0; n < create; ++n) {
+                PluginSlot& record = created.emplace_back();
+                const int32_t processorId = id;
+                boost::asio::post(pool, [this, processorId, &record] { CreateCachedProcessor(processorId, record); });
+            }
+            planned += static_cast<uint64_t>(create);
+        }
+        CTiming timing("Create " + std::to_string(created.size()) + " engines in cache", CLog::kNotice, true, "timing");
+        pool.join();
+        for (PluginSlot& record : created) {
+            if (record.mHandler)
+                mCache.Add(std::move(record));
+        }
+        created.clear();
+    }
+}
+
+void PlugInsManager::CreateCachedProcessor(int32_t processorId, PluginSlot& record)
+{
+    const ProcessorDescriptors& descriptors = *CSingleton<ProcessorDescriptors>::GetInstance();
+    const ProcessorDescriptor* descriptor = &descriptors.GetFallback();
+    if (processorId >= 0 && static_cast<size_t>(processorId) < descriptors.GetDescriptors().size())
+        descriptor = &descriptors.GetDescriptors()[static_cast<size_t>(processorId)];
+    else
+        OLOG("description", CLog::kError, "parameter not found");
+    uint32_t instrumentId = 0;
+    if (descriptor->mIsMain) {
+        instrumentId = kOwnInstrumentId;
+    } else {
+        for (const auto& element : std::filesystem::path(descriptor->mLibPath)) {
+            instrumentId = InstrumentIdFromFullName(element.string());
+            if (instrumentId != 0)
+                break;
+        }
+    }
+    // An engine that throws here must not end the process from a pool thread.
+    bool created = false;
+    try {
+        created = CreateProcessorInSlot(record, processorId, instrumentId, false);
+    } catch (const std::exception& error) {
+        OLOG("internal", CLog::kError, "could not init the engine ", descriptor->mInstanceName, ": ", error.what());
+    }
+    if (!created)
+        OLOG("init", CLog::kError, "Failed to create processor for ", descriptor->mInstanceName);
+}
+
+bool PlugInsManager::AddToCacheOrDestroy(PluginSlot& record)
+{
+    CTiming timing("AddToCacheOrDestroy " + (record.mHandler ? record.mHandler->GetName() : std::string("Unknown")),
+                   CLog::kNotice, true, "timing");
+    const int32_t id = record.mProcessorId;
+    const uint32_t instances = CountInstances(id);
+    const uint32_t used = CountUsedProcessors();
+    int32_t mainId = CSingleton<ProcessorDescriptors>::GetInstance()->GetFallback().mId;
+    if (const ProcessorDescriptor* main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMain())
+        mainId = main->mId;
+    else
+        OLOG("description", CLog::kError, "ProcessorDescriptors: main processor not found.");
+    if (id != mainId && (mCacheCapacity == 0 || instances >= DemandOf(id).mMaxCount)) {
+        mCache.Push(std::move(record));
+        return false;
+    }
+    if (used < mCacheCapacity) {
+        mCache.Add(std::move(record));
+        return true;
+    }
+    if (MakeRoomInCache() || id == mainId) {
+        mCache.Add(std::move(record));
+        return true;
+    }
+    mCache.Push(std::move(record));
+    return false;
+}
+
+bool PlugInsManager::MakeRoomInCache()
+{
+    for (PluginSlot* record : mCache.GetOrder()) {
+        const int32_t id = record->mProcessorId;
+        if (CountInstances(id) <= DemandOf(id).mMinCount)
+            continue;
+        mCache.Erase(mCache.Find(record));
+        return true;
+    }
+    return false;
+}
+
+} // namespace Ondrel::WrapperLib

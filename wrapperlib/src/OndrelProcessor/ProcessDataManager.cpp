@@ -1,0 +1,134 @@
+#include "OndrelProcessor/ProcessDataManager.h"
+
+#include "OndrelProcessor/IProcessHostController.h"
+
+#include "CLog.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+constexpr size_t kMappingScratchBytes = 800;
+constexpr size_t kMappingBuckets = 128;
+constexpr uint32_t kReservedMidiChannel = 5;
+} // namespace
+
+ProcessDataManager::ProcessDataManager()
+    : mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()), mQueues(new SlotQueues[kSlotCount]())
+{
+    for (auto& area : mDataAreas)
+        area = std::make_unique<MessageDataArea>();
+    mMappingStack.reserve(kMappingScratchBytes / sizeof(uint32_t));
+    mMappingValues.reserve(kMappingScratchBytes / sizeof(float));
+    mMappingVisited.reserve(kMappingBuckets);
+    startTimer(20);
+}
+
+ProcessDataManager::~ProcessDataManager()
+{
+    OLOG("exit", CLog::kDebug, "In : ", __FILE__, " ", __func__);
+    stopTimer();
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        ClearQueuesFromDestructor(slot);
+    OLOG("exit", CLog::kDebug, "Out : ", __FILE__, " ", __func__);
+}
+
+void ProcessDataManager::SetUp(IProcessHostController* controller, PlugInsManager* manager)
+{
+    if (controller == nullptr)
+        return;
+    if (IsSetUp())
+        OLOG("internal", CLog::kError, "second call to this function processDataManager::SetUp should not happen");
+    mController = controller;
+    mOutputMidiManager = controller->GetOutputMidiManager();
+    mSetUp.exchange(1);
+    mMidiChannelId = controller->GetReservedInternalParamId(kReservedMidiChannel, 0);
+    if (!mMidiChannelId)
+        OLOG("internal", CLog::kError, "Couldn't find \"MIDI Channel\" reserved param.");
+    mSlot0NoteBase = controller->GetReservedParamId(0, 0);
+    mPlugInsManager = manager;
+}
+
+void ProcessDataManager::FreeDataMessages(SlotQueues& queues)
+{
+    QueuedDataMessage message;
+    while (queues.mMessageInputQueue.Pop(message))
+        std::free(message.mData);
+    DataParameterChange consumed;
+    while (queues.mDataReturnQueue.Pop(consumed))
+        std::free(const_cast<void*>(consumed.mData));
+}
+
+void ProcessDataManager::ClearQueues(uint32_t slot, bool alsoMidi)
+{
+    SlotQueues& queues = mQueues[slot];
+    FreeDataMessages(queues);
+    queues.mParamInputQueue.DropAll();
+    queues.mCrossSlotParamQueue.DropAll();
+    queues.mParamOutputQueue.DropAll();
+    if (alsoMidi) {
+        queues.mGuiMidiQueue.DropAll();
+        queues.mDeferredMidiQueue.DropAll();
+    }
+    ClearMessageOutputQueue(slot);
+}
+
+void ProcessDataManager::ClearMessageOutputQueue(uint32_t slot)
+{
+    auto& queue = mQueues[slot].mMessageOutputQueue;
+    MessageDataArea& area = *mDataAreas[slot];
+    while (OutputDataMessage* message = queue.Front()) {
+        if (message->mInDataArea && message->mData != area.ReleasePosition())
+            throw std::logic_error("forgot to free");
+        ReleaseOutputMessage(slot, *message);
+        queue.PopFront();
+    }
+}
+
+// Throwing out of a destructor would end the host at shutdown: a fault in the
+// order of the data area is reported and the area started afresh instead.
+void ProcessDataManager::ClearQueuesFromDestructor(uint32_t slot)
+{
+    try {
+        ClearQueues(slot, true);
+    } catch (const std::exception& error) {
+        OLOG("exit", CLog::kError, "could not clear the queues of slot ", slot, ": ", error.what());
+        OutputDataMessage message;
+        while (mQueues[slot].mMessageOutputQueue.Pop(message)) {
+            if (!message.mInDataArea)
+                std::free(message.mData);
+        }
+        mDataAreas[slot]->Reset();
+    }
+}
+
+void ProcessDataManager::ReleaseOutputMessage(uint32_t slot, OutputDataMessage& message)
+{
+    if (message.mData == nullptr)
+        throw std::logic_error("invalid free");
+    if (message.mInDataArea)
+        mDataAreas[slot]->Release(static_cast<const std::byte*>(message.mData), message.mSize);
+    else
+        std::free(message.mData);
+    message = OutputDataMessage{};
+}
+
+void ProcessDataManager::ResizeFeedbackTaps(uint32_t slot, uint32_t count)
+{
+    std::vector<FeedbackTap>& taps = mFeedbackTaps[slot];
+    for (size_t index = count; index < taps.size(); ++index) {
+        if (FeedbackTap::Ring* ring = taps[index].mRing.get())
+            ring->mRead.store(ring->mWrite.load(std::memory_order_acquire), std::memory_order_release);
+    }
+    taps.resize(count);
+}
+
+bool ProcessDataManager::IsNoteHeld(uint32_t slot, uint8_t note) const
+{
+    const HeldNotes& held = mHeldNotes[slot];
+    return (held.mMask[(note >> 6) & 1] >> (note & 63)) & 1;
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "OndrelProcessor/MessageDataArea.h"
+#include "OndrelProcessor/SlotQueues.h"
+
+#include <ProcessorMidiEvent.h>
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Steinberg::Vst {
+struct ProcessData;
+class IParameterChanges;
+} // namespace Steinberg::Vst
+
+namespace Ondrel::WrapperLib {
+
+class IProcessHostController;
+class OutputMidiManager;
+class PlugInHandler;
+class PlugInsManager;
+class ProcessDataWithBuffers;
+struct ParameterDescriptor;
+
+// One feedback stream's tap: a ring that a display reading the stream
+// attaches; the audio side writes the stream's frames into it.
+struct FeedbackTap {
+    struct Ring {
+        std::atomic<uint32_t> mWrite{0};
+        std::atomic<uint32_t> mRead{0};
+        uint32_t mCapacity = 0;
+        std::unique_ptr<float[]> mStorage;
+    };
+    std::unique_ptr<Ring> mRing; // null until a display attaches one
+};
+
+// Carries everything between the message thread, the host's audio thread and
+// the slot worker threads for one plug-in instance: converts each host block
+// into the engine's process data and back, and owns every queue between these
+// threads, allocated once so that the audio side never allocates.
+class ProcessDataManager : public juce::Timer {
+public:
+    static constexpr uint32_t kSlotCount = 4;
+    static constexpr uint32_t kValueSlotCount = 3;
+    static constexpr uint32_t kNoteCount = 128;
+
+    ProcessDataManager();
+    ~ProcessDataManager() override;
+    ProcessDataManager(const ProcessDataManager&) = delete;
+    ProcessDataManager& operator=(const ProcessDataManager&) = delete;
+
+    // The 20 ms exchange with the message thread belongs to the exchange code.
+    void timerCallback() override {}
+    virtual void OnMidiHook(uint32_t /*slot*/, PlugInHandler* /*handler*/, Steinberg::Vst::ProcessData* /*host*/,
+                            ProcessDataWithBuffers& /*data*/, uint32_t& /*transitionState*/)
+    {
+    }
+    virtual void OnMidiOutputHook(uint32_t /*slot*/, ProcessDataWithBuffers& /*data*/,
+                                  Steinberg::Vst::ProcessData* /*host*/)
+    {
+    }
+    // True keeps an event other than a note.
+    virtual bool FilterMidiEvent(uint32_t /*slot*/, PlugInHandler* /*handler*/, ProcessDataWithBuffers& /*data*/,
+                                 uint32_t /*packed*/, int32_t /*sampleOffset*/, bool /*flag*/)
+    {
+        return true;
+    }
+
+    void SetUp(IProcessHostController* controller, PlugInsManager* manager);
+    bool IsSetUp() const { return mSetUp.load(std::memory_order_acquire) != 0; }
+
+    // Empties every queue of the slot as its consumer would (MIDI queues only
+    // with alsoMidi). Data-area blocks must come back in order: "forgot to
+    // free" is thrown otherwise.
+    void ClearQueues(uint32_t slot, bool alsoMidi);
+    void ResizeFeedbackTaps(uint32_t slot, uint32_t count);
+
+    // Host -> engine, audio side (one call per host block and slot).
+    bool SetUpOndrelProcessData(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                                PlugInHandler* handler, bool withParameters);
+    void SetUpMidi(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                   PlugInHandler* handler, uint32_t& transitionState);
+    // Engine -> host, audio side.
+    bool TearDownOndrelProcessData(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData* host, uint32_t slot,
+                                   PlugInHandler* handler, bool withParameters);
+    // Message thread, for rows 0 to 2 once their processors are set up.
+    void RefreshSlotParameters(uint32_t row);
+
+    // Message side: gives back one element taken from the slot's message
+    // output queue (data-area blocks in order; heap blocks freed).
+    void ReleaseOutputMessage(uint32_t slot, OutputDataMessage& message);
+
+    SlotQueues& GetQueues(uint32_t slot) { return mQueues[slot]; }
+    MessageDataArea& GetDataArea(uint32_t slot) { return *mDataAreas[slot]; }
+    bool IsOverflowing(uint32_t slot) const { return mOverflow[slot].load(std::memory_order_acquire) != 0; }
+    void ClearOverflow(uint32_t slot) { mOverflow[slot].exchange(0); }
+    std::vector<FeedbackTap>& GetFeedbackTaps(uint32_t slot) { return mFeedbackTaps[slot]; }
+    uint32_t GetHeldNoteCount(uint32_t slot) const { return mHeldNotes[slot].mCount; }
+    bool IsNoteHeld(uint32_t slot, uint8_t note) const;
+    const std::vector<float>& GetSlotVstValues(uint32_t row) const { return mVstValues[row]; }
+    const std::vector<int32_t>& GetSlotInternalValues(uint32_t row) const { return mInternalValues[row]; }
+    std::optional<uint32_t> GetAllNotesOffParamId() const { return mAllNotesOffId; }
+    std::optional<uint32_t> GetAllSoundsOffParamId() const { return mAllSoundsOffId; }
+    std::optional<uint32_t> GetMidiChannelParamId() const { return mMidiChannelId; }
+    IProcessHostController* GetController() const { return mController; }
+    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager; }
+
+    // MIDI output routing of a slot: a channel word (256 and above: its low
+    // byte replaces the event's channel) and a routing mode.
+    void SetSlotMidiOutputRouting(uint32_t slot, uint16_t channel, int32_t mode) { mMidiRouting[slot] = {channel, mode}; }
+
+private:
+    struct HeldNotes {
+        uint64_t mMask[2] = {0, 0};
+        uint32_t mCount = 0;
+    };
+    struct NoteEcho {
+        int32_t mParamId = -1;
+        float mValue = 0.0f;
+        uint8_t mChannel = 0;
+    };
+    struct MidiRouting {
+        uint16_t mChannel = 0;
+        int32_t mMode = 1;
+    };
+
+    void ClearQueuesFromDestructor(uint32_t slot);
+    void ClearMessageOutputQueue(uint32_t slot);
+    static void FreeDataMessages(SlotQueues& queues);
+
+    // Host -> engine steps.
+    void SetUpAudio(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, PlugInHandler* handler);
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& data, uint32_t slot,
+                     PlugInHandler* handler);
+    void TakeQueuedMessages(ProcessDataWithBuffers& data, uint32_t slot);
+    void TakeQueuedValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    bool ApplyHostQueue(Steinberg::Vst::IParameterChanges* changes, int32_t queueIndex, ProcessDataWithBuffers& data,
+                        uint32_t slot, PlugInHandler* handler);
+    void ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot, PlugInHandler* handler,
+                          ProcessDataWithBuffers& data);
+    void PropagateMapping(uint32_t id, float value, int32_t offset, uint32_t slot, PlugInHandler* handler,
+                          ProcessDataWithBuffers& data);
+    void ForwardToMappedDestinations(uint32_t target, const ParameterDescriptor& descriptor, float value,
+                                     int32_t offset, int32_t pointCount, uint32_t slot, PlugInHandler* handler,
+                                     ProcessDataWithBuffers& data);
+    bool AppendPacket(const ParameterDescriptor& descriptor, float value, int32_t offset, PlugInHandler* handler,
+                      ProcessDataWithBuffers& data);
+    const ParameterDescriptor* DescriptorOfSlotParam(uint32_t id, uint32_t slot, PlugInHandler* handler) const;
+    void ConvertHostEvents(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
+                           PlugInHandler* handler, uint32_t& transitionState);
+    void AddMidiEvent(const Processor::ProcessorMidiEvent& event, ProcessDataWithBuffers& data, uint32_t slot,
+                      PlugInHandler* handler, uint32_t& transitionState);
+    uint32_t SelectedMidiChannel() const;
+
+    // Engine -> host steps.
+    void QueueOutputDataBlocks(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void QueueOutputValues(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void ReturnConsumedData(ProcessDataWithBuffers& data, uint32_t slot);
+    void WriteFeedbackStreams(ProcessDataWithBuffers& data, uint32_t slot);
+    void SendMidiToHost(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData* host, uint32_t slot);
+    void EchoNotes(ProcessDataWithBuffers& data, uint32_t slot, PlugInHandler* handler);
+    void EchoEventList(const MidiEventList& events, uint32_t slot);
+    bool PushOutputValue(uint32_t slot, const OutputParamValue& value);
+
+    std::atomic<uint8_t> mSetUp{0};
+    IProcessHostController* mController = nullptr;
+    PlugInsManager* mPlugInsManager = nullptr;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mGuiLibrary;
+    std::unique_ptr<SlotQueues[]> mQueues;
+    std::array<std::unique_ptr<MessageDataArea>, kSlotCount> mDataAreas;
+    std::array<std::vector<FeedbackTap>, kSlotCount> mFeedbackTaps;
+    std::array<std::atomic<uint8_t>, kSlotCount> mOverflow{};
+    // Scratch of the mapping propagation on the audio side, reserved up front.
+    // (flat lists: a node-based set would allocate per insertion).
+    std::vector<uint32_t> mMappingStack;
+    std::vector<float> mMappingValues;
+    std::vector<uint32_t> mMappingVisited;
+    std::array<std::vector<float>, kValueSlotCount> mVstValues;
+    std::array<std::vector<int32_t>, kValueSlotCount> mInternalValues;
+    std::optional<uint32_t> mAllSoundsOffId;
+    std::optional<uint32_t> mAllNotesOffId;
+    std::optional<uint32_t> mSlot0NoteBase;
+    std::array<std::optional<uint32_t>, kValueSlotCount> mNoteBase;
+    std::optional<uint32_t> mMidiChannelId;
+    std::optional<uint32_t> mPolyPressureParamId; // parameter assigned to MIDI controller 131
+    bool mPolyPressureLookedUp = false;
+    uint8_t mMidiOutputEnabled = 1;
+    int32_t mMidiOutputMode = 2;
+    std::array<MidiRouting, kSlotCount> mMidiRouting{};
+    OutputMidiManager* mOutputMidiManager = nullptr;
+    std::array<NoteEcho, kNoteCount> mNoteEcho{};
+    std::array<HeldNotes, kSlotCount> mHeldNotes{};
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,54 @@
+#include "Params/BaseParameter.h"
+
+#include "Params/ItemList.h"
+#include "Params/ParamListenerTable.h"
+
+#include <utility>
+
+namespace Ondrel::WrapperLib {
+
+BaseParameter::BaseParameter(uint32_t id, const std::string& name, uint8_t listFlag, const ItemList* itemList,
+                             const std::string& unit, float defaultValue, ParamListenerTable* listeners)
+    : mValue(ParamValue::FromFloat(0.0f)),
+      mName(name),
+      mUnit(unit),
+      mItemList(itemList ? itemList : &EmptyItemList()),
+      mListeners(listeners),
+      mId(id),
+      mDefaultValue(defaultValue),
+      mListFlag(listFlag)
+{
+}
+
+const ItemList& BaseParameter::EmptyItemList()
+{
+    static const ItemList kEmpty;
+    return kEmpty;
+}
+
+size_t BaseParameter::GetItemCount() const
+{
+    return mItemList->mItemNames.size();
+}
+
+void BaseParameter::SetValue(ParamValue&& value, uint32_t source, uint8_t notifyMode)
+{
+    mChanged = mChanged || !value.IsFloat() || value != mValue;
+    if (&value != &mValue) {
+        mValue = std::move(value);
+        value = ParamValue::FromFloat(0.0f);
+    }
+    UpdateHostValue(mValue, source);
+    if (notifyMode == kNotifyAlways || (notifyMode == kNotifyWhenChanged && mChanged)) {
+        mChanged = false;
+        NotifyListeners(mValue, source);
+    }
+}
+
+void BaseParameter::NotifyListeners(const ParamValue& value, uint32_t source)
+{
+    if (mListeners)
+        mListeners->Notify(mId, value, source);
+}
+
+} // namespace Ondrel::WrapperLib

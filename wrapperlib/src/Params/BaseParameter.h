@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Params/ParamInterface.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Ondrel::WrapperLib {
+
+class ParamListenerTable;
+struct ItemList;
+
+// A live parameter: its current value, name, unit and item list, and the way
+// to tell its listeners about a change. Message thread.
+class BaseParameter : public ParamInterface {
+public:
+    // Notify modes of SetValue.
+    static constexpr uint8_t kNotifyNever = 0;
+    static constexpr uint8_t kNotifyAlways = 1;
+    static constexpr uint8_t kNotifyWhenChanged = 2;
+
+    // A null item list stands for the process-wide empty list.
+    BaseParameter(uint32_t id, const std::string& name, uint8_t listFlag, const ItemList* itemList,
+                  const std::string& unit, float defaultValue, ParamListenerTable* listeners);
+    ~BaseParameter() override = default;
+
+    // Takes value (the argument is left as Float 0), updates the host's view,
+    // and notifies as the mode says. `changed` accumulates until a notification.
+    void SetValue(ParamValue&& value, uint32_t source, uint8_t notifyMode);
+
+    const ParamValue& GetValue() const override { return mValue; }
+    const std::string& GetName() const override { return mName; }
+    uint32_t GetId() const override { return mId; }
+    float GetDefaultValue() const override { return mDefaultValue; }
+    uint8_t GetFlags() const override { return mListFlag; }
+    size_t GetItemCount() const override;
+    void SetName(const std::string& name) override { mName = name; }
+    void SetDefaultValue(float value) override { mDefaultValue = value; }
+    void NotifyListeners(const ParamValue& value, uint32_t source) override;
+
+    const std::string& GetUnit() const { return mUnit; }
+    const ItemList& GetItemList() const { return *mItemList; }
+    bool HasChanged() const { return mChanged; }
+    static const ItemList& EmptyItemList();
+
+protected:
+    ParamValue mValue;
+    std::string mName;
+    std::string mUnit;
+    const ItemList* mItemList;
+    ParamListenerTable* mListeners;
+    uint32_t mId;
+    float mDefaultValue;
+    uint8_t mListFlag;
+    bool mChanged = false;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,195 @@
+#include "Params/VstParam.h"
+
+#include "Params/ItemList.h"
+
+#include <utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+using Steinberg::Vst::String128;
+using Steinberg::Vst::TChar;
+constexpr size_t kMaxChars = 127;
+
+// Writes text (UTF-8) as at most 127 UTF-16 units and a terminating zero.
+void WriteUtf16(std::string_view text, TChar* out)
+{
+    std::u16string wide;
+    try {
+        wide = utf8::utf8to16(text);
+    } catch (const utf8::exception&) {
+        wide.assign(text.begin(), text.end());
+    }
+    const size_t count = std::min(wide.size(), kMaxChars);
+    std::copy_n(wide.begin(), count, out);
+    out[count] = 0;
+}
+
+std::string UnitShownToHost(const std::string& unit)
+{
+    if (unit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (unit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return unit;
+}
+
+// The text up to its terminating zero, read as single bytes (plain ASCII).
+std::string NarrowText(const TChar* text)
+{
+    std::string narrow;
+    for (; *text != 0; ++text)
+        narrow.push_back(static_cast<char>(*text));
+    return narrow;
+}
+} // namespace
+
+VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name, const std::string& unit,
+                   int32_t vstFlags, float defaultNormalized, const ItemList* itemList, int32_t unitId,
+                   const MappingTools::PotardMappingVariant& mapping, ParamListenerTable* listeners)
+    : BaseParameter(id, name, listFlag, itemList, unit, defaultNormalized, listeners), mMapping(mapping)
+{
+    info.id = id;
+    WriteUtf16(name, info.title);
+    WriteUtf16(name, info.shortTitle);
+    WriteUtf16(UnitShownToHost(unit), info.units);
+    const size_t items = GetItemCount();
+    info.stepCount = items >= 2 ? static_cast<int32_t>(items - 1) : 0;
+    info.defaultNormalizedValue = defaultNormalized;
+    info.flags = vstFlags;
+    info.unitId = unitId;
+    precision = 4;
+    setNormalized(defaultNormalized);
+    mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
+}
+
+bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
+{
+    if (!(value >= 0.0))
+        value = 0.0;
+    value = std::min(value, 1.0);
+    if (value == valueNormalized)
+        return false;
+    valueNormalized = value;
+    changed();
+    return true;
+}
+
+void VstParam::SetNormalizedAndMirror(double value)
+{
+    setNormalized(value);
+    mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
+}
+
+void VstParam::UpdateHostValue(const ParamValue& value, uint32_t source)
+{
+    const float x = value.GetFloat();
+    if (source == 0 || source == 1)
+        valueNormalized = x;
+    else
+        setNormalized(x);
+}
+
+Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue normalized) const
+{
+    if (IsList()) {
+        const int64_t count = static_cast<int64_t>(GetItemCount());
+        if (count <= 0)
+            return 0.0;
+        const int64_t index = std::min<int64_t>(count - 1, static_cast<int64_t>(count * normalized));
+        return static_cast<double>(std::max<int64_t>(0, index));
+    }
+    float position = static_cast<float>(normalized);
+    if (mMapping.IsFlipped())
+        position = 1.0f - position;
+    position = std::clamp(position, 0.0f, 1.0f);
+    float plain = mMapping->Map(position);
+    if (!mMapping.IsCustom())
+        plain = mMapping.GetMin() + (mMapping.GetMax() - mMapping.GetMin()) * plain;
+    return plain;
+}
+
+Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue plain) const
+{
+    if (IsList()) {
+        const int64_t last = static_cast<int64_t>(GetItemCount()) - 1;
+        if (last <= 0)
+            return 0.0;
+        return static_cast<double>(static_cast<int64_t>(plain)) / static_cast<double>(last);
+    }
+    float value = static_cast<float>(plain);
+    if (!mMapping.IsCustom()) {
+        const float minimum = mMapping.GetMin();
+        const float maximum = mMapping.GetMax();
+        value = std::clamp(value, std::min(minimum, maximum), std::max(minimum, maximum));
+        value = maximum != minimum ? (value - minimum) / (maximum - minimum) : 0.0f;
+    }
+    float position = mMapping->Unmap(value);
+    if (mMapping.IsFlipped())
+        position = 1.0f - position;
+    return std::clamp(position, 0.0f, 1.0f);
+}
+
+void VstParam::toString(Steinberg::Vst::ParamValue normalized, String128 text) const
+{
+    if (text == nullptr)
+        return;
+    text[0] = 0;
+    const double plain = toPlain(normalized);
+    if (IsList()) {
+        const auto& names = GetItemList().mItemNames;
+        const size_t index = static_cast<size_t>(plain);
+        WriteUtf16(index < names.size() ? names[index] : std::string(), text);
+        return;
+    }
+    const double magnitude = std::fabs(plain);
+    const int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
+    char formatted[kMaxChars + 1];
+    std::snprintf(formatted, sizeof formatted, "%.*lf", decimals, plain);
+    WriteUtf16(formatted, text);
+}
+
+bool VstParam::fromString(const TChar* text, Steinberg::Vst::ParamValue& normalized) const
+{
+    if (text == nullptr)
+        return false;
+    const std::string narrow = NarrowText(text);
+    if (!IsList()) {
+        char* end = nullptr;
+        const double number = std::strtod(narrow.c_str(), &end);
+        if (end == narrow.c_str())
+            return false;
+        normalized = toNormalized(number);
+        return true;
+    }
+    if (narrow.empty())
+        return false;
+    const auto& names = GetItemList().mItemNames;
+    for (size_t index = 0; index < names.size(); ++index) {
+        if (names[index] == narrow) {
+            normalized = toNormalized(static_cast<double>(index));
+            return true;
+        }
+    }
+    const long leading = std::strtol(narrow.substr(0, 128).c_str(), nullptr, 10);
+    if (leading > info.stepCount)
+        return false;
+    normalized = toNormalized(static_cast<double>(leading));
+    return true;
+}
+
+void VstParam::SetName(const std::string& name)
+{
+    const std::string shown = name.empty() ? "Undefined" : name;
+    BaseParameter::SetName(shown);
+    WriteUtf16(shown, info.title);
+    WriteUtf16(shown, info.shortTitle);
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Params/BaseParameter.h"
+
+#include "PotardMappingVariant.h"
+
+#include "public.sdk/source/vst/vstparameters.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Ondrel::WrapperLib {
+
+// A host-visible parameter: a parameter of the VST 3 SDK that the host sees and
+// a BaseParameter for the rest of the plug-in, with the descriptor's knob mapping.
+class VstParam : public Steinberg::Vst::Parameter, public BaseParameter {
+public:
+    VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name, const std::string& unit, int32_t vstFlags,
+             float defaultNormalized, const ItemList* itemList, int32_t unitId,
+             const MappingTools::PotardMappingVariant& mapping, ParamListenerTable* listeners);
+
+    bool setNormalized(Steinberg::Vst::ParamValue value) override;
+    void toString(Steinberg::Vst::ParamValue normalized, Steinberg::Vst::String128 text) const override;
+    bool fromString(const Steinberg::Vst::TChar* text, Steinberg::Vst::ParamValue& normalized) const override;
+    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue normalized) const override;
+    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue plain) const override;
+
+    void SetName(const std::string& name) override;
+    void UpdateHostValue(const ParamValue& value, uint32_t source) override;
+
+    // Sets the host's normalised value and mirrors it into the parameter value.
+    void SetNormalizedAndMirror(double value);
+
+    const MappingTools::PotardMappingVariant& GetMapping() const { return mMapping; }
+
+private:
+    bool IsList() const { return mListFlag != 0; }
+
+    MappingTools::PotardMappingVariant mMapping;
+};
+
+} // namespace Ondrel::WrapperLib
