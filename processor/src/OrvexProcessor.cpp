@@ -1,6 +1,7 @@
 #include "OrvexProcessor.h"
 
 #include "CLog.h"
+#include "ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace Ondrel::Processor {
 
 namespace {
-constexpr uint32_t kSelectA440 = 176;
-constexpr uint32_t kPresetLoading = 295;
-constexpr uint32_t kLastStoredParameter = 292;
 // Tempo-synchronised parameters, re-applied in this order when the host
 // tempo changes: delay, LFO, sequencer, sample and hold, tracking 1..4.
 constexpr uint32_t kSyncedParameters[] = {138, 141, 165, 142, 143, 144, 145, 146};
@@ -49,9 +47,6 @@ OrvexProcessor::OrvexProcessor()
     mInfoForVersion5.mHostOption = 2;
     mBlockSize = kBlockSize;
 
-    for (OutputParameterChange& change : mOutputChanges)
-        change = OutputParameterChange{-1, 0, 0.0f};
-
     // An engine whose construction failed stays silent; the processor is
     // still usable.
     mEngine.ClearState();
@@ -60,7 +55,7 @@ OrvexProcessor::OrvexProcessor()
     SendEvent(SampleRate);
 
     mReady = true;
-    mTempo = 120.0;
+    mParameters.SetTempo(120.0);
     mBlockInProgress = 0;
 }
 
@@ -87,56 +82,76 @@ bool OrvexProcessor::SetSampleRate(float* rate)
     return true;
 }
 
-// TEMPORARY: the full parameter table (names, curves, cables and groups)
-// comes with the parameter layer. Until then a value is stored in its
-// state-block slot and only the reference tone and preset loading act.
 bool OrvexProcessor::SetParameterValue(uint32_t index, float value)
 {
-    if (index >= static_cast<uint32_t>(kParameterCount))
-        return false;
-    StateBlockLayout::WriteSlot(mStateBlock, static_cast<int32_t>(index), value);
-    switch (index) {
-    case kSelectA440:
-        mEvent.mSelector = value >= 0.5f ? 1 : 0;
-        SendEvent(ReferenceTone);
-        break;
-    case kPresetLoading:
-        mPresetLoading = value == 1.0f;
-        if (mPresetLoading)
-            mEngine.AllNotesOff();
-        break;
-    default:
-        break;
-    }
+    if (index == EngineParameters::kTooltipUpdate)
+        UpdateDisplayText(static_cast<int32_t>(value));
+    else
+        mParameters.Set(index, value);
     return true;
 }
 
-// TEMPORARY: see SetParameterValue.
 bool OrvexProcessor::GetParameterValue(uint32_t index, float* value)
 {
-    if (value == nullptr || index >= static_cast<uint32_t>(kParameterCount))
-        return false;
-    *value = index == kPresetLoading ? (mPresetLoading ? 1.0f : 0.0f)
-                                     : StateBlockLayout::ReadSlot(mStateBlock, static_cast<int32_t>(index));
+    if (value != nullptr)
+        *value = mParameters.Get(index);
     return true;
 }
 
-// TEMPORARY: parameter names come with the parameter layer.
 bool OrvexProcessor::GetParameterName(uint32_t index, char* name)
 {
-    (void)index;
-    (void)name;
-    return false;
+    const char* text = ParameterTable::Name(index);
+    if (text == nullptr || name == nullptr)
+        return false;
+    std::strncpy(name, text, ParameterTable::kNameSize - 1);
+    name[ParameterTable::kNameSize - 1] = '\0';
+    return true;
 }
 
-// TEMPORARY: see SetParameterValue.
+bool OrvexProcessor::GetParameterData(uint32_t index, void* buffer, int32_t* size)
+{
+    return mParameters.GetData(index, buffer, size);
+}
+
+bool OrvexProcessor::SetParameterData(uint32_t index, const void* data, int32_t* size)
+{
+    return mParameters.SetData(index, data, size);
+}
+
+bool OrvexProcessor::GetOutputParameterChanges(OutputParameterChange** records, int32_t* count)
+{
+    return mParameters.OutputChanges(records, count);
+}
+
 void OrvexProcessor::ReapplyParameters()
 {
-    for (uint32_t index = 0; index <= kLastStoredParameter; ++index) {
-        float value = 0.0f;
-        if (GetParameterValue(index, &value))
-            SetParameterValue(index, value);
+    mParameters.Reapply();
+}
+
+bool OrvexProcessor::GetState(void* buffer, uint64_t* size)
+{
+    if (size == nullptr)
+        return false;
+    if (*size == 0) {
+        *size = StateBlockLayout::kSize;
+        return true;
     }
+    if (*size != StateBlockLayout::kSize || buffer == nullptr) {
+        *size = StateBlockLayout::kSize;
+        return false;
+    }
+    std::memcpy(buffer, mStateBlock, StateBlockLayout::kSize);
+    return true;
+}
+
+bool OrvexProcessor::SetState(const void* blob, uint64_t size)
+{
+    QueueAllNotesOff();
+    ResetEngine();
+    if (blob != nullptr)
+        std::memcpy(mStateBlock, blob, std::min<uint64_t>(size, StateBlockLayout::kSize));
+    ReapplyParameters();
+    return true;
 }
 
 // TEMPORARY: display texts come with the parameter texts.
@@ -250,7 +265,7 @@ void OrvexProcessor::ProcessBlock(float** inputs, float** outputs, int32_t frame
             if (outputs[channel] != nullptr)
                 std::fill(outputs[channel], outputs[channel] + hostFrames, 0.0f);
     }
-    if (mReady && !mPresetLoading) {
+    if (mReady && !mParameters.IsPresetLoading()) {
         FollowHostTempo(transport);
         RenderOneBlock(inputs, outputs, hostFrames);
     }
@@ -264,9 +279,9 @@ void OrvexProcessor::FollowHostTempo(const ProcessTransport* transport)
     const float hostTempo = transport->mTempo;
     // A tempo that is not a number would pass the clamp and re-apply the
     // synchronised parameters on every block.
-    if (std::isnan(hostTempo) || static_cast<double>(hostTempo) == mTempo)
+    if (std::isnan(hostTempo) || static_cast<double>(hostTempo) == mParameters.Tempo())
         return;
-    mTempo = std::clamp(hostTempo, kMinTempo, kMaxTempo);
+    mParameters.SetTempo(std::clamp(hostTempo, kMinTempo, kMaxTempo));
     for (uint32_t parameter : kSyncedParameters) {
         float value = 0.0f;
         GetParameterValue(parameter, &value);

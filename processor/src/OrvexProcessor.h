@@ -2,6 +2,7 @@
 
 #include "EngineConstants.h"
 #include "EngineEvent.h"
+#include "EngineParameters.h"
 #include "ILegacyProcessor.h"
 #include "LoggerLease.h"
 #include "StateBlockLayout.h"
@@ -29,6 +30,11 @@ public:
     bool GetParameterValue(uint32_t index, float* value) override;
     bool SetParameterValue(uint32_t index, float value) override;
     bool GetParameterName(uint32_t index, char* name) override;
+    bool SetState(const void* blob, uint64_t size) override;
+    bool GetState(void* buffer, uint64_t* size) override;
+    bool GetParameterData(uint32_t index, void* buffer, int32_t* size) override;
+    bool SetParameterData(uint32_t index, const void* data, int32_t* size) override;
+    bool GetOutputParameterChanges(OutputParameterChange** records, int32_t* count) override;
     int32_t GetParameterNumber() override { return kParameterCount; }
     bool ProcessMidiEvent(const ProcessorMidiEvent* event) override;
     bool Reset() override;
@@ -50,9 +56,9 @@ public:
     void GetParameterDisplayText(int32_t index) override;
 
     // Inspection (tests, tools).
-    double Tempo() const { return mTempo; }
+    double Tempo() const { return mParameters.Tempo(); }
     float EngineSampleRate() const { return mEngine.GetTiming().sampleRate; }
-    bool IsPresetLoading() const { return mPresetLoading; }
+    bool IsPresetLoading() const { return mParameters.IsPresetLoading(); }
     const SynthEngine& Engine() const { return mEngine; }
 
 private:
@@ -75,17 +81,11 @@ private:
     int64_t mBlockInProgress = 0;
     EngineEvent mEvent;
     SynthEngine mEngine;
-
-    bool mPresetLoading = false;
-    float mVoiceCountKnob = 2.0f;
-    float mSequencerFmKnob = 0.0f;
-    float mAllNotesOff = 0.0f;
-    float mHoldControl = 0.0f;
-    double mTempo = 120.0;
+    // The parameter values kept beside the state block, the tempo and the
+    // output parameters live here.
+    EngineParameters mParameters{mStateBlock, mEvent, mEngine};
     bool mReady = false;
 
-    OutputParameterChange mOutputChanges[2];
-    float mLastReported[2] = {-1.0f, -1.0f};
     OutputDataParameter mOutputData;
 
     // The engine always renders whole blocks; these carry one block between

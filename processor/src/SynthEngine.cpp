@@ -212,4 +212,11 @@ void SynthEngine::DisconnectDestination(int64_t destination)
     ReleaseCable(destination, source);
 }
 
+int64_t SynthEngine::TakeExternalSignal()
+{
+    const int64_t signal = mSettings.externalSignal;
+    mSettings.externalSignal = 0;
+    return signal;
+}
+
 } // namespace Ondrel::Processor

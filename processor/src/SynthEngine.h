@@ -182,6 +182,10 @@ public:
     void SilenceVoices();
     void SetVoiceCount(int64_t count);
     void SetVoicePitch(int64_t voice, float pitch);
+    // The external-input activity flag, cleared once read.
+    int64_t TakeExternalSignal();
+    // Hands one tracking generator its drawn curve (255 points).
+    void LoadTrackingCurve(int64_t generator, const float* points);
 
     // Read access for the processor, the patch bay and tests.
     const Timing& GetTiming() const { return mTiming; }

@@ -1,6 +1,7 @@
 // The engine's calls into its modules, one hook per role, in the order the
-// engine makes them. TEMPORARY: the oscillators, filter, envelopes and VCA
-// have landed; the other modules fill their own lines here when they land.
+// engine makes them. TEMPORARY: the ring modulator, sample and hold,
+// electronic switch, envelope follower, tracking generators, stereo delay and
+// chorus fill their own lines here when they land.
 #include "SynthEngine.h"
 
 #include "modules/PatchBay.h"
@@ -14,6 +15,7 @@ constexpr int64_t kOscillatorSetUp = 2;
 constexpr int64_t kFilterSetUp = 3;
 constexpr int64_t kEnvelopeSetUp = Envelope::kSetUpFromEngine;
 constexpr int kConstructionRate = 44100;
+constexpr int64_t kSequencerSetUpCount = 16; // the sequencer is built for 16, not for the voice count
 void ResetEnvelopeVoices(EngineModules& m);
 } // namespace
 
@@ -56,6 +58,28 @@ bool SynthEngine::InitModules()
     ok = Vca::Init(m.vca, mKeyboard.voiceCount, mTiming.blockLength, mTiming.historyLength, kConstructionRate) == 0
         && ok;
     (void)kOscillatorSetUp;
+
+    const ModuleSetUp setUp{mKeyboard.voiceCount, mTiming.blockLength, mTiming.historyLength};
+    VoltageProcessorControl& vc = m.voltageControl;
+    vc.voiceCount = setUp.voiceCount;
+    vc.blockLength = setUp.blockLength;
+    vc.historyLength = setUp.historyLength;
+    ok = VoltageProcessor::Init(m.voltageProcessor, vc, VoltageProcessor::kSetUpFromEngine, kConstructionRate) == 0
+        && ok;
+    ok = NoiseGenerator::Init(m.noise, setUp, NoiseGenerator::kSetUpFromEngine, kConstructionRate) == 0 && ok;
+    ok = Reverb::Init(m.reverb, setUp, Reverb::kSetUpFromEngine, kConstructionRate) == 0 && ok;
+    LfoControl& lc = m.lfoControl;
+    lc.voiceCount = setUp.voiceCount;
+    lc.blockLength = setUp.blockLength;
+    lc.historyLength = setUp.historyLength;
+    lc.sineTableSize = EngineTables::kLargeSize;
+    lc.sine = mTables.Sine().entries;
+    ok = Lfo::Init(m.lfo, lc, Lfo::kSetUpFromEngine, kConstructionRate) == 0 && ok;
+    SequencerControl& sc = m.sequencerControl;
+    sc.voiceCount = kSequencerSetUpCount;
+    sc.blockLength = setUp.blockLength;
+    sc.historyLength = setUp.historyLength;
+    ok = Sequencer::Init(m.sequencer, sc, Sequencer::kSetUpFromEngine, kConstructionRate) == 0 && ok;
     return ok;
 }
 
@@ -68,12 +92,19 @@ void SynthEngine::FreeModules()
     Envelope::Free(m.adsr);
     Envelope::Free(m.ar);
     Vca::Free(m.vca);
+    VoltageProcessor::Free(m.voltageProcessor);
+    NoiseGenerator::Free(m.noise);
+    Lfo::Free(m.lfo);
+    Reverb::Free(m.reverb);
+    Sequencer::Free(m.sequencer);
 }
 
 void SynthEngine::ReadModuleUse() {}
 
 void SynthEngine::ProcessControlModules()
 {
+    Lfo::Process(mModules.lfo);
+    Sequencer::Process(mModules.sequencer);
     Envelope::Process(mModules.adsr);
     Envelope::Process(mModules.ar);
 }
@@ -84,6 +115,8 @@ void SynthEngine::ProcessVoiceModules()
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);
+    VoltageProcessor::Process(m.voltageProcessor);
+    NoiseGenerator::Process(m.noise);
     Vca::Process(m.vca);
 }
 
@@ -92,7 +125,14 @@ void SynthEngine::SendVoiceState(int64_t voice, int64_t state)
     // Every per-voice module learns the state, so that a module patched
     // later starts from the voices' real states.
     EngineModules& m = mModules;
+    m.voltageControl.voice = voice;
+    m.voltageControl.voiceState = state;
+    VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateVoiceState);
     m.vca.voiceState[voice] = state;
+    m.noise.voiceState[voice] = state;
+    m.lfoControl.voice = voice;
+    m.lfoControl.voiceState = state;
+    Lfo::Update(m.lfo, m.lfoControl, Lfo::kUpdateVoiceState);
     m.filterControl.voice = voice;
     m.filterControl.voiceState = state;
     Filter::Update(m.filter, m.filterControl, Filter::kUpdateVoiceState);
@@ -136,7 +176,8 @@ bool SynthEngine::EnvelopesIdle(int64_t voice) const
 
 void SynthEngine::RetriggerVoiceModules(int64_t voice)
 {
-    (void)voice;
+    mModules.lfoControl.voice = voice;
+    Lfo::Update(mModules.lfo, mModules.lfoControl, Lfo::kUpdateNoteStart);
 }
 
 void SynthEngine::ToggleEnvelopeLatch(int64_t voice)
@@ -145,7 +186,10 @@ void SynthEngine::ToggleEnvelopeLatch(int64_t voice)
     Envelope::Update(mModules.adsr, mModules.envelopeControl, Envelope::kUpdateToggleLatch);
 }
 
-void SynthEngine::StopSequencer() {}
+void SynthEngine::StopSequencer()
+{
+    Sequencer::Update(mModules.sequencer, mModules.sequencerControl, Sequencer::kUpdateStop);
+}
 
 void SynthEngine::SetModuleVoiceCount(int64_t count)
 {
@@ -165,6 +209,17 @@ void SynthEngine::SetModuleVoiceCount(int64_t count)
         m.vca.output[v].Zero();
     }
     m.vca.voiceCount = voices;
+    for (int64_t v = voices; v < m.noise.voiceCount; ++v) {
+        m.noise.voiceState[v] = kVoiceIdle;
+        m.noise.output[v].Zero();
+    }
+    m.noise.voiceCount = voices;
+    m.lfoControl.voiceCount = voices;
+    Lfo::Update(m.lfo, m.lfoControl, Lfo::kUpdateVoiceCount);
+    m.voltageControl.voiceCount = voices;
+    VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateVoiceCount);
+    m.sequencerControl.voiceCount = voices;
+    Sequencer::Update(m.sequencer, m.sequencerControl, Sequencer::kUpdateVoiceCount);
 }
 
 void SynthEngine::SilenceModules()
@@ -174,6 +229,9 @@ void SynthEngine::SilenceModules()
         Oscillator::Silence(osc);
     Filter::Silence(m.filter);
     Vca::Silence(m.vca);
+    VoltageProcessor::Silence(m.voltageProcessor);
+    m.noise.output.ZeroAll();
+    Lfo::Silence(m.lfo);
     ResetEnvelopeVoices(m);
 }
 
@@ -193,12 +251,18 @@ void SynthEngine::ModulesSampleRate(float sampleRate)
 {
     EngineModules& m = mModules;
     ResetEnvelopeVoices(m);
+    for (int64_t v = 0; v < kMaxVoices; ++v)
+        SendVoiceState(v, kVoiceIdle);
     // One pass in the idle state clears every output.
+    Sequencer::Process(m.sequencer);
     Envelope::Process(m.adsr);
     Envelope::Process(m.ar);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);
+    VoltageProcessor::Process(m.voltageProcessor);
+    NoiseGenerator::Process(m.noise);
+    Lfo::Process(m.lfo);
     Vca::Process(m.vca);
 
     for (Oscillator& osc : m.oscillators)
@@ -207,24 +271,46 @@ void SynthEngine::ModulesSampleRate(float sampleRate)
     Envelope::SetSampleRate(m.adsr, sampleRate);
     Envelope::SetSampleRate(m.ar, sampleRate);
     Vca::SetSampleRate(m.vca, sampleRate);
+    VoltageProcessor::SetSampleRate(m.voltageProcessor, sampleRate);
+    NoiseGenerator::SetSampleRate(m.noise, sampleRate);
+    Lfo::SetSampleRate(m.lfo, sampleRate);
+    Reverb::SetSampleRate(m.reverb, sampleRate);
+    Sequencer::SetSampleRate(m.sequencer, sampleRate);
 }
 
 void SynthEngine::ProcessReverb(const float* input)
 {
-    (void)input;
+    // Runs while a reverb level is up; once switched off it still gets the
+    // one call that clears its lines.
+    Reverb& reverb = mModules.reverb;
+    if (mSettings.reverbAmountLeft != 0.0f || mSettings.reverbAmountRight != 0.0f
+        || (reverb.on == 0 && reverb.clearPending != 0))
+        Reverb::Process(reverb, input);
 }
 
 float SynthEngine::ReverbSample(int64_t side, int64_t index) const
 {
-    (void)side;
-    (void)index;
-    return 0.0f;
+    return mModules.reverb.output[side].samples[index];
 }
 
 void SynthEngine::HoldReverbOutput(int64_t side, bool hold)
 {
     int64_t& held = side == 0 ? mSettings.reverbHoldsLeft : mSettings.reverbHoldsRight;
+    if (hold == (held != 0))
+        return;
     held = hold ? 1 : 0;
+    // The engine's hold counts like a cable on the reverb's output.
+    if (hold)
+        PatchBay::OpenSource(*this, PatchBay::kReverbRight, 0);
+    else
+        PatchBay::ReleaseSource(*this, PatchBay::kReverbRight, 0);
+}
+
+void SynthEngine::LoadTrackingCurve(int64_t generator, const float* points)
+{
+    // TEMPORARY: the tracking generators take their curves when they land.
+    (void)generator;
+    (void)points;
 }
 
 void SynthEngine::ProcessEffects(float* left, float* right)
@@ -287,6 +373,81 @@ int SynthEngine::HandleModuleEvent(EngineEvent& event, uint32_t code)
         m.vca.am2Amount = event.mAmounts[3];
         m.vca.am1Exponential = event.mSelector != 0 ? 1 : 0;
         m.vca.am2Exponential = event.mOption != 0 ? 1 : 0;
+        break;
+    case VoltageProcessorMix:
+        m.voltageControl.unit = event.mSubUnit;
+        m.voltageControl.level = event.mLevel;
+        m.voltageControl.invert = event.mSelector;
+        VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateMix);
+        break;
+    case VoltageProcessorAm:
+        m.voltageControl.unit = event.mSubUnit;
+        m.voltageControl.value = event.mLevel;
+        VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateModulation);
+        break;
+    case VoltageProcessorOption:
+        m.voltageControl.unit = event.mSubUnit;
+        m.voltageControl.value = static_cast<float>(event.mOption);
+        VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateLink);
+        break;
+    case VoltageProcessorLag:
+        m.voltageControl.unit = event.mSubUnit;
+        m.voltageControl.value = event.mAttack;
+        VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateLag);
+        break;
+    case NoiseSettings:
+        NoiseGenerator::SetColourAndLevel(m.noise, event.mAmounts[0], event.mAmounts[1]);
+        break;
+    case LfoSettings: {
+        LfoControl& lc = m.lfoControl;
+        lc.rate = event.mRates[0];
+        lc.skew = event.mRates[1];
+        lc.delay = event.mRates[2];
+        lc.fadeTime = event.mRates[3];
+        lc.amAmount = event.mAmounts[2];
+        lc.tempoSync = event.mTempoSync;
+        lc.tempo = event.mTempo;
+        lc.division = event.mDivision;
+        Lfo::Update(m.lfo, lc, Lfo::kUpdateParameters);
+        break;
+    }
+    case SequencerStepValue:
+    case SequencerStepMode:
+        m.sequencerControl.index = event.mStep;
+        m.sequencerControl.editFlag = event.mSelector;
+        m.sequencerControl.value = code == SequencerStepValue ? event.mStepValue : static_cast<float>(event.mStepMode);
+        Sequencer::Update(m.sequencer, m.sequencerControl,
+            code == SequencerStepValue ? Sequencer::kUpdateStepValue : Sequencer::kUpdateStepSwitch);
+        break;
+    case SequencerSettings: {
+        SequencerControl& sc = m.sequencerControl;
+        sc.rate = event.mRates[0];
+        sc.fmAmount = event.mAmounts[0];
+        sc.pwmAmount = event.mAmounts[1];
+        sc.tempoSync = event.mTempoSync;
+        sc.tempo = event.mTempo;
+        sc.division = event.mDivision;
+        sc.sixteenSteps = event.mSelector;
+        sc.randomOrder = event.mSequencerOption;
+        sc.width = event.mWidth;
+        sc.switchBehaviour = event.mStepMode;
+        sc.onOffFollowsLevel = event.mOption;
+        Sequencer::Update(m.sequencer, sc, Sequencer::kUpdateSettings);
+        break;
+    }
+    case SequencerStep:
+        m.sequencerControl.value = static_cast<float>(event.mSelector);
+        Sequencer::Update(m.sequencer, m.sequencerControl, Sequencer::kUpdateStepButton);
+        break;
+    case SequencerReset:
+        Sequencer::Update(m.sequencer, m.sequencerControl, Sequencer::kUpdateReset);
+        break;
+    case SequencerRun:
+        Sequencer::Update(m.sequencer, m.sequencerControl, Sequencer::kUpdateOnOff);
+        break;
+    case ReverbSettings:
+        m.reverb.selector = event.mSelector;
+        Reverb::Configure(m.reverb);
         break;
     case VoiceDrift:
         oc.driftSmoothing = 0.000002f;

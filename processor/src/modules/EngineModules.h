@@ -2,8 +2,13 @@
 
 #include "modules/EnvelopeGenerator.h"
 #include "modules/Filter.h"
+#include "modules/Lfo.h"
+#include "modules/NoiseGenerator.h"
 #include "modules/Oscillator.h"
+#include "modules/Reverb.h"
+#include "modules/Sequencer.h"
 #include "modules/Vca.h"
+#include "modules/VoltageProcessor.h"
 
 namespace Ondrel::Processor {
 
@@ -20,6 +25,14 @@ struct EngineModules {
     Envelope adsr;
     Envelope ar;
     Vca vca;
+    VoltageProcessorControl voltageControl;
+    VoltageProcessor voltageProcessor;
+    NoiseGenerator noise;
+    Reverb reverb;
+    LfoControl lfoControl;
+    Lfo lfo;
+    SequencerControl sequencerControl;
+    Sequencer sequencer;
 };
 
 } // namespace Ondrel::Processor

@@ -48,6 +48,74 @@ JackRecord** VcaSlots(Vca& vca, int64_t destination)
     }
 }
 
+constexpr int64_t kVoltagePairs = 4;
+constexpr int64_t kLfoOutputs = 5;
+constexpr int64_t kSequencerOutputs = 10;
+// Patch-bay order of the sequencer's outputs, by the module's own numbers.
+constexpr int64_t kSequencerOutputOf[kSequencerOutputs] = {Sequencer::kSwitchOff, Sequencer::kSwitchOne,
+    Sequencer::kSwitchTwo, Sequencer::kMaskedGate, Sequencer::kGate, Sequencer::kFirstStep, Sequencer::kPitchA,
+    Sequencer::kPitchB, Sequencer::kValueA, Sequencer::kValueB};
+// Patch-bay order of the sequencer's inputs.
+constexpr int64_t kSequencerInputOf[kSequencerOutputs] = {Sequencer::kKey, Sequencer::kClockFm, Sequencer::kClockPwm,
+    Sequencer::kInputA, Sequencer::kInputB, Sequencer::kOnInput, Sequencer::kOffInput, Sequencer::kOnOffInput,
+    Sequencer::kStepInput, Sequencer::kResetInput};
+
+bool InRange(int64_t index, int64_t first, int64_t count)
+{
+    return index >= first && index < first + count;
+}
+
+// The second voltage-processor unit that an AM input also feeds, or null.
+JackRecord** SecondAmSlot(EngineModules& m, int64_t destination, int64_t voice)
+{
+    const int64_t pair = destination - PatchBay::kVoltageProcessorAm1;
+    if (pair < 0 || pair >= kVoltagePairs - 1)
+        return nullptr;
+    return &m.voltageProcessor.modulation[2 * pair + 1][voice];
+}
+
+JackRecord* OpenVoltageProcessor(VoltageProcessor& vp, int64_t pair, int64_t voice)
+{
+    const int64_t unit = 2 * pair;
+    ++vp.useCount[unit];
+    vp.inUse[unit] = 1;
+    return &vp.output[unit][voice];
+}
+
+JackRecord* OpenLfo(Lfo& lfo, int64_t output, int64_t voice)
+{
+    ++lfo.inUse;
+    ++lfo.outputUse[output];
+    if (output != Lfo::kSine)
+        ++lfo.nonSineUse;
+    lfo.needsClear = 1;
+    return &Lfo::Jack(lfo, output, voice);
+}
+
+void ReleaseLfo(Lfo& lfo, int64_t output)
+{
+    lfo.outputUse[output] = std::max<int64_t>(lfo.outputUse[output] - 1, 0);
+    if (output != Lfo::kSine)
+        lfo.nonSineUse = std::max<int64_t>(lfo.nonSineUse - 1, 0);
+    lfo.inUse = lfo.inUse <= 1 ? 0 : lfo.inUse - 1;
+}
+
+JackRecord* OpenSequencer(Sequencer& seq, int64_t output, int64_t voice)
+{
+    ++seq.outputUse[output];
+    seq.active = seq.needsClear = 1;
+    JackBank& jacks = seq.jacks[output];
+    return &jacks[std::min<int64_t>(voice, jacks.Size() - 1)];
+}
+
+void ReleaseSequencer(Sequencer& seq, int64_t output)
+{
+    seq.outputUse[output] = std::max<int64_t>(seq.outputUse[output] - 1, 0);
+    seq.active = 0;
+    for (int64_t use : seq.outputUse)
+        seq.active = use > 0 ? 1 : seq.active;
+}
+
 // The engine-core input slot group of a destination, or -1.
 int64_t EngineInput(int64_t destination)
 {
@@ -91,9 +159,17 @@ JackRecord** PlainSlot(SynthEngine& engine, int64_t destination, int64_t voice)
     const int64_t input = EngineInput(destination);
     if (input >= 0)
         return &engine.InputSlots(static_cast<SynthEngine::EngineInput>(input))[voice];
-    // TEMPORARY: the LFO, voltage processors, noise, ring modulator, sample and
-    // hold, electronic switch, envelope follower, tracking generators and
-    // sequencer inputs (39..68, 70..74) get their slots when those modules land.
+    if (InRange(destination, PatchBay::kVoltageProcessorInput1, VoltageProcessor::kUnits))
+        return &m.voltageProcessor.input[destination - PatchBay::kVoltageProcessorInput1][voice];
+    if (InRange(destination, PatchBay::kSequencerKeyboard, kSequencerOutputs))
+        return &m.sequencer.inputs[kSequencerInputOf[destination - PatchBay::kSequencerKeyboard]][voice];
+    if (destination == PatchBay::kLfoAm)
+        return &m.lfo.amSource[voice];
+    if (InRange(destination, PatchBay::kVoltageProcessorAm1, kVoltagePairs))
+        return &m.voltageProcessor.modulation[2 * (destination - PatchBay::kVoltageProcessorAm1)][voice];
+    // TEMPORARY: the ring modulator, sample and hold, electronic switch,
+    // envelope follower and tracking generator inputs (39..46, 55..58) get
+    // their slots when those modules land.
     return nullptr;
 }
 
@@ -134,17 +210,30 @@ JackRecord* PatchBay::OpenSource(SynthEngine& engine, int64_t source, int64_t vo
         if (m.vca.connectedInputs > 0)
             m.vca.inUse = m.vca.needsClear = 1;
         return &m.vca.output[v];
+    case kReverbRight:
+        ++m.reverb.useCount;
+        m.reverb.on = m.reverb.clearPending = 1;
+        return &Reverb::Jack(m.reverb, Reverb::kRight);
+    case kNoiseOutput:
+        OpenModule(m.noise, m.noise.enabled, m.noise.clearPending);
+        return &m.noise.output[v];
     default:
         break;
     }
+    if (InRange(source, kVoltageProcessor12, kVoltagePairs))
+        return OpenVoltageProcessor(m.voltageProcessor, source - kVoltageProcessor12, v);
+    if (InRange(source, kLfoSine, kLfoOutputs))
+        return OpenLfo(m.lfo, source - kLfoSine, v);
+    if (InRange(source, kSequencerFirst, kSequencerOutputs))
+        return OpenSequencer(m.sequencer, kSequencerOutputOf[source - kSequencerFirst], v);
     if (EngineOutput* core = engine.CoreOutput(source)) {
         core->AddUse();
         ++engine.CoreCableCount();
         return &core->Jack(v);
     }
-    // TEMPORARY: the reverb, envelope follower, ring modulator, noise, sample
-    // and hold, electronic switch, voltage processors, tracking generators,
-    // LFO and sequencer outputs (23, 25..53) open when those modules land.
+    // TEMPORARY: the envelope follower, ring modulator, sample and hold,
+    // electronic switch and tracking generator outputs (25, 26, 28..30,
+    // 35..38) open when those modules land.
     return nullptr;
 }
 
@@ -164,6 +253,8 @@ void PatchBay::ConnectDestination(SynthEngine& engine, int64_t destination, Jack
     }
     if (destination == kKeyboardLatch)
         engine.InputSlots(SynthEngine::kInputPortamentoTrigger)[v] = jack;
+    if (JackRecord** second = SecondAmSlot(m, destination, v))
+        *second = jack;
 }
 
 void PatchBay::ReleaseSource(SynthEngine& engine, int64_t source, int64_t voice)
@@ -190,8 +281,29 @@ void PatchBay::ReleaseSource(SynthEngine& engine, int64_t source, int64_t voice)
     case kVcaOutput:
         ReleaseModule(m.vca, m.vca.inUse);
         return;
+    case kReverbRight:
+        ReleaseModule(m.reverb, m.reverb.on);
+        return;
+    case kNoiseOutput:
+        ReleaseModule(m.noise, m.noise.enabled);
+        return;
     default:
         break;
+    }
+    if (InRange(source, kVoltageProcessor12, kVoltagePairs)) {
+        VoltageProcessor& vp = m.voltageProcessor;
+        const int64_t unit = 2 * (source - kVoltageProcessor12);
+        vp.useCount[unit] = std::max<int64_t>(vp.useCount[unit] - 1, 0);
+        vp.inUse[unit] = vp.useCount[unit] > 0 ? 1 : 0;
+        return;
+    }
+    if (InRange(source, kLfoSine, kLfoOutputs)) {
+        ReleaseLfo(m.lfo, source - kLfoSine);
+        return;
+    }
+    if (InRange(source, kSequencerFirst, kSequencerOutputs)) {
+        ReleaseSequencer(m.sequencer, kSequencerOutputOf[source - kSequencerFirst]);
+        return;
     }
     if (EngineOutput* core = engine.CoreOutput(source)) {
         core->ReleaseUse();
@@ -221,6 +333,8 @@ void PatchBay::DisconnectDestination(SynthEngine& engine, int64_t destination, i
         *slot = nullptr;
     if (destination == kKeyboardLatch)
         engine.InputSlots(SynthEngine::kInputPortamentoTrigger)[v] = nullptr;
+    if (JackRecord** second = SecondAmSlot(m, destination, v))
+        *second = nullptr;
 }
 
 void PatchBay::Connect(SynthEngine& engine, int64_t destination, int64_t source)

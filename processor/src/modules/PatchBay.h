@@ -21,6 +21,11 @@ struct PatchBay {
         kAdsrOutput = 16,
         kArOutput = 17,
         kVcaOutput = 18,
+        kReverbRight = 23,
+        kNoiseOutput = 27,
+        kVoltageProcessor12 = 31, // 31..34: the first unit of each pair
+        kLfoSine = 39,            // 39..43: sine, ramp, square, gate, triangle
+        kSequencerFirst = 44,     // 44..53
     };
     enum Destination : int64_t {
         kOscillator1Fm1 = 0, // six inputs per oscillator: FM1..FM4, PWM, sync
@@ -39,6 +44,10 @@ struct PatchBay {
         kRightOutput = 36,
         kExternalVibrato = 37,
         kReverbInput = 38,
+        kVoltageProcessorInput1 = 47, // 47..54
+        kSequencerKeyboard = 59,      // 59..68
+        kLfoAm = 70,
+        kVoltageProcessorAm1 = 71,    // 71..74: units 1-2, 3-4, 5-6, 7
         kKeyboardTrigger = 69,
         kPortamentoTrigger = 75,
         kKeyboardLatch = 76,
