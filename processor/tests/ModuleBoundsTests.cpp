@@ -2,13 +2,20 @@
 // inputs, keeps its outputs finite. One row per module in kModuleRows: a
 // module added to the engine appends its row there.
 #include "ModuleTestSupport.h"
+#include "modules/Chorus.h"
+#include "modules/ElectronicSwitch.h"
+#include "modules/EnvelopeFollower.h"
 #include "modules/EnvelopeGenerator.h"
 #include "modules/Filter.h"
 #include "modules/Lfo.h"
 #include "modules/NoiseGenerator.h"
 #include "modules/Oscillator.h"
 #include "modules/Reverb.h"
+#include "modules/RingModulator.h"
+#include "modules/SampleAndHold.h"
 #include "modules/Sequencer.h"
+#include "modules/StereoDelay.h"
+#include "modules/TrackingGenerator.h"
 #include "modules/Vca.h"
 #include "modules/VoltageProcessor.h"
 
@@ -328,6 +335,208 @@ private:
     Reverb mReverb;
 };
 
+// The per-voice modules of the patch share one set-up: every voice active.
+template <typename Module>
+void MakeActive(Module& module)
+{
+    module.frame.inUse = 1;
+    for (int64_t v = 0; v < kVoices; ++v)
+        module.frame.voiceState[v] = kVoiceActive;
+}
+
+class EnvelopeFollowerBounds : public ModuleRig {
+public:
+    explicit EnvelopeFollowerBounds(JackRecord* input)
+    {
+        EnvelopeFollower::Init(mFollower, ModuleSetUp{kVoices, kBlockLength, kHistoryLength}, 44100.0f);
+        EnvelopeFollower::SetTime(mFollower, 0.01f);
+        MakeActive(mFollower);
+        std::fill(mFollower.input, mFollower.input + kVoices, input);
+    }
+    ~EnvelopeFollowerBounds() override { EnvelopeFollower::Free(mFollower); }
+    void Process() override { EnvelopeFollower::Process(mFollower); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mFollower.output[v]);
+    }
+
+private:
+    EnvelopeFollower mFollower;
+};
+
+class RingModulatorBounds : public ModuleRig {
+public:
+    RingModulatorBounds(JackRecord* input, bool highQuality)
+    {
+        RingModulator::Init(mRing, ModuleSetUp{kVoices, kBlockLength, kHistoryLength}, 44100.0f);
+        MakeActive(mRing);
+        mRing.highQuality = highQuality ? 1 : 0;
+        mRing.amount1 = mRing.amount2 = 1.0f;
+        std::fill(mRing.input1, mRing.input1 + kVoices, input);
+        std::fill(mRing.input2, mRing.input2 + kVoices, input);
+    }
+    ~RingModulatorBounds() override { RingModulator::Free(mRing); }
+    void Process() override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            RingModulator::ProcessVoice(mRing, v);
+    }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mRing.output[v]);
+    }
+
+private:
+    RingModulator mRing;
+};
+
+class SampleAndHoldBounds : public ModuleRig {
+public:
+    SampleAndHoldBounds(JackRecord* input, bool clocked)
+    {
+        SampleAndHold::Init(mSh, ModuleSetUp{kVoices, kBlockLength, kHistoryLength}, 44100.0f);
+        SampleAndHold::SetSampleRate(mSh, 44100.0f);
+        SampleAndHold::Configure(mSh, 500.0f, 1.0f);
+        MakeActive(mSh);
+        mSh.heldInUse = mSh.clockInUse = 1;
+        std::fill(mSh.input, mSh.input + kVoices, input);
+        if (clocked)
+            std::fill(mSh.clockInput, mSh.clockInput + kVoices, input);
+    }
+    ~SampleAndHoldBounds() override { SampleAndHold::Free(mSh); }
+    void Process() override { SampleAndHold::Process(mSh); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v) {
+            check(mSh.held[v]);
+            check(mSh.clock[v]);
+        }
+    }
+
+private:
+    SampleAndHold mSh;
+};
+
+class ElectronicSwitchBounds : public ModuleRig {
+public:
+    explicit ElectronicSwitchBounds(JackRecord* input)
+    {
+        ElectronicSwitch::Init(mSwitch, ModuleSetUp{kVoices, kBlockLength, kHistoryLength}, 44100.0f);
+        ElectronicSwitch::SetSampleRate(mSwitch, 44100.0f);
+        MakeActive(mSwitch);
+        for (JackRecord** slots : {mSwitch.inputA, mSwitch.inputB, mSwitch.clock})
+            std::fill(slots, slots + kVoices, input);
+    }
+    ~ElectronicSwitchBounds() override { ElectronicSwitch::Free(mSwitch); }
+    void Process() override { ElectronicSwitch::Process(mSwitch); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mSwitch.output[v]);
+    }
+
+private:
+    ElectronicSwitch mSwitch;
+};
+
+class TrackingGeneratorBounds : public ModuleRig {
+public:
+    explicit TrackingGeneratorBounds(JackRecord* input)
+    {
+        TrackingGenerator::Init(mGen, ModuleSetUp{kVoices, kBlockLength, kHistoryLength}, 44100.0f);
+        MakeActive(mGen);
+        float curve[TrackingGenerator::kCurvePoints];
+        for (int64_t i = 0; i < TrackingGenerator::kCurvePoints; ++i)
+            curve[i] = std::sin(0.1f * static_cast<float>(i));
+        TrackingGenerator::LoadCurve(mGen, curve);
+        TrackingGenerator::Configure(mGen, 10.0f, 37.0f, 0.5f);
+        std::fill(mGen.input, mGen.input + kVoices, input);
+    }
+    ~TrackingGeneratorBounds() override { TrackingGenerator::Free(mGen); }
+    void Process() override { TrackingGenerator::Process(mGen); }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        for (int64_t v = 0; v < kVoices; ++v)
+            check(mGen.output[v]);
+    }
+
+private:
+    TrackingGenerator mGen;
+};
+
+// The output effects write a stereo pair, not jacks: the rig collects each
+// block into two jacks of its own.
+class OutputEffectBounds : public ModuleRig {
+public:
+    explicit OutputEffectBounds(JackRecord* input)
+        : mInput(input)
+    {
+        mOutputs.Allocate(2, kHistoryLength, kBlockLength);
+    }
+    void Process() override
+    {
+        mOutputs[0].Fill(0.0f);
+        mOutputs[1].Fill(0.0f);
+        Run(mInput->samples, mOutputs[0].samples, mOutputs[1].samples);
+    }
+    void ForEachOutput(const std::function<void(const JackRecord&)>& check) override
+    {
+        check(mOutputs[0]);
+        check(mOutputs[1]);
+    }
+
+protected:
+    virtual void Run(const float* input, float* left, float* right) = 0;
+
+private:
+    JackRecord* mInput;
+    JackBank mOutputs;
+};
+
+class StereoDelayBounds : public OutputEffectBounds {
+public:
+    explicit StereoDelayBounds(JackRecord* input)
+        : OutputEffectBounds(input)
+    {
+        StereoDelay::Init(mDelay, 44100.0f);
+        StereoDelayParameters p;
+        p.timeLeft = 1.0f;
+        p.timeRight = 3000.0f;
+        p.feedbackLeft = p.feedbackRight = 1.2f;
+        p.wet = 1.0f;
+        StereoDelay::Update(mDelay, p, StereoDelay::kUpdateSettings);
+    }
+    ~StereoDelayBounds() override { StereoDelay::Free(mDelay); }
+
+private:
+    void Run(const float* input, float* left, float* right) override
+    {
+        StereoDelay::ProcessMono(mDelay, input, left, right, kBlockLength);
+        StereoDelay::ProcessStereo(mDelay, left, right, left, right, kBlockLength);
+    }
+    StereoDelay mDelay;
+};
+
+class ChorusBounds : public OutputEffectBounds {
+public:
+    explicit ChorusBounds(JackRecord* input)
+        : OutputEffectBounds(input)
+    {
+        Chorus::Init(mChorus, ChorusSetUp{44100.0f, kBlockLength});
+        Chorus::Set(mChorus, ChorusSettings{1.0f, 1.0f, 30.0f});
+    }
+    ~ChorusBounds() override { Chorus::Free(mChorus); }
+
+private:
+    void Run(const float* input, float* left, float* right) override
+    {
+        Chorus::Process(mChorus, input, left, right, kBlockLength);
+    }
+    Chorus mChorus;
+};
+
 const ModuleRow kModuleRows[] = {
     {"Oscillator", [](JackRecord* in, JackRecord* sync) { return std::make_unique<OscillatorBounds>(in, sync, false); }},
     {"OscillatorLowFrequency",
@@ -348,6 +557,17 @@ const ModuleRow kModuleRows[] = {
     {"VoltageProcessor", [](JackRecord* in, JackRecord*) { return std::make_unique<VoltageProcessorBounds>(in); }},
     {"Sequencer", [](JackRecord* in, JackRecord*) { return std::make_unique<SequencerBounds>(in); }},
     {"Reverb", [](JackRecord* in, JackRecord*) { return std::make_unique<ReverbBounds>(in); }},
+    {"EnvelopeFollower", [](JackRecord* in, JackRecord*) { return std::make_unique<EnvelopeFollowerBounds>(in); }},
+    {"RingModulator", [](JackRecord* in, JackRecord*) { return std::make_unique<RingModulatorBounds>(in, false); }},
+    {"RingModulatorHighQuality",
+        [](JackRecord* in, JackRecord*) { return std::make_unique<RingModulatorBounds>(in, true); }},
+    {"SampleAndHold", [](JackRecord* in, JackRecord*) { return std::make_unique<SampleAndHoldBounds>(in, false); }},
+    {"SampleAndHoldClocked",
+        [](JackRecord* in, JackRecord*) { return std::make_unique<SampleAndHoldBounds>(in, true); }},
+    {"ElectronicSwitch", [](JackRecord* in, JackRecord*) { return std::make_unique<ElectronicSwitchBounds>(in); }},
+    {"TrackingGenerator", [](JackRecord* in, JackRecord*) { return std::make_unique<TrackingGeneratorBounds>(in); }},
+    {"StereoDelay", [](JackRecord* in, JackRecord*) { return std::make_unique<StereoDelayBounds>(in); }},
+    {"Chorus", [](JackRecord* in, JackRecord*) { return std::make_unique<ChorusBounds>(in); }},
 };
 
 // --- Inputs -----------------------------------------------------------------

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "JackBank.h"
+#include "modules/VoiceModuleFrame.h"
+
+#include <cstdint>
+
+namespace Ondrel::Processor {
+
+// The envelope follower: per voice the rectified input through a one-pole
+// low-pass whose time is the amount knob's.
+struct EnvelopeFollower {
+    static constexpr int64_t kSetUpFromEngine = 36;
+    // Smoothing times from here up mark the output as a control-rate signal.
+    static constexpr float kControlRateTime = 10.0f;
+
+    VoiceModuleFrame frame;
+    JackBank output; // one jack per voice
+    int64_t rendering[kMaxVoices] = {};
+    JackRecord* input[kMaxVoices] = {};
+    float envelope[kMaxVoices] = {};
+    float smoothingTime = 20.0f;
+    float smoothing = 1.0f;
+    int64_t followSourceRate = 0; // 1: the output's rate flag copies the source's
+
+    static int Init(EnvelopeFollower& follower, const ModuleSetUp& setUp, float sampleRate);
+    // Time base fs/100; the coefficient follows.
+    static void SetSampleRate(EnvelopeFollower& follower, float sampleRate);
+    static void SetTime(EnvelopeFollower& follower, float time);
+    static void Process(EnvelopeFollower& follower);
+    static void Free(EnvelopeFollower& follower);
+};
+
+} // namespace Ondrel::Processor
