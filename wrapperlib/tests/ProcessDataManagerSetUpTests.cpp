@@ -1,0 +1,111 @@
+// Host -> engine conversion of the process data manager.
+#include "ProcessDataManagerFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ondrel::WrapperLib;
+using Ondrel::Processor::ProcessorMidiEvent;
+
+namespace {
+
+class ProcessDataManagerSetUp : public ProcessDataManagerFixture {};
+
+TEST_F(ProcessDataManagerSetUp, HostNoteOnBecomesEngineEventThroughTheChannelFilter)
+{
+    struct Case {
+        float midiChannel; // the "MIDI Channel" parameter's value
+        bool passes;
+    };
+    // Host channel index 2 (the third channel): status 0x92; passes for the
+    // selected channel 0 (all) or 3 (index + 1).
+    for (const Case c : {Case{0.0f, true}, Case{3.0f / 16, true}, Case{4.0f / 16, false}, Case{2.0f / 16, false}}) {
+        mController->mValues[kMidiChannelId] = c.midiChannel;
+        FakeHostBlock host(64);
+        host.events.AddNoteOn(2, 60, 1.0f, 5);
+        uint32_t state = 0;
+        SetUpBlock(host);
+        mManager->SetUpMidi(&host.data, mData, 0, mHandler, state);
+        ASSERT_EQ(mData.mMidiEvents.mCount, c.passes ? 1u : 0u) << c.midiChannel * 16;
+        if (c.passes) {
+            const ProcessorMidiEvent& event = mData.mMidiEvents.mRecords[0];
+            EXPECT_EQ(event.Status(), 0x92);
+            EXPECT_EQ(event.Data1(), 60);
+            EXPECT_EQ(event.Data2(), 127);
+            EXPECT_EQ(event.mSampleOffset, 5);
+            EXPECT_EQ(event.mHostTime, 3u); // origin: host
+        }
+    }
+}
+
+TEST_F(ProcessDataManagerSetUp, TooManyHostEventsAreCutToTheRoomLeft)
+{
+    for (int n = 0; n < 10; ++n)
+        mManager->GetQueues(0).mGuiMidiQueue.Push({ProcessorMidiEvent::Pack(0x90, 40, 100), 0, 3});
+    FakeHostBlock host(64);
+    for (int n = 0; n < 1100; ++n)
+        host.events.AddNoteOn(0, static_cast<int16_t>(n % 128), 0.5f);
+    uint32_t state = 0;
+    SetUpBlock(host);
+    mManager->SetUpMidi(&host.data, mData, 0, mHandler, state);
+    EXPECT_EQ(mData.mMidiEvents.mCount, 1024u);
+    EXPECT_EQ(mLog.CountContaining("too many midi messages in input, overflow, some message are ignored"), 1u);
+}
+
+TEST_F(ProcessDataManagerSetUp, NoteOnWhileWaitingForTheFirstNoteIsDeferredAndReplayed)
+{
+    FakeHostBlock host(64);
+    host.events.AddNoteOn(0, 64, 0.5f);
+    uint32_t state = 1;
+    SetUpBlock(host);
+    mManager->SetUpMidi(&host.data, mData, 0, mHandler, state);
+    EXPECT_EQ(state, 2u);
+    EXPECT_EQ(mData.mMidiEvents.mCount, 0u);
+    EXPECT_TRUE(mManager->IsNoteHeld(0, 64));
+
+    FakeHostBlock next(64);
+    state = 0;
+    SetUpBlock(next);
+    mManager->SetUpMidi(&next.data, mData, 0, mHandler, state);
+    ASSERT_EQ(mData.mMidiEvents.mCount, 1u);
+    EXPECT_EQ(mData.mMidiEvents.mRecords[0].Data1(), 64);
+    EXPECT_EQ(mManager->GetHeldNoteCount(0), 1u);
+}
+
+TEST_F(ProcessDataManagerSetUp, QueuedValuesAndHostChangesBecomePackets)
+{
+    mManager->GetQueues(0).mParamInputQueue.Push({static_cast<int32_t>(kInstrument), 1, 0.25f});
+    mManager->GetQueues(0).mParamInputQueue.Push({7, 1, 0.75f}); // pushed for another engine
+    mManager->GetQueues(0).mMessageInputQueue.Push({2, 4, std::malloc(4)});
+    FakeHostBlock host(64);
+    host.changes.mQueues.emplace_back(0, std::vector<std::pair<Steinberg::int32, double>>{{3, 0.5}, {40, 1.0}});
+    EXPECT_TRUE(SetUpBlock(host));
+    ASSERT_EQ(mData.mParameterChanges.mCount, 3u);
+    EXPECT_EQ(mData.mParameterChanges.mRecords[0].mParamKey, 1u);
+    EXPECT_EQ(mData.mParameterChanges.mRecords[1].mParamKey, 0u);
+    EXPECT_EQ(mData.mParameterChanges.mRecords[1].mSampleOffset, 3);
+    EXPECT_EQ(mData.mParameterChanges.mRecords[2].mSampleOffset, 40);
+    EXPECT_EQ(mLog.CountContaining(" GUI pushed an internal parameter for the wrong instrument"), 1u);
+    ASSERT_EQ(mData.mDataParameterChanges.mCount, 1u);
+    EXPECT_EQ(mData.mDataParameterChanges.mRecords[0].mParamKey, 2u);
+    std::free(const_cast<void*>(mData.mDataParameterChanges.mRecords[0].mData));
+}
+
+TEST_F(ProcessDataManagerSetUp, UnknownHostParameterFailsTheBlock)
+{
+    FakeHostBlock host(64);
+    host.changes.mQueues.emplace_back(999, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.5}});
+    EXPECT_FALSE(SetUpBlock(host));
+    EXPECT_EQ(mLog.CountContaining("error paramid unknown"), 1u);
+}
+
+TEST_F(ProcessDataManagerSetUp, AudioBusesAreConnected)
+{
+    FakeHostBlock host(128);
+    SetUpBlock(host, 0, false);
+    EXPECT_EQ(mData.mFrameCount, 128u);
+    EXPECT_EQ(mData.mOutputCount, 2u);
+    EXPECT_EQ(mData.mOutputs, host.channels);
+    EXPECT_EQ(mData.mInputCount, 0u);
+}
+
+} // namespace
