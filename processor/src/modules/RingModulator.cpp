@@ -1,7 +1,6 @@
 #include "RingModulator.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Ondrel::Processor {
 
@@ -22,24 +21,69 @@ constexpr int64_t kVoiceHistories = RingModulator::kHistoryCount * kHistoryLengt
 constexpr int64_t kUp = RingModulator::kUpsampleTaps;
 constexpr int64_t kTaps = RingModulator::kFilterLength;
 
+typedef float Float4 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+typedef double Double2 __attribute__((vector_size(16)));
+
 // The taps in the order of a window read oldest first: the upsampling
-// phases against x[n-32] .. x[n-1], the decimation against the last 66
-// products (the filter is symmetric, so it reads the same either way).
+// phases against x[n-32] .. x[n-1] (float, four lanes), the decimation
+// against the last 66 products (double, two lanes; the filter is
+// symmetric, so it reads the same either way).
 struct Coefficients {
-    std::array<double, kUp> odd{};  // h[63 - 2i]: u = 2 sum x[n-k] h[2k-1]
-    std::array<double, kUp> even{}; // h[64 - 2i]: v = sum x[n-k] h[2k]
-    std::array<double, kTaps> full{};
+    static constexpr int64_t kUpVectors = kUp / 4;
+    static constexpr int64_t kFullVectors = kTaps / 2;
+    Float4 odd[kUpVectors];  // h[63 - 2i]: u = 2 sum x[n-k] h[2k-1]
+    Float4 even[kUpVectors]; // h[64 - 2i]: v = sum x[n-k] h[2k]
+    Double2 full[kFullVectors];
     Coefficients()
     {
         for (int64_t i = 0; i < kUp; ++i) {
-            odd[i] = RingModulator::Tap(63 - 2 * i);
-            even[i] = RingModulator::Tap(64 - 2 * i);
+            odd[i / 4][i % 4] = static_cast<float>(RingModulator::Tap(63 - 2 * i));
+            even[i / 4][i % 4] = static_cast<float>(RingModulator::Tap(64 - 2 * i));
         }
         for (int64_t j = 0; j < kTaps; ++j)
-            full[j] = RingModulator::Tap(j);
+            full[j / 2][j % 2] = RingModulator::Tap(j);
     }
 };
 const Coefficients kCoefficients;
+
+// One phase of the upsampling: 32 products summed in four float lanes.
+float UpsampleDot(const float* window, const Float4* taps)
+{
+    Float4 a = {0.0f, 0.0f, 0.0f, 0.0f};
+    Float4 b = a;
+    for (int64_t i = 0; i < Coefficients::kUpVectors; i += 2) {
+        Float4 x, y;
+        __builtin_memcpy(&x, window + 4 * i, sizeof(x));
+        __builtin_memcpy(&y, window + 4 * i + 4, sizeof(y));
+        a += x * taps[i];
+        b += y * taps[i + 1];
+    }
+    a += b;
+    return (a[0] + a[1]) + (a[2] + a[3]);
+}
+
+// The decimating low-pass over the last 66 products, in double precision.
+double DecimateDot(const float* window)
+{
+    Double2 a = {0.0, 0.0};
+    Double2 b = a;
+    int64_t i = 0;
+    for (; i + 2 <= Coefficients::kFullVectors; i += 2) {
+        Float2 x, y;
+        __builtin_memcpy(&x, window + 2 * i, sizeof(x));
+        __builtin_memcpy(&y, window + 2 * i + 2, sizeof(y));
+        a += __builtin_convertvector(x, Double2) * kCoefficients.full[i];
+        b += __builtin_convertvector(y, Double2) * kCoefficients.full[i + 1];
+    }
+    if (i < Coefficients::kFullVectors) {
+        Float2 x;
+        __builtin_memcpy(&x, window + 2 * i, sizeof(x));
+        a += __builtin_convertvector(x, Double2) * kCoefficients.full[i];
+    }
+    a += b;
+    return a[0] + a[1];
+}
 
 float* History(RingModulator& ring, int64_t voice, int64_t which)
 {
@@ -56,22 +100,13 @@ const float* Append(float* history, int64_t& position, float x)
     return end;
 }
 
-template <size_t N>
-double Dot(const float* window, const std::array<double, N>& taps)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < N; ++i)
-        sum += static_cast<double>(window[i]) * taps[i];
-    return sum;
-}
-
 // The two phases of x upsampled by 2 from the 32 samples before the one
 // just appended (`end` is one past it).
 void Upsample(const float* end, float& u, float& v)
 {
     const float* window = end - 1 - kUp;
-    u = static_cast<float>(2.0 * Dot(window, kCoefficients.odd));
-    v = static_cast<float>(Dot(window, kCoefficients.even));
+    u = 2.0f * UpsampleDot(window, kCoefficients.odd);
+    v = UpsampleDot(window, kCoefficients.even);
 }
 
 void ZeroHistory(RingModulator& ring, int64_t voice, int64_t which)
@@ -97,7 +132,7 @@ void RenderHighQuality(RingModulator& ring, int64_t voice, const float* in1, con
         Upsample(Append(h2, p2, a2 * in2[k]), u2, v2);
         Append(hp, pp, u1 * u2);
         const float* end = Append(hp, pp, 4.0f * v1 * v2);
-        const float w = static_cast<float>(Dot(end - kTaps, kCoefficients.full));
+        const float w = static_cast<float>(DecimateDot(end - kTaps));
         out[k] = (1.0f - a2) * x1 + w;
     }
 }
