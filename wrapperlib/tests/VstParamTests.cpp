@@ -1,0 +1,139 @@
+#include "Params/VstParam.h"
+
+#include "Params/ItemList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Ondrel::WrapperLib;
+
+namespace {
+
+std::string Narrow(const Steinberg::Vst::TChar* text)
+{
+    std::string narrow;
+    for (; *text; ++text)
+        narrow.push_back(static_cast<char>(*text));
+    return narrow;
+}
+
+std::u16string Wide(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+Ondrel::MappingTools::PotardMappingVariant Range(float minimum, float maximum)
+{
+    Ondrel::MappingTools::PotardMappingVariant mapping;
+    mapping.SetRange(minimum, maximum);
+    return mapping;
+}
+
+// Parameters are SDK objects with a reference count: owned through it.
+struct ParamHolder {
+    explicit ParamHolder(VstParam* param) : mParam(param) {}
+    ~ParamHolder() { mParam->release(); }
+    VstParam* operator->() const { return mParam; }
+    VstParam& operator*() const { return *mParam; }
+    VstParam* mParam;
+};
+
+ParamHolder MakeList(const ItemList& items, const std::string& unit = "")
+{
+    return ParamHolder(new VstParam(7, 1, "Wave", unit, 1, 0.0f, &items, 0, {}, nullptr));
+}
+
+ParamHolder MakeContinuous(float minimum, float maximum, const std::string& unit = "")
+{
+    return ParamHolder(new VstParam(8, 0, "Cutoff", unit, 1, 0.5f, nullptr, 0, Range(minimum, maximum), nullptr));
+}
+
+TEST(VstParam, ListParameterMapsPositionsToItems)
+{
+    ItemList items;
+    items.mItemNames = {"Saw", "Square", "Triangle", "Sine"};
+    ParamHolder param = MakeList(items);
+    EXPECT_EQ(param->toPlain(0.99), 3.0);
+    EXPECT_EQ(param->toPlain(0.5), 2.0);
+    EXPECT_EQ(param->toNormalized(3), 1.0);
+    EXPECT_EQ(param->getInfo().stepCount, 3);
+    Steinberg::Vst::String128 text{};
+    param->toString(0.5, text);
+    EXPECT_EQ(Narrow(text), "Triangle");
+
+    Steinberg::Vst::ParamValue normalized = -1.0;
+    EXPECT_TRUE(param->fromString(Wide("Square").c_str(), normalized));
+    EXPECT_DOUBLE_EQ(normalized, 1.0 / 3);
+    EXPECT_FALSE(param->fromString(Wide("7").c_str(), normalized));
+    EXPECT_TRUE(param->fromString(Wide("2").c_str(), normalized));
+    EXPECT_DOUBLE_EQ(normalized, 2.0 / 3);
+    EXPECT_FALSE(param->fromString(Wide("").c_str(), normalized));
+}
+
+TEST(VstParam, SingleItemListHasNoSteps)
+{
+    ItemList items;
+    items.mItemNames = {"Only"};
+    ParamHolder param = MakeList(items);
+    EXPECT_EQ(param->getInfo().stepCount, 0);
+    EXPECT_EQ(param->toNormalized(5), 0.0);
+}
+
+TEST(VstParam, LinearRangeScalesAndClamps)
+{
+    ParamHolder param = MakeContinuous(20.0f, 20000.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(param->toPlain(0.5)), 10010.0f);
+    EXPECT_EQ(param->toNormalized(30000.0), 1.0);
+    ParamHolder flat = MakeContinuous(3.0f, 3.0f);
+    EXPECT_EQ(flat->toNormalized(3.0), 0.0);
+}
+
+TEST(VstParam, ToStringUsesDecimalsByMagnitude)
+{
+    struct Case {
+        float plain;
+        const char* text;
+    };
+    for (const Case c : {Case{123.456f, "123"}, Case{12.345f, "12.3"}, Case{1.2345f, "1.23"}, Case{0.12345f, "0.123"}}) {
+        ParamHolder param = MakeContinuous(0.0f, 1000.0f);
+        Steinberg::Vst::String128 text{};
+        param->toString(c.plain / 1000.0, text);
+        EXPECT_EQ(Narrow(text), c.text) << c.plain;
+    }
+}
+
+TEST(VstParam, UnitsShownToTheHost)
+{
+    struct Case {
+        const char* unit;
+        const char* shown;
+    };
+    for (const Case c : {Case{"s-ms", "s"}, Case{"ms-s", "ms"}, Case{"dB", "dB"}}) {
+        ParamHolder param = MakeContinuous(0.0f, 1.0f, c.unit);
+        EXPECT_EQ(Narrow(param->getInfo().units), c.shown);
+        EXPECT_EQ(param->GetUnit(), c.unit);
+    }
+}
+
+TEST(VstParam, EmptyNameBecomesUndefined)
+{
+    ParamHolder param = MakeContinuous(0.0f, 1.0f);
+    param->SetName("");
+    EXPECT_EQ(param->GetName(), "Undefined");
+    EXPECT_EQ(Narrow(param->getInfo().title), "Undefined");
+    EXPECT_EQ(Narrow(param->getInfo().shortTitle), "Undefined");
+}
+
+TEST(VstParam, HostValueIsStoredRawOnlyForSourcesZeroAndOne)
+{
+    ParamHolder param = MakeContinuous(0.0f, 1.0f);
+    param->UpdateHostValue(ParamValue::FromFloat(1.7f), 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(param->getNormalized()), 1.7f);
+    param->UpdateHostValue(ParamValue::FromFloat(1.7f), 2);
+    EXPECT_EQ(param->getNormalized(), 1.0);
+    param->SetNormalizedAndMirror(0.25);
+    EXPECT_EQ(param->GetValue(), 0.25f);
+}
+
+} // namespace
