@@ -200,6 +200,7 @@ public:
     EngineOutput* CoreOutput(int64_t source);
     JackRecord** InputSlots(EngineInput input) { return mInputs[input]; }
     int64_t& CableSource(int64_t destination) { return mCableSources[destination]; }
+    int64_t CableSource(int64_t destination) const { return mCableSources[destination]; }
     int64_t& CoreCableCount() { return mCoreCableCount; }
     EngineModules& Modules() { return mModules; }
     const EngineModules& Modules() const { return mModules; }
