@@ -1,0 +1,108 @@
+#include "PlugInsManagerFixture.h"
+
+#include "OndrelProcessor/PlugInHandler.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ondrel::WrapperLib;
+
+namespace {
+
+class PlugInsManagerTest : public PlugInsManagerFixture {};
+
+TEST_F(PlugInsManagerTest, SlotCountFollowsTheDescriptorCount)
+{
+    AddEngine("main", true);
+    PlugInsManager& one = LoadedManager();
+    EXPECT_EQ(one.GetActiveSlots().size(), 1u);
+    EXPECT_EQ(one.GetTransitionSlots().size(), 1u);
+    EXPECT_EQ(one.GetPendingSlots().size(), 1u);
+    EXPECT_EQ(one.GetActiveProcessorId(0), 0);
+    ASSERT_NE(one.GetSlotHandler(0), nullptr);
+    EXPECT_TRUE(one.GetSlotHandler(0)->IsInitialised());
+    EXPECT_EQ(one.GetSlotHandler(0)->GetInstrumentId(), 5);
+
+    AddEngine("second", false);
+    PlugInsManager& two = LoadedManager();
+    EXPECT_EQ(two.GetActiveSlots().size(), 3u);
+    EXPECT_EQ(two.GetWriteTables().size(), 3u);
+}
+
+TEST_F(PlugInsManagerTest, SecondLoadDoesNothing)
+{
+    AddEngine("main", true);
+    PlugInsManager& manager = LoadedManager();
+    PlugInHandler* first = manager.GetSlotHandler(0);
+    EXPECT_TRUE(manager.LoadPlugInsFactories());
+    EXPECT_EQ(mLog.CountContaining("Plugins already loaded, no need to reload"), 1u);
+    EXPECT_EQ(manager.GetSlotHandler(0), first);
+}
+
+TEST_F(PlugInsManagerTest, MissingLibraryIsReportedAndTheOthersStillLoad)
+{
+    AddEngine("main", true);
+    AddEngine("lost", false, "./no/such/libEngine.so");
+    mManager = std::make_unique<PlugInsManager>();
+    ASSERT_TRUE(mManager->Init(mController.get(), nullptr));
+    EXPECT_FALSE(mManager->LoadPlugInsFactories());
+    EXPECT_EQ(mLog.CountContaining("unable to find lib: ./no/such/libEngine.so"), 1u);
+    EXPECT_EQ(mLog.CountContaining("could not load the engine "), 1u);
+    EXPECT_TRUE(mManager->AreFactoriesLoaded());
+    EXPECT_NE(mManager->GetSlotHandler(0), nullptr);
+}
+
+TEST_F(PlugInsManagerTest, RefusedInitialisationIsReportedAndKeptInTheSlot)
+{
+    AddEngine("main", true);
+    mControl->processor.initializeResult = false;
+    mManager = std::make_unique<PlugInsManager>();
+    ASSERT_TRUE(mManager->Init(mController.get(), nullptr));
+    EXPECT_FALSE(mManager->LoadPlugInsFactories());
+    EXPECT_EQ(mLog.CountContaining("could not init the engine Stub Engine"), 1u);
+    ASSERT_NE(mManager->GetSlotHandler(0), nullptr);
+    EXPECT_FALSE(mManager->GetSlotHandler(0)->IsInitialised());
+}
+
+TEST_F(PlugInsManagerTest, PuttingTheSameProcessorOnlySetsTheSlotUp)
+{
+    AddEngine("main", true);
+    PlugInsManager& manager = LoadedManager();
+    PluginSlot& slot = manager.GetActiveSlots()[0];
+    PlugInHandler* handler = slot.mHandler.get();
+    manager.SetUpProcessing(48000.0f, 256u);
+    EXPECT_EQ(slot.mSampleRate, 48000.0f);
+    EXPECT_EQ(slot.mMaxBlockSize, 256u);
+    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(slot, 0, 5));
+    EXPECT_EQ(slot.mHandler.get(), handler);
+    EXPECT_EQ(CountCallsStartingWith("Create"), 1u);
+}
+
+TEST_F(PlugInsManagerTest, EmptyingASlotCachesTheMainProcessorAndTakesItBack)
+{
+    AddEngine("main", true);
+    PlugInsManager& manager = LoadedManager();
+    PluginSlot& slot = manager.GetActiveSlots()[0];
+    PlugInHandler* handler = slot.mHandler.get();
+    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(slot, -1, 5));
+    EXPECT_EQ(slot.mHandler, nullptr);
+    EXPECT_EQ(slot.mProcessorId, -1);
+    EXPECT_EQ(manager.GetCache().Size(), 1u); // the main processor is always cached
+
+    manager.SetUpProcessing(48000.0f, std::nullopt);
+    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(slot, 0, 5));
+    EXPECT_EQ(slot.mHandler.get(), handler);
+    EXPECT_EQ(slot.mSampleRate, 48000.0f); // set up again when it entered the slot
+    EXPECT_TRUE(manager.GetCache().Empty());
+}
+
+TEST_F(PlugInsManagerTest, UnknownProcessorIdIsRefused)
+{
+    AddEngine("main", true);
+    PlugInsManager& manager = LoadedManager();
+    PluginSlot slot;
+    EXPECT_FALSE(manager.CreateProcessorInSlot(slot, 7, 5, false));
+    EXPECT_EQ(mLog.CountContaining("invalid processorid 7 for mPlugInFactories"), 1u);
+    EXPECT_EQ(slot.mProcessorId, 7);
+}
+
+} // namespace
