@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 
 using namespace Steinberg;
@@ -74,7 +75,15 @@ void BaseController::PerformanceRecorderDeleter::operator()(
 
 FUnknown* BaseController::CreateInstance(void* /*context*/)
 {
-    return static_cast<Vst::IEditController*>(new BaseController());
+    // No exception may cross into the host: a failed construction is no instance.
+    try {
+        return static_cast<Vst::IEditController*>(new BaseController());
+    } catch (const std::exception& error) {
+        std::cerr << "Orvex V3: cannot create an instance: " << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Orvex V3: cannot create an instance" << std::endl;
+    }
+    return nullptr;
 }
 
 BaseController::BaseController()
@@ -85,12 +94,18 @@ BaseController::BaseController()
     CLog::Start();
     Log().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "BaseController", "] ",
                   static_cast<const void*>(this));
-    if (CLog::StartCount() == 1)
-        PostBootMeasurement();
-    LoadDescriptionFiles(ModuleName());
-    mAccessibilityStatePath =
-        CSingleton<Ondrel::Resources>::GetInstance()->GetProgramDataFolder() + "/" + "Ondrel" + "/"
-        + "AccessibilityState.txt";
+    try {
+        if (CLog::StartCount() == 1)
+            PostBootMeasurement();
+        LoadDescriptionFiles(ModuleName());
+        mAccessibilityStatePath =
+            CSingleton<Ondrel::Resources>::GetInstance()->GetProgramDataFolder() + "/" + "Ondrel" + "/"
+            + "AccessibilityState.txt";
+    } catch (...) {
+        // The destructor does not run for a half-built object: undo the start.
+        CLog::Stop();
+        throw;
+    }
 }
 
 BaseController::~BaseController()
