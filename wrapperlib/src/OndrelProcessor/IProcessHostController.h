@@ -7,6 +7,7 @@
 namespace Ondrel::WrapperLib {
 
 class IParamMappingMgr;
+class ParamValue;
 class OutputMidiManager;
 struct ParameterDescriptor;
 
@@ -56,6 +57,20 @@ public:
                                         float current) = 0;
     // Whether the controller's own parameter set claims id (its translations are not applied on slots 1 and 2).
     virtual bool IsClaimedByParameterSet(uint32_t id) const = 0;
+
+    // Message-thread exchange with the engines.
+    // Whether the host processes audio: values are then queued, not applied.
+    virtual bool IsProcessing() const { return false; }
+    // The part of an id; false (with a log) when it is not one of the controller's parts.
+    virtual bool GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const
+    {
+        slot = (id & 0x7FFFFFFFu) / 1000000u;
+        return slot < 3;
+    }
+    // A value the engine sent, with its source tag (3: the engine).
+    virtual void SetParamValue(uint32_t /*id*/, const ParamValue& /*value*/, int32_t /*source*/) {}
+    // Once per exchange tick, after the queues are drained.
+    virtual void ApplyEngineOutputValues() {}
 };
 
 } // namespace Ondrel::WrapperLib

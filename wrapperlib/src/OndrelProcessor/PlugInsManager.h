@@ -93,6 +93,15 @@ public:
     void UnlockActiveSlot(uint32_t part) { mLockA[part].exchange(0); }
     // Audio side: one attempt; false when the word is taken or the part is waited for.
     bool TryLockActiveSlotFromAudio(uint32_t part);
+    bool TryLockTransitionSlotFromAudio(uint32_t part)
+    {
+        uint32_t expected = 0;
+        return !mWaitingB[part].load(std::memory_order_acquire) && mLockB[part].compare_exchange_strong(expected, 1);
+    }
+    // Audio side: gives the word back only when the audio side holds it (1);
+    // a word held by the message side (2) is left alone.
+    void ReleaseActiveSlotFromAudio(uint32_t part) { ReleaseFromAudio(mLockA[part]); }
+    void ReleaseTransitionSlotFromAudio(uint32_t part) { ReleaseFromAudio(mLockB[part]); }
 
     uint32_t GetActiveSlotCount() const { return static_cast<uint32_t>(mActiveSlots.size()); }
     int32_t GetActiveProcessorId(uint32_t part) const
@@ -102,6 +111,10 @@ public:
     PlugInHandler* GetSlotHandler(uint32_t part) const
     {
         return part < mActiveSlots.size() ? mActiveSlots[part].mHandler.get() : nullptr;
+    }
+    PlugInHandler* GetTransitionSlotHandler(uint32_t part) const
+    {
+        return part < mTransitionSlots.size() ? mTransitionSlots[part].mHandler.get() : nullptr;
     }
     std::vector<PluginSlot>& GetActiveSlots() { return mActiveSlots; }
     std::vector<PluginSlot>& GetTransitionSlots() { return mTransitionSlots; }
@@ -121,6 +134,11 @@ public:
     const std::vector<EngineOutputTable>& GetWriteTables() const { return mWriteTables; }
 
 private:
+    static void ReleaseFromAudio(std::atomic<uint32_t>& word)
+    {
+        uint32_t held = 1;
+        word.compare_exchange_strong(held, 0);
+    }
     static void LockWithSleep(std::atomic<uint32_t>& word, std::atomic<uint8_t>& waiting);
     static void LockWithYield(std::atomic<uint32_t>& word, uint32_t value);
     void ForEachSlot(const std::function<void(PluginSlot&)>& visit);

@@ -45,6 +45,8 @@ struct FeedbackTap {
 // into the engine's process data and back, and owns every queue between these
 // threads, allocated once so that the audio side never allocates.
 class ProcessDataManager : public juce::Timer {
+    friend class PlugInsMixer; // audio set-up of a lane and its load report
+
 public:
     static constexpr uint32_t kSlotCount = 4;
     static constexpr uint32_t kValueSlotCount = 3;
@@ -55,8 +57,12 @@ public:
     ProcessDataManager(const ProcessDataManager&) = delete;
     ProcessDataManager& operator=(const ProcessDataManager&) = delete;
 
-    // The 20 ms exchange with the message thread belongs to the exchange code.
-    void timerCallback() override {}
+    // Message thread, every 20 ms: drains what the engines sent back into the
+    // controller's parameters.
+    void timerCallback() override;
+    // Message thread: a value or data block of an internal parameter for its
+    // slot's engine, queued while processing runs, applied directly otherwise.
+    bool PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size);
     virtual void OnMidiHook(uint32_t /*slot*/, PlugInHandler* /*handler*/, Steinberg::Vst::ProcessData* /*host*/,
                             ProcessDataWithBuffers& /*data*/, uint32_t& /*transitionState*/)
     {
