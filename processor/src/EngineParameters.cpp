@@ -24,6 +24,7 @@ constexpr uint32_t kFirstLed = 262;
 constexpr uint32_t kLastLed = 277;
 constexpr uint32_t kClockLed = 278;
 constexpr uint32_t kExternalLed = 279;
+constexpr uint32_t kFirstTrackingActive = 287; // TRACKING_ACTIVE1 .. TRACKING_ACTIVE4
 constexpr uint32_t kFirstTrackingPosition = 283;
 constexpr uint32_t kLastTrackingActive = 290;
 constexpr uint32_t kAftertouch = 291;
@@ -123,8 +124,10 @@ float EngineParameters::Get(uint32_t index)
     default:
         break;
     }
-    // TEMPORARY: the tracking generators' positions and active flags
-    // (283..290) read 0 until those generators are built.
+    if (index >= kFirstTrackingPosition && index < kFirstTrackingPosition + EngineModules::kTrackingCount)
+        return mEngine.Modules().tracking[index - kFirstTrackingPosition].indicator;
+    if (index >= kFirstTrackingActive && index < kFirstTrackingActive + EngineModules::kTrackingCount)
+        return mEngine.Modules().tracking[index - kFirstTrackingActive].frame.inUse != 0 ? 1.0f : 0.0f;
     return 0.0f;
 }
 

@@ -1,7 +1,5 @@
 // The engine's calls into its modules, one hook per role, in the order the
-// engine makes them. TEMPORARY: the ring modulator, sample and hold,
-// electronic switch, envelope follower, tracking generators, stereo delay and
-// chorus fill their own lines here when they land.
+// engine makes them.
 #include "SynthEngine.h"
 
 #include "modules/PatchBay.h"
@@ -17,6 +15,38 @@ constexpr int64_t kEnvelopeSetUp = Envelope::kSetUpFromEngine;
 constexpr int kConstructionRate = 44100;
 constexpr int64_t kSequencerSetUpCount = 16; // the sequencer is built for 16, not for the voice count
 void ResetEnvelopeVoices(EngineModules& m);
+
+// The small per-voice modules of the patch, for what the engine does to
+// all of them alike.
+template <typename Visit>
+void ForEachPatchModule(EngineModules& m, Visit visit)
+{
+    visit(m.follower.frame, m.follower.output);
+    visit(m.ringModulator.frame, m.ringModulator.output);
+    visit(m.sampleHold.frame, m.sampleHold.held);
+    visit(m.sampleHold.frame, m.sampleHold.clock);
+    visit(m.electronicSwitch.frame, m.electronicSwitch.output);
+    for (TrackingGenerator& gen : m.tracking)
+        visit(gen.frame, gen.output);
+}
+
+// The ring modulator runs voice by voice: active voices render, the others
+// are zeroed once; all are zeroed once when it goes out of use.
+void ProcessRingModulator(RingModulator& ring)
+{
+    if (ring.frame.inUse == 0) {
+        if (ring.frame.TakeClear())
+            for (int64_t v = 0; v < kMaxVoices; ++v)
+                RingModulator::ClearVoice(ring, v);
+        return;
+    }
+    for (int64_t v = 0; v < ring.frame.Voices(); ++v) {
+        if (ring.frame.voiceState[v] == kVoiceActive)
+            RingModulator::ProcessVoice(ring, v);
+        else
+            RingModulator::ClearVoice(ring, v);
+    }
+}
 } // namespace
 
 bool SynthEngine::InitModules()
@@ -58,6 +88,9 @@ bool SynthEngine::InitModules()
     ok = Vca::Init(m.vca, mKeyboard.voiceCount, mTiming.blockLength, mTiming.historyLength, kConstructionRate) == 0
         && ok;
     (void)kOscillatorSetUp;
+    ok = StereoDelay::Init(m.delay, kConstructionRate) == 0 && ok;
+    m.chorusSetUp = ChorusSetUp{static_cast<float>(kConstructionRate), mTiming.blockLength};
+    ok = Chorus::Init(m.chorus, m.chorusSetUp) == 0 && ok;
 
     const ModuleSetUp setUp{mKeyboard.voiceCount, mTiming.blockLength, mTiming.historyLength};
     VoltageProcessorControl& vc = m.voltageControl;
@@ -67,6 +100,12 @@ bool SynthEngine::InitModules()
     ok = VoltageProcessor::Init(m.voltageProcessor, vc, VoltageProcessor::kSetUpFromEngine, kConstructionRate) == 0
         && ok;
     ok = NoiseGenerator::Init(m.noise, setUp, NoiseGenerator::kSetUpFromEngine, kConstructionRate) == 0 && ok;
+    ok = RingModulator::Init(m.ringModulator, setUp, kConstructionRate) == 0 && ok;
+    ok = SampleAndHold::Init(m.sampleHold, setUp, kConstructionRate) == 0 && ok;
+    ok = ElectronicSwitch::Init(m.electronicSwitch, setUp, kConstructionRate) == 0 && ok;
+    for (TrackingGenerator& gen : m.tracking)
+        ok = TrackingGenerator::Init(gen, setUp, kConstructionRate) == 0 && ok;
+    ok = EnvelopeFollower::Init(m.follower, setUp, kConstructionRate) == 0 && ok;
     ok = Reverb::Init(m.reverb, setUp, Reverb::kSetUpFromEngine, kConstructionRate) == 0 && ok;
     LfoControl& lc = m.lfoControl;
     lc.voiceCount = setUp.voiceCount;
@@ -97,6 +136,14 @@ void SynthEngine::FreeModules()
     Lfo::Free(m.lfo);
     Reverb::Free(m.reverb);
     Sequencer::Free(m.sequencer);
+    EnvelopeFollower::Free(m.follower);
+    RingModulator::Free(m.ringModulator);
+    SampleAndHold::Free(m.sampleHold);
+    ElectronicSwitch::Free(m.electronicSwitch);
+    for (TrackingGenerator& gen : m.tracking)
+        TrackingGenerator::Free(gen);
+    StereoDelay::Free(m.delay);
+    Chorus::Free(m.chorus);
 }
 
 void SynthEngine::ReadModuleUse() {}
@@ -112,11 +159,17 @@ void SynthEngine::ProcessControlModules()
 void SynthEngine::ProcessVoiceModules()
 {
     EngineModules& m = mModules;
+    for (TrackingGenerator& gen : m.tracking)
+        TrackingGenerator::Process(gen);
     for (Oscillator& osc : m.oscillators)
         Oscillator::Process(osc);
     Filter::Process(m.filter);
     VoltageProcessor::Process(m.voltageProcessor);
     NoiseGenerator::Process(m.noise);
+    ProcessRingModulator(m.ringModulator);
+    SampleAndHold::Process(m.sampleHold);
+    ElectronicSwitch::Process(m.electronicSwitch);
+    EnvelopeFollower::Process(m.follower);
     Vca::Process(m.vca);
 }
 
@@ -130,6 +183,7 @@ void SynthEngine::SendVoiceState(int64_t voice, int64_t state)
     VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateVoiceState);
     m.vca.voiceState[voice] = state;
     m.noise.voiceState[voice] = state;
+    ForEachPatchModule(m, [&](VoiceModuleFrame& frame, JackBank&) { frame.voiceState[voice] = state; });
     m.lfoControl.voice = voice;
     m.lfoControl.voiceState = state;
     Lfo::Update(m.lfo, m.lfoControl, Lfo::kUpdateVoiceState);
@@ -220,6 +274,14 @@ void SynthEngine::SetModuleVoiceCount(int64_t count)
     VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateVoiceCount);
     m.sequencerControl.voiceCount = voices;
     Sequencer::Update(m.sequencer, m.sequencerControl, Sequencer::kUpdateVoiceCount);
+    // The voices given up go idle with their outputs zeroed.
+    ForEachPatchModule(m, [&](VoiceModuleFrame& frame, JackBank& outputs) {
+        for (int64_t v = voices; v < frame.Voices(); ++v) {
+            frame.voiceState[v] = kVoiceIdle;
+            outputs[v].Zero();
+        }
+    });
+    ForEachPatchModule(m, [&](VoiceModuleFrame& frame, JackBank&) { frame.voiceCount = voices; });
 }
 
 void SynthEngine::SilenceModules()
@@ -232,6 +294,7 @@ void SynthEngine::SilenceModules()
     VoltageProcessor::Silence(m.voltageProcessor);
     m.noise.output.ZeroAll();
     Lfo::Silence(m.lfo);
+    ForEachPatchModule(m, [](VoiceModuleFrame&, JackBank& outputs) { outputs.ZeroAll(); });
     ResetEnvelopeVoices(m);
 }
 
@@ -262,6 +325,12 @@ void SynthEngine::ModulesSampleRate(float sampleRate)
     Filter::Process(m.filter);
     VoltageProcessor::Process(m.voltageProcessor);
     NoiseGenerator::Process(m.noise);
+    EnvelopeFollower::Process(m.follower);
+    ProcessRingModulator(m.ringModulator);
+    SampleAndHold::Process(m.sampleHold);
+    ElectronicSwitch::Process(m.electronicSwitch);
+    for (TrackingGenerator& gen : m.tracking)
+        TrackingGenerator::Process(gen);
     Lfo::Process(m.lfo);
     Vca::Process(m.vca);
 
@@ -276,6 +345,14 @@ void SynthEngine::ModulesSampleRate(float sampleRate)
     Lfo::SetSampleRate(m.lfo, sampleRate);
     Reverb::SetSampleRate(m.reverb, sampleRate);
     Sequencer::SetSampleRate(m.sequencer, sampleRate);
+    EnvelopeFollower::SetSampleRate(m.follower, sampleRate);
+    RingModulator::SetSampleRate(m.ringModulator, sampleRate);
+    SampleAndHold::SetSampleRate(m.sampleHold, sampleRate);
+    ElectronicSwitch::SetSampleRate(m.electronicSwitch, sampleRate);
+    for (TrackingGenerator& gen : m.tracking)
+        TrackingGenerator::SetSampleRate(gen, sampleRate);
+    StereoDelay::SetSampleRate(m.delay, sampleRate);
+    Chorus::SetSampleRate(m.chorus, sampleRate);
 }
 
 void SynthEngine::ProcessReverb(const float* input)
@@ -308,15 +385,23 @@ void SynthEngine::HoldReverbOutput(int64_t side, bool hold)
 
 void SynthEngine::LoadTrackingCurve(int64_t generator, const float* points)
 {
-    // TEMPORARY: the tracking generators take their curves when they land.
-    (void)generator;
-    (void)points;
+    const int64_t n = std::clamp<int64_t>(generator, 0, EngineModules::kTrackingCount - 1);
+    TrackingGenerator::LoadCurve(mModules.tracking[n], points);
 }
 
 void SynthEngine::ProcessEffects(float* left, float* right)
 {
-    (void)left;
-    (void)right;
+    // The chorus reads the mono mix; the delay then runs on its stereo
+    // result in place, or on the mono mix when the chorus is off.
+    EngineModules& m = mModules;
+    const int64_t n = mTiming.blockLength;
+    if (mSettings.chorusOn != 0) {
+        Chorus::Process(m.chorus, mMonoMix.get(), left, right, n);
+        if (mSettings.delayOn != 0)
+            StereoDelay::ProcessStereo(m.delay, left, right, left, right, n);
+    } else if (mSettings.delayOn != 0) {
+        StereoDelay::ProcessMono(m.delay, mMonoMix.get(), left, right, n);
+    }
 }
 
 int SynthEngine::HandleModuleEvent(EngineEvent& event, uint32_t code)
@@ -449,6 +534,43 @@ int SynthEngine::HandleModuleEvent(EngineEvent& event, uint32_t code)
         m.reverb.selector = event.mSelector;
         Reverb::Configure(m.reverb);
         break;
+    case DelaySettings: {
+        StereoDelayParameters& p = m.delayParameters;
+        p.timeLeft = event.mTimeLeft;
+        p.timeRight = event.mTimeRight;
+        p.feedbackLeft = event.mFeedbackLeft;
+        p.feedbackRight = event.mFeedbackRight;
+        p.divisionLeft = event.mDivision;
+        p.divisionRight = event.mDivision2;
+        p.syncOn = event.mTempoSync;
+        p.tempo = event.mTempo;
+        p.wet = event.mDryWet;
+        StereoDelay::Update(m.delay, p, StereoDelay::kUpdateSettings);
+        break;
+    }
+    case ChorusSettings:
+        Chorus::Set(m.chorus, ChorusParameters{event.mDryWet, event.mChorusDepth, event.mChorusRate});
+        break;
+    case FollowerSettings:
+        EnvelopeFollower::SetTime(m.follower, event.mAttack);
+        break;
+    case SampleHoldSettings: {
+        // Free running, the rate knob sets the clock's square: twice as
+        // many toggles. Synchronised, the tempo rate is the toggle rate.
+        const float toggles = event.mTempoSync != 0 ? event.SyncedRate(0.0f) : 2.0f * event.mRates[0];
+        SampleAndHold::Configure(m.sampleHold, toggles, event.mAmounts[0]);
+        break;
+    }
+    case RingModulatorSettings:
+        m.ringModulator.highQuality = event.mSelector != 0 ? 1 : 0;
+        m.ringModulator.amount1 = event.mAmounts[0];
+        m.ringModulator.amount2 = event.mAmounts[1];
+        break;
+    case TrackingSettings: {
+        TrackingGenerator& gen = m.tracking[std::clamp<int64_t>(event.mSubUnit, 0, EngineModules::kTrackingCount - 1)];
+        TrackingGenerator::Configure(gen, event.mAmounts[0], event.SyncedRate(event.mRates[0]), event.mAttack);
+        break;
+    }
     case VoiceDrift:
         oc.driftSmoothing = 0.000002f;
         oc.driftDepth = event.mFine * 10.0f;

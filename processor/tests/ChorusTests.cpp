@@ -31,7 +31,7 @@ TEST_F(ChorusTest, DepthZeroGivesAFactorOfOne)
 {
     for (float s : {-1.0f, -0.3f, 0.0f, 0.7f, 1.0f})
         EXPECT_EQ(1.0f, SineLfo::Factor(mChorus.lfoA, 0.0f, s));
-    Chorus::Set(mChorus, ChorusSettings{1.0f, 0.0f, 5.0f});
+    Chorus::Set(mChorus, ChorusParameters{1.0f, 0.0f, 5.0f});
     Run(0.0f, 44100);
     EXPECT_NEAR(1.0f, mChorus.multiplier, 1e-5f);
     EXPECT_NEAR(20.0f, mChorus.baseTime, 1e-3f);
@@ -49,7 +49,7 @@ TEST_F(ChorusTest, FullDepthSwingsTheFactorByTwoOctaves)
 TEST_F(ChorusTest, RateHasAFloor)
 {
     for (float rate : {0.0f, -3.0f, 1e-9f, std::numeric_limits<float>::quiet_NaN()}) {
-        Chorus::Set(mChorus, ChorusSettings{0.5f, 0.1f, rate});
+        Chorus::Set(mChorus, ChorusParameters{0.5f, 0.1f, rate});
         EXPECT_EQ(0.000001f, mChorus.lfoA.rate) << rate;
     }
     EXPECT_EQ(0.02f, mChorus.lfoB.rate);
@@ -58,7 +58,7 @@ TEST_F(ChorusTest, RateHasAFloor)
 
 TEST_F(ChorusTest, WetZeroLeavesTheOutputs)
 {
-    Chorus::Set(mChorus, ChorusSettings{0.0f, 0.15f, 1.0f});
+    Chorus::Set(mChorus, ChorusParameters{0.0f, 0.15f, 1.0f});
     mChorus.wet = 0.0f;
     Run(0.7f, 4410);
     for (size_t i = 0; i < mLeft.size(); ++i) {
@@ -70,7 +70,7 @@ TEST_F(ChorusTest, WetZeroLeavesTheOutputs)
 TEST_F(ChorusTest, ReadTimesStayWithinTheModulationRange)
 {
     // Full knob depth 0.15: base 20 x 2^(+-0.3) ms plus side offsets 0 .. 6.25 ms.
-    Chorus::Set(mChorus, ChorusSettings{1.0f, 0.15f, 3.0f});
+    Chorus::Set(mChorus, ChorusParameters{1.0f, 0.15f, 3.0f});
     Run(0.0f, 44100);
     for (int i = 0; i < 2000; ++i) {
         Run(0.0f, 44);
@@ -85,7 +85,7 @@ TEST_F(ChorusTest, ReadTimesStayWithinTheModulationRange)
 
 TEST_F(ChorusTest, SampleRateChangeClearsTheLinesInTheirRoom)
 {
-    Chorus::Set(mChorus, ChorusSettings{1.0f, 0.1f, 1.0f});
+    Chorus::Set(mChorus, ChorusParameters{1.0f, 0.1f, 1.0f});
     Run(1.0f, 4410);
     const float* storage = mChorus.line1.samples.get();
     const float phase = mChorus.lfoA.phase;

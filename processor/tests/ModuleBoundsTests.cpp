@@ -525,7 +525,7 @@ public:
         : OutputEffectBounds(input)
     {
         Chorus::Init(mChorus, ChorusSetUp{44100.0f, kBlockLength});
-        Chorus::Set(mChorus, ChorusSettings{1.0f, 1.0f, 30.0f});
+        Chorus::Set(mChorus, ChorusParameters{1.0f, 1.0f, 30.0f});
     }
     ~ChorusBounds() override { Chorus::Free(mChorus); }
 

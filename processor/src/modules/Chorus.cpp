@@ -43,7 +43,7 @@ void Chorus::SetSampleRate(Chorus& chorus, float sampleRate)
     SineLfo::SetSampleRate(chorus.lfoB, sampleRate);
 }
 
-void Chorus::Set(Chorus& chorus, const ChorusSettings& settings)
+void Chorus::Set(Chorus& chorus, const ChorusParameters& settings)
 {
     chorus.wetTarget = settings.wet;
     chorus.depthTarget = std::min(settings.depth, 1.0f);

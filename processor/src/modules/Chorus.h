@@ -14,7 +14,7 @@ struct ChorusSetUp {
 };
 
 // The chorus settings the engine writes on a chorus change.
-struct ChorusSettings {
+struct ChorusParameters {
     float wet = 0.0f;   // dry/wet amount, 0..1
     float depth = 0.0f; // 0.15 x the depth knob
     float rate = 0.0f;  // Hz
@@ -50,7 +50,7 @@ struct Chorus {
     static int Init(Chorus& chorus, const ChorusSetUp& setUp);
     // New smoothing, both lines cleared (their room is kept), the sines keep their phases.
     static void SetSampleRate(Chorus& chorus, float sampleRate);
-    static void Set(Chorus& chorus, const ChorusSettings& settings);
+    static void Set(Chorus& chorus, const ChorusParameters& settings);
     // Adds wet x the chorus of `input` to both outputs.
     static void Process(Chorus& chorus, const float* input, float* outLeft, float* outRight, int64_t count);
     static void Free(Chorus& chorus);

@@ -38,6 +38,13 @@ void ReleaseModule(Module& module, int64_t& enabled)
     }
 }
 
+// Counts one open cable of a module of the patch's small per-voice kind.
+JackRecord* OpenFrame(VoiceModuleFrame& frame, JackRecord& jack)
+{
+    OpenModule(frame, frame.inUse, frame.needsClear);
+    return &jack;
+}
+
 JackRecord** VcaSlots(Vca& vca, int64_t destination)
 {
     switch (destination) {
@@ -167,9 +174,19 @@ JackRecord** PlainSlot(SynthEngine& engine, int64_t destination, int64_t voice)
         return &m.lfo.amSource[voice];
     if (InRange(destination, PatchBay::kVoltageProcessorAm1, kVoltagePairs))
         return &m.voltageProcessor.modulation[2 * (destination - PatchBay::kVoltageProcessorAm1)][voice];
-    // TEMPORARY: the ring modulator, sample and hold, electronic switch,
-    // envelope follower and tracking generator inputs (39..46, 55..58) get
-    // their slots when those modules land.
+    switch (destination) {
+    case PatchBay::kFollowerInput: return &m.follower.input[voice];
+    case PatchBay::kRingModulatorInput1: return &m.ringModulator.input1[voice];
+    case PatchBay::kRingModulatorInput2: return &m.ringModulator.input2[voice];
+    case PatchBay::kSampleHoldInput: return &m.sampleHold.input[voice];
+    case PatchBay::kSampleHoldClockInput: return &m.sampleHold.clockInput[voice];
+    case PatchBay::kSwitchA: return &m.electronicSwitch.inputA[voice];
+    case PatchBay::kSwitchB: return &m.electronicSwitch.inputB[voice];
+    case PatchBay::kSwitchClock: return &m.electronicSwitch.clock[voice];
+    default: break;
+    }
+    if (InRange(destination, PatchBay::kTrackingInput1, EngineModules::kTrackingCount))
+        return &m.tracking[destination - PatchBay::kTrackingInput1].input[voice];
     return nullptr;
 }
 
@@ -217,8 +234,24 @@ JackRecord* PatchBay::OpenSource(SynthEngine& engine, int64_t source, int64_t vo
     case kNoiseOutput:
         OpenModule(m.noise, m.noise.enabled, m.noise.clearPending);
         return &m.noise.output[v];
+    case kFollowerOutput:
+        return OpenFrame(m.follower.frame, m.follower.output[v]);
+    case kRingModulatorOutput:
+        return OpenFrame(m.ringModulator.frame, m.ringModulator.output[v]);
+    case kSampleHoldClock:
+        ++m.sampleHold.clockInUse;
+        return OpenFrame(m.sampleHold.frame, m.sampleHold.clock[v]);
+    case kSampleHoldHeld:
+        ++m.sampleHold.heldInUse;
+        return OpenFrame(m.sampleHold.frame, m.sampleHold.held[v]);
+    case kSwitchOutput:
+        return OpenFrame(m.electronicSwitch.frame, m.electronicSwitch.output[v]);
     default:
         break;
+    }
+    if (InRange(source, kTracking1, EngineModules::kTrackingCount)) {
+        TrackingGenerator& gen = m.tracking[source - kTracking1];
+        return OpenFrame(gen.frame, gen.output[v]);
     }
     if (InRange(source, kVoltageProcessor12, kVoltagePairs))
         return OpenVoltageProcessor(m.voltageProcessor, source - kVoltageProcessor12, v);
@@ -231,9 +264,6 @@ JackRecord* PatchBay::OpenSource(SynthEngine& engine, int64_t source, int64_t vo
         ++engine.CoreCableCount();
         return &core->Jack(v);
     }
-    // TEMPORARY: the envelope follower, ring modulator, sample and hold,
-    // electronic switch and tracking generator outputs (25, 26, 28..30,
-    // 35..38) open when those modules land.
     return nullptr;
 }
 
@@ -253,6 +283,8 @@ void PatchBay::ConnectDestination(SynthEngine& engine, int64_t destination, Jack
     }
     if (destination == kKeyboardLatch)
         engine.InputSlots(SynthEngine::kInputPortamentoTrigger)[v] = jack;
+    if (destination == kSwitchClock)
+        ElectronicSwitch::ResetClockRange(m.electronicSwitch, v); // the range is learned afresh
     if (JackRecord** second = SecondAmSlot(m, destination, v))
         *second = jack;
 }
@@ -287,8 +319,29 @@ void PatchBay::ReleaseSource(SynthEngine& engine, int64_t source, int64_t voice)
     case kNoiseOutput:
         ReleaseModule(m.noise, m.noise.enabled);
         return;
+    case kFollowerOutput:
+        ReleaseModule(m.follower.frame, m.follower.frame.inUse);
+        return;
+    case kRingModulatorOutput:
+        ReleaseModule(m.ringModulator.frame, m.ringModulator.frame.inUse);
+        return;
+    case kSampleHoldClock:
+    case kSampleHoldHeld: {
+        int64_t& outputUse = source == kSampleHoldClock ? m.sampleHold.clockInUse : m.sampleHold.heldInUse;
+        outputUse = std::max<int64_t>(outputUse - 1, 0);
+        ReleaseModule(m.sampleHold.frame, m.sampleHold.frame.inUse);
+        return;
+    }
+    case kSwitchOutput:
+        ReleaseModule(m.electronicSwitch.frame, m.electronicSwitch.frame.inUse);
+        return;
     default:
         break;
+    }
+    if (InRange(source, kTracking1, EngineModules::kTrackingCount)) {
+        TrackingGenerator& gen = m.tracking[source - kTracking1];
+        ReleaseModule(gen.frame, gen.frame.inUse);
+        return;
     }
     if (InRange(source, kVoltageProcessor12, kVoltagePairs)) {
         VoltageProcessor& vp = m.voltageProcessor;

@@ -22,9 +22,15 @@ struct PatchBay {
         kArOutput = 17,
         kVcaOutput = 18,
         kReverbRight = 23,
+        kFollowerOutput = 25,
+        kRingModulatorOutput = 26,
         kNoiseOutput = 27,
+        kSampleHoldClock = 28,
+        kSampleHoldHeld = 29,
+        kSwitchOutput = 30,
         kVoltageProcessor12 = 31, // 31..34: the first unit of each pair
         kLfoSine = 39,            // 39..43: sine, ramp, square, gate, triangle
+        kTracking1 = 35,          // 35..38
         kSequencerFirst = 44,     // 44..53
     };
     enum Destination : int64_t {
@@ -44,7 +50,16 @@ struct PatchBay {
         kRightOutput = 36,
         kExternalVibrato = 37,
         kReverbInput = 38,
+        kFollowerInput = 39,
+        kRingModulatorInput1 = 40,
+        kRingModulatorInput2 = 41,
+        kSampleHoldInput = 42,
+        kSampleHoldClockInput = 43,
+        kSwitchA = 44,
+        kSwitchB = 45,
+        kSwitchClock = 46,
         kVoltageProcessorInput1 = 47, // 47..54
+        kTrackingInput1 = 55,         // 55..58
         kSequencerKeyboard = 59,      // 59..68
         kLfoAm = 70,
         kVoltageProcessorAm1 = 71,    // 71..74: units 1-2, 3-4, 5-6, 7
