@@ -1,0 +1,135 @@
+// The processor host's audio path (host-to-engine conversion, the handler,
+// engine-to-host conversion) allocates nothing once warmed up, with logging
+// off. A replaced global operator new counts the allocations of the calling
+// thread; it lives in this executable alone.
+#include "HostProcessDataFakes.h"
+#include "NoOpEngine.h"
+#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/ProcessDataManager.h"
+#include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "ParamsTestRecords.h"
+#include "ProcessHostFakes.h"
+
+#include "CLog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local bool tCounting = false;
+thread_local long tAllocations = 0;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (tCounting)
+        ++tAllocations;
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
+
+using namespace Ondrel::WrapperLib;
+using Ondrel::Processor::ProcessorMidiEvent;
+
+TEST(ProcessHostAllocation, CounterSeesTheCallingThreadsAllocations)
+{
+    tAllocations = 0;
+    tCounting = true;
+    ::operator delete(::operator new(16)); // an explicit call: not elided
+    tCounting = false;
+    EXPECT_EQ(tAllocations, 1);
+}
+
+TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
+{
+    CSingleton<CLog>::DestroyInstance(); // logging off
+    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    FakeProcessHostController controller(5);
+    ParameterDescriptors& table = CSingleton<InstrumentParamDescArray>::GetInstance()->At(5);
+    for (uint32_t index = 0; index < 8; ++index) {
+        ParameterDescriptor record = ParamsTestRecords::Named("Param" + std::to_string(index));
+        record.mProcessorParamName = record.mName;
+        record.mProcessorInstance = 0;
+        ParamsTestRecords::Append(table, std::move(record), false);
+        table.SetDescriptorPlugInsBinding(index, std::nullopt, index);
+    }
+    controller.mReserved[{0, 0}] = 1000;
+    controller.mReservedInternal[{5, 0}] = 0x80000000u;
+    controller.mOutputMidi.SetOutputEnabled(true);
+
+    NoOpFactory factory;
+    PlugInHandler handler("No-op", 5, &factory, nullptr);
+    ASSERT_TRUE(handler.Init(false));
+    float rate = 48000.0f;
+    ASSERT_TRUE(handler.SetUpProcessing(&rate));
+    ProcessDataManager manager;
+    manager.SetUp(&controller, nullptr);
+    manager.RefreshSlotParameters(0);
+    ProcessDataWithBuffers data;
+    FakeHostBlock host(256);
+    for (int16_t note = 0; note < 4; ++note)
+        host.events.AddNoteOn(0, static_cast<int16_t>(60 + note), 0.8f, note * 10);
+    host.changes.mQueues.emplace_back(1, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.2}, {100, 0.4}});
+    host.changes.mQueues.emplace_back(3, std::vector<std::pair<Steinberg::int32, double>>{{50, 0.9}});
+    host.outputEvents.mEvents.reserve(64);
+    std::array<uint8_t, 64> bytes{};
+    std::array<Ondrel::Processor::OutputDataParameter, 2> engineData{{{2, bytes.size(), bytes.data()},
+                                                                       {4, bytes.size(), bytes.data()}}};
+    SlotQueues& queues = manager.GetQueues(0);
+
+    auto runBlock = [&] {
+        queues.mParamInputQueue.Push({5, 2, 0.3f});
+        queues.mGuiMidiQueue.Push({ProcessorMidiEvent::Pack(0x90, 70, 90), 0, 3});
+        uint32_t state = 0;
+        manager.SetUpOndrelProcessData(&host.data, data, 0, &handler, true);
+        manager.SetUpMidi(&host.data, data, 0, &handler, state);
+        handler.Process(data);
+        data.mOutputParameterChanges.mCount = 2;
+        data.mOutputParameterChanges.mRecords[0] = {1, 0, 0.5f};
+        data.mOutputParameterChanges.mRecords[1] = {3, 0, 0.25f};
+        data.mOutputDataParameters.mRecords = engineData.data();
+        data.mOutputDataParameters.mCount = 2;
+        data.mOutputMidiEvents.mCount = 1;
+        data.mOutputMidiEvents.mRecords[0] = {ProcessorMidiEvent::Pack(0xE0, 0, 64), 0, 0};
+        manager.TearDownOndrelProcessData(data, &host.data, 0, &handler, true);
+        tCounting = false;
+        // The message side's share: drain what the audio side queued.
+        while (OutputDataMessage* message = queues.mMessageOutputQueue.Front()) {
+            manager.ReleaseOutputMessage(0, *message);
+            queues.mMessageOutputQueue.PopFront();
+        }
+        queues.mParamOutputQueue.DropAll();
+        queues.mDataReturnQueue.DropAll();
+        controller.mOutputMidi.GetParamQueue().DropAll();
+        controller.mOutputMidi.GetNoteQueue().DropAll();
+        host.outputEvents.mEvents.clear();
+    };
+    for (int block = 0; block < 100; ++block)
+        runBlock();
+    long total = 0;
+    for (int block = 0; block < 10000; ++block) {
+        tAllocations = 0;
+        tCounting = true;
+        runBlock();
+        total += tAllocations;
+    }
+    EXPECT_EQ(total, 0);
+    EXPECT_FALSE(manager.IsOverflowing(0));
+}
+
+} // namespace
