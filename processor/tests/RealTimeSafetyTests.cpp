@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<bool> gCounting{false};
@@ -105,5 +106,30 @@ TEST(RealTimeSafety, EventsBetweenBlocksAllocateNothing)
         harness.Send(code);
     }
     harness.Render(20);
+    EXPECT_EQ(watch.Count(), 0);
+}
+
+TEST(RealTimeSafety, StateLoadsParameterChangesAndFirstCurvesAllocateNothing)
+{
+    auto processor = std::make_unique<OrvexProcessor>();
+    ASSERT_TRUE(processor->Initialize(nullptr));
+    std::vector<uint8_t> state(5288);
+    uint64_t size = state.size();
+    ASSERT_TRUE(processor->GetState(state.data(), &size));
+    std::vector<float> curve(255, 0.5f);
+    float left[44];
+    float right[44];
+    float* outputs[2] = {left, right};
+
+    AllocationWatch watch;
+    processor->SetState(state.data(), state.size());
+    int32_t bytes = 1020;
+    for (uint32_t index = 256; index <= 259; ++index) // each generator's first curve
+        ASSERT_TRUE(processor->SetParameterData(index, curve.data(), &bytes));
+    for (float value : {0.3f, 0.9f, 0.0f, 1.0f / 64.0f})
+        for (uint32_t index = 0; index < 297; ++index) { // 297 only prepares a display text
+            processor->SetParameterValue(index, index == 295 ? 0.0f : value);
+            processor->ProcessBlock(nullptr, outputs, 44, nullptr);
+        }
     EXPECT_EQ(watch.Count(), 0);
 }

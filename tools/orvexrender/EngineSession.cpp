@@ -59,6 +59,10 @@ std::unique_ptr<EngineSession> EngineSession::Open(const std::string& libraryPat
         error = "the engine refused its set-up";
         return nullptr;
     }
+    // Initialize only writes the default patch into the state; loading the
+    // state applies it. Then the keyboard triggers the envelopes.
+    session->mProcessor->SetState(nullptr, 0);
+    session->mProcessor->SetParameterValue(kKeyboardTriggerParameter, 1.0f);
     return session;
 }
 
@@ -72,6 +76,10 @@ void EngineSession::Play(const Melody& melody, bool referenceTone, WavWriter& wr
     data.mOutputs = outputs;
     data.mFrameCount = block;
     data.mTransport.mTempo = 120.0f;
+
+    // One block before the first note, as a host runs: the all-notes-off
+    // that loading the state queued is drained before any note arrives.
+    mProcessor->Process_V8(&data);
 
     bool toneSent = false;
     auto next = melody.Events().begin();

@@ -16,6 +16,8 @@ class EngineSession {
 public:
     static constexpr int32_t kSampleRate = 44100;
     static constexpr uint32_t kReferenceToneParameter = 176;
+    // CHOIX_TRIGG_ENVELOPPES: the keyboard, not the sample and hold, triggers the envelopes.
+    static constexpr uint32_t kKeyboardTriggerParameter = 126;
 
     ~EngineSession();
     EngineSession(const EngineSession&) = delete;
