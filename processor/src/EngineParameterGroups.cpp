@@ -504,9 +504,7 @@ void EngineParameters::VoiceGroup(uint32_t index, float value)
         mEvent.mSelector = 0;
     }
     PatchJack(kKeyboardRepeatJack, static_cast<float>(source), 1.0f);
-    // Voice index 0..9: 1 to 8 voices, then 16 and 32.
-    const int64_t voiceIndex = static_cast<int64_t>(Stored(kVoiceCountParameter));
-    const int64_t voices = voiceIndex == 8 ? 16 : (voiceIndex == 9 ? 32 : voiceIndex + 1);
+    const int64_t voices = ParameterTable::VoiceCount(static_cast<int64_t>(Stored(kVoiceCountParameter)));
     mEvent.mVoiceCount = std::clamp<int64_t>(voices, 1, kMaxVoiceCount);
     Send(VoiceCount);
 }

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "ParameterTable.h"
+#include "ParameterTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,16 +155,35 @@ bool OrvexProcessor::SetState(const void* blob, uint64_t size)
     return true;
 }
 
-// TEMPORARY: display texts come with the parameter texts.
 void OrvexProcessor::UpdateDisplayText(int32_t index)
 {
     GetParameterDisplayText(index);
+    if (mStagingText[0] == '\0')
+        return; // no text: the published one stays and the host sees nothing new
+    mNewDisplayText = 1;
+    std::memset(mDisplayText, 0, sizeof(mDisplayText));
+    std::memcpy(mDisplayText, mStagingText, strnlen(mStagingText, sizeof(mDisplayText) - 1));
 }
 
 void OrvexProcessor::GetParameterDisplayText(int32_t index)
 {
-    (void)index;
-    std::memset(mStagingText, 0, 256);
+    std::memset(mStagingText, 0, sizeof(mDisplayText));
+    ParameterTexts::Format(index, mStateBlock, mStagingText, sizeof(mStagingText));
+}
+
+bool OrvexProcessor::GetOutputDataParameters(OutputDataParameter** records, int32_t* count)
+{
+    mOutputData.mIndex = kTooltipTextParameter;
+    mOutputData.mSize = sizeof(mDisplayText);
+    mOutputData.mData = mDisplayText;
+    if (mNewDisplayText == 0)
+        return false;
+    mNewDisplayText = 0;
+    if (records != nullptr)
+        *records = &mOutputData;
+    if (count != nullptr)
+        *count = 1;
+    return true;
 }
 
 bool OrvexProcessor::ProcessMidiEvent(const ProcessorMidiEvent* event)

@@ -21,6 +21,7 @@ public:
     static constexpr float kMinSampleRate = 44100.0f;
     static constexpr float kMaxSampleRate = 96000.0f;
     static constexpr int32_t kMidiOutputSlots = 128;
+    static constexpr int32_t kTooltipTextParameter = 296;
 
     OrvexProcessor();
     ~OrvexProcessor() override;
@@ -39,6 +40,8 @@ public:
     bool ProcessMidiEvent(const ProcessorMidiEvent* event) override;
     bool Reset() override;
     bool GetOutputMidi(ProcessorMidiEvent** events, uint32_t* count) override;
+    // The display text published by the last UpdateDisplayText, once.
+    bool GetOutputDataParameters(OutputDataParameter** records, int32_t* count) override;
     bool Process_V6(void*) override { return false; }
     bool IsLoading() override { return false; }
     void LoadingTick() override {}

@@ -112,4 +112,13 @@ int64_t ParameterTable::NormalledSource(int64_t jack)
     return -1;
 }
 
+int64_t ParameterTable::VoiceCount(int64_t voiceIndex)
+{
+    if (voiceIndex == 8)
+        return 16;
+    if (voiceIndex == 9)
+        return 32;
+    return voiceIndex + 1;
+}
+
 } // namespace Ondrel::Processor

@@ -19,6 +19,8 @@ public:
     static int64_t InputJack(uint32_t index);
     // The source a destination jack takes when its cable is normalled, -1 for none.
     static int64_t NormalledSource(int64_t jack);
+    // The voices of the voice-count knob's stored index 0..9: 1 to 8, then 16 and 32.
+    static int64_t VoiceCount(int64_t voiceIndex);
 };
 
 } // namespace Ondrel::Processor
