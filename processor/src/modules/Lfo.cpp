@@ -1,4 +1,5 @@
 #include "Lfo.h"
+#include "TempoSync.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,12 +66,9 @@ int Lfo::Update(Lfo& lfo, const LfoControl& control, int64_t code)
 {
     switch (code) {
     case kUpdateParameters: {
-        float rate = control.rate;
-        if (control.tempoSync != 0) {
-            const float beatsPerSecond = control.tempo / 60.0f;
-            rate = control.division >= 0 ? beatsPerSecond * static_cast<float>(control.division)
-                                         : beatsPerSecond / static_cast<float>(-control.division);
-        }
+        const float rate = control.tempoSync != 0
+            ? static_cast<float>(TempoSyncedRate(control.tempo, control.division))
+            : control.rate;
         lfo.rate = std::max(rate, kMinRate);
         lfo.inverseRate = 1.0f / lfo.rate;
         lfo.skew = std::max(control.skew, kMinSkew);

@@ -1,4 +1,5 @@
 #include "Sequencer.h"
+#include "TempoSync.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,15 +371,9 @@ int Sequencer::Update(Sequencer& seq, const SequencerControl& control, int64_t c
             seq.stepSwitch[control.index] = static_cast<int64_t>(control.value);
         break;
     case kUpdateSettings: {
-        double rate = control.rate;
-        if (control.tempoSync != 0) {
-            const double beatsPerSecond = control.tempo / 60.0;
-            rate = control.division >= 0 ? beatsPerSecond * static_cast<double>(control.division)
-                                         : beatsPerSecond / static_cast<double>(-control.division);
-            rate = std::max(rate, kMinSyncedRate);
-        } else {
-            rate = std::max(rate, kMinFreeRate);
-        }
+        const double rate = control.tempoSync != 0
+            ? std::max(TempoSyncedRate(control.tempo, control.division), kMinSyncedRate)
+            : std::max(static_cast<double>(control.rate), kMinFreeRate);
         seq.rate = rate;
         seq.stepPeriod = 1000.0 / rate;
         seq.width = control.width;
