@@ -63,6 +63,26 @@ TEST_F(PlugInsManagerTest, RefusedInitialisationIsReportedAndKeptInTheSlot)
     EXPECT_FALSE(mManager->GetSlotHandler(0)->IsInitialised());
 }
 
+// An engine whose initialisation throws (duplicate parameter names) is
+// reported like a refusal, on the calling thread and on the cache's pool.
+TEST_F(PlugInsManagerTest, ThrowingInitialisationIsCaught)
+{
+    AddEngine("main", true);
+    mControl->processor.parameterNames = {"Cutoff", "Cutoff"};
+    mManager = std::make_unique<PlugInsManager>();
+    ASSERT_TRUE(mManager->Init(mController.get(), nullptr));
+    EXPECT_FALSE(mManager->LoadPlugInsFactories());
+    EXPECT_EQ(mLog.CountContaining("could not init the engine Stub Engine"), 1u);
+
+    mManager->SetCacheCapacity(4);
+    mManager->GetCacheDemand()[0] = {2, 4};
+    mManager->InitEngineCache();
+    // The slot's failed processor counts as one instance: one more is made.
+    EXPECT_EQ(mLog.CountContaining("could not init the engine Stub Engine"), 2u);
+    EXPECT_EQ(mLog.CountContaining("Failed to create processor for main"), 1u);
+    EXPECT_TRUE(mManager->GetCache().Empty());
+}
+
 TEST_F(PlugInsManagerTest, PuttingTheSameProcessorOnlySetsTheSlotUp)
 {
     AddEngine("main", true);
