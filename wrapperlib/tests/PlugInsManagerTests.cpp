@@ -80,7 +80,8 @@ TEST_F(PlugInsManagerTest, ThrowingInitialisationIsCaught)
     // The slot's failed processor counts as one instance: one more is made.
     EXPECT_EQ(mLog.CountContaining("could not init the engine Stub Engine"), 2u);
     EXPECT_EQ(mLog.CountContaining("Failed to create processor for main"), 1u);
-    EXPECT_TRUE(mManager->GetCache().Empty());
+    ASSERT_EQ(mManager->GetCache().Size(), 1u); // kept uninitialised, never played
+    EXPECT_FALSE(mManager->GetCache().GetOrder()[0]->mHandler->IsInitialised());
 }
 
 TEST_F(PlugInsManagerTest, PuttingTheSameProcessorOnlySetsTheSlotUp)
