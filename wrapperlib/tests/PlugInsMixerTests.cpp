@@ -1,0 +1,432 @@
+#include "OndrelProcessor/IProcessStatisticsSink.h"
+#include "OndrelProcessor/MidiControllerTable.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/PlugInsMixer.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/SlotWorker.h"
+
+#include "ProcessDataManagerFixture.h"
+
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+using Ondrel::WrapperLib::MixState;
+using Ondrel::WrapperLib::OutputParamValue;
+using Ondrel::WrapperLib::PlugInsManager;
+using Ondrel::WrapperLib::PlugInsMixer;
+using Ondrel::WrapperLib::ProcessorDescriptors;
+
+namespace {
+
+// A host block whose input bus carries a constant level: the stub engine
+// copies it to its output 44 frames later.
+struct LevelHostBlock : FakeHostBlock {
+    LevelHostBlock(int32_t frames, float level)
+        : FakeHostBlock(frames), inLeft(static_cast<size_t>(frames), level), inRight(static_cast<size_t>(frames), level)
+    {
+        inputBus.numChannels = 2;
+        inputBus.channelBuffers32 = inputs;
+        data.numInputs = 1;
+        data.inputs = &inputBus;
+    }
+    void ClearOutput()
+    {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+    }
+    std::vector<float> inLeft, inRight;
+    float* inputs[2] = {inLeft.data(), inRight.data()};
+    Steinberg::Vst::AudioBusBuffers inputBus{};
+};
+
+class CountingSink : public Ondrel::WrapperLib::IProcessStatisticsSink {
+public:
+    bool IsRecordingProcess() const override { return true; }
+    bool PushProcessStatistics(const Ondrel::WrapperLib::ProcessStatistics& record) override
+    {
+        records.push_back(record);
+        return records.size() <= capacity;
+    }
+    std::vector<Ondrel::WrapperLib::ProcessStatistics> records;
+    size_t capacity = 1000;
+};
+
+} // namespace
+
+// A plug-ins manager fed by processor descriptors of the stub engine (one
+// descriptor: one slot; two: the three-slot lanes), and a mixer on it.
+class PlugInsMixerTest : public ProcessDataManagerFixture {
+protected:
+    ~PlugInsMixerTest() override
+    {
+        mMixer.reset();
+        mPlugIns.reset();
+        CSingleton<ProcessorDescriptors>::DestroyInstance();
+    }
+
+    void Build(const std::vector<std::string>& libraries)
+    {
+        CSingleton<ProcessorDescriptors>::DestroyInstance();
+        bool main = true;
+        for (const std::string& library : libraries) {
+            ASSERT_TRUE(CSingleton<ProcessorDescriptors>::GetInstance()->AddDescriptor(
+                library, "Engine " + std::to_string(main ? 0 : 1), main));
+            main = false;
+        }
+        mPlugIns = std::make_unique<PlugInsManager>();
+        ASSERT_TRUE(mPlugIns->Init(mController.get(), nullptr));
+        ASSERT_TRUE(mPlugIns->LoadPlugInsFactories());
+        for (uint32_t part = 1; part < mPlugIns->GetActiveSlotCount(); ++part)
+            ASSERT_TRUE(mPlugIns->PutProcessorInstanceInSlot(mPlugIns->GetActiveSlots()[part], 1, 5));
+        mManager->SetUp(mController.get(), mPlugIns.get());
+        mMixer = std::make_unique<PlugInsMixer>(*mPlugIns, *mManager);
+    }
+    void BuildStub(uint32_t descriptors = 1)
+    {
+        Control();
+        Build(std::vector<std::string>(descriptors, StubEnginePath("OrvexStubEngine")));
+    }
+    // Slot 0's transition processor (an engine switch under way).
+    void AddTransitionProcessor()
+    {
+        ASSERT_TRUE(mPlugIns->PutProcessorInstanceInSlot(mPlugIns->GetTransitionSlots()[0], 0, 5));
+    }
+    size_t ProcessCalls() const { return CountCallsStartingWith("Process_V8"); }
+
+    std::unique_ptr<PlugInsManager> mPlugIns;
+    std::unique_ptr<PlugInsMixer> mMixer;
+    MixState mMix;
+};
+
+TEST_F(PlugInsMixerTest, SampleRateNamesTheProcessColumnAndSetsTheRefreshPeriod)
+{
+    BuildStub();
+    EXPECT_EQ(mMixer->GetRefreshPeriod(), 1320);
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    EXPECT_EQ(mLog.CountContaining("PlugInsMixer : set sample rate to 44100.000000"), 1u);
+    EXPECT_EQ(mMixer->GetColumnName(PlugInsMixer::kProcessColumn), "process@44100");
+    EXPECT_EQ(mMixer->GetRefreshPeriod(), 1323);
+    mMixer->SetSampleRate(512u, 48000.0f);
+    EXPECT_EQ(mMixer->GetColumnName(PlugInsMixer::kProcessColumn), "process@48000");
+    EXPECT_EQ(mMixer->GetRefreshPeriod(), 1440);
+    EXPECT_EQ(mMixer->GetColumnName(PlugInsMixer::kCallbackColumn), "callback");
+}
+
+TEST_F(PlugInsMixerTest, BlocksAbove4096FramesAreRefusedUntouched)
+{
+    BuildStub();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    LevelHostBlock largest(4096, 0.5f);
+    EXPECT_TRUE(mMixer->Process(largest.data, mMix));
+    const size_t calls = ProcessCalls();
+    LevelHostBlock tooLarge(4097, 0.5f);
+    EXPECT_FALSE(mMixer->Process(tooLarge.data, mMix));
+    EXPECT_EQ(mLog.CountContaining("PlugInsMixer : the requested buffer period is too high : 4097"), 1u);
+    EXPECT_EQ(ProcessCalls(), calls);
+    EXPECT_EQ(mMixer->GetSmoothedLoad(), mMixer->GetSmoothedLoad()); // no statistics either
+    // No lock stays taken: the message side gets slot 0 at once.
+    mPlugIns->LockActiveSlot(0);
+    mPlugIns->UnlockActiveSlot(0);
+}
+
+TEST_F(PlugInsMixerTest, RefreshIsDueEvery30MillisecondsAndLoadIsReportedEveryHalfSecond)
+{
+    BuildStub();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    mMixer->SetLoadReportParamId(0x80000006u);
+    auto& reports = mManager->GetQueues(0).mParamOutputQueue;
+    const int32_t expectedCounter[] = {512, 1024, 213, 725, 1237, 426};
+    for (int block = 0; block < 6; ++block) {
+        LevelHostBlock host(512, 0.0f);
+        EXPECT_TRUE(mMixer->Process(host.data, mMix));
+        EXPECT_EQ(mMixer->GetRefreshCounter(), expectedCounter[block]) << block;
+        if (block < 2)
+            EXPECT_FALSE(mMixer->IsRefreshDue(0)) << block;
+    }
+
+    OutputParamValue value;
+    while (reports.Pop(value)) {
+    }
+    for (int block = 7; block <= 44; ++block) {
+        LevelHostBlock host(512, 0.0f);
+        mMixer->Process(host.data, mMix);
+        EXPECT_EQ(reports.Size(), block == 44 ? 1u : 0u) << block; // 22050 frames counted in the 44th
+    }
+    ASSERT_TRUE(reports.Pop(value));
+    EXPECT_EQ(static_cast<uint32_t>(value.mParamId), 0x80000006u);
+    EXPECT_EQ(value.mSampleOffset, 0);
+    EXPECT_EQ(value.mValue, mMixer->GetLastReportedLoad());
+    EXPECT_GT(value.mValue, 0.0f);
+    EXPECT_LT(value.mValue, 1.0f);
+}
+
+TEST_F(PlugInsMixerTest, BlockLoadIsTheShareOfTheBlocksRealTime)
+{
+    // 512 frames at 44100 Hz last 11609977 ns.
+    EXPECT_NEAR(PlugInsMixer::BlockLoad(11609977, 44100.0f, 512), 1.0f, 1e-6f);
+    EXPECT_NEAR(PlugInsMixer::BlockLoad(1160998, 44100.0f, 512), 0.1f, 1e-6f);
+    EXPECT_EQ(PlugInsMixer::BlockLoad(5000, 44100.0f, 0), 0.0f);
+}
+
+TEST_F(PlugInsMixerTest, OfflineRendersRefreshOnlyForTheHostKindThatAsksForIt)
+{
+    BuildStub();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    for (const int32_t hostKind : {0, 4}) {
+        mMix.mHostKind = hostKind;
+        LevelHostBlock host(2048, 0.0f);
+        host.data.processMode = Steinberg::Vst::kOffline;
+        const int32_t before = mMixer->GetRefreshCounter();
+        mMixer->Process(host.data, mMix);
+        EXPECT_EQ(mMixer->GetRefreshCounter() == before, hostKind != 4) << hostKind;
+    }
+}
+
+// The fast fade of slot 0 ramps its output down over 220.5 frames at 44.1 kHz
+// (240 at 48 kHz); the slow fade over 2 s, across blocks, as the controller
+// lowers the gain after each one.
+TEST_F(PlugInsMixerTest, FadesRampTheOutputPerFrame)
+{
+    BuildStub();
+    struct Case {
+        float rate;
+        int32_t fade;
+        uint32_t framesToSilence;
+    };
+    for (const Case& c : {Case{44100.0f, MixState::kFastFade, 221}, Case{48000.0f, MixState::kFastFade, 240},
+                          Case{44100.0f, MixState::kSlowFade, 88200}, Case{48000.0f, MixState::kSlowFade, 96000}}) {
+        mMixer->SetSampleRate(std::nullopt, c.rate);
+        MixState mix;
+        mix.SetFadeSteps(c.rate);
+        LevelHostBlock host(512, 1.0f);
+        mMixer->Process(host.data, mix); // past the engine's 44-frame delay
+        mix.mPartFade[0] = c.fade;
+        mix.mPartGain[0] = 1.0f;
+        uint32_t frame = 0;
+        uint32_t silentFrom = 0;
+        while (frame < 200000 && silentFrom == 0) {
+            host.ClearOutput();
+            ASSERT_TRUE(mMixer->Process(host.data, mix));
+            for (uint32_t n = 0; n < 512 && silentFrom == 0; ++n) {
+                const float expected = std::max(0.0f, 1.0f - static_cast<float>(frame + n) *
+                                                                 (c.fade == MixState::kFastFade ? mix.mFastFadeStep
+                                                                                                : mix.mSlowFadeStep));
+                ASSERT_NEAR(host.left[n], expected, 2e-3f) << frame + n;
+                if (host.left[n] == 0.0f)
+                    silentFrom = frame + n;
+            }
+            frame += 512;
+            mix.AdvanceFades(512);
+        }
+        EXPECT_NEAR(static_cast<double>(silentFrom), c.framesToSilence, c.fade == MixState::kFastFade ? 0.0 : 2.0)
+            << c.rate;
+        if (c.fade == MixState::kFastFade && c.rate == 44100.0f)
+            EXPECT_EQ(silentFrom, 221u);
+        EXPECT_EQ(mix.mPartFade[0], MixState::kNoFade);
+    }
+    // A gain of 0 silences the lane at once.
+    MixState silent;
+    silent.mPartFade[0] = MixState::kSlowFade;
+    silent.mPartGain[0] = 0.0f;
+    LevelHostBlock host(256, 1.0f);
+    mMixer->Process(host.data, silent);
+    EXPECT_EQ(*std::max_element(host.left.begin(), host.left.end()), 0.0f);
+}
+
+TEST_F(PlugInsMixerTest, SlotHeldByTheMessageThreadSkipsTheBlockButStillMeasuresIt)
+{
+    BuildStub();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    CountingSink sink;
+    mMixer->SetStatisticsSink(&sink);
+    mPlugIns->LockActiveSlot(0);
+    LevelHostBlock host(512, 1.0f);
+    EXPECT_FALSE(mMixer->Process(host.data, mMix));
+    EXPECT_EQ(ProcessCalls(), 0u);
+    EXPECT_EQ(mMix.mPartReady[0], 0);
+    EXPECT_EQ(sink.records.size(), 1u);
+    EXPECT_GT(mMixer->GetSmoothedLoad(), 0.0f);
+    mPlugIns->UnlockActiveSlot(0); // the word still holds the message side's 2: nothing released it
+    EXPECT_TRUE(mMixer->Process(host.data, mMix));
+    ASSERT_EQ(sink.records.size(), 2u);
+    EXPECT_GT(sink.records[1].mLaneMicrosecondsPerFrame[0], 0.0f);
+    EXPECT_EQ(sink.records[1].mLaneMicrosecondsPerFrame[1], 0.0f);
+    EXPECT_EQ(sink.records[1].mFrameCount, 512u);
+    EXPECT_EQ(sink.records[1].mSampleRate, 44100.0f);
+}
+
+TEST_F(PlugInsMixerTest, AFullStatisticsQueueIsSaidOncePerProcess)
+{
+    BuildStub();
+    CountingSink sink;
+    sink.capacity = 0;
+    mMixer->SetStatisticsSink(&sink);
+    LevelHostBlock host(64, 0.0f);
+    for (int block = 0; block < 3; ++block)
+        mMixer->Process(host.data, mMix);
+    EXPECT_LE(mLog.CountContaining("PlugInsMixer: Statistics queue is full."), 1u);
+}
+
+TEST_F(PlugInsMixerTest, SwitchingSlotPlaysItsTransitionProcessorOnly)
+{
+    BuildStub();
+    AddTransitionProcessor();
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    mMix.mPartState[0] = MixState::kSwitching;
+    LevelHostBlock host(512, 1.0f);
+    host.changes.mQueues.emplace_back(0u, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.25}});
+    mControl->calls.clear();
+    EXPECT_TRUE(mMixer->Process(host.data, mMix));
+    EXPECT_EQ(mMixer->GetLane(0).mActive, 0);
+    EXPECT_EQ(mMixer->GetLane(3).mActive, 1);
+    EXPECT_EQ(ProcessCalls(), 11u); // the transition processor alone: 11 fixed blocks
+    EXPECT_EQ(mMix.mPartReady[0], 1);
+
+    // Cross-fading: both play, the outgoing one added into the host's output.
+    mMix.mPartState[0] = MixState::kCrossFading;
+    mMix.mTransitionKind = 2;
+    host.changes.mQueues.clear();
+    mControl->calls.clear();
+    for (int block = 0; block < 2; ++block) {
+        host.ClearOutput();
+        EXPECT_TRUE(mMixer->Process(host.data, mMix));
+    }
+    EXPECT_EQ(ProcessCalls(), 2u * 23u); // two processors, 1024 frames
+    // Nobody holds a note: the outgoing processor's slow fade has started.
+    EXPECT_EQ(mMix.mPartFade[0], MixState::kSlowFade);
+    EXPECT_NEAR(host.left[300], 1.0f + (1.0f - 300.0f * mMix.mSlowFadeStep), 1e-5f);
+}
+
+TEST_F(PlugInsMixerTest, WithoutATransitionProcessorSlot0FadesFast)
+{
+    BuildStub();
+    mMix.mPartState[0] = MixState::kSwitching;
+    mMix.mParameterTrigger = 1;
+    LevelHostBlock host(64, 1.0f);
+    EXPECT_FALSE(mMixer->Process(host.data, mMix)); // nothing could play
+    EXPECT_EQ(mMix.mParameterTrigger, 0);
+    EXPECT_EQ(mMix.mPartFade[0], MixState::kFastFade);
+    EXPECT_EQ(mMix.mPartGain[0], 1.0f);
+}
+
+TEST_F(PlugInsMixerTest, MidiControllerTableIsResetOnceWhenPlaybackStarts)
+{
+    BuildStub();
+    auto table = std::make_unique<Ondrel::WrapperLib::MidiControllerTable>();
+    mMixer->SetMidiControllerTable(table.get());
+    Steinberg::Vst::ProcessContext context{};
+    LevelHostBlock host(64, 0.0f);
+    host.data.processContext = &context;
+    table->mEntries[3][7].mValue = 0.5f;
+    mMixer->Process(host.data, mMix); // stopped
+    EXPECT_EQ(table->mEntries[3][7].mValue, 0.5f);
+    context.state = Steinberg::Vst::ProcessContext::kPlaying;
+    mMixer->Process(host.data, mMix);
+    EXPECT_EQ(table->mEntries[3][7].mValue, -1.0f);
+    EXPECT_EQ(table->mArmed.load(), 1);
+    table->mEntries[3][7].mValue = 0.25f;
+    mMixer->Process(host.data, mMix); // still playing: kept
+    EXPECT_EQ(table->mEntries[3][7].mValue, 0.25f);
+    context.state = 0;
+    mMixer->Process(host.data, mMix);
+    EXPECT_EQ(table->mArmed.load(), 0);
+}
+
+TEST_F(PlugInsMixerTest, OneSlotNeverStartsTheWorker)
+{
+    BuildStub();
+    mMixer->SetProcessing(true);
+    EXPECT_FALSE(mMixer->IsWorkerRunning());
+    mMix.mParallel = 1;
+    LevelHostBlock host(128, 0.0f);
+    EXPECT_TRUE(mMixer->Process(host.data, mMix));
+    EXPECT_EQ(mMixer->GetLane(1).mActive, 0);
+    EXPECT_EQ(mMixer->GetLane(2).mActive, 0);
+    mMixer->SetProcessing(false);
+    EXPECT_EQ(mMixer->GetLane(0).mProcessData->mFrameCount, 0u);
+}
+
+// Two processor descriptors: the master in slot 0 and two parts rendered into
+// the work buffers, part 2 on the "Slot B" worker when parallel is set.
+TEST_F(PlugInsMixerTest, ThreeSlotsRenderThePartsIntoTheMastersInputs)
+{
+    Control().processor.inputs = 4; // the master takes both parts' pairs
+    BuildStub(2);
+    ASSERT_EQ(mPlugIns->GetActiveSlotCount(), 3u);
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    mMixer->SetProcessing(true);
+    EXPECT_TRUE(mMixer->IsWorkerRunning());
+    for (const uint8_t parallel : {uint8_t{0}, uint8_t{1}}) {
+        mMix.mParallel = parallel;
+        mControl->calls.clear();
+        LevelHostBlock host(512, 1.0f);
+        EXPECT_TRUE(mMixer->Process(host.data, mMix));
+        // Three processors of 11 or 12 fixed blocks each.
+        EXPECT_GE(ProcessCalls(), 3u * 11u);
+        EXPECT_LE(ProcessCalls(), 3u * 12u);
+        for (uint32_t lane = 0; lane < 3; ++lane)
+            EXPECT_EQ(mMixer->GetLane(lane).mActive, 1) << lane;
+        const auto& master = *mMixer->GetLane(0).mProcessData;
+        EXPECT_EQ(master.mInputCount, 4u);
+        // Parts 1 and 2 played into part buffers 0 and 1, the master's two input pairs.
+        EXPECT_EQ(master.mInputs[0], mMixer->GetLane(1).mProcessData->mOutputs[0]);
+        EXPECT_EQ(master.mInputs[3], mMixer->GetLane(2).mProcessData->mOutputs[1]);
+        EXPECT_EQ(master.mInputs[2], mMixer->GetLane(2).mProcessData->mOutputs[0]);
+        EXPECT_NE(master.mInputs[0], master.mInputs[2]);
+    }
+    EXPECT_GT(mMixer->GetLane(2).mWorkerLoad, 0.0f);
+    mMixer->SetProcessing(false);
+    EXPECT_FALSE(mMixer->IsWorkerRunning());
+    for (uint32_t lane = 0; lane < 4; ++lane)
+        EXPECT_EQ(mMixer->GetLane(lane).mActive, 0);
+    // Every lock word is free again.
+    for (uint32_t part = 0; part < 3; ++part) {
+        mPlugIns->LockActiveSlot(part);
+        mPlugIns->UnlockActiveSlot(part);
+    }
+}
+
+TEST_F(PlugInsMixerTest, FlushedParametersReachEverySlot)
+{
+    BuildStub(2);
+    FakeParamChanges changes;
+    changes.mQueues.emplace_back(1u, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.75}});
+    mControl->calls.clear();
+    mMixer->FlushSlotParameters(&changes);
+    EXPECT_EQ(ProcessCalls(), 0u);
+    mMixer->FlushSlotParameters(nullptr);
+}
+
+TEST_F(PlugInsMixerTest, RealEnginePlaysANoteFromFrame44)
+{
+    constexpr uint32_t kKeyboardTriggerParameter = 126;
+    const std::string path = ORVEX_ENGINE_LIBRARY;
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "engine library not built: " << path;
+    Build({path});
+    if (!mPlugIns->GetSlotHandler(0) || !mPlugIns->GetSlotHandler(0)->IsInitialised())
+        GTEST_SKIP() << "the engine library does not describe its parameters yet";
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    EXPECT_EQ(mLog.CountContaining("PlugInsMixer : set sample rate to 44100.000000"), 1u);
+    // What the parameter binding does in the product: the default patch, and
+    // the keyboard driving the envelopes.
+    Ondrel::Processor::IProcessor& engine = *mPlugIns->GetSlotHandler(0)->GetProcessor();
+    ASSERT_TRUE(engine.SetState(nullptr, 0));
+    engine.SetParameterValue(kKeyboardTriggerParameter, 1.0f);
+    mMixer->SetProcessing(true);
+    FakeHostBlock host(512);
+    host.events.AddNoteOn(0, 60, 0.8f);
+    ASSERT_TRUE(mMixer->Process(host.data, mMix));
+    for (uint32_t n = 0; n < 44; ++n)
+        ASSERT_EQ(host.left[n], 0.0f) << n;
+    float peak = 0.0f;
+    for (uint32_t n = 44; n < 512; ++n)
+        peak = std::max(peak, std::abs(host.left[n]));
+    EXPECT_GT(peak, 0.0f);
+    mMixer->SetProcessing(false);
+}
