@@ -150,6 +150,16 @@ TEST_F(ProcessorParameters, PresetLoadingSilencesTheEngine)
     EXPECT_FALSE(mProcessor->IsPresetLoading());
 }
 
+TEST_F(ProcessorParameters, LeavingPresetLoadingPulsesTheSequencerReset)
+{
+    mProcessor.Set(96, 0.7f); // SET_PAS5_SEQUENCEUR while stopped selects step 4
+    ASSERT_EQ(mProcessor.Engine().Modules().sequencer.currentStep, 4);
+    mProcessor.Set(295, 0.5f);
+    EXPECT_EQ(mProcessor.Get(167), 0.0f); // the reset button is released again
+    mProcessor.Render(1);
+    EXPECT_EQ(mProcessor.Engine().Modules().sequencer.currentStep, 0);
+}
+
 TEST_F(ProcessorParameters, ModuleSettingsReachTheModules)
 {
     const EngineModules& m = mProcessor.Engine().Modules();
