@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Writes the instrument's contents file from its parameter table.
+
+Usage: make_contents_file.py TABLE OUTPUT [OUTPUT ...]
+
+The table (plugin/resources/params/orvex_parameters.tsv) is checked first; any
+fault stops the build with a message naming the row.
+"""
+import sys
+from xml.sax.saxutils import quoteattr
+
+ENGINE_PARAMETER_COUNT = 298
+ENGINE_SOURCE_COUNT = 63
+CABLE_ITEM_COUNT = ENGINE_SOURCE_COUNT + 2  # Cut, Normalled, then the sources
+# Item counts the engine's switches and selectors decode: 2, 3 and 5 positions, and the voice counts.
+ITEM_COUNTS = {"switch": {2}, "selector": {3, 5, 10}, "control": {0, 2}}
+MANDATORY = {"VST3_CtrlAllNotesOff": "ALL_NOTES_OFF", "VST3_CtrlAllSoundsOff": "Panic", "PresetLoading": "PresetLoading"}
+DATA_SIZES = {"COURBE1_TRACKING": 1020, "COURBE2_TRACKING": 1020, "COURBE3_TRACKING": 1020,
+              "COURBE4_TRACKING": 1020, "TOOLTIP_TEXT": 256}
+COLUMNS = ["row", "index", "engine_name", "name", "display_name", "section", "kind", "values", "unit",
+           "default", "curve", "automatable", "saved", "options", "note"]
+
+
+class TableError(Exception):
+    pass
+
+
+def read_table(path):
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        lines = [(number, line.rstrip("\n")) for number, line in enumerate(table, 1)]
+    lines = [(number, line) for number, line in lines if line and not line.startswith("#")]
+    if not lines or lines[0][1].split("\t") != COLUMNS:
+        raise TableError(f"{path}: the first row must name the columns {COLUMNS}")
+    for number, line in lines[1:]:
+        cells = line.split("\t")
+        if len(cells) != len(COLUMNS):
+            raise TableError(f"{path}:{number}: {len(cells)} cells instead of {len(COLUMNS)}")
+        row = dict(zip(COLUMNS, cells))
+        row["line"] = number
+        rows.append(row)
+    return rows
+
+
+def fail(row, message):
+    raise TableError(f"line {row['line']} ({row['name'] or row['engine_name']}): {message}")
+
+
+def item_texts(row, lists):
+    values = row["values"]
+    if values.startswith("@"):
+        if values[1:] not in lists:
+            fail(row, f"unknown list {values}")
+        return lists[values[1:]]
+    return values.split("|") if values else []
+
+
+def check(rows):
+    lists = {r["name"]: r["values"].split("|") for r in rows if r["row"] == "list"}
+    curves = {r["name"]: [float(v) for v in r["values"].split(",")] for r in rows if r["row"] == "curve"}
+    params = [r for r in rows if r["row"] == "param"]
+    if len(lists["PatchSources"]) != CABLE_ITEM_COUNT:
+        raise TableError(f"PatchSources has {len(lists['PatchSources'])} items, the engine encodes {CABLE_ITEM_COUNT}")
+
+    indices = sorted(int(r["index"]) for r in params)
+    if indices != list(range(ENGINE_PARAMETER_COUNT)):
+        missing = sorted(set(range(ENGINE_PARAMETER_COUNT)) - set(indices))
+        raise TableError(f"every engine parameter needs exactly one row; missing {missing}, rows {len(indices)}")
+    for key in ("engine_name", "name"):
+        seen = set()
+        for r in params:
+            if r[key] in seen:
+                fail(r, f"{key} used twice")
+            seen.add(r[key])
+
+    non_automatable_seen = False
+    for r in params:
+        section, kind = r["section"], r["kind"]
+        if section not in ("vst", "internal", "unbound"):
+            fail(r, f"unknown section {section}")
+        if section == "unbound":
+            if not r["note"]:
+                fail(r, "an unbound parameter needs its reason in the note")
+            continue
+        if r["automatable"] not in ("yes", "no", "") or r["saved"] not in ("yes", "no"):
+            fail(r, "automatable and saved take yes or no")
+        if section == "vst":
+            if r["automatable"] == "yes" and non_automatable_seen:
+                fail(r, "automatable host parameters come before all others")
+            non_automatable_seen |= r["automatable"] != "yes"
+        if kind == "data":
+            if section != "internal":
+                fail(r, "data parameters are internal")
+            if DATA_SIZES.get(r["engine_name"]) != int(r["values"]):
+                fail(r, f"the engine takes {DATA_SIZES.get(r['engine_name'])} bytes")
+            continue
+        if kind in ("knob", "meter"):
+            if r["curve"] and r["curve"] != "linear" and r["curve"] not in curves:
+                fail(r, f"unknown curve {r['curve']}")
+            if not 0.0 <= float(r["default"]) <= 1.0:
+                fail(r, "a knob's default is a position from 0 to 1")
+            continue
+        texts = item_texts(r, lists)
+        if kind == "cable":
+            if len(texts) != CABLE_ITEM_COUNT:
+                fail(r, f"a cable lists {CABLE_ITEM_COUNT} choices")
+        elif kind not in ITEM_COUNTS or len(texts) not in ITEM_COUNTS[kind]:
+            fail(r, f"{len(texts)} items do not fit a {kind}")
+        if texts and not 0 <= int(r["default"]) < len(texts):
+            fail(r, f"default item {r['default']} outside the {len(texts)} items")
+        if not texts and not 0.0 <= float(r["default"]) <= 1.0:
+            fail(r, "a default value is a position from 0 to 1")
+
+    by_name = {r["name"]: r for r in params}
+    for name, engine_name in MANDATORY.items():
+        if name not in by_name or by_name[name]["engine_name"] != engine_name:
+            raise TableError(f"{name} must be bound to {engine_name}")
+    if by_name["PresetLoading"]["section"] != "internal":
+        raise TableError("PresetLoading is internal")
+    return lists, curves, params
+
+
+def attributes(pairs):
+    return "".join(f" {key}={quoteattr(str(value))}" for key, value in pairs)
+
+
+def mapping_attributes(row, curves):
+    curve = row["curve"]
+    if curve in ("", "linear"):
+        if row["values"] and row["values"] != "0..1":
+            low, high = row["values"].split("..")
+            return [("mapping", "linear"), ("mapping-min", low), ("mapping-max", high)]
+        return []
+    points = curves[curve]
+    # The loader's table curves rise; a falling curve is written rising and flipped.
+    if points[0] > points[-1]:
+        return [("mapping-table", curve), ("mapping-flipped", "1")]
+    return [("mapping-table", curve)]
+
+
+def param_element(row, lists, curves):
+    pairs = [("name", row["name"]), ("display_name", row["display_name"])]
+    if row["name"] != row["engine_name"]:
+        pairs.append(("processor_paramname", row["engine_name"]))
+    if row["unit"]:
+        pairs.append(("unit", row["unit"]))
+    if row["section"] == "vst" and row["automatable"] == "no":
+        pairs.append(("automatable", "0"))
+    if row["saved"] == "no":
+        pairs.append(("notsetmodified", "1"))
+    options = row["options"].split()
+    if "listener" in options:
+        pairs.append(("enginelistener", "1"))
+    if "ignoreonload" in options:
+        pairs.append(("ignoreonload", "1"))
+
+    kind = row["kind"]
+    if kind == "data":
+        pairs.append(("datasize", row["values"]))
+        return f"    <param{attributes(pairs)}/>"
+    texts = [] if kind in ("knob", "meter") else item_texts(row, lists)
+    if not texts:
+        pairs += mapping_attributes(row, curves)
+        pairs.append(("defaultvalnorm", row["default"]))
+        return f"    <param{attributes(pairs)}/>"
+    pairs.append(("default_item", row["default"]))
+    if row["values"].startswith("@"):
+        # One shared record; its values are automatic, so an item's index is what the engine decodes.
+        children = [f'      <item_list name={quoteattr(row["values"][1:])}/>']
+    else:
+        children = [f"      <item text={quoteattr(text)}/>" for text in texts]
+    return "\n".join([f"    <param{attributes(pairs)}>"] + children + ["    </param>"])
+
+
+def contents_file(lists, curves, params, rows):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           "<!-- Generated from plugin/resources/params/orvex_parameters.tsv by tools/contentsfile/make_contents_file.py."
+           " Edit the table, not this file. -->",
+           '<rootnode version="3.0.0">',
+           # The engine library sits beside the plug-in module.
+           '  <processor instance="Orvex" libname="OrvexProcessor" libpath="."/>']
+    for r in rows:
+        if r["row"] == "list":
+            out.append(f"  <item_list name={quoteattr(r['name'])}>")
+            out += [f"    <item text={quoteattr(text)}/>" for text in lists[r["name"]]]
+            out.append("  </item_list>")
+    for r in rows:
+        if r["row"] == "curve":
+            points = sorted(curves[r["name"]])
+            out.append(f"  <mapping-table name={quoteattr(r['name'])} values={quoteattr(', '.join(f'{p:.9g}' for p in points))}/>")
+    for section in ("vst", "internal"):
+        out.append(f"  <{section}>")
+        out += [param_element(r, lists, curves) for r in params if r["section"] == section]
+        out.append(f"  </{section}>")
+    out.append("</rootnode>")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        rows = read_table(argv[1])
+        lists, curves, params = check(rows)
+    except (TableError, ValueError, KeyError) as error:
+        print(f"{argv[1]}: {error}", file=sys.stderr)
+        return 1
+    text = contents_file(lists, curves, params, rows)
+    for path in argv[2:]:
+        with open(path, "w", encoding="utf-8") as output:
+            output.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
