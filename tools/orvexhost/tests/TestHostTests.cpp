@@ -169,6 +169,9 @@ TEST(ForeignHost, ArdourScannerIndexesTheBundle)
     const std::string scanner = "/usr/lib/ardour7/ardour-vst3-scanner";
     if (!std::filesystem::exists(scanner))
         GTEST_SKIP() << "Ardour's VST3 scanner is not installed";
+#ifdef ORVEX_SANITIZED_BUILD
+    GTEST_SKIP() << "a sanitized module does not load into Ardour's scanner";
+#endif
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "orvex-ardour-scan-test";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
