@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ protected:
     {
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
         CSingleton<ProcessorDescriptors>::DestroyInstance();
+    }
+    // A foreign instrument's parameters bind to the main processor an earlier read registered.
+    static void RegisterMainProcessor()
+    {
+        CSingleton<ProcessorDescriptors>::GetInstance()->AddDescriptor("e/libMain.so", "Main", true);
     }
 
     // Reads a file written from text; each test's folder is new, so the
@@ -98,6 +104,7 @@ TEST_F(ContentLoaderTest, VersionPartsMustStayBelow128)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         ResetTables();
+        RegisterMainProcessor();
         TempFolder folder;
         const std::string path =
             folder.Write("contents.xml", ContentsText(std::string("version=\"") + c.version + "\"", ""));
@@ -116,6 +123,7 @@ TEST_F(ContentLoaderTest, VersionPartsMustStayBelow128)
 
 TEST_F(ContentLoaderTest, RootSettingsAreStoredAndBooleansChecked)
 {
+    RegisterMainProcessor();
     ASSERT_EQ(Read(ContentsText("version=\"1.2.3\" instrument_version_generated=\"1.2.3.4\" polyvane_params=\"0\" "
                                 "allow-assignable-internal-param=\"true\" midi-assignable-by-default=\"false\"",
                                 "")),
@@ -124,6 +132,7 @@ TEST_F(ContentLoaderTest, RootSettingsAreStoredAndBooleansChecked)
     EXPECT_EQ(mFlags, (std::vector<bool>{false, true, false}));
 
     ResetTables();
+    RegisterMainProcessor();
     ASSERT_EQ(Read(ContentsText("version=\"1.2.3\"", ""), false, "defaults.xml"), 1u);
     EXPECT_EQ(mFlags, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(Descriptors().GetInstrumentVersionGenerated(), "");
@@ -231,6 +240,7 @@ TEST_F(ContentLoaderTest, ForeignInstrumentIgnoresProcessorsAndTakesTheRegistere
 
 TEST_F(ContentLoaderTest, AFileIsParsedOncePerProcess)
 {
+    RegisterMainProcessor();
     const std::string path = mFolder.Write("once.xml", ContentsText("version=\"1.0.0\"", ""));
     ContentLoader first(kInstrument, false, {});
     ContentLoader second(kInstrument, false, {});
@@ -254,17 +264,19 @@ TEST_F(ContentLoaderTest, UnsupportedConstantFailsTheRead)
 
 TEST_F(ContentLoaderTest, ReadsItemListsAndMappingTablesOfTheRoot)
 {
+    RegisterMainProcessor();
     ASSERT_EQ(Read(ContentsText("version=\"1.0.0\"", "<constants><double name=\"N\" value=\"3\"/></constants>"
                                                      "<item_list name=\"L\"><item from=\"1\" nb=\"N\"/></item_list>"
                                                      "<mapping-table name=\"T\" values=\"0, 5, 10\"/>")),
               1u);
     EXPECT_NE(Descriptors().FindCustomMapping("T"), nullptr);
-    ASSERT_EQ(Descriptors().GetItemLists().size(), 1u);
+    ASSERT_FALSE(Descriptors().GetItemLists().empty()); // the root's lists come before the parameters' own
     EXPECT_EQ(Descriptors().GetItemLists()[0]->mItemNames, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(ContentLoaderTest, IncludedDocumentsLastForOneReadOnly)
 {
+    RegisterMainProcessor();
     mFolder.Write("params/consts.xml", R"(<r><constants><double name="N" value="3"/></constants></r>)");
     const std::string body = R"(<constants><xmlfile filename="params/consts.xml"/></constants>
                                 <item_list name="L"><item from="1" nb="N"/></item_list>)";
@@ -277,7 +289,12 @@ TEST_F(ContentLoaderTest, IncludedDocumentsLastForOneReadOnly)
         EXPECT_TRUE(loader.GetPredefinedInfo().mIncludedDocuments.empty());
     }
     EXPECT_EQ(mLog.CountContaining("[XML] Error on parse file "), 1u);
-    EXPECT_EQ(Descriptors().GetItemLists().size(), 1u);
+    const auto& lists = Descriptors().GetItemLists();
+    EXPECT_EQ(std::count_if(lists.begin(), lists.end(),
+                            [](const auto& list) {
+                                return list->mItemNames == std::vector<std::string>{"1", "2", "3"};
+                            }),
+              1);
 }
 
 // Descriptors a test puts in place before the read, by name, in the VST list.
@@ -303,12 +320,15 @@ TEST_F(ContentLoaderTest, MandatoryParametersOfTheMainInstrument)
     auto& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
     table.AddInstrument(kInstrument);
     AddVstNames(Descriptors(), {"PresetLoading", "VST3_CtrlAllSoundsOff"});
-    EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", ""), true), 2u);
+    const std::string processor = "<processor instance=\"A\" libname=\"X\" libpath=\"e\"/>";
+    EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", processor), true), 2u);
     EXPECT_EQ(mLog.CountContaining("[XML] Cannot find mandatory parameter VST3_CtrlAllNotesOff"), 1u);
     EXPECT_EQ(mLog.CountContaining("[XML] CheckOndrelMandatoryParameterDescriptors failed, exit." + mPath), 1u);
 
-    AddVstNames(Descriptors(), {"VST3_CtrlAllNotesOff"});
-    EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", ""), true, "second.xml"), 1u);
+    ResetTables();
+    CSingleton<InstrumentParamDescArray>::GetInstance()->AddInstrument(kInstrument);
+    AddVstNames(Descriptors(), {"PresetLoading", "VST3_CtrlAllSoundsOff", "VST3_CtrlAllNotesOff"});
+    EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", processor), true, "second.xml"), 1u);
     for (const char* name : {"PresetLoading", "VST3_CtrlAllSoundsOff", "VST3_CtrlAllNotesOff"}) {
         const uint64_t flags = Descriptors().GetDescriptor(*Descriptors().FindParamId(name)).mFlags;
         EXPECT_EQ(flags & (kSavedInState | kSavedInPreset), 0u) << name;
@@ -318,6 +338,7 @@ TEST_F(ContentLoaderTest, MandatoryParametersOfTheMainInstrument)
 
 TEST_F(ContentLoaderTest, KeyboardNotesMustBeAFullRun)
 {
+    RegisterMainProcessor();
     CSingleton<InstrumentParamDescArray>::GetInstance()->AddInstrument(kInstrument);
     AddVstNames(Descriptors(), NoteNames("KeyboardNote", 128));
     AddVstNames(Descriptors(), NoteNames("NoteColor", 127));
@@ -326,6 +347,7 @@ TEST_F(ContentLoaderTest, KeyboardNotesMustBeAFullRun)
     EXPECT_EQ(mLog.CountContaining("[XML] One parameter KeyboardNote is defined - 128 need to be defined"), 1u);
 
     ResetTables();
+    RegisterMainProcessor();
     CSingleton<InstrumentParamDescArray>::GetInstance()->AddInstrument(kInstrument);
     AddVstNames(Descriptors(), NoteNames("KeyboardNote", 128));
     EXPECT_EQ(Read(ContentsText("version=\"1.0.0\"", ""), false, "full.xml"), 1u);

@@ -303,19 +303,6 @@ bool ContentLoader::CheckOndrelMandatoryParameterDescriptors(ParameterDescriptor
     return true;
 }
 
-// TEMPORARY: the walk of the parameter sections (reserved, automatic and
-// declared parameters) comes with the parameter reader; until then only the
-// two sections' presence and uniqueness are checked.
-void ContentLoader::ReadVstAndInternalParameters()
-{
-    for (const char* section : {"vst", "internal"}) {
-        const Node* node = mRootNode->first_node(section);
-        xml_tools::CheckMandatoryNode(node, __FILE__, __LINE__, section, "");
-        if (node->next_sibling(section) != nullptr)
-            throw CException(std::string("Only one ") + section + " node is allowed", __FILE__, __LINE__);
-    }
-}
-
 MappingTools::PotardMappingVariant ContentLoader::CreatePotardMapping(const std::string& mappingName)
 {
     return MappingTools::CreatePotardMapping(mappingName, -1, 0.0f, 1.0f);

@@ -20,9 +20,11 @@ class XmlDocument;
 
 namespace Ondrel::WrapperLib {
 
+struct BlockContext;
 struct ItemList;
 struct ParameterDescriptor;
 class ParameterDescriptors;
+struct ProcessorDescriptor;
 
 // Reads one instrument's contents file (and the parameter files it includes)
 // into the process-wide descriptor tables: the instrument's
@@ -188,14 +190,40 @@ public:
     static void ReplaceBlockIndexes(std::string& out, const std::string& text, const std::string& paramName,
                                     int offset);
 
+    // --- Parameter sections ----------------------------------------------------------------
+    using CountMemo = std::unordered_map<const Node*, unsigned>;
+    // One param element as a descriptor, read with the context of its
+    // enclosing blocks; not inserted.
+    static ParameterDescriptor ReadParameterNode(const Node* node, SPredefinedInfo& info, bool isVst,
+                                                 const BlockContext& block, const std::string& mainProcessorName,
+                                                 bool allowAssignableInternalParam, bool midiAssignableByDefault);
+    // Appends a descriptor to the section's table (its index is the table's
+    // size); in the vst section automatable parameters must come first.
+    static void InsertParameter(ParametersParsingHelper& helper, ParameterDescriptor&& descriptor);
+    static void InsertParameter(ParametersParsingHelper& helper, const ParameterDescriptor& descriptor);
+    // The program-change parameter of one MIDI channel (0 to 15).
+    static ParameterDescriptor MakeProgramChangeParameter(ParametersParsingHelper& helper, int channel);
+    // Walks the children of a section, block, condition or included root and
+    // inserts the parameters they declare.
+    static void ReadAndInsertParamsTags(const Node* element, SPredefinedInfo& info, ParametersParsingHelper& helper,
+                                        const BlockContext& block);
+    // The number of parameters the walk of element produces (memoized per
+    // element); parses the constants of the files it includes.
+    static unsigned CountParamsTags(const Node* element, CountMemo& countMemo, SPredefinedInfo& info);
+
 protected:
     unsigned ReadContentsFile(const std::string& argument) override;
 
     // The vst and internal sections with their reserved and automatic parameters.
     virtual void ReadVstAndInternalParameters();
+    // The internal parameters every instrument gets, after the declared ones.
+    void AddAutomaticInternalParameters(ParametersParsingHelper& helper);
     const Node* GetRootNode() const { return mRootNode; }
 
 private:
+    // The main processor's descriptor; throws when there is none.
+    const ProcessorDescriptor& FindMainProcessor() const;
+    void AddReservedVstParameters(ParametersParsingHelper& helper);
     void ReadRootSettings(ParameterDescriptors& descriptors);
     void ReadProcessors();
     bool CheckOndrelMandatoryParameterDescriptors(ParameterDescriptors& descriptors) const;
