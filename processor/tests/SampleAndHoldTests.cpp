@@ -26,6 +26,13 @@ protected:
         }
     }
     void TearDown() override { SampleAndHold::Free(mSh); }
+    // Level 1 and 10 toggles a second; the clock input patched on every voice.
+    void PatchClock()
+    {
+        SampleAndHold::Configure(mSh, 10.0f, 1.0f);
+        for (int64_t v = 0; v < 2; ++v)
+            mSh.clockInput[v] = mClock.Jack();
+    }
     SampleAndHold mSh;
     SignalJack mInput;
     SignalJack mClock;
@@ -70,9 +77,7 @@ TEST_F(SampleAndHoldTest, FiveHertzRateSamplesTenTimesASecond)
 
 TEST_F(SampleAndHoldTest, ClockEdgesSampleOnlyBeyondTheHysteresis)
 {
-    SampleAndHold::Configure(mSh, 10.0f, 1.0f);
-    for (int64_t v = 0; v < 2; ++v)
-        mSh.clockInput[v] = mClock.Jack();
+    PatchClock();
     struct Step {
         float clock, input, expectedHeld;
     };
@@ -94,9 +99,8 @@ TEST_F(SampleAndHoldTest, ClockEdgesSampleOnlyBeyondTheHysteresis)
 
 TEST_F(SampleAndHoldTest, LevelScalesTheSmoothedValue)
 {
+    PatchClock();
     SampleAndHold::Configure(mSh, 10.0f, 0.5f);
-    for (int64_t v = 0; v < 2; ++v)
-        mSh.clockInput[v] = mClock.Jack();
     mClock.Set(0.0f);
     mInput.Set(0.8f);
     for (int i = 0; i < 100; ++i)
@@ -106,11 +110,9 @@ TEST_F(SampleAndHoldTest, LevelScalesTheSmoothedValue)
 
 TEST_F(SampleAndHoldTest, ASharedInputIsComputedOnceForAllVoices)
 {
-    SampleAndHold::Configure(mSh, 10.0f, 1.0f);
+    PatchClock();
     mInput.Jack()->sharedFlag = 1;
     mSh.input[1] = nullptr; // voice 1 reads voice 0's source
-    for (int64_t v = 0; v < 2; ++v)
-        mSh.clockInput[v] = mClock.Jack();
     mClock.Set(0.0f);
     mInput.Set(0.7f);
     SampleAndHold::Process(mSh);
@@ -121,9 +123,7 @@ TEST_F(SampleAndHoldTest, ASharedInputIsComputedOnceForAllVoices)
 
 TEST_F(SampleAndHoldTest, AnIdleVoiceIsZeroedAndForgetsItsValue)
 {
-    SampleAndHold::Configure(mSh, 10.0f, 1.0f);
-    for (int64_t v = 0; v < 2; ++v)
-        mSh.clockInput[v] = mClock.Jack();
+    PatchClock();
     mClock.Set(0.0f);
     mInput.Set(0.7f);
     SampleAndHold::Process(mSh);

@@ -9,10 +9,8 @@ namespace {
 
 bool Patched(const JackRecord* jack) { return jack != nullptr && jack->samples != nullptr; }
 
-void ResetVoice(ElectronicSwitch& sw, int64_t v)
+void ForgetVoice(ElectronicSwitch& sw, int64_t v)
 {
-    sw.output[v].Zero();
-    sw.rendering[v] = 0;
     sw.outputValue[v] = sw.selected[v] = 0.0f;
     ElectronicSwitch::ResetClockRange(sw, v);
 }
@@ -64,8 +62,10 @@ void ElectronicSwitch::Process(ElectronicSwitch& sw)
     const int64_t voices = sw.frame.Voices();
     if (sw.frame.inUse == 0) {
         if (sw.frame.TakeClear())
-            for (int64_t v = 0; v < voices; ++v)
-                ResetVoice(sw, v);
+            for (int64_t v = 0; v < voices; ++v) {
+                StopVoice(sw.rendering[v], sw.output[v]);
+                ForgetVoice(sw, v);
+            }
         return;
     }
     const int64_t n = sw.frame.blockLength;
@@ -74,14 +74,9 @@ void ElectronicSwitch::Process(ElectronicSwitch& sw)
         const JackRecord* b = JackRecord::Source(sw.inputB, v);
         const JackRecord* clock = JackRecord::Source(sw.clock, v);
         const bool renders = sw.frame.voiceState[v] == kVoiceActive && Patched(clock) && (Patched(a) || Patched(b));
-        if (!renders) {
-            if (sw.rendering[v] != 0)
-                ResetVoice(sw, v);
-            continue;
-        }
-        sw.rendering[v] = 1;
         JackRecord& jack = sw.output[v];
-        jack.ShiftHistory();
+        if (!StartVoiceBlock(renders, sw.rendering[v], jack, [&] { ForgetVoice(sw, v); }))
+            continue;
         const float* c = clock->samples;
         // Non-finite clock samples would stick in the range for good.
         if (std::isfinite(c[0])) {

@@ -6,12 +6,6 @@ namespace Ondrel::Processor {
 
 namespace {
 constexpr float kTimeBaseDivisor = 100.0f;
-
-void ZeroVoice(EnvelopeFollower& f, int64_t v)
-{
-    f.output[v].Zero();
-    f.rendering[v] = 0;
-}
 } // namespace
 
 int EnvelopeFollower::Init(EnvelopeFollower& follower, const ModuleSetUp& setUp, float sampleRate)
@@ -48,7 +42,7 @@ void EnvelopeFollower::Process(EnvelopeFollower& f)
     if (f.frame.inUse == 0) {
         if (f.frame.TakeClear()) {
             for (int64_t v = 0; v < f.frame.Voices(); ++v) {
-                ZeroVoice(f, v);
+                StopVoice(f.rendering[v], f.output[v]);
                 f.envelope[v] = 0.0f;
             }
         }
@@ -56,16 +50,10 @@ void EnvelopeFollower::Process(EnvelopeFollower& f)
     }
     const int64_t n = f.frame.blockLength;
     for (int64_t v = 0; v < f.frame.Voices(); ++v) {
-        if (f.frame.voiceState[v] != kVoiceActive) {
-            if (f.rendering[v] != 0) {
-                ZeroVoice(f, v);
-                f.envelope[v] = 0.0f;
-            }
-            continue;
-        }
-        f.rendering[v] = 1;
         JackRecord& jack = f.output[v];
-        jack.ShiftHistory();
+        if (!StartVoiceBlock(f.frame.voiceState[v] == kVoiceActive, f.rendering[v], jack,
+                [&] { f.envelope[v] = 0.0f; }))
+            continue;
         const JackRecord* source = JackRecord::Source(f.input, v);
         if (source == nullptr || source->samples == nullptr)
             continue; // the block keeps what it held

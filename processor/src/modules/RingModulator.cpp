@@ -164,8 +164,7 @@ void RingModulator::ClearVoice(RingModulator& ring, int64_t voice)
 {
     if (ring.rendering[voice] == 0)
         return;
-    ring.rendering[voice] = 0;
-    ring.output[voice].Zero();
+    StopVoice(ring.rendering[voice], ring.output[voice]);
     ZeroHistory(ring, voice, kInput1);
     ZeroHistory(ring, voice, kProduct);
 }

@@ -52,12 +52,6 @@ float CurveValue(const TrackingGenerator& gen, float r)
     return gen.curve[i] + f * (gen.curve[i + 1] - gen.curve[i]);
 }
 
-void ZeroVoice(TrackingGenerator& gen, int64_t v)
-{
-    gen.output[v].Zero();
-    gen.rendering[v] = 0;
-}
-
 } // namespace
 
 float TrackingGenerator::Wrap(float position, int64_t length)
@@ -124,7 +118,7 @@ void TrackingGenerator::Process(TrackingGenerator& gen)
     if (gen.frame.inUse == 0) {
         if (gen.frame.TakeClear())
             for (int64_t v = 0; v < voices; ++v) {
-                ZeroVoice(gen, v);
+                StopVoice(gen.rendering[v], gen.output[v]);
                 gen.outputValue[v] = 0.0f;
             }
         return;
@@ -138,16 +132,10 @@ void TrackingGenerator::Process(TrackingGenerator& gen)
 
     int64_t direction = 0;
     for (int64_t v = 0; v < voices; ++v) {
-        if (gen.frame.voiceState[v] != kVoiceActive) {
-            if (gen.rendering[v] != 0) {
-                ZeroVoice(gen, v);
-                gen.outputValue[v] = 0.0f;
-            }
-            continue;
-        }
-        gen.rendering[v] = 1;
         JackRecord& jack = gen.output[v];
-        jack.ShiftHistory();
+        if (!StartVoiceBlock(gen.frame.voiceState[v] == kVoiceActive, gen.rendering[v], jack,
+                [&] { gen.outputValue[v] = 0.0f; }))
+            continue;
         const JackRecord* source = JackRecord::Source(gen.input, v);
         float p = gen.offset;
         if (source != nullptr && source->samples != nullptr) {

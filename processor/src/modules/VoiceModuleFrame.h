@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "JackRecord.h"
 #include "modules/ModuleSetUp.h"
 
 #include <algorithm>
@@ -60,5 +61,30 @@ struct VoiceModuleFrame {
         return true;
     }
 };
+
+// A voice's output stops: zeroed, no longer rendering.
+inline void StopVoice(int64_t& rendering, JackRecord& jack)
+{
+    jack.Zero();
+    rendering = 0;
+}
+
+// Starts an active voice's block (rendering, history moved) and returns
+// true; a voice that is not to render is stopped once, `forget` clearing
+// its state, and false is returned.
+template <typename Forget>
+bool StartVoiceBlock(bool renders, int64_t& rendering, JackRecord& jack, Forget forget)
+{
+    if (!renders) {
+        if (rendering != 0) {
+            StopVoice(rendering, jack);
+            forget();
+        }
+        return false;
+    }
+    rendering = 1;
+    jack.ShiftHistory();
+    return true;
+}
 
 } // namespace Ondrel::Processor
