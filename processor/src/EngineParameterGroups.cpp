@@ -13,8 +13,6 @@ namespace Ondrel::Processor {
 
 namespace {
 
-constexpr float kOneThird = 1.0f / 3.0f;
-constexpr float kTwoThirds = 2.0f / 3.0f;
 constexpr int64_t kKeyboardGate = 57;
 constexpr int64_t kSampleHoldClock = 28;
 constexpr int64_t kAdsrTrigger = 26;

@@ -48,6 +48,10 @@ extern const ValueCurve Volume;
 extern const ValueCurve SequencerWidth;
 } // namespace Curves
 
+// Where three-position selectors switch.
+inline constexpr float kOneThird = 1.0f / 3.0f;
+inline constexpr float kTwoThirds = 2.0f / 3.0f;
+
 // The signed tempo division of a rate knob: -8 .. -2 divide the tempo,
 // 1 .. 9 multiply it (there is no -1 and no 0).
 int64_t TempoDivision(float x);

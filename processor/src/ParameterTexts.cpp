@@ -140,8 +140,6 @@ const Table& Rows()
     return table;
 }
 
-constexpr float kOneThird = 1.0f / 3.0f;
-constexpr float kTwoThirds = 2.0f / 3.0f;
 constexpr int32_t kRangeOscillator1 = 118; // RANGE_OSC2, RANGE_OSC3 follow two apart
 constexpr int32_t kInFm1Filter = 198;
 constexpr int32_t kTypeFilter = 124;
