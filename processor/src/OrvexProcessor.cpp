@@ -85,10 +85,14 @@ bool OrvexProcessor::SetSampleRate(float* rate)
 
 bool OrvexProcessor::SetParameterValue(uint32_t index, float value)
 {
-    if (index == EngineParameters::kTooltipUpdate)
-        UpdateDisplayText(static_cast<int32_t>(value));
-    else
+    if (index != EngineParameters::kTooltipUpdate) {
         mParameters.Set(index, value);
+        return true;
+    }
+    // Converting a value beyond int32 (or not a number) would be undefined:
+    // such a value names no parameter.
+    const bool names = value > -1.0f && value < static_cast<float>(kParameterCount);
+    UpdateDisplayText(names ? static_cast<int32_t>(value) : -1);
     return true;
 }
 

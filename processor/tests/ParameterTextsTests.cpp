@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,12 +115,19 @@ TEST(ParameterTextsPublishing, AParameterWithoutTextKeepsThePublishedOne)
     EXPECT_STREQ("Notch 12dB", static_cast<const char*>(records->mData));
 }
 
-TEST(ParameterTextsPublishing, NothingIsPublishedBeforeAnUpdate)
+TEST(ParameterTextsPublishing, NothingIsPublishedBeforeAnUpdateOrForAValueNamingNoParameter)
 {
     PatchedProcessor processor;
     OutputDataParameter* records = nullptr;
     int32_t count = 0;
     EXPECT_FALSE(processor->GetOutputDataParameters(&records, &count));
+    for (float value : {-5.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(),
+             std::numeric_limits<float>::infinity()}) {
+        processor.Set(kTooltipUpdate, value);
+        EXPECT_FALSE(processor->GetOutputDataParameters(&records, &count)) << value;
+    }
+    processor.Set(kTooltipUpdate, 36.7f); // truncated: the first attack time
+    EXPECT_TRUE(processor->GetOutputDataParameters(&records, &count));
 }
 
 } // namespace
