@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -33,6 +34,16 @@ void operator delete(void* memory) noexcept
 void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
+}
+
+// For other tests of this executable: the allocations made while action runs.
+int CountAllocationsDuring(const std::function<void()>& action)
+{
+    gAllocationsSeen = 0;
+    gWatching = true;
+    action();
+    gWatching = false;
+    return gAllocationsSeen.load();
 }
 
 namespace {

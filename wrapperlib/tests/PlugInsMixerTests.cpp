@@ -5,6 +5,7 @@
 #include "OndrelProcessor/ProcessorDescriptors.h"
 #include "OndrelProcessor/SlotWorker.h"
 
+#include "NoOpEngine.h"
 #include "ProcessDataManagerFixture.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,9 @@ using Ondrel::WrapperLib::OutputParamValue;
 using Ondrel::WrapperLib::PlugInsManager;
 using Ondrel::WrapperLib::PlugInsMixer;
 using Ondrel::WrapperLib::ProcessorDescriptors;
+
+// Counted by the executable's replacement of operator new.
+int CountAllocationsDuring(const std::function<void()>& action);
 
 namespace {
 
@@ -428,5 +433,59 @@ TEST_F(PlugInsMixerTest, RealEnginePlaysANoteFromFrame44)
     for (uint32_t n = 44; n < 512; ++n)
         peak = std::max(peak, std::abs(host.left[n]));
     EXPECT_GT(peak, 0.0f);
+    mMixer->SetProcessing(false);
+}
+
+// A do-nothing engine that takes the master's four inputs.
+class MasterNoOpFactory : public NoOpFactory {
+public:
+    Ondrel::Processor::IProcessor* CreateProcessor() override
+    {
+        auto* processor = new NoOpProcessor();
+        processor->GetInfo_V6()->mInputCount = 4;
+        return processor;
+    }
+};
+
+TEST_F(PlugInsMixerTest, ProcessAllocatesNothing)
+{
+    // Three slots and slot 0's transition processor, all do-nothing engines
+    // (the stub engine records its calls, which allocates).
+    BuildStub(2);
+    MasterNoOpFactory factory;
+    auto place = [&](Ondrel::WrapperLib::PluginSlot& slot) {
+        slot.mHandler = std::make_unique<PlugInHandler>("No-op", 5, &factory, nullptr);
+        ASSERT_TRUE(slot.mHandler->Init(false));
+    };
+    for (auto& slot : mPlugIns->GetActiveSlots())
+        place(slot);
+    place(mPlugIns->GetTransitionSlots()[0]);
+    mMixer->SetSampleRate(std::nullopt, 44100.0f);
+    mMixer->SetProcessing(true);
+    CountingSink sink;
+    sink.records.reserve(256);
+    mMixer->SetStatisticsSink(&sink);
+    mMixer->SetLoadReportParamId(0x80000006u);
+    // Log lines are built only when their category is on; these descriptors
+    // lack the MIDI helper parameters, which the conversion reports per block.
+    for (const char* category : {"process", "init", "external", "timing", "internal", "parameters", "midi", "message", ""})
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel(category, CLog::kAssert);
+    for (const int32_t frames : {16, 441, 4096}) {
+        LevelHostBlock host(frames, 0.5f);
+        host.events.AddNoteOn(0, 60, 0.8f, 3);
+        host.changes.mQueues.emplace_back(0u, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.25}});
+        mMix.mParallel = 1;
+        mMix.mPartState[0] = MixState::kCrossFading;
+        mMix.mTransitionKind = 2;
+        mMixer->Process(host.data, mMix); // first touch of every buffer
+        EXPECT_EQ(CountAllocationsDuring([&] {
+                      for (int block = 0; block < 8; ++block)
+                          mMixer->Process(host.data, mMix);
+                  }),
+                  0)
+            << frames;
+        EXPECT_EQ(mMixer->GetLane(2).mActive, 1);
+        EXPECT_EQ(mMixer->GetLane(3).mActive, 1);
+    }
     mMixer->SetProcessing(false);
 }
