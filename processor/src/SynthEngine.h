@@ -259,7 +259,7 @@ private:
     void PushVoiceToModules(int64_t voice);    // filter and oscillator per-note values
     bool EnvelopesIdle(int64_t voice) const;
     void RetriggerVoiceModules(int64_t voice); // LFO update 6
-    void ToggleEnvelopeLatch(int64_t voice);   // ADSR update 56
+    void ClearEnvelopeLatch(int64_t voice);    // ADSR update 56
     void StopSequencer();                      // sequencer update 20
     void SetModuleVoiceCount(int64_t count);
     void SilenceModules();

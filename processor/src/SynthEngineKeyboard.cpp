@@ -240,7 +240,7 @@ void SynthEngine::LatchEnvelope(int64_t voice)
 {
     if (mVoices.release[voice] == 0)
         return;
-    ToggleEnvelopeLatch(voice);
+    ClearEnvelopeLatch(voice);
     mVoices.release[voice] = 0;
 }
 

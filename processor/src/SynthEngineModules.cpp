@@ -234,10 +234,10 @@ void SynthEngine::RetriggerVoiceModules(int64_t voice)
     Lfo::Update(mModules.lfo, mModules.lfoControl, Lfo::kUpdateNoteStart);
 }
 
-void SynthEngine::ToggleEnvelopeLatch(int64_t voice)
+void SynthEngine::ClearEnvelopeLatch(int64_t voice)
 {
     mModules.envelopeControl.voice = voice;
-    Envelope::Update(mModules.adsr, mModules.envelopeControl, Envelope::kUpdateToggleLatch);
+    Envelope::Update(mModules.adsr, mModules.envelopeControl, Envelope::kUpdateClearLatch);
 }
 
 void SynthEngine::StopSequencer()

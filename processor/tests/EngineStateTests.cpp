@@ -104,7 +104,6 @@ TEST(EngineState, DefaultPatchPlaysOnceApplied)
     EXPECT_EQ(PatchedProcessor::Rms(processor.Render(20)), 0.0); // nothing applied yet
 
     processor->SetState(nullptr, 0);
-    processor.Render(1);
     processor.Set(126, 1.0f);
     processor.NoteOn(60);
     const std::vector<float> held = processor.Render(100);
@@ -112,6 +111,35 @@ TEST(EngineState, DefaultPatchPlaysOnceApplied)
     processor.NoteOff(60);
     processor.Render(2000);
     EXPECT_LT(PatchedProcessor::Rms(processor.Render(20)), 1e-5);
+}
+
+// Loading a state or resetting queues an all-notes-off; a note sent right
+// after it, before any block has rendered, lands in the same block and must
+// still sound, on a fresh processor and on one that was already playing.
+TEST(EngineState, NoteInTheSameBlockAsTheStateLoadSounds)
+{
+    struct Case {
+        const char* name;
+        bool playingBefore;
+        bool reset; // Reset instead of SetState
+    };
+    for (const Case& c : {Case{"fresh load", false, false}, Case{"load while playing", true, false},
+                          Case{"reset while playing", true, true}}) {
+        SCOPED_TRACE(c.name);
+        PatchedProcessor processor(c.playingBefore);
+        if (c.playingBefore) {
+            processor.Set(126, 1.0f);
+            processor.NoteOn(64);
+            processor.Render(20);
+        }
+        if (c.reset)
+            processor->Reset();
+        else
+            processor->SetState(nullptr, 0);
+        processor.Set(126, 1.0f);
+        processor.NoteOn(60);
+        EXPECT_GT(PatchedProcessor::Rms(processor.Render(100), 50 * kBlockLength), 0.01);
+    }
 }
 
 } // namespace

@@ -129,9 +129,36 @@ TEST_F(EnvelopeRig, GapBetweenBlocksIsSeenOnlyThroughTheLatch)
     Run(1, 1.0f); // the gate went low and high between two blocks
     EXPECT_EQ(mEnv.stage[0], Envelope::kSustain);
     mControl.voice = 0;
-    Envelope::Update(mEnv, mControl, Envelope::kUpdateToggleLatch);
+    Envelope::Update(mEnv, mControl, Envelope::kUpdateClearLatch);
     Run(1, 1.0f);
     EXPECT_EQ(mEnv.stage[0], Envelope::kAttack);
+}
+
+// The keyboard sends update 56 for every note-on after a release it has not
+// rendered yet; however often it comes, and after a reset, the next high gate
+// must still start the attack.
+TEST_F(EnvelopeRig, LatchUpdateNeverHidesTheNextRisingGate)
+{
+    struct Case {
+        const char* name;
+        bool resetFirst;
+        int latchUpdates;
+    };
+    for (const Case& c : {Case{"after a reset", true, 1}, Case{"twice while sustaining", false, 2},
+                          Case{"twice after a reset", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        Settings(1.0f, 1.0f, 0.5f, 30.0f);
+        Run(3, 0.0f);
+        Run(100, 1.0f);
+        ASSERT_EQ(mEnv.stage[0], Envelope::kSustain);
+        mControl.voice = 0;
+        if (c.resetFirst)
+            Envelope::Update(mEnv, mControl, Envelope::kUpdateResetVoice);
+        for (int i = 0; i < c.latchUpdates; ++i)
+            Envelope::Update(mEnv, mControl, Envelope::kUpdateClearLatch);
+        Run(1, 1.0f);
+        EXPECT_EQ(mEnv.stage[0], Envelope::kAttack);
+    }
 }
 
 TEST_F(EnvelopeRig, ResetVoiceIgnoresTheFallingGateAndWritesNothingMore)

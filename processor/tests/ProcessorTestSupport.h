@@ -15,12 +15,8 @@ public:
         : mProcessor(std::make_unique<OrvexProcessor>())
     {
         mProcessor->Initialize(nullptr);
-        if (applyDefaultPatch) {
+        if (applyDefaultPatch)
             mProcessor->SetState(nullptr, 0);
-            // A note queued in the same block as the state's all-notes-off
-            // would be lost, so a host's first block runs before any note.
-            Render(1);
-        }
     }
 
     OrvexProcessor& operator*() { return *mProcessor; }

@@ -77,10 +77,6 @@ void EngineSession::Play(const Melody& melody, bool referenceTone, WavWriter& wr
     data.mFrameCount = block;
     data.mTransport.mTempo = 120.0f;
 
-    // One block before the first note, as a host runs: the all-notes-off
-    // that loading the state queued is drained before any note arrives.
-    mProcessor->Process_V8(&data);
-
     bool toneSent = false;
     auto next = melody.Events().begin();
     for (int64_t frame = 0; frame < melody.LengthInFrames(); frame += block) {

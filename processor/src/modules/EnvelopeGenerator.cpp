@@ -196,9 +196,12 @@ int Envelope::Update(Envelope& e, const EnvelopeControl& control, int64_t code)
         e.releaseTime = std::max(control.release, 10.0f);
         MakeCoefficients(e);
         break;
-    case kUpdateToggleLatch: {
+    case kUpdateClearLatch: {
+        // Lets the next high gate start an attack although the gate never
+        // went low. The latch is only ever cleared: setting it (after a reset,
+        // or on a second note in the same block) would hide the rise.
         const int64_t v = ClampVoice(e, control.voice);
-        e.latch[v] = 1 - e.latch[v];
+        e.latch[v] = 0;
         break;
     }
     default:

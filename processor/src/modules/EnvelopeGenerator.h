@@ -42,7 +42,7 @@ struct Envelope {
         kUpdateResetVoice = 53,
         kUpdateSettings = 54,
         kUpdateNothing = 55,
-        kUpdateToggleLatch = 56,
+        kUpdateClearLatch = 56,
     };
 
     float samplesPerMs = 0.0f;
