@@ -65,6 +65,7 @@ private:
         kParamTransferTarget, kPreprocessor, kSharedByPreAndProcessor, kSendToPreproDuringTransition,
         kTriggerTransition,
     };
+    static_assert(kTriggerTransition + 1 == kAttributeCount, "one position per attribute name");
     static constexpr std::array<std::string_view, kAttributeCount> kAttributeNames{
         "name", "display_name", "short_display_name", "group_name", "parent_group_name", "text_desc",
         "processor_instance", "processor_paramname", "unit", "resetable", "resetvalnorm", "defaultvalnorm",
