@@ -1,0 +1,88 @@
+#include "Preset/PresetArchive.h"
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "Preset/PresetArchiveError.h"
+#include "Preset/PresetDataParseHelper.h"
+#include "Preset/PresetTextIArchive.h"
+#include "Preset/PresetTextOArchive.h"
+
+namespace Ondrel {
+namespace {
+
+template <typename Record>
+std::string WriteObject(Record& record, PresetArchiveClass cls)
+{
+    std::string text;
+    PresetTextOArchive archive(text);
+    archive.Object(cls, Record::kClassVersion, [&](unsigned version) { record.Serialize(archive, version); });
+    archive.Finish();
+    return text;
+}
+
+template <typename Record>
+Record ReadObject(std::string_view text, PresetArchiveClass cls, size_t* consumed = nullptr)
+{
+    PresetTextIArchive archive(text);
+    Record record;
+    archive.Object(cls, 0, [&](unsigned version) { record.Serialize(archive, version); });
+    if (consumed != nullptr)
+        *consumed = archive.Consumed();
+    return record;
+}
+
+} // namespace
+
+std::string PresetArchive::Write(PresetData& record)
+{
+    return WriteObject(record, PresetArchiveClass::PresetData);
+}
+
+std::string PresetArchive::Write(PresetDataFactoryModified& record)
+{
+    return WriteObject(record, PresetArchiveClass::PresetDataFactoryModified);
+}
+
+void PresetArchive::Write(PresetData& record, std::ostream& out)
+{
+    const std::string text = Write(record);
+    if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
+        throw PresetArchiveError("output stream error");
+}
+
+PresetData PresetArchive::Read(std::string_view text, size_t* consumed)
+{
+    return ReadObject<PresetData>(text, PresetArchiveClass::PresetData, consumed);
+}
+
+PresetData PresetArchive::Read(std::istream& in)
+{
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Read(text);
+}
+
+PresetDataId PresetArchive::ReadIdentity(std::string_view text)
+{
+    // The stored class is PresetData: the helper reads its layout.
+    return ReadObject<PresetDataParseHelper>(text, PresetArchiveClass::PresetData).id;
+}
+
+PresetDataFactoryModified PresetArchive::ReadFactoryModified(std::string_view text)
+{
+    return ReadObject<PresetDataFactoryModified>(text, PresetArchiveClass::PresetDataFactoryModified);
+}
+
+bool PresetArchive::TryRead(std::string_view text, PresetData& record, std::string& error)
+{
+    try {
+        record = Read(text);
+        return true;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+}
+
+} // namespace Ondrel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetDataFactoryModified.h"
+
+namespace Ondrel {
+
+// Whole archives of one preset object: "22 serialization::archive 10", the
+// object, a newline. Readers parse into a fresh object, so a damaged archive
+// never leaves a partly read one behind.
+class PresetArchive {
+public:
+    // Writing replaces non-finite parameter values by 0 in the record and
+    // brings its identity's metadata up to date.
+    static std::string Write(PresetData& record);
+    static std::string Write(PresetDataFactoryModified& record);
+    // Throws PresetArchiveError("output stream error") when the stream fails.
+    static void Write(PresetData& record, std::ostream& out);
+
+    // Throw PresetArchiveError for a malformed archive, std::runtime_error
+    // for a refused class version, std::invalid_argument or std::out_of_range
+    // for a managed metadata entry that is not a number. `consumed` receives
+    // the archive's length; what follows it is ignored.
+    static PresetData Read(std::string_view text, size_t* consumed = nullptr);
+    static PresetData Read(std::istream& in);
+    // The identity alone (the parameters are not read).
+    static PresetDataId ReadIdentity(std::string_view text);
+    static PresetDataFactoryModified ReadFactoryModified(std::string_view text);
+
+    // Never throws: `record` is replaced only on success, else `error` holds
+    // the reason.
+    static bool TryRead(std::string_view text, PresetData& record, std::string& error);
+};
+
+} // namespace Ondrel
