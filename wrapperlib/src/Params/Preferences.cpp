@@ -85,6 +85,21 @@ void AddEntry(xml_tools::Document& document, rapidxml::xml_node<char>* root, std
     xml_tools::AddAttribute(document, node, valueName, value);
 }
 
+// Runs action; an exception is logged as failureText + path (and its text)
+// and gives false. These lines carry no source prefix.
+template <typename Action>
+bool CatchAndLog(const char* failureText, const std::string& path, Action&& action)
+{
+    try {
+        return action();
+    } catch (const std::exception& e) {
+        Logger().LogArgs(kCategory, CLog::kError, failureText, path, " : ", e.what());
+    } catch (...) {
+        Logger().LogArgs(kCategory, CLog::kError, failureText, path);
+    }
+    return false;
+}
+
 } // namespace
 
 void Preferences::SetPreferencesFolder(const std::string& folder)
@@ -137,24 +152,18 @@ bool Preferences::Load()
         OLOG(kCategory, CLog::kNotice, " xml pref file not found : ", mFilePath);
         return false;
     }
-    try {
+    return CatchAndLog("[XML] Error on parse preferences file ", mFilePath, [&] {
         const xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
         std::string buffer;
         const rapidxml::xml_node<char>* root = xml_tools::ParseFileAndGetRootNode(mFilePath, document, buffer, false);
         if (root == nullptr) {
-            OLOG(kCategory, CLog::kError, " Error on opening preferences XML file : ", mFilePath);
+            Logger().LogArgs(kCategory, CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, "Load"},
+                             " Error on opening preferences XML file : ", mFilePath);
             return false;
         }
         ReadEntries(*root);
-    } catch (const std::exception& e) {
-        Logger().LogArgs(kCategory, CLog::kError, "[XML] Error on parse preferences file ", mFilePath, " : ",
-                         e.what());
-        return false;
-    } catch (...) {
-        Logger().LogArgs(kCategory, CLog::kError, "[XML] Error on parse preferences file ", mFilePath);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 void Preferences::ReadEntries(const rapidxml::xml_node<char>& root)
@@ -188,11 +197,12 @@ void Preferences::ReadEntries(const rapidxml::xml_node<char>& root)
 
 bool Preferences::Save() const
 {
-    try {
+    return CatchAndLog("[XML] Error on write preferences file ", mFilePath, [&] {
         const xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
         rapidxml::xml_node<char>* root = xml_tools::AddDeclaration(document);
         if (root == nullptr) {
-            OLOG(kCategory, CLog::kError, " Error on opening XML document.");
+            Logger().LogArgs(kCategory, CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, "Save"},
+                             " Error on opening XML document.");
             return false;
         }
         for (const auto& [name, value] : mParamValues)
@@ -208,18 +218,12 @@ bool Preferences::Save() const
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(mFilePath).parent_path(), ignored);
         if (!xml_tools::SaveFile(mFilePath, document)) {
-            OLOG(kCategory, CLog::kError, " Failed to save preferences on file ", mFilePath);
+            Logger().LogArgs(kCategory, CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, "Save"},
+                             " Failed to save preferences on file ", mFilePath);
             return false;
         }
-    } catch (const std::exception& e) {
-        Logger().LogArgs(kCategory, CLog::kError, "[XML] Error on write preferences file ", mFilePath, " : ",
-                         e.what());
-        return false;
-    } catch (...) {
-        Logger().LogArgs(kCategory, CLog::kError, "[XML] Error on write preferences file ", mFilePath);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace Ondrel::WrapperLib
