@@ -6,6 +6,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -192,3 +193,92 @@ TEST_F(LoadedModule, MessageThreadLivesFromTheFirstInstanceToTheLastOrToModuleEx
 }
 
 } // namespace
+
+// A minimal host context with a name, as hosts hand to initialize.
+class ProbeHost : public Vst::IHostApplication {
+public:
+    tresult PLUGIN_API getName(Vst::String128 name) override
+    {
+        const char16 text[] = u"Module Probe";
+        std::memcpy(name, text, sizeof(text));
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kResultFalse;
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
+        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+// An initialised instance of the instrument class, terminated and released at the end.
+struct StartedInstance {
+    StartedInstance(IPluginFactory* factory, FUnknown* context)
+    {
+        void* object = nullptr;
+        if (factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &object) != kResultOk)
+            return;
+        component = static_cast<Vst::IComponent*>(object);
+        result = component->initialize(context);
+        component->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller));
+        component->queryInterface(Vst::IUnitInfo::iid, reinterpret_cast<void**>(&units));
+    }
+    ~StartedInstance()
+    {
+        if (units != nullptr)
+            units->release();
+        if (controller != nullptr)
+            controller->release();
+        if (component != nullptr)
+            component->release();
+    }
+    Vst::IComponent* component = nullptr;
+    Vst::IEditController* controller = nullptr;
+    Vst::IUnitInfo* units = nullptr;
+    tresult result = kResultFalse;
+};
+
+TEST_F(LoadedModule, InitializeAndTerminateThroughTheModule)
+{
+    IPluginFactory* factory = mGetFactory();
+    ProbeHost host;
+    int32 parameterCount = 0;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        StartedInstance instance(factory, &host);
+        ASSERT_NE(instance.controller, nullptr);
+        ASSERT_EQ(instance.result, kResultOk) << cycle;
+        if (cycle == 0)
+            parameterCount = instance.controller->getParameterCount();
+        ASSERT_GT(parameterCount, 0);
+        ASSERT_EQ(instance.controller->getParameterCount(), parameterCount);
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(instance.controller->getParameterInfo(parameterCount - 1, info), kResultOk);
+        EXPECT_EQ(info.id, static_cast<Vst::ParamID>(parameterCount - 1));
+        ASSERT_NE(instance.units, nullptr);
+        EXPECT_GE(instance.units->getUnitCount(), 17);
+        EXPECT_EQ(instance.units->getProgramListCount(), 16);
+        ASSERT_EQ(instance.component->terminate(), kResultOk);
+        EXPECT_EQ(instance.controller->getParameterCount(), 0);
+        EXPECT_EQ(instance.component->getBusCount(Vst::kAudio, Vst::kOutput), 0);
+        EXPECT_EQ(instance.component->getBusCount(Vst::kEvent, Vst::kInput), 0);
+    }
+
+    // Two instances alive at once, terminated in their order of creation.
+    StartedInstance first(factory, &host);
+    StartedInstance second(factory, &host);
+    ASSERT_EQ(first.result, kResultOk);
+    ASSERT_EQ(second.result, kResultOk);
+    EXPECT_EQ(second.controller->getParameterCount(), parameterCount);
+    EXPECT_EQ(first.component->terminate(), kResultOk);
+    EXPECT_EQ(second.controller->getParameterCount(), parameterCount);
+    EXPECT_EQ(second.component->terminate(), kResultOk);
+    factory->release();
+}

@@ -139,21 +139,32 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
 
 // The module finds its description files by its own file name, in the bundle's
 // resources; a log.conf there makes its log visible on the console.
+// A copy of the built bundle under a folder of its own, with a logger configuration.
+struct BundleCopy {
+    BundleCopy(const char* folderName, const std::string& logConfiguration)
+        : root(std::filesystem::temp_directory_path() / folderName), bundle(root / "Orvex V3.vst3"),
+          resources(bundle / "Contents" / "Resources")
+    {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(resources);
+        std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\n" << logConfiguration;
+    }
+    ~BundleCopy() { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
+    std::filesystem::path bundle;
+    std::filesystem::path resources;
+};
+
 TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvex-bundle-copy-test";
-    std::filesystem::remove_all(root);
-    const std::filesystem::path bundle = root / "Orvex V3.vst3";
-    std::filesystem::create_directories(root);
-    std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
-    const std::filesystem::path resources = bundle / "Contents" / "Resources";
-    std::filesystem::create_directories(resources);
-    for (const char* name : {"Orvex V3.xml", "Orvex V3_actions.xml", "Orvex V3_gui.xml"})
+    BundleCopy copy("orvex-bundle-copy-test", "description info\n");
+    const std::filesystem::path& resources = copy.resources;
+    for (const char* name : {"Orvex V3_actions.xml", "Orvex V3_gui.xml"})
         std::ofstream(resources / name) << "<rootnode/>\n";
-    std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\ndescription info\n";
 
-    const CommandRun run = Host("open " + Quoted(bundle.string()));
-    std::filesystem::remove_all(root);
+    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string folder = resources.string();
     EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3.xml\n"), std::string::npos) << run.output;
@@ -161,6 +172,30 @@ TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
     EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3_actions.xml\n"), std::string::npos);
     EXPECT_NE(run.output.find("Set Resources Folder to : " + folder + "\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[XML] File not found"), std::string::npos) << run.output;
+}
+
+TEST(TestHost, OpenRunsTheStartUpAndReadsTheContentsFile)
+{
+    BundleCopy copy("orvex-bundle-startup-test", "description info\ngui info\ntiming info\n");
+    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("JUCE INITIALIZE GUI"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Read Parameter XML Orvex V3.xml : "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("JUCE SHUTDOWN GUI 0 instance"), std::string::npos) << run.output;
+    const size_t count = run.output.find("  parameters: ");
+    ASSERT_NE(count, std::string::npos) << run.output;
+    EXPECT_GT(std::stoi(run.output.substr(count + 14)), 2080) << run.output; // the instrument's and the MIDI helpers
+}
+
+TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
+{
+    BundleCopy copy("orvex-bundle-missing-test", "description info\n");
+    std::filesystem::remove(copy.resources / "Orvex V3.xml");
+    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
+    EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
 // A second, non-JUCE loader, when Ardour is installed (it is not a build dependency).

@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 #include "PathUtils.h"
+#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Performance/PerformanceManagerImpl.h"
@@ -35,13 +37,6 @@ std::string SourceName()
 CLog& Log()
 {
     return *CSingleton<CLog>::GetInstance();
-}
-
-// Host names under which a repeated initialize runs the whole start-up again.
-bool IsWrapperHost(const std::string& hostName)
-{
-    return hostName == "VST2 Wrapper" || hostName == "VST3-AU Wrapper" || hostName == "Standalone Ondrel"
-           || hostName == "Ondrel AAX Wrapper";
 }
 
 // Everything before the last ".", unless a "/" follows it.
@@ -119,8 +114,17 @@ BaseController::~BaseController()
         std::lock_guard<std::mutex> lock(mBootGuard->mutex);
         mBootGuard->controller = nullptr;
     }
-    // A host may release the instance after a failed initialize without calling
-    // terminate: nothing of this instance may stay in the process-wide list.
+    // A host may release the instance without terminate (the contract does not
+    // call it after a failed initialize): take down what is still built.
+    if (mStartUpBegun) {
+        try {
+            TearDown();
+        } catch (const std::exception& error) {
+            Log().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());
+        } catch (...) {
+            Log().LogArgs("internal", CLog::kError, "could not terminate");
+        }
+    }
     LiveInstances::RemoveAll(this);
     CLog::Stop();
 }
@@ -149,6 +153,11 @@ JuceOndrelLib::Performance::PerformanceManagerImpl* BaseController::GetPerforman
 std::string BaseController::ModuleName()
 {
     return PathUtils::RemoveLibPrefix(PathUtils::GetFileName(GetDyLibFullPath()));
+}
+
+std::string BaseController::ProductName()
+{
+    return WithoutExtension(ModuleName());
 }
 
 int BaseController::LookupSlotTable() const
@@ -211,44 +220,6 @@ void BaseController::LoadDescriptionFiles(const std::string& moduleName)
         table[0].mPreferencesFolder = preferencesFolder;
 }
 
-tresult PLUGIN_API BaseController::initialize(FUnknown* context)
-{
-    if (mIsInitialised && !IsWrapperHost(mHostName))
-        return kResultOk;
-    Log().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
-    Log().LogArgs("description", CLog::kNotice, "VST3 32 bits");
-    try {
-        const size_t running = LiveInstances::Count();
-        if (running == 0)
-            Log().LogArgs("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
-        else
-            Log().LogArgs("gui", CLog::kError, "JUCE already initialized, ", running, " running.");
-        LiveInstances::Append(this);
-
-        mOwnInstrumentId = kOwnInstrumentId;
-        if (hostContext)
-            return kResultFalse;
-        const tresult attached = SingleComponentEffect::initialize(context);
-        if (attached != kResultOk)
-            return attached;
-
-        if (mSlotTables[0][0].mInstrumentId == 0)
-            mSlotTables[0][0].mInstrumentId = kOwnInstrumentId;
-        mSlotTables[1][0].mInstrumentId = mSlotTables[0][0].mInstrumentId;
-
-        ReadHostName(context);
-        // TEMPORARY: the rest of the start-up (managers, parameters, units,
-        // actions, processing, presets, MIDI) arrives with those subsystems.
-        AddTemporaryBuses();
-    } catch (const std::exception& error) {
-        Log().LogArgs("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ", SourceName(),
-                      ":", __LINE__);
-        return kResultFalse;
-    }
-    Log().LogArgs("init", CLog::kDebug, "Out : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
-    return kResultOk;
-}
-
 void BaseController::ReadHostName(FUnknown* context)
 {
     mHostName.clear();
@@ -275,13 +246,19 @@ void BaseController::AddTemporaryBuses()
         addEventInput(USTRING("Midi In"), 16);
 }
 
-tresult PLUGIN_API BaseController::terminate()
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
-    // TEMPORARY: the full shut-down arrives with the start-up it undoes.
-    mTerminating.store(true);
-    LiveInstances::Remove(this);
-    mIsInitialised = false;
-    return SingleComponentEffect::terminate();
+    // Listeners of the parameter run inside: no exception may reach the host.
+    try {
+        return SingleComponentEffect::setParamNormalized(tag, value);
+    } catch (const std::exception& error) {
+        Log().LogArgs("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ", SourceName(),
+                      ":", __LINE__, "\n");
+    } catch (...) {
+        Log().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", SourceName(), ":",
+                      __LINE__, "\n");
+    }
+    return kResultFalse;
 }
 
 tresult PLUGIN_API BaseController::openAboutBox(TBool /*onlyCheck*/)

@@ -2,8 +2,12 @@
 
 #include "VST3/BaseControllerInitFirst.h"
 #include "VST3/IBaseController.h"
+#include "VST3/NksPages.h"
+#include "VST3/ReservedParamIds.h"
 #include "VST3/SdkAdditions/SingleComponentEffect.h"
+#include "VST3/SlotData.h"
 #include "VST3/SlotRecord.h"
+#include "Params/ParamListenerTable.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -20,6 +24,10 @@ class PerformanceManagerImpl;
 }
 
 namespace Ondrel::WrapperLib {
+
+class ContentLoader;
+class OutputMidiManager;
+class ParamInterface;
 
 // The one object a host creates from the instrument class: processor and edit
 // controller in one (a single-component effect). Every host call of an
@@ -43,8 +51,17 @@ public:
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API terminate() override;
 
+    //---IEditController
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
+                                                     Steinberg::Vst::ParamValue value) override;
+
     //---IEditController2
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
+
+    //---IUnitInfo
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
 
     //---IMidiMapping
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
@@ -64,6 +81,41 @@ public:
     const std::string& GetGUIXML() const { return mGUIXML; }
     const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
     const std::string& GetHostName() const { return mHostName; }
+    const std::string& GetDescriptionVersion() const { return mDescriptionVersion; }
+    const std::string& GetWorkingFolder() const { return mWorkingFolder; }
+    int32_t GetPanicParamId() const { return mPanicParamId; }
+    INksHost* GetNksHost() const { return mNksHostPlain; }
+    const ReservedParamIds& GetReservedIds(int table) const { return mReservedIds[static_cast<size_t>(table)]; }
+
+    // Parameter creation of one slot from its instrument's descriptors (0 empties the slot).
+    bool AddParameters(SlotData& slotData, ReservedParamIds& reserved, uint32_t instrumentId);
+    // The lookup context of a slot in a slot table.
+    SlotData MakeSlotData(int table, int slot);
+    // The parameter object of an id in a slot context; null when there is none.
+    ParamInterface* GetParamFromId(SlotData& slotData, uint32_t id);
+
+    // Lookups of the current slot table. GetParamInterface throws std::out_of_range
+    // "ParamInterface <id> not found" when the id has no parameter.
+    ParamInterface* GetParamInterface(uint32_t id);
+    ParamInterface* GetCommonParamInterface(int index, int part);
+    ParamInterface* GetReservedInternalParamInterface(int index, int part);
+    ParamInterface* GetReservedVstParamInterface(int index, int part);
+    // One 64-bit word: the id in the low 32 bits, bit 32 set when found.
+    uint64_t GetCommonParamId(int index, int part) const;
+    uint64_t GetReservedVstParamId(int index, int part) const;
+    uint64_t GetReservedInternalParamId(int index, int part) const;
+    bool HasReservedInternalParam(int index, int part) const;
+    bool HasReservedVstParam(int index, int part) const;
+    // -1.0 for the id -1, a missing parameter and a data value.
+    float GetParamNormalizedValue(uint32_t id);
+    // Stores the slot's preference parameters and saves its file.
+    bool SaveSlotPreferences(int slot);
+
+    // The NKS groups and pages of slot 0's host parameters.
+    std::vector<NksGroup> BuildNksPages() const;
+    // Root unit, per-channel program units with their lists, NKS units.
+    void BuildUnits();
+    void ClearUnitsAndProgramLists();
     bool IsInitialised() const { return mIsInitialised; }
     const SlotRecord& GetSlot(int table, int slot) const { return mSlotTables[table][slot]; }
     JuceOndrelLib::Performance::PerformanceManagerImpl* GetPerformanceManager() const;
@@ -80,6 +132,8 @@ public:
     // The base name of the module that holds this code: its file name without
     // a leading "lib".
     static std::string ModuleName();
+    // The module name without its extension ("Orvex V3").
+    static std::string ProductName();
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -99,6 +153,21 @@ private:
 
     // The slot table a lookup from the calling thread sees.
     int LookupSlotTable() const;
+    // The start-up after the repeated-call check; kResultFalse on a failed step.
+    Steinberg::tresult RunStartUp(Steinberg::FUnknown* context);
+    void AttachNksHost(Steinberg::FUnknown* context);
+    void PrepareWorkingFolder();
+    Steinberg::tresult LoadParameterDescription();
+    // Everything of the start-up taken down in the shut-down's order; throws
+    // from a failing step after the host-facing part is down.
+    void TearDown();
+    void ReleaseEngines();
+    void ReleaseSlots();
+    // The host-facing base and the live-instance entry: what must go in any case.
+    void TearDownHostFacing();
+    void LeaveLiveInstances();
+    void ReleaseNksHost();
+    uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
     void ReadHostName(Steinberg::FUnknown* context);
     // TEMPORARY: the buses the processing set-up will declare.
@@ -118,6 +187,22 @@ private:
     std::array<std::array<SlotRecord, kSlotCount>, 2> mSlotTables;
     std::string mHostName;
     uint32_t mOwnInstrumentId = 0;
+    // Set from the first start-up step until the shut-down is done: the
+    // destructor then still has something to take down.
+    bool mStartUpBegun = false;
+    ParamListenerTable mListenerRegistry;
+    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    std::vector<std::string> mControllerNames;
+    std::array<ReservedParamIds, 2> mReservedIds;
+    // Host parameter list of slot table 1 (the preset loader's); table 0 uses the host's container.
+    Steinberg::Vst::ParameterContainer mPreparedVstParameters;
+    // The host's NKS interface (a reference held) and its plain copy for the editor.
+    INksHost* mNksHost = nullptr;
+    INksHost* mNksHostPlain = nullptr;
+    std::string mWorkingFolder;
+    std::string mDescriptionVersion;
+    int32_t mPanicParamId = -1;
     std::shared_ptr<BootMeasurementGuard> mBootGuard;
 };
 

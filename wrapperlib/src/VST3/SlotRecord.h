@@ -1,19 +1,29 @@
 #pragma once
 
+#include "Params/InternalParam.h"
+#include "Params/Preferences.h"
+#include "Params/VstParam.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 
-// One engine slot of a slot table.
-// TEMPORARY: only the fields the controller's construction and start-up use so
-// far; the parameters, actions, samples manager, engine transition words and
-// the preference store join with the parameter model and the processor host.
+// One engine slot (part) of a slot table.
+// TEMPORARY: only the fields the controller's start-up and shut-down use so
+// far; the actions, samples manager, poly limiter and engine transition words
+// join with their subsystems.
 struct SlotRecord {
     uint32_t mInstrumentId = 0; // 0: empty slot
     std::string mInstrumentUI;
-    // TEMPORARY: stands for the slot's preference store (its folder only).
+    // The folder the preference store was given (its file is tmp/plugin.pref.xml beside it).
     std::string mPreferencesFolder;
+    Preferences mPreferences;
+    std::vector<InternalParam> mInternalParameters;
+    // Host-visible parameters of parts 1 and 2; the host never sees them.
+    std::vector<std::unique_ptr<VstParam>> mSlotHostParameters;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -1,0 +1,145 @@
+// The controller's parameter lookups by id and by reserved index.
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "VST3/ControllerLog.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+enum ReservedTable { kCommonTable, kVstTable, kInternalTable };
+
+// Part of an id; parts beyond the slot tables are clamped off by the caller.
+int PartOf(uint32_t id)
+{
+    return static_cast<int>(ParamIds::GetPart(id));
+}
+
+} // namespace
+
+ParamInterface* BaseController::GetParamInterface(uint32_t id)
+{
+    ParamInterface* found = nullptr;
+    const int part = PartOf(id);
+    if (id != ParamIds::kInvalid && part < kSlotCount) {
+        SlotData slotData = MakeSlotData(LookupSlotTable(), part);
+        found = GetParamFromId(slotData, id);
+    }
+    if (found != nullptr)
+        return found;
+    ControllerLog().LogArgs("internal", CLog::kError, "paraminterface is null ", "\n", "[LOG] ## ", "inParamId",
+                            " = ", id, "\n", "[LOG] ## ", "InternalParamIds::IsInternalParam(inParamId)", " = ",
+                            ParamIds::IsInternal(id) ? 1 : 0);
+    throw std::out_of_range("ParamInterface " + std::to_string(id) + " not found");
+}
+
+uint64_t BaseController::ReadReservedId(int which, int index, int part) const
+{
+    static constexpr int kCounts[] = {ReservedParamIds::kCommonCount, ReservedParamIds::kVstCount,
+                                      ReservedParamIds::kInternalCount};
+    if (index < 0 || index >= kCounts[which] || part < 0 || part >= ReservedParamIds::kPartCount)
+        return 0;
+    const ReservedParamIds& ids = mReservedIds[LookupSlotTable() == 1 ? 1 : 0];
+    const auto p = static_cast<size_t>(part);
+    const auto i = static_cast<size_t>(index);
+    const int32_t entry = which == kCommonTable ? ids.commonIds[p][i]
+                          : which == kVstTable  ? ids.vstIds[p][i]
+                                                : ids.internalIds[p][i];
+    return entry == -1 ? 0 : OptionalParamId::Make(entry);
+}
+
+uint64_t BaseController::GetCommonParamId(int index, int part) const
+{
+    return ReadReservedId(kCommonTable, index, part);
+}
+
+uint64_t BaseController::GetReservedVstParamId(int index, int part) const
+{
+    return ReadReservedId(kVstTable, index, part);
+}
+
+uint64_t BaseController::GetReservedInternalParamId(int index, int part) const
+{
+    return ReadReservedId(kInternalTable, index, part);
+}
+
+bool BaseController::HasReservedInternalParam(int index, int part) const
+{
+    return OptionalParamId::IsFound(GetReservedInternalParamId(index, part));
+}
+
+bool BaseController::HasReservedVstParam(int index, int part) const
+{
+    return OptionalParamId::IsFound(GetReservedVstParamId(index, part));
+}
+
+ParamInterface* BaseController::GetCommonParamInterface(int index, int part)
+{
+    const uint64_t id = GetCommonParamId(index, part);
+    return OptionalParamId::IsFound(id) ? GetParamInterface(static_cast<uint32_t>(OptionalParamId::IdOf(id))) : nullptr;
+}
+
+ParamInterface* BaseController::GetReservedInternalParamInterface(int index, int part)
+{
+    const uint64_t id = GetReservedInternalParamId(index, part);
+    if (!OptionalParamId::IsFound(id)) {
+        const auto& names = ReservedParamIds::InternalNames();
+        const std::string name = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : "";
+        throw std::out_of_range("ParamInterface for reserved internal " + name + " not found");
+    }
+    return GetParamInterface(static_cast<uint32_t>(OptionalParamId::IdOf(id)));
+}
+
+ParamInterface* BaseController::GetReservedVstParamInterface(int index, int part)
+{
+    const uint64_t id = GetReservedVstParamId(index, part);
+    if (!OptionalParamId::IsFound(id)) {
+        const auto& names = ReservedParamIds::VstNames();
+        const std::string name = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : "";
+        throw std::out_of_range("ParamInterface for reserved vst " + name + " not found");
+    }
+    return GetParamInterface(static_cast<uint32_t>(OptionalParamId::IdOf(id)));
+}
+
+float BaseController::GetParamNormalizedValue(uint32_t id)
+{
+    const int part = PartOf(id);
+    if (id == ParamIds::kInvalid || part >= kSlotCount)
+        return -1.0f;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), part);
+    const ParamInterface* parameter = GetParamFromId(slotData, id);
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return -1.0f;
+    return parameter->GetValue().GetFloat();
+}
+
+bool BaseController::SaveSlotPreferences(int slot)
+{
+    SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
+    if (slot != 0 && record.mInstrumentId == 0)
+        return true;
+    if (const ParameterDescriptors* descriptors =
+            CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId)) {
+        for (const auto& entry : descriptors->GetPrefFileParams()) {
+            const ParameterDescriptor& descriptor = *entry.second;
+            const uint32_t id = ParamIds::AddPart(entry.first, static_cast<uint32_t>(slot));
+            if (descriptor.mDefaultValue.IsFloat()) {
+                const float value = GetParamNormalizedValue(id);
+                if (!descriptor.HasFlag(ParamFlags::kOptimizedSave) || value != descriptor.mDefaultValue.GetFloat())
+                    record.mPreferences.SetParamValue(descriptor.mName, value);
+                continue;
+            }
+            SlotData slotData = MakeSlotData(0, slot);
+            if (const ParamInterface* parameter = GetParamFromId(slotData, id))
+                record.mPreferences.SetDataValue(descriptor.mName, parameter->GetValue().GetData(),
+                                                 parameter->GetValue().GetSize());
+        }
+    }
+    return record.mPreferences.Save();
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,243 @@
+// The controller's parameter creation, its slot lookups and the unit tree.
+#include "VST3/BaseController.h"
+
+#include "CTiming.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "VST3/ControllerLog.h"
+
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <string>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+constexpr int kProgramChannels = 16;
+constexpr int kProgramsPerList = 128;
+constexpr Vst::UnitID kFirstNksUnit = 17;
+
+// Each character becomes one UTF-16 code unit, cut to the field with its terminator.
+void ToString128(const std::string& text, Vst::String128 out)
+{
+    const size_t length = std::min(text.size(), static_cast<size_t>(127));
+    for (size_t i = 0; i < length; ++i)
+        out[i] = static_cast<Vst::TChar>(static_cast<unsigned char>(text[i]));
+    out[length] = 0;
+}
+
+void AddUnit(Vst::EditControllerEx1& controller, Vst::UnitID id, Vst::UnitID parent, const std::string& name,
+             Vst::ProgramListID programList)
+{
+    Vst::String128 text;
+    ToString128(name, text);
+    controller.addUnit(new Vst::Unit(text, id, parent, programList));
+}
+
+uint8_t ListFlagOf(const ParameterDescriptor& descriptor)
+{
+    return descriptor.mHasItemList ? 1 : 0;
+}
+
+template <size_t Count>
+void FillReserved(std::array<int32_t, Count>& entries, const std::array<const char*, Count>& names,
+                  const InstrumentParamDescArray& table, uint32_t instrumentId, uint32_t slot)
+{
+    for (size_t i = 0; i < Count; ++i) {
+        const auto id = table.FindParamIdByName(instrumentId, names[i]);
+        entries[i] = id ? static_cast<int32_t>(ParamIds::AddPart(*id, slot)) : -1;
+    }
+}
+
+void FillMidiControllers(ReservedParamIds& reserved, const InstrumentParamDescArray& table, uint32_t instrumentId)
+{
+    const ParameterDescriptors* descriptors = table.Find(instrumentId);
+    const auto& names = ReservedParamIds::MidiControllerNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        ReservedParamIds::MidiControllerRecord& record = reserved.midiControllerIds[i];
+        const auto own = table.FindParamIdByName(instrumentId, names[i]);
+        record.mController = {own ? static_cast<int32_t>(*own) : 0, own.has_value()};
+        for (int channel = 0; channel < ReservedParamIds::kChannelCount; ++channel) {
+            const std::string name = "Channel" + std::to_string(channel + 1) + "_" + names[i];
+            const auto id = descriptors != nullptr ? descriptors->FindParamId(name) : std::nullopt;
+            record.mChannels[static_cast<size_t>(channel)] = {id ? static_cast<int32_t>(*id) : 0, id.has_value()};
+        }
+    }
+}
+
+} // namespace
+
+SlotData BaseController::MakeSlotData(int table, int slot)
+{
+    return SlotData{mSlotTables[static_cast<size_t>(table)][static_cast<size_t>(slot)],
+                    table == 0 ? parameters : mPreparedVstParameters, &mListenerRegistry, slot, table};
+}
+
+bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserved, uint32_t instrumentId)
+{
+    SlotRecord& record = slotData.mSlot;
+    if (instrumentId != 0 && record.mInstrumentId == instrumentId && !record.mInternalParameters.empty())
+        return true; // already built
+    const auto slot = static_cast<uint32_t>(slotData.mSlotId);
+    const bool reservedSlot = slot < static_cast<uint32_t>(ReservedParamIds::kPartCount);
+    if (slot != 0 && slotData.listenerRegistry != nullptr)
+        slotData.listenerRegistry->DropPart(slot, slotData.mSlotTable != 0);
+
+    while (!record.mInternalParameters.empty())
+        record.mInternalParameters.pop_back();
+
+    const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    if (instrumentId != 0) {
+        CTiming timing("Add internal params", CLog::kNotice, true, "timing");
+        const ParameterDescriptors& descriptors = table.At(instrumentId);
+        const auto& internal = descriptors.GetInternalDescriptors();
+        record.mInternalParameters.reserve(internal.size());
+        for (size_t i = 0; i < internal.size(); ++i) {
+            const ParameterDescriptor& descriptor = internal[i];
+            const float initial = descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.0f;
+            InternalParam& parameter = record.mInternalParameters.emplace_back(
+                ParamIds::Make(slot, static_cast<uint32_t>(i), true), descriptor.mName, ListFlagOf(descriptor),
+                descriptor.mItemList, descriptor.mUnit, initial, slotData.listenerRegistry);
+            ParamValue value = descriptor.mDefaultValue;
+            parameter.SetValue(std::move(value), 0, BaseParameter::kNotifyNever);
+        }
+    }
+
+    if (slot != 0)
+        record.mSlotHostParameters.clear();
+    else
+        slotData.mVstParameters.removeAll();
+
+    if (instrumentId != 0) {
+        CTiming timing("Add vst params", CLog::kNotice, true, "timing");
+        const auto& vst = table.At(instrumentId).GetVstDescriptors();
+        if (slot != 0)
+            record.mSlotHostParameters.reserve(vst.size());
+        for (size_t i = 0; i < vst.size(); ++i) {
+            const ParameterDescriptor& descriptor = vst[i];
+            float initial = 0.0f;
+            if (descriptor.mDefaultValue.IsFloat())
+                initial = descriptor.mDefaultValue.GetFloat();
+            else
+                ControllerLog().LogArgs("internal", CLog::kError, "GetFloat called on a ParamValue containing data.");
+            auto parameter = std::make_unique<VstParam>(
+                ParamIds::Make(slot, static_cast<uint32_t>(i), false), ListFlagOf(descriptor), descriptor.mName,
+                descriptor.mUnit, descriptor.mVstFlags, initial, descriptor.mItemList, Vst::kRootUnitId,
+                descriptor.mMapping, slotData.listenerRegistry);
+            if (slot == 0)
+                slotData.mVstParameters.addParameter(parameter.release()); // the container owns it
+            else
+                record.mSlotHostParameters.push_back(std::move(parameter));
+        }
+        if (reservedSlot) {
+            const auto index = static_cast<size_t>(slot);
+            FillReserved(reserved.commonIds[index], ReservedParamIds::CommonNames(), table, instrumentId, slot);
+            FillReserved(reserved.vstIds[index], ReservedParamIds::VstNames(), table, instrumentId, slot);
+            FillReserved(reserved.internalIds[index], ReservedParamIds::InternalNames(), table, instrumentId, slot);
+        }
+        if (slot == 0)
+            FillMidiControllers(reserved, table, instrumentId);
+    } else if (reservedSlot) {
+        reserved.ClearPart(static_cast<int>(slot));
+        if (slot == 0)
+            reserved.ClearMidiControllers();
+    }
+    record.mInstrumentId = instrumentId;
+    return true;
+}
+
+ParamInterface* BaseController::GetParamFromId(SlotData& slotData, uint32_t id)
+{
+    if (id == ParamIds::kInvalid)
+        return nullptr;
+    const uint32_t index = ParamIds::GetIndex(id);
+    SlotRecord& record = slotData.mSlot;
+    if (ParamIds::IsInternal(id))
+        return index < record.mInternalParameters.size() ? &record.mInternalParameters[index] : nullptr;
+    if (slotData.mSlotId != 0)
+        return index < record.mSlotHostParameters.size() ? record.mSlotHostParameters[index].get() : nullptr;
+    return dynamic_cast<VstParam*>(slotData.mVstParameters.getParameter(id));
+}
+
+std::vector<NksGroup> BaseController::BuildNksPages() const
+{
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    std::vector<NksSource> sources;
+    if (descriptors == nullptr)
+        return {};
+    const auto& vst = descriptors->GetVstDescriptors();
+    const int32 count = parameters.getParameterCount();
+    sources.reserve(static_cast<size_t>(count));
+    for (int32 i = 0; i < count && static_cast<size_t>(i) < vst.size(); ++i) {
+        const ParameterDescriptor& descriptor = vst[static_cast<size_t>(i)];
+        const Vst::Parameter* parameter = parameters.getParameterByIndex(i);
+        sources.push_back({descriptor.mName, descriptor.mParentGroupName, descriptor.mGroupName,
+                           parameter != nullptr ? parameter->getInfo().flags : 0, (descriptor.mFlags & 0x3) != 0});
+    }
+    return NksPages::Build(sources);
+}
+
+void BaseController::BuildUnits()
+{
+    AddUnit(*this, Vst::kRootUnitId, Vst::kNoParentUnitId, "Root", Vst::kNoProgramListId);
+
+    const uint64_t programChange = GetReservedVstParamId(3, 0); // "VST_ProgramChange_0"
+    if (OptionalParamId::IsFound(programChange)) {
+        const int32_t first = OptionalParamId::IdOf(programChange);
+        for (int channel = 0; channel < kProgramChannels; ++channel) {
+            const std::string number = std::to_string(channel + 1);
+            AddUnit(*this, channel + 1, Vst::kRootUnitId, "Program Ch" + number, channel);
+            const int32_t position = first + channel;
+            if (position >= 0 && position < parameters.getParameterCount())
+                parameters.getParameterByIndex(position)->setUnitID(channel + 1);
+            Vst::String128 text;
+            ToString128("ProgramList Ch" + number, text);
+            auto* list = new Vst::ProgramList(text, channel, channel + 1);
+            addProgramList(list);
+            for (int program = 1; program <= kProgramsPerList; ++program) {
+                ToString128("ProgramChange " + std::to_string(program), text);
+                list->addProgram(text);
+            }
+        }
+    }
+
+    Vst::UnitID next = kFirstNksUnit;
+    for (const NksGroup& group : BuildNksPages()) {
+        const Vst::UnitID groupUnit = next++;
+        AddUnit(*this, groupUnit, Vst::kRootUnitId, group.name, Vst::kNoProgramListId);
+        for (const NksPage& page : group.pages) {
+            Vst::UnitID pageUnit = groupUnit;
+            if (group.pages.size() >= 2) {
+                pageUnit = next++;
+                AddUnit(*this, pageUnit, groupUnit, page.name, Vst::kNoProgramListId);
+            }
+            for (const NksParam& entry : page.parameters) {
+                Vst::Parameter* parameter = parameters.getParameterByIndex(entry.index);
+                if (parameter == nullptr)
+                    throw std::out_of_range("NKS entry " + std::to_string(entry.index) + " is no host parameter");
+                parameter->setUnitID(pageUnit);
+            }
+        }
+    }
+}
+
+void BaseController::ClearUnitsAndProgramLists()
+{
+    units.clear();
+    programLists.clear();
+    programIndexMap.clear();
+}
+
+tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir, int32 busIndex,
+                                                int32 channel, Vst::UnitID& unitId)
+{
+    if (type != Vst::kEvent || dir != Vst::kInput || busIndex != 0 || channel < 0 || channel >= kProgramChannels)
+        return kResultFalse;
+    unitId = channel + 1;
+    return kResultOk;
+}
+
+} // namespace Ondrel::WrapperLib

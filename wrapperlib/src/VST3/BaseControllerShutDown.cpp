@@ -1,0 +1,119 @@
+// The controller's shut-down: terminate, also used to undo a failed start-up.
+#include "VST3/BaseController.h"
+
+#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/OutputMidiManager.h"
+#include "VST3/ControllerLog.h"
+#include "VST3/LiveInstances.h"
+
+#include <exception>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+const std::string& SourceName()
+{
+    static const std::string name = TraceSource(__FILE__);
+    return name;
+}
+
+} // namespace
+
+tresult PLUGIN_API BaseController::terminate()
+{
+    // No exception may leave an entry point of the host.
+    try {
+        TearDown();
+        return kResultOk;
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "could not terminate");
+    }
+    return kResultFalse;
+}
+
+void BaseController::TearDown()
+{
+    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "terminate", "] ");
+    mTerminating.exchange(true);
+    try {
+        // 3: TEMPORARY: the hardware-controller manager and the preset manager (quit message,
+        // loader stop, usage record) are not built yet.
+        ReleaseEngines();
+        // 8: parameter listeners.
+        mListenerRegistry.ClearAll();
+        // 9-10: TEMPORARY: the slots' UI builders and the GUI root arrive with the editor.
+        // 11: preferences of every slot.
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            SaveSlotPreferences(slot);
+        // 12-13: TEMPORARY: samples managers, action lists and the preset manager.
+        ReleaseSlots();
+    } catch (...) {
+        // What faces the host goes in any case, and a later initialize starts afresh.
+        TearDownHostFacing();
+        LeaveLiveInstances();
+        throw;
+    }
+    ControllerLog().LogArgs("exit", CLog::kDebug, "Out : ", SourceName(), ":", __LINE__, " [", "terminate", "] ");
+    TearDownHostFacing();
+    // 18: TEMPORARY: the stored host-state record arrives with the host state.
+    LeaveLiveInstances();
+}
+
+void BaseController::ReleaseEngines()
+{
+    // Readers first, then what they read: the engine streams are reset, our
+    // editor reference dropped, the mixer and the manager stopped, and only then
+    // the process data manager destroyed.
+    // TEMPORARY: the processor host is created by the processing set-up, which
+    // is not wired yet; its teardown joins here in that order.
+    // The editor view belongs to the host: detach it and drop only our pointer.
+    mPlugView = nullptr;
+    // 5.3: the MIDI output manager stops with the engines.
+    mOutputMidiManager.reset();
+    // 5.4-5.5: TEMPORARY: macro mappings and session statistics.
+}
+
+void BaseController::ReleaseSlots()
+{
+    for (auto& table : mSlotTables)
+        for (SlotRecord& slot : table) {
+            slot.mSlotHostParameters.clear();
+            while (!slot.mInternalParameters.empty())
+                slot.mInternalParameters.pop_back();
+            slot.mInstrumentId = 0;
+            slot.mInstrumentUI.clear();
+        }
+    for (int part = 0; part < ReservedParamIds::kPartCount; ++part)
+        for (ReservedParamIds& ids : mReservedIds)
+            ids.ClearPart(part);
+    for (ReservedParamIds& ids : mReservedIds)
+        ids.ClearMidiControllers();
+}
+
+void BaseController::TearDownHostFacing()
+{
+    ReleaseNksHost();
+    mPreparedVstParameters.removeAll();
+    ClearUnitsAndProgramLists();
+    // Releases the host parameters, the buses and the host context.
+    SingleComponentEffect::terminate();
+    mIsInitialised = false;
+}
+
+void BaseController::LeaveLiveInstances()
+{
+    mStartUpBegun = false;
+    if (!LiveInstances::Remove(this))
+        return;
+    const size_t running = LiveInstances::Count();
+    if (running > 0)
+        ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE shutdowned asked, still ", running, " running.");
+    else
+        ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", running, " instance");
+}
+
+} // namespace Ondrel::WrapperLib

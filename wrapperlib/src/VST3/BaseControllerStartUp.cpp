@@ -1,0 +1,213 @@
+// The controller's start-up: initialize and the steps it runs in order.
+#include "VST3/BaseController.h"
+
+#include "CTiming.h"
+#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/OutputMidiManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "PathUtils.h"
+#include "Resources.h"
+#include "VST3/ControllerLog.h"
+#include "VST3/LiveInstances.h"
+#include "VST3/WorkingFolder.h"
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+const std::string& SourceName()
+{
+    static const std::string name = TraceSource(__FILE__);
+    return name;
+}
+
+// Host names under which a repeated initialize runs the start-up again.
+bool IsWrapperHost(const std::string& hostName)
+{
+    return hostName == "VST2 Wrapper" || hostName == "VST3-AU Wrapper" || hostName == "Standalone Ondrel"
+           || hostName == "Ondrel AAX Wrapper";
+}
+
+bool HasRootNode(const std::string& path)
+{
+    // The preset database reads the whole file; here only its top-level node matters.
+    std::ifstream file(path);
+    if (!file)
+        return false;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.find("<rootnode") != std::string::npos;
+}
+
+} // namespace
+
+tresult PLUGIN_API BaseController::initialize(FUnknown* context)
+{
+    if (mIsInitialised && !IsWrapperHost(mHostName))
+        return kResultOk;
+    // A context is already attached: refused before anything runs, so a
+    // repeated call cannot add a second live-instance entry or replace managers.
+    if (hostContext)
+        return kResultFalse;
+    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
+    ControllerLog().LogArgs("description", CLog::kNotice, "VST3 32 bits");
+
+    tresult result = kResultFalse;
+    // No exception may leave an entry point of the host.
+    try {
+        try {
+            result = RunStartUp(context);
+        } catch (const std::exception& error) {
+            const std::string message = error.what();
+            ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", message, "\n", "at file : ",
+                                    SourceName(), ":", __LINE__, "\n");
+            ControllerLog().ThrowIfExcept("internal", message);
+        } catch (...) {
+            ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ",
+                                    SourceName(), ":", __LINE__, "\n");
+            ControllerLog().ThrowIfExcept("internal", "false");
+        }
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "initialize stopped by : ", error.what());
+        result = kResultFalse;
+    }
+    if (result == kResultOk)
+        return result;
+
+    // The host will not call terminate after a failed initialize: undo what was done.
+    try {
+        TearDown();
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "could not terminate");
+    }
+    return kResultFalse;
+}
+
+tresult BaseController::RunStartUp(FUnknown* context)
+{
+    mStartUpBegun = true;
+    // 1-2: process-wide GUI state and the live-instance list.
+    const size_t running = LiveInstances::Count();
+    if (running == 0) {
+        // TEMPORARY: the process-wide look and feel becomes JUCE's default here once it exists.
+        ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
+    } else if (ControllerLog().IsEnabled("gui", CLog::kError)) {
+        ControllerLog().LogArgs("gui", CLog::kError, "JUCE already initialized, ", running, " running.");
+    }
+    LiveInstances::Append(this);
+
+    // 3: TEMPORARY: the controller's message listener arrives with the message queue.
+    // 4: the listener registry has no closed state of its own; the shut-down empties it.
+    // 5: MIDI output manager (TEMPORARY: its audio-side queues; the worker thread comes with MIDI output).
+    mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    mOwnInstrumentId = kOwnInstrumentId;
+
+    // 6: host context.
+    const tresult attached = SingleComponentEffect::initialize(context);
+    if (attached != kResultOk)
+        return attached;
+    // 7: NKS host interface (the host name is not known yet at the first start-up).
+    if (!IsWrapperHost(mHostName))
+        AttachNksHost(context);
+    // 8: working folder.
+    PrepareWorkingFolder();
+    // 9: TEMPORARY: the preset manager (loader thread, listeners, presets folder) is not built yet.
+    // 10: preferences of slot 0.
+    mSlotTables[0][0].mPreferences.Load();
+    // 11: preset database and browser, only with a GUI description file.
+    if (mGUIXML.empty() || !HasRootNode(mGUIXML))
+        ControllerLog().LogArgs("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
+    // TEMPORARY: with a GUI file the preset database and browser controller are configured here.
+    // 12: TEMPORARY: the hardware-controller manager arrives with the hardware subsystem.
+    // 13: controller names. TEMPORARY: the definitions' names are read by the MIDI output
+    // manager once it parses controller files; until then the list stays empty.
+    mControllerNames.clear();
+
+    // 14: slot 0 holds this instrument in both tables.
+    if (mSlotTables[0][0].mInstrumentId == 0)
+        mSlotTables[0][0].mInstrumentId = kOwnInstrumentId;
+    mSlotTables[1][0].mInstrumentId = mSlotTables[0][0].mInstrumentId;
+    const uint32_t instrumentId = mSlotTables[0][0].mInstrumentId;
+    // 15: content loader.
+    mContentLoader = std::make_unique<ContentLoader>(instrumentId, true, mControllerNames);
+    // 16: host name.
+    ReadHostName(context);
+    // 17: parameter description.
+    if (LoadParameterDescription() != kResultOk)
+        return kResultFalse;
+    // 18: TEMPORARY: the default preset choice arrives with the preset files.
+
+    // 19: parameters of slot 0; the preset loader's table starts as a copy.
+    SlotData slot0 = MakeSlotData(0, 0);
+    AddParameters(slot0, mReservedIds[0], instrumentId);
+    mReservedIds[1] = mReservedIds[0];
+    // 20: macro mappings need a preset manager (TEMPORARY: none yet, so skipped).
+    // 21: units.
+    BuildUnits();
+    // 22: TEMPORARY: parameter actions arrive with the actions subsystem.
+    // 23: TEMPORARY: the processing set-up (processor host, engine) is wired with the audio path;
+    // the buses it will declare are added so hosts can run the instance.
+    AddTemporaryBuses();
+    // 24-26: TEMPORARY: default preset or part binding, preference replay and reserved-parameter
+    // subscriptions arrive with the start-up parameter wiring.
+    // 27: Panic.
+    if (const auto panic = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrumentId, "Panic"))
+        mPanicParamId = static_cast<int32_t>(*panic);
+    // 28-30: TEMPORARY: host category, MIDI and hardware set-up; the post-set-up hook is empty.
+    // 31
+    mIsInitialised = true;
+    mTerminating.store(false);
+    // 32-38: TEMPORARY: preset-manager listeners, mapping slot, part activity, usage and
+    // install statistics, MIDI output rule and accessibility state arrive with their subsystems.
+    ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
+    return kResultOk;
+}
+
+void BaseController::AttachNksHost(FUnknown* context)
+{
+    ReleaseNksHost();
+    void* answer = nullptr;
+    if (context != nullptr && context->queryInterface(INksHost::iid, &answer) == kResultOk && answer != nullptr)
+        mNksHost = static_cast<INksHost*>(answer);
+    mNksHostPlain = mNksHost;
+}
+
+void BaseController::ReleaseNksHost()
+{
+    if (mNksHost != nullptr)
+        mNksHost->release();
+    mNksHost = nullptr;
+    mNksHostPlain = nullptr;
+}
+
+void BaseController::PrepareWorkingFolder()
+{
+    const std::string resources = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
+    mWorkingFolder = WorkingFolder::Prepare(resources, ProductName());
+    // The preference store writes tmp/plugin.pref.xml beside the folder it is given.
+    for (auto& table : mSlotTables)
+        for (SlotRecord& slot : table)
+            slot.mPreferences.SetPreferencesFolder(PathUtils::GetParentFolder(mWorkingFolder) + "/Resources");
+}
+
+tresult BaseController::LoadParameterDescription()
+{
+    unsigned state = MultiThreadLoader::kStatusFailed;
+    {
+        CTiming timing("Read Parameter XML " + TraceSource(mParamXML), CLog::kNotice, true, "timing");
+        state = mContentLoader->LoadSharedXml(mParamXML, mHostName);
+    }
+    if (state == MultiThreadLoader::kStatusFailed)
+        return kResultFalse;
+    const auto& version = mContentLoader->GetParameterDescriptors().GetVersion();
+    mDescriptionVersion = std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]);
+    return kResultOk;
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Resources.h"
+
+#include <filesystem>
+#include <string>
+
+// A private copy of the instrument's contents file in a resource folder of its
+// own, with the process-wide tables the read fills emptied first. A contents
+// file is read once per process under its path, while tests reset those tables
+// in between: a fresh path makes each test read it again.
+class InstrumentContentsCopy {
+public:
+    InstrumentContentsCopy()
+    {
+        CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
+        std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mFolder.Path() + "/Orvex V3.xml");
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mFolder.Path());
+    }
+    const std::string& Folder() const { return mFolder.Path(); }
+
+private:
+    TemporaryFolder mFolder;
+};
