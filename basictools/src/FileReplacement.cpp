@@ -1,24 +1,44 @@
 #include "FileReplacement.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+constexpr int kNameAttempts = 100;
 
 bool WriteAll(int descriptor, const std::string& text)
 {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
             return false;
         done += static_cast<size_t>(written);
     }
     return true;
+}
+
+// Opens a new file beside the target, created with the usual mode (0666 less
+// the process's umask, as any new file gets), under a name no one else holds.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
 }
 
 } // namespace
@@ -27,11 +47,24 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path target = fs::is_symlink(fs::symlink_status(path, error)) ? fs::canonical(path, error) : fs::path(path);
-    if (error)
-        return false;
-    std::string temporary = target.string() + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A device or a pipe cannot be renamed over: it takes the text itself.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        const bool written = WriteAll(descriptor, text);
+        return ::close(descriptor) == 0 && written;
+    }
+    std::string target = path;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        target = fs::weakly_canonical(path, error).string();
+        if (error)
+            return false;
+    }
+
+    std::string temporary;
+    const int descriptor = CreateTemporaryBeside(target, temporary);
     if (descriptor < 0)
         return false;
     bool written = WriteAll(descriptor, text);

@@ -2,14 +2,12 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "FileReplacement.h"
 #include "XMLUtils.h"
 
-#include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace xml_tools {
 namespace {
@@ -45,51 +43,6 @@ const char* PoolCopy(Document& document, std::string_view text)
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;
-}
-
-std::string TemporaryPathBeside(const std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
-}
-
-bool WriteWhole(const std::string& path, const std::string& text)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
-        return false;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    file.close();
-    return !file.fail();
-}
-
-// Replaces the file's content whole or not at all: the text goes to a
-// temporary file beside the real file (behind any symbolic link), which is
-// then renamed over it with the old file's permissions. A target that is not
-// a regular file (a device, a pipe) is written directly.
-bool WriteFileReplacing(const std::string& path, const std::string& text)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return WriteWhole(path, text);
-    std::string target = path;
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        target = fs::weakly_canonical(path, error).string();
-        if (error)
-            return false;
-    }
-
-    const std::string temporary = TemporaryPathBeside(target);
-    bool written = WriteWhole(temporary, text);
-    if (written && fs::exists(status))
-        fs::permissions(temporary, status.permissions(), error); // best effort
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
 }
 
 } // namespace
@@ -233,7 +186,7 @@ bool SaveFile(const std::string& path, const Document* document)
         return false;
     // Printed to memory first: a printing error must not cut the target short.
     const std::string text = PrintToString(document);
-    return WriteFileReplacing(path, text);
+    return ReplaceFileContents(path, text);
 }
 
 bool SaveFile(const std::string& path, const DocumentPtr& document)

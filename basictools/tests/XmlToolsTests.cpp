@@ -228,6 +228,8 @@ TEST_F(XmlFilesTest, NewDocumentSavesAsDeclarationAndEmptyRoot)
     EXPECT_EQ(Read(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n\n");
     // Nothing but the target is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1);
+    // The new file has the permissions any new file gets, not a private temporary file's.
+    EXPECT_EQ(fs::status(path).permissions(), fs::status(Write("reference.xml", "")).permissions());
 }
 
 TEST_F(XmlFilesTest, SavingThroughALinkReplacesTheLinkedFile)
