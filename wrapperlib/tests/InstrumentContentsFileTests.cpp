@@ -1,0 +1,442 @@
+// The shipped contents file "Orvex V3.xml" against the real engine library:
+// every engine parameter described, the file read by the loader, bound by name,
+// and its defaults giving the engine's own default patch.
+#include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/SlotBindingContext.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamFlags.h"
+#include "ParamsLogRecorder.h"
+#include "DynamicLibrary.h"
+#include "Resources.h"
+#include "XmlDocument.h"
+
+#include <IProcessor.h>
+#include <IProcessorFactory.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ondrel::Resources;
+using Ondrel::Processor::IProcessor;
+using Ondrel::Processor::IProcessor_V2;
+using Ondrel::WrapperLib::ContentLoader;
+using Ondrel::WrapperLib::InstrumentParamDescArray;
+using Ondrel::WrapperLib::PlugInHandler;
+using Ondrel::WrapperLib::PlugInsManager;
+using Ondrel::WrapperLib::ProcessorDescriptors;
+
+constexpr uint32_t kEngineParameterCount = 298;
+constexpr size_t kSourceChoices = 63 + 2; // cut, normalled, the engine's 63 sources
+constexpr uint32_t kInstrumentId = 5;
+constexpr uint32_t kVoicesIndex = 254;
+constexpr uint32_t kStateSize = 5288;
+constexpr size_t kFirstSlotByte = 36;
+constexpr size_t kSlotsEndByte = 1088;
+constexpr size_t kVoicesSlotByte = 996;
+constexpr size_t kFirstCableSlotByte = 76; // IN_FM1_OSC1
+constexpr float kDefaultVoiceIndex = 7.0f; // 8 voices, as the table chooses
+
+// One `param` element of the file, as the engine sees it.
+struct FileParam {
+    std::string name;
+    std::string engineName;
+    bool internal = false;
+    bool automatable = true;
+    bool ignoreOnLoad = false;
+    std::optional<int> dataSize;
+    size_t itemCount = 0;        // 0: not a list
+    bool sharedSources = false;  // the list is the named source list
+    float defaultValue = 0.5f;   // normalised
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Attr(const rapidxml::xml_node<char>* node, const char* name)
+{
+    const rapidxml::xml_attribute<char>* attribute = node->first_attribute(name);
+    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+// The file as a list of parameters plus its processor and source list.
+struct ContentsFile {
+    std::vector<FileParam> params;
+    std::vector<std::string> processorAttributes; // instance, libname, libpath of each processor
+    size_t sourceListSize = 0;
+
+    explicit ContentsFile(const std::string& path)
+    {
+        xml_tools::XmlDocument document(ReadText(path), true, path);
+        const auto* root = document.Document().first_node("rootnode");
+        if (root == nullptr)
+            throw std::runtime_error("no rootnode in " + path);
+        for (auto* node = root->first_node("processor"); node; node = node->next_sibling("processor"))
+            processorAttributes.push_back(Attr(node, "instance") + "|" + Attr(node, "libname") + "|" +
+                                          Attr(node, "libpath"));
+        for (auto* list = root->first_node("item_list"); list; list = list->next_sibling("item_list"))
+            if (Attr(list, "name") == "PatchSources")
+                for (auto* item = list->first_node("item"); item; item = item->next_sibling("item"))
+                    ++sourceListSize;
+        ReadSection(root->first_node("vst"), false);
+        ReadSection(root->first_node("internal"), true);
+    }
+
+    const FileParam* ByEngineName(const std::string& engineName) const
+    {
+        for (const FileParam& param : params)
+            if (param.engineName == engineName)
+                return &param;
+        return nullptr;
+    }
+
+private:
+    void ReadSection(const rapidxml::xml_node<char>* section, bool internal)
+    {
+        if (section == nullptr)
+            throw std::runtime_error("missing section");
+        for (auto* node = section->first_node("param"); node; node = node->next_sibling("param")) {
+            FileParam param;
+            param.name = Attr(node, "name");
+            param.engineName = node->first_attribute("processor_paramname") ? Attr(node, "processor_paramname")
+                                                                             : param.name;
+            param.internal = internal;
+            param.automatable = Attr(node, "automatable") != "0";
+            param.ignoreOnLoad = Attr(node, "ignoreonload") == "1";
+            if (node->first_attribute("datasize"))
+                param.dataSize = std::stoi(Attr(node, "datasize"));
+            for (auto* item = node->first_node("item"); item; item = item->next_sibling("item"))
+                ++param.itemCount;
+            if (const auto* shared = node->first_node("item_list")) {
+                param.sharedSources = Attr(shared, "name") == "PatchSources";
+                param.itemCount = kSourceChoices;
+            }
+            if (param.itemCount > 0) {
+                const int item = std::stoi(Attr(node, "default_item"));
+                param.defaultValue = param.itemCount == 1 ? 0.0f
+                                                          : static_cast<float>(item) /
+                                                                static_cast<float>(param.itemCount - 1);
+            } else if (node->first_attribute("defaultvalnorm")) {
+                param.defaultValue = std::stof(Attr(node, "defaultvalnorm"));
+            }
+            params.push_back(param);
+        }
+    }
+};
+
+// Rows of the table marked unbound: engine name -> reason.
+std::map<std::string, std::string> UnboundRows()
+{
+    std::map<std::string, std::string> unbound;
+    std::istringstream table(ReadText(ORVEX_PARAMETER_TABLE));
+    std::string line;
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() >= 15 && cells[0] == "param" && cells[5] == "unbound")
+            unbound[cells[2]] = cells[14];
+    }
+    return unbound;
+}
+
+// The real engine library, loaded once for the test.
+class RealEngine {
+public:
+    RealEngine()
+    {
+        if (!std::filesystem::exists(ORVEX_ENGINE_LIBRARY))
+            return;
+        mFactory = PlugInHandler::LoadProcessorLibrary(mLibrary, ORVEX_ENGINE_LIBRARY).processorFactory;
+    }
+    bool Loaded() const { return mFactory != nullptr; }
+    std::unique_ptr<IProcessor> Create() const { return std::unique_ptr<IProcessor>(mFactory->CreateProcessor()); }
+    // A processor holding the engine's default patch (the engine speaks interface version 9).
+    std::unique_ptr<IProcessor> CreateWithDefaultPatch() const
+    {
+        std::unique_ptr<IProcessor> processor = Create();
+        static_cast<IProcessor_V2&>(*processor).Reset();
+        return processor;
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        const std::unique_ptr<IProcessor> processor = Create();
+        for (uint32_t index = 0; index < kEngineParameterCount; ++index) {
+            char name[32] = {};
+            if (!processor->GetParameterName(index, name))
+                return {};
+            names.emplace_back(name);
+        }
+        return names;
+    }
+
+private:
+    DynamicLibrary mLibrary;
+    Ondrel::Processor::IProcessorFactory* mFactory = nullptr;
+};
+
+std::vector<uint8_t> StateOf(IProcessor& processor)
+{
+    std::vector<uint8_t> state(kStateSize);
+    uint64_t size = state.size();
+    EXPECT_TRUE(processor.GetState(state.data(), &size));
+    return state;
+}
+
+float SlotAt(const std::vector<uint8_t>& state, size_t byte)
+{
+    float value = 0.0f;
+    std::memcpy(&value, state.data() + byte, sizeof value);
+    return value;
+}
+
+// The engine's default patch, and the one parameter the file chooses itself.
+void ExpectDefaultPatch(const std::vector<uint8_t>& defaultPatch, const std::vector<uint8_t>& state)
+{
+    for (size_t byte = kFirstSlotByte; byte < kSlotsEndByte; byte += sizeof(float)) {
+        if (byte == kVoicesSlotByte)
+            EXPECT_EQ(SlotAt(state, byte), kDefaultVoiceIndex) << "the voice index of the chosen 8 voices";
+        else
+            EXPECT_EQ(SlotAt(state, byte), SlotAt(defaultPatch, byte)) << "parameter slot at byte " << byte;
+    }
+}
+
+class InstrumentContentsFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!mEngine.Loaded())
+            GTEST_SKIP() << "engine library not built: " << ORVEX_ENGINE_LIBRARY;
+        mEngineNames = mEngine.Names();
+        if (mEngineNames.empty())
+            GTEST_SKIP() << "the engine library does not name its parameters yet";
+    }
+
+    std::vector<uint8_t> DefaultPatch() const
+    {
+        return StateOf(*mEngine.CreateWithDefaultPatch());
+    }
+
+    RealEngine mEngine;
+    std::vector<std::string> mEngineNames;
+    ContentsFile mFile{ORVEX_CONTENTS_FILE};
+};
+
+TEST_F(InstrumentContentsFile, DeclaresOneProcessorWithARelativeLibraryPath)
+{
+    ASSERT_EQ(mFile.processorAttributes.size(), 1u);
+    const std::string& processor = mFile.processorAttributes.front();
+    EXPECT_NE(processor.find("|OrvexProcessor|"), std::string::npos) << processor;
+    const std::string libPath = processor.substr(processor.rfind('|') + 1);
+    EXPECT_FALSE(libPath.empty());
+    EXPECT_NE(libPath.front(), '/');
+    EXPECT_EQ(libPath.find(".."), std::string::npos);
+}
+
+TEST_F(InstrumentContentsFile, EveryEngineParameterIsBoundOrListedAsUnboundWithItsReason)
+{
+    const std::map<std::string, std::string> unbound = UnboundRows();
+    std::set<std::string> engineNames(mEngineNames.begin(), mEngineNames.end());
+    ASSERT_EQ(engineNames.size(), kEngineParameterCount);
+    for (const std::string& name : mEngineNames) {
+        const bool bound = mFile.ByEngineName(name) != nullptr;
+        const auto listed = unbound.find(name);
+        EXPECT_NE(bound, listed != unbound.end()) << name << ": bound once, or listed as unbound";
+        if (listed != unbound.end()) {
+            EXPECT_FALSE(listed->second.empty()) << name << " is unbound without a reason";
+        }
+    }
+    for (const FileParam& param : mFile.params)
+        EXPECT_TRUE(engineNames.count(param.engineName)) << param.name << " names no engine parameter";
+}
+
+TEST_F(InstrumentContentsFile, MandatoryAndDataParametersSitWhereTheControllerAndEngineExpectThem)
+{
+    struct Expected {
+        const char* name;
+        const char* engineName;
+        bool internal;
+        std::optional<int> dataSize;
+    };
+    const Expected rows[] = {
+        {"VST3_CtrlAllNotesOff", "ALL_NOTES_OFF", false, std::nullopt},
+        {"VST3_CtrlAllSoundsOff", "Panic", false, std::nullopt},
+        {"PresetLoading", "PresetLoading", true, std::nullopt},
+        {"COURBE1_TRACKING", "COURBE1_TRACKING", true, 1020},
+        {"COURBE2_TRACKING", "COURBE2_TRACKING", true, 1020},
+        {"COURBE3_TRACKING", "COURBE3_TRACKING", true, 1020},
+        {"COURBE4_TRACKING", "COURBE4_TRACKING", true, 1020},
+        {"TOOLTIP_TEXT", "TOOLTIP_TEXT", true, 256},
+    };
+    for (const Expected& row : rows) {
+        const FileParam* param = mFile.ByEngineName(row.engineName);
+        ASSERT_NE(param, nullptr) << row.engineName;
+        EXPECT_EQ(param->name, row.name);
+        EXPECT_EQ(param->internal, row.internal) << row.name;
+        EXPECT_EQ(param->dataSize, row.dataSize) << row.name;
+    }
+    for (const FileParam& param : mFile.params) {
+        if (param.dataSize) {
+            EXPECT_TRUE(param.internal) << param.name << ": data is refused among host parameters";
+        }
+    }
+}
+
+TEST_F(InstrumentContentsFile, AutomatableHostParametersComeFirst)
+{
+    bool nonAutomatableSeen = false;
+    size_t hostCount = 0;
+    for (const FileParam& param : mFile.params) {
+        if (param.internal)
+            continue;
+        ++hostCount;
+        EXPECT_FALSE(param.automatable && nonAutomatableSeen) << param.name;
+        nonAutomatableSeen |= !param.automatable;
+    }
+    EXPECT_GT(hostCount, 0u);
+}
+
+// Positions the engine decodes per parameter: 5-position and 3-position selectors,
+// the voice counts, the cable sources; every other list parameter is a switch.
+size_t EnginePositions(uint32_t index)
+{
+    if (index == 118 || index == 120 || index == 122 || index == 124)
+        return 5;
+    if ((index >= 147 && index <= 162) || index == 169 || index == 253 || index == 255)
+        return 3;
+    if (index == kVoicesIndex)
+        return 10;
+    if ((index >= 178 && index <= 206) || (index >= 209 && index <= 252))
+        return kSourceChoices;
+    return 2;
+}
+
+TEST_F(InstrumentContentsFile, ItemCountsMatchTheEnginesValueKinds)
+{
+    EXPECT_EQ(mFile.sourceListSize, kSourceChoices);
+    for (uint32_t index = 0; index < kEngineParameterCount; ++index) {
+        const FileParam* param = mFile.ByEngineName(mEngineNames[index]);
+        if (param == nullptr || param->itemCount == 0)
+            continue;
+        EXPECT_EQ(param->itemCount, EnginePositions(index)) << param->name;
+        const bool cable = EnginePositions(index) == kSourceChoices;
+        EXPECT_EQ(param->sharedSources, cable) << param->name << ": cables use the shared source list";
+    }
+    // Every cable input is a list: a plain knob would not reach the source encoding.
+    for (uint32_t index = 0; index < kEngineParameterCount; ++index) {
+        const FileParam* param = mFile.ByEngineName(mEngineNames[index]);
+        if (EnginePositions(index) == kSourceChoices && param != nullptr) {
+            EXPECT_EQ(param->itemCount, kSourceChoices) << param->name;
+        }
+    }
+}
+
+TEST_F(InstrumentContentsFile, CableItemsFollowTheEnginesSourceEncoding)
+{
+    const std::unique_ptr<IProcessor> processor = mEngine.CreateWithDefaultPatch();
+    // item k of the list is stored by the engine as source k - 2: cut, normalled, source 0 .. 62
+    for (const size_t item : {size_t{0}, size_t{1}, size_t{2}, size_t{30}, kSourceChoices - 1}) {
+        const float value = static_cast<float>(item) / static_cast<float>(kSourceChoices - 1);
+        processor->SetParameterValue(178, value);
+        EXPECT_EQ(SlotAt(StateOf(*processor), kFirstCableSlotByte), static_cast<float>(item) - 2.0f) << item;
+    }
+}
+
+// Each default of the file, sent as the binding sends it, gives the engine's default patch.
+TEST_F(InstrumentContentsFile, DefaultsReproduceTheEnginesDefaultPatch)
+{
+    const std::vector<uint8_t> defaultPatch = DefaultPatch();
+    const std::unique_ptr<IProcessor> processor = mEngine.CreateWithDefaultPatch();
+    for (uint32_t index = 0; index < kEngineParameterCount; ++index) {
+        const FileParam* param = mFile.ByEngineName(mEngineNames[index]);
+        if (param == nullptr || param->ignoreOnLoad || param->name == "PresetLoading")
+            continue;
+        if (param->dataSize) {
+            std::vector<uint8_t> zeros(static_cast<size_t>(*param->dataSize));
+            int32_t size = *param->dataSize;
+            EXPECT_TRUE(processor->SetParameterData(index, zeros.data(), &size)) << param->name;
+        } else {
+            // Lists have automatic values: the normalised item position is what the engine decodes.
+            processor->SetParameterValue(index, param->defaultValue);
+        }
+    }
+    ExpectDefaultPatch(defaultPatch, StateOf(*processor));
+    float voicesKnob = 0.0f;
+    processor->GetParameterValue(kVoicesIndex, &voicesKnob);
+    EXPECT_FLOAT_EQ(voicesKnob, kDefaultVoiceIndex / 9.0f);
+}
+
+// The whole way of a plug-in instance: the loader reads the file, the plug-ins
+// manager loads the engine it names and binds every parameter by name.
+TEST_F(InstrumentContentsFile, ReadsThroughTheLoaderAndBindsToTheEngine)
+{
+    ParamsLogRecorder log({"description", "parameters", "internal"}, CLog::kNotice);
+    CSingleton<ProcessorDescriptors>::DestroyInstance();
+    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    ContentLoader loader(kInstrumentId, true, {});
+    const unsigned result = loader.LoadSharedXml(ORVEX_CONTENTS_FILE, "host");
+    auto& descriptors = loader.GetParameterDescriptors();
+    if (result != 1 && !descriptors.FindParamId("WIDTH_OSC1"))
+        GTEST_SKIP() << "the loader does not read parameter nodes yet";
+    ASSERT_EQ(result, 1u) << log.All();
+
+    // Host order: the file's host parameters first, in the file's order.
+    size_t hostIndex = 0;
+    for (const FileParam& param : mFile.params) {
+        if (param.internal)
+            continue;
+        ASSERT_LT(hostIndex, descriptors.GetVstDescriptors().size());
+        EXPECT_EQ(descriptors.GetVstDescriptors()[hostIndex++].mName, param.name);
+    }
+
+    // The bundle keeps the engine beside the module; here it is in the build's library folder.
+    Resources& resources = *CSingleton<Resources>::GetInstance();
+    const std::string previousResourcesFolder = resources.GetResourcesFolder();
+    resources.AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+    {
+        PlugInsManager manager;
+        ASSERT_TRUE(manager.Init(nullptr, nullptr));
+        ASSERT_TRUE(manager.LoadPlugInsFactories()) << log.All();
+        manager.SetUpProcessing(48000.0f, 512u);
+        Ondrel::WrapperLib::PluginSlot& slot = manager.GetActiveSlots().at(0);
+        if (!slot.mHandler) {
+            ASSERT_TRUE(manager.CreateProcessorInSlot(slot, 0, kInstrumentId, true));
+        }
+        Ondrel::WrapperLib::SlotBindingContext context;
+        context.mInstrumentId = kInstrumentId;
+        EXPECT_TRUE(manager.BindParameters(slot, false, context));
+        EXPECT_EQ(log.CountContaining("[XML] Binding between vst3 and engine parameters OK"), 1u) << log.All();
+        EXPECT_EQ(log.CountContaining("Meaning VST not recognized"), 0u) << log.All();
+
+        std::vector<uint8_t> state = StateOf(*slot.mHandler->GetProcessor());
+        ExpectDefaultPatch(DefaultPatch(), state);
+    }
+    if (!previousResourcesFolder.empty())
+        resources.SetResourcesFolder(previousResourcesFolder);
+    CSingleton<ProcessorDescriptors>::DestroyInstance();
+    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+}
+
+} // namespace
