@@ -1,7 +1,10 @@
 #include "Preset/PresetTextIArchive.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "Preset/PresetArchiveError.h"
 
