@@ -1,5 +1,6 @@
 #include "ControllerTestSupport.h"
 #include "InstrumentContentsCopy.h"
+#include "NamedHostApplication.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Performance/PerformanceManagerImpl.h"
@@ -65,30 +66,6 @@ bool Answers(FUnknown* object, const FUID& iid)
     return true;
 }
 
-// A host context that names its application.
-class NamedHost : public Vst::IHostApplication {
-public:
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvex Test Host \u00e9";
-        std::memcpy(name, text, sizeof(text));
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 TEST(BaseController, AnswersTheInterfacesOfASingleComponentEffect)
 {
@@ -185,7 +162,7 @@ TEST(BaseController, ReleasedAfterAFailedInitializeLeavesNothingBehind)
 {
     InstrumentContentsCopy contents;
     ControllerLogRecorder log;
-    NamedHost host;
+    NamedHostApplication host(u"Orvex Test Host \u00e9");
     {
         Instance instance;
         auto* component = static_cast<Vst::IComponent*>(static_cast<Vst::SingleComponentEffect*>(instance.Controller()));
@@ -205,7 +182,7 @@ TEST(BaseController, InitializeAndTerminateKeepTheLiveInstanceList)
 {
     InstrumentContentsCopy contents;
     ControllerLogRecorder log;
-    NamedHost host;
+    NamedHostApplication host(u"Orvex Test Host \u00e9");
     Instance first;
     Instance second;
     ASSERT_EQ(first.Controller()->initialize(&host), kResultOk);
@@ -251,7 +228,7 @@ TEST(BaseController, NameToIdResolvesInTheSlotsInstrumentOnEveryCall)
 {
     InstrumentContentsCopy contents;
     ControllerLogRecorder log;
-    NamedHost host;
+    NamedHostApplication host(u"Orvex Test Host \u00e9");
     Instance instance;
     BaseController* controller = instance.Controller();
     const auto slot0 = controller->GetFunParamNameToId(0);

@@ -3,6 +3,7 @@
 // a failed start-up.
 #include "ControllerTestSupport.h"
 #include "InstrumentContentsCopy.h"
+#include "NamedHostApplication.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -44,45 +45,43 @@ std::string Ascii(const Vst::TChar* text)
     return result;
 }
 
-// A host context with a name, optionally offering the NKS host interface.
-class TestHost : public Vst::IHostApplication, public INksHost {
+// The NKS side of a test host.
+class NksHostSide : public INksHost {
 public:
-    explicit TestHost(const char* name = "Orvex Start-up Host", bool offersNks = false)
-        : mName(name), mOffersNks(offersNks)
-    {
-    }
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        size_t i = 0;
-        for (; mName[i] != 0 && i < 127; ++i)
-            name[i] = static_cast<Vst::TChar>(mName[i]);
-        name[i] = 0;
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
+    explicit NksHostSide(FUnknown& owner) : mOwner(owner) {}
     tresult PLUGIN_API ColoursChanged() override { return kResultOk; }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        if (mOffersNks) {
-            QUERY_INTERFACE(iid, obj, INksHost::iid, INksHost)
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    FUnknown* Context() { return static_cast<Vst::IHostApplication*>(this); }
-    uint32 PLUGIN_API addRef() override { return static_cast<uint32>(++mReferences); }
-    uint32 PLUGIN_API release() override { return static_cast<uint32>(--mReferences); }
-
-    int mReferences = 1;
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override { return mOwner.queryInterface(iid, obj); }
+    uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
+    uint32 PLUGIN_API release() override { return mOwner.release(); }
 
 private:
-    const char* mName;
+    FUnknown& mOwner;
+};
+
+// A host context with a name, optionally offering the NKS host interface.
+class TestHost : public NamedHostApplication {
+public:
+    explicit TestHost(const char16_t* name = u"Orvex Start-up Host", bool offersNks = false)
+        : NamedHostApplication(name), mNks(*this), mOffersNks(offersNks)
+    {
+    }
+    FUnknown* Context() { return this; }
+
+protected:
+    tresult QueryMore(const TUID iid, void** obj) override
+    {
+        if (mOffersNks) {
+            if (FUnknownPrivate::iidEqual(iid, INksHost::iid)) {
+                addRef();
+                *obj = static_cast<INksHost*>(&mNks);
+                return kResultOk;
+            }
+        }
+        return NamedHostApplication::QueryMore(iid, obj);
+    }
+
+private:
+    NksHostSide mNks;
     bool mOffersNks;
 };
 
@@ -330,7 +329,7 @@ TEST_F(ControllerStartUp, MissingContentsFileFailsAndLeavesNothingBehind)
 
 TEST_F(ControllerStartUp, RepeatedInitializeOfAWrapperIsRefusedBeforeAnyStep)
 {
-    TestHost host("VST2 Wrapper");
+    TestHost host(u"VST2 Wrapper");
     ASSERT_EQ(Controller()->initialize(host.Context()), kResultOk);
     ASSERT_EQ(Controller()->GetHostName(), "VST2 Wrapper");
     EXPECT_EQ(Controller()->initialize(host.Context()), kResultFalse);
@@ -349,7 +348,7 @@ TEST_F(ControllerStartUp, RepeatedInitializeOfAWrapperIsRefusedBeforeAnyStep)
 
 TEST_F(ControllerStartUp, NksHostInterfaceIsHeldUntilTerminate)
 {
-    TestHost host("NKS Host", true);
+    TestHost host(u"NKS Host", true);
     ASSERT_EQ(Controller()->initialize(host.Context()), kResultOk);
     ASSERT_NE(Controller()->GetNksHost(), nullptr);
     EXPECT_EQ(Controller()->GetNksHost()->ColoursChanged(), kResultOk);

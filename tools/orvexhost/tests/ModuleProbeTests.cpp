@@ -1,5 +1,6 @@
 // Loads the built module as a host does (dlopen, ModuleEntry, GetPluginFactory)
 // and checks what it announces.
+#include "../../../wrapperlib/tests/NamedHostApplication.h"
 #include "VST3/SdkAdditions/IPluginCompatibility.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -194,31 +195,6 @@ TEST_F(LoadedModule, MessageThreadLivesFromTheFirstInstanceToTheLastOrToModuleEx
 
 } // namespace
 
-// A minimal host context with a name, as hosts hand to initialize.
-class ProbeHost : public Vst::IHostApplication {
-public:
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16 text[] = u"Module Probe";
-        std::memcpy(name, text, sizeof(text));
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-
 // An initialised instance of the instrument class, terminated and released at the end.
 struct StartedInstance {
     StartedInstance(IPluginFactory* factory, FUnknown* context)
@@ -249,7 +225,7 @@ struct StartedInstance {
 TEST_F(LoadedModule, InitializeAndTerminateThroughTheModule)
 {
     IPluginFactory* factory = mGetFactory();
-    ProbeHost host;
+    NamedHostApplication host(u"Module Probe");
     int32 parameterCount = 0;
     for (int cycle = 0; cycle < 20; ++cycle) {
         StartedInstance instance(factory, &host);

@@ -13,11 +13,7 @@ using namespace Steinberg;
 namespace Ondrel::WrapperLib {
 namespace {
 
-const std::string& SourceName()
-{
-    static const std::string name = TraceSource(__FILE__);
-    return name;
-}
+const std::string kSourceName = TraceSource(__FILE__);
 
 } // namespace
 
@@ -37,7 +33,7 @@ tresult PLUGIN_API BaseController::terminate()
 
 void BaseController::TearDown()
 {
-    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "terminate", "] ");
+    ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "terminate", "] ");
     mTerminating.exchange(true);
     try {
         // 3: TEMPORARY: the hardware-controller manager and the preset manager (quit message,
@@ -57,7 +53,7 @@ void BaseController::TearDown()
         LeaveLiveInstances();
         throw;
     }
-    ControllerLog().LogArgs("exit", CLog::kDebug, "Out : ", SourceName(), ":", __LINE__, " [", "terminate", "] ");
+    ControllerLog().LogArgs("exit", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "terminate", "] ");
     TearDownHostFacing();
     // 18: TEMPORARY: the stored host-state record arrives with the host state.
     LeaveLiveInstances();

@@ -20,11 +20,7 @@ using namespace Steinberg;
 namespace Ondrel::WrapperLib {
 namespace {
 
-const std::string& SourceName()
-{
-    static const std::string name = TraceSource(__FILE__);
-    return name;
-}
+const std::string kSourceName = TraceSource(__FILE__);
 
 // Host names under which a repeated initialize runs the start-up again.
 bool IsWrapperHost(const std::string& hostName)
@@ -53,7 +49,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     // repeated call cannot add a second live-instance entry or replace managers.
     if (hostContext)
         return kResultFalse;
-    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
+    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     ControllerLog().LogArgs("description", CLog::kNotice, "VST3 32 bits");
 
     tresult result = kResultFalse;
@@ -64,11 +60,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         } catch (const std::exception& error) {
             const std::string message = error.what();
             ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", message, "\n", "at file : ",
-                                    SourceName(), ":", __LINE__, "\n");
+                                    kSourceName, ":", __LINE__, "\n");
             ControllerLog().ThrowIfExcept("internal", message);
         } catch (...) {
             ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ",
-                                    SourceName(), ":", __LINE__, "\n");
+                                    kSourceName, ":", __LINE__, "\n");
             ControllerLog().ThrowIfExcept("internal", "false");
         }
     } catch (const std::exception& error) {
@@ -165,7 +161,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     mTerminating.store(false);
     // 32-38: TEMPORARY: preset-manager listeners, mapping slot, part activity, usage and
     // install statistics, MIDI output rule and accessibility state arrive with their subsystems.
-    ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", SourceName(), ":", __LINE__, " [", "initialize", "] ");
+    ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     return kResultOk;
 }
 
