@@ -65,8 +65,7 @@ struct ParameterDescriptor {
     // them (the records are shared by the process): atomic fields.
     AtomicField<uint32_t> mEngineParamIndex = 0xFFFFFFFFu;
     AtomicOptionalIndex mSecondaryEngineParamIndex;
-    // Written by the binding only when it changes, under the binding lock.
-    int32_t mProcessorTarget = ProcessorTarget::kProcessor;
+    AtomicField<int32_t> mProcessorTarget = ProcessorTarget::kProcessor;
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;
     bool mUpdatePresetChangeFromEngine = false;
