@@ -1,72 +1,20 @@
 // The audio path allocates nothing: every global allocation made while a
-// block is processed is counted here.
+// block is processed is counted (the executable's operator new counts).
+#include "AllocationCounter.h"
 #include "EngineTestSupport.h"
 #include "OrvexProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* CountedAllocation(std::size_t size)
-{
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-class AllocationWatch {
-public:
-    AllocationWatch()
-    {
-        gAllocations = 0;
-        gCounting = true;
-    }
-    ~AllocationWatch() { gCounting = false; }
-    long Count() const { return gAllocations.load(); }
-};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 using namespace Ondrel::Processor;
 
-TEST(RealTimeSafety, TheWatchSeesAllocations)
+TEST(RealTimeSafety, TheCounterSeesAllocations)
 {
-    AllocationWatch watch;
-    delete new int(1);
-    EXPECT_EQ(watch.Count(), 1);
+    // Explicit calls: a new-expression paired with its delete may be elided.
+    EXPECT_EQ(CountAllocationsDuring([] { ::operator delete(::operator new(16)); }), 1);
+    EXPECT_EQ(CountAllocationsDuring([] { ::operator delete[](::operator new[](16)); }), 1);
 }
 
 TEST(RealTimeSafety, ProcessingBlocksNotesAndTempoChangesAllocatesNothing)
@@ -81,17 +29,18 @@ TEST(RealTimeSafety, ProcessingBlocksNotesAndTempoChangesAllocatesNothing)
     float* inputs[2] = {input, input};
     ProcessTransport transport;
 
-    AllocationWatch watch;
-    for (int block = 0; block < 2000; ++block) {
-        ProcessorMidiEvent event;
-        event.mMessage = ProcessorMidiEvent::Pack(block % 2 == 0 ? 0x90 : 0x80, 40 + block % 50, 100);
-        processor->ProcessMidiEvent(&event);
-        event.mMessage = ProcessorMidiEvent::Pack(0xA0, 40 + block % 50, 64);
-        processor->ProcessMidiEvent(&event);
-        transport.mTempo = static_cast<float>(60 + block % 200);
-        processor->ProcessBlock(inputs, outputs, 44, &transport);
-    }
-    EXPECT_EQ(watch.Count(), 0);
+    EXPECT_EQ(CountAllocationsDuring([&] {
+                  for (int block = 0; block < 2000; ++block) {
+                      ProcessorMidiEvent event;
+                      event.mMessage = ProcessorMidiEvent::Pack(block % 2 == 0 ? 0x90 : 0x80, 40 + block % 50, 100);
+                      processor->ProcessMidiEvent(&event);
+                      event.mMessage = ProcessorMidiEvent::Pack(0xA0, 40 + block % 50, 64);
+                      processor->ProcessMidiEvent(&event);
+                      transport.mTempo = static_cast<float>(60 + block % 200);
+                      processor->ProcessBlock(inputs, outputs, 44, &transport);
+                  }
+              }),
+              0);
 }
 
 TEST(RealTimeSafety, EventsBetweenBlocksAllocateNothing)
@@ -99,14 +48,15 @@ TEST(RealTimeSafety, EventsBetweenBlocksAllocateNothing)
     Testing::EngineHarness harness;
     harness.Left().reserve(44 * 100);
     harness.Right().reserve(44 * 100);
-    AllocationWatch watch;
-    for (uint32_t code = 0; code < 80; ++code) {
-        harness.Event().mSampleRate = 48000.0f;
-        harness.Event().mVoiceCount = 8;
-        harness.Send(code);
-    }
-    harness.Render(20);
-    EXPECT_EQ(watch.Count(), 0);
+    EXPECT_EQ(CountAllocationsDuring([&] {
+                  for (uint32_t code = 0; code < 80; ++code) {
+                      harness.Event().mSampleRate = 48000.0f;
+                      harness.Event().mVoiceCount = 8;
+                      harness.Send(code);
+                  }
+                  harness.Render(20);
+              }),
+              0);
 }
 
 TEST(RealTimeSafety, StateLoadsParameterChangesAndFirstCurvesAllocateNothing)
@@ -121,15 +71,16 @@ TEST(RealTimeSafety, StateLoadsParameterChangesAndFirstCurvesAllocateNothing)
     float right[44];
     float* outputs[2] = {left, right};
 
-    AllocationWatch watch;
-    processor->SetState(state.data(), state.size());
-    int32_t bytes = 1020;
-    for (uint32_t index = 256; index <= 259; ++index) // each generator's first curve
-        ASSERT_TRUE(processor->SetParameterData(index, curve.data(), &bytes));
-    for (float value : {0.3f, 0.9f, 0.0f, 1.0f / 64.0f})
-        for (uint32_t index = 0; index < 297; ++index) { // 297 only prepares a display text
-            processor->SetParameterValue(index, index == 295 ? 0.0f : value);
-            processor->ProcessBlock(nullptr, outputs, 44, nullptr);
-        }
-    EXPECT_EQ(watch.Count(), 0);
+    EXPECT_EQ(CountAllocationsDuring([&] {
+                  processor->SetState(state.data(), state.size());
+                  int32_t bytes = 1020;
+                  for (uint32_t index = 256; index <= 259; ++index) // each generator's first curve
+                      EXPECT_TRUE(processor->SetParameterData(index, curve.data(), &bytes));
+                  for (float value : {0.3f, 0.9f, 0.0f, 1.0f / 64.0f})
+                      for (uint32_t index = 0; index < 297; ++index) { // 297 only prepares a display text
+                          processor->SetParameterValue(index, index == 295 ? 0.0f : value);
+                          processor->ProcessBlock(nullptr, outputs, 44, nullptr);
+                      }
+              }),
+              0);
 }

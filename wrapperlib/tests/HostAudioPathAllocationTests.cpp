@@ -1,5 +1,6 @@
 // The processor host's audio path (handler and re-blocker) allocates nothing:
 // global allocations made while host blocks are processed are counted.
+#include "AllocationCounter.h"
 #include "NoOpEngine.h"
 
 #include "OndrelProcessor/PlugInHandler.h"
@@ -7,44 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <functional>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<bool> gWatching{false};
-std::atomic<int> gAllocationsSeen{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (gWatching.load(std::memory_order_relaxed))
-        ++gAllocationsSeen;
-    void* memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-    return memory;
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-// For other tests of this executable: the allocations made while action runs.
-int CountAllocationsDuring(const std::function<void()>& action)
-{
-    gAllocationsSeen = 0;
-    gWatching = true;
-    action();
-    gWatching = false;
-    return gAllocationsSeen.load();
-}
 
 namespace {
 
@@ -72,12 +36,12 @@ TEST(HostAudioPath, ProcessAllocatesNothing)
             host.mMidiEvents.mRecords[host.mMidiEvents.mCount++] =
                 Ondrel::Processor::ProcessorMidiEvent{0x90, static_cast<int32_t>(id % frames), 0};
         }
-        gAllocationsSeen = 0;
-        gWatching = true;
-        for (int call = 0; call < 8; ++call)
-            handler.Process(host);
-        gWatching = false;
-        EXPECT_EQ(gAllocationsSeen.load(), 0) << frames << "-frame host blocks";
+        EXPECT_EQ(CountAllocationsDuring([&] {
+                      for (int call = 0; call < 8; ++call)
+                          handler.Process(host);
+                  }),
+                  0)
+            << frames << "-frame host blocks";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "OndrelProcessor/ProcessorDescriptors.h"
 #include "OndrelProcessor/SlotWorker.h"
 
+#include "AllocationCounter.h"
 #include "NoOpEngine.h"
 #include "ProcessDataManagerFixture.h"
 
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,9 +22,6 @@ using Ondrel::WrapperLib::OutputParamValue;
 using Ondrel::WrapperLib::PlugInsManager;
 using Ondrel::WrapperLib::PlugInsMixer;
 using Ondrel::WrapperLib::ProcessorDescriptors;
-
-// Counted by the executable's replacement of operator new.
-int CountAllocationsDuring(const std::function<void()>& action);
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The processor host's audio path (host-to-engine conversion, the handler,
 // engine-to-host conversion) allocates nothing once warmed up, with logging
-// off. A replaced global operator new counts the allocations of the calling
-// thread; it lives in this executable alone.
+// off. The executable's operator new counts the audio thread's allocations.
+#include "AllocationCounter.h"
 #include "HostProcessDataFakes.h"
 #include "NoOpEngine.h"
 #include "OndrelProcessor/PlugInHandler.h"
@@ -15,31 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (tCounting)
-        ++tAllocations;
-    void* memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-    return memory;
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -48,11 +23,8 @@ using Ondrel::Processor::ProcessorMidiEvent;
 
 TEST(ProcessHostAllocation, CounterSeesTheCallingThreadsAllocations)
 {
-    tAllocations = 0;
-    tCounting = true;
-    ::operator delete(::operator new(16)); // an explicit call: not elided
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 1);
+    // An explicit call: not elided.
+    EXPECT_EQ(CountThreadAllocationsDuring([] { ::operator delete(::operator new(16)); }), 1);
 }
 
 TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
@@ -92,7 +64,7 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
                                                                        {4, bytes.size(), bytes.data()}}};
     SlotQueues& queues = manager.GetQueues(0);
 
-    auto runBlock = [&] {
+    auto audioBlock = [&] {
         queues.mParamInputQueue.Push({5, 2, 0.3f});
         queues.mGuiMidiQueue.Push({ProcessorMidiEvent::Pack(0x90, 70, 90), 0, 3});
         uint32_t state = 0;
@@ -107,8 +79,9 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         data.mOutputMidiEvents.mCount = 1;
         data.mOutputMidiEvents.mRecords[0] = {ProcessorMidiEvent::Pack(0xE0, 0, 64), 0, 0};
         manager.TearDownOndrelProcessData(data, &host.data, 0, &handler, true);
-        tCounting = false;
-        // The message side's share: drain what the audio side queued.
+    };
+    // The message side's share: drain what the audio side queued.
+    auto messageSide = [&] {
         while (OutputDataMessage* message = queues.mMessageOutputQueue.Front()) {
             manager.ReleaseOutputMessage(0, *message);
             queues.mMessageOutputQueue.PopFront();
@@ -119,14 +92,14 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         controller.mOutputMidi.GetNoteQueue().DropAll();
         host.outputEvents.mEvents.clear();
     };
-    for (int block = 0; block < 100; ++block)
-        runBlock();
+    for (int block = 0; block < 100; ++block) {
+        audioBlock();
+        messageSide();
+    }
     long total = 0;
     for (int block = 0; block < 10000; ++block) {
-        tAllocations = 0;
-        tCounting = true;
-        runBlock();
-        total += tAllocations;
+        total += CountThreadAllocationsDuring(audioBlock);
+        messageSide();
     }
     EXPECT_EQ(total, 0);
     EXPECT_FALSE(manager.IsOverflowing(0));
