@@ -65,17 +65,30 @@ TEST(SingletonTest, ConcurrentFirstUseCreatesOneInstance)
     Counted::DestroyInstance();
 }
 
-// Records when its destruction begins and never returns its memory, so that a
-// stale pointer can still be compared after the object is gone.
+// Records when its destruction begins and keeps its memory until the test
+// releases it, so that a stale pointer can still be compared after the object
+// is gone (its address is never handed out again meanwhile).
 struct Fragile : CSingleton<Fragile> {
     static inline std::mutex mutex;
     static inline std::vector<const void*> destructionStarted;
+    static inline std::vector<void*> retainedBlocks;
     ~Fragile() override
     {
         std::lock_guard<std::mutex> lock(mutex);
         destructionStarted.push_back(this);
     }
-    static void operator delete(void*) {}
+    static void operator delete(void* memory)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        retainedBlocks.push_back(memory);
+    }
+    static void ReleaseRetainedBlocks()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (void* memory : retainedBlocks)
+            ::operator delete(memory);
+        retainedBlocks.clear();
+    }
 };
 
 TEST(SingletonTest, GetInstanceRacingDestroyNeverHandsOutADeadObject)
@@ -103,6 +116,7 @@ TEST(SingletonTest, GetInstanceRacingDestroyNeverHandsOutADeadObject)
     stop = true;
     reader.join();
     Fragile::DestroyInstance();
+    Fragile::ReleaseRetainedBlocks();
     EXPECT_EQ(deadHandedOut.load(), 0);
 }
 
