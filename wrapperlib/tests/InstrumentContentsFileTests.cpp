@@ -9,6 +9,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "ParamsLogRecorder.h"
+#include "ProcessHostFakes.h"
 #include "DynamicLibrary.h"
 #include "Resources.h"
 #include "XmlDocument.h"
@@ -392,7 +393,7 @@ TEST_F(InstrumentContentsFile, DefaultsReproduceTheEnginesDefaultPatch)
 // manager loads the engine it names and binds every parameter by name.
 TEST_F(InstrumentContentsFile, ReadsThroughTheLoaderAndBindsToTheEngine)
 {
-    ParamsLogRecorder log({"description", "parameters", "internal"}, CLog::kNotice);
+    ParamsLogRecorder log({"description", "parameters", "internal", "process"}, CLog::kNotice);
     CSingleton<ProcessorDescriptors>::DestroyInstance();
     CSingleton<InstrumentParamDescArray>::DestroyInstance();
     ContentLoader loader(kInstrumentId, true, {});
@@ -415,9 +416,25 @@ TEST_F(InstrumentContentsFile, ReadsThroughTheLoaderAndBindsToTheEngine)
     Resources& resources = *CSingleton<Resources>::GetInstance();
     const std::string previousResourcesFolder = resources.GetResourcesFolder();
     resources.AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+    // A controller whose parameter objects all hold their defaults, as after start-up.
+    FakeProcessHostController controller(kInstrumentId);
+    const auto holdDefaults = [&controller](const std::vector<Ondrel::WrapperLib::ParameterDescriptor>& list,
+                                            uint32_t idBase) {
+        for (uint32_t index = 0; index < list.size(); ++index) {
+            const auto& value = list[index].mDefaultValue;
+            if (value.IsFloat()) {
+                controller.mValues[idBase + index] = value.GetFloat();
+            } else {
+                const auto* bytes = static_cast<const uint8_t*>(value.GetData());
+                controller.mData[idBase + index].assign(bytes, bytes + value.GetSize());
+            }
+        }
+    };
+    holdDefaults(descriptors.GetVstDescriptors(), 0);
+    holdDefaults(descriptors.GetInternalDescriptors(), 0x80000000u);
     {
         PlugInsManager manager;
-        ASSERT_TRUE(manager.Init(nullptr, nullptr));
+        ASSERT_TRUE(manager.Init(&controller, nullptr));
         ASSERT_TRUE(manager.LoadPlugInsFactories()) << log.All();
         manager.SetUpProcessing(48000.0f, 512u);
         Ondrel::WrapperLib::PluginSlot& slot = manager.GetActiveSlots().at(0);
