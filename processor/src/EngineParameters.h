@@ -2,6 +2,7 @@
 
 #include "EngineEvent.h"
 #include "OutputParameterChange.h"
+#include "ParameterTable.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ class SynthEngine;
 // allocates nothing.
 class EngineParameters {
 public:
-    static constexpr uint32_t kVoiceCountParameter = 254;
+    static constexpr uint32_t kVoiceCountParameter = ParameterTable::kVoiceCountParameter;
     static constexpr uint32_t kSequencerFmParameter = 109;
     static constexpr uint32_t kTooltipUpdate = 297;
     static constexpr uint32_t kLastReapplied = 292;

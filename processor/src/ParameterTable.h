@@ -12,6 +12,7 @@ public:
     static constexpr uint32_t kCount = 298;
     static constexpr int64_t kDestinationCount = 77;
     static constexpr int32_t kNameSize = 32; // with the terminating NUL
+    static constexpr uint32_t kVoiceCountParameter = 254;
 
     // The parameter's name, or null at and beyond kCount.
     static const char* Name(uint32_t index);

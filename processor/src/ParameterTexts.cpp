@@ -146,7 +146,6 @@ constexpr int32_t kTypeFilter = 124;
 constexpr int32_t kFineTuneFilter = 24;
 constexpr int32_t kCoarseTuneFilter = 25;
 constexpr int32_t kSynchroSequencer = 165;
-constexpr int32_t kVoiceCount = 254;
 constexpr int32_t kFirstStepValue = 92;
 constexpr int32_t kLastStepValue = 107;
 
@@ -349,10 +348,10 @@ void FormatSpecial(int32_t index, float s, const uint8_t* block, Writer& write)
     case 253:
         if (s < kOneThird)
             write("Polyphonic");
-        else if (s < kTwoThirds)
-            write("Unison %ld Voices",
-                static_cast<long>(ParameterTable::VoiceCount(static_cast<int64_t>(stored(kVoiceCount)))));
-        else
+        else if (s < kTwoThirds) {
+            const float voiceIndex = stored(ParameterTable::kVoiceCountParameter);
+            write("Unison %ld Voices", static_cast<long>(ParameterTable::VoiceCount(static_cast<int64_t>(voiceIndex))));
+        } else
             write("Monophonic");
         return;
     default:
