@@ -58,6 +58,27 @@ struct JackRecord {
             return first;
         return slots[voice];
     }
+
+    // Which of a voice's scaled inputs carry signal: each patched jack with a
+    // block and a non-zero amount goes into `sources`, the others stay null.
+    // Returns whether any does; `allStatic` tells whether all of those are static.
+    template <typename Slots, int64_t kInputs>
+    static bool ActiveSources(const Slots (&inputs)[kInputs], const float (&amounts)[kInputs], int64_t voice,
+                              const JackRecord* (&sources)[kInputs], bool& allStatic)
+    {
+        bool any = false;
+        allStatic = true;
+        for (int64_t k = 0; k < kInputs; ++k) {
+            sources[k] = nullptr;
+            const JackRecord* source = Source(inputs[k], voice);
+            if (source == nullptr || source->samples == nullptr || amounts[k] == 0.0f)
+                continue;
+            sources[k] = source;
+            any = true;
+            allStatic = allStatic && source->staticFlag != 0;
+        }
+        return any;
+    }
 };
 
 } // namespace Ondrel::Processor

@@ -93,16 +93,8 @@ void FillFm(Filter& f, int64_t voice)
 {
     const int64_t n = f.blockLength;
     const JackRecord* sources[Filter::kFmInputs] = {};
-    bool any = false;
     bool blockRate = true;
-    for (int64_t k = 0; k < Filter::kFmInputs; ++k) {
-        const JackRecord* source = JackRecord::Source(f.fmInputs[k], voice);
-        if (source == nullptr || source->samples == nullptr || f.fmAmounts[k] == 0.0f)
-            continue;
-        sources[k] = source;
-        any = true;
-        blockRate = blockRate && source->staticFlag != 0;
-    }
+    const bool any = JackRecord::ActiveSources(f.fmInputs, f.fmAmounts, voice, sources, blockRate);
     float* fm = f.fm.get();
     if (!any) {
         if (f.fmBufferUsed != 0) {

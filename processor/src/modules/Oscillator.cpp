@@ -108,16 +108,8 @@ void MixFm(Oscillator& osc, int64_t l)
 {
     float* mix = osc.mixBuffer.get() + kHistoryLength;
     const JackRecord* sources[Oscillator::kFmInputs] = {};
-    bool any = false;
     bool allStatic = true;
-    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
-        const JackRecord* source = JackRecord::Source(osc.fm[k], l);
-        if (source == nullptr || source->samples == nullptr || osc.fmAmounts[k] == 0.0f)
-            continue;
-        sources[k] = source;
-        any = true;
-        allStatic = allStatic && source->staticFlag != 0;
-    }
+    const bool any = JackRecord::ActiveSources(osc.fm, osc.fmAmounts, l, sources, allStatic);
     if (!any) {
         if (osc.mixNonZero != 0)
             std::fill_n(mix, osc.blockLength, 0.0f);
