@@ -13,7 +13,7 @@
 namespace Ondrel::Ipp {
 
 struct IppsFFTSpec_R_32f {
-    static constexpr uint32_t kMagic = 0x52464654; // marks a built specification
+    static constexpr uint32_t kMagic = 0x52464654; // marks a built FFT set-up
     uint32_t magic = 0;
     int length = 0;
     float forwardScale = 1.0f;
@@ -31,9 +31,9 @@ struct PlanPair {
     fftwf_plan inverse = nullptr;
 };
 
-// Plans are shared by every specification of one order and live as long as
+// Plans are shared by every FFT set-up of one order and live as long as
 // the process: FFTW executes a plan on any arrays of the same layout, and
-// this keeps freeing a specification's memory (ippsFree) a plain free.
+// this keeps freeing an FFT set-up's memory (ippsFree) a plain free.
 PlanPair PlansForOrder(int order)
 {
     static std::mutex mutex;

@@ -4,7 +4,7 @@
 
 // The few Intel IPP signal-processing calls the spectrum transform is written
 // against, provided on Linux by single-precision FFTW. Same contracts: the
-// specification lives in caller-owned memory sized by ippsFFTGetSize_R_32f,
+// FFT set-up lives in caller-owned memory sized by ippsFFTGetSize_R_32f,
 // the forward transform is unscaled, the inverse is scaled by 1/N when
 // IPP_FFT_DIV_INV_BY_N is given, and spectra use the CCS layout: N/2 + 1
 // complex values (re, im) for N real samples, N + 2 floats in all.
@@ -36,7 +36,7 @@ void ippsFree(void* memory);
 
 IppStatus ippsFFTGetSize_R_32f(int order, int flag, IppHintAlgorithm hint, int* specSize, int* initBufferSize,
                                int* workBufferSize);
-// Builds the specification inside specMemory; *spec points into it. Prepares
+// Builds the FFT set-up inside specMemory; *spec points into it. Prepares
 // the FFTW plans once per order for the whole process (planning is not
 // thread-safe in FFTW, so it is serialised here).
 IppStatus ippsFFTInit_R_32f(IppsFFTSpec_R_32f** spec, int order, int flag, IppHintAlgorithm hint, Ipp8u* specMemory,

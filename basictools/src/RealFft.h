@@ -24,7 +24,7 @@ public:
 
     // Prepares the transform for the size, or for the next lower power of two
     // when the size is not one. A size of 0 or above 2^27 samples leaves the
-    // record unprepared (no specification).
+    // record unprepared (no FFT set-up).
     void Init();
 
     // The prepared transform length (0 when unprepared) and the buffers the
