@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 using namespace Ondrel::Processor;
@@ -15,6 +16,8 @@ TEST(RealTimeSafety, TheCounterSeesAllocations)
     // Explicit calls: a new-expression paired with its delete may be elided.
     EXPECT_EQ(CountAllocationsDuring([] { ::operator delete(::operator new(16)); }), 1);
     EXPECT_EQ(CountAllocationsDuring([] { ::operator delete[](::operator new[](16)); }), 1);
+    EXPECT_EQ(CountAllocationsDuring([] { ::operator delete(::operator new(16, std::nothrow)); }), 1);
+    EXPECT_EQ(CountAllocationsDuring([] { ::operator delete[](::operator new[](16, std::nothrow)); }), 1);
 }
 
 TEST(RealTimeSafety, ProcessingBlocksNotesAndTempoChangesAllocatesNothing)

@@ -30,6 +30,29 @@ void* operator new[](std::size_t size)
 {
     return CountedAllocation(size);
 }
+// The nothrow forms are replaced too: otherwise a library's `new (std::nothrow)`
+// may bypass the count and hand a block from another allocator to the free()
+// below (a sanitizer's allocator does this).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return CountedAllocation(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
