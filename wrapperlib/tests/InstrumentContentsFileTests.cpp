@@ -168,7 +168,7 @@ public:
     {
         if (!std::filesystem::exists(ORVEX_ENGINE_LIBRARY))
             return;
-        mFactory = PlugInHandler::LoadProcessorLibrary(mLibrary, ORVEX_ENGINE_LIBRARY).processorFactory;
+        mFactory.reset(PlugInHandler::LoadProcessorLibrary(mLibrary, ORVEX_ENGINE_LIBRARY).processorFactory);
     }
     bool Loaded() const { return mFactory != nullptr; }
     std::unique_ptr<IProcessor> Create() const { return std::unique_ptr<IProcessor>(mFactory->CreateProcessor()); }
@@ -195,7 +195,8 @@ public:
 
 private:
     DynamicLibrary mLibrary;
-    Ondrel::Processor::IProcessorFactory* mFactory = nullptr;
+    // Declared after the library: the factory is deleted before its code is unloaded.
+    std::unique_ptr<Ondrel::Processor::IProcessorFactory> mFactory;
 };
 
 std::vector<uint8_t> StateOf(IProcessor& processor)
