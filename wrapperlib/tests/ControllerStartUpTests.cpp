@@ -16,6 +16,7 @@
 #include "VST3/LiveInstances.h"
 #include "VST3/WorkingFolder.h"
 
+#include "base/source/updatehandler.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
@@ -218,7 +219,12 @@ TEST_F(ControllerStartUp, ProgramUnitsAndListsPerMidiChannel)
         EXPECT_EQ(Units()->getUnitByBus(row.type, row.direction, row.bus, row.channel, answer), row.result);
         EXPECT_EQ(answer, row.unit);
     }
+    // The controller depends on each of its 16 lists; terminate must deregister it,
+    // or the update handler keeps entries under the freed lists' addresses.
+    const size_t dependenciesWhileRunning = Steinberg::UpdateHandler::instance()->countDependencies();
+    EXPECT_GE(dependenciesWhileRunning, 16u);
     EXPECT_EQ(Controller()->terminate(), kResultOk);
+    EXPECT_EQ(Steinberg::UpdateHandler::instance()->countDependencies(), dependenciesWhileRunning - 16);
 }
 
 TEST_F(ControllerStartUp, ReservedTablesAndLookups)

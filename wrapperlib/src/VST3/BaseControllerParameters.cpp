@@ -227,6 +227,12 @@ void BaseController::BuildUnits()
 void BaseController::ClearUnitsAndProgramLists()
 {
     units.clear();
+    // Each list has this controller as its dependent: deregister before the list
+    // is freed, or the update handler keeps an entry under a dead address and a
+    // later object born there notifies this (possibly dead) controller.
+    for (const auto& list : programLists)
+        if (list)
+            list->removeDependent(this);
     programLists.clear();
     programIndexMap.clear();
 }
