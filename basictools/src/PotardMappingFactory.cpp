@@ -118,7 +118,7 @@ void CreatePotardMappingByType(PotardMappingVariant& variant, unsigned type, flo
     case kVuMeter: variant.SetMapping(VuMeterMapping()); break;
     case kHarmonic: variant.SetMapping(HarmonicMapping(parameter1)); break;
     case kReverse: variant.SetMapping(ReversePotardMapping()); break;
-    case kPiecewiseLinear: variant.SetMapping(PiecewiseLinearPotardMapping(parameter1)); break;
+    case kPiecewiseLinear: variant.SetMapping(KneeLinearPotardMapping(parameter1)); break;
     case kInverse: variant.SetMapping(InversePotardMapping(parameter1, parameter2)); break;
     case kSemiToneToFreq: variant.SetMapping(SemiToneToFreqMapping(parameter1, parameter2)); break;
     default: throw CException("Potard Mapping not found.", __FILE__, __LINE__);

@@ -11,7 +11,7 @@
 #include "InversePotardMapping.h"
 #include "LinearPotardMapping.h"
 #include "MixerTimeMapping.h"
-#include "PiecewiseLinearPotardMapping.h"
+#include "KneeLinearPotardMapping.h"
 #include "PolynomialPotardMapping.h"
 #include "ReversePotardMapping.h"
 #include "SemiToneToFreqMapping.h"
@@ -69,7 +69,7 @@ private:
                                  InvPolynomialPotardMapping, ExponentialPotardMapping, BipolarExpPotardMapping,
                                  BipolarPolynomialPotardMapping, BipolarVariableCenterInvPowPotardMapping,
                                  EnveloppeTimeMapping, MixerTimeMapping, VuMeterMapping, HarmonicMapping,
-                                 PiecewiseLinearPotardMapping, InversePotardMapping, SemiToneToFreqMapping,
+                                 KneeLinearPotardMapping, InversePotardMapping, SemiToneToFreqMapping,
                                  const IPotardMappingCustom*>;
 
     void CopySettings(const PotardMappingVariant& other);

@@ -34,7 +34,7 @@ std::vector<Named> EveryCurve()
         {"MixerTime", std::make_shared<MixerTimeMapping>()},
         {"VuMeter", std::make_shared<VuMeterMapping>()},
         {"Harmonic(4)", std::make_shared<HarmonicMapping>(4.0f)},
-        {"PiecewiseLinear(0.2)", std::make_shared<PiecewiseLinearPotardMapping>(0.2f)},
+        {"PiecewiseLinear(0.2)", std::make_shared<KneeLinearPotardMapping>(0.2f)},
         {"Inverse(0.1,10)", std::make_shared<InversePotardMapping>(0.1f, 10.0f)},
         {"StToFreq(440,13)", std::make_shared<SemiToneToFreqMapping>(440.0f, 13.0f)},
         {"Table", std::make_shared<TablePotardMapping>(std::vector<float>{0, 10, 20, 50})},
@@ -59,7 +59,7 @@ TEST(PotardMappingTest, CurvesGiveTheirReferencePoints)
     auto mixer = std::make_shared<MixerTimeMapping>();
     auto vu = std::make_shared<VuMeterMapping>();
     auto harmonic = std::make_shared<HarmonicMapping>(4.0f);
-    auto piecewise = std::make_shared<PiecewiseLinearPotardMapping>(0.2f);
+    auto piecewise = std::make_shared<KneeLinearPotardMapping>(0.2f);
     auto inverse = std::make_shared<InversePotardMapping>(0.1f, 10.0f);
     auto semitones = std::make_shared<SemiToneToFreqMapping>(440.0f, 13.0f);
     auto potA = std::make_shared<ExponentialPotardMapping>(4.42948914f, 0.0120643927f);

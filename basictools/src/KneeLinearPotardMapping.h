@@ -4,10 +4,11 @@
 
 namespace Ondrel::MappingTools {
 
-// Two straight pieces meeting at position 0.75, value d.
-class PiecewiseLinearPotardMapping final : public IPotardMapping {
+// Two straight segments meeting at a knee: position 0.75 maps to value d.
+// Description files name this curve "PiecewiseLinear(d)".
+class KneeLinearPotardMapping final : public IPotardMapping {
 public:
-    explicit PiecewiseLinearPotardMapping(float knee) : mKnee(knee) {}
+    explicit KneeLinearPotardMapping(float knee) : mKnee(knee) {}
     float Map(float position) const override;
     float Unmap(float value) const override;
     float GetParam1() const override { return mKnee; }
