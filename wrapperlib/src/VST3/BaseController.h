@@ -135,6 +135,19 @@ public:
     // The module name without its extension ("Orvex V3").
     static std::string ProductName();
 
+    // ---- audio: begin
+    // ---- audio: end
+    // ---- setter: begin
+    // ---- setter: end
+    // ---- midimap: begin
+    // ---- midimap: end
+    // ---- state: begin
+    // ---- state: end
+    // ---- undo: begin
+    // ---- undo: end
+    // ---- lookups: begin
+    // ---- lookups: end
+
     OBJ_METHODS(BaseController, SingleComponentEffect)
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
@@ -204,6 +217,19 @@ private:
     std::string mDescriptionVersion;
     int32_t mPanicParamId = -1;
     std::shared_ptr<BootMeasurementGuard> mBootGuard;
+
+    // ---- audio (private): begin
+    // ---- audio (private): end
+    // ---- setter (private): begin
+    // ---- setter (private): end
+    // ---- midimap (private): begin
+    // ---- midimap (private): end
+    // ---- state (private): begin
+    // ---- state (private): end
+    // ---- undo (private): begin
+    // ---- undo (private): end
+    // ---- lookups (private): begin
+    // ---- lookups (private): end
 };
 
 } // namespace Ondrel::WrapperLib
