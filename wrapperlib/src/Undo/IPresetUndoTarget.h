@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace Ondrel {
+class PresetData;
+}
+
+namespace Ondrel::WrapperLib {
+
+// What a preset load of the undo history needs of the preset side.
+class IPresetUndoTarget {
+public:
+    virtual ~IPresetUndoTarget() = default;
+
+    // Writes the preset as a file of the temporary preset folder; answers its path.
+    virtual std::string SavePresetDataToTmp(const PresetData& preset) = 0;
+    // Loads the preset file as the current preset through the preset browser;
+    // throws std::runtime_error when no preset browser exists.
+    virtual void LoadPresetFromPath(const std::string& path) = 0;
+    virtual void DeleteTmpPresetFolder() = 0;
+    virtual void MarkCurrentPresetModified(int part) = 0;
+};
+
+} // namespace Ondrel::WrapperLib
