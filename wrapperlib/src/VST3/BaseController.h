@@ -28,6 +28,8 @@ namespace Ondrel::WrapperLib {
 class ContentLoader;
 class OutputMidiManager;
 class ParamInterface;
+struct ParameterDescriptor;
+class BaseControllerMessageListener;
 
 // The one object a host creates from the instrument class: processor and edit
 // controller in one (a single-component effect). Every host call of an
@@ -138,6 +140,66 @@ public:
     // ---- audio: begin
     // ---- audio: end
     // ---- setter: begin
+    // Source tags of SetParamValue (any larger tag is one registered GUI widget).
+    static constexpr int32_t kSourceHost = 0;
+    static constexpr int32_t kSourceStoreOnly = 1;
+    static constexpr int32_t kSourceController = 2;
+    static constexpr int32_t kSourceEngine = 3;
+    static constexpr int32_t kSourceLockedRestore = 4;
+    static constexpr int32_t kSourceMidi = 5;
+    static constexpr int32_t kSourceDisplayOnly = 6;
+    static constexpr int32_t kSourcePropagation = 8;
+    static constexpr int32_t kSourceMappingManager = 9;
+    static constexpr int32_t kSourceSingleShotEdit = 10;
+    static constexpr int32_t kFirstGuiSource = 13;
+    // Kinds of the controller's posted messages.
+    enum MessageKind : int32_t {
+        kMessageSetParam = 0,
+        kMessageSetParamIfChanged = 1,
+        kMessageApplyHostState = 2,
+        kMessageRefreshPendingSlots = 3,
+        kMessageSampleRateUnsupported = 4,
+        kMessageLoadMonoStereoDefault = 5,
+    };
+
+    // Every change of a parameter value passes through here. On the message
+    // thread it validates, stores, notifies and forwards; from any other thread
+    // it posts the change (value moved) and answers true.
+    virtual bool SetParamValue(int32_t sourceTag, uint32_t id, ParamValue& value);
+    // As SetParamValue, but an equal value changes nothing (answers true).
+    bool SetParamValueIfChanged(int32_t sourceTag, uint32_t id, ParamValue& value);
+    // Host gestures on the host parameter that stands for id.
+    void BeginEdit(uint32_t id) { BeginEdit(kSourceController, id); }
+    void EndEdit(uint32_t id) { EndEdit(kSourceController, id); }
+    virtual void BeginEdit(int32_t sourceTag, uint32_t id);
+    virtual void EndEdit(int32_t sourceTag, uint32_t id);
+    // Runs the job on the message thread: posted from other threads, at once on it.
+    void PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value);
+    // Hands a value to the engine's queue of the processor host.
+    virtual void SendParamDataToProcessor(uint32_t id, const ParamValue& value);
+    // A controller job (kind 3: argument = source; others: argument and value).
+    virtual void PostControllerMessage(int32_t kind, int32_t argument, float value);
+    // The host refused the rate: latency change reported to the host.
+    void NotifySamplerateUnsupported();
+
+    // Timers of the controller, ticking on the message thread.
+    enum ControllerTimer : int {
+        kTimerEngineTransitions = 0, // 10 ms
+        kTimerPresetLiked = 1,       // 1000 ms
+        kTimerEditorFocus = 2,       // 50 ms
+        kTimerHardwareLongPress = 3, // 1000 ms
+        kTimerAudioPreview = 4,      // 50 ms
+    };
+    void StartControllerTimer(int timerId, int intervalMs);
+    void StopControllerTimer(int timerId);
+    bool IsControllerTimerRunning(int timerId) const;
+
+    // Host categories that change the setter's rules.
+    static constexpr int32_t kHostCategoryFruityLoops = 3;
+    static constexpr int32_t kHostCategoryProTools = 7;
+    static constexpr int32_t kHostCategoryReaper = 10;
+    int32_t GetHostCategory() const { return mHostCategory; }
+    void SetHostCategory(int32_t category) { mHostCategory = category; }
     // ---- setter: end
     // ---- midimap: begin
     // ---- midimap: end
@@ -221,6 +283,39 @@ private:
     // ---- audio (private): begin
     // ---- audio (private): end
     // ---- setter (private): begin
+    struct MessageListenerDeleter {
+        void operator()(BaseControllerMessageListener* listener) const;
+    };
+    friend class BaseControllerMessageListener;
+    // The setter's core, message thread only.
+    bool ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue& value, ParamInterface* parameter, uint32_t slot);
+    // Whether the caller must post instead of acting (another thread than the message thread).
+    static bool IsOffMessageThread();
+    // A posted job or a timer tick, run on the message thread.
+    void HandleControllerMessage(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue& value);
+    void HandleControllerTimer(int timerId);
+    void LoadMonoStereoDefaultPreset(const ParamValue& value);
+    void CreateMessageListener();
+    // Later messages and ticks are dropped (the shut-down has begun).
+    void DetachMessageListener();
+
+    // Slot of id, logged and false when the controller has no such slot.
+    bool CheckSlotOfParamId(uint32_t id, uint32_t& slot) const;
+    ParamInterface* FindParamForSetter(uint32_t id, uint32_t slot);
+    // The descriptor of id in its slot's instrument; a default record for ids without one.
+    const ParameterDescriptor& SetterDescriptorOf(uint32_t id, uint32_t slot) const;
+    // Kind and size of a value against its descriptor (logged when refused).
+    bool ValidateParamValue(const ParamValue& value, const ParameterDescriptor& descriptor) const;
+    bool ShouldForward(int32_t sourceTag, const ParameterDescriptor& descriptor) const;
+    // The stored value to the host (slot-0 host parameters) or to the engine.
+    void ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInterface& parameter,
+                           const ParameterDescriptor& descriptor, uint32_t slot);
+
+    std::unique_ptr<BaseControllerMessageListener, MessageListenerDeleter> mMessageListener;
+    // The host parameter the host automates right now (-1: none).
+    uint32_t mParamIdAutomation = 0xFFFFFFFFu;
+    int32_t mHostCategory = 0;
+    uint32_t mEditedParamId = 0xFFFFFFFFu;
     // ---- setter (private): end
     // ---- midimap (private): begin
     // ---- midimap (private): end

@@ -1,0 +1,148 @@
+// The controller's message queue and timers: jobs posted from other threads
+// run on the message thread, in posting order.
+#include "VST3/BaseController.h"
+
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerLog.h"
+
+#include <juce_events/juce_events.h>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+
+void BaseController::MessageListenerDeleter::operator()(BaseControllerMessageListener* listener) const
+{
+    listener->Detach();
+    delete listener;
+}
+
+void BaseController::CreateMessageListener()
+{
+    mMessageListener.reset(new BaseControllerMessageListener(this));
+}
+
+void BaseController::DetachMessageListener()
+{
+    if (mMessageListener)
+        mMessageListener->Detach();
+}
+
+bool BaseController::IsOffMessageThread()
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && !manager->isThisTheMessageThread();
+}
+
+void BaseController::PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value)
+{
+    if (!IsOffMessageThread()) {
+        HandleControllerMessage(kind, arg1, arg2, value);
+        return;
+    }
+    if (!mMessageListener) {
+        // Before start-up or after shut-down nothing may touch the parameters from here.
+        ControllerLog().LogArgs("internal", CLog::kWarning, "message of kind ", kind,
+                                " dropped: the controller has no message queue");
+        value = ParamValue::FromFloat(0.0f);
+        return;
+    }
+    // JUCE frees the message after handling (or when the loop discards it).
+    mMessageListener->postMessage(
+        new BaseControllerMessageListener::PostMessageToMessageQueue(kind, arg1, arg2, std::move(value)));
+}
+
+void BaseController::PostControllerMessage(int32_t kind, int32_t argument, float value)
+{
+    // TEMPORARY: kind 3 first marks every slot's refresh as pending once slot refreshes exist.
+    const uint32_t second = kind == kMessageRefreshPendingSlots ? 0u : 0xFFFFFFFFu;
+    PostMessageToMessageQueue(kind, argument, second,
+                              ParamValue::FromFloat(kind == kMessageRefreshPendingSlots ? 0.0f : value));
+}
+
+void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue& value)
+{
+    switch (kind) {
+    case kMessageSetParam:
+        SetParamValue(arg1, arg2, value);
+        break;
+    case kMessageSetParamIfChanged:
+        SetParamValueIfChanged(arg1, arg2, value);
+        break;
+    case kMessageApplyHostState:
+        // TEMPORARY: the stored host state is applied here once the host state exists.
+        break;
+    case kMessageRefreshPendingSlots:
+        // TEMPORARY: the pending slot refresh joins here with the change recording.
+        break;
+    case kMessageSampleRateUnsupported:
+        NotifySamplerateUnsupported();
+        break;
+    case kMessageLoadMonoStereoDefault:
+        LoadMonoStereoDefaultPreset(value);
+        break;
+    default:
+        break; // unknown kinds are ignored
+    }
+}
+
+void BaseController::NotifySamplerateUnsupported()
+{
+    // TEMPORARY: the popup needs the editor's UI builder; the supported-rate
+    // check needs the processing set-up.
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(Vst::kLatencyChanged);
+}
+
+void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
+{
+    const bool accepted = value.IsFloat()
+        && (value == 1.0f || value == 0.5f || (value == 0.0f && mHostCategory == kHostCategoryReaper));
+    if (!accepted) {
+        ControllerLog().LogArgs("preset", CLog::kWarning,
+                                "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
+                                "not load a default preset.");
+        return;
+    }
+    // TEMPORARY: loading the default preset needs the preset system.
+}
+
+void BaseController::StartControllerTimer(int timerId, int intervalMs)
+{
+    if (mMessageListener)
+        mMessageListener->startTimer(timerId, intervalMs);
+}
+
+void BaseController::StopControllerTimer(int timerId)
+{
+    if (mMessageListener)
+        mMessageListener->stopTimer(timerId);
+}
+
+bool BaseController::IsControllerTimerRunning(int timerId) const
+{
+    return mMessageListener && mMessageListener->isTimerRunning(timerId);
+}
+
+void BaseController::HandleControllerTimer(int timerId)
+{
+    switch (timerId) {
+    case kTimerEngineTransitions:
+        // TEMPORARY: finishing engine transitions needs the processor host.
+        StopControllerTimer(timerId);
+        break;
+    case kTimerPresetLiked:
+    case kTimerEditorFocus:
+    case kTimerHardwareLongPress:
+    case kTimerAudioPreview:
+        // TEMPORARY: the hardware controller, the editor and the preview player
+        // own these ticks once they exist; until then the timer stops.
+        StopControllerTimer(timerId);
+        break;
+    default:
+        StopControllerTimer(timerId);
+        break;
+    }
+}
+
+} // namespace Ondrel::WrapperLib
