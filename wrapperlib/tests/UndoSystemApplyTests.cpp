@@ -1,7 +1,6 @@
 #include "UndoSystemTestSupport.h"
 
 #include "Preset/PresetData.h"
-#include "Undo/IPresetUndoTarget.h"
 #include "Undo/PresetUndoableChange.h"
 
 #include <gtest/gtest.h>
@@ -28,33 +27,6 @@ struct CountingListener : Ondrel::JuceOndrelLib::IUndoSystem::Listener {
     int calls = 0;
 };
 
-// Logs what the preset side is asked to do; a load reads back the preset's name from the saved "file".
-class FakePresetSide : public IPresetUndoTarget {
-public:
-    std::string SavePresetDataToTmp(const PresetData& preset) override
-    {
-        log.push_back("save " + preset.id.name);
-        return "/tmp/undo/" + preset.id.name;
-    }
-    void LoadPresetFromPath(const std::string& path) override
-    {
-        if (!hasBrowser)
-            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-        log.push_back("load " + path);
-    }
-    void DeleteTmpPresetFolder() override { log.push_back("delete"); }
-    void MarkCurrentPresetModified(int part) override { log.push_back("modified " + std::to_string(part)); }
-
-    std::vector<std::string> log;
-    bool hasBrowser = true;
-};
-
-PresetData Named(const std::string& name)
-{
-    PresetData preset;
-    preset.id.name = name;
-    return preset;
-}
 
 class UndoSystemApplyTest : public UndoSystemFixture {
 protected:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Params/ParamValue.h"
+#include "Preset/PresetData.h"
+#include "Undo/IPresetUndoTarget.h"
 #include "Undo/IUndoParamTarget.h"
 #include "Undo/ParameterUndoableChange.h"
 #include "Undo/UndoSystem.h"
@@ -11,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +82,41 @@ public:
     std::map<uint32_t, ParamView> views;
     std::vector<Applied> applied;
 };
+
+// Logs what the preset side is asked to do; a load reads back the preset's name from the saved "file".
+class FakePresetSide : public Ondrel::WrapperLib::IPresetUndoTarget {
+public:
+    std::string SavePresetDataToTmp(const Ondrel::PresetData& preset) override
+    {
+        log.push_back("save " + preset.id.name);
+        return "/tmp/undo/" + preset.id.name;
+    }
+    void LoadPresetFromPath(const std::string& path) override
+    {
+        if (!hasBrowser)
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        log.push_back("load " + path);
+    }
+    void DeleteTmpPresetFolder() override { log.push_back("delete"); }
+    void MarkCurrentPresetModified(int part) override { log.push_back("modified " + std::to_string(part)); }
+    bool HasPresetBrowser() const override { return hasBrowser; }
+    Ondrel::PresetData GetEditedPreset() const override { return edited; }
+    Ondrel::PresetData GetCurrentPreset() const override { return current; }
+    bool IsCurrentPresetModified() const override { return modified; }
+
+    std::vector<std::string> log;
+    bool hasBrowser = true;
+    Ondrel::PresetData edited;
+    Ondrel::PresetData current;
+    bool modified = false;
+};
+
+inline Ondrel::PresetData Named(const std::string& name)
+{
+    Ondrel::PresetData preset;
+    preset.id.name = name;
+    return preset;
+}
 
 // An undo system on the fake clock and message thread, with the recording
 // step a controller performs: the change is built from the stored old value.

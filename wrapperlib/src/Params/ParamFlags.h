@@ -11,6 +11,7 @@ inline constexpr uint64_t kSavedInPreset = 1ull << 1;
 inline constexpr uint64_t kSavedInPrefFile = 1ull << 2;
 inline constexpr uint64_t kNotSetModified = 1ull << 3;
 inline constexpr uint64_t kIgnoreOnLoad = 1ull << 4;
+inline constexpr uint64_t kOutOfUndo = 1ull << 5; // never recorded for undo
 inline constexpr uint64_t kAudioSampleObject = 1ull << 6;
 inline constexpr uint64_t kAudioSamplePath = 1ull << 7;
 inline constexpr uint64_t kResetOnLoad = 1ull << 8;

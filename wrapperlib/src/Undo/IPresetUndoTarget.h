@@ -8,7 +8,8 @@ class PresetData;
 
 namespace Ondrel::WrapperLib {
 
-// What a preset load of the undo history needs of the preset side.
+// What the undo history needs of the preset side: capturing the preset around
+// a load, and loading a captured preset back.
 class IPresetUndoTarget {
 public:
     virtual ~IPresetUndoTarget() = default;
@@ -20,6 +21,13 @@ public:
     virtual void LoadPresetFromPath(const std::string& path) = 0;
     virtual void DeleteTmpPresetFolder() = 0;
     virtual void MarkCurrentPresetModified(int part) = 0;
+
+    virtual bool HasPresetBrowser() const = 0;
+    // The current preset with the values the parameters hold now.
+    virtual PresetData GetEditedPreset() const = 0;
+    // The current preset as the preset manager holds it.
+    virtual PresetData GetCurrentPreset() const = 0;
+    virtual bool IsCurrentPresetModified() const = 0;
 };
 
 } // namespace Ondrel::WrapperLib
