@@ -28,6 +28,7 @@ namespace Ondrel::WrapperLib {
 class ContentLoader;
 class OutputMidiManager;
 class ParamInterface;
+class IParamListener;
 struct ParameterDescriptor;
 class BaseControllerMessageListener;
 
@@ -177,6 +178,16 @@ public:
     void PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value);
     // Hands a value to the engine's queue of the processor host.
     virtual void SendParamDataToProcessor(uint32_t id, const ParamValue& value);
+    // A posted job or a timer tick; the message listener runs them on the message thread.
+    virtual void HandleControllerMessage(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue& value);
+    virtual void HandleControllerTimer(int timerId);
+    // The slot-0 host parameter whose host gesture is open (-1: none).
+    uint32_t GetEditedParamId() const { return mEditedParamId; }
+    // GUI widget bindings: each registration answers a new source tag (13 on).
+    virtual uint32_t RegisterController(uint32_t id, IParamListener* listener);
+    virtual void UnregisterController(uint32_t id, IParamListener* listener);
+    // Moves a registration; the listener keeps its tag.
+    virtual void ChangeRegisteredController(IParamListener* listener, uint32_t oldId, uint32_t newId);
     // A controller job (kind 3: argument = source; others: argument and value).
     virtual void PostControllerMessage(int32_t kind, int32_t argument, float value);
     // The host refused the rate: latency change reported to the host.
@@ -291,9 +302,9 @@ private:
     bool ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue& value, ParamInterface* parameter, uint32_t slot);
     // Whether the caller must post instead of acting (another thread than the message thread).
     static bool IsOffMessageThread();
-    // A posted job or a timer tick, run on the message thread.
-    void HandleControllerMessage(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue& value);
-    void HandleControllerTimer(int timerId);
+    // A listener's registration for id removed when it has one (the caller names itself).
+    void RemoveRegistration(uint32_t id, IParamListener* listener, const char* idName, int line,
+                            const char* function);
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
     void CreateMessageListener();
     // Later messages and ticks are dropped (the shut-down has begun).
@@ -315,6 +326,7 @@ private:
     // The host parameter the host automates right now (-1: none).
     uint32_t mParamIdAutomation = 0xFFFFFFFFu;
     int32_t mHostCategory = 0;
+    int32_t mNextSourceTag = kFirstGuiSource;
     uint32_t mEditedParamId = 0xFFFFFFFFu;
     // ---- setter (private): end
     // ---- midimap (private): begin

@@ -2,6 +2,7 @@
 // host parameter that stands for it.
 #include "VST3/BaseController.h"
 
+#include "Params/IParamListener.h"
 #include "Params/ParamIds.h"
 #include "VST3/ControllerLog.h"
 
@@ -16,7 +17,7 @@ bool HasHostGesture(uint32_t id)
 
 } // namespace
 
-void BaseController::BeginEdit(int32_t /*sourceTag*/, uint32_t id)
+void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
 {
     // TEMPORARY: macros and mapped targets resolve to their destination once the mapping manager exists.
     const uint32_t host = id;
@@ -31,7 +32,7 @@ void BaseController::BeginEdit(int32_t /*sourceTag*/, uint32_t id)
     // TEMPORARY: the undo system's gesture bookkeeping joins here.
 }
 
-void BaseController::EndEdit(int32_t /*sourceTag*/, uint32_t id)
+void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
 {
     const uint32_t host = id;
     if (HasHostGesture(host) && mEditedParamId != ParamIds::kInvalid) {
@@ -43,6 +44,53 @@ void BaseController::EndEdit(int32_t /*sourceTag*/, uint32_t id)
         mEditedParamId = ParamIds::kInvalid;
     }
     // TEMPORARY: the undo system's gesture bookkeeping joins here.
+}
+
+uint32_t BaseController::RegisterController(uint32_t id, IParamListener* listener)
+{
+    if (id != ParamIds::kInvalid && listener != nullptr && !listener->GetRegistrations().contains(id))
+        mListenerRegistry.AddListener(id, listener);
+    // Every call answers a new tag, also when nothing was registered.
+    return static_cast<uint32_t>(mNextSourceTag++);
+}
+
+void BaseController::RemoveRegistration(uint32_t id, IParamListener* listener, const char* idName, int line,
+                                        const char* function)
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    ParamInterface* parameter = nullptr;
+    if (part < static_cast<uint32_t>(kSlotCount)) {
+        SlotData slotData = MakeSlotData(LookupSlotTable(), static_cast<int>(part));
+        parameter = GetParamFromId(slotData, id);
+    }
+    if (parameter == nullptr) {
+        const std::string indexName = std::string("InternalParamIds::GetParamIndex(") + idName + ")";
+        ControllerLog().LogArgs("internal", CLog::kError, "\n", "[LOG] ## ", idName, " = ", id, "\n", "[LOG] ## ",
+                                indexName, " = ", ParamIds::WithoutInternalFlag(id), "BaseController", ":", line,
+                                " [ ", function, " ] ");
+        return;
+    }
+    if (listener != nullptr && listener->GetRegistrations().contains(id))
+        mListenerRegistry.RemoveListener(id, listener);
+}
+
+void BaseController::UnregisterController(uint32_t id, IParamListener* listener)
+{
+    if (id == ParamIds::kInvalid)
+        return;
+    RemoveRegistration(id, listener, "inParamId", 4129,
+                       "virtual void Ondrel::WrapperLib::BaseController::UnregisterController(uint32_t, "
+                       "GuiParamController *)");
+}
+
+void BaseController::ChangeRegisteredController(IParamListener* listener, uint32_t oldId, uint32_t newId)
+{
+    if (oldId != ParamIds::kInvalid)
+        RemoveRegistration(oldId, listener, "inOldParamId", __LINE__,
+                           "virtual void Ondrel::WrapperLib::BaseController::ChangeRegisteredController("
+                           "GuiParamController *, uint32_t, uint32_t)");
+    if (newId != ParamIds::kInvalid && listener != nullptr && !listener->GetRegistrations().contains(newId))
+        mListenerRegistry.AddListener(newId, listener);
 }
 
 } // namespace Ondrel::WrapperLib

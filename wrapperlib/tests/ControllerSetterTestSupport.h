@@ -1,0 +1,145 @@
+#pragma once
+
+// A started controller whose message thread is the test's own thread, with a
+// host that records the edits it receives.
+#include "ControllerTestSupport.h"
+#include "InstrumentContentsCopy.h"
+#include "NamedHostApplication.h"
+
+#include "Params/IParamListener.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamInterface.h"
+#include "VST3/BaseController.h"
+#include "VST3/PluginMessageThread.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The host side of the edits: beginEdit, performEdit and endEdit in order.
+class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler {
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
+    {
+        return Record("begin " + std::to_string(id));
+    }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        mLastPerformed = value;
+        return Record("perform " + std::to_string(id));
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        return Record("end " + std::to_string(id));
+    }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        return Record("restart " + std::to_string(flags));
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler::iid, Steinberg::Vst::IComponentHandler)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 2; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::string> Calls() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCalls;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.clear();
+    }
+    Steinberg::tresult mAnswer = Steinberg::kResultOk;
+    double mLastPerformed = -1.0;
+
+private:
+    Steinberg::tresult Record(std::string call)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back(std::move(call));
+        return mAnswer;
+    }
+    mutable std::mutex mMutex;
+    std::vector<std::string> mCalls;
+};
+
+// Counts the notifications of the parameters it listens to.
+class CountingListener : public Ondrel::WrapperLib::IParamListener {
+public:
+    void ParamChangedNotification(uint32_t /*id*/, const Ondrel::WrapperLib::ParamValue& value,
+                                  uint32_t source) override
+    {
+        ++mCount;
+        mLastSource = source;
+        mLastValue = value;
+    }
+    int mCount = 0;
+    uint32_t mLastSource = 0xFFFFFFFFu;
+    Ondrel::WrapperLib::ParamValue mLastValue;
+};
+
+template <typename Controller = Ondrel::WrapperLib::BaseController>
+class StartedControllerT : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* category : {"message", "preset", "state"})
+            CSingleton<CLog>::GetInstance()->SetCategoryLevel(category, CLog::kDebug);
+        mController = new Controller();
+        mController->LoadDescriptionFiles("Orvex V3.so");
+        Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
+        ASSERT_EQ(mController->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)),
+                  Steinberg::kResultOk);
+        mController->setComponentHandler(&mHandler);
+    }
+    void TearDown() override
+    {
+        mController->terminate();
+        mController->release();
+        Ondrel::WrapperLib::PluginMessageThread::DetachHostLoop();
+    }
+
+    // The id of a parameter of the instrument by its name (slot 0).
+    static uint32_t IdOf(const std::string& name)
+    {
+        const auto id = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
+            Ondrel::WrapperLib::BaseController::kOwnInstrumentId, name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or(0xFFFFFFFFu);
+    }
+    const Ondrel::WrapperLib::ParamValue& ValueOf(uint32_t id) { return mController->GetParamInterface(id)->GetValue(); }
+    // Runs what other threads posted to the message thread.
+    static void DrainMessages() { Ondrel::WrapperLib::PluginMessageThread::DispatchPendingOnHostThread(); }
+    // Dispatches until done answers true or a second went by.
+    template <typename Done>
+    static bool DispatchUntil(Done done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            DrainMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    ControllerLogRecorder mLog;
+    InstrumentContentsCopy mContents;
+    NamedHostApplication mHost{u"Orvex Setter Host"};
+    RecordingComponentHandler mHandler;
+    Controller* mController = nullptr;
+};
+
+using StartedController = StartedControllerT<>;
