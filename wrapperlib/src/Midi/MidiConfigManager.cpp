@@ -1,0 +1,227 @@
+#include "Midi/MidiConfigManager.h"
+
+#include "CLog.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::JuceOndrelLib {
+namespace {
+
+constexpr float kSteps = 127.0f;
+// A control this close to the parameter has caught it.
+constexpr float kCatchDistance = 1.0f / 128.0f;
+
+bool IsValidChannel(int channel)
+{
+    return channel >= 0 && channel < MidiConfigManager::kChannelCount;
+}
+
+uint8_t ToStep(float value)
+{
+    return static_cast<uint8_t>(std::clamp(std::round(value * kSteps), 0.0f, kSteps));
+}
+
+// The value a relative encoder's message stands for: one step up per count
+// below 64, one step down per count above.
+float RelativeEncoderValue(float target)
+{
+    const int v = std::clamp(static_cast<int>(std::trunc(target * 128.0f)), 0, 127);
+    if (v < 64)
+        return static_cast<float>(v + 64) / kSteps;
+    if (v == 64)
+        return 64.0f / kSteps;
+    return static_cast<float>(128 - v) / kSteps;
+}
+
+} // namespace
+
+MidiAssignmentConfig& MidiConfigManager::GetConfig(int kind)
+{
+    return mConfigs[kind == kFallbackConfig ? 1 : 0];
+}
+
+const MidiAssignmentConfig& MidiConfigManager::GetConfig(int kind) const
+{
+    return mConfigs[kind == kFallbackConfig ? 1 : 0];
+}
+
+MidiAssignmentRecord MidiConfigManager::FindAssignment(int controller, int channel, bool consultControllerConfig) const
+{
+    const int32_t key = MidiAssignmentConfig::Key(controller, channel);
+    const auto live = [key](const MidiAssignmentConfig& config) -> const MidiAssignment* {
+        const auto found = config.mAssignments.find(key);
+        return found != config.mAssignments.end() && found->second.mParamId != -1 ? &found->second : nullptr;
+    };
+    const MidiAssignment* assignment = nullptr;
+    if (consultControllerConfig && !(mStartUpDone && live(GetConfig(kCurrentConfig)) != nullptr))
+        assignment = live(GetConfig(kFallbackConfig));
+    if (assignment == nullptr)
+        assignment = live(GetConfig(kCurrentConfig));
+    if (assignment == nullptr || !IsValidChannel(channel) || controller < 0 || controller >= kControllerCount)
+        return {};
+
+    MidiAssignmentRecord record;
+    record.mParamId = assignment->mParamId;
+    record.mFound = true;
+    record.mMin = static_cast<float>(assignment->mMin) / kSteps;
+    record.mMax = static_cast<float>(assignment->mMax) / kSteps;
+    record.mTakeoverMode = assignment->mTakeoverMode == kTakeoverImmediate ? mGlobalTakeoverMode
+                                                                            : assignment->mTakeoverMode;
+    record.mRelative = assignment->mRelative;
+    record.mOption = assignment->mOption;
+    record.mSkipUnchanged = assignment->mOnlyIfChanged;
+    return record;
+}
+
+std::vector<std::pair<int, int>> MidiConfigManager::CollectParamAssignments(int kind, int32_t paramId) const
+{
+    std::vector<int32_t> keys;
+    for (const auto& [key, assignment] : GetConfig(kind).mAssignments)
+        if (assignment.mParamId == paramId)
+            keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(keys.size());
+    for (const int32_t key : keys)
+        pairs.emplace_back(key % kControllerCount, key / kControllerCount);
+    return pairs;
+}
+
+MidiConfigManager::CatchState* MidiConfigManager::FindCatchState(int kind, int controller, int channel)
+{
+    if (!IsValidChannel(channel) || controller < 0 || controller >= kControllerCount)
+        return nullptr;
+    return &mCatch[kind == kFallbackConfig ? 1 : 0][static_cast<size_t>(channel * kControllerCount + controller)];
+}
+
+void MidiConfigManager::ResetCatchState(int kind, int controller, int channel)
+{
+    if (CatchState* state = FindCatchState(kind, controller, channel))
+        *state = CatchState{};
+}
+
+bool MidiConfigManager::ConvertControllerValue(int kind, int controller, int channel, int32_t mode, float& current,
+                                               float target)
+{
+    if (mode == kTakeoverGlobal)
+        mode = mGlobalTakeoverMode;
+    CatchState* state = FindCatchState(kind, controller, channel);
+    const float previous = state != nullptr ? state->mControl : -1.0f;
+    if (state != nullptr)
+        state->mControl = target;
+
+    switch (mode) {
+    case kTakeoverRelativeEncoder:
+        current = RelativeEncoderValue(target);
+        return true;
+    case kTakeoverPickUp: {
+        const bool crossed = previous >= 0.0f && ((previous <= current && target >= current) ||
+                                                  (previous >= current && target <= current));
+        if (!crossed && std::abs(target - current) > kCatchDistance)
+            return false;
+        current = target;
+        return true;
+    }
+    case kTakeoverScaled:
+        if (std::abs(target - current) <= kCatchDistance) {
+            current = target;
+            return true;
+        }
+        if (previous < 0.0f || previous == target)
+            return false;
+        // Move by the control's share of the way left, so both reach the end together.
+        if (target > previous)
+            current += (target - previous) * (1.0f - current) / (1.0f - previous);
+        else
+            current -= (previous - target) * current / previous;
+        current = std::clamp(current, 0.0f, 1.0f);
+        return true;
+    default:
+        current = target;
+        return true;
+    }
+}
+
+MidiAssignment* MidiConfigManager::FindStored(int controller, int channel, int kind)
+{
+    auto& assignments = GetConfig(kind).mAssignments;
+    const auto found = assignments.find(MidiAssignmentConfig::Key(controller, channel));
+    return found == assignments.end() ? nullptr : &found->second;
+}
+
+bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind)
+{
+    CSingleton<CLog>::GetInstance()->LogArgs("midi", CLog::kInfo, "MidiConfigManager::SetMIDICCAssigned [CC ",
+                                             controller, ",Ch", channel, "]");
+    auto& assignments = GetConfig(kind).mAssignments;
+    if (controller == -1) {
+        bool removed = false;
+        for (const auto& [controllerNumber, channelNumber] : CollectParamAssignments(kind, paramId)) {
+            assignments.erase(MidiAssignmentConfig::Key(controllerNumber, channelNumber));
+            UpdateConfigState(kind);
+            ResetCatchState(kind, controllerNumber, channelNumber);
+            removed = true;
+        }
+        return removed;
+    }
+    // Controller numbers stop at 129: a 130th would share the key of the next
+    // channel's controller 0.
+    if (controller < 0 || controller >= kControllerCount || !IsValidChannel(channel)) {
+        CSingleton<CLog>::GetInstance()->LogArgs("internal", CLog::kError, "Condition failed  => ",
+                                                 "controller and channel in range", "\n", "in file : ",
+                                                 LogDetail::BaseName(__FILE__), ":", __LINE__, "\n", "[CC ",
+                                                 controller, ",Ch", channel, "] cannot be assigned");
+        return false;
+    }
+    for (const auto& [controllerNumber, channelNumber] : CollectParamAssignments(kind, paramId))
+        assignments.erase(MidiAssignmentConfig::Key(controllerNumber, channelNumber));
+    MidiAssignment assignment;
+    assignment.mParamId = paramId;
+    assignments[MidiAssignmentConfig::Key(controller, channel)] = assignment;
+    UpdateConfigState(kind);
+    ResetCatchState(kind, controller, channel);
+    return true;
+}
+
+void MidiConfigManager::SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum)
+{
+    if (MidiAssignment* assignment = FindStored(controller, channel, kind)) {
+        assignment->mMin = ToStep(minimum);
+        assignment->mMax = ToStep(maximum);
+        UpdateConfigState(kind);
+    }
+}
+
+void MidiConfigManager::SetAssignmentRelative(bool relative, int controller, int channel, int kind)
+{
+    if (MidiAssignment* assignment = FindStored(controller, channel, kind)) {
+        assignment->mRelative = relative;
+        UpdateConfigState(kind);
+    }
+}
+
+void MidiConfigManager::UpdateConfigState(int kind)
+{
+    MidiAssignmentConfig& config = GetConfig(kind);
+    config.mModified = true;
+    // A changed factory configuration becomes the user's (no user configuration list yet to rename against).
+    config.mFactory = false;
+}
+
+bool MidiConfigManager::LoadPrefMidiFiles(bool /*includeOlderLocation*/)
+{
+    return true;
+}
+
+void MidiConfigManager::GetConfigIndex(const std::string& controllerName)
+{
+    GetConfig(kCurrentConfig).mName = IsGenericControllerName(controllerName) ? "Generic" : controllerName;
+}
+
+bool MidiConfigManager::IsGenericControllerName(const std::string& name)
+{
+    return name == "Generic 9 Knobs" || name == "Generic 9 Knobs + 9 Faders" || name == "Generic MIDI Controller";
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Midi/MidiAssignmentConfig.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+
+// TEMPORARY: the least of the MIDI configuration store that the controller's
+// MIDI mapping and start-up use: the current and the hardware controller's
+// configuration in memory, assignment look-ups, MIDI learn's assignment and
+// takeover conversion. Configuration files, the configuration list, listeners
+// and factory configurations arrive with the MIDI learn subsystem, which
+// replaces this class.
+class MidiConfigManager {
+public:
+    static constexpr int kCurrentConfig = 0;
+    static constexpr int kFallbackConfig = 1;
+    static constexpr int kChannelCount = 16;
+    static constexpr int kControllerCount = MidiAssignmentConfig::kControllersPerChannel;
+    // Takeover modes.
+    static constexpr int32_t kTakeoverImmediate = 0;
+    static constexpr int32_t kTakeoverPickUp = 1;
+    static constexpr int32_t kTakeoverScaled = 2;
+    static constexpr int32_t kTakeoverRelativeEncoder = 3;
+    static constexpr int32_t kTakeoverImmediateShown = 4;
+    static constexpr int32_t kTakeoverGlobal = 5;
+
+    MidiConfigManager() = default;
+    virtual ~MidiConfigManager() = default;
+    MidiConfigManager(const MidiConfigManager&) = delete;
+    MidiConfigManager& operator=(const MidiConfigManager&) = delete;
+
+    // Kind 0: the current configuration, 1: the hardware controller's. Any
+    // other kind reads as 0.
+    MidiAssignmentConfig& GetConfig(int kind);
+    const MidiAssignmentConfig& GetConfig(int kind) const;
+
+    // The assignment of a pair; with consultControllerConfig the hardware
+    // controller's configuration answers first, unless the start-up is done
+    // and the current configuration assigns the pair. A takeover mode of 0 is
+    // replaced by the global one.
+    MidiAssignmentRecord FindAssignment(int controller, int channel, bool consultControllerConfig) const;
+    // The (controller, channel) pairs that drive the parameter, in key order.
+    std::vector<std::pair<int, int>> CollectParamAssignments(int kind, int32_t paramId) const;
+    // Converts a controller value into the parameter's new value (in/out
+    // current) by the takeover mode; answers whether the value applies.
+    bool ConvertControllerValue(int kind, int controller, int channel, int32_t mode, float& current, float target);
+
+    // Controller 0..130 assigns the pair to the parameter over the full range,
+    // replacing the pair's and the parameter's other assignments; -1 removes
+    // every assignment of the parameter (false when it had none).
+    virtual bool SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind);
+    // Range in 0..1, stored in steps of 1/127 (halves away from zero);
+    // nothing when the pair is not assigned.
+    void SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum);
+    void SetAssignmentRelative(bool relative, int controller, int channel, int kind);
+    void UpdateConfigState(int kind);
+
+    // TEMPORARY: the configuration files are not read yet; answers true.
+    bool LoadPrefMidiFiles(bool includeOlderLocation);
+    // Makes the configuration of that controller the current one.
+    void GetConfigIndex(const std::string& controllerName);
+    static bool IsGenericControllerName(const std::string& name);
+
+    void SetStartUpDone(bool done) { mStartUpDone = done; }
+    bool IsStartUpDone() const { return mStartUpDone; }
+    void SetGlobalTakeoverMode(int32_t mode) { mGlobalTakeoverMode = mode; }
+    int32_t GetGlobalTakeoverMode() const { return mGlobalTakeoverMode; }
+    const std::string& GetCurrentMidiConfigName() const { return GetConfig(kCurrentConfig).mName; }
+
+private:
+    // Where the control stood at its last message, for the catching modes.
+    struct CatchState {
+        float mControl = -1.0f;
+    };
+    using CatchTable = std::array<CatchState, kChannelCount * kControllerCount>;
+
+    CatchState* FindCatchState(int kind, int controller, int channel);
+    void ResetCatchState(int kind, int controller, int channel);
+    MidiAssignment* FindStored(int controller, int channel, int kind);
+
+    std::array<MidiAssignmentConfig, 2> mConfigs;
+    std::array<CatchTable, 2> mCatch{};
+    int32_t mGlobalTakeoverMode = kTakeoverImmediate;
+    bool mStartUpDone = false;
+};
+
+} // namespace Ondrel::JuceOndrelLib

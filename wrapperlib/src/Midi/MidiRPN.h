@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace Ondrel::JuceOndrelLib {
+
+// One complete RPN or NRPN message: parameter number and value as 14-bit
+// numbers (MSB x 128 + LSB).
+struct RpnMessage {
+    uint16_t mNumber = 0;
+    uint16_t mValue = 0;
+    uint8_t mIsNrpn = 0;
+    int32_t mChannel = -1;
+    uint8_t mComplete = 0;
+};
+
+// Collects the controller sequence of RPN/NRPN messages (99/98 or 101/100
+// select the number, 6/38 carry the data) and answers a message once the
+// number and both data bytes are known. A partial sequence stays pending
+// across calls. Message thread only.
+class MidiRPN {
+public:
+    static constexpr int kDataMsb = 6;
+    static constexpr int kDataLsb = 38;
+    static constexpr int kNrpnLsb = 98;
+    static constexpr int kNrpnMsb = 99;
+    static constexpr int kRpnLsb = 100;
+    static constexpr int kRpnMsb = 101;
+
+    // Whether the controller takes part in RPN/NRPN sequences.
+    static bool IsRpnController(int controller);
+
+    // value is the controller value 0..127.
+    std::optional<RpnMessage> Feed(int controller, uint8_t value, int32_t channel);
+
+private:
+    static constexpr uint8_t kUnset = 255;
+    static bool IsSet(uint8_t byte) { return byte < 128; }
+    void ClearData();
+
+    // All four start at 0: data entry alone completes RPN 0 until the first
+    // message is done.
+    uint8_t mNumberMsb = 0;
+    uint8_t mNumberLsb = 0;
+    uint8_t mDataMsb = 0;
+    uint8_t mDataLsb = 0;
+    int32_t mChannel = -1;
+    uint8_t mIsNrpn = 0;
+};
+
+} // namespace Ondrel::JuceOndrelLib
