@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VST3/BaseControllerInitFirst.h"
+#include "VST3/EncoderTickScaler.h"
 #include "VST3/IBaseController.h"
 #include "VST3/NksPages.h"
 #include "VST3/ReservedParamIds.h"
@@ -181,6 +182,24 @@ public:
     // A posted job or a timer tick; the message listener runs them on the message thread.
     virtual void HandleControllerMessage(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue& value);
     virtual void HandleControllerTimer(int timerId);
+    // Other parameters that follow a float change (id, value); none in this instrument.
+    virtual void GetLinkedParamChanges(uint8_t slot, uint32_t id, std::vector<std::pair<uint32_t, float>>& changes,
+                                       float value);
+    // Rows of the host MIDI-controller table the setter asks about.
+    static constexpr int kMidiControllerPitchBend = 0;
+    static constexpr int kMidiControllerModWheel = 6;
+    // Whether id is the controller parameter of the kind or one of its 16 channel parameters.
+    bool IsMidiControllerParam(uint32_t id, int kind) const;
+    // The float of a parameter; none for a missing parameter or a data value.
+    virtual std::optional<float> GetParamFloatValue(uint32_t id, SlotData& slotData);
+    // A relative change from a hardware encoder, in steps of 1/127 (at least one item).
+    struct EncoderDelta {
+        int steps = 0;
+        float fraction = 0.0f;
+    };
+    void NudgeParamValue(uint32_t id, EncoderDelta delta);
+    // Raw encoder ticks as steps for the connected controller model.
+    int ScaleEncoderTicks(int ticks);
     // The slot-0 host parameter whose host gesture is open (-1: none).
     uint32_t GetEditedParamId() const { return mEditedParamId; }
     // GUI widget bindings: each registration answers a new source tag (13 on).
@@ -317,7 +336,10 @@ private:
     const ParameterDescriptor& SetterDescriptorOf(uint32_t id, uint32_t slot) const;
     // Kind and size of a value against its descriptor (logged when refused).
     bool ValidateParamValue(const ParamValue& value, const ParameterDescriptor& descriptor) const;
-    bool ShouldForward(int32_t sourceTag, const ParameterDescriptor& descriptor) const;
+    bool ShouldForward(int32_t sourceTag, uint32_t id, const ParameterDescriptor& descriptor) const;
+    void ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value);
+    // A GUI change of the MIDI channel switches off what sounds.
+    void ApplyMidiChannelChange(uint32_t id);
     // The stored value to the host (slot-0 host parameters) or to the engine.
     void ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInterface& parameter,
                            const ParameterDescriptor& descriptor, uint32_t slot);
@@ -327,6 +349,8 @@ private:
     uint32_t mParamIdAutomation = 0xFFFFFFFFu;
     int32_t mHostCategory = 0;
     int32_t mNextSourceTag = kFirstGuiSource;
+    std::vector<std::pair<uint32_t, float>> mLinkedChanges;
+    EncoderTickScaler mEncoderTicks;
     uint32_t mEditedParamId = 0xFFFFFFFFu;
     // ---- setter (private): end
     // ---- midimap (private): begin

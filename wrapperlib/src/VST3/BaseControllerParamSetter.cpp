@@ -3,9 +3,14 @@
 #include "VST3/BaseController.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "VST3/ControllerLog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 using namespace Steinberg;
 
@@ -22,6 +27,15 @@ constexpr uint64_t kAlwaysForwarded = 0x80;
 constexpr uint64_t kNoDataSizeLimit = 0x200;
 // Ids from here on have no descriptor in a slot's tables.
 constexpr uint32_t kFirstIdWithoutDescriptor = 4000000;
+
+// The position of name in one of the reserved-name tables (-1: absent).
+template <size_t Count>
+int IndexOfName(const std::array<const char*, Count>& names, const char* name)
+{
+    const auto found =
+        std::find_if(names.begin(), names.end(), [name](const char* entry) { return std::strcmp(entry, name) == 0; });
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
 
 const ParameterDescriptor& DefaultDescriptor()
 {
@@ -55,6 +69,7 @@ const ParameterDescriptor& BaseController::SetterDescriptorOf(uint32_t id, uint3
         return DefaultDescriptor();
     return descriptors->GetDescriptor(id - slot * ParamIds::kPartStride);
 }
+
 
 bool BaseController::CheckSlotOfParamId(uint32_t id, uint32_t& slot) const
 {
@@ -149,8 +164,12 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
     if (!ValidateParamValue(value, descriptor))
         return false;
 
-    // TEMPORARY: the Pro Tools program-change rule needs the host category and
-    // the program-change handling of the MIDI mapping, not built yet.
+    if (mHostCategory == kHostCategoryProTools && sourceTag == kSourceEngine
+        && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0) {
+        // TEMPORARY: the program change is handed to the MIDI mapping's
+        // program-change handling once it exists; the value is not stored.
+        return true;
+    }
 
     if (startsAutomation) {
         ControllerLog().LogArgs("parameters", CLog::kInfo, "Set mParamIdAutomation to ", id);
@@ -159,38 +178,112 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
 
     // TEMPORARY: marking the current preset modified needs the preset manager.
 
-    auto* stored = dynamic_cast<BaseParameter*>(parameter);
     if (sourceTag == kSourceDisplayOnly) {
         parameter->NotifyListeners(value, static_cast<uint32_t>(sourceTag));
         return false;
     }
     const bool notify = sourceTag != kSourceStoreOnly && sourceTag != kSourceLockedRestore;
-    if (stored != nullptr)
+    if (auto* stored = dynamic_cast<BaseParameter*>(parameter))
         stored->SetValue(std::move(value), static_cast<uint32_t>(sourceTag),
                          notify ? BaseParameter::kNotifyAlways : BaseParameter::kNotifyNever);
 
-    // TEMPORARY: the hardware part transfer, linked parameters, the MIDI channel
-    // change and the macro and mapping propagation arrive with their subsystems.
+    // TEMPORARY: the hardware part transfer (held part buttons) arrives with the hardware controller.
+    if (parameter->GetValue().IsFloat())
+        ApplyLinkedParamChanges(sourceTag, id, slot, parameter->GetValue().GetFloat());
+    if (sourceTag >= 11)
+        ApplyMidiChannelChange(id);
+    // TEMPORARY: the macro and mapping propagation arrives with the mapping manager.
 
     ForwardParamValue(sourceTag, id, *parameter, descriptor, slot);
     return true;
 }
 
-bool BaseController::ShouldForward(int32_t sourceTag, const ParameterDescriptor& descriptor) const
+void BaseController::ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value)
+{
+    mLinkedChanges.clear(); // keeps its capacity: no allocation per change
+    GetLinkedParamChanges(static_cast<uint8_t>(slot), id, mLinkedChanges, value);
+    if (mLinkedChanges.empty())
+        return;
+    // The hook may be re-entered by the changes made here: walk a copy.
+    const std::vector<std::pair<uint32_t, float>> changes = mLinkedChanges;
+    for (const auto& [other, otherValue] : changes) {
+        ParamValue linked = ParamValue::FromFloat(otherValue);
+        SetParamValue(sourceTag, other, linked);
+    }
+}
+
+void BaseController::GetLinkedParamChanges(uint8_t /*slot*/, uint32_t /*id*/,
+                                           std::vector<std::pair<uint32_t, float>>& /*changes*/, float /*value*/)
+{
+    // No parameter of this instrument drives another one.
+}
+
+void BaseController::ApplyMidiChannelChange(uint32_t id)
+{
+    static const int kMidiChannel = IndexOfName(ReservedParamIds::InternalNames(), "MIDI Channel");
+    static const int kFirstKeyboardNote = IndexOfName(ReservedParamIds::CommonNames(), "KeyboardNote1");
+    const uint64_t channel = GetReservedInternalParamId(kMidiChannel, 0);
+    if (!OptionalParamId::IsFound(channel) || static_cast<uint32_t>(OptionalParamId::IdOf(channel)) != id)
+        return;
+    const auto allSoundsOff = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
+        mSlotTables[static_cast<size_t>(LookupSlotTable())][0].mInstrumentId, "VST3_CtrlAllSoundsOff");
+    if (!allSoundsOff)
+        return;
+    // A new channel: whatever sounds on the old one is switched off.
+    for (const float state : {1.0f, 0.0f}) {
+        ParamValue value = ParamValue::FromFloat(state);
+        SetParamValue(kSourceController, *allSoundsOff, value);
+    }
+    const uint64_t firstNote = GetCommonParamId(kFirstKeyboardNote, 0);
+    if (!OptionalParamId::IsFound(firstNote))
+        return;
+    for (uint32_t note = 0; note < 128; ++note) {
+        const uint32_t noteId = static_cast<uint32_t>(OptionalParamId::IdOf(firstNote)) + note;
+        const float held = GetParamNormalizedValue(noteId);
+        if (held == 0.0f || held == -1.0f)
+            continue;
+        BeginEdit(kSourceController, noteId);
+        ParamValue off = ParamValue::FromFloat(0.0f);
+        SetParamValue(kSourceController, noteId, off);
+        EndEdit(kSourceController, noteId);
+    }
+}
+
+bool BaseController::IsMidiControllerParam(uint32_t id, int kind) const
+{
+    if (kind < 0 || kind >= ReservedParamIds::kMidiControllerCount)
+        return false;
+    const ReservedParamIds::MidiControllerRecord& record =
+        mReservedIds[static_cast<size_t>(LookupSlotTable())].midiControllerIds[static_cast<size_t>(kind)];
+    const auto isId = [id](const ReservedParamIds::FoundId& entry) {
+        return entry.mFound && static_cast<uint32_t>(entry.mId) == id;
+    };
+    return isId(record.mController) || std::any_of(record.mChannels.begin(), record.mChannels.end(), isId);
+}
+
+bool BaseController::ShouldForward(int32_t sourceTag, uint32_t id, const ParameterDescriptor& descriptor) const
 {
     if ((descriptor.mFlags & kAlwaysForwarded) != 0)
         return true;
     if (!mIsInitialised || mTerminating.load())
         return false;
-    // TEMPORARY: the FruityLoops rules (host category 3) need the host category.
-    return sourceTag >= 11 || sourceTag == kSourceController || sourceTag == kSourceMappingManager
-        || sourceTag == kSourceSingleShotEdit;
+    if (sourceTag >= 11 || sourceTag == kSourceController || sourceTag == kSourceMappingManager
+        || sourceTag == kSourceSingleShotEdit)
+        return true;
+    if (mHostCategory != kHostCategoryFruityLoops)
+        return false;
+    // FruityLoops learns MIDI-driven changes only through edits, and does not
+    // record its own pitch-bend and mod-wheel changes otherwise.
+    if (sourceTag == kSourceMidi)
+        return true;
+    return sourceTag == kSourceHost && (descriptor.mVstFlags & VstFlags::kCanAutomate) == 0
+        && (IsMidiControllerParam(id, kMidiControllerPitchBend) || IsMidiControllerParam(id, kMidiControllerModWheel));
 }
 
 void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInterface& parameter,
                                        const ParameterDescriptor& descriptor, uint32_t slot)
 {
-    const bool forward = ShouldForward(sourceTag, descriptor);
+    const bool forward = ShouldForward(sourceTag, id, descriptor);
     if ((forward || sourceTag == kSourceEngine) && mIsInitialised
         && (descriptor.mFlags & kStoredInSlotPreferences) != 0)
         SaveSlotPreferences(static_cast<int>(slot));
@@ -198,6 +291,16 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
         return;
     const ParamValue& current = parameter.GetValue();
     if (slot == 0 && !ParamIds::IsInternal(id)) {
+        if (mHostCategory == kHostCategoryProTools && mParamIdAutomation != ParamIds::kInvalid
+            && mParamIdAutomation != id) {
+            // This host drops edits of other parameters while it automates one.
+            ControllerLog().LogArgs("parameters", CLog::kWarning, "dont performEdit ", id, " (", parameter.GetName(),
+                                    ") during parameter ", mParamIdAutomation,
+                                    " automation. Send directly to the processor.");
+            SendParamDataToProcessor(id, current);
+            return;
+        }
+        // TEMPORARY: a macro with a single destination reports the destination instead, with the mapping manager.
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[performEdit] ", id, " ", parameter.GetName());
         const double normalized = current.GetFloat();
         if (performEdit(id, normalized) != kResultOk)
@@ -206,6 +309,45 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
         return;
     }
     SendParamDataToProcessor(id, current);
+}
+
+std::optional<float> BaseController::GetParamFloatValue(uint32_t id, SlotData& slotData)
+{
+    const ParamInterface* parameter = GetParamFromId(slotData, id);
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return std::nullopt;
+    return parameter->GetValue().GetFloat();
+}
+
+void BaseController::NudgeParamValue(uint32_t id, EncoderDelta delta)
+{
+    if (id == ParamIds::kInvalid)
+        return;
+    uint32_t slot = 0;
+    if (!CheckSlotOfParamId(id, slot))
+        return;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), static_cast<int>(slot));
+    const std::optional<float> current = GetParamFloatValue(id, slotData);
+    if (!current)
+        return;
+    float step = (static_cast<float>(delta.steps) + delta.fraction) / 127.0f;
+    const ItemList* items = SetterDescriptorOf(id, slot).mItemList;
+    const size_t itemCount = items != nullptr ? items->mItemNames.size() : 0;
+    if (itemCount > 0) {
+        // A list moves by at least one item.
+        const float item = 1.0f / static_cast<float>(itemCount);
+        step = delta.steps > 0 ? std::max(step, item) : std::min(step, -item);
+    }
+    ParamValue value = ParamValue::FromFloat(std::clamp(*current + step, 0.0f, 1.0f));
+    SetParamValue(kSourceController, id, value);
+}
+
+int BaseController::ScaleEncoderTicks(int ticks)
+{
+    // TEMPORARY: the controller selected for MIDI output is known once MIDI
+    // output exists; until then no fine-grained encoder is connected.
+    const std::string selected;
+    return mEncoderTicks.Scale(ticks, selected == "Petrel mkII");
 }
 
 void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& /*value*/)
