@@ -40,8 +40,11 @@ public:
     void NotifyListeners(const ParamValue& value, uint32_t source) override;
 
     const std::string& GetUnit() const { return mUnit; }
+    virtual void SetUnit(const std::string& unit) { mUnit = unit; }
     const ItemList& GetItemList() const { return *mItemList; }
     bool HasChanged() const { return mChanged; }
+    // A value written without comparison (a preset's) counts as a change.
+    void MarkChanged() { mChanged = true; }
     static const ItemList& EmptyItemList();
 
 protected:

@@ -24,6 +24,8 @@ void ParamListenerTable::AddListener(uint32_t id, IParamListener* listener, bool
 {
     if (id == ParamIds::kInvalid || listener == nullptr)
         return;
+    // A table cleared by a shut-down is open again for the next start-up.
+    mClearing = false;
     listener->mRegistrations[id] = this;
     (pending ? Pending(PartOf(id)) : Active(PartOf(id)))[id].insert(listener);
 }

@@ -192,4 +192,10 @@ void VstParam::SetName(const std::string& name)
     WriteUtf16(shown, info.shortTitle);
 }
 
+void VstParam::SetUnit(const std::string& unit)
+{
+    BaseParameter::SetUnit(unit);
+    WriteUtf16(UnitShownToHost(unit), info.units);
+}
+
 } // namespace Ondrel::WrapperLib

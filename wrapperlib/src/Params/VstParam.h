@@ -26,12 +26,14 @@ public:
     Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue plain) const override;
 
     void SetName(const std::string& name) override;
+    void SetUnit(const std::string& unit) override;
     void UpdateHostValue(const ParamValue& value, uint32_t source) override;
 
     // Sets the host's normalised value and mirrors it into the parameter value.
     void SetNormalizedAndMirror(double value);
 
     const MappingTools::PotardMappingVariant& GetMapping() const { return mMapping; }
+    void SetMapping(const MappingTools::PotardMappingVariant& mapping) { mMapping = mapping; }
 
 private:
     bool IsList() const { return mListFlag != 0; }

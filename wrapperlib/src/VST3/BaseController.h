@@ -238,6 +238,60 @@ public:
     // ---- undo: begin
     // ---- undo: end
     // ---- lookups: begin
+    // Lookup with registration: the listener is told about changes of id from
+    // now on (registered once per id). Throws as GetParamInterface.
+    ParamInterface* GetParamInterface(uint32_t id, IParamListener* listener);
+    // Listening by reserved index: null when the index names no parameter of
+    // the part (nothing registered); throws when the id has no parameter.
+    ParamInterface* ListenToInternalParam(int index, int part, IParamListener* listener);
+    ParamInterface* ListenToCommonParam(int index, int part, IParamListener* listener);
+    // False when the index names no parameter of the part.
+    bool StopListeningToInternalParam(int index, int part, IParamListener* listener);
+    bool StopListeningToCommonParam(int index, int part, IParamListener* listener);
+
+    // 1 while the preset loader's thread prepares a preset in slot table 1.
+    int GetCurrentSlotTable() const;
+    // As GetParamNormalizedValue, but a data value answers 0.0 (logged); the
+    // changed mark is written only when the parameter exists.
+    float GetParamFloatValueAndChangedMark(uint32_t id, bool& changed);
+    // The bytes of an internal parameter (a float as its 4 bytes), owned by the
+    // parameter; size 0 and null when there is none.
+    void GetInternalParamData(uint32_t id, int& size, const void*& data);
+    // The same, answering the parameter's changed mark.
+    bool GetInternalParamDataAndChangedMark(uint32_t id, int& size, const void*& data, bool& changed);
+
+    // Parameter metadata. Ids without parameter object change no object; the
+    // mapping and the units also change the shared descriptor.
+    void SetParamDisplayName(uint32_t id, const std::string& name);
+    void SetParamDefaultValue(uint32_t id, float value);
+    void SetParamMapping(uint32_t id, const MappingTools::PotardMappingVariant& mapping);
+    void SetParamUnits(uint32_t id, const std::string& units);
+
+    // Descriptor queries by parameter name of an instrument.
+    bool ParamNameExists(const std::string& name, uint32_t instrumentId) const;
+    // Whether the descriptor has flag; a float default is written to defaultValue
+    // when it is given. kSavedInPreset answers false under kSavedInPresetOnMacroChange.
+    bool TestParamFlagByName(const std::string& name, uint64_t flag, float* defaultValue,
+                             uint32_t instrumentId) const;
+    bool IsOptimizedSaveParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
+    bool IsSavedInStateParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
+    bool IsSavedInPresetParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
+    bool IsResetOnLoadParam(const std::string& name, uint32_t instrumentId) const;
+
+    // The host-visible parameter of id in the current slot table.
+    bool GetVstParamInfo(uint32_t id, uint8_t& flags, int64_t& itemCount, std::string& name);
+    // A slot's GUI is being built, parameters are being bound or a state is applied.
+    bool IsBusy() const;
+    int32_t GetLoadRequestId() const;
+    bool IsAaxWrapper() const;
+    // Mirrors an MPE parameter of part 0 into the MPE settings; true when a setting changed.
+    bool UpdateMpeSetting(uint32_t id);
+    bool IsMpeEnabled() const { return mMpeEnabled; }
+    int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
+    int32_t GetMpeNoteChannelCount() const { return mMpeNoteChannelCount; }
+    int32_t GetMpeSlideController() const { return mMpeSlideController; }
+    // Stores one preference parameter of the slot and saves its file.
+    bool SaveSlotPreferences(int slot, uint32_t id);
     // ---- lookups: end
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
@@ -360,6 +414,27 @@ private:
     // ---- undo (private): begin
     // ---- undo (private): end
     // ---- lookups (private): begin
+    enum class ReservedTable { kCommon, kVst, kInternal };
+    ParamInterface* ListenToReservedParam(ReservedTable table, int index, int part, IParamListener* listener);
+    bool StopListeningToReservedParam(ReservedTable table, int index, int part, IParamListener* listener);
+    // The parameter object of id in the current slot table; null for -1 and parts beyond the slots.
+    BaseParameter* FindCurrentParameter(uint32_t id);
+    // The shared descriptor of id in its part's instrument; null (logged) for a part beyond the slots.
+    ParameterDescriptor* FindDescriptorForUpdate(uint32_t id);
+    // The report of a descriptor update or query whose id names no slot.
+    static void LogOutOfRangePart(uint32_t id, uint32_t part);
+    // The descriptor's index within its instrument: the id without its part, bit 31 kept.
+    static uint32_t DescriptorIndex(uint32_t id);
+    // Stores one preference parameter into the slot's store (not saved yet).
+    void StoreSlotPreference(int slot, uint32_t id, const ParameterDescriptor& descriptor, bool onlyWhenChanged);
+
+    // Set while parameters are bound to their engines: the controller is busy meanwhile.
+    bool mBindingParameters = false;
+    // MPE settings mirrored from their parameters (UpdateMpeSetting).
+    bool mMpeEnabled = false;
+    int32_t mMpeGlobalChannel = 0;
+    int32_t mMpeSlideController = 74;
+    int32_t mMpeNoteChannelCount = 15;
     // ---- lookups (private): end
 };
 

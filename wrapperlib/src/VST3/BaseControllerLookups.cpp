@@ -117,28 +117,51 @@ float BaseController::GetParamNormalizedValue(uint32_t id)
     return parameter->GetValue().GetFloat();
 }
 
+void BaseController::StoreSlotPreference(int slot, uint32_t id, const ParameterDescriptor& descriptor,
+                                         bool onlyWhenChanged)
+{
+    SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
+    if (descriptor.mDefaultValue.IsFloat()) {
+        const float value = GetParamNormalizedValue(id);
+        if (!onlyWhenChanged || !descriptor.HasFlag(ParamFlags::kOptimizedSave)
+            || value != descriptor.mDefaultValue.GetFloat())
+            record.mPreferences.SetParamValue(descriptor.mName, value);
+        return;
+    }
+    SlotData slotData = MakeSlotData(0, slot);
+    if (const ParamInterface* parameter = GetParamFromId(slotData, id))
+        record.mPreferences.SetDataValue(descriptor.mName, parameter->GetValue().GetData(),
+                                         parameter->GetValue().GetSize());
+}
+
 bool BaseController::SaveSlotPreferences(int slot)
 {
+    if (slot < 0 || slot >= kSlotCount)
+        return false;
     SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
     if (slot != 0 && record.mInstrumentId == 0)
         return true;
     if (const ParameterDescriptors* descriptors =
-            CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId)) {
-        for (const auto& entry : descriptors->GetPrefFileParams()) {
-            const ParameterDescriptor& descriptor = *entry.second;
-            const uint32_t id = ParamIds::AddPart(entry.first, static_cast<uint32_t>(slot));
-            if (descriptor.mDefaultValue.IsFloat()) {
-                const float value = GetParamNormalizedValue(id);
-                if (!descriptor.HasFlag(ParamFlags::kOptimizedSave) || value != descriptor.mDefaultValue.GetFloat())
-                    record.mPreferences.SetParamValue(descriptor.mName, value);
-                continue;
-            }
-            SlotData slotData = MakeSlotData(0, slot);
-            if (const ParamInterface* parameter = GetParamFromId(slotData, id))
-                record.mPreferences.SetDataValue(descriptor.mName, parameter->GetValue().GetData(),
-                                                 parameter->GetValue().GetSize());
-        }
-    }
+            CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId))
+        for (const auto& [index, descriptor] : descriptors->GetPrefFileParams())
+            StoreSlotPreference(slot, ParamIds::AddPart(index, static_cast<uint32_t>(slot)), *descriptor, true);
+    return record.mPreferences.Save();
+}
+
+bool BaseController::SaveSlotPreferences(int slot, uint32_t id)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return false;
+    SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
+    if (slot != 0 && record.mInstrumentId == 0)
+        return true;
+    const uint32_t part = ParamIds::GetPart(id);
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId);
+    if (part >= static_cast<uint32_t>(kSlotCount))
+        LogOutOfRangePart(id, part);
+    else if (descriptors != nullptr)
+        StoreSlotPreference(slot, id, descriptors->GetDescriptor(DescriptorIndex(id)), false);
     return record.mPreferences.Save();
 }
 

@@ -150,15 +150,7 @@ bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserve
 
 ParamInterface* BaseController::GetParamFromId(SlotData& slotData, uint32_t id)
 {
-    if (id == ParamIds::kInvalid)
-        return nullptr;
-    const uint32_t index = ParamIds::GetIndex(id);
-    SlotRecord& record = slotData.mSlot;
-    if (ParamIds::IsInternal(id))
-        return index < record.mInternalParameters.size() ? &record.mInternalParameters[index] : nullptr;
-    if (slotData.mSlotId != 0)
-        return index < record.mSlotHostParameters.size() ? record.mSlotHostParameters[index].get() : nullptr;
-    return dynamic_cast<VstParam*>(slotData.mVstParameters.getParameter(id));
+    return FindParamInSlot(slotData, id);
 }
 
 std::vector<NksGroup> BaseController::BuildNksPages() const

@@ -20,4 +20,11 @@ struct SlotData {
     int32_t mSlotTable = 0;
 };
 
+class ParamInterface;
+
+// The parameter object of id in a slot context: an internal id indexes the
+// slot's internal list, a host id of part 0 the host container, any other the
+// slot's own host list. Null when there is none.
+ParamInterface* FindParamInSlot(SlotData& slotData, uint32_t id);
+
 } // namespace Ondrel::WrapperLib

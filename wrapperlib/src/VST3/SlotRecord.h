@@ -24,6 +24,8 @@ struct SlotRecord {
     std::vector<InternalParam> mInternalParameters;
     // Host-visible parameters of parts 1 and 2; the host never sees them.
     std::vector<std::unique_ptr<VstParam>> mSlotHostParameters;
+    // Set while the slot's GUI is built: the controller is busy meanwhile.
+    bool mGuiLoading = false;
 };
 
 } // namespace Ondrel::WrapperLib

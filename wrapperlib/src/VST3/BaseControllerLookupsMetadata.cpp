@@ -1,0 +1,135 @@
+// The controller's parameter metadata: display names, defaults, knob mappings
+// and units of live parameters and their descriptors, and descriptor queries
+// by parameter name.
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "VST3/ControllerLog.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+namespace Ondrel::WrapperLib {
+void BaseController::LogOutOfRangePart(uint32_t id, uint32_t part)
+{
+    ControllerLog().LogArgs("internal", CLog::kError, "out of range param id ", id, ". Deduced slot id :", part);
+}
+
+uint32_t BaseController::DescriptorIndex(uint32_t id)
+{
+    return ParamIds::Make(0, ParamIds::GetIndex(id), ParamIds::IsInternal(id));
+}
+
+ParameterDescriptor* BaseController::FindDescriptorForUpdate(uint32_t id)
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    if (part >= static_cast<uint32_t>(kSlotCount)) {
+        LogOutOfRangePart(id, part);
+        return nullptr;
+    }
+    ParameterDescriptors* descriptors = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(
+        mSlotTables[static_cast<size_t>(LookupSlotTable())][part].mInstrumentId);
+    if (descriptors == nullptr)
+        return nullptr;
+    try {
+        return &descriptors->GetDescriptorForOndrelMandatoryParameter(DescriptorIndex(id));
+    } catch (const std::exception&) {
+        return nullptr; // no descriptor of that index: nothing to change
+    }
+}
+
+void BaseController::SetParamDisplayName(uint32_t id, const std::string& name)
+{
+    BaseParameter* parameter = FindCurrentParameter(id);
+    if (parameter == nullptr || parameter->GetName() == name)
+        return;
+    std::string shown = name;
+    if (shown.empty()) {
+        const auto* descriptors = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(
+            mSlotTables[0][ParamIds::GetPart(id)].mInstrumentId);
+        if (descriptors != nullptr)
+            shown = descriptors->GetDescriptor(DescriptorIndex(id)).mDisplayName;
+    }
+    parameter->SetName(shown);
+    // The host learns of new titles only for its own parameters, and not while
+    // the start-up, a binding or a state makes titles change anyway.
+    // TEMPORARY: a host state being applied joins these conditions once the host state is wired.
+    if (componentHandler != nullptr && !ParamIds::IsInternal(id) && mIsInitialised && !mBindingParameters)
+        componentHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
+}
+
+void BaseController::SetParamDefaultValue(uint32_t id, float value)
+{
+    if (BaseParameter* parameter = FindCurrentParameter(id))
+        parameter->SetDefaultValue(value);
+}
+
+void BaseController::SetParamMapping(uint32_t id, const MappingTools::PotardMappingVariant& mapping)
+{
+    if (id == ParamIds::kInvalid)
+        return;
+    if (auto* parameter = dynamic_cast<VstParam*>(FindCurrentParameter(id)))
+        parameter->SetMapping(mapping);
+    if (ParameterDescriptor* descriptor = FindDescriptorForUpdate(id))
+        descriptor->mMapping = mapping;
+}
+
+void BaseController::SetParamUnits(uint32_t id, const std::string& units)
+{
+    if (id == ParamIds::kInvalid)
+        return;
+    if (BaseParameter* parameter = FindCurrentParameter(id))
+        parameter->SetUnit(units);
+    if (ParameterDescriptor* descriptor = FindDescriptorForUpdate(id))
+        descriptor->mUnit = units;
+}
+
+bool BaseController::ParamNameExists(const std::string& name, uint32_t instrumentId) const
+{
+    return CSingleton<InstrumentParamDescArray>::GetInstance()->GetParamIdFromName(instrumentId, name).has_value();
+}
+
+bool BaseController::TestParamFlagByName(const std::string& name, uint64_t flag, float* defaultValue,
+                                         uint32_t instrumentId) const
+{
+    const auto& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    const auto id = table.GetParamIdFromName(instrumentId, name);
+    if (!id)
+        return false;
+    const ParameterDescriptors* descriptors = table.Find(instrumentId);
+    if (descriptors == nullptr)
+        return false;
+    const uint32_t part = ParamIds::GetPart(*id);
+    if (part >= static_cast<uint32_t>(kSlotCount))
+        LogOutOfRangePart(*id, part);
+    const ParameterDescriptor& descriptor = part < static_cast<uint32_t>(kSlotCount)
+                                                ? descriptors->GetDescriptor(DescriptorIndex(*id))
+                                                : descriptors->GetDefaultDescriptor();
+    if (defaultValue != nullptr && descriptor.mDefaultValue.IsFloat())
+        *defaultValue = descriptor.mDefaultValue.GetFloat();
+    if (flag == ParamFlags::kSavedInPreset && descriptor.HasFlag(ParamFlags::kSavedInPresetOnMacroChange))
+        return false;
+    return descriptor.HasFlag(flag);
+}
+
+bool BaseController::IsOptimizedSaveParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const
+{
+    return TestParamFlagByName(name, ParamFlags::kOptimizedSave, &defaultValue, instrumentId);
+}
+
+bool BaseController::IsSavedInStateParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const
+{
+    return TestParamFlagByName(name, ParamFlags::kSavedInState, &defaultValue, instrumentId);
+}
+
+bool BaseController::IsSavedInPresetParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const
+{
+    return TestParamFlagByName(name, ParamFlags::kSavedInPreset, &defaultValue, instrumentId);
+}
+
+bool BaseController::IsResetOnLoadParam(const std::string& name, uint32_t instrumentId) const
+{
+    return TestParamFlagByName(name, ParamFlags::kResetOnLoad, nullptr, instrumentId);
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,20 @@
+#include "VST3/SlotData.h"
+
+#include "Params/ParamIds.h"
+
+namespace Ondrel::WrapperLib {
+
+ParamInterface* FindParamInSlot(SlotData& slotData, uint32_t id)
+{
+    if (id == ParamIds::kInvalid)
+        return nullptr;
+    const uint32_t index = ParamIds::GetIndex(id);
+    SlotRecord& record = slotData.mSlot;
+    if (ParamIds::IsInternal(id))
+        return index < record.mInternalParameters.size() ? &record.mInternalParameters[index] : nullptr;
+    if (slotData.mSlotId != 0)
+        return index < record.mSlotHostParameters.size() ? record.mSlotHostParameters[index].get() : nullptr;
+    return dynamic_cast<VstParam*>(slotData.mVstParameters.getParameter(id));
+}
+
+} // namespace Ondrel::WrapperLib
