@@ -58,16 +58,18 @@ TEST_F(ControllerSetter, EachSourceTagStoresNotifiesAndForwardsAsItsRoleSays)
         ParamValue value = ParamValue::FromFloat(next);
         EXPECT_EQ(mController->SetParamValue(c.source, id, value), c.answer) << c.source;
         EXPECT_FLOAT_EQ(ValueOf(id).GetFloat(), c.stored ? next : before) << c.source;
-        if (c.stored)
+        if (c.stored) {
             EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(id)), next) << c.source;
+        }
         EXPECT_EQ(listener.mCount, c.notified ? 1 : 0) << c.source;
         if (c.notified) {
             EXPECT_EQ(listener.mLastSource, static_cast<uint32_t>(c.source));
             EXPECT_FLOAT_EQ(listener.mLastValue.GetFloat(), next) << c.source; // source 6 shows the new value
         }
         EXPECT_EQ(mHandler.Calls(), Expand(c.hostCalls, id)) << c.source;
-        if (!c.hostCalls.empty())
+        if (!c.hostCalls.empty()) {
             EXPECT_FLOAT_EQ(static_cast<float>(mHandler.mLastPerformed), next) << c.source;
+        }
         mController->UnregisterController(id, &listener);
     }
     EXPECT_EQ(mController->GetEditedParamId(), 0xFFFFFFFFu); // the single-shot gesture was closed

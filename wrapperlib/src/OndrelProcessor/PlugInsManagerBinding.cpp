@@ -259,10 +259,9 @@ bool PlugInsManager::BindParameters(PluginSlot& slot, bool usePresetLists, const
         auto listOf = [usePresetLists](const ParameterDescriptors::SaveLists& lists) -> const auto& {
             return usePresetLists ? lists.mPreset : lists.mState;
         };
-        // The save lists keep indices without the internal flag: the list says which kind they are.
-        auto collectFloats = [&](const std::vector<ParameterDescriptors::IdRecord>& records, uint32_t kindFlag) {
+        auto collectFloats = [&](const std::vector<ParameterDescriptors::IdRecord>& records) {
             for (const auto& [index, descriptor] : records) {
-                const BaseParameter* parameter = ParameterObject(context, index | kindFlag);
+                const BaseParameter* parameter = ParameterObject(context, index);
                 if (parameter == nullptr)
                     continue;
                 if (descriptor->HasFlag(ParamFlags::kOptimizedLoad) && !parameter->HasChanged() && mTransitionKind == 0)
@@ -272,12 +271,12 @@ bool PlugInsManager::BindParameters(PluginSlot& slot, bool usePresetLists, const
                 floats.push_back({descriptor, value});
             }
         };
-        collectFloats(listOf(descriptors->GetInternalFloatSaveLists()), ParamIds::kInternalFlag);
+        collectFloats(listOf(descriptors->GetInternalFloatSaveLists()));
         for (const auto& [index, descriptor] : listOf(descriptors->GetInternalDataSaveLists())) {
-            if (const BaseParameter* parameter = ParameterObject(context, index | ParamIds::kInternalFlag))
+            if (const BaseParameter* parameter = ParameterObject(context, index))
                 datas.push_back({descriptor->mEngineParamIndex, &parameter->GetValue()});
         }
-        collectFloats(listOf(descriptors->GetVstSaveLists()), 0u);
+        collectFloats(listOf(descriptors->GetVstSaveLists()));
         if (mController) {
             for (const auto& [id, normalised] : mController->GetVoiceLimitValues(part)) {
                 const ParameterDescriptor& descriptor =

@@ -148,9 +148,9 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 21: units.
     BuildUnits();
     // 22: TEMPORARY: parameter actions arrive with the actions subsystem.
-    // 23: processing set-up: buses, processor host, engine of slot 0 (a failure is logged; the
-    // instance runs on with what was built).
-    InitProcessing();
+    // 23: TEMPORARY: the processing set-up (processor host, engine) is wired with the audio path;
+    // the buses it will declare are added so hosts can run the instance.
+    AddTemporaryBuses();
     // 24-26: TEMPORARY: default preset or part binding, preference replay and reserved-parameter
     // subscriptions arrive with the start-up parameter wiring.
     // 27: Panic.
