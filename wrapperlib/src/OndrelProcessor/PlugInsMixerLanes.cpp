@@ -1,5 +1,6 @@
 // The mixer's lanes: slot preparation, lock acquisition, process data set-up,
 // event dispatch, the engine call and the fades.
+#include "OndrelProcessor/MidiMessageKinds.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/PlugInsMixer.h"
@@ -35,12 +36,6 @@ void EmptyEventAndChangeLists(OndrelProcessData& data)
     Empty(data.mOutputParameterChanges);
     Empty(data.mOutputDataParameters);
     Empty(data.mOutputMidiEvents);
-}
-
-bool IsNoteOff(uint32_t message)
-{
-    const uint32_t kind = message & 0xF0u;
-    return kind == 0x80u || (kind == 0x90u && ((message >> 16) & 0x7Fu) == 0);
 }
 
 // A guard that gives back lock A of a slot, also when an exception leaves.
@@ -336,7 +331,8 @@ void PlugInsMixer::DispatchLaneEvents(Steinberg::Vst::ProcessData& host, uint32_
             const MidiEventList& incoming = mLanes[0].mProcessData->mMidiEvents;
             for (uint32_t index = 0; index < incoming.mCount; ++index) {
                 const Processor::ProcessorMidiEvent& event = incoming.mRecords[index];
-                if (!IsNoteOff(event.mMessage) || data.mMidiEvents.mCount >= ProcessDataWithBuffers::kMaxMidiEvents)
+                if (!MidiMessageKinds::IsNoteOff(event.mMessage)
+                    || data.mMidiEvents.mCount >= ProcessDataWithBuffers::kMaxMidiEvents)
                     continue;
                 data.mMidiEvents.mRecords[data.mMidiEvents.mCount++] = event;
                 const uint32_t note = (event.mMessage >> 8) & 0x7Fu;

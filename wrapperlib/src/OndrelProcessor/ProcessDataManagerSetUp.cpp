@@ -1,6 +1,7 @@
 // Host -> engine: audio buses, queued and host parameter changes, MIDI events.
 #include "OndrelProcessor/IParamMappingMgr.h"
 #include "OndrelProcessor/IProcessHostController.h"
+#include "OndrelProcessor/MidiMessageKinds.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
@@ -38,14 +39,6 @@ bool Append(ProcessDataList<Record>& list, uint32_t capacity, const Record& reco
     return true;
 }
 
-bool IsNoteOn(uint32_t message)
-{
-    return (message & 0xF0u) == 0x90u && ((message >> 16) & 0x7Fu) != 0;
-}
-bool IsNoteOff(uint32_t message)
-{
-    return (message & 0xF0u) == 0x80u || ((message & 0xF0u) == 0x90u && ((message >> 16) & 0x7Fu) == 0);
-}
 uint8_t ToMidiByte(float value)
 {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(value * 127.0f), 0, 127));
@@ -519,9 +512,9 @@ void ProcessDataManager::AddMidiEvent(const Processor::ProcessorMidiEvent& event
         mQueues[slot].mDeferredMidiQueue.Push(event);
         return;
     }
-    const bool noteOn = IsNoteOn(event.mMessage);
+    const bool noteOn = MidiMessageKinds::IsNoteOn(event.mMessage);
     bool keep = true;
-    if (noteOn || IsNoteOff(event.mMessage)) {
+    if (noteOn || MidiMessageKinds::IsNoteOff(event.mMessage)) {
         HeldNotes& held = mHeldNotes[slot];
         const uint8_t note = event.Data1() & 0x7F;
         uint64_t& word = held.mMask[note >> 6];
