@@ -70,7 +70,7 @@ void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_
         SetParamValueIfChanged(arg1, arg2, value);
         break;
     case kMessageApplyHostState:
-        // TEMPORARY: the stored host state is applied here once the host state exists.
+        ApplyStoredHostState();
         break;
     case kMessageRefreshPendingSlots:
         // TEMPORARY: the pending slot refresh joins here with the change recording.
