@@ -25,9 +25,15 @@ namespace Ondrel::JuceOndrelLib::Performance {
 class PerformanceManagerImpl;
 }
 
+namespace Ondrel {
+class PresetData;
+}
+
 namespace Ondrel::WrapperLib {
 
 class ContentLoader;
+struct ControllerHostState;
+class PresetManager;
 class OutputMidiManager;
 class ParamInterface;
 class IParamListener;
@@ -235,6 +241,29 @@ public:
     // ---- midimap: begin
     // ---- midimap: end
     // ---- state: begin
+    //---IComponent and IEditController: one host state serves both sides.
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    // Applies a record through the preset manager; its reserved entries are
+    // taken out of it. False without a preset manager or when the load failed.
+    bool setStateFromPresetData(PresetData& record, bool restoreModified);
+    // The state message's work: applies the record the last setState parsed.
+    void ApplyStoredHostState();
+    bool IsStateBeingApplied() const;
+    bool HasReceivedHostState() const;
+    // Null before the start-up made it.
+    PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // Reads the default preset of a bank ("" at start-up) into the
+    // default-preset record; false when none was found or read.
+    bool InitDefaultPreset(const std::string& bank);
+    const PresetData& GetDefaultPreset() const;
+    // Creates the preset browser controller and hands it to the preset manager.
+    void CreatePresetBrowserController(const std::string& databasePath, const std::vector<std::string>& names,
+                                       bool storeFlag);
+    // Binds the engines of the request's part (every part for slot 0) with
+    // their voice limits; true without a processor host.
+    bool ApplyPolyLimits(const SlotData& request);
     // ---- state: end
     // ---- undo: begin
     // The setter's undo-recording step, before the value is stored.
@@ -440,6 +469,28 @@ private:
     // ---- midimap (private): begin
     // ---- midimap (private): end
     // ---- state (private): begin
+    struct HostStateDeleter {
+        void operator()(ControllerHostState* state) const;
+        void operator()(PresetManager* manager) const;
+    };
+    // The host state's records and flags.
+    std::unique_ptr<ControllerHostState, HostStateDeleter> mHostState;
+    std::unique_ptr<PresetManager, HostStateDeleter> mPresetManager;
+    // Created on first use: a host may hand a state before the start-up.
+    ControllerHostState& HostStateData();
+    // Start-up steps of the preset side.
+    void CreatePresetManager();
+    void ConfigurePresetBrowser();
+    void ApplyDefaultPresetOrBindParts();
+    // The state record: the current preset with the live values of the
+    // parameters saved in a state, and the reserved entries.
+    PresetData BuildStateRecord();
+    // Hands a record's values to the live parameters (the preset manager's load).
+    bool ApplyPresetValues(const PresetData& record);
+    // TEMPORARY: the MIDI configuration store's XML of the current configuration.
+    std::string CurrentMidiConfigXml() const;
+    // TEMPORARY: the undo history is cleared here once the undo system exists.
+    void ClearUndoAfterHostState();
     // ---- state (private): end
     // ---- undo (private): begin
     struct UndoState;
