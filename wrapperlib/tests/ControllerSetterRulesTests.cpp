@@ -6,6 +6,7 @@
 #include "VST3/EncoderTickScaler.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Steinberg;
 using Ondrel::WrapperLib::BaseController;
@@ -43,6 +44,30 @@ TEST_F(ControllerSetterRules, FruityLoopsGetsTheMidiDrivenChangesAsEdits)
         ParamValue value = ParamValue::FromFloat(next);
         EXPECT_TRUE(mController->SetParamValue(c.source, id, value));
         EXPECT_EQ(PerformsOf(mHandler.Calls(), id), c.forwarded ? 1u : 0u) << c.category << "/" << c.source;
+    }
+}
+
+TEST_F(ControllerSetterRules, PreferenceParametersKeepForwardedAndEngineValuesInTheSlotsStore)
+{
+    const uint32_t id = IdOf("WIDTH_OSC1");
+    CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()
+        ->At(BaseController::kOwnInstrumentId)
+        .GetDescriptorForOndrelMandatoryParameter(id)
+        .mFlags |= Ondrel::WrapperLib::ParamFlags::kSavedInPrefFile;
+    const auto stored = [&]() -> float {
+        for (const auto& [name, value] : mController->GetSlot(0, 0).mPreferences.GetParamValues())
+            if (name == "WIDTH_OSC1")
+                return value;
+        return -1.0f;
+    };
+    for (const auto& [source, value, kept] : std::vector<std::tuple<int32_t, float, float>>{
+             {BaseController::kSourceHost, 0.3f, -1.0f},      // not forwarded: not kept
+             {BaseController::kSourceController, 0.4f, 0.4f}, // forwarded
+             {BaseController::kSourceEngine, 0.5f, 0.5f},     // from the engine: kept as well
+             {BaseController::kSourceMidi, 0.6f, 0.5f}}) {
+        ParamValue next = ParamValue::FromFloat(value);
+        ASSERT_TRUE(mController->SetParamValue(source, id, next));
+        EXPECT_FLOAT_EQ(stored(), kept) << source;
     }
 }
 

@@ -29,7 +29,7 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[BeginEdit] ", host);
         beginEdit(host);
     }
-    BeginUndoGesture(sourceTag, id);
+    // TEMPORARY: the undo system's gesture bookkeeping joins here.
 }
 
 void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
@@ -43,7 +43,7 @@ void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
         endEdit(host);
         mEditedParamId = ParamIds::kInvalid;
     }
-    EndUndoGesture(sourceTag, id);
+    // TEMPORARY: the undo system's gesture bookkeeping joins here.
 }
 
 uint32_t BaseController::RegisterController(uint32_t id, IParamListener* listener)

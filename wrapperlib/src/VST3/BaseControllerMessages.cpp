@@ -54,8 +54,7 @@ void BaseController::PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint3
 
 void BaseController::PostControllerMessage(int32_t kind, int32_t argument, float value)
 {
-    if (kind == kMessageRefreshPendingSlots)
-        FlagAllSlotsForRefresh();
+    // TEMPORARY: kind 3 first marks every slot's refresh as pending once slot refreshes exist.
     const uint32_t second = kind == kMessageRefreshPendingSlots ? 0u : 0xFFFFFFFFu;
     PostMessageToMessageQueue(kind, argument, second,
                               ParamValue::FromFloat(kind == kMessageRefreshPendingSlots ? 0.0f : value));
@@ -71,10 +70,10 @@ void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_
         SetParamValueIfChanged(arg1, arg2, value);
         break;
     case kMessageApplyHostState:
-        ApplyStoredHostState();
+        // TEMPORARY: the stored host state is applied here once the host state exists.
         break;
     case kMessageRefreshPendingSlots:
-        RefreshPendingSlots(0, arg1);
+        // TEMPORARY: the pending slot refresh joins here with the change recording.
         break;
     case kMessageSampleRateUnsupported:
         NotifySamplerateUnsupported();

@@ -158,8 +158,7 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
             EndEdit(sourceTag, id);
     });
 
-    if (sourceTag != kSourceStoreOnly && sourceTag != kSourceLockedRestore && sourceTag != kSourcePropagation)
-        RecordParamChangeForUndo(sourceTag, id, value);
+    // TEMPORARY: the undo recording of the change (sources other than silent stores) joins here.
 
     const ParameterDescriptor& descriptor = SetterDescriptorOf(id, slot);
     if (!ValidateParamValue(value, descriptor))
@@ -287,7 +286,7 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
     const bool forward = ShouldForward(sourceTag, id, descriptor);
     if ((forward || sourceTag == kSourceEngine) && mIsInitialised
         && (descriptor.mFlags & kStoredInSlotPreferences) != 0)
-        SaveSlotPreferences(static_cast<int>(slot));
+        SaveSlotPreferences(static_cast<int>(slot), id);
     if (!forward)
         return;
     const ParamValue& current = parameter.GetValue();
