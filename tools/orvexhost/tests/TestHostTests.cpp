@@ -1,5 +1,7 @@
 // The test host loads the built bundle exactly as a host does; the host kind
 // probe is run under host application names.
+#include "HostRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,38 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-CommandRun Execute(const std::string& command)
-{
-    CommandRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-CommandRun Host(const std::string& arguments)
-{
-    return Execute(Quoted(ORVEX_HOST_PATH) + " " + arguments);
-}
-
-const std::string kBundle = Quoted(ORVEX_BUNDLE_PATH);
 
 TEST(TestHost, ScanListsOneInstrumentFromOndrel)
 {

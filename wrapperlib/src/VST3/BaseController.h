@@ -9,6 +9,7 @@
 #include "VST3/SlotData.h"
 #include "VST3/SlotRecord.h"
 #include "Params/ParamListenerTable.h"
+#include "Undo/IUndoSystem.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -24,9 +25,15 @@ namespace Ondrel::JuceOndrelLib::Performance {
 class PerformanceManagerImpl;
 }
 
+namespace Ondrel {
+class PresetData;
+}
+
 namespace Ondrel::WrapperLib {
 
 class ContentLoader;
+struct ControllerHostState;
+class PresetManager;
 class OutputMidiManager;
 class ParamInterface;
 class IParamListener;
@@ -234,8 +241,60 @@ public:
     // ---- midimap: begin
     // ---- midimap: end
     // ---- state: begin
+    //---IComponent and IEditController: one host state serves both sides.
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    // Applies a record through the preset manager; its reserved entries are
+    // taken out of it. False without a preset manager or when the load failed.
+    bool setStateFromPresetData(PresetData& record, bool restoreModified);
+    // The state message's work: applies the record the last setState parsed.
+    void ApplyStoredHostState();
+    bool IsStateBeingApplied() const;
+    bool HasReceivedHostState() const;
+    // Null before the start-up made it.
+    PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // Reads the default preset of a bank ("" at start-up) into the
+    // default-preset record; false when none was found or read.
+    bool InitDefaultPreset(const std::string& bank);
+    const PresetData& GetDefaultPreset() const;
+    // Creates the preset browser controller and hands it to the preset manager.
+    void CreatePresetBrowserController(const std::string& databasePath, const std::vector<std::string>& names,
+                                       bool storeFlag);
+    // Binds the engines of the request's part (every part for slot 0) with
+    // their voice limits; true without a processor host.
+    bool ApplyPolyLimits(const SlotData& request);
     // ---- state: end
     // ---- undo: begin
+    // The setter's undo-recording step, before the value is stored.
+    void RecordParamChangeForUndo(int32_t sourceTag, uint32_t id, const ParamValue& newValue);
+    // Runs after a change was handed to the undo history; nothing in this product.
+    virtual void OnParamValueRecorded(int32_t sourceTag, uint32_t id, const ParamValue& newValue);
+    // The undo side of BeginEdit and EndEdit: changes under a gesture form one step.
+    void BeginUndoGesture(int32_t sourceTag, uint32_t id);
+    void EndUndoGesture(int32_t sourceTag, uint32_t id);
+    // Empties the undo history (a host state restore).
+    void ClearUndoHistory();
+    // Off: nothing is recorded; clearWhenOff also empties the history.
+    void SetUndoRecording(bool on, bool clearWhenOff);
+    bool IsUndoRecording() const;
+    // The preset manager brackets a preset load with these: the load is one undo step.
+    void BeginPresetLoadCapture(int32_t part);
+    void EndPresetLoadCapture();
+    JuceOndrelLib::IUndoSystem& GetUndoSystem();
+    void AddUndoSystemListener(JuceOndrelLib::IUndoSystem::Listener* listener);
+    void RemoveUndoSystemListener(JuceOndrelLib::IUndoSystem::Listener* listener);
+
+    // Re-sends each parameter's current value of a slot to its listeners (values unchanged).
+    void NotifySlotParameters(uint32_t slot, int32_t sourceTag, const std::function<void()>& callback = {});
+    // Refreshes the flagged slots (slot 0 or 0xFFFFFFFF: all of them), each followed by the callback.
+    void RefreshPendingSlots(uint32_t slot, int32_t sourceTag, const std::function<void()>& callback = {});
+    // Flags the slot (slot 0: all three) and refreshes at once.
+    virtual void RefreshSlotParameters(uint32_t slot, int32_t sourceTag,
+                                       const std::function<void()>& callback = {});
+    // Any thread: every slot is refreshed by the next RefreshPendingSlots.
+    void FlagAllSlotsForRefresh();
+    bool IsSlotRefreshPending(uint32_t slot) const;
     // ---- undo: end
     // ---- lookups: begin
     // Lookup with registration: the listener is told about changes of id from
@@ -410,8 +469,42 @@ private:
     // ---- midimap (private): begin
     // ---- midimap (private): end
     // ---- state (private): begin
+    struct HostStateDeleter {
+        void operator()(ControllerHostState* state) const;
+        void operator()(PresetManager* manager) const;
+    };
+    // The host state's records and flags.
+    std::unique_ptr<ControllerHostState, HostStateDeleter> mHostState;
+    std::unique_ptr<PresetManager, HostStateDeleter> mPresetManager;
+    // Created on first use: a host may hand a state before the start-up.
+    ControllerHostState& HostStateData();
+    // Start-up steps of the preset side.
+    void CreatePresetManager();
+    void ConfigurePresetBrowser();
+    void ApplyDefaultPresetOrBindParts();
+    // The state record: the current preset with the live values of the
+    // parameters saved in a state, and the reserved entries.
+    PresetData BuildStateRecord();
+    // Hands a record's values to the live parameters (the preset manager's load).
+    bool ApplyPresetValues(const PresetData& record);
+    // TEMPORARY: the MIDI configuration store's XML of the current configuration.
+    std::string CurrentMidiConfigXml() const;
+    // TEMPORARY: the undo history is cleared here once the undo system exists.
+    void ClearUndoAfterHostState();
     // ---- state (private): end
     // ---- undo (private): begin
+    struct UndoState;
+    struct UndoStateDeleter {
+        void operator()(UndoState* state) const;
+    };
+    UndoState* NewUndoState();
+    // TEMPORARY: whether a stored state is being applied, until the host state offers it.
+    bool UndoSeesStateBeingApplied() const;
+    // Created with the controller and never replaced: the history lives as long as it does.
+    std::unique_ptr<UndoState, UndoStateDeleter> mUndo{NewUndoState()};
+    void NotifyInternalParameters(SlotRecord& record, uint32_t slot, int32_t sourceTag);
+    void NotifyHostParameters(uint32_t slot, int32_t sourceTag);
+    std::array<std::atomic<bool>, kSlotCount> mSlotRefreshPending{};
     // ---- undo (private): end
     // ---- lookups (private): begin
     enum class ReservedTable { kCommon, kVst, kInternal };

@@ -29,7 +29,7 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[BeginEdit] ", host);
         beginEdit(host);
     }
-    // TEMPORARY: the undo system's gesture bookkeeping joins here.
+    BeginUndoGesture(sourceTag, id);
 }
 
 void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
@@ -43,7 +43,7 @@ void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
         endEdit(host);
         mEditedParamId = ParamIds::kInvalid;
     }
-    // TEMPORARY: the undo system's gesture bookkeeping joins here.
+    EndUndoGesture(sourceTag, id);
 }
 
 uint32_t BaseController::RegisterController(uint32_t id, IParamListener* listener)

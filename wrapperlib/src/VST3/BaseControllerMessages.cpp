@@ -54,7 +54,8 @@ void BaseController::PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint3
 
 void BaseController::PostControllerMessage(int32_t kind, int32_t argument, float value)
 {
-    // TEMPORARY: kind 3 first marks every slot's refresh as pending once slot refreshes exist.
+    if (kind == kMessageRefreshPendingSlots)
+        FlagAllSlotsForRefresh();
     const uint32_t second = kind == kMessageRefreshPendingSlots ? 0u : 0xFFFFFFFFu;
     PostMessageToMessageQueue(kind, argument, second,
                               ParamValue::FromFloat(kind == kMessageRefreshPendingSlots ? 0.0f : value));
@@ -70,10 +71,10 @@ void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_
         SetParamValueIfChanged(arg1, arg2, value);
         break;
     case kMessageApplyHostState:
-        // TEMPORARY: the stored host state is applied here once the host state exists.
+        ApplyStoredHostState();
         break;
     case kMessageRefreshPendingSlots:
-        // TEMPORARY: the pending slot refresh joins here with the change recording.
+        RefreshPendingSlots(0, arg1);
         break;
     case kMessageSampleRateUnsupported:
         NotifySamplerateUnsupported();

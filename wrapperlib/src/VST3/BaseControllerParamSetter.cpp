@@ -158,7 +158,8 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
             EndEdit(sourceTag, id);
     });
 
-    // TEMPORARY: the undo recording of the change (sources other than silent stores) joins here.
+    if (sourceTag != kSourceStoreOnly && sourceTag != kSourceLockedRestore && sourceTag != kSourcePropagation)
+        RecordParamChangeForUndo(sourceTag, id, value);
 
     const ParameterDescriptor& descriptor = SetterDescriptorOf(id, slot);
     if (!ValidateParamValue(value, descriptor))

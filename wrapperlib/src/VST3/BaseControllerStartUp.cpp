@@ -114,13 +114,15 @@ tresult BaseController::RunStartUp(FUnknown* context)
         AttachNksHost(context);
     // 8: working folder.
     PrepareWorkingFolder();
-    // 9: TEMPORARY: the preset manager (loader thread, listeners, presets folder) is not built yet.
+    // 9: preset manager (TEMPORARY: no loader thread or listeners yet).
+    CreatePresetManager();
     // 10: preferences of slot 0.
     mSlotTables[0][0].mPreferences.Load();
     // 11: preset database and browser, only with a GUI description file.
     if (mGUIXML.empty() || !HasRootNode(mGUIXML))
         ControllerLog().LogArgs("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
-    // TEMPORARY: with a GUI file the preset database and browser controller are configured here.
+    else
+        ConfigurePresetBrowser();
     // 12: TEMPORARY: the hardware-controller manager arrives with the hardware subsystem.
     // 13: controller names. TEMPORARY: the definitions' names are read by the MIDI output
     // manager once it parses controller files; until then the list stays empty.
@@ -138,7 +140,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 17: parameter description.
     if (LoadParameterDescription() != kResultOk)
         return kResultFalse;
-    // 18: TEMPORARY: the default preset choice arrives with the preset files.
+    // 18: default preset choice; applied at step 24.
+    InitDefaultPreset("");
 
     // 19: parameters of slot 0; the preset loader's table starts as a copy.
     SlotData slot0 = MakeSlotData(0, 0);
@@ -151,8 +154,10 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 23: TEMPORARY: the processing set-up (processor host, engine) is wired with the audio path;
     // the buses it will declare are added so hosts can run the instance.
     AddTemporaryBuses();
-    // 24-26: TEMPORARY: default preset or part binding, preference replay and reserved-parameter
-    // subscriptions arrive with the start-up parameter wiring.
+    // 24: default preset or part binding.
+    ApplyDefaultPresetOrBindParts();
+    // 25-26: TEMPORARY: preference replay and reserved-parameter subscriptions arrive with the
+    // start-up parameter wiring.
     // 27: Panic.
     if (const auto panic = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrumentId, "Panic"))
         mPanicParamId = static_cast<int32_t>(*panic);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Ondrel::WrapperLib {
+
+// The playlists of the preset browser, as far as the host state uses them.
+class IPlaylistController {
+public:
+    virtual ~IPlaylistController() = default;
+
+    virtual std::string GetCurrentPlaylistName() const = 0;
+    // Empty when no entry is selected.
+    virtual std::string GetCurrentEntryUuid() const = 0;
+    virtual bool PlaylistExists(const std::string& name) const = 0;
+    virtual void SetPlaylist(const std::string& name) = 0;
+    virtual bool SelectPresetByUuid(const std::string& uuid) = 0;
+    virtual void SelectSongPreset(int song, int entry, bool notify) = 0;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,119 @@
+// The default preset a new instance starts with: chosen from the stored
+// default, the featured presets and the factory folder, then read.
+#include "VST3/BaseController.h"
+
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetFolders.h"
+#include "Preset/PresetManager.h"
+#include "StringUtils.h"
+#include "VST3/ControllerHostState.h"
+#include "VST3/ControllerLog.h"
+#include "XMLReader.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+const std::string kProductFolder = "Orvex V3";
+
+// The first featured item for the bank: its path relative to the presets
+// folder; nothing when the file is missing, unreadable or has no "rootnode".
+bool FindFeaturedPreset(const std::string& featuredFile, const std::string& bank, std::string& presetPath)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(featuredFile, error))
+        return false;
+    try {
+        const XMLReader reader(featuredFile);
+        if (!reader.IsOk())
+            return false;
+        for (auto* item = reader.Root()->first_node("item"); item != nullptr; item = item->next_sibling("item")) {
+            const auto* attribute = item->first_attribute("path");
+            const std::string path = attribute != nullptr ? attribute->value() : "";
+            std::vector<std::string> pieces;
+            StringUtils::Split(path, pieces, "/", true);
+            if (pieces.size() < 2 || pieces[0] != kProductFolder)
+                continue;
+            if (bank.empty() || (pieces.size() >= 3 && pieces[2] == bank)) {
+                presetPath = path;
+                return true;
+            }
+        }
+    } catch (const std::exception&) {
+        return false; // a malformed file counts as a reader failure
+    }
+    // The file was read and nothing matched: the factory folder decides.
+    presetPath.clear();
+    return true;
+}
+
+// The first regular, not hidden file of the bank's factory folder, in the
+// order the file system lists them.
+std::string FirstFactoryPreset(const std::string& presets, const std::string& bank)
+{
+    const std::string bankName = bank.empty() ? "Factory" : bank;
+    const std::string folder = presets + "/" + kProductFolder + "/Factory/" + bankName + "/";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (entry->is_regular_file(error) && name.rfind('.', 0) != 0)
+            return kProductFolder + "/Factory/" + bankName + "/" + name;
+    }
+    return {};
+}
+
+bool CanOpen(const std::string& path)
+{
+    std::error_code error;
+    return !std::filesystem::is_directory(path, error) && std::ifstream(path, std::ios::binary).good();
+}
+
+} // namespace
+
+bool BaseController::InitDefaultPreset(const std::string& bank)
+{
+    const std::string presets = mPresetManager ? mPresetManager->GetPresetsFolder() : PresetFolders::GetPresetsFolder();
+    std::string presetPath;
+    std::error_code error;
+    if (const std::string stored = PresetFolders::GetDefaultPresetPath(); std::filesystem::exists(stored, error)) {
+        presetPath = stored;
+    } else if (FindFeaturedPreset(presets + "/" + kProductFolder + "/presets.featured.xml", bank, presetPath)
+               && presetPath.empty()) {
+        presetPath = FirstFactoryPreset(presets, bank);
+    }
+
+    ControllerLog().LogArgs("state", CLog::kInfo, "[InitDefaultPreset] Bank:", bank, " Preset:", presetPath);
+    if (presetPath.empty()) {
+        ControllerLog().LogArgs("init", CLog::kError, "Load default preset failed - init preset path empty");
+        return false;
+    }
+    std::string path = presetPath;
+    if (!CanOpen(path) && !presets.empty())
+        path = presets + "/" + presetPath;
+    if (!CanOpen(path)) {
+        ControllerLog().LogArgs("init", CLog::kError, "Load preset failed [File not found] ", "\n", "[LOG] ## ",
+                                "initPresetPath", " = ", presetPath, "\n", "[LOG] ## ", "path", " = ", path, "\n",
+                                "[LOG] ## ", "presetDBFolder", " = ", presets);
+        return false;
+    }
+    try {
+        std::ifstream file(path, std::ios::binary);
+        // Read aside: a damaged file leaves the previous default preset as it was.
+        HostStateData().defaultPreset = PresetArchive::Read(file);
+    } catch (const std::exception& failure) {
+        ControllerLog().LogArgs("init", CLog::kError, "Read preset failed : ", failure.what(), " ", "\n", "[LOG] ## ",
+                                "initPresetPath", " = ", presetPath, "\n", "[LOG] ## ", "path", " = ", path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Ondrel::WrapperLib

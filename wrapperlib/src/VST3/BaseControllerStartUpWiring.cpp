@@ -1,0 +1,118 @@
+// The preset side of the start-up: preset manager, preset browser
+// configuration, and the default preset or the binding of the parts.
+#include "VST3/BaseController.h"
+
+#include "CException.h"
+#include "Params/CatalogueStandIn.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetFolders.h"
+#include "Preset/PresetManager.h"
+#include "StringUtils.h"
+#include "VST3/ControllerHostState.h"
+#include "XMLReader.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+// TEMPORARY: the instrument catalogue's full names (with version) until the
+// catalogue exists; only this plug-in's own instrument is known.
+std::string CatalogueFullName(uint32_t instrumentId)
+{
+    return CatalogueStandIn::InstrumentDisplayName(instrumentId);
+}
+
+bool IsKnownInstrument(const std::string& fullName)
+{
+    return !fullName.empty() && fullName == CatalogueFullName(CatalogueStandIn::kOwnInstrumentId);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+} // namespace
+
+void BaseController::CreatePresetManager()
+{
+    // Made here, before any other thread can ask for it.
+    HostStateData();
+    mPresetManager.reset(new PresetManager([this](const PresetData& record) { return ApplyPresetValues(record); }));
+    mPresetManager->SetPresetsFolder(PresetFolders::GetPresetsFolder());
+}
+
+void BaseController::ConfigurePresetBrowser()
+{
+    const XMLReader reader(mGUIXML);
+    if (!reader.IsOk())
+        return;
+    std::string databasePath = JoinPath(mPresetManager->GetPresetsFolder(), "db.db3");
+    std::vector<std::string> names;
+    const bool storeFlag = false; // this plug-in has no sound store
+    const auto* database = reader.Root()->first_node("database");
+    if (database == nullptr) {
+        const std::string full = CatalogueFullName(kOwnInstrumentId);
+        if (full.empty())
+            databasePath.clear();
+        else
+            names.push_back(full);
+    } else if (const auto* instruments = database->first_attribute("instruments")) {
+        std::vector<std::string> pieces;
+        StringUtils::Split(instruments->value(), pieces, ",", true);
+        for (const std::string& piece : pieces) {
+            const std::string name = StringUtils::Trim(piece, " \t\r\n");
+            if (!IsKnownInstrument(name))
+                throw CException("Error: Unknown instrument name '" + name + "' in gui xml. ", __FILE__, __LINE__);
+            names.push_back(name);
+        }
+    } else if (const std::string name = CatalogueStandIn::InstrumentDisplayName(kOwnInstrumentId); !name.empty()) {
+        if (!IsKnownInstrument(name))
+            throw CException("Error: Unknown default instrument name '" + name + "' for browser config. ", __FILE__,
+                             __LINE__);
+        names.push_back(name);
+    }
+    std::error_code error;
+    const bool existedBefore = !databasePath.empty() && std::filesystem::exists(databasePath, error);
+    CreatePresetBrowserController(databasePath, names, storeFlag);
+    mPresetManager->GetPresetBrowserController().SetDatabaseExisted(existedBefore);
+}
+
+void BaseController::CreatePresetBrowserController(const std::string& databasePath,
+                                                   const std::vector<std::string>& names, bool /*storeFlag*/)
+{
+    if (!mPresetManager)
+        return;
+    auto browser = std::make_unique<PresetBrowserController>(databasePath, *mPresetManager, names);
+    PresetBrowserController& created = *browser;
+    mPresetManager->SetPresetBrowserController(std::move(browser));
+    created.Initialize(true, true, false);
+}
+
+void BaseController::ApplyDefaultPresetOrBindParts()
+{
+    ControllerHostState& state = HostStateData();
+    const PresetDataId& identity = state.defaultPreset.id;
+    if (!identity.name.empty() && !identity.bank.empty()) {
+        // Applied from a copy: the record keeps its reserved entries for a later request.
+        PresetData record = state.defaultPreset;
+        state.defaultPresetResult = setStateFromPresetData(record, true);
+        return;
+    }
+    // TEMPORARY: the binding flag and the processor host's slot lock join here with the processor host.
+    ApplyPolyLimits(MakeSlotData(0, 0));
+}
+
+bool BaseController::ApplyPolyLimits(const SlotData& /*request*/)
+{
+    // TEMPORARY: without a processor host there is nothing to bind; the voice
+    // limits and the engine binding join here with the processor host.
+    return true;
+}
+
+} // namespace Ondrel::WrapperLib

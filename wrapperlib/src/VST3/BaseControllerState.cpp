@@ -1,0 +1,357 @@
+// The host state: getState and setState, and applying a stored record.
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "Resources.h"
+#include "VST3/ControllerHostState.h"
+#include "VST3/ControllerLog.h"
+#include "VST3/HostDetection.h"
+#include "VST3/HostStateReader.h"
+
+#include <exception>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+const std::string kSourceName = TraceSource(__FILE__);
+
+constexpr char kReservedPrefix[] = "__STATE__RESERVED__";
+constexpr char kModifiedKey[] = "__STATE__RESERVED__MODIFIED";
+constexpr char kLikedKey[] = "__STATE__RESERVED__LIKED";
+constexpr char kPlaylistKey[] = "__STATE__RESERVED__PL";
+constexpr char kPlaylistUuidKey[] = "__STATE__RESERVED__PL__UUID";
+constexpr char kStageViewKey[] = "__STATE__RESERVED__STAGE_VIEW";
+constexpr char kMidiConfigKey[] = "__STATE__RESERVED__MIDICONFIG";
+constexpr char kStandaloneHost[] = "Standalone Ondrel";
+constexpr int kVst3AuWrapperKind = 15;
+
+void LogFailedCondition(int line)
+{
+    ControllerLog().LogArgs("state", CLog::kError, "Condition failed  => ", "false", "\n", "in file : ", kSourceName,
+                            ":", line, "\n");
+}
+
+std::string ResourcesFile(const std::string& name)
+{
+    return CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder() + "/" + name;
+}
+
+// Diagnosis only: the record as an archive, when the "state" category traces.
+void DumpStateRecord(const PresetData& record, const std::string& name)
+{
+    if (!ControllerLog().IsEnabled("state", CLog::kDebug))
+        return;
+    std::ofstream file(ResourcesFile(name), std::ios::binary | std::ios::trunc);
+    if (!file)
+        return;
+    PresetData copy = record;
+    file << PresetArchive::Write(copy);
+}
+
+// Diagnosis only: the received bytes unchanged; the position is kept.
+void DumpStateStream(IBStream& stream, int number)
+{
+    if (!ControllerLog().IsEnabled("state", CLog::kDebug))
+        return;
+    int64 start = 0;
+    int64 end = 0;
+    stream.tell(&start);
+    stream.seek(0, IBStream::kIBSeekEnd, &end);
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    if (end == 0) {
+        ControllerLog().LogArgs("state", CLog::kError, "Error when writing file to stream");
+        return;
+    }
+    std::string bytes(static_cast<size_t>(end > start ? end - start : 0), '\0');
+    int32 read = 0;
+    if (!bytes.empty())
+        stream.read(bytes.data(), static_cast<int32>(bytes.size()), &read);
+    stream.seek(start, IBStream::kIBSeekSet, nullptr);
+    std::ofstream file(ResourcesFile("debug_setStateControllerIBStream" + std::to_string(number) + ".bin"),
+                       std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(bytes.data(), read);
+}
+
+// Takes a text entry out of the map; whether it was there.
+bool TakeEntry(std::map<std::string, std::string>& entries, const std::string& key, std::string* value = nullptr)
+{
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return false;
+    if (value != nullptr)
+        *value = found->second;
+    entries.erase(found);
+    return true;
+}
+
+// Sets the flag for as long as it lives.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(std::atomic<bool>& flag) : mFlag(flag) { mFlag.store(true); }
+    ~ScopedFlag() { mFlag.store(false); }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    std::atomic<bool>& mFlag;
+};
+
+} // namespace
+
+void BaseController::HostStateDeleter::operator()(ControllerHostState* state) const
+{
+    delete state;
+}
+
+void BaseController::HostStateDeleter::operator()(PresetManager* manager) const
+{
+    delete manager;
+}
+
+ControllerHostState& BaseController::HostStateData()
+{
+    if (!mHostState)
+        mHostState.reset(new ControllerHostState);
+    return *mHostState;
+}
+
+bool BaseController::IsStateBeingApplied() const
+{
+    return mHostState && mHostState->stateBeingApplied.load();
+}
+
+bool BaseController::HasReceivedHostState() const
+{
+    return mHostState && mHostState->hostStateReceived;
+}
+
+const PresetData& BaseController::GetDefaultPreset() const
+{
+    static const PresetData kNone;
+    return mHostState ? mHostState->defaultPreset : kNone;
+}
+
+tresult PLUGIN_API BaseController::getState(IBStream* stream)
+{
+    ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "getState", "] ");
+    try {
+        if (stream == nullptr || !mPresetManager)
+            throw std::runtime_error("no state to write");
+        PresetData record = BuildStateRecord();
+        ControllerLog().LogArgs("state", CLog::kInfo, "[getState] Bank:", record.id.bank, " Preset:", record.id.name);
+        const std::string text = PresetArchive::Write(record);
+        int32 written = 0;
+        if (stream->write(const_cast<char*>(text.data()), static_cast<int32>(text.size()), &written) != kResultOk
+            || written != static_cast<int32>(text.size())) {
+            // A host keeping a cut archive would lose the state silently.
+            ControllerLog().LogArgs("preset", CLog::kError, "error while writing in IBstream");
+            return kResultFalse;
+        }
+        DumpStateRecord(record, "debug_getStateController.bin");
+        return kResultOk;
+    } catch (...) {
+        LogFailedCondition(__LINE__);
+        return kResultFalse;
+    }
+}
+
+PresetData BaseController::BuildStateRecord()
+{
+    const PresetManager& manager = *mPresetManager;
+    PresetData record = manager.GetCurrentPreset();
+    // Reserved entries describe this moment only: none is carried over from
+    // the preset the record starts from.
+    for (auto entry = record.textParameters.begin(); entry != record.textParameters.end();)
+        entry = entry->first.rfind(kReservedPrefix, 0) == 0 ? record.textParameters.erase(entry) : std::next(entry);
+
+    // The parameters saved in a state, with their live values.
+    record.parameters.clear();
+    if (const ParameterDescriptors* descriptors =
+            CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId)) {
+        SlotData slot0 = MakeSlotData(0, 0);
+        const auto collect = [&](const std::vector<ParameterDescriptor>& list, bool internal) {
+            for (size_t index = 0; index < list.size(); ++index) {
+                if (!list[index].HasFlag(ParamFlags::kSavedInState))
+                    continue;
+                const ParamInterface* parameter =
+                    GetParamFromId(slot0, ParamIds::Make(0, static_cast<uint32_t>(index), internal));
+                if (parameter != nullptr && parameter->GetValue().IsFloat())
+                    record.parameters[list[index].mName] = parameter->GetValue().GetFloat();
+            }
+        };
+        collect(descriptors->GetVstDescriptors(), false);
+        collect(descriptors->GetInternalDescriptors(), true);
+    }
+
+    if (record.id.name.empty() || record.id.bank.empty()) {
+        record.id.name = "STATE";
+        record.id.bank = "STATE";
+    }
+
+    auto& texts = record.textParameters;
+    texts[kModifiedKey] = manager.IsCurrentPresetModified() ? "1" : "0";
+    // Without a browser (no GUI file) the browser's entries are left out.
+    if (const PresetBrowserController* browser = manager.FindPresetBrowserController()) {
+        if (browser->GetViewKind() == PresetBrowserController::kLikedView && record.id.favorite)
+            texts[kLikedKey] = "1";
+        if (const IPlaylistController* playlists = browser->GetPlaylistController()) {
+            const std::string uuid = playlists->GetCurrentEntryUuid();
+            if (!uuid.empty()) {
+                texts[kPlaylistKey] = playlists->GetCurrentPlaylistName();
+                texts[kPlaylistUuidKey] = uuid;
+            }
+        }
+        if (browser->IsStageView())
+            texts[kStageViewKey] = "1";
+    }
+    // TEMPORARY: the standalone application keeps its configuration unless it
+    // has unsaved changes; the store does not track those yet.
+    if (mHostName != kStandaloneHost)
+        texts[kMidiConfigKey] = CurrentMidiConfigXml();
+    return record;
+}
+
+tresult PLUGIN_API BaseController::setState(IBStream* stream)
+{
+    ControllerLog().LogArgs("state", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "setState", "] ");
+    if (stream == nullptr) {
+        ControllerLog().LogArgs("state", CLog::kNotice, "Empty state");
+        return kResultOk;
+    }
+    ControllerHostState& state = HostStateData();
+    const int number = ++state.dumpCounter;
+    DumpStateStream(*stream, number);
+
+    // Parsed aside: the stored record changes only when the whole stream was read.
+    PresetData parsed;
+    const HostStateReader::Result result = HostStateReader::Read(stream, parsed);
+    const PresetData& logged = result == HostStateReader::kRead ? parsed : state.hostStateRecord;
+    ControllerLog().LogArgs("state", CLog::kInfo, "[setState] Bank:", logged.id.bank, " Preset:", logged.id.name);
+    if (result != HostStateReader::kRead) {
+        ControllerLog().LogArgs("state", CLog::kWarning, "setState error", static_cast<int>(result));
+        return result == HostStateReader::kFailed ? kResultFalse : kResultOk;
+    }
+    DumpStateRecord(parsed, "debug_setStateController" + std::to_string(number) + ".bin");
+    if (state.componentStateFromStream) {
+        for (const auto& [name, value] : state.componentStateRecord.parameters)
+            parsed.parameters[name] = value;
+        state.componentStateRecord = PresetData();
+        state.componentStateFromStream = false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(state.hostStateMutex);
+        state.hostStateRecord = std::move(parsed);
+    }
+    state.hostStateReceived = true;
+    PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* stream)
+{
+    if (mHostName != "VST3-AU Wrapper" || HostDetection::GetHostType() != kVst3AuWrapperKind)
+        return kResultOk;
+    ControllerHostState& state = HostStateData();
+    PresetData parsed;
+    const HostStateReader::Result result = HostStateReader::Read(stream, parsed);
+    if (result == HostStateReader::kRead) {
+        state.componentStateRecord = std::move(parsed);
+        state.componentStateFromStream = true;
+    }
+    return static_cast<tresult>(result);
+}
+
+void BaseController::ApplyStoredHostState()
+{
+    ControllerHostState& state = HostStateData();
+    // Applied from a copy: the host may hand the next state meanwhile.
+    PresetData record;
+    {
+        std::lock_guard<std::mutex> lock(state.hostStateMutex);
+        record = state.hostStateRecord;
+    }
+    setStateFromPresetData(record, true);
+    // TEMPORARY: the saved MIDI controller and MIDI configuration are restored
+    // here once the MIDI configuration store exists.
+    ClearUndoAfterHostState();
+}
+
+bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModified)
+{
+    ControllerLog().LogArgs("state", CLog::kInfo, "In : ", kSourceName, ":", __LINE__, " [",
+                            "setStateFromPresetData", "] ");
+    if (!mPresetManager)
+        return false;
+    ScopedFlag applying(HostStateData().stateBeingApplied);
+    // Without a browser (no GUI file) its entries are taken out and ignored.
+    PresetBrowserController* browser = mPresetManager->FindPresetBrowserController();
+    auto& texts = record.textParameters;
+
+    if (TakeEntry(texts, kLikedKey) && browser != nullptr)
+        browser->SetViewKind(PresetBrowserController::kLikedView, true);
+
+    std::string playlist;
+    std::string uuid;
+    const bool hasPlaylist = TakeEntry(texts, kPlaylistKey, &playlist);
+    const bool hasUuid = TakeEntry(texts, kPlaylistUuidKey, &uuid);
+    IPlaylistController* playlists = browser != nullptr ? browser->GetPlaylistController() : nullptr;
+    if (hasPlaylist && playlists != nullptr && playlists->PlaylistExists(playlist)) {
+        playlists->SetPlaylist(playlist);
+        if (hasUuid && !playlists->SelectPresetByUuid(uuid))
+            playlists->SelectSongPreset(0, 0, true);
+    }
+
+    std::string stageView;
+    if (TakeEntry(texts, kStageViewKey, &stageView) && browser != nullptr)
+        browser->SetStageView(stageView == "1");
+
+    bool markModified = false;
+    const auto modified = texts.find(kModifiedKey);
+    if (restoreModified && modified != texts.end() && modified->second == "1" && mIsInitialised) {
+        texts.erase(modified);
+        markModified = true;
+    }
+
+    const bool loaded = mPresetManager->LoadPreset(record, PresetManager::PresetToLoadInfo{});
+    if (markModified)
+        mPresetManager->MarkCurrentPresetModified(0);
+    return loaded;
+}
+
+bool BaseController::ApplyPresetValues(const PresetData& record)
+{
+    const uint32_t instrumentId = mSlotTables[0][0].mInstrumentId;
+    const auto* table = CSingleton<InstrumentParamDescArray>::GetInstance();
+    for (const auto& [name, number] : record.parameters) {
+        const auto id = table->FindParamIdByName(instrumentId, name);
+        if (!id)
+            continue; // a parameter of another version of the instrument
+        ParamValue value = ParamValue::FromFloat(number);
+        SetParamValue(kSourceController, *id, value);
+    }
+    return true;
+}
+
+std::string BaseController::CurrentMidiConfigXml() const
+{
+    // TEMPORARY: the MIDI configuration store's serialiser takes over here.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MidiConfig/>\n";
+}
+
+void BaseController::ClearUndoAfterHostState()
+{
+    // TEMPORARY: the undo system's Clear is called here once it exists.
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,230 @@
+// The controller's audio side with the real engine: buses, set-up, rendering
+// a note, the engine's sample-rate range, silencing, note activity, latency
+// and the output clipper.
+#include "ControllerAudioTestSupport.h"
+
+#include "Params/ParamIds.h"
+#include "VST3/ControllerAudioPath.h"
+#include "VST3/OutputSoftClipper.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <string>
+
+using namespace Steinberg;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::ControllerAudioPath;
+using Ondrel::WrapperLib::OutputSoftClipper;
+
+namespace {
+
+using ControllerAudio = ControllerAudioFixture;
+
+TEST(OutputSoftClipper, KneeAndCeiling)
+{
+    struct Case {
+        float in;
+        float out;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{2.5f, 2.5f}, Case{-2.5f, -2.5f},
+                          Case{3.0f, 2.9594582f}, Case{-3.0f, -2.9594582f}, Case{6.0f, 3.9810717f},
+                          Case{-6.0f, -3.9810717f}, Case{1.0e6f, 3.9810717f}, Case{5.4502573f, 3.9810717f}})
+        EXPECT_NEAR(OutputSoftClipper::Clip(c.in), c.out, 2.0e-6f) << c.in;
+    // Continuous and rising over the whole knee, never above the ceiling.
+    float previous = OutputSoftClipper::Clip(2.4f);
+    for (float x = 2.4f; x < 6.0f; x += 0.001f) {
+        const float y = OutputSoftClipper::Clip(x);
+        EXPECT_GE(y, previous - 1.0e-6f) << x;
+        EXPECT_LE(y - previous, 0.0011f) << x;
+        EXPECT_LE(y, OutputSoftClipper::kCeiling) << x;
+        previous = y;
+    }
+}
+
+TEST(OutputSoftClipper, ChannelsOfEveryBusInPlace)
+{
+    // Odd lengths exercise the groups of four and the rest one by one.
+    std::vector<float> samples = {0.5f, 3.0f, -6.0f, 1.0f, 2.6f, -3.0f, 10.0f};
+    OutputSoftClipper::ClipChannel(samples.data(), static_cast<int32_t>(samples.size()));
+    const std::vector<float> expected = {0.5f, OutputSoftClipper::Clip(3.0f), -3.9810717f, 1.0f,
+                                         OutputSoftClipper::Clip(2.6f), OutputSoftClipper::Clip(-3.0f), 3.9810717f};
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_FLOAT_EQ(samples[i], expected[i]) << i;
+}
+
+TEST(ControllerAudioPath, InPlaceInputIsCopiedBeforeTheEngineWritesAndRestoredAfter)
+{
+    ControllerAudioPath path;
+    path.SizeInputCopies(4);
+    std::vector<float> shared = {1, 2, 3, 4};
+    std::vector<float> otherInput = {5, 6, 7, 8};
+    std::vector<float> otherOutput(4);
+    float* inputs[2] = {shared.data(), otherInput.data()};
+    float* outputs[2] = {shared.data(), otherOutput.data()};
+    Vst::AudioBusBuffers in;
+    in.numChannels = 2;
+    in.channelBuffers32 = inputs;
+    Vst::AudioBusBuffers out;
+    out.numChannels = 2;
+    out.channelBuffers32 = outputs;
+    Vst::ProcessData data{};
+    data.numSamples = 4;
+    data.numInputs = 1;
+    data.inputs = &in;
+    data.numOutputs = 1;
+    data.outputs = &out;
+
+    ASSERT_TRUE(path.ProtectInputs(data));
+    float* const* seen = in.channelBuffers32;
+    EXPECT_NE(seen, inputs);
+    EXPECT_NE(seen[0], shared.data()) << "the in-place channel is a copy";
+    EXPECT_EQ(seen[1], otherInput.data()) << "a separate channel is passed as it is";
+    std::fill(shared.begin(), shared.end(), 0.0f); // the engine writes its output
+    EXPECT_EQ(std::vector<float>(seen[0], seen[0] + 4), (std::vector<float>{1, 2, 3, 4}));
+    path.RestoreInputs(data);
+    EXPECT_EQ(in.channelBuffers32, inputs);
+
+    // Three input channels pass unprotected.
+    float* three[3] = {shared.data(), otherInput.data(), otherOutput.data()};
+    in.numChannels = 3;
+    in.channelBuffers32 = three;
+    EXPECT_FALSE(path.ProtectInputs(data));
+    EXPECT_EQ(in.channelBuffers32, three);
+}
+
+TEST(ControllerAudioPath, RateSupportChangesReportOnlyTheDrop)
+{
+    ControllerAudioPath path;
+    path.SetSampleRateRange(44100.0f, 96000.0f);
+    EXPECT_FALSE(path.UpdateSampleRateSupport(48000.0f));
+    EXPECT_TRUE(path.UpdateSampleRateSupport(192000.0f)) << "supported -> unsupported";
+    EXPECT_FALSE(path.UpdateSampleRateSupport(22050.0f)) << "still unsupported: no second report";
+    EXPECT_FALSE(path.IsSampleRateSupported());
+    EXPECT_FLOAT_EQ(path.ClampSampleRate(192000.0f), 96000.0f);
+    EXPECT_FLOAT_EQ(path.ClampSampleRate(22050.0f), 44100.0f);
+    EXPECT_FALSE(path.UpdateSampleRateSupport(44100.0f));
+    EXPECT_TRUE(path.IsSampleRateSupported());
+}
+
+TEST_F(ControllerAudio, BusesAndTheArrangementsAndSampleSizesTheyAccept)
+{
+    Vst::IComponent* component = static_cast<Vst::IComponent*>(Controller());
+    ASSERT_EQ(component->getBusCount(Vst::kAudio, Vst::kOutput), 1);
+    ASSERT_EQ(component->getBusCount(Vst::kEvent, Vst::kInput), 1);
+    EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kInput), 0);
+    EXPECT_EQ(component->getBusCount(Vst::kEvent, Vst::kOutput), 0);
+    Vst::BusInfo info{};
+    ASSERT_EQ(component->getBusInfo(Vst::kAudio, Vst::kOutput, 0, info), kResultOk);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.name)), u"Stereo Out");
+    EXPECT_EQ(info.channelCount, 2);
+    ASSERT_EQ(component->getBusInfo(Vst::kEvent, Vst::kInput, 0, info), kResultOk);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.name)), u"Midi In");
+    EXPECT_EQ(info.channelCount, 16);
+
+    struct Case {
+        std::vector<Vst::SpeakerArrangement> ins;
+        std::vector<Vst::SpeakerArrangement> outs;
+        tresult expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {Vst::SpeakerArr::kStereo}, kResultTrue},
+        {{}, {Vst::SpeakerArr::kMono}, kResultFalse},
+        {{}, {Vst::SpeakerArr::kEmpty}, kResultFalse},
+        {{}, {Vst::SpeakerArr::k51}, kResultFalse},
+        {{Vst::SpeakerArr::kStereo}, {Vst::SpeakerArr::kStereo}, kResultTrue},
+        {{Vst::SpeakerArr::kMono}, {Vst::SpeakerArr::kStereo}, kResultFalse},
+        {{}, {}, kResultTrue},
+    };
+    for (const Case& c : cases) {
+        auto ins = c.ins;
+        auto outs = c.outs;
+        EXPECT_EQ(Processor()->setBusArrangements(ins.data(), static_cast<int32>(ins.size()), outs.data(),
+                                                  static_cast<int32>(outs.size())),
+                  c.expected)
+            << ins.size() << " in, " << outs.size() << " out";
+    }
+    EXPECT_EQ(Processor()->canProcessSampleSize(Vst::kSample32), kResultTrue);
+    EXPECT_EQ(Processor()->canProcessSampleSize(Vst::kSample64), kResultFalse);
+    Vst::ProcessSetup wide{Vst::kRealtime, Vst::kSample64, 512, 48000.0};
+    EXPECT_EQ(Processor()->setupProcessing(wide), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("AudioEffect::setupProcessing failed "));
+    EXPECT_EQ(Processor()->getLatencySamples(), 44u) << "the engine's block";
+    EXPECT_EQ(Processor()->getTailSamples(), 0u);
+}
+
+// C4 through the real engine at each rate and block size the host may choose.
+TEST_F(ControllerAudio, RendersC4AtItsPitchAtEveryRateAndBlockSize)
+{
+    for (const double rate : {44100.0, 48000.0, 96000.0}) {
+        for (const int32_t blockSize : {32, 512, 4096}) {
+            SCOPED_TRACE("rate " + std::to_string(rate) + ", block " + std::to_string(blockSize));
+            Start(rate, blockSize);
+            const std::vector<float> left = Render(blockSize, 0.6);
+            const auto settle = static_cast<size_t>(0.1 * rate);
+            const std::vector<float> sustained(left.begin() + static_cast<long>(settle),
+                                               left.begin() + static_cast<long>(settle + static_cast<size_t>(0.4 * rate)));
+            EXPECT_GT(PeakOf(sustained), 0.01f);
+            EXPECT_LE(PeakOf(left), OutputSoftClipper::kCeiling);
+            EXPECT_NEAR(StrongestNear(sustained, kC4Fundamental, rate), kC4Fundamental, 0.75);
+            ASSERT_EQ(Controller()->setActive(false), kResultOk);
+            // All notes end before the next rate: a new start releases the voices.
+            Render(blockSize, 0.0);
+        }
+    }
+}
+
+TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
+{
+    CountingComponentHandler handler;
+    Controller()->setComponentHandler(&handler);
+    Start(48000.0, 512);
+    EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f);
+
+    Start(192000.0, 512);
+    Start(192000.0, 512);
+    const std::vector<float> unsupported = Render(512, 0.3);
+    EXPECT_EQ(PeakOf(unsupported), 0.0f) << "silence, not the host's buffer contents";
+    EXPECT_EQ(handler.mLatencyRestarts, 1);
+    size_t messages = 0;
+    for (const std::string& line : mLog.Lines())
+        messages += line.find("Unsupported Sample Rate") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(messages, 1u);
+
+    Start(48000.0, 512);
+    EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f) << "audio again once the rate is back in range";
+    EXPECT_EQ(handler.mLatencyRestarts, 1);
+    Controller()->setComponentHandler(nullptr);
+}
+
+TEST_F(ControllerAudio, OutputsAreZeroedWhenNothingIsRendered)
+{
+    // A stored state being applied keeps the engine out; an uninitialised instance has no engine.
+    Start(48000.0, 256);
+    StereoBlock block(256);
+    block.FillWithGarbage();
+    Controller()->terminate();
+    EXPECT_EQ(Processor()->process(block.data), kResultOk);
+    EXPECT_EQ(block.Peak(), 0.0f);
+
+    // A block without samples but with the host's parameter changes is accepted.
+    StereoBlock empty(0);
+    EXPECT_EQ(Processor()->process(empty.data), kResultOk);
+}
+
+TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
+{
+    const auto& names = Ondrel::WrapperLib::ReservedParamIds::CommonNames();
+    const auto found = std::find_if(names.begin(), names.end(), [](const char* n) { return std::string(n) == "MidiEvent"; });
+    const uint64_t word = Controller()->GetCommonParamId(static_cast<int>(found - names.begin()), 0);
+    if (!Ondrel::WrapperLib::OptionalParamId::IsFound(word))
+        GTEST_SKIP() << "the instrument declares no MidiEvent parameter";
+    const auto id = static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
+    Start(48000.0, 512);
+    const float before = Controller()->GetParamNormalizedValue(id);
+    Render(512, 0.05);
+    EXPECT_EQ(Controller()->GetParamNormalizedValue(id), before) << "nothing changes from the audio thread";
+    Controller()->RefreshFromEngineValues();
+    EXPECT_EQ(Controller()->GetParamNormalizedValue(id), 1.0f);
+}
+
+} // namespace

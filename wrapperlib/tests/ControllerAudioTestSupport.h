@@ -1,0 +1,204 @@
+#pragma once
+
+#include "../../basictools/tests/support/ToneAnalysis.h"
+#include "ControllerTestSupport.h"
+#include "HostProcessDataFakes.h"
+#include "InstrumentContentsCopy.h"
+#include "NamedHostApplication.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Resources.h"
+#include "VST3/BaseController.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+// The host's event list of one block.
+class BlockEvents : public Steinberg::Vst::IEventList {
+public:
+    BlockEvents() { mEvents.reserve(64); }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::int32 PLUGIN_API getEventCount() override { return static_cast<Steinberg::int32>(mEvents.size()); }
+    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return Steinberg::kInvalidArgument;
+        e = mEvents[static_cast<size_t>(index)];
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& e) override
+    {
+        mEvents.push_back(e);
+        return Steinberg::kResultOk;
+    }
+    void NoteOn(int16_t pitch, float velocity = 0.8f, int32_t offset = 0, int16_t channel = 0)
+    {
+        Steinberg::Vst::Event e{};
+        e.type = Steinberg::Vst::Event::kNoteOnEvent;
+        e.sampleOffset = offset;
+        e.noteOn.channel = channel;
+        e.noteOn.pitch = pitch;
+        e.noteOn.velocity = velocity;
+        e.noteOn.noteId = -1;
+        mEvents.push_back(e);
+    }
+    void Clear() { mEvents.clear(); }
+
+private:
+    std::vector<Steinberg::Vst::Event> mEvents;
+};
+
+// The host's side of edits and restarts: counts what the plug-in asks for.
+class CountingComponentHandler : public Steinberg::Vst::IComponentHandler {
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        if ((flags & Steinberg::Vst::kLatencyChanged) != 0)
+            ++mLatencyRestarts;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler::iid, Steinberg::Vst::IComponentHandler)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    int mLatencyRestarts = 0;
+};
+
+// A stereo output block (optionally with a stereo input) for process calls.
+struct StereoBlock {
+    explicit StereoBlock(int32_t frames) : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames))
+    {
+        bus.numChannels = 2;
+        bus.channelBuffers32 = channels;
+        data.numSamples = frames;
+        data.numOutputs = 1;
+        data.outputs = &bus;
+        data.inputEvents = &events;
+        data.symbolicSampleSize = Steinberg::Vst::kSample32;
+    }
+    // Fills the outputs with what a host may leave in them.
+    void FillWithGarbage()
+    {
+        std::fill(left.begin(), left.end(), 7.0f);
+        std::fill(right.begin(), right.end(), -7.0f);
+    }
+    float Peak() const
+    {
+        float peak = 0.0f;
+        for (size_t i = 0; i < left.size(); ++i)
+            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        return peak;
+    }
+
+    std::vector<float> left;
+    std::vector<float> right;
+    float* channels[2] = {left.data(), right.data()};
+    Steinberg::Vst::AudioBusBuffers bus{};
+    BlockEvents events;
+    Steinberg::Vst::ProcessData data{};
+};
+
+// A started instance of the instrument with its real engine, as a host sees it.
+class ControllerAudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The contents file names the engine beside the module: here the build's library folder.
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+        mInstance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
+        Controller()->LoadDescriptionFiles("Orvex V3.so");
+        ASSERT_EQ(Controller()->initialize(static_cast<Steinberg::FUnknown*>(&mHost)), Steinberg::kResultOk);
+    }
+    void TearDown() override
+    {
+        if (mInstance == nullptr)
+            return;
+        Controller()->setActive(false);
+        Controller()->terminate();
+        mInstance->release();
+    }
+    Ondrel::WrapperLib::BaseController* Controller() const
+    {
+        return static_cast<Ondrel::WrapperLib::BaseController*>(
+            static_cast<Steinberg::Vst::IEditController*>(mInstance));
+    }
+    Steinberg::Vst::IAudioProcessor* Processor() const
+    {
+        return static_cast<Steinberg::Vst::IAudioProcessor*>(Controller());
+    }
+    Steinberg::tresult Setup(double rate, int32_t maxBlock)
+    {
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, maxBlock, rate};
+        return Processor()->setupProcessing(setup);
+    }
+    // Renders seconds of audio in blocks; the note (if any) starts in the first block.
+    std::vector<float> Render(int32_t blockSize, double seconds, std::vector<int16_t> notes = {60})
+    {
+        StereoBlock block(blockSize);
+        // A steady pitch: the default patch's delayed vibrato off, as host automation in the first block.
+        FakeParamChanges changes;
+        if (const auto vibrato = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
+                Ondrel::WrapperLib::BaseController::kOwnInstrumentId, "DEPTH_VIBRATO"))
+            changes.mQueues.emplace_back(*vibrato, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.0}});
+        std::vector<float> left;
+        const auto blocks = static_cast<int>(std::ceil(seconds * mRate / blockSize));
+        for (int n = 0; n < blocks; ++n) {
+            block.events.Clear();
+            block.data.inputParameterChanges = n == 0 ? &changes : nullptr;
+            if (n == 0)
+                for (const int16_t note : notes)
+                    block.events.NoteOn(note);
+            block.FillWithGarbage();
+            EXPECT_EQ(Processor()->process(block.data), Steinberg::kResultOk);
+            left.insert(left.end(), block.left.begin(), block.left.end());
+        }
+        return left;
+    }
+    // Set up, activated, ready for blocks.
+    void Start(double rate, int32_t maxBlock)
+    {
+        mRate = rate;
+        ASSERT_EQ(Setup(rate, maxBlock), Steinberg::kResultOk);
+        ASSERT_EQ(Controller()->setActive(true), Steinberg::kResultOk);
+        ASSERT_EQ(Processor()->setProcessing(true), Steinberg::kResultOk);
+    }
+
+    ControllerLogRecorder mLog;
+    InstrumentContentsCopy mContents;
+    NamedHostApplication mHost{u"Orvex Audio Test Host"};
+    Steinberg::FUnknown* mInstance = nullptr;
+    double mRate = 48000.0;
+};
+
+using ToneAnalysis::PeakOf;
+using ToneAnalysis::StrongestNear;
+
+using ToneAnalysis::kC4Fundamental;

@@ -1,0 +1,293 @@
+// The controller's host state: what getState writes, which streams setState
+// takes, the round trip into a new instance, and the reserved entries.
+#include "ControllerStateTestSupport.h"
+
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Steinberg;
+using Ondrel::PresetArchive;
+using Ondrel::PresetData;
+using Ondrel::WrapperLib::IPlaylistController;
+using Ondrel::WrapperLib::PresetBrowserController;
+
+namespace {
+
+const std::string kHeader = "22 serialization::archive 10 ";
+const std::vector<std::string> kBrowserKeys = {"__STATE__RESERVED__LIKED", "__STATE__RESERVED__PL",
+                                               "__STATE__RESERVED__PL__UUID", "__STATE__RESERVED__STAGE_VIEW"};
+
+// Playlists with one playlist "Live" whose entries are "u1" and "u2".
+class FakePlaylists : public IPlaylistController {
+public:
+    std::string GetCurrentPlaylistName() const override { return mPlaylist; }
+    std::string GetCurrentEntryUuid() const override { return mUuid; }
+    bool PlaylistExists(const std::string& name) const override { return name == "Live"; }
+    void SetPlaylist(const std::string& name) override { mPlaylist = name; }
+    bool SelectPresetByUuid(const std::string& uuid) override
+    {
+        if (uuid != "u1" && uuid != "u2")
+            return false;
+        mUuid = uuid;
+        return true;
+    }
+    void SelectSongPreset(int song, int entry, bool) override { mUuid = "song" + std::to_string(song) + "." + std::to_string(entry); }
+
+    std::string mPlaylist;
+    std::string mUuid;
+};
+
+// A host stream that takes only half of what it is given.
+class ShortWriteStream : public MemoryStream {
+public:
+    tresult PLUGIN_API write(void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        return MemoryStream::write(buffer, numBytes / 2, numBytesWritten);
+    }
+};
+
+class ControllerState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("state", CLog::kDebug);
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("preset", CLog::kDebug);
+        ASSERT_TRUE(mController.Start());
+    }
+    FakePlaylists& AddBrowserWithPlaylists()
+    {
+        mController.Get().CreatePresetBrowserController("", {"Orvex V3"}, false);
+        auto playlists = std::make_unique<FakePlaylists>();
+        FakePlaylists& kept = *playlists;
+        Browser().SetPlaylistController(std::move(playlists));
+        return kept;
+    }
+    PresetBrowserController& Browser() const
+    {
+        return mController.Get().GetPresetManager()->GetPresetBrowserController();
+    }
+
+    ControllerLogRecorder mLog;
+    InstrumentContentsCopy mContents;
+    StateTestController mController;
+};
+
+PresetData ReadWhole(const std::string& text)
+{
+    size_t consumed = 0;
+    PresetData record = PresetArchive::Read(text, &consumed);
+    EXPECT_EQ(text.find_first_not_of(" \n", consumed), std::string::npos) << "bytes after the record";
+    return record;
+}
+
+} // namespace
+
+TEST_F(ControllerState, GetStateWritesOneRecordWithItsReservedEntries)
+{
+    tresult result = kResultFalse;
+    const std::string text = mController.Save(&result);
+    ASSERT_EQ(result, kResultOk);
+    ASSERT_EQ(text.rfind(kHeader, 0), 0u) << text.substr(0, 40);
+    const PresetData record = ReadWhole(text);
+    // No identity yet: both become "STATE".
+    EXPECT_EQ(record.id.name, "STATE");
+    EXPECT_EQ(record.id.bank, "STATE");
+    EXPECT_EQ(record.textParameters.at("__STATE__RESERVED__MODIFIED"), "0");
+    EXPECT_NE(record.textParameters.at("__STATE__RESERVED__MIDICONFIG").find("<?xml"), std::string::npos);
+    for (const std::string& key : kBrowserKeys)
+        EXPECT_EQ(record.textParameters.count(key), 0u) << key;
+    EXPECT_EQ(record.textParameters.size(), 2u);
+    EXPECT_GE(record.parameters.size(), StateTestController::SavedHostParams(1000).size());
+    EXPECT_TRUE(mLog.Contains("[getState] Bank:STATE Preset:STATE"));
+}
+
+TEST_F(ControllerState, GetStateKeepsANamedIdentityAndWritesTheBrowsersEntries)
+{
+    FakePlaylists& playlists = AddBrowserWithPlaylists();
+    PresetData& current = mController.Get().GetPresetManager()->GetCurrentPreset();
+    current.id.name = "Pad";
+    current.id.bank = "Factory";
+    current.id.favorite = true;
+    // A stale reserved entry of the preset is not carried into the state.
+    current.textParameters["__STATE__RESERVED__STAGE_VIEW"] = "1";
+    mController.Get().GetPresetManager()->MarkCurrentPresetModified(0);
+
+    // Not in the liked view, no playlist entry: neither is written.
+    PresetData record = ReadWhole(mController.Save());
+    EXPECT_EQ(record.id.name, "Pad");
+    EXPECT_EQ(record.id.bank, "Factory");
+    EXPECT_EQ(record.textParameters.at("__STATE__RESERVED__MODIFIED"), "1");
+    for (const std::string& key : kBrowserKeys)
+        EXPECT_EQ(record.textParameters.count(key), 0u) << key;
+
+    Browser().SetViewKind(PresetBrowserController::kLikedView, false);
+    playlists.mPlaylist = "Live";
+    playlists.mUuid = "u2";
+    record = ReadWhole(mController.Save());
+    EXPECT_EQ(record.textParameters.at("__STATE__RESERVED__LIKED"), "1");
+    EXPECT_EQ(record.textParameters.at("__STATE__RESERVED__PL"), "Live");
+    EXPECT_EQ(record.textParameters.at("__STATE__RESERVED__PL__UUID"), "u2");
+    EXPECT_EQ(record.textParameters.count("__STATE__RESERVED__STAGE_VIEW"), 0u);
+}
+
+TEST_F(ControllerState, AShortWriteIsAFailure)
+{
+    IPtr<ShortWriteStream> stream(new ShortWriteStream, false);
+    EXPECT_EQ(mController.Get().getState(stream), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("error while writing in IBstream"));
+    EXPECT_EQ(mController.Get().getState(nullptr), kResultFalse);
+}
+
+TEST_F(ControllerState, SetStateAnswersPerStreamAndAppliesOnlyWholeArchives)
+{
+    const auto ids = StateTestController::SavedHostParams(2);
+    ASSERT_EQ(ids.size(), 2u);
+    mController.Set(ids[0], 0.125f);
+    const std::string a = mController.Save();
+    mController.Set(ids[0], 0.875f);
+    const std::string b = mController.Save();
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        tresult result;
+        float value; // of the first parameter afterwards
+        const char* log;
+    };
+    const std::vector<Case> cases = {
+        {"no bytes", "", kResultOk, 0.5f, "setState error2"},
+        {"no archive", "plain junk", kResultFalse, 0.5f, "No VST3 State found in IBstream"},
+        {"archive A", a, kResultOk, 0.125f, "[setState] Bank:STATE Preset:STATE"},
+        {"A then B", a + b, kResultOk, 0.125f, nullptr},
+        {"junk, A, B", "junk" + a + b, kResultOk, 0.875f, nullptr},
+        {"junk, A", "junk" + a, kResultOk, 0.125f, nullptr},
+        {"A cut short", a.substr(0, a.size() / 2), kResultFalse, 0.5f, "setState error1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mController.Set(ids[0], 0.5f);
+        EXPECT_EQ(mController.Restore(c.bytes), c.result);
+        EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(ids[0])), c.value);
+        if (c.log != nullptr)
+            EXPECT_TRUE(mLog.Contains(c.log));
+    }
+    EXPECT_EQ(mController.Get().setState(nullptr), kResultOk);
+    EXPECT_TRUE(mLog.Contains("Empty state"));
+    EXPECT_TRUE(mController.Get().HasReceivedHostState());
+}
+
+TEST_F(ControllerState, RoundTripIntoANewInstanceRestoresValuesAndTheModifiedMark)
+{
+    const auto ids = StateTestController::SavedHostParams(4);
+    ASSERT_EQ(ids.size(), 4u);
+    const float values[] = {0.0f, 0.25f, 0.625f, 1.0f};
+    for (size_t i = 0; i < ids.size(); ++i)
+        mController.Set(ids[i], values[i]);
+    mController.Get().GetPresetManager()->MarkCurrentPresetModified(0);
+    const std::string saved = mController.Save();
+
+    StateTestController restored;
+    ASSERT_TRUE(restored.Start());
+    EXPECT_FALSE(restored.Get().GetPresetManager()->IsCurrentPresetModified());
+    ASSERT_EQ(restored.Restore(saved), kResultOk);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(restored.Get().getParamNormalized(ids[i])), values[i]) << ids[i];
+    EXPECT_TRUE(restored.Get().GetPresetManager()->IsCurrentPresetModified());
+    EXPECT_FALSE(restored.Get().IsStateBeingApplied());
+    // The restored instance saves the same state.
+    EXPECT_EQ(restored.Save(), saved);
+}
+
+TEST_F(ControllerState, ApplyingTakesTheReservedEntriesOut)
+{
+    FakePlaylists& playlists = AddBrowserWithPlaylists();
+    struct Case {
+        const char* what;
+        std::string uuid; // of the record; empty: no uuid entry
+        std::string playlist;
+        std::string selectedUuid;
+    };
+    const std::vector<Case> cases = {
+        {"known entry", "u1", "Live", "u1"},
+        {"unknown entry: the first of the first song", "gone", "Live", "song0.0"},
+        {"unknown playlist: nothing selected", "u1", "Other", ""},
+        {"no uuid: the playlist alone", "", "Live", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playlists.mPlaylist.clear();
+        playlists.mUuid.clear();
+        Browser().SetViewKind(0, false);
+        PresetData record;
+        record.textParameters = {{"__STATE__RESERVED__LIKED", "0"},
+                                 {"__STATE__RESERVED__PL", c.playlist},
+                                 {"__STATE__RESERVED__STAGE_VIEW", "1"},
+                                 {"__STATE__RESERVED__MODIFIED", "1"},
+                                 {"Other", "kept"}};
+        if (!c.uuid.empty())
+            record.textParameters["__STATE__RESERVED__PL__UUID"] = c.uuid;
+        EXPECT_TRUE(mController.Get().setStateFromPresetData(record, false));
+        // Presence alone switches to the liked view.
+        EXPECT_EQ(Browser().GetViewKind(), PresetBrowserController::kLikedView);
+        EXPECT_EQ(playlists.mPlaylist, c.playlist == "Live" ? "Live" : "");
+        EXPECT_EQ(playlists.mUuid, c.selectedUuid);
+        // Not asked to restore the mark: the entry stays in the record.
+        const std::map<std::string, std::string> left = {{"__STATE__RESERVED__MODIFIED", "1"}, {"Other", "kept"}};
+        EXPECT_EQ(record.textParameters, left);
+        EXPECT_FALSE(mController.Get().GetPresetManager()->IsCurrentPresetModified());
+    }
+}
+
+TEST_F(ControllerState, WithoutABrowserTheBrowsersEntriesAreDroppedAndNothingThrows)
+{
+    ASSERT_EQ(mController.Get().GetPresetManager()->FindPresetBrowserController(), nullptr);
+    PresetData record;
+    record.textParameters = {{"__STATE__RESERVED__LIKED", "1"},
+                             {"__STATE__RESERVED__PL", "Live"},
+                             {"__STATE__RESERVED__PL__UUID", "u1"},
+                             {"__STATE__RESERVED__MODIFIED", "1"}};
+    EXPECT_TRUE(mController.Get().setStateFromPresetData(record, true));
+    EXPECT_TRUE(record.textParameters.empty());
+    EXPECT_TRUE(mController.Get().GetPresetManager()->IsCurrentPresetModified());
+    tresult result = kResultFalse;
+    mController.Save(&result);
+    EXPECT_EQ(result, kResultOk);
+}
+
+TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessageThread)
+{
+    ControllerLogRecorder log;
+    InstrumentContentsCopy contents;
+    StateTestController controller;
+    // The plug-in's own message thread serves the loop; the test thread is the host's.
+    ASSERT_TRUE(controller.Start(false));
+    const auto ids = StateTestController::SavedHostParams(1);
+    ASSERT_EQ(ids.size(), 1u);
+    // Built from a saved record: a value set from this thread would only be posted.
+    PresetData record = PresetArchive::Read(controller.Save());
+    const std::string name = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()
+                                 ->At(Ondrel::WrapperLib::BaseController::kOwnInstrumentId)
+                                 .GetVstDescriptors()[ids[0]]
+                                 .mName;
+    ASSERT_EQ(record.parameters.count(name), 1u);
+    std::vector<std::string> states;
+    for (const float value : {0.125f, 0.375f, 0.625f, 0.875f}) {
+        record.parameters[name] = value;
+        states.push_back(PresetArchive::Write(record));
+    }
+    const auto valueNow = [&] { return static_cast<float>(controller.Get().getParamNormalized(ids[0])); };
+    // Each state replaces the stored one while the previous may still be applied.
+    for (int round = 0; round < 50; ++round)
+        for (const std::string& state : states)
+            ASSERT_EQ(controller.Restore(state), kResultOk);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (valueNow() != 0.875f && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FLOAT_EQ(valueNow(), 0.875f);
+}
