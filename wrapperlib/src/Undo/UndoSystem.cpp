@@ -77,7 +77,10 @@ void UndoSystem::AddChange(std::unique_ptr<UndoableChange>& change)
     mPendingNameSet = false;
 
     if (JoinsLastTransaction(previousChange, now)) {
-        mTransactions[static_cast<size_t>(mCurrentIndex - 1)]->Add(change);
+        UndoTransaction& transaction = *mTransactions[static_cast<size_t>(mCurrentIndex - 1)];
+        transaction.Add(change);
+        // Only a change folded back to its old value can leave a transaction empty.
+        mMayHoldEmpty = mMayHoldEmpty || transaction.IsEmpty();
     } else {
         mTransactions.resize(static_cast<size_t>(mCurrentIndex)); // the redo history goes
         mTransactions.push_back(std::make_unique<UndoTransaction>(
@@ -306,8 +309,9 @@ void UndoSystem::OnParamGestureEnd(uint32_t id)
 void UndoSystem::RemoveEmptyTransactions()
 {
     // While an application runs, its indexes must stay valid.
-    if (!mParamsInGesture.empty() || mApplying)
+    if (!mMayHoldEmpty || !mParamsInGesture.empty() || mApplying)
         return;
+    mMayHoldEmpty = false;
     int32_t emptyApplied = 0;
     for (int32_t index = 0; index < mCurrentIndex; ++index)
         if (mTransactions[static_cast<size_t>(index)]->IsEmpty())

@@ -101,6 +101,9 @@ private:
     bool mPendingNameSet = false;
     int64_t mPendingNameTime = kNever;
     int64_t mLastClearTime = kNever;
+    // Set when a transaction may have lost its last change: the history is
+    // searched for empty transactions only then.
+    bool mMayHoldEmpty = false;
     // Counts applications: a posted retry of an older application (or one
     // that a Clear ended) finds a different number and does nothing.
     uint64_t mApplication = 0;
