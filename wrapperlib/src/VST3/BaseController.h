@@ -327,18 +327,18 @@ public:
     void SetParamUnits(uint32_t id, const std::string& units);
 
     // Descriptor queries by parameter name of an instrument.
-    bool ParamNameExists(const std::string& name, uint32_t instrumentId) const;
+    bool ParamNameExists(const std::string& name, uint32_t instrumentId) const override;
     // Whether the descriptor has flag; a float default is written to defaultValue
     // when it is given. kSavedInPreset answers false under kSavedInPresetOnMacroChange.
     bool TestParamFlagByName(const std::string& name, uint64_t flag, float* defaultValue,
                              uint32_t instrumentId) const;
-    bool IsOptimizedSaveParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
-    bool IsSavedInStateParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
-    bool IsSavedInPresetParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const;
-    bool IsResetOnLoadParam(const std::string& name, uint32_t instrumentId) const;
+    bool IsOptimizedSaveParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool IsSavedInStateParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool IsSavedInPresetParam(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool IsResetOnLoadParam(const std::string& name, uint32_t instrumentId) const override;
 
     // The host-visible parameter of id in the current slot table.
-    bool GetVstParamInfo(uint32_t id, uint8_t& flags, int64_t& itemCount, std::string& name);
+    bool GetVstParamInfo(uint32_t id, uint8_t& flags, int64_t& itemCount, std::string& name) override;
     // A slot's GUI is being built, parameters are being bound or a state is applied.
     bool IsBusy() const;
     int32_t GetLoadRequestId() const;
