@@ -5,6 +5,8 @@
 
 #include "Undo/IUndoSystem.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +90,20 @@ TEST_F(ControllerUndo, AGestureIsOneChangeAndTheSwitchStopsRecording)
     mController->SetUndoRecording(false, true);
     EXPECT_EQ(History().GetTransactionCount(), 0);
     mController->SetUndoRecording(true, false);
+}
+
+TEST_F(ControllerUndo, AHostStateRestoreClearsTheHistory)
+{
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream, false);
+    ASSERT_EQ(mController->getState(stream), Steinberg::kResultOk);
+    Set(kGuiSource, IdOf("WIDTH_OSC1"), 0.25f);
+    ASSERT_EQ(History().GetTransactionCount(), 1);
+
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(mController->setState(stream), Steinberg::kResultOk);
+    DrainMessages();
+    EXPECT_EQ(History().GetTransactionCount(), 0);
+    EXPECT_FALSE(History().CanUndo());
 }
 
 } // namespace

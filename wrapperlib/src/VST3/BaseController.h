@@ -489,7 +489,7 @@ private:
     bool ApplyPresetValues(const PresetData& record);
     // TEMPORARY: the MIDI configuration store's XML of the current configuration.
     std::string CurrentMidiConfigXml() const;
-    // TEMPORARY: the undo history is cleared here once the undo system exists.
+    // A restored state is not undoable: the undo history starts again from it.
     void ClearUndoAfterHostState();
     // ---- state (private): end
     // ---- undo (private): begin
@@ -498,8 +498,6 @@ private:
         void operator()(UndoState* state) const;
     };
     UndoState* NewUndoState();
-    // TEMPORARY: whether a stored state is being applied, until the host state offers it.
-    bool UndoSeesStateBeingApplied() const;
     // Created with the controller and never replaced: the history lives as long as it does.
     std::unique_ptr<UndoState, UndoStateDeleter> mUndo{NewUndoState()};
     void NotifyInternalParameters(SlotRecord& record, uint32_t slot, int32_t sourceTag);

@@ -45,7 +45,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t sourceTag, cons
     if (slot >= static_cast<uint32_t>(kSlotCount))
         return;
     uint32_t presetLoadingId = ParamIds::kInvalid;
-    if (slot != 0 && !UndoSeesStateBeingApplied()) {
+    if (slot != 0 && !IsStateBeingApplied()) {
         const uint64_t reserved = GetCommonParamId(kPresetLoadingCommonIndex, static_cast<int>(slot));
         if ((reserved & kFoundBit) != 0) {
             presetLoadingId = static_cast<uint32_t>(reserved);
@@ -64,7 +64,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t sourceTag, cons
     }
     if (presetLoadingId != ParamIds::kInvalid) {
         ControllerLog().LogArgs("gui", CLog::kNotice, "[Controller] set param PresetLoading to 0");
-        if (!UndoSeesStateBeingApplied()) {
+        if (!IsStateBeingApplied()) {
             ParamValue off = ParamValue::FromFloat(0.0f);
             SetParamValue(kSourcePropagation, presetLoadingId, off);
         }
@@ -73,7 +73,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t sourceTag, cons
 
 void BaseController::NotifyInternalParameters(SlotRecord& record, uint32_t slot, int32_t sourceTag)
 {
-    const bool restoringState = mIsInitialised && UndoSeesStateBeingApplied();
+    const bool restoringState = mIsInitialised && IsStateBeingApplied();
     for (InternalParam& parameter : record.mInternalParameters) {
         const ParameterDescriptor& descriptor = SetterDescriptorOf(parameter.GetId(), slot);
         if (Has(descriptor, ParamFlags::kIgnoreOnLoad) || !ChangedWhenOptimized(descriptor, parameter))

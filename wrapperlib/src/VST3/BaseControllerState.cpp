@@ -351,7 +351,7 @@ std::string BaseController::CurrentMidiConfigXml() const
 
 void BaseController::ClearUndoAfterHostState()
 {
-    // TEMPORARY: the undo system's Clear is called here once it exists.
+    ClearUndoHistory();
 }
 
 } // namespace Ondrel::WrapperLib

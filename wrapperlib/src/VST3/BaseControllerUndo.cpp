@@ -26,11 +26,6 @@ BaseController::UndoState* BaseController::NewUndoState()
     return new UndoState(*this);
 }
 
-bool BaseController::UndoSeesStateBeingApplied() const
-{
-    return false;
-}
-
 void BaseController::RecordParamChangeForUndo(int32_t sourceTag, uint32_t id, const ParamValue& newValue)
 {
     if (mTerminating.load())
@@ -49,7 +44,7 @@ void BaseController::RecordParamChangeForUndo(int32_t sourceTag, uint32_t id, co
         SetterDescriptorOf(id, slot),
         mSlotTables[static_cast<size_t>(LookupSlotTable())][slot].mInstrumentId,
         true,
-        UndoSeesStateBeingApplied(),
+        IsStateBeingApplied(),
         // TEMPORARY: a macro's editable destination comes from the mapping manager once it exists.
         ControllerUndo::kNoParam,
     };
@@ -63,14 +58,14 @@ void BaseController::BeginUndoGesture(int32_t sourceTag, uint32_t id)
 {
     uint32_t slot = 0;
     if (!mTerminating.load() && CheckSlotOfParamId(id, slot))
-        mUndo->undo.GestureBegin(sourceTag, id, SetterDescriptorOf(id, slot), UndoSeesStateBeingApplied());
+        mUndo->undo.GestureBegin(sourceTag, id, SetterDescriptorOf(id, slot), IsStateBeingApplied());
 }
 
 void BaseController::EndUndoGesture(int32_t sourceTag, uint32_t id)
 {
     uint32_t slot = 0;
     if (!mTerminating.load() && CheckSlotOfParamId(id, slot))
-        mUndo->undo.GestureEnd(sourceTag, id, SetterDescriptorOf(id, slot), UndoSeesStateBeingApplied());
+        mUndo->undo.GestureEnd(sourceTag, id, SetterDescriptorOf(id, slot), IsStateBeingApplied());
 }
 
 void BaseController::ClearUndoHistory()
@@ -90,12 +85,12 @@ bool BaseController::IsUndoRecording() const
 
 void BaseController::BeginPresetLoadCapture(int32_t part)
 {
-    mUndo->undo.BeginPresetLoadCapture(part, UndoSeesStateBeingApplied(), mIsInitialised);
+    mUndo->undo.BeginPresetLoadCapture(part, IsStateBeingApplied(), mIsInitialised);
 }
 
 void BaseController::EndPresetLoadCapture()
 {
-    mUndo->undo.EndPresetLoadCapture(UndoSeesStateBeingApplied(), mIsInitialised);
+    mUndo->undo.EndPresetLoadCapture(IsStateBeingApplied(), mIsInitialised);
 }
 
 JuceOndrelLib::IUndoSystem& BaseController::GetUndoSystem()
