@@ -3,6 +3,7 @@
 #include "Params/BaseParameter.h"
 #include "Params/ItemList.h"
 #include "Params/VstParam.h"
+#include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 
 #include <stdexcept>
@@ -29,7 +30,8 @@ void ControllerUndoTarget::ApplyValueFromUndo(uint32_t id, const ParamValue& val
     ParamValue copy = value;
     mController.SetParamValue(kUndoSource, id, copy);
     mController.EndEdit(kUndoSource, id);
-    // TEMPORARY: the current preset is marked modified here once the preset manager offers it.
+    if (PresetManager* manager = mController.GetPresetManager())
+        manager->MarkCurrentPresetModified(0);
 }
 
 IUndoParamTarget::ParamView ControllerUndoTarget::ViewParam(uint32_t id) const
