@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,19 +76,27 @@ TEST_F(ControllerUndo, AGuiChangeIsOneStepThatUndoAndRedoApplyThroughTheSetter)
 
 TEST_F(ControllerUndo, AGestureIsOneChangeAndTheSwitchStopsRecording)
 {
+    // The controller reads the real clock: the pauses put each change outside
+    // the grouping window, so only the open gesture keeps them together.
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(130)); };
     const uint32_t width = IdOf("WIDTH_OSC1");
-    const float before = ValueOf(width).GetFloat();
+    Set(kGuiSource, width, 0.05f);
+    pause();
     mController->BeginEdit(kGuiSource, width);
-    for (float value : {0.1f, 0.2f, 0.3f})
+    for (float value : {0.1f, 0.2f, 0.3f}) {
         Set(kGuiSource, width, value);
+        pause();
+    }
     mController->EndEdit(kGuiSource, width);
-    ASSERT_EQ(History().GetTransactionCount(), 1);
+    ASSERT_EQ(History().GetTransactionCount(), 2);
+    EXPECT_EQ(History().GetTransactionName(2).find(" : "), History().GetTransactionName(1).find(" : "))
+        << "one change of the same parameter";
     History().Undo();
-    EXPECT_EQ(ValueOf(width).GetFloat(), before) << "one change from the gesture's start";
+    EXPECT_EQ(ValueOf(width).GetFloat(), 0.05f) << "one change from the gesture's start";
 
     EXPECT_TRUE(mController->IsUndoRecording());
     mController->SetUndoRecording(false, false);
-    EXPECT_EQ(History().GetTransactionCount(), 1);
+    EXPECT_EQ(History().GetTransactionCount(), 2);
     mController->SetUndoRecording(false, true);
     EXPECT_EQ(History().GetTransactionCount(), 0);
     mController->SetUndoRecording(true, false);
