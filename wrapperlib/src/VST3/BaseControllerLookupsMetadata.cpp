@@ -53,8 +53,8 @@ void BaseController::SetParamDisplayName(uint32_t id, const std::string& name)
     parameter->SetName(shown);
     // The host learns of new titles only for its own parameters, and not while
     // the start-up, a binding or a state makes titles change anyway.
-    // TEMPORARY: a host state being applied joins these conditions once the host state is wired.
-    if (componentHandler != nullptr && !ParamIds::IsInternal(id) && mIsInitialised && !mBindingParameters)
+    if (componentHandler != nullptr && !ParamIds::IsInternal(id) && mIsInitialised && !mBindingParameters
+        && !IsStateBeingApplied())
         componentHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 

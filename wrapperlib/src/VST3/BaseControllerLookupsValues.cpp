@@ -94,8 +94,7 @@ bool BaseController::IsBusy() const
     for (const SlotRecord& slot : mSlotTables[0])
         if (slot.mGuiLoading)
             return true;
-    // TEMPORARY: the host state's applying flag joins these once the host state is wired.
-    return mBindingParameters;
+    return mBindingParameters || IsStateBeingApplied();
 }
 
 int32_t BaseController::GetLoadRequestId() const
