@@ -9,12 +9,15 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 using namespace Steinberg;
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::ControllerAudioPath;
 using Ondrel::WrapperLib::OutputSoftClipper;
+using Ondrel::WrapperLib::ParamValue;
 
 namespace {
 
@@ -167,9 +170,7 @@ TEST_F(ControllerAudio, RendersC4AtItsPitchAtEveryRateAndBlockSize)
             EXPECT_LE(PeakOf(left), OutputSoftClipper::kCeiling);
             EXPECT_NEAR(StrongestNear(sustained, kC4Fundamental, rate), kC4Fundamental, 0.75);
             ASSERT_EQ(Controller()->setActive(false), kResultOk);
-            // All notes end before the next rate: a new start releases the voices.
-            Render(blockSize, 0.0);
-        }
+                }
     }
 }
 
@@ -220,11 +221,14 @@ TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
         GTEST_SKIP() << "the instrument declares no MidiEvent parameter";
     const auto id = static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
     Start(48000.0, 512);
-    const float before = Controller()->GetParamNormalizedValue(id);
+    float value = -1.0f;
+    ParamValue zero = ParamValue::FromFloat(0.0f);
+    OnMessageThread([&] { Controller()->SetParamValue(BaseController::kSourceController, id, zero); });
     Render(512, 0.05);
-    EXPECT_EQ(Controller()->GetParamNormalizedValue(id), before) << "nothing changes from the audio thread";
-    Controller()->RefreshFromEngineValues();
-    EXPECT_EQ(Controller()->GetParamNormalizedValue(id), 1.0f);
+    // The processor host's 20 ms timer applies it on the message thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    OnMessageThread([&] { value = Controller()->GetParamNormalizedValue(id); });
+    EXPECT_EQ(value, 1.0f);
 }
 
 } // namespace

@@ -16,11 +16,24 @@
 #include "pluginterfaces/vst/ivstevents.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+// Runs the action on the message thread, where the setter and the processor host's timer run.
+inline void OnMessageThread(const std::function<void()>& action)
+{
+    juce::MessageManager::getInstance()->callFunctionOnMessageThread(
+        [](void* context) -> void* {
+            (*static_cast<const std::function<void()>*>(context))();
+            return nullptr;
+        },
+        const_cast<std::function<void()>*>(&action));
+}
 
 // The host's event list of one block.
 class BlockEvents : public Steinberg::Vst::IEventList {
@@ -133,10 +146,11 @@ protected:
         // The contents file names the engine beside the module: here the build's library folder.
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
             std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
-        mInstance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
+        mInstance = MakeInstance();
         Controller()->LoadDescriptionFiles("Orvex V3.so");
         ASSERT_EQ(Controller()->initialize(static_cast<Steinberg::FUnknown*>(&mHost)), Steinberg::kResultOk);
     }
+    virtual Steinberg::FUnknown* MakeInstance() { return Ondrel::WrapperLib::BaseController::CreateInstance(nullptr); }
     void TearDown() override
     {
         if (mInstance == nullptr)
