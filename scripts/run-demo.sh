@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the instrument and renders a demo to demo.wav.
+# Installs the dependencies, builds the instrument and plays a short melody through the
+# plug-in bundle, loaded by the test host as a host loads it, into demo.wav (peak and RMS printed).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 build="${ORVEX_BUILD_DIR:-$root/build}"
-"$build/tools/orvexrender/orvexrender" --engine "$build/lib/libOrvexProcessor.so" --out "$root/demo.wav"
+"$build/tools/orvexhost/orvexhost" render "$build/Orvex V3.vst3" --out "$root/demo.wav" \
+    --rate 48000 --block 512 --notes 60,64,67,72,67,64,60 --seconds 3
