@@ -9,6 +9,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -229,6 +230,32 @@ TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     OnMessageThread([&] { value = Controller()->GetParamNormalizedValue(id); });
     EXPECT_EQ(value, 1.0f);
+}
+
+// A GUI-side thread moves parameters (posted to the message thread) while the
+// audio thread renders: run under ThreadSanitizer, this shows the audio path
+// shares nothing unguarded with the setter.
+TEST_F(ControllerAudio, AGuiThreadAutomatesWhileTheAudioThreadRenders)
+{
+    Start(48000.0, 256);
+    std::atomic<bool> done{false};
+    std::thread gui([this, &done] {
+        float value = 0.0f;
+        while (!done.load()) {
+            for (uint32_t id = 0; id < 16; ++id) {
+                ParamValue next = ParamValue::FromFloat(value);
+                Controller()->SetParamValue(BaseController::kFirstGuiSource, id, next);
+            }
+            value = value >= 1.0f ? 0.0f : value + 0.05f;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const std::vector<float> left = Render(256, 1.0);
+    done.store(true);
+    gui.join();
+    EXPECT_LE(PeakOf(left), OutputSoftClipper::kCeiling);
+    // The posted changes are applied on the message thread before the instance goes.
+    OnMessageThread([] {});
 }
 
 } // namespace

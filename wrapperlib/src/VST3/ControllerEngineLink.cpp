@@ -1,0 +1,148 @@
+#include "VST3/ControllerEngineLink.h"
+
+#include "CLog.h"
+#include "OndrelProcessor/PlugInsMixer.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "Params/ParameterDescriptor.h"
+#include "VST3/BaseController.h"
+#include "VST3/ControllerAudioPath.h"
+
+#include <exception>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+std::optional<uint32_t> FoundId(uint64_t word)
+{
+    if (!OptionalParamId::IsFound(word))
+        return std::nullopt;
+    return static_cast<uint32_t>(OptionalParamId::IdOf(word));
+}
+
+} // namespace
+
+ControllerEngineLink::ControllerEngineLink(BaseController& controller, ControllerAudioPath& audio)
+    : mController(controller), mAudio(audio), mProxy(BaseController::kSlotCount, BaseController::kOwnInstrumentId)
+{
+}
+
+std::optional<uint32_t> ControllerEngineLink::GetReservedParamId(uint32_t index, uint32_t part) const
+{
+    return FoundId(mController.GetReservedVstParamId(static_cast<int>(index), static_cast<int>(part)));
+}
+
+std::optional<uint32_t> ControllerEngineLink::GetReservedInternalParamId(uint32_t index, uint32_t part) const
+{
+    return FoundId(mController.GetReservedInternalParamId(static_cast<int>(index), static_cast<int>(part)));
+}
+
+std::optional<uint32_t> ControllerEngineLink::GetReservedParamId(uint32_t index, uint32_t part, bool /*preview*/) const
+{
+    return GetReservedParamId(index, part);
+}
+
+uint32_t ControllerEngineLink::GetSlotEngineId(uint32_t slot) const
+{
+    return slot < static_cast<uint32_t>(BaseController::kSlotCount) ? mController.GetSlot(0, static_cast<int>(slot)).mInstrumentId
+                                                                     : 0;
+}
+
+const ParameterDescriptor& ControllerEngineLink::GetParamDescriptor(uint32_t id) const
+{
+    // Audio side: an unknown id answers the empty record without the table's log line.
+    static const ParameterDescriptor kUnknown;
+    const uint32_t part = ParamIds::GetPart(id);
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(GetSlotEngineId(part));
+    if (descriptors == nullptr)
+        return kUnknown;
+    const uint32_t index = ParamIds::GetIndex(id);
+    const auto& list = ParamIds::IsInternal(id) ? descriptors->GetInternalDescriptors() : descriptors->GetVstDescriptors();
+    return index < list.size() ? list[index] : kUnknown;
+}
+
+OutputMidiManager* ControllerEngineLink::GetOutputMidiManager()
+{
+    return mController.mOutputMidiManager.get();
+}
+
+bool ControllerEngineLink::IsSmoothTransitionRunning() const
+{
+    return mAudio.SwapInProgress().load();
+}
+
+float ControllerEngineLink::GetParamFloatValue(uint32_t id) const
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    if (id == ParamIds::kInvalid || part >= static_cast<uint32_t>(BaseController::kSlotCount))
+        return 0.0f;
+    SlotData slotData = mController.MakeSlotData(0, static_cast<int>(part));
+    const ParamInterface* parameter = mController.GetParamFromId(slotData, id);
+    return parameter != nullptr && parameter->GetValue().IsFloat() ? parameter->GetValue().GetFloat() : 0.0f;
+}
+
+const void* ControllerEngineLink::GetParamData(uint32_t id, size_t& size) const
+{
+    size = 0;
+    const uint32_t part = ParamIds::GetPart(id);
+    if (id == ParamIds::kInvalid || part >= static_cast<uint32_t>(BaseController::kSlotCount))
+        return nullptr;
+    SlotData slotData = mController.MakeSlotData(0, static_cast<int>(part));
+    const ParamInterface* parameter = mController.GetParamFromId(slotData, id);
+    if (parameter == nullptr || parameter->GetValue().IsFloat())
+        return nullptr;
+    size = parameter->GetValue().GetSize();
+    return parameter->GetValue().GetData();
+}
+
+bool ControllerEngineLink::IsProcessing() const
+{
+    const PlugInsMixer* mixer = mAudio.Mixer();
+    return mixer != nullptr && mixer->IsProcessing();
+}
+
+bool ControllerEngineLink::GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const
+{
+    return mProxy.GetSlotIdFromParamId(id, slot);
+}
+
+void ControllerEngineLink::SetParamValue(uint32_t id, const ParamValue& value, int32_t source)
+{
+    ParamValue copy = value;
+    mController.SetParamValue(source, id, copy);
+}
+
+void ControllerEngineLink::ApplyEngineOutputValues()
+{
+    // Called from the processor host's timer: nothing may leave a message-loop callback.
+    try {
+        mController.RefreshFromEngineValues();
+    } catch (const std::exception& error) {
+        OLOG("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ", "ControllerEngineLink.cpp",
+             ":", __LINE__, "\n");
+    } catch (...) {
+        OLOG("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", "ControllerEngineLink.cpp", ":",
+             __LINE__, "\n");
+    }
+}
+
+std::optional<float> ControllerEngineLink::GetNormalizedValue(uint32_t id, const SlotBindingContext& /*context*/) const
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    if (id == ParamIds::kInvalid || part >= static_cast<uint32_t>(BaseController::kSlotCount))
+        return std::nullopt;
+    SlotData slotData = mController.MakeSlotData(0, static_cast<int>(part));
+    const ParamInterface* parameter = mController.GetParamFromId(slotData, id);
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return std::nullopt;
+    return parameter->GetValue().GetFloat();
+}
+
+bool ControllerEngineLink::ShouldRefreshUnsavedOutputs(uint32_t part) const
+{
+    return mController.IsSlotGuiVisible(part);
+}
+
+} // namespace Ondrel::WrapperLib
