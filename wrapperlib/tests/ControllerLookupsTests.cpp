@@ -1,9 +1,7 @@
 // The controller's parameter lookups on an instrument of the test's own: listener
 // registrations, value and data readers with their changed marks, preset values,
 // metadata setters, descriptor queries by name, the MPE mirror and slot preferences.
-#include "ControllerTestSupport.h"
-#include "InstrumentContentsCopy.h"
-#include "NamedHostApplication.h"
+#include "ControllerSetterTestSupport.h"
 #include "ParamsTestRecords.h"
 
 #include "Params/BaseParameter.h"
@@ -94,36 +92,6 @@ void DeclareInstrument()
     Append(table, Float("GUI Visible", 1.0f), true);
     Append(table, Data("Variable", 4, ParamFlags::kVariableSizeData), true);
 }
-
-class CountingListener : public Ondrel::WrapperLib::IParamListener {
-public:
-    void ParamChangedNotification(uint32_t, const ParamValue&, uint32_t) override { ++mCount; }
-    int mCount = 0;
-};
-
-// Counts the host's restart requests.
-class RestartCounter : public Vst::IComponentHandler {
-public:
-    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
-    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
-    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
-    tresult PLUGIN_API restartComponent(int32 flags) override
-    {
-        mFlags.push_back(flags);
-        return kResultOk;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    std::vector<int32> mFlags;
-};
 
 // A controller whose part 0 holds the test instrument (no start-up: the
 // lookups need only the parts' parameters and reserved ids).
@@ -533,17 +501,17 @@ protected:
 TEST_F(ControllerLookupsStarted, NewTitlesAreAnnouncedOnlyForHostParametersOfAStartedInstance)
 {
     NamedHostApplication host(u"Ondrel AAX Wrapper");
-    RestartCounter handler;
+    RecordingComponentHandler handler;
     BaseController& controller = Controller();
     ASSERT_EQ(controller.setComponentHandler(&handler), kResultOk);
     ASSERT_EQ(controller.initialize(&host), kResultOk);
     EXPECT_TRUE(controller.IsAaxWrapper());
-    handler.mFlags.clear();
+    handler.Clear();
 
     controller.SetParamDisplayName(0, "Renamed");
     controller.SetParamDisplayName(0, "Renamed"); // unchanged: nothing to announce
     controller.SetParamDisplayName(ParamIds::Make(0, 0, true), "Renamed internal");
-    EXPECT_EQ(handler.mFlags, std::vector<int32>{Vst::kParamTitlesChanged});
+    EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
     EXPECT_EQ(controller.GetParamInterface(ParamIds::Make(0, 0, true))->GetName(), "Renamed internal");
 
     ASSERT_EQ(controller.terminate(), kResultOk);

@@ -5,6 +5,7 @@
 #include "Params/ParamIds.h"
 #include "VST3/ControllerLog.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,14 @@ enum ReservedTable { kCommonTable, kVstTable, kInternalTable };
 int PartOf(uint32_t id)
 {
     return static_cast<int>(ParamIds::GetPart(id));
+}
+
+// The missing reserved parameter, named by its index (no name beyond the list).
+template <size_t Count>
+[[noreturn]] void ThrowMissingReserved(const char* kind, const std::array<const char*, Count>& names, int index)
+{
+    const std::string name = index >= 0 && index < static_cast<int>(Count) ? names[static_cast<size_t>(index)] : "";
+    throw std::out_of_range(std::string("ParamInterface for reserved ") + kind + " " + name + " not found");
 }
 
 } // namespace
@@ -86,22 +95,16 @@ ParamInterface* BaseController::GetCommonParamInterface(int index, int part)
 ParamInterface* BaseController::GetReservedInternalParamInterface(int index, int part)
 {
     const uint64_t id = GetReservedInternalParamId(index, part);
-    if (!OptionalParamId::IsFound(id)) {
-        const auto& names = ReservedParamIds::InternalNames();
-        const std::string name = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : "";
-        throw std::out_of_range("ParamInterface for reserved internal " + name + " not found");
-    }
+    if (!OptionalParamId::IsFound(id))
+        ThrowMissingReserved("internal", ReservedParamIds::InternalNames(), index);
     return GetParamInterface(static_cast<uint32_t>(OptionalParamId::IdOf(id)));
 }
 
 ParamInterface* BaseController::GetReservedVstParamInterface(int index, int part)
 {
     const uint64_t id = GetReservedVstParamId(index, part);
-    if (!OptionalParamId::IsFound(id)) {
-        const auto& names = ReservedParamIds::VstNames();
-        const std::string name = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : "";
-        throw std::out_of_range("ParamInterface for reserved vst " + name + " not found");
-    }
+    if (!OptionalParamId::IsFound(id))
+        ThrowMissingReserved("vst", ReservedParamIds::VstNames(), index);
     return GetParamInterface(static_cast<uint32_t>(OptionalParamId::IdOf(id)));
 }
 
