@@ -2,9 +2,18 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+namespace juce {
+// JUCE's Linux message loop step (no header declares it): dispatches one
+// pending message, or answers false when none is waiting.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 OfflineRenderer::OfflineRenderer(juce::AudioPluginInstance& plugin, const Settings& settings)
     : mPlugin(plugin), mSettings(settings)
@@ -32,6 +41,35 @@ bool OfflineRenderer::AddMidiFile(const std::string& path)
             if (!event->message.isMetaEvent())
                 mEvents.addEvent(event->message);
     return true;
+}
+
+void OfflineRenderer::AddController(int controller, int value, double timeSeconds)
+{
+    mEvents.addEvent(juce::MidiMessage::controllerEvent(1, std::clamp(controller, 0, 127), std::clamp(value, 0, 127)),
+                     timeSeconds);
+}
+
+void OfflineRenderer::PumpMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue(true)) {
+    }
+}
+
+double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name)
+{
+    auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(FindParameter(plugin, name));
+    if (parameter == nullptr)
+        throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
+    struct ComponentFinder : juce::ExtensionsVisitor {
+        void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+    plugin.getExtensions(finder);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> controller(finder.component);
+    if (!controller)
+        throw std::runtime_error("the plug-in offers no edit controller on its component");
+    return controller->getParamNormalized(
+        static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
 }
 
 juce::AudioProcessorParameter* OfflineRenderer::FindParameter(juce::AudioPluginInstance& plugin,
@@ -100,6 +138,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
         buffer.setSize(bufferChannels, length, false, false, true);
         buffer.clear();
         mPlugin.processBlock(buffer, midi);
+        PumpMessages();
         for (int channel = 0; channel < channels; ++channel) {
             const float* samples = buffer.getReadPointer(channel);
             for (int i = 0; i < length; ++i) {

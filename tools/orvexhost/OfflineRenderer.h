@@ -28,11 +28,19 @@ public:
     // Sets the parameter of that name (normalised value) at the given time;
     // throws when the plug-in has no such parameter.
     void AddParameterChange(const std::string& name, float value, double timeSeconds);
+    // A control change (0..127) on MIDI channel 1 at the given time.
+    void AddController(int controller, int value, double timeSeconds);
 
     // Renders into the WAV file (none when the path is empty).
     Levels Render(const std::string& wavPath);
 
     static juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& plugin, const std::string& name);
+    // The value the plug-in's edit controller holds for the named parameter
+    // (not the host's cached copy); throws when there is no such parameter.
+    static double ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name);
+    // Runs the message loop's pending work: JUCE's host hands parameter values
+    // and mapped MIDI controllers to the edit controller from there.
+    static void PumpMessages();
 
 private:
     struct ParameterChange {

@@ -3,6 +3,7 @@
 //   orvexhost open <bundle>
 //   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
+//                    [--cc "controller=value@seconds"]... [--report Name]...
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]...
 #include "HostCommandLine.h"
@@ -118,6 +119,10 @@ int Render(const HostCommandLine& line, bool withAutomation)
     if (const auto midi = line.Option("midi"))
         if (!renderer.AddMidiFile(*midi))
             throw std::runtime_error("cannot read the MIDI file " + *midi);
+    for (const std::string& text : line.Options("cc")) {
+        const ParameterSetting setting = ParseSetting(text);
+        renderer.AddController(std::stoi(setting.name), static_cast<int>(setting.value), setting.time);
+    }
     if (withAutomation) {
         const auto settingsText = line.Options("set");
         if (settingsText.empty())
@@ -132,6 +137,8 @@ int Render(const HostCommandLine& line, bool withAutomation)
     std::printf("rendered %lld samples at %.0f Hz, block %d%s%s\n", static_cast<long long>(levels.samples),
                 settings.sampleRate, settings.blockSize, out.empty() ? "" : " into ", out.c_str());
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
+    for (const std::string& name : line.Options("report"))
+        std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
     return 0;
 }
 

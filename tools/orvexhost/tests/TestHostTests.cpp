@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,56 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
+// A MIDI controller reaches the parameter the instrument declares for it:
+// JUCE's host asks for the assignment at start-up and hands each controller
+// message to the edit controller as that parameter's value.
+TEST(TestHost, ModWheelControllerSetsTheDeclaredParameter)
+{
+    BundleCopy copy("orvex-bundle-modwheel-test", "midi info\n");
+    const std::filesystem::path contents = copy.resources / "Orvex V3.xml";
+    std::string text;
+    {
+        std::ifstream in(contents);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t vst = text.find("<vst>");
+    ASSERT_NE(vst, std::string::npos);
+    text.insert(vst + 5, "\n    <param name=\"VST3_CtrlModWheel\" display_name=\"Mod Wheel\" defaultvalnorm=\"0\"/>");
+    std::ofstream(contents, std::ios::trunc) << text;
+
+    const CommandRun run = Host("render " + Quoted(copy.bundle.string()) +
+                                " --seconds 0.1 --block 256 --cc 1=64@0.02 --report VST3_CtrlModWheel");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("VST3_CtrlModWheel = 0.503937\n"), std::string::npos) << run.output; // 64/127
+}
+
+// The host kind the plug-in detects from the host's executable name, and the
+// rules it draws from it, with the test host copied under those names.
+TEST(TestHost, HostKindRulesFollowTheHostsName)
+{
+    struct Case {
+        std::string executable;
+        std::string classification;
+        bool keepsEngineMidiOutput;
+    };
+    const std::vector<Case> cases = {
+        {"reaper", "Host kind 21, host category 10", true},
+        {"FL64", "Host kind 15, host category 3", true},
+        {"Digital Performer", "Host kind 14, host category 11", false},
+    };
+    BundleCopy copy("orvex-bundle-hostkind-test", "init notice\nmidi notice\n");
+    for (const Case& c : cases) {
+        const std::filesystem::path host = copy.root / c.executable;
+        std::filesystem::copy_file(ORVEX_HOST_PATH, host, std::filesystem::copy_options::overwrite_existing);
+        const CommandRun run = Execute(Quoted(host.string()) + " open " + Quoted(copy.bundle.string()));
+        ASSERT_EQ(run.status, 0) << c.executable << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.classification), std::string::npos) << c.executable << "\n" << run.output;
+        EXPECT_EQ(run.output.find("Engine MIDI output is not sent to this host") == std::string::npos,
+                  c.keepsEngineMidiOutput)
+            << c.executable;
+    }
 }
 
 // A second, non-JUCE loader, when Ardour is installed (it is not a build dependency).

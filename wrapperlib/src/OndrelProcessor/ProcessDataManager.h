@@ -120,6 +120,9 @@ public:
     // MIDI output routing of a slot: a channel word (256 and above: its low
     // byte replaces the event's channel) and a routing mode.
     void SetSlotMidiOutputRouting(uint32_t slot, uint16_t channel, int32_t mode) { mMidiRouting[slot] = {channel, mode}; }
+    // Whether the engines' MIDI output reaches the host's output events (on at construction).
+    void SetMidiOutputEnabled(bool on) { mMidiOutputEnabled = on ? 1 : 0; }
+    bool IsMidiOutputEnabled() const { return mMidiOutputEnabled != 0; }
 
 private:
     struct HeldNotes {

@@ -246,32 +246,9 @@ void BaseController::AddTemporaryBuses()
         addEventInput(USTRING("Midi In"), 16);
 }
 
-tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
-{
-    // Listeners of the parameter run inside: no exception may reach the host.
-    try {
-        return SingleComponentEffect::setParamNormalized(tag, value);
-    } catch (const std::exception& error) {
-        Log().LogArgs("internal", CLog::kError, "assert fail  => ", error.what(), "\n", "at file : ", SourceName(),
-                      ":", __LINE__, "\n");
-    } catch (...) {
-        Log().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", SourceName(), ":",
-                      __LINE__, "\n");
-    }
-    return kResultFalse;
-}
-
 tresult PLUGIN_API BaseController::openAboutBox(TBool /*onlyCheck*/)
 {
     return kResultOk; // the about box belongs to the editor view
-}
-
-tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
-                                                               Vst::CtrlNumber /*midiControllerNumber*/,
-                                                               Vst::ParamID& /*id*/)
-{
-    // TEMPORARY: no MIDI controller is assigned until the MIDI configurations exist.
-    return kResultFalse;
 }
 
 tresult PLUGIN_API BaseController::setProcessing(TBool /*state*/)

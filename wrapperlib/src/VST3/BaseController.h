@@ -19,10 +19,15 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib::Performance {
 class PerformanceManagerImpl;
+}
+namespace Ondrel::JuceOndrelLib {
+class MidiConfigManager;
+struct RpnMessage;
 }
 
 namespace Ondrel {
@@ -239,6 +244,53 @@ public:
     void SetHostCategory(int32_t category) { mHostCategory = category; }
     // ---- setter: end
     // ---- midimap: begin
+    //---IEditController: the parameter's own value, 0 for an unknown id.
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+    // A program-change parameter's value selects a preset of the current
+    // playlist song; false when tag is no program-change parameter or the
+    // global input channel does not listen to its channel.
+    bool HandleProgramChange(uint32_t tag, int globalInputChannel, float value);
+    // The target of a complete RPN/NRPN message in the hardware controller's
+    // configuration and its value; false when it has none.
+    virtual bool HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message);
+    // The host parameter object of id in the current slot table; null for none.
+    VstParam* FindVstParameter(uint32_t id);
+    struct ParamValueRecord {
+        const void* mData = nullptr;
+        size_t mSize = 0;
+    };
+    // The bytes of a data-valued parameter; none for a float or a missing one.
+    std::optional<ParamValueRecord> GetParamValueRecord(uint32_t id);
+
+    // MIDI learn: a controller moved while learn mode is on is assigned to the
+    // parameter selected for learning.
+    void LearnMidiController(int controller, int channel);
+    bool IsMidiLearnActive();
+    // The parameter selected for learning, -1 for none.
+    uint32_t MIDICCAssignmentParamChanged();
+    // The parameter a configuration kind assigns to the pair, -1 for none.
+    uint32_t GetParamForController(int controller, int channel, int kind);
+    bool IsControllerLearnable(int controller, int channel) const;
+    // Assigns (controller -1: removes) and publishes the change to the
+    // assignment parameter and, with notifyHost, to the host.
+    bool SetMIDICCAssigned(uint32_t param, int controller, int channel, int kind, bool notifyHost);
+    JuceOndrelLib::MidiConfigManager& GetMidiConfigManager();
+
+    // 0: every MIDI channel drives the instrument, k: MIDI channel k only.
+    int32_t GetGlobalInputMidiChannel() const;
+    void SetGlobalInputMidiChannel(int32_t channel);
+    // The host kind the start-up detected, and the host category it stands for.
+    int32_t GetHostKind() const;
+    static int32_t HostCategoryOfKind(int32_t kind);
+    // Whether the engine's MIDI output reaches the host's output events.
+    bool IsEngineMidiOutputForwarded() const;
+    // The MIDI controller the plug-in talks to: the only connected known one;
+    // with none, a stored generic choice or "Generic MIDI Controller"; with
+    // several, the first (no stored choice) or the definitions' default.
+    static std::string ChooseMidiControllerName(const std::vector<std::string>& connected,
+                                                const std::string& preference, const std::string& defaultName);
+    // The name chosen at start-up (empty without a "MIDI Controller" parameter).
+    std::string GetChosenMidiControllerName() const;
     // ---- midimap: end
     // ---- state: begin
     //---IComponent and IEditController: one host state serves both sides.
@@ -467,6 +519,28 @@ private:
     uint32_t mEditedParamId = 0xFFFFFFFFu;
     // ---- setter (private): end
     // ---- midimap (private): begin
+    struct ControllerMidiState;
+    struct MidiStateDeleter {
+        void operator()(ControllerMidiState* state) const;
+    };
+    // Created on first use: hosts ask for MIDI mappings before the start-up too.
+    ControllerMidiState& MidiState();
+    const ControllerMidiState* MidiStateIfAny() const;
+    // setParamNormalized's two paths: a MIDI CC helper, any other parameter.
+    Steinberg::tresult HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper);
+    Steinberg::tresult HandleAssignedController(uint32_t tag, double value, int controller, int channel);
+    Steinberg::tresult HandleHostValue(uint32_t tag, double value, uint32_t firstHelper);
+    // The first MIDI CC helper of slot 0's instrument, 0xFFFFFFFF when it has none.
+    uint32_t FirstMidiHelper() const;
+    // Start-up: host category, MIDI configurations and controller choice
+    // (step 28), the filter display (step 29), the host's MIDI output rule (step 36).
+    void SetUpMidiAndHardware();
+    // Sets "MIDI Controller" to the chosen controller and selects its configuration.
+    void ChooseMidiController(const std::vector<std::string>& connected, const std::string& defaultName);
+    void ResetHardwareFilterDisplay();
+    void ApplyHostMidiOutputRule();
+
+    std::unique_ptr<ControllerMidiState, MidiStateDeleter> mMidiState;
     // ---- midimap (private): end
     // ---- state (private): begin
     struct HostStateDeleter {

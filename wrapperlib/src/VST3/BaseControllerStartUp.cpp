@@ -10,6 +10,7 @@
 #include "VST3/ControllerLog.h"
 #include "VST3/LiveInstances.h"
 #include "VST3/WorkingFolder.h"
+#include "VST3/WrapperHostNames.h"
 
 #include <exception>
 #include <fstream>
@@ -21,13 +22,6 @@ namespace Ondrel::WrapperLib {
 namespace {
 
 const std::string kSourceName = TraceSource(__FILE__);
-
-// Host names under which a repeated initialize runs the start-up again.
-bool IsWrapperHost(const std::string& hostName)
-{
-    return hostName == "VST2 Wrapper" || hostName == "VST3-AU Wrapper" || hostName == "Standalone Ondrel"
-           || hostName == "Ondrel AAX Wrapper";
-}
 
 bool HasRootNode(const std::string& path)
 {
@@ -43,7 +37,7 @@ bool HasRootNode(const std::string& path)
 
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
-    if (mIsInitialised && !IsWrapperHost(mHostName))
+    if (mIsInitialised && !IsWrapperHostName(mHostName))
         return kResultOk;
     // A context is already attached: refused before anything runs, so a
     // repeated call cannot add a second live-instance entry or replace managers.
@@ -110,7 +104,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     if (attached != kResultOk)
         return attached;
     // 7: NKS host interface (the host name is not known yet at the first start-up).
-    if (!IsWrapperHost(mHostName))
+    if (!IsWrapperHostName(mHostName))
         AttachNksHost(context);
     // 8: working folder.
     PrepareWorkingFolder();
@@ -161,12 +155,18 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 27: Panic.
     if (const auto panic = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrumentId, "Panic"))
         mPanicParamId = static_cast<int32_t>(*panic);
-    // 28-30: TEMPORARY: host category, MIDI and hardware set-up; the post-set-up hook is empty.
+    // 28: host category, MIDI configurations and controller; 29: the filter display.
+    SetUpMidiAndHardware();
+    ResetHardwareFilterDisplay();
+    // 30: the post-set-up hook is empty.
     // 31
     mIsInitialised = true;
     mTerminating.store(false);
-    // 32-38: TEMPORARY: preset-manager listeners, mapping slot, part activity, usage and
-    // install statistics, MIDI output rule and accessibility state arrive with their subsystems.
+    // 32-35: TEMPORARY: preset-manager listeners, mapping slot, part activity and usage
+    // statistics arrive with their subsystems.
+    // 36: the host's MIDI output rule.
+    ApplyHostMidiOutputRule();
+    // 37-38: TEMPORARY: accessibility state and install statistics arrive with their subsystems.
     ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     return kResultOk;
 }

@@ -1,0 +1,363 @@
+// MIDI from the host: controller assignments, host values of parameters and
+// MIDI CC helpers, RPN/NRPN and program change.
+#include "VST3/BaseController.h"
+
+#include "OndrelProcessor/ReservedParameters.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "VST3/BaseControllerMidiState.h"
+#include "VST3/ControllerLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+using JuceOndrelLib::MidiConfigManager;
+using JuceOndrelLib::MidiRPN;
+
+const std::string kSourceName = TraceSource(__FILE__);
+
+constexpr int32_t kSourceRpn = 12;
+constexpr int kControllersPerChannel = ReservedParameters::kControllerCount;
+constexpr uint32_t kHelperCount = ReservedParameters::kMidiHelperCount;
+constexpr int kBankSelectMsb = 0;
+constexpr int kBankSelectLsb = 32;
+constexpr int kAftertouch = 128;
+constexpr int kPitchBend = 129;
+constexpr int kMpeSlideKey = 74;
+constexpr int kMpeUpperZoneGlobal = 15;
+// Reserved parameter indices (VST table, part 0).
+constexpr int kProgramChangeIndex = 3; // "VST_ProgramChange_0"
+constexpr int kBrowsePresetIndex = 5;  // "Browse Preset"
+constexpr int kBrowseFilterIndex = 7;  // "Browse Filter"
+
+// The centre of a relative controller: 64/127.
+constexpr float kRelativeCentre = 64.0f / 127.0f;
+
+float ToFloat(double value)
+{
+    return static_cast<float>(value);
+}
+
+} // namespace
+
+void BaseController::MidiStateDeleter::operator()(ControllerMidiState* state) const
+{
+    delete state;
+}
+
+BaseController::ControllerMidiState& BaseController::MidiState()
+{
+    if (!mMidiState)
+        mMidiState.reset(new ControllerMidiState());
+    return *mMidiState;
+}
+
+const BaseController::ControllerMidiState* BaseController::MidiStateIfAny() const
+{
+    return mMidiState.get();
+}
+
+JuceOndrelLib::MidiConfigManager& BaseController::GetMidiConfigManager()
+{
+    return MidiState().mConfig;
+}
+
+int32_t BaseController::GetGlobalInputMidiChannel() const
+{
+    const ControllerMidiState* state = MidiStateIfAny();
+    return state != nullptr ? state->mGlobalInputMidiChannel : 0;
+}
+
+void BaseController::SetGlobalInputMidiChannel(int32_t channel)
+{
+    MidiState().mGlobalInputMidiChannel = channel;
+}
+
+uint32_t BaseController::FirstMidiHelper() const
+{
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    return descriptors != nullptr ? descriptors->GetFirstMIDIHelper() : ParameterDescriptors::kUnset;
+}
+
+tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                               Vst::CtrlNumber midiControllerNumber,
+                                                               Vst::ParamID& id)
+{
+    const auto channelIndex = static_cast<uint16_t>(channel);
+    if (channelIndex > 15)
+        return kResultFalse;
+    const int controller = midiControllerNumber;
+    const int32_t globalChannel = GetGlobalInputMidiChannel();
+    if (!mMpeEnabled && globalChannel != 0 && channelIndex != globalChannel - 1)
+        return kResultFalse;
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    if (descriptors == nullptr)
+        return kResultFalse; // no instrument yet: nothing to map to
+
+    if (busIndex == 0) {
+        if (mMpeEnabled) {
+            const bool outsideZone = mMpeGlobalChannel == kMpeUpperZoneGlobal
+                                         ? channelIndex < kMpeUpperZoneGlobal - mMpeNoteChannelCount
+                                         : channelIndex > mMpeNoteChannelCount;
+            if (outsideZone && channelIndex != mMpeGlobalChannel)
+                return kResultFalse;
+            const bool slide = controller == mMpeSlideController;
+            if (controller == kAftertouch || controller == kPitchBend || slide) {
+                const int32_t keyChannel = channelIndex == mMpeGlobalChannel ? -1 : channelIndex;
+                const auto& table = descriptors->GetMidiChannelControllerParams();
+                const auto found = table.find({keyChannel, slide ? kMpeSlideKey : controller});
+                if (found != table.end()) {
+                    id = found->second;
+                    return kResultTrue;
+                }
+            }
+        }
+        if (const auto declared = descriptors->GetMidiControllerParamId(controller, channelIndex)) {
+            id = *declared;
+            return kResultTrue;
+        }
+    }
+
+    const uint32_t first = descriptors->GetFirstMIDIHelper();
+    if (controller < 0 || controller >= kControllersPerChannel || first == ParameterDescriptors::kUnset)
+        return kResultFalse;
+    id = first + channelIndex * kControllersPerChannel + static_cast<uint32_t>(controller);
+    ControllerLog().LogArgs("midi", CLog::kDebug, "get midi assignment : cc ", controller, ", chan ", channelIndex,
+                            ", tag ", id);
+    return kResultTrue;
+}
+
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+{
+    // Listeners and the preset side run inside: no exception may reach the host.
+    try {
+        // TEMPORARY: the preset manager has no loading state yet; while a preset
+        // loads, host changes will answer "Preset is loading : do not process host event.".
+        ControllerLog().LogArgs("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", tag, ") ", value);
+        if (!(value >= 0.0) || value > 1.0)
+            return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;
+        const uint32_t first = FirstMidiHelper();
+        // Without helpers there is no helper range: every tag is an ordinary parameter.
+        if (first != ParameterDescriptors::kUnset && tag >= first && tag - first < kHelperCount)
+            return HandleHelperValue(tag, value, first);
+        return HandleHostValue(tag, value, first);
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", __LINE__, "\n", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "assert fail  => ", "false", "\n", "at file : ", kSourceName,
+                                ":", __LINE__, "\n");
+    }
+    return kResultFalse;
+}
+
+tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t firstHelper)
+{
+    // TEMPORARY: the preset browser controller is told about MIDI activity once it exists.
+    if (VstParam* helper = FindVstParameter(tag))
+        helper->SetNormalizedAndMirror(value);
+    const int channel = static_cast<int>((tag - firstHelper) / kControllersPerChannel);
+    const int controller = static_cast<int>((tag - firstHelper) % kControllersPerChannel);
+
+    const bool rpnController = MidiRPN::IsRpnController(controller);
+    ControllerLog().LogArgs("midi", rpnController ? CLog::kDebug : CLog::kInfo, "setParamNormalized: midi cc ",
+                            controller, " chan ", channel, " val ", ToFloat(value));
+    if (rpnController) {
+        const auto message =
+            MidiState().mRpn.Feed(controller, static_cast<uint8_t>(std::lround(value * 127.0)), channel);
+        if (message) {
+            uint32_t id = ParamIds::kInvalid;
+            ParamValue rpnValue;
+            if (!HandleRpnNrpn(id, rpnValue, *message) || id == ParamIds::kInvalid)
+                return kResultFalse;
+            SetParamValue(kSourceRpn, id, rpnValue);
+            return kResultOk;
+        }
+    }
+
+    if (controller == kBankSelectMsb || controller == kBankSelectLsb) {
+        ControllerLog().LogArgs("midi", CLog::kNotice,
+                                controller == kBankSelectMsb ? "Midi message catch to select a playlist "
+                                                             : "Midi message catch to select a song ",
+                                controller, " chan ", channel, " val ", value);
+        // TEMPORARY: the playlist (MSB) or song (LSB) number round(value x 127)
+        // is selected in the preset browser controller once the preset manager has one.
+        return kResultOk;
+    }
+    return HandleAssignedController(tag, value, controller, channel);
+}
+
+tresult BaseController::HandleAssignedController(uint32_t tag, double value, int controller, int channel)
+{
+    LearnMidiController(controller, channel);
+    if (IsMidiLearnActive())
+        return kResultOk;
+
+    MidiConfigManager& config = MidiState().mConfig;
+    const JuceOndrelLib::MidiAssignmentRecord assignment = config.FindAssignment(controller, channel, true);
+    if (!assignment.mFound) {
+        if (!MidiRPN::IsRpnController(controller))
+            ControllerLog().LogArgs("midi", CLog::kInfo, " Param midi ", tag, " not assigned");
+        return kResultOk;
+    }
+    const auto target = static_cast<uint32_t>(assignment.mParamId);
+    // An endless encoder on a browse parameter: set its helper back to the centre so the next step shows again.
+    for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
+        const uint64_t browse = GetReservedVstParamId(index, 0);
+        if (OptionalParamId::IsFound(browse) && static_cast<uint32_t>(OptionalParamId::IdOf(browse)) == target)
+            if (VstParam* helper = FindVstParameter(tag))
+                helper->SetNormalizedAndMirror(0.5);
+    }
+
+    const float span = assignment.mMax - assignment.mMin;
+    float x = assignment.mMin + ToFloat(value) * span;
+    const int32_t mode = assignment.mTakeoverMode;
+    if (mode == MidiConfigManager::kTakeoverRelativeEncoder)
+        config.ConvertControllerValue(MidiConfigManager::kCurrentConfig, controller, channel, mode, x, x);
+
+    const ParamInterface* parameter = GetParamInterface(target);
+    if (!parameter->GetValue().IsFloat())
+        return kResultFalse;
+    const float current = parameter->GetValue().GetFloat();
+
+    bool applied = true;
+    if (assignment.mRelative) {
+        x = std::clamp(current + (ToFloat(value) - kRelativeCentre) * span, assignment.mMin, assignment.mMax);
+    } else if (mode != MidiConfigManager::kTakeoverRelativeEncoder) {
+        float taken = current;
+        applied = config.ConvertControllerValue(MidiConfigManager::kCurrentConfig, controller, channel, mode, taken, x);
+        if (mode != MidiConfigManager::kTakeoverImmediate || x != current) {
+            // The GUI shows where the hardware control stands.
+            ParamValue shown = ParamValue::FromFloat(x);
+            SetParamValue(kSourceDisplayOnly, target, shown);
+        }
+        if (applied)
+            x = taken;
+    }
+    if (applied && !(assignment.mSkipUnchanged && x == current)) {
+        ParamValue moved = ParamValue::FromFloat(x);
+        SetParamValue(kSourceMidi, target, moved);
+    }
+    // TEMPORARY: the hardware controller's value display (tooltips, message
+    // display, ShowMidiControlValue) joins with the hardware-controller subsystem.
+    return kResultOk;
+}
+
+tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t firstHelper)
+{
+    if (HandleProgramChange(tag, GetGlobalInputMidiChannel(), ToFloat(value)))
+        return kResultOk;
+
+    // The helpers of the controllers assigned to tag forget their last value,
+    // so the next controller message applies even when it repeats the last one.
+    if (firstHelper != ParameterDescriptors::kUnset) {
+        for (const auto& [controller, channel] :
+             MidiState().mConfig.CollectParamAssignments(MidiConfigManager::kCurrentConfig, static_cast<int32_t>(tag))) {
+            ControllerLog().LogArgs("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ",
+                                    tag, " cc ", controller, " chan ", channel);
+            ParamValue unknown = ParamValue::FromFloat(-1.0f);
+            SetParamValue(kSourceHost, firstHelper + static_cast<uint32_t>(channel * kControllersPerChannel + controller),
+                          unknown);
+        }
+    }
+
+    if (GetParamNormalizedValue(tag) == ToFloat(value)) {
+        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (equal value) ",
+                                value);
+        return kResultOk;
+    }
+    if (tag == mEditedParamId) {
+        // The user's gesture wins over the host.
+        ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
+                                value);
+        return kResultOk;
+    }
+    auto* parameter = dynamic_cast<VstParam*>(parameters.getParameter(tag));
+    if (parameter == nullptr)
+        return kResultFalse;
+    parameter->SetNormalizedAndMirror(value);
+    ParamValue hostValue = ParamValue::FromFloat(ToFloat(value));
+    SetParamValue(kSourceHost, tag, hostValue);
+    return kResultOk;
+}
+
+Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
+{
+    const VstParam* parameter = FindVstParameter(tag);
+    if (parameter == nullptr)
+        return 0.0;
+    // A helper's -1 ("no value yet") is no normalised value: the host sees 0.
+    return std::clamp(static_cast<double>(parameter->GetValue().GetFloat()), 0.0, 1.0);
+}
+
+bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
+{
+    const uint32_t part = ParamIds::GetPart(tag);
+    if (tag == ParamIds::kInvalid || part >= static_cast<uint32_t>(kSlotCount))
+        return false;
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[LookupSlotTable()][part].mInstrumentId);
+    const uint32_t record = ParamIds::IsInternal(tag) ? ParamIds::kInternalFlag | ParamIds::GetIndex(tag)
+                                                      : ParamIds::GetIndex(tag);
+    if (descriptors == nullptr || (descriptors->GetDescriptor(record).mVstFlags & VstFlags::kProgramChange) == 0)
+        return false;
+    const uint64_t base = GetReservedVstParamId(kProgramChangeIndex, 0);
+    if (!OptionalParamId::IsFound(base))
+        return false;
+    const int64_t channel = static_cast<int64_t>(tag) - OptionalParamId::IdOf(base);
+    ControllerLog().LogArgs("midi", CLog::kNotice, "Program Change message catch to select a preset chan ", channel,
+                            " val ", value);
+    if (globalInputChannel != 0 && globalInputChannel != channel + 1)
+        return false;
+    // TEMPORARY: preset number round(value x 127) of the current playlist song is
+    // selected in the preset browser controller once the preset manager has one.
+    return true;
+}
+
+bool BaseController::HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message)
+{
+    const JuceOndrelLib::MidiAssignmentConfig& config =
+        MidiState().mConfig.GetConfig(MidiConfigManager::kFallbackConfig);
+    if (config.mName.empty())
+        return false;
+    const auto& table = message.mIsNrpn != 0 ? config.mNrpnTargets : config.mRpnTargets;
+    const auto found = table.find(JuceOndrelLib::MidiAssignmentConfig::RpnKey(message.mChannel, message.mNumber));
+    if (found == table.end())
+        return false;
+    id = static_cast<uint32_t>(found->second);
+    const float normalized = std::min(static_cast<float>(message.mValue) / 16383.0f, 1.0f);
+    ControllerLog().LogArgs("midi", CLog::kNotice, "midi ", message.mIsNrpn != 0 ? "NRPN " : "RPN ", message.mNumber,
+                            " val ", normalized);
+    value.SetFloat(normalized);
+    return true;
+}
+
+VstParam* BaseController::FindVstParameter(uint32_t id)
+{
+    if (id == ParamIds::kInvalid || ParamIds::IsInternal(id) || ParamIds::GetPart(id) >= static_cast<uint32_t>(kSlotCount))
+        return nullptr;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), static_cast<int>(ParamIds::GetPart(id)));
+    return dynamic_cast<VstParam*>(GetParamFromId(slotData, id));
+}
+
+std::optional<BaseController::ParamValueRecord> BaseController::GetParamValueRecord(uint32_t id)
+{
+    if (id == ParamIds::kInvalid || ParamIds::GetPart(id) >= static_cast<uint32_t>(kSlotCount))
+        return std::nullopt;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), static_cast<int>(ParamIds::GetPart(id)));
+    const ParamInterface* parameter = GetParamFromId(slotData, id);
+    if (parameter == nullptr || parameter->GetValue().IsFloat())
+        return std::nullopt;
+    return ParamValueRecord{parameter->GetValue().GetData(), parameter->GetValue().GetSize()};
+}
+
+} // namespace Ondrel::WrapperLib

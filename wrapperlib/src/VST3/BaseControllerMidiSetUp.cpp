@@ -1,0 +1,153 @@
+// Start-up of the MIDI side: host category, MIDI configurations, the MIDI
+// controller the plug-in talks to, and the host-specific MIDI output rule.
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "VST3/BaseControllerMidiState.h"
+#include "VST3/ControllerLog.h"
+#include "VST3/HostDetection.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Steinberg;
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+// Reserved internal parameter indices (part 0).
+constexpr int kMidiControllerIndex = 7;           // "MIDI Controller"
+constexpr int kFilterDisplayIndex = 12;           // "Hardware ClaveroMk2 Filter Display"
+constexpr int kGlobalInputMidiChannelIndex = 24;  // "GlobalInputMidiChannel"
+constexpr int32_t kHostKindDigitalPerformer = 14;
+const char* const kGenericMidiController = "Generic MIDI Controller";
+
+} // namespace
+
+int32_t BaseController::HostCategoryOfKind(int32_t kind)
+{
+    struct Range {
+        int32_t first;
+        int32_t last;
+        int32_t category;
+    };
+    static constexpr Range kCategories[] = {
+        {1, 4, 1}, {7, 7, 2}, {15, 15, 3}, {22, 27, 4}, {11, 12, 5}, {38, 38, 6},
+        {13, 13, 7}, {18, 18, 8}, {16, 16, 9}, {21, 21, 10}, {14, 14, 11},
+    };
+    for (const Range& range : kCategories)
+        if (kind >= range.first && kind <= range.last)
+            return range.category;
+    return 0;
+}
+
+int32_t BaseController::GetHostKind() const
+{
+    const ControllerMidiState* state = MidiStateIfAny();
+    return state != nullptr ? state->mHostKind : 0;
+}
+
+bool BaseController::IsEngineMidiOutputForwarded() const
+{
+    const ControllerMidiState* state = MidiStateIfAny();
+    return state == nullptr || state->mForwardEngineMidiOutput;
+}
+
+std::string BaseController::GetChosenMidiControllerName() const
+{
+    const ControllerMidiState* state = MidiStateIfAny();
+    return state != nullptr ? state->mChosenControllerName : std::string();
+}
+
+std::string BaseController::ChooseMidiControllerName(const std::vector<std::string>& connected,
+                                                     const std::string& preference, const std::string& defaultName)
+{
+    if (connected.empty())
+        return JuceOndrelLib::MidiConfigManager::IsGenericControllerName(preference) ? preference
+                                                                                     : kGenericMidiController;
+    if (connected.size() == 1 || preference.empty())
+        return connected.front();
+    return defaultName;
+}
+
+void BaseController::SetUpMidiAndHardware()
+{
+    ControllerMidiState& state = MidiState();
+    state.mHostKind = HostDetection::GetHostType();
+    SetHostCategory(HostCategoryOfKind(state.mHostKind));
+    ControllerLog().LogArgs("init", CLog::kNotice, "Host kind ", state.mHostKind, ", host category ",
+                            GetHostCategory());
+
+    // TEMPORARY: the editor binding keeps the global input channel current from
+    // "GlobalInputMidiChannel"; until it exists the start-up reads the item once.
+    if (HasReservedInternalParam(kGlobalInputMidiChannelIndex, 0)) {
+        const ParamInterface* channel = GetReservedInternalParamInterface(kGlobalInputMidiChannelIndex, 0);
+        const size_t items = channel->GetItemCount();
+        if (items >= 2 && channel->GetValue().IsFloat())
+            state.mGlobalInputMidiChannel = static_cast<int32_t>(
+                std::lround(std::clamp(channel->GetValue().GetFloat(), 0.0f, 1.0f) * static_cast<float>(items - 1)));
+    }
+
+    state.mConfig.LoadPrefMidiFiles(true);
+    state.mConfig.SetStartUpDone(true);
+    if (!mControllersPrefMidiXML.empty()) {
+        // TEMPORARY: the fallback configurations and the hardware-controller
+        // definitions of the controllers file (and which of them are connected)
+        // are read by the MIDI output subsystem; until it exists none is known.
+        ChooseMidiController({}, "");
+        // TEMPORARY: the hardware-controller manager refreshes its browser state here once it exists.
+    }
+    // TEMPORARY: the hardware-controller manager sends the soft connect here once it exists.
+}
+
+void BaseController::ChooseMidiController(const std::vector<std::string>& connected, const std::string& defaultName)
+{
+    if (!HasReservedInternalParam(kMidiControllerIndex, 0))
+        return;
+    std::string preference;
+    mSlotTables[0][0].mPreferences.GetGuiString("MidiController", preference);
+    ControllerMidiState& state = MidiState();
+    state.mChosenControllerName = ChooseMidiControllerName(connected, preference, defaultName);
+
+    const auto id = static_cast<uint32_t>(OptionalParamId::IdOf(GetReservedInternalParamId(kMidiControllerIndex, 0)));
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId);
+    const ItemList* items = descriptors != nullptr
+                                ? descriptors->GetDescriptor(ParamIds::kInternalFlag | ParamIds::GetIndex(id)).mItemList
+                                : nullptr;
+    if (items == nullptr)
+        return;
+    const auto& names = items->mItemNames;
+    const auto found = std::find(names.begin(), names.end(), state.mChosenControllerName);
+    if (found == names.end())
+        return;
+    const auto index = static_cast<float>(found - names.begin());
+    ParamValue value = ParamValue::FromFloat(names.size() > 1 ? index / static_cast<float>(names.size() - 1) : 0.0f);
+    SetParamValue(kSourceController, id, value);
+    state.mConfig.GetConfigIndex(state.mChosenControllerName);
+}
+
+void BaseController::ResetHardwareFilterDisplay()
+{
+    // TEMPORARY: the preset manager's reserved-parameter setter does this once it
+    // exists; until then the first item is set through the setter directly.
+    const uint64_t display = GetReservedInternalParamId(kFilterDisplayIndex, 0);
+    if (!OptionalParamId::IsFound(display))
+        return;
+    ParamValue first = ParamValue::FromFloat(0.0f);
+    SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(display)), first);
+}
+
+void BaseController::ApplyHostMidiOutputRule()
+{
+    if (GetHostKind() != kHostKindDigitalPerformer)
+        return;
+    MidiState().mForwardEngineMidiOutput = false;
+    // TEMPORARY: the processing set-up hands this to its data manager
+    // (ProcessDataManager::SetMidiOutputEnabled) once the audio path is on main.
+    ControllerLog().LogArgs("midi", CLog::kNotice, "Engine MIDI output is not sent to this host");
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Midi/MidiConfigManager.h"
+#include "Midi/MidiRPN.h"
+#include "VST3/BaseController.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Ondrel::WrapperLib {
+
+// The controller's MIDI side: the configuration store, the RPN/NRPN assembler
+// and what the start-up learnt about the host. Message thread.
+struct BaseController::ControllerMidiState {
+    JuceOndrelLib::MidiConfigManager mConfig;
+    JuceOndrelLib::MidiRPN mRpn;
+    int32_t mGlobalInputMidiChannel = 0;
+    int32_t mHostKind = 0;
+    bool mForwardEngineMidiOutput = true;
+    std::string mChosenControllerName;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,384 @@
+// The host's MIDI path through the controller with the instrument's own
+// contents file: controller assignments, host values, the MIDI CC helpers with
+// assignments, MIDI learn, RPN/NRPN and program change.
+#include "ControllerSetterTestSupport.h"
+
+#include "Midi/MidiConfigManager.h"
+#include "Midi/MidiRPN.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParamIds.h"
+#include "VST3/BaseController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::InstrumentParamDescArray;
+using Ondrel::WrapperLib::ParamValue;
+using Ondrel::JuceOndrelLib::MidiConfigManager;
+namespace OptionalParamId = Ondrel::WrapperLib::OptionalParamId;
+
+namespace {
+
+constexpr int kHelpersPerChannel = 130;
+
+// A started controller (the test's thread is its message thread) with the
+// instrument's MIDI CC helpers.
+class ControllerMidiMapping : public StartedController {
+protected:
+    void SetUp() override
+    {
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("midi", CLog::kDebug);
+        StartedController::SetUp();
+        mFirstHelper = Descriptors().GetFirstMIDIHelper();
+        ASSERT_NE(mFirstHelper, Ondrel::WrapperLib::ParameterDescriptors::kUnset);
+        mKnob = FindPlainKnob();
+    }
+    BaseController& Controller() const { return *mController; }
+    static Ondrel::WrapperLib::ParameterDescriptors& Descriptors()
+    {
+        return CSingleton<InstrumentParamDescArray>::GetInstance()->At(BaseController::kOwnInstrumentId);
+    }
+    uint32_t ReservedInternal(int index) const
+    {
+        const uint64_t word = Controller().GetReservedInternalParamId(index, 0);
+        EXPECT_TRUE(OptionalParamId::IsFound(word)) << index;
+        return static_cast<uint32_t>(OptionalParamId::IdOf(word));
+    }
+    uint32_t Helper(int controller, int channel) const
+    {
+        return mFirstHelper + static_cast<uint32_t>(channel * kHelpersPerChannel + controller);
+    }
+    // The first automatable host knob (a float without items) of the instrument from id first on.
+    uint32_t FindPlainKnob(uint32_t first = 0) const
+    {
+        const auto& records = Descriptors().GetVstDescriptors();
+        for (uint32_t id = first; id < records.size(); ++id) {
+            const auto& record = records[id];
+            if ((record.mVstFlags & Ondrel::WrapperLib::VstFlags::kCanAutomate) != 0 && record.mItemList == nullptr &&
+                record.mDefaultValue.IsFloat() && record.mDefaultValue.GetFloat() < 0.9f)
+                return id;
+        }
+        ADD_FAILURE() << "no plain knob";
+        return 0;
+    }
+    void SetInternal(int index, float value)
+    {
+        ParamValue stored = ParamValue::FromFloat(value);
+        Controller().SetParamValue(BaseController::kSourceController, ReservedInternal(index), stored);
+    }
+    // The host's restart requests so far.
+    size_t Restarts() const
+    {
+        size_t count = 0;
+        for (const std::string& call : mHandler.Calls())
+            count += call.rfind("restart ", 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+    uint32_t mFirstHelper = 0;
+    uint32_t mKnob = 0;
+};
+
+TEST_F(ControllerMidiMapping, AssignmentAnswersTheDeclaredParameterOrTheHelper)
+{
+    const uint32_t allNotesOff = IdOf("VST3_CtrlAllNotesOff");
+    struct Case {
+        int32 bus;
+        int16 channel;
+        int16 controller;
+        tresult result;
+        uint32_t id;
+    };
+    const Vst::ParamID untouched = 0xABCDEF;
+    for (const Case& c : {Case{0, 0, 1, kResultTrue, Helper(1, 0)},
+                          Case{0, 3, 1, kResultTrue, Helper(1, 3)},
+                          Case{0, 15, 129, kResultTrue, Helper(129, 15)},
+                          Case{0, 0, 128, kResultTrue, Helper(128, 0)},
+                          Case{0, 0, 123, kResultTrue, allNotesOff},
+                          Case{0, 9, 123, kResultTrue, allNotesOff},
+                          Case{1, 0, 123, kResultTrue, Helper(123, 0)}, // other buses skip the instrument's table
+                          Case{0, 16, 1, kResultFalse, untouched},
+                          Case{0, -1, 1, kResultFalse, untouched},
+                          Case{0, 0, 130, kResultFalse, untouched},
+                          Case{0, 0, -1, kResultFalse, untouched}}) {
+        Vst::ParamID id = untouched;
+        EXPECT_EQ(Controller().getMidiControllerAssignment(c.bus, c.channel, c.controller, id), c.result)
+            << c.bus << "/" << c.channel << "/" << c.controller;
+        EXPECT_EQ(id, c.id) << c.bus << "/" << c.channel << "/" << c.controller;
+    }
+    EXPECT_TRUE(mLog.Contains("get midi assignment : cc 1, chan 3, tag " + std::to_string(Helper(1, 3))));
+
+    // Listening to MIDI channel 2 only: every other channel is refused.
+    Controller().SetGlobalInputMidiChannel(2);
+    Vst::ParamID id = 0;
+    EXPECT_EQ(Controller().getMidiControllerAssignment(0, 0, 1, id), kResultFalse);
+    EXPECT_EQ(Controller().getMidiControllerAssignment(0, 1, 1, id), kResultTrue);
+    EXPECT_EQ(id, Helper(1, 1));
+}
+
+TEST_F(ControllerMidiMapping, NothingIsAssignedBeforeTheStartUp)
+{
+    FUnknown* fresh = BaseController::CreateInstance(nullptr);
+    auto* mapping = static_cast<BaseController*>(static_cast<Vst::IEditController*>(fresh));
+    Vst::ParamID id = 0;
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 1, id), kResultFalse);
+    EXPECT_EQ(mapping->getParamNormalized(0), 0.0);
+    fresh->release();
+}
+
+TEST_F(ControllerMidiMapping, HostValuesRoundTripAndOutOfRangeValuesAreRefused)
+{
+    BaseController& controller = Controller();
+    ASSERT_EQ(controller.setParamNormalized(mKnob, 0.25), kResultOk);
+    EXPECT_EQ(controller.getParamNormalized(mKnob), 0.25);
+    EXPECT_EQ(controller.GetParamNormalizedValue(mKnob), 0.25f);
+    EXPECT_TRUE(mLog.Contains("Controller::setParamNormalized(cc:" + std::to_string(mKnob) + ") 0.25"));
+
+    EXPECT_EQ(controller.setParamNormalized(mKnob, 0.25), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" setParamNormalized " + std::to_string(mKnob) + "] IGNORED (equal value) 0.25"));
+
+    struct Case {
+        double value;
+        tresult result;
+    };
+    for (const Case& c : {Case{1.5, kResultFalse}, Case{-0.5, kResultFalse}, Case{-1.0, kResultOk},
+                          Case{std::numeric_limits<double>::quiet_NaN(), kResultOk},
+                          Case{std::numeric_limits<double>::infinity(), kResultFalse}}) {
+        EXPECT_EQ(controller.setParamNormalized(mKnob, c.value), c.result) << c.value;
+        EXPECT_EQ(controller.getParamNormalized(mKnob), 0.25) << c.value; // nothing reached the parameter
+    }
+
+    // Ids without a host parameter: refused, and read as 0.
+    const auto unknown = static_cast<Vst::ParamID>(Descriptors().GetVstDescriptors().size() + 10);
+    EXPECT_EQ(controller.setParamNormalized(unknown, 0.5), kResultFalse);
+    EXPECT_EQ(controller.getParamNormalized(unknown), 0.0);
+    EXPECT_EQ(controller.getParamNormalized(ReservedInternal(2)), 0.0); // internal: not the host's
+    EXPECT_EQ(controller.getParamNormalized(Ondrel::WrapperLib::ParamIds::kInvalid), 0.0);
+    EXPECT_EQ(controller.FindVstParameter(Ondrel::WrapperLib::ParamIds::Make(3, 0, false)), nullptr);
+}
+
+TEST_F(ControllerMidiMapping, HelperMovesTheAssignedParameterWithinItsRange)
+{
+    struct Case {
+        const char* what;
+        float minimum;
+        float maximum;
+        bool relative;
+        double controllerValue;
+        float expected;
+    };
+    const float step = 1.0f / 127.0f;
+    for (const Case& c : {Case{"full range", 0.0f, 1.0f, false, 64.0 / 127.0, 64.0f * step},
+                          Case{"narrowed range", 0.3f, 0.7f, false, 1.0, 89.0f * step},
+                          Case{"narrowed range, bottom", 0.3f, 0.7f, false, 0.0, 38.0f * step},
+                          Case{"relative step up", 0.0f, 1.0f, true, 65.0 / 127.0, 0.5f + step},
+                          Case{"relative step down", 0.0f, 1.0f, true, 62.0 / 127.0, 0.5f - 2.0f * step}}) {
+        MidiConfigManager& config = Controller().GetMidiConfigManager();
+        ASSERT_TRUE(config.SetMIDICCAssigned(static_cast<int32_t>(mKnob), 1, 0, MidiConfigManager::kCurrentConfig));
+        config.SetAssignmentRange(1, 0, MidiConfigManager::kCurrentConfig, c.minimum, c.maximum);
+        config.SetAssignmentRelative(c.relative, 1, 0, MidiConfigManager::kCurrentConfig);
+        ASSERT_EQ(Controller().setParamNormalized(mKnob, 0.5), kResultOk);
+
+        EXPECT_EQ(Controller().setParamNormalized(Helper(1, 0), c.controllerValue), kResultOk) << c.what;
+        EXPECT_NEAR(Controller().GetParamNormalizedValue(mKnob), c.expected, 1e-6) << c.what;
+        // The helper keeps the controller's last value.
+        EXPECT_FLOAT_EQ(Controller().GetParamNormalizedValue(Helper(1, 0)), static_cast<float>(c.controllerValue))
+            << c.what;
+        EXPECT_FLOAT_EQ(static_cast<float>(Controller().getParamNormalized(Helper(1, 0))),
+                        static_cast<float>(c.controllerValue))
+            << c.what;
+    }
+}
+
+TEST_F(ControllerMidiMapping, UnassignedControllersAndHostChangesOfAssignedParameters)
+{
+    BaseController& controller = Controller();
+    EXPECT_EQ(controller.setParamNormalized(Helper(20, 2), 0.5), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" Param midi " + std::to_string(Helper(20, 2)) + " not assigned"));
+
+    // Two controllers drive the knob; a host change of the knob makes both
+    // helpers forget their value, so the next message applies even if equal.
+    MidiConfigManager& config = controller.GetMidiConfigManager();
+    ASSERT_TRUE(config.SetMIDICCAssigned(static_cast<int32_t>(mKnob), 1, 0, MidiConfigManager::kCurrentConfig));
+    config.GetConfig(MidiConfigManager::kCurrentConfig).mAssignments[Ondrel::JuceOndrelLib::MidiAssignmentConfig::Key(7, 3)] =
+        Ondrel::JuceOndrelLib::MidiAssignment{static_cast<int32_t>(mKnob)};
+    ASSERT_EQ(controller.setParamNormalized(Helper(1, 0), 0.5), kResultOk);
+    ASSERT_EQ(controller.setParamNormalized(Helper(7, 3), 0.5), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(mKnob, 0.75), kResultOk);
+    EXPECT_EQ(controller.GetParamNormalizedValue(mKnob), 0.75f);
+    EXPECT_TRUE(mLog.Contains("] Unassigned param id " + std::to_string(mKnob) + " cc 1 chan 0"));
+    EXPECT_TRUE(mLog.Contains("] Unassigned param id " + std::to_string(mKnob) + " cc 7 chan 3"));
+    EXPECT_EQ(controller.GetParamNormalizedValue(Helper(1, 0)), -1.0f);
+    EXPECT_EQ(controller.GetParamNormalizedValue(Helper(7, 3)), -1.0f);
+    EXPECT_EQ(controller.getParamNormalized(Helper(7, 3)), 0.0); // the host never sees -1
+    EXPECT_EQ(controller.setParamNormalized(Helper(1, 0), 0.5), kResultOk);
+    EXPECT_EQ(controller.GetParamNormalizedValue(mKnob), 0.5f);
+}
+
+TEST_F(ControllerMidiMapping, WithoutHelpersNoControllerReachesOrdinaryParameters)
+{
+    // An instrument that declares no MIDI CC helpers.
+    Descriptors().SetFirstMIDIHelper(Ondrel::WrapperLib::ParameterDescriptors::kUnset);
+    BaseController& controller = Controller();
+    Vst::ParamID id = 0;
+    EXPECT_EQ(controller.getMidiControllerAssignment(0, 0, 1, id), kResultFalse);
+    EXPECT_EQ(controller.getMidiControllerAssignment(0, 0, 123, id), kResultTrue);
+    EXPECT_EQ(id, IdOf("VST3_CtrlAllNotesOff"));
+
+    // Low tags are ordinary parameters, not helpers of an index -1.
+    const uint32_t knob = FindPlainKnob(1);
+    ASSERT_LT(knob, 2079u);
+    EXPECT_EQ(controller.setParamNormalized(knob, 0.25), kResultOk);
+    EXPECT_EQ(controller.getParamNormalized(knob), 0.25);
+    EXPECT_EQ(controller.setParamNormalized(knob, 0.25), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" setParamNormalized " + std::to_string(knob) + "] IGNORED (equal value) 0.25"));
+    EXPECT_FALSE(mLog.Contains("setParamNormalized: midi cc"));
+
+    // An assignment of controller 1, channel 0 must not turn a host change of
+    // the knob into a write of -1 to the parameter at -1 + 1 = 0.
+    ASSERT_TRUE(controller.GetMidiConfigManager().SetMIDICCAssigned(static_cast<int32_t>(knob), 1, 0,
+                                                                     MidiConfigManager::kCurrentConfig));
+    const float first = controller.GetParamNormalizedValue(0);
+    EXPECT_EQ(controller.setParamNormalized(knob, 0.75), kResultOk);
+    EXPECT_EQ(controller.getParamNormalized(knob), 0.75);
+    EXPECT_EQ(controller.GetParamNormalizedValue(0), first);
+    EXPECT_FALSE(mLog.Contains("Unassigned param id"));
+}
+
+TEST_F(ControllerMidiMapping, MidiLearnAssignsTheMovedControllerAndTellsTheHost)
+{
+    BaseController& controller = Controller();
+    const int kAssign = 2, kSelected = 3, kChanged = 4;
+    SetInternal(kAssign, 1.0f);
+    SetInternal(kSelected, static_cast<float>(mKnob));
+    ASSERT_TRUE(controller.IsMidiLearnActive());
+    ASSERT_EQ(controller.MIDICCAssignmentParamChanged(), mKnob);
+    const float before = controller.GetParamNormalizedValue(mKnob);
+
+    const auto published = [&] {
+        const auto record = controller.GetParamValueRecord(ReservedInternal(kChanged));
+        EXPECT_TRUE(record.has_value());
+        std::vector<int32_t> fields(3);
+        if (record && record->mSize == 24)
+            std::memcpy(fields.data(), record->mData, 12);
+        return fields;
+    };
+    EXPECT_EQ(controller.setParamNormalized(Helper(74, 0), 0.9), kResultOk);
+    EXPECT_EQ(controller.GetParamForController(74, 0, 0), mKnob);
+    EXPECT_EQ(published(), (std::vector<int32_t>{static_cast<int32_t>(mKnob), 74, 0}));
+    EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kMidiCCAssignmentChanged)});
+    EXPECT_EQ(controller.GetParamNormalizedValue(mKnob), before); // learning moves nothing
+
+    // Another controller takes the selection over; the first loses it.
+    EXPECT_EQ(controller.setParamNormalized(Helper(75, 0), 0.9), kResultOk);
+    EXPECT_EQ(controller.GetParamForController(74, 0, 0), Ondrel::WrapperLib::ParamIds::kInvalid);
+    EXPECT_EQ(controller.GetParamForController(75, 0, 0), mKnob);
+    EXPECT_EQ(Restarts(), 2u);
+
+    // Moving the assigned controller again changes nothing and asks the host nothing.
+    EXPECT_EQ(controller.setParamNormalized(Helper(75, 0), 0.3), kResultOk);
+    EXPECT_EQ(Restarts(), 2u);
+
+    // With learn mode off the controller drives the parameter.
+    SetInternal(kAssign, 0.0f);
+    EXPECT_EQ(controller.setParamNormalized(Helper(75, 0), 0.4), kResultOk);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(mKnob), 0.4f);
+    EXPECT_EQ(controller.setParamNormalized(Helper(74, 0), 0.6), kResultOk);
+    EXPECT_FLOAT_EQ(controller.GetParamNormalizedValue(mKnob), 0.4f);
+
+    // Removing the assignments publishes controller and channel -1.
+    EXPECT_TRUE(controller.SetMIDICCAssigned(mKnob, -1, -1, 0, true));
+    EXPECT_EQ(published(), (std::vector<int32_t>{static_cast<int32_t>(mKnob), -1, -1}));
+    EXPECT_FALSE(controller.SetMIDICCAssigned(mKnob, -1, -1, 0, true)); // nothing left to remove
+    EXPECT_EQ(Restarts(), 3u);
+}
+
+TEST_F(ControllerMidiMapping, RpnAndNrpnSequencesReachTheirMappedTargets)
+{
+    BaseController& controller = Controller();
+    auto& hardware = controller.GetMidiConfigManager().GetConfig(MidiConfigManager::kFallbackConfig);
+    hardware.mName = "Test Controller";
+    hardware.mNrpnTargets[Ondrel::JuceOndrelLib::MidiAssignmentConfig::RpnKey(0, 130)] = static_cast<int32_t>(mKnob);
+
+    const auto send = [&](int controllerNumber, int value, int channel) {
+        return controller.setParamNormalized(Helper(controllerNumber, channel), value / 127.0);
+    };
+    EXPECT_EQ(send(99, 1, 0), kResultOk);
+    EXPECT_EQ(send(98, 2, 0), kResultOk);
+    EXPECT_EQ(send(6, 3, 0), kResultOk);
+    EXPECT_EQ(send(38, 4, 0), kResultOk);
+    EXPECT_NEAR(controller.GetParamNormalizedValue(mKnob), 388.0f / 16383.0f, 1e-7);
+    EXPECT_TRUE(mLog.Contains("midi NRPN 130 val "));
+    EXPECT_FALSE(mLog.Contains(" Param midi " + std::to_string(Helper(99, 0)) + " not assigned"));
+
+    // An RPN without a target is refused when it completes.
+    EXPECT_EQ(send(101, 0, 0), kResultOk);
+    EXPECT_EQ(send(100, 0, 0), kResultOk);
+    EXPECT_EQ(send(6, 1, 0), kResultOk);
+    EXPECT_EQ(send(38, 0, 0), kResultFalse);
+}
+
+TEST_F(ControllerMidiMapping, ProgramChangeParametersAreTakenByTheirChannel)
+{
+    BaseController& controller = Controller();
+    const uint64_t base = controller.GetReservedVstParamId(3, 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(base));
+    const auto channel0 = static_cast<uint32_t>(OptionalParamId::IdOf(base));
+    EXPECT_TRUE(controller.HandleProgramChange(channel0 + 4, 0, 0.5f));
+    EXPECT_TRUE(mLog.Contains("Program Change message catch to select a preset chan 4 val 0.5"));
+    EXPECT_TRUE(controller.HandleProgramChange(channel0 + 4, 5, 0.5f));
+    EXPECT_FALSE(controller.HandleProgramChange(channel0 + 4, 2, 0.5f));
+    EXPECT_FALSE(controller.HandleProgramChange(mKnob, 0, 0.5f));
+
+    // A handled program change leaves the parameter alone.
+    const float before = controller.GetParamNormalizedValue(channel0);
+    EXPECT_EQ(controller.setParamNormalized(channel0, 3.0 / 127.0), kResultOk);
+    EXPECT_EQ(controller.GetParamNormalizedValue(channel0), before);
+}
+
+TEST_F(ControllerMidiMapping, StartUpClassifiesTheHostAndKeepsTheEngineMidiOutput)
+{
+    BaseController& controller = Controller();
+    EXPECT_EQ(controller.GetHostKind(), 0); // the test executable is no known host
+    EXPECT_EQ(controller.GetHostCategory(), 0);
+    EXPECT_TRUE(controller.IsEngineMidiOutputForwarded());
+    EXPECT_TRUE(controller.GetMidiConfigManager().IsStartUpDone());
+    EXPECT_TRUE(mLog.Contains("Host kind 0, host category 0"));
+}
+
+TEST(ControllerMidiSetUp, HostCategoryOfEachHostKind)
+{
+    const std::vector<std::pair<int32_t, int32_t>> table = {
+        {0, 0},  {1, 1},  {2, 1},  {3, 1},   {4, 1},   {5, 0},  {7, 2},  {11, 5}, {12, 5}, {13, 7},
+        {14, 11}, {15, 3}, {16, 9}, {17, 0}, {18, 8}, {21, 10}, {22, 4}, {24, 4}, {27, 4}, {28, 0}, {38, 6}, {47, 0}};
+    for (const auto& [kind, category] : table)
+        EXPECT_EQ(BaseController::HostCategoryOfKind(kind), category) << kind;
+}
+
+TEST(ControllerMidiSetUp, MidiControllerChoice)
+{
+    struct Case {
+        std::vector<std::string> connected;
+        std::string preference;
+        std::string expected;
+    };
+    const std::string fallback = "Petrel mkII";
+    for (const Case& c : {Case{{}, "Generic 9 Knobs", "Generic 9 Knobs"},
+                          Case{{}, "Clavero Essential mk3", "Generic MIDI Controller"},
+                          Case{{}, "", "Generic MIDI Controller"},
+                          Case{{"Clavero Essential mk3"}, "Generic 9 Knobs", "Clavero Essential mk3"},
+                          Case{{"Clavero Essential mk3", "Petrel 3"}, "", "Clavero Essential mk3"},
+                          Case{{"Clavero Essential mk3", "Petrel 3"}, "Petrel 3", fallback}})
+        EXPECT_EQ(BaseController::ChooseMidiControllerName(c.connected, c.preference, fallback), c.expected)
+            << c.connected.size() << " " << c.preference;
+}
+
+} // namespace
