@@ -291,3 +291,21 @@ TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessa
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FLOAT_EQ(valueNow(), 0.875f);
 }
+
+TEST_F(ControllerState, ASavedStateAwaitingItsMessageIsWhatGetStateWrites)
+{
+    const auto ids = StateTestController::SavedHostParams(1);
+    ASSERT_EQ(ids.size(), 1u);
+    mController.Set(ids[0], 0.25f);
+    const std::string restoredState = mController.Save();
+    mController.Set(ids[0], 0.75f);
+    // From another thread the state message waits in the queue of this (message) thread.
+    std::thread host([&] { EXPECT_EQ(mController.Restore(restoredState), kResultOk); });
+    host.join();
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(ids[0])), 0.75f);
+    // A host saving right after restoring keeps the state it restored.
+    EXPECT_EQ(mController.Save(), restoredState);
+    Ondrel::WrapperLib::PluginMessageThread::DispatchPendingOnHostThread();
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(ids[0])), 0.25f);
+    EXPECT_EQ(mController.Save(), restoredState);
+}

@@ -552,6 +552,8 @@ private:
     std::unique_ptr<PresetManager, HostStateDeleter> mPresetManager;
     // Created on first use: a host may hand a state before the start-up.
     ControllerHostState& HostStateData();
+    // The stored host state while the state message has not applied it yet.
+    std::optional<PresetData> PendingHostState();
     // Start-up steps of the preset side.
     void CreatePresetManager();
     void ConfigurePresetBrowser();

@@ -16,6 +16,7 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using namespace Steinberg;
@@ -119,6 +120,16 @@ void BaseController::HostStateDeleter::operator()(PresetManager* manager) const
     delete manager;
 }
 
+std::optional<PresetData> BaseController::PendingHostState()
+{
+    if (!mHostState)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(mHostState->hostStateMutex);
+    if (mHostState->storedGeneration == mHostState->appliedGeneration)
+        return std::nullopt;
+    return mHostState->hostStateRecord;
+}
+
 ControllerHostState& BaseController::HostStateData()
 {
     if (!mHostState)
@@ -148,7 +159,8 @@ tresult PLUGIN_API BaseController::getState(IBStream* stream)
     try {
         if (stream == nullptr || !mPresetManager)
             throw std::runtime_error("no state to write");
-        PresetData record = BuildStateRecord();
+        const std::optional<PresetData> pending = PendingHostState();
+        PresetData record = pending ? *pending : BuildStateRecord();
         ControllerLog().LogArgs("state", CLog::kInfo, "[getState] Bank:", record.id.bank, " Preset:", record.id.name);
         const std::string text = PresetArchive::Write(record);
         int32 written = 0;
@@ -252,6 +264,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* stream)
     {
         std::lock_guard<std::mutex> lock(state.hostStateMutex);
         state.hostStateRecord = std::move(parsed);
+        ++state.storedGeneration;
     }
     state.hostStateReceived = true;
     PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
@@ -277,11 +290,17 @@ void BaseController::ApplyStoredHostState()
     ControllerHostState& state = HostStateData();
     // Applied from a copy: the host may hand the next state meanwhile.
     PresetData record;
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(state.hostStateMutex);
         record = state.hostStateRecord;
+        generation = state.storedGeneration;
     }
     setStateFromPresetData(record, true);
+    {
+        std::lock_guard<std::mutex> lock(state.hostStateMutex);
+        state.appliedGeneration = generation;
+    }
     // TEMPORARY: the saved MIDI controller and MIDI configuration are restored
     // here once the MIDI configuration store exists.
     ClearUndoAfterHostState();

@@ -3,6 +3,7 @@
 #include "Preset/PresetData.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace Ondrel::WrapperLib {
@@ -14,6 +15,11 @@ struct ControllerHostState {
     // the previous one: both hold the mutex (never the audio thread).
     PresetData hostStateRecord;
     std::mutex hostStateMutex;
+    // Numbers of the last stored and the last applied host state: while they
+    // differ, getState answers with the stored one, which the instance is
+    // about to take (a host saving right after restoring keeps its state).
+    uint64_t storedGeneration = 0;
+    uint64_t appliedGeneration = 0;
     // Parsed by setComponentState (one host arrangement); merged into the next host state.
     PresetData componentStateRecord;
     // Whether componentStateRecord came from a stream (never stored in an archive).
