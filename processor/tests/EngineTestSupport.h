@@ -2,6 +2,8 @@
 
 #include "SynthEngine.h"
 
+#include "../../basictools/tests/support/ToneAnalysis.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -84,10 +86,7 @@ private:
 
 inline float Peak(const std::vector<float>& samples, size_t from = 0)
 {
-    float peak = 0.0f;
-    for (size_t i = from; i < samples.size(); ++i)
-        peak = std::max(peak, std::fabs(samples[i]));
-    return peak;
+    return ToneAnalysis::PeakOf(samples, from);
 }
 
 } // namespace Ondrel::Processor::Testing

@@ -177,7 +177,11 @@ TEST_F(ControllerAudio, RendersC4AtItsPitchAtEveryRateAndBlockSize)
 
 TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
 {
-    CountingComponentHandler handler;
+    RecordingComponentHandler handler;
+    const auto latencyRestarts = [&handler] {
+        const auto calls = handler.Calls();
+        return std::count(calls.begin(), calls.end(), "restart " + std::to_string(Vst::kLatencyChanged));
+    };
     Controller()->setComponentHandler(&handler);
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f);
@@ -186,7 +190,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Start(192000.0, 512);
     const std::vector<float> unsupported = Render(512, 0.3);
     EXPECT_EQ(PeakOf(unsupported), 0.0f) << "silence, not the host's buffer contents";
-    EXPECT_EQ(handler.mLatencyRestarts, 1);
+    EXPECT_EQ(latencyRestarts(), 1);
     size_t messages = 0;
     for (const std::string& line : mLog.Lines())
         messages += line.find("Unsupported Sample Rate") != std::string::npos ? 1 : 0;
@@ -194,7 +198,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
 
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f) << "audio again once the rate is back in range";
-    EXPECT_EQ(handler.mLatencyRestarts, 1);
+    EXPECT_EQ(latencyRestarts(), 1);
     Controller()->setComponentHandler(nullptr);
 }
 
@@ -215,9 +219,8 @@ TEST_F(ControllerAudio, OutputsAreZeroedWhenNothingIsRendered)
 
 TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
 {
-    const auto& names = Ondrel::WrapperLib::ReservedParamIds::CommonNames();
-    const auto found = std::find_if(names.begin(), names.end(), [](const char* n) { return std::string(n) == "MidiEvent"; });
-    const uint64_t word = Controller()->GetCommonParamId(static_cast<int>(found - names.begin()), 0);
+    const uint64_t word =
+        Controller()->GetCommonParamId(Ondrel::WrapperLib::ReservedParamIds::CommonIndex("MidiEvent"), 0);
     if (!Ondrel::WrapperLib::OptionalParamId::IsFound(word))
         GTEST_SKIP() << "the instrument declares no MidiEvent parameter";
     const auto id = static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));

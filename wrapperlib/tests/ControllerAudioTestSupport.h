@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../basictools/tests/support/ToneAnalysis.h"
-#include "ControllerTestSupport.h"
+#include "ControllerSetterTestSupport.h"
 #include "HostProcessDataFakes.h"
 #include "InstrumentContentsCopy.h"
 #include "NamedHostApplication.h"
@@ -35,75 +35,6 @@ inline void OnMessageThread(const std::function<void()>& action)
         const_cast<std::function<void()>*>(&action));
 }
 
-// The host's event list of one block.
-class BlockEvents : public Steinberg::Vst::IEventList {
-public:
-    BlockEvents() { mEvents.reserve(64); }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::int32 PLUGIN_API getEventCount() override { return static_cast<Steinberg::int32>(mEvents.size()); }
-    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override
-    {
-        if (index < 0 || index >= getEventCount())
-            return Steinberg::kInvalidArgument;
-        e = mEvents[static_cast<size_t>(index)];
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& e) override
-    {
-        mEvents.push_back(e);
-        return Steinberg::kResultOk;
-    }
-    void NoteOn(int16_t pitch, float velocity = 0.8f, int32_t offset = 0, int16_t channel = 0)
-    {
-        Steinberg::Vst::Event e{};
-        e.type = Steinberg::Vst::Event::kNoteOnEvent;
-        e.sampleOffset = offset;
-        e.noteOn.channel = channel;
-        e.noteOn.pitch = pitch;
-        e.noteOn.velocity = velocity;
-        e.noteOn.noteId = -1;
-        mEvents.push_back(e);
-    }
-    void Clear() { mEvents.clear(); }
-
-private:
-    std::vector<Steinberg::Vst::Event> mEvents;
-};
-
-// The host's side of edits and restarts: counts what the plug-in asks for.
-class CountingComponentHandler : public Steinberg::Vst::IComponentHandler {
-public:
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
-    {
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
-    {
-        if ((flags & Steinberg::Vst::kLatencyChanged) != 0)
-            ++mLatencyRestarts;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler::iid, Steinberg::Vst::IComponentHandler)
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    int mLatencyRestarts = 0;
-};
-
 // A stereo output block (optionally with a stereo input) for process calls.
 struct StereoBlock {
     explicit StereoBlock(int32_t frames) : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames))
@@ -134,7 +65,7 @@ struct StereoBlock {
     std::vector<float> right;
     float* channels[2] = {left.data(), right.data()};
     Steinberg::Vst::AudioBusBuffers bus{};
-    BlockEvents events;
+    FakeEventList events;
     Steinberg::Vst::ProcessData data{};
 };
 
@@ -185,11 +116,11 @@ protected:
         std::vector<float> left;
         const auto blocks = static_cast<int>(std::ceil(seconds * mRate / blockSize));
         for (int n = 0; n < blocks; ++n) {
-            block.events.Clear();
+            block.events.mEvents.clear();
             block.data.inputParameterChanges = n == 0 ? &changes : nullptr;
             if (n == 0)
                 for (const int16_t note : notes)
-                    block.events.NoteOn(note);
+                    block.events.AddNoteOn(0, note, 0.8f);
             block.FillWithGarbage();
             EXPECT_EQ(Processor()->process(block.data), Steinberg::kResultOk);
             left.insert(left.end(), block.left.begin(), block.left.end());

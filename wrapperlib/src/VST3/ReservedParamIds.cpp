@@ -78,4 +78,25 @@ const std::array<const char*, ReservedParamIds::kMidiControllerCount>& ReservedP
     return names;
 }
 
+namespace {
+template <size_t Count>
+int IndexIn(const std::array<const char*, Count>& names, std::string_view name)
+{
+    for (size_t index = 0; index < Count; ++index)
+        if (name == names[index])
+            return static_cast<int>(index);
+    return -1;
+}
+} // namespace
+
+int ReservedParamIds::CommonIndex(std::string_view name)
+{
+    return IndexIn(CommonNames(), name);
+}
+
+int ReservedParamIds::InternalIndex(std::string_view name)
+{
+    return IndexIn(InternalNames(), name);
+}
+
 } // namespace Ondrel::WrapperLib
