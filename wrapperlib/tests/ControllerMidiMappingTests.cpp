@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -352,6 +354,30 @@ TEST_F(ControllerMidiMapping, StartUpClassifiesTheHostAndKeepsTheEngineMidiOutpu
     EXPECT_TRUE(controller.IsEngineMidiOutputForwarded());
     EXPECT_TRUE(controller.GetMidiConfigManager().IsStartUpDone());
     EXPECT_TRUE(mLog.Contains("Host kind 0, host category 0"));
+}
+
+// An instrument whose resources hold a controllers MIDI file: the start-up
+// chooses the MIDI controller the plug-in talks to.
+class ControllerMidiControllerChoice : public StartedController {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(mContents.Folder() + "/controllers");
+        std::ofstream(mContents.Folder() + "/controllers/controllers.prefmidi.xml") << "<rootnode/>\n";
+        StartedController::SetUp();
+    }
+};
+
+TEST_F(ControllerMidiControllerChoice, NoConnectedControllerChoosesTheGenericOne)
+{
+    EXPECT_FALSE(mController->GetControllersPrefMidiXML().empty());
+    EXPECT_EQ(mController->GetChosenMidiControllerName(), "Generic MIDI Controller");
+    // The choice is not among the "MIDI Controller" items (no controller definitions yet): left alone.
+    const uint64_t id = mController->GetReservedInternalParamId(7, 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(id));
+    const auto midiController = static_cast<uint32_t>(OptionalParamId::IdOf(id));
+    EXPECT_EQ(mController->GetParamNormalizedValue(midiController),
+              mController->GetParamInterface(midiController)->GetDefaultValue());
 }
 
 TEST(ControllerMidiSetUp, HostCategoryOfEachHostKind)
