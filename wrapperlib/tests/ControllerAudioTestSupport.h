@@ -35,38 +35,16 @@ inline void OnMessageThread(const std::function<void()>& action)
         const_cast<std::function<void()>*>(&action));
 }
 
-// A stereo output block (optionally with a stereo input) for process calls.
-struct StereoBlock {
-    explicit StereoBlock(int32_t frames) : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames))
-    {
-        bus.numChannels = 2;
-        bus.channelBuffers32 = channels;
-        data.numSamples = frames;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        data.inputEvents = &events;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-    }
+// A host block with a stereo output, as the controller tests render it.
+struct StereoBlock : FakeHostBlock {
+    using FakeHostBlock::FakeHostBlock;
     // Fills the outputs with what a host may leave in them.
     void FillWithGarbage()
     {
         std::fill(left.begin(), left.end(), 7.0f);
         std::fill(right.begin(), right.end(), -7.0f);
     }
-    float Peak() const
-    {
-        float peak = 0.0f;
-        for (size_t i = 0; i < left.size(); ++i)
-            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-        return peak;
-    }
-
-    std::vector<float> left;
-    std::vector<float> right;
-    float* channels[2] = {left.data(), right.data()};
-    Steinberg::Vst::AudioBusBuffers bus{};
-    FakeEventList events;
-    Steinberg::Vst::ProcessData data{};
+    float Peak() const { return std::max(ToneAnalysis::PeakOf(left), ToneAnalysis::PeakOf(right)); }
 };
 
 // A started instance of the instrument with its real engine, as a host sees it.
@@ -109,15 +87,15 @@ protected:
     {
         StereoBlock block(blockSize);
         // A steady pitch: the default patch's delayed vibrato off, as host automation in the first block.
-        FakeParamChanges changes;
         if (const auto vibrato = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
                 Ondrel::WrapperLib::BaseController::kOwnInstrumentId, "DEPTH_VIBRATO"))
-            changes.mQueues.emplace_back(*vibrato, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.0}});
+            block.changes.mQueues.emplace_back(*vibrato, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.0}});
         std::vector<float> left;
         const auto blocks = static_cast<int>(std::ceil(seconds * mRate / blockSize));
         for (int n = 0; n < blocks; ++n) {
             block.events.mEvents.clear();
-            block.data.inputParameterChanges = n == 0 ? &changes : nullptr;
+            if (n == 1)
+                block.changes.mQueues.clear();
             if (n == 0)
                 for (const int16_t note : notes)
                     block.events.AddNoteOn(0, note, 0.8f);
