@@ -163,6 +163,7 @@ void BaseController::RunTransitionStep()
 {
     PlugInsManager& manager = *mAudio->Manager();
     MixState& mix = mAudio->Mix();
+    mix.mHostKind = mHostCategory;
     mix.mParallel = mMultiCore ? 1 : 0;
     mix.mWaitForLoading = manager.GetWaitForAsyncLoad() ? 1 : 0;
     const uint32_t mode = manager.GetTransitionKind();
