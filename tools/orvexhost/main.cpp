@@ -5,17 +5,20 @@
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
-//   orvexhost state <bundle> [--set "Name=value"]...
+//   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 #include "HostCommandLine.h"
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -102,13 +105,9 @@ int Open(const HostCommandLine& line)
     return 0;
 }
 
-int Render(const HostCommandLine& line, bool withAutomation)
+// The --notes list: one note every quarter second, each held for 60 % of the length.
+void AddNotes(OfflineRenderer& renderer, const HostCommandLine& line, const OfflineRenderer::Settings& settings)
 {
-    PluginHostSession session;
-    const auto settings = RenderSettings(line);
-    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
-    OfflineRenderer renderer(*plugin, settings);
-
     const int velocity = static_cast<int>(line.NumberOption("velocity", 100));
     if (const auto notes = line.Option("notes")) {
         std::istringstream list(*notes);
@@ -116,6 +115,15 @@ int Render(const HostCommandLine& line, bool withAutomation)
         for (int index = 0; std::getline(list, note, ','); ++index)
             renderer.AddNote(std::stoi(note), velocity, 0.25 * index, settings.seconds * 0.6);
     }
+}
+
+int Render(const HostCommandLine& line, bool withAutomation)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    OfflineRenderer renderer(*plugin, settings);
+    AddNotes(renderer, line, settings);
     if (const auto midi = line.Option("midi"))
         if (!renderer.AddMidiFile(*midi))
             throw std::runtime_error("cannot read the MIDI file " + *midi);
@@ -142,34 +150,84 @@ int Render(const HostCommandLine& line, bool withAutomation)
     return 0;
 }
 
+// The notes of the command line rendered by one instance: its output levels.
+OfflineRenderer::Levels RenderNotes(juce::AudioPluginInstance& plugin, const HostCommandLine& line,
+                                    const OfflineRenderer::Settings& settings)
+{
+    OfflineRenderer renderer(plugin, settings);
+    AddNotes(renderer, line, settings);
+    return renderer.Render("");
+}
+
+// Within a relative tolerance (levels of two instances of one process differ in
+// their last digits: the engine keeps process-wide state between renders).
+bool Alike(float first, float second, float tolerance)
+{
+    return std::abs(first - second) <= tolerance * std::max(std::abs(first), std::abs(second));
+}
+
+// Waits (up to two seconds) until the edit controller holds the value: JUCE's
+// host hands values over from a timer of its message loop, and the plug-in
+// applies a restored state on its own message thread.
+bool WaitForControllerValue(juce::AudioPluginInstance& plugin, const std::string& name, double value)
+{
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        OfflineRenderer::PumpMessages();
+        if (std::abs(OfflineRenderer::ReadControllerValue(plugin, name) - value) < 1e-6)
+            return true;
+        juce::Thread::sleep(5);
+    }
+    return false;
+}
+
 int State(const HostCommandLine& line)
 {
     PluginHostSession session;
     const auto settings = RenderSettings(line);
     auto original = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    std::vector<ParameterSetting> settingsList;
     for (const std::string& text : line.Options("set")) {
         const ParameterSetting setting = ParseSetting(text);
         auto* parameter = OfflineRenderer::FindParameter(*original, setting.name);
         if (parameter == nullptr)
             throw std::invalid_argument("the plug-in has no parameter named \"" + setting.name + "\"");
         parameter->setValueNotifyingHost(setting.value);
+        settingsList.push_back(setting);
     }
+    for (const ParameterSetting& setting : settingsList)
+        if (!WaitForControllerValue(*original, setting.name, setting.value))
+            throw std::runtime_error("the plug-in did not take the value of " + setting.name);
     juce::MemoryBlock saved;
     original->getStateInformation(saved);
 
     auto restored = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
     restored->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    for (const ParameterSetting& setting : settingsList)
+        WaitForControllerValue(*restored, setting.name, setting.value);
     juce::MemoryBlock again;
     restored->getStateInformation(again);
 
+    // The edit controllers' own values: the host's copies follow only what the plug-in reports.
     int differing = 0;
-    for (int i = 0; i < original->getParameters().size() && i < restored->getParameters().size(); ++i)
-        if (original->getParameters()[i]->getValue() != restored->getParameters()[i]->getValue())
+    for (auto* parameter : original->getParameters()) {
+        const std::string name = parameter->getName(1024).toStdString();
+        if (OfflineRenderer::ReadControllerValue(*original, name) != OfflineRenderer::ReadControllerValue(*restored, name))
             ++differing;
-    const bool identical = saved == again && differing == 0;
+    }
+    bool identical = saved == again && differing == 0;
     std::cout << "state: " << saved.getSize() << " bytes\n"
               << "parameters differing: " << differing << "\n"
               << "restored: " << (identical ? "identical" : "different") << "\n";
+    if (line.Option("notes")) {
+        // The same notes through both instances: the restored one must sound the same.
+        const OfflineRenderer::Levels first = RenderNotes(*original, line, settings);
+        const OfflineRenderer::Levels second = RenderNotes(*restored, line, settings);
+        const bool sameAudio = first.samples == second.samples && first.rms > 0.0f && Alike(first.rms, second.rms, 0.01f)
+                               && Alike(first.peak, second.peak, 0.02f);
+        std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
+                    first.peak, second.peak, first.rms, second.rms);
+        identical = identical && sameAudio;
+    }
     return identical ? 0 : 1;
 }
 

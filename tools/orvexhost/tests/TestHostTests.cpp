@@ -61,11 +61,17 @@ TEST(TestHost, AutomateNamesAnUnknownParameter)
         << run.output;
 }
 
+// Values set through the host are saved, restored into a new instance, saved
+// again unchanged, and the restored instance plays the same notes at the same levels.
 TEST(TestHost, StateRoundTripsIntoANewInstance)
 {
-    const CommandRun run = Host("state " + kBundle);
+    const CommandRun run = Host("state " + kBundle +
+                                " --set VOLUME_GENERAL=0.25 --set TUNE_GENERAL=0.625 --notes 48,55 --seconds 0.5");
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("state: 0 bytes"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("restored: identical\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
 }
 
 TEST(TestHost, BadCommandLinesGetTheUsage)
