@@ -68,6 +68,19 @@ protected:
         Browser().SetPlaylistController(std::move(playlists));
         return kept;
     }
+    // The first saved host parameter, and the state saved after setting it to each value in turn.
+    std::vector<std::string> StatesWith(uint32_t& id, std::initializer_list<float> values) const
+    {
+        const auto ids = StateTestController::SavedHostParams(1);
+        EXPECT_EQ(ids.size(), 1u);
+        id = ids.empty() ? 0 : ids[0];
+        std::vector<std::string> states;
+        for (const float value : values) {
+            mController.Set(id, value);
+            states.push_back(mController.Save());
+        }
+        return states;
+    }
     PresetBrowserController& Browser() const
     {
         return mController.Get().GetPresetManager()->GetPresetBrowserController();
@@ -146,12 +159,10 @@ TEST_F(ControllerState, AShortWriteIsAFailure)
 
 TEST_F(ControllerState, SetStateAnswersPerStreamAndAppliesOnlyWholeArchives)
 {
-    const auto ids = StateTestController::SavedHostParams(2);
-    ASSERT_EQ(ids.size(), 2u);
-    mController.Set(ids[0], 0.125f);
-    const std::string a = mController.Save();
-    mController.Set(ids[0], 0.875f);
-    const std::string b = mController.Save();
+    uint32_t id = 0;
+    const auto states = StatesWith(id, {0.125f, 0.875f});
+    const std::string& a = states[0];
+    const std::string& b = states[1];
 
     struct Case {
         const char* what;
@@ -171,9 +182,9 @@ TEST_F(ControllerState, SetStateAnswersPerStreamAndAppliesOnlyWholeArchives)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mController.Set(ids[0], 0.5f);
+        mController.Set(id, 0.5f);
         EXPECT_EQ(mController.Restore(c.bytes), c.result);
-        EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(ids[0])), c.value);
+        EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(id)), c.value);
         if (c.log != nullptr)
             EXPECT_TRUE(mLog.Contains(c.log));
     }
@@ -294,18 +305,15 @@ TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessa
 
 TEST_F(ControllerState, ASavedStateAwaitingItsMessageIsWhatGetStateWrites)
 {
-    const auto ids = StateTestController::SavedHostParams(1);
-    ASSERT_EQ(ids.size(), 1u);
-    mController.Set(ids[0], 0.25f);
-    const std::string restoredState = mController.Save();
-    mController.Set(ids[0], 0.75f);
+    uint32_t id = 0;
+    const std::string restoredState = StatesWith(id, {0.25f, 0.75f})[0];
     // From another thread the state message waits in the queue of this (message) thread.
     std::thread host([&] { EXPECT_EQ(mController.Restore(restoredState), kResultOk); });
     host.join();
-    EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(ids[0])), 0.75f);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(id)), 0.75f);
     // A host saving right after restoring keeps the state it restored.
     EXPECT_EQ(mController.Save(), restoredState);
     Ondrel::WrapperLib::PluginMessageThread::DispatchPendingOnHostThread();
-    EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(ids[0])), 0.25f);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(id)), 0.25f);
     EXPECT_EQ(mController.Save(), restoredState);
 }

@@ -152,6 +152,38 @@ public:
     static std::string ProductName();
 
     // ---- audio: begin
+    //---IAudioProcessor and IComponent, audio side
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // Start-up: buses, processor host and the engine of slot 0; false when a step failed.
+    virtual bool InitProcessing();
+    // The engine values reported since the last tick into the parameters (processor host's timer).
+    void RefreshFromEngineValues();
+    // The slot's stream buffers handed to the instrument's stream parameters, and taken back.
+    void EngineStreamTransfer(uint32_t instrumentId, uint32_t slot);
+    void ResetEngineStreams(uint32_t instrumentId, uint32_t slot);
+    // Engine slots and engine swaps.
+    bool IsSlotGuiVisible(uint32_t slot) const;
+    void SetSlotGuiVisible(uint32_t slot, bool visible);
+    bool HasSlotEngine(uint32_t slot) const;
+    uint32_t GetSlotEngineId(uint32_t slot) const;
+    void SetEngineChangePending(int table, uint32_t slot, bool pending);
+    void RequestEngineSwap(const std::array<uint32_t, kSlotCount>& ids, int table);
+    void RequestSlotEngineSwap(uint32_t slot, uint32_t id, int table);
+    void ReleaseProcessorSlots();
+    void LockProcessorSlot(bool lock, uint32_t slot);
+    // Recycles the processors of finished swaps; true while a swap still runs.
+    bool CompleteEngineSwaps();
+    // Whether a block ran since the last call (read and clear).
+    bool IsAudioRunning();
+    class ControllerAudioPath* GetAudioPath() const { return mAudio.get(); }
     // ---- audio: end
     // ---- setter: begin
     // Source tags of SetParamValue (any larger tag is one registered GUI widget).
@@ -440,8 +472,6 @@ private:
     uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
     void ReadHostName(Steinberg::FUnknown* context);
-    // TEMPORARY: the buses the processing set-up will declare.
-    void AddTemporaryBuses();
 
     // Data of the parameters-modifier side.
     bool mIsInitialised = false;
@@ -476,6 +506,29 @@ private:
     std::shared_ptr<BootMeasurementGuard> mBootGuard;
 
     // ---- audio (private): begin
+    friend class ControllerEngineLink;
+    struct AudioPathDeleter {
+        void operator()(class ControllerAudioPath* audio) const;
+    };
+    struct EngineLinkDeleter {
+        void operator()(class ControllerEngineLink* link) const;
+    };
+    bool LoadEngineOfSlot0();
+    void AddEngineBuses();
+    bool ProcessEngine(Steinberg::Vst::ProcessData& data);
+    void RunTransitionStep();
+    void RunFadeStep(int32_t frames);
+    void ApplyNoteActivity();
+    void StopProcessorHost();
+
+    std::unique_ptr<class ControllerAudioPath, AudioPathDeleter> mAudio;
+    std::unique_ptr<class ControllerEngineLink, EngineLinkDeleter> mEngineLink;
+    bool mInProcess = false;
+    bool mStateBeingApplied = false;
+    bool mMultiCore = false;
+    std::array<std::atomic<uint8_t>, kSlotCount> mSlotGuiVisible{};
+    // Engine-change pending flags of the two slot tables, set when a slot is prepared for another instrument.
+    std::array<std::array<bool, kSlotCount>, 2> mEngineChangePending{};
     // ---- audio (private): end
     // ---- setter (private): begin
     struct MessageListenerDeleter {
