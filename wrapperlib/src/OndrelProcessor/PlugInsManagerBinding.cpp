@@ -259,9 +259,10 @@ bool PlugInsManager::BindParameters(PluginSlot& slot, bool usePresetLists, const
         auto listOf = [usePresetLists](const ParameterDescriptors::SaveLists& lists) -> const auto& {
             return usePresetLists ? lists.mPreset : lists.mState;
         };
-        auto collectFloats = [&](const std::vector<ParameterDescriptors::IdRecord>& records) {
+        // The save lists keep indices without the internal flag: the list says which kind they are.
+        auto collectFloats = [&](const std::vector<ParameterDescriptors::IdRecord>& records, uint32_t kindFlag) {
             for (const auto& [index, descriptor] : records) {
-                const BaseParameter* parameter = ParameterObject(context, index);
+                const BaseParameter* parameter = ParameterObject(context, index | kindFlag);
                 if (parameter == nullptr)
                     continue;
                 if (descriptor->HasFlag(ParamFlags::kOptimizedLoad) && !parameter->HasChanged() && mTransitionKind == 0)
@@ -271,12 +272,12 @@ bool PlugInsManager::BindParameters(PluginSlot& slot, bool usePresetLists, const
                 floats.push_back({descriptor, value});
             }
         };
-        collectFloats(listOf(descriptors->GetInternalFloatSaveLists()));
+        collectFloats(listOf(descriptors->GetInternalFloatSaveLists()), ParamIds::kInternalFlag);
         for (const auto& [index, descriptor] : listOf(descriptors->GetInternalDataSaveLists())) {
-            if (const BaseParameter* parameter = ParameterObject(context, index))
+            if (const BaseParameter* parameter = ParameterObject(context, index | ParamIds::kInternalFlag))
                 datas.push_back({descriptor->mEngineParamIndex, &parameter->GetValue()});
         }
-        collectFloats(listOf(descriptors->GetVstSaveLists()));
+        collectFloats(listOf(descriptors->GetVstSaveLists()), 0u);
         if (mController) {
             for (const auto& [id, normalised] : mController->GetVoiceLimitValues(part)) {
                 const ParameterDescriptor& descriptor =

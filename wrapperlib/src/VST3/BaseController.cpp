@@ -238,37 +238,9 @@ void BaseController::ReadHostName(FUnknown* context)
     }
 }
 
-void BaseController::AddTemporaryBuses()
-{
-    if (audioOutputs.empty())
-        addAudioOutput(USTRING("Stereo Out"), Vst::SpeakerArr::kStereo);
-    if (eventInputs.empty())
-        addEventInput(USTRING("Midi In"), 16);
-}
-
 tresult PLUGIN_API BaseController::openAboutBox(TBool /*onlyCheck*/)
 {
     return kResultOk; // the about box belongs to the editor view
-}
-
-tresult PLUGIN_API BaseController::setProcessing(TBool /*state*/)
-{
-    return kResultOk;
-}
-
-tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
-{
-    // While the instrument is not initialised its output is silent.
-    // TEMPORARY: the engine's processing arrives with the processor host.
-    for (int32 bus = 0; bus < data.numOutputs; ++bus) {
-        Vst::AudioBusBuffers& buffers = data.outputs[bus];
-        for (int32 channel = 0; channel < buffers.numChannels; ++channel)
-            if (buffers.channelBuffers32 != nullptr && buffers.channelBuffers32[channel] != nullptr)
-                std::memset(buffers.channelBuffers32[channel], 0,
-                            sizeof(Vst::Sample32) * static_cast<size_t>(std::max<int32>(data.numSamples, 0)));
-        buffers.silenceFlags = buffers.numChannels >= 64 ? ~uint64{0} : ((uint64{1} << buffers.numChannels) - 1);
-    }
-    return kResultOk;
 }
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)

@@ -66,10 +66,13 @@ void BaseController::ReleaseEngines()
     // Readers first, then what they read: the engine streams are reset, our
     // editor reference dropped, the mixer and the manager stopped, and only then
     // the process data manager destroyed.
-    // TEMPORARY: the processor host is created by the processing set-up, which
-    // is not wired yet; its teardown joins here in that order.
+    ResetEngineStreams(mSlotTables[0][0].mInstrumentId, 0);
+    for (uint32_t slot = 1; slot < static_cast<uint32_t>(kSlotCount); ++slot)
+        if (mSlotTables[0][slot].mInstrumentId != 0)
+            ResetEngineStreams(mSlotTables[0][slot].mInstrumentId, slot);
     // The editor view belongs to the host: detach it and drop only our pointer.
     mPlugView = nullptr;
+    StopProcessorHost();
     // 5.3: the MIDI output manager stops with the engines.
     mOutputMidiManager.reset();
     // 5.4-5.5: TEMPORARY: macro mappings and session statistics.

@@ -145,9 +145,9 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 21: units.
     BuildUnits();
     // 22: TEMPORARY: parameter actions arrive with the actions subsystem.
-    // 23: TEMPORARY: the processing set-up (processor host, engine) is wired with the audio path;
-    // the buses it will declare are added so hosts can run the instance.
-    AddTemporaryBuses();
+    // 23: processing set-up: buses, processor host, engine of slot 0 (a failure is logged; the
+    // instance runs on with what was built).
+    InitProcessing();
     // 24: default preset or part binding.
     ApplyDefaultPresetOrBindParts();
     // 25-26: TEMPORARY: preference replay and reserved-parameter subscriptions arrive with the
