@@ -1,0 +1,147 @@
+// The controller's process call with the real engine and eight held notes, at
+// three host block sizes: the audio thread's CPU time per second of audio, as
+// a fraction of real time ("rt_fraction").
+#include "CLog.h"
+#include "Resources.h"
+#include "VST3/BaseController.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Steinberg;
+
+class BenchmarkHost : public Vst::IHostApplication {
+public:
+    tresult PLUGIN_API getName(Vst::String128 name) override
+    {
+        const char16_t text[] = u"Orvex Benchmark Host";
+        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
+            name[i] = static_cast<Vst::TChar>(text[i]);
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kResultFalse;
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
+        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+// Note-ons in the first block only.
+class ChordEvents : public Vst::IEventList {
+public:
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    int32 PLUGIN_API getEventCount() override { return mPending ? static_cast<int32>(mNotes.size()) : 0; }
+    tresult PLUGIN_API getEvent(int32 index, Vst::Event& e) override
+    {
+        if (!mPending || index < 0 || index >= static_cast<int32>(mNotes.size()))
+            return kInvalidArgument;
+        e = {};
+        e.type = Vst::Event::kNoteOnEvent;
+        e.noteOn.pitch = mNotes[static_cast<size_t>(index)];
+        e.noteOn.velocity = 0.8f;
+        e.noteOn.noteId = -1;
+        return kResultOk;
+    }
+    tresult PLUGIN_API addEvent(Vst::Event&) override { return kResultOk; }
+
+    std::vector<int16> mNotes = {48, 52, 55, 60, 64, 67, 71, 72};
+    bool mPending = true;
+};
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1.0e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void ControllerProcess(benchmark::State& state)
+{
+    const auto frames = static_cast<int32>(state.range(0));
+    constexpr double kRate = 48000.0;
+    // A resources folder of its own with the contents file; the engine beside it.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvex-process-benchmark";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ORVEX_CONTENTS_FILE, folder / "Orvex V3.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto* resources = CSingleton<Ondrel::Resources>::GetInstance();
+    resources->AddNewResourcesPath(folder.string());
+    resources->AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+
+    BenchmarkHost host;
+    FUnknown* instance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
+    auto* controller = static_cast<Ondrel::WrapperLib::BaseController*>(static_cast<Vst::IEditController*>(instance));
+    controller->LoadDescriptionFiles("Orvex V3.so");
+    if (controller->initialize(&host) != kResultOk) {
+        state.SkipWithError("the instrument did not start");
+        instance->release();
+        return;
+    }
+    CSingleton<CLog>::DestroyInstance(); // logging off, as in a release run
+    auto* processor = static_cast<Vst::IAudioProcessor*>(controller);
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, frames, kRate};
+    processor->setupProcessing(setup);
+    controller->setActive(true);
+
+    std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+    float* channels[2] = {left.data(), right.data()};
+    Vst::AudioBusBuffers bus;
+    bus.numChannels = 2;
+    bus.channelBuffers32 = channels;
+    ChordEvents events;
+    Vst::ProcessData data{};
+    data.numSamples = frames;
+    data.numOutputs = 1;
+    data.outputs = &bus;
+    data.inputEvents = &events;
+    // Warm-up: the eight voices start and settle.
+    for (int block = 0; block < 48000 / frames + 1; ++block) {
+        processor->process(data);
+        events.mPending = false;
+    }
+
+    double cpu = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        processor->process(data);
+        cpu += ThreadCpuSeconds() - start;
+        ++blocks;
+        benchmark::DoNotOptimize(left.data());
+    }
+    const double audioSeconds = static_cast<double>(blocks) * frames / kRate;
+    state.counters["rt_fraction"] = audioSeconds > 0.0 ? cpu / audioSeconds : 0.0;
+    state.counters["cpu_ms_per_audio_s"] = audioSeconds > 0.0 ? 1000.0 * cpu / audioSeconds : 0.0;
+
+    controller->setActive(false);
+    controller->terminate();
+    instance->release();
+}
+BENCHMARK(ControllerProcess)->Arg(32)->Arg(512)->Arg(4096)->MinTime(2.0);
+
+} // namespace

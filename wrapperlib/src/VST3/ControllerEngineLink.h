@@ -1,0 +1,63 @@
+#pragma once
+
+#include "OndrelProcessor/IParametersModifier.h"
+#include "OndrelProcessor/IProcessHostController.h"
+#include "Params/InstrumentParamDescProxy.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+
+class BaseController;
+class ControllerAudioPath;
+
+// What the processor host asks of the controller, answered from the
+// controller's slots and parameters: the controller's side of the processor
+// host's two interfaces. The calls marked "audio side" in the interfaces read
+// only and neither allocate nor lock.
+class ControllerEngineLink : public IProcessHostController, public IParametersModifier {
+public:
+    ControllerEngineLink(BaseController& controller, ControllerAudioPath& audio);
+
+    // IProcessHostController
+    std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part) const override;
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t index, uint32_t part) const override;
+    uint32_t GetSlotEngineId(uint32_t slot) const override;
+    const ParameterDescriptor& GetParamDescriptor(uint32_t id) const override;
+    OutputMidiManager* GetOutputMidiManager() override;
+    // TEMPORARY: no parameter mappings until the macro subsystem exists.
+    IParamMappingMgr* GetParamMappingMgr() override { return nullptr; }
+    bool IsSmoothTransitionRunning() const override;
+    float GetParamFloatValue(uint32_t id) const override;
+    const void* GetParamData(uint32_t id, size_t& size) const override;
+    void WriteSlotValue(uint32_t /*id*/, float /*value*/) override {}
+    // TEMPORARY: MIDI learn and the controller assignments of the processor host arrive with MIDI learn.
+    std::optional<MidiAssignment> FindMidiAssignment(uint16_t /*channel*/, uint16_t /*controller*/) override
+    {
+        return std::nullopt;
+    }
+    bool IsMidiLearning() const override { return false; }
+    bool ConvertControllerValue(uint16_t, uint16_t, int32_t, float&, float) override { return true; }
+    bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
+    bool IsProcessing() const override;
+    bool GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const override;
+    void SetParamValue(uint32_t id, const ParamValue& value, int32_t source) override;
+    void ApplyEngineOutputValues() override;
+
+    // IParametersModifier
+    std::optional<float> GetNormalizedValue(uint32_t id, const SlotBindingContext& context) const override;
+    bool ShouldRefreshUnsavedOutputs(uint32_t part) const override;
+    bool IsPreviewMode() const override { return false; }
+    // TEMPORARY: the voice limiter arrives with the parameter actions.
+    std::vector<std::pair<uint32_t, float>> GetVoiceLimitValues(uint32_t /*part*/) const override { return {}; }
+    std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part, bool preview) const override;
+    const InstrumentParamDescProxy& GetParamDescProxy() const override { return mProxy; }
+
+private:
+    BaseController& mController;
+    ControllerAudioPath& mAudio;
+    InstrumentParamDescProxy mProxy;
+};
+
+} // namespace Ondrel::WrapperLib
