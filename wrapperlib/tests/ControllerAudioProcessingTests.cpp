@@ -88,6 +88,12 @@ TEST(ControllerAudioPath, InPlaceInputIsCopiedBeforeTheEngineWritesAndRestoredAf
     path.RestoreInputs(data);
     EXPECT_EQ(in.channelBuffers32, inputs);
 
+    // A block longer than the set-up announced is passed as the host gave it.
+    data.numSamples = 5;
+    EXPECT_FALSE(path.ProtectInputs(data));
+    EXPECT_EQ(in.channelBuffers32, inputs);
+    data.numSamples = 4;
+
     // Three input channels pass unprotected.
     float* three[3] = {shared.data(), otherInput.data(), otherOutput.data()};
     in.numChannels = 3;

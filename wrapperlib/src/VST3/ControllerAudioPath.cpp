@@ -82,10 +82,11 @@ bool ControllerAudioPath::ProtectInputs(Steinberg::Vst::ProcessData& data)
     mInputChannelPointers[0] = mInputChannelPointers[1] = nullptr;
     for (int32_t channel = 0; channel < channels; ++channel) {
         float* hostInput = input.channelBuffers32[channel];
-        if (hostInput != nullptr && hostInput == output.channelBuffers32[channel]) {
-            std::vector<float>& copy = mInputCopies[static_cast<size_t>(channel)];
-            // A block longer than the announced maximum is copied only as far as the copy goes.
-            const size_t samples = std::min(copy.size(), static_cast<size_t>(std::max(data.numSamples, 0)));
+        std::vector<float>& copy = mInputCopies[static_cast<size_t>(channel)];
+        const auto samples = static_cast<size_t>(std::max(data.numSamples, 0));
+        // A block longer than the announced maximum cannot be copied (the copies are sized
+        // before processing): the engine then reads the host's buffer, never past the copy.
+        if (hostInput != nullptr && hostInput == output.channelBuffers32[channel] && samples <= copy.size()) {
             std::memcpy(copy.data(), hostInput, samples * sizeof(float));
             mInputChannelPointers[channel] = copy.data();
             copied = true;
