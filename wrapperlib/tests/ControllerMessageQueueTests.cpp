@@ -3,6 +3,7 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "Params/ParamIds.h"
+#include "VST3/ControllerAudioPath.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -36,11 +37,26 @@ TEST_F(ControllerMessages, ParameterKindsPostedFromAnotherThreadRunOnTheMessageT
     EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"perform " + std::to_string(id)});
 }
 
-TEST_F(ControllerMessages, UnsupportedRateReportsALatencyChangeToTheHost)
+TEST_F(ControllerMessages, UnsupportedRateReportsALatencyChangeUnlessTheRateIsBackInRange)
 {
+    Ondrel::WrapperLib::ControllerAudioPath* audio = mController->GetAudioPath();
+    ASSERT_NE(audio, nullptr);
+    audio->UpdateSampleRateSupport(1.0e10f); // above any engine's range
+    ASSERT_FALSE(audio->IsSampleRateSupported());
     // On the message thread the job runs at once.
     mController->PostControllerMessage(BaseController::kMessageSampleRateUnsupported, 3, 0.0f);
     EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kLatencyChanged)});
+
+    // Posted while unsupported, handled after the host came back to a supported rate: nothing.
+    mHandler.Clear();
+    std::thread worker([&] {
+        mController->PostControllerMessage(BaseController::kMessageSampleRateUnsupported, 3, 0.0f);
+    });
+    worker.join();
+    audio->UpdateSampleRateSupport(48000.0f);
+    ASSERT_TRUE(audio->IsSampleRateSupported());
+    DrainMessages();
+    EXPECT_TRUE(mHandler.Calls().empty());
 }
 
 TEST_F(ControllerMessages, DefaultPresetMessageTakesOnlyTheKnownAudioConfigurations)

@@ -60,8 +60,9 @@ TEST_F(ControllerSetterRules, PreferenceParametersKeepForwardedAndEngineValuesIn
                 return value;
         return -1.0f;
     };
+    const float before = stored();
     for (const auto& [source, value, kept] : std::vector<std::tuple<int32_t, float, float>>{
-             {BaseController::kSourceHost, 0.3f, -1.0f},      // not forwarded: not kept
+             {BaseController::kSourceHost, 0.3f, before},     // not forwarded: not kept
              {BaseController::kSourceController, 0.4f, 0.4f}, // forwarded
              {BaseController::kSourceEngine, 0.5f, 0.5f},     // from the engine: kept as well
              {BaseController::kSourceMidi, 0.6f, 0.5f}}) {

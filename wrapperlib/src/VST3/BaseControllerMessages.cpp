@@ -3,6 +3,7 @@
 #include "VST3/BaseController.h"
 
 #include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 
 #include <juce_events/juce_events.h>
@@ -89,8 +90,10 @@ void BaseController::HandleControllerMessage(int32_t kind, int32_t arg1, uint32_
 
 void BaseController::NotifySamplerateUnsupported()
 {
-    // TEMPORARY: the popup needs the editor's UI builder; the supported-rate
-    // check needs the processing set-up.
+    // The host may have gone back to a supported rate by the time this runs.
+    if (const ControllerAudioPath* audio = GetAudioPath(); audio != nullptr && audio->IsSampleRateSupported())
+        return;
+    // TEMPORARY: the "Unsupported Sample Rate" popup needs the editor's UI builder.
     if (componentHandler != nullptr)
         componentHandler->restartComponent(Vst::kLatencyChanged);
 }
@@ -129,8 +132,8 @@ void BaseController::HandleControllerTimer(int timerId)
 {
     switch (timerId) {
     case kTimerEngineTransitions:
-        // TEMPORARY: finishing engine transitions needs the processor host.
-        StopControllerTimer(timerId);
+        if (!CompleteEngineSwaps())
+            StopControllerTimer(timerId);
         break;
     case kTimerPresetLiked:
     case kTimerEditorFocus:

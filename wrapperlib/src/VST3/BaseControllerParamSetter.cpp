@@ -2,10 +2,12 @@
 // the host, the GUI, the engine, MIDI or the controller itself, passes here.
 #include "VST3/BaseController.h"
 
+#include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
+#include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 
 #include <algorithm>
@@ -351,11 +353,19 @@ int BaseController::ScaleEncoderTicks(int ticks)
     return mEncoderTicks.Scale(ticks, selected == "Petrel mkII");
 }
 
-void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& /*value*/)
+void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& value)
 {
-    // TEMPORARY: the processor host's data manager is wired by the processing set-up.
+    ControllerAudioPath* audio = GetAudioPath();
+    ProcessDataManager* data = audio != nullptr ? audio->DataManager() : nullptr;
+    if (data != nullptr
+        && data->PushParamDataToProcessorFromUIThread(id, value.GetData(), static_cast<uint32_t>(value.GetSize())))
+        return;
+    const uint32_t part = ParamIds::GetPart(id);
+    const std::string& name =
+        part < static_cast<uint32_t>(kSlotCount) ? SetterDescriptorOf(id, part).mName : DefaultDescriptor().mName;
     ControllerLog().LogArgs("parameters", CLog::kError, "Processor: could not process internal paramdata (id:", id,
-                            ", name:", ") PluginManager or ProcessDataMgr not initialized");
+                            ", name:", name,
+                            data != nullptr ? ")" : ") PluginManager or ProcessDataMgr not initialized");
 }
 
 } // namespace Ondrel::WrapperLib
