@@ -2,10 +2,12 @@
 // controller the plug-in talks to, and the host-specific MIDI output rule.
 #include "VST3/BaseController.h"
 
+#include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "VST3/BaseControllerMidiState.h"
+#include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
 
@@ -145,8 +147,9 @@ void BaseController::ApplyHostMidiOutputRule()
     if (GetHostKind() != kHostKindDigitalPerformer)
         return;
     MidiState().mForwardEngineMidiOutput = false;
-    // TEMPORARY: the processing set-up hands this to its data manager
-    // (ProcessDataManager::SetMidiOutputEnabled) once the audio path is on main.
+    if (ControllerAudioPath* audio = GetAudioPath())
+        if (ProcessDataManager* data = audio->DataManager())
+            data->SetMidiOutputEnabled(false);
     ControllerLog().LogArgs("midi", CLog::kNotice, "Engine MIDI output is not sent to this host");
 }
 
