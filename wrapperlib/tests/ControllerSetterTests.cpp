@@ -89,6 +89,29 @@ TEST_F(ControllerSetter, HostAutomationIsRecordedForTheCallAndNeverSentBack)
     EXPECT_EQ(value.GetSize(), sizeof(float));
 }
 
+TEST_F(ControllerSetter, HostAutomationReachesTheValueUnlessRepeatedOrUnderAGesture)
+{
+    const uint32_t id = IdOf("WIDTH_OSC1");
+    const std::string tag = std::to_string(id);
+    EXPECT_EQ(mController->setParamNormalized(id, 0.3), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(id)), 0.3f);
+    EXPECT_FLOAT_EQ(ValueOf(id).GetFloat(), 0.3f);
+    EXPECT_EQ(mController->setParamNormalized(id, static_cast<float>(0.3)), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" setParamNormalized " + tag + "] IGNORED (equal value) "));
+
+    // The user's gesture wins over the host.
+    mController->BeginEdit(id);
+    EXPECT_EQ(mController->setParamNormalized(id, 0.6), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" setParamNormalized " + tag + "] IGNORED (param under edition) "));
+    EXPECT_FLOAT_EQ(ValueOf(id).GetFloat(), 0.3f);
+    mController->EndEdit(id);
+
+    EXPECT_EQ(mController->setParamNormalized(id, 1.5), kResultFalse);
+    EXPECT_FLOAT_EQ(ValueOf(id).GetFloat(), 0.3f);
+    // Host automation is never sent back as an edit.
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + tag, "end " + tag}));
+}
+
 TEST_F(ControllerSetter, ARefusedHostEditIsLoggedAndTheValueStands)
 {
     const uint32_t id = IdOf("WIDTH_OSC1");
