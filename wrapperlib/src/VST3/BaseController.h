@@ -547,6 +547,9 @@ private:
     // Later messages and ticks are dropped (the shut-down has begun).
     void DetachMessageListener();
 
+    // Off the message thread posts the call (answer true) and returns false; on it, false
+    // (answer false) for an id without slot, true with the slot to go on with.
+    bool EnterSetter(int32_t kind, int32_t sourceTag, uint32_t id, ParamValue& value, uint32_t& slot, bool& answer);
     // Slot of id, logged and false when the controller has no such slot.
     bool CheckSlotOfParamId(uint32_t id, uint32_t& slot) const;
     ParamInterface* FindParamForSetter(uint32_t id, uint32_t slot);

@@ -91,27 +91,33 @@ ParamInterface* BaseController::FindParamForSetter(uint32_t id, uint32_t slot)
     return GetParamFromId(slotData, id);
 }
 
-bool BaseController::SetParamValue(int32_t sourceTag, uint32_t id, ParamValue& value)
+bool BaseController::EnterSetter(int32_t kind, int32_t sourceTag, uint32_t id, ParamValue& value, uint32_t& slot,
+                                 bool& answer)
 {
     if (IsOffMessageThread()) {
-        PostMessageToMessageQueue(kMessageSetParam, sourceTag, id, std::move(value));
-        return true;
-    }
-    uint32_t slot = 0;
-    if (!CheckSlotOfParamId(id, slot))
+        PostMessageToMessageQueue(kind, sourceTag, id, std::move(value));
+        answer = true;
         return false;
+    }
+    answer = false;
+    return CheckSlotOfParamId(id, slot);
+}
+
+bool BaseController::SetParamValue(int32_t sourceTag, uint32_t id, ParamValue& value)
+{
+    uint32_t slot = 0;
+    bool answer = false;
+    if (!EnterSetter(kMessageSetParam, sourceTag, id, value, slot, answer))
+        return answer;
     return ApplyParamValue(sourceTag, id, value, FindParamForSetter(id, slot), slot);
 }
 
 bool BaseController::SetParamValueIfChanged(int32_t sourceTag, uint32_t id, ParamValue& value)
 {
-    if (IsOffMessageThread()) {
-        PostMessageToMessageQueue(kMessageSetParamIfChanged, sourceTag, id, std::move(value));
-        return true;
-    }
     uint32_t slot = 0;
-    if (!CheckSlotOfParamId(id, slot))
-        return false;
+    bool answer = false;
+    if (!EnterSetter(kMessageSetParamIfChanged, sourceTag, id, value, slot, answer))
+        return answer;
     ParamInterface* parameter = FindParamForSetter(id, slot);
     if (parameter == nullptr)
         return false;
