@@ -164,3 +164,23 @@ TEST(ControllerDefaultPresetStartUp, AStoredDefaultPresetIsAppliedAtStartUp)
     // Not initialised yet while the start-up applies it: the mark is not restored.
     EXPECT_FALSE(manager->IsCurrentPresetModified());
 }
+
+// This instrument declares no "SlotActive" parameters: the parts' activity
+// must not land on the parameters at the ids next to the missing entry.
+TEST(ControllerStartUpWiring, PartActivityWithoutItsParameterTouchesNothing)
+{
+    ControllerLogRecorder log;
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("audio_engine", CLog::kNotice);
+    InstrumentContentsCopy contents;
+    StateTestController controller;
+    ASSERT_TRUE(controller.Start());
+    const int index = Ondrel::WrapperLib::ReservedParamIds::CommonIndex("SlotActive1");
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(controller.Get().GetReservedIds(0).commonIds[0][static_cast<size_t>(index)], -1);
+    // Part 2 of a missing entry -1 would be id 0.
+    const float first = controller.Get().GetParamNormalizedValue(0);
+    ASSERT_NE(first, 1.0f);
+    controller.Get().SetSlotActive(2, 5);
+    EXPECT_FLOAT_EQ(controller.Get().GetParamNormalizedValue(0), first);
+    EXPECT_FALSE(log.Contains("set param SlotActive"));
+}

@@ -162,8 +162,13 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 31
     mIsInitialised = true;
     mTerminating.store(false);
-    // 32-35: TEMPORARY: preset-manager listeners, mapping slot, part activity and usage
-    // statistics arrive with their subsystems.
+    // 32-33: TEMPORARY: preset-manager listeners and the mapping slot arrive with their subsystems.
+    // 34: activity of parts 1 and 2.
+    if (mPresetManager) {
+        SetSlotActive(1, static_cast<int32_t>(mSlotTables[0][1].mInstrumentId));
+        SetSlotActive(2, static_cast<int32_t>(mSlotTables[0][2].mInstrumentId));
+    }
+    // 35: TEMPORARY: usage statistics arrive with their subsystem.
     // 36: the host's MIDI output rule.
     ApplyHostMidiOutputRule();
     // 37-38: TEMPORARY: accessibility state and install statistics arrive with their subsystems.

@@ -9,6 +9,7 @@
 #include "Preset/PresetManager.h"
 #include "StringUtils.h"
 #include "VST3/ControllerHostState.h"
+#include "VST3/ControllerLog.h"
 #include "XMLReader.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -113,6 +114,18 @@ bool BaseController::ApplyPolyLimits(const SlotData& /*request*/)
     // TEMPORARY: without a processor host there is nothing to bind; the voice
     // limits and the engine binding join here with the processor host.
     return true;
+}
+
+void BaseController::SetSlotActive(unsigned part, int32_t active)
+{
+    const int index = ReservedParamIds::CommonIndex("SlotActive1");
+    const int32_t first = index < 0 ? -1 : mReservedIds[0].commonIds[0][static_cast<size_t>(index)];
+    if (first == -1 || part < 1)
+        return;
+    ControllerLog().LogArgs("audio_engine", CLog::kNotice, "[Controller] set param SlotActive to ", active,
+                            " on slot ", part);
+    ParamValue value = ParamValue::FromFloat(active != 0 ? 1.0f : 0.0f);
+    SetParamValue(kSourceController, static_cast<uint32_t>(first) + part - 1, value);
 }
 
 } // namespace Ondrel::WrapperLib
