@@ -348,6 +348,8 @@ public:
     // Binds the engines of the request's part (every part for slot 0) with
     // their voice limits; true without a processor host.
     bool ApplyPolyLimits(const SlotData& request);
+    // Sets the "SlotActive" parameter of part 1 or 2: 1.0 for a non-zero instrument id, else 0.0.
+    void SetSlotActive(unsigned part, int32_t active);
     // ---- state: end
     // ---- undo: begin
     // The setter's undo-recording step, before the value is stored.
