@@ -11,6 +11,7 @@
 #include "VST3/ControllerLog.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -124,7 +125,10 @@ void BaseController::RequestEngineSwap(const std::array<uint32_t, kSlotCount>& i
 
 bool BaseController::CompleteEngineSwaps()
 {
-    if (!mAudio || mAudio->Manager() == nullptr)
+    if (!mAudio)
+        return false;
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+    if (mAudio->Manager() == nullptr)
         return false;
     PlugInsManager& manager = *mAudio->Manager();
     bool running = false;
@@ -146,7 +150,10 @@ bool BaseController::CompleteEngineSwaps()
 
 void BaseController::ReleaseProcessorSlots()
 {
-    if (!mAudio || mAudio->Manager() == nullptr)
+    if (!mAudio)
+        return;
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+    if (mAudio->Manager() == nullptr)
         return;
     for (uint32_t slot = 0; slot < static_cast<uint32_t>(kSlotCount); ++slot) {
         // The audio thread may still be bringing this processor in: release it

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -40,10 +41,13 @@ bool IsIndexInTables(const ParameterDescriptors& descriptors, uint32_t index)
 
 void BaseController::RefreshFromEngineValues()
 {
+    if (!mAudio)
+        return;
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
     ApplyNoteActivity();
     CompleteEngineSwaps();
     // TEMPORARY: the binding flag of a preset load arrives with the preset manager.
-    if (!mAudio || mAudio->Manager() == nullptr)
+    if (mAudio->Manager() == nullptr)
         return;
     std::vector<EngineOutputTable>& tables = mAudio->Manager()->SwapOutputTables();
     const InstrumentParamDescArray& descriptorTable = *CSingleton<InstrumentParamDescArray>::GetInstance();

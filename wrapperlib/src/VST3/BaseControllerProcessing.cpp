@@ -23,6 +23,7 @@
 #include "pluginterfaces/vst/ivstevents.h"
 
 #include <chrono>
+#include <mutex>
 #include <exception>
 #include <thread>
 
@@ -83,6 +84,7 @@ bool BaseController::InitProcessing()
     // 2-4: a fresh processor host.
     if (!mAudio)
         mAudio.reset(new ControllerAudioPath());
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
     mAudio->CreateProcessorHost();
     if (!mEngineLink)
         mEngineLink.reset(new ControllerEngineLink(*this, *mAudio));
@@ -221,6 +223,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         }
         if (!mAudio)
             return result;
+        std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
         float rate = static_cast<float>(setup.sampleRate);
         if (mAudio->UpdateSampleRateSupport(rate)) {
             // Without an editor the log line is all the user gets of the popup.
@@ -259,6 +262,9 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
 
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
+    std::unique_lock<std::recursive_mutex> hostLock;
+    if (mAudio)
+        hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
     if (mAudio && mAudio->Mixer() != nullptr) {
         mAudio->Mixer()->SetProcessing(state != 0);
         if (state == 0) {
@@ -359,10 +365,11 @@ void BaseController::StopProcessorHost()
 {
     if (!mAudio)
         return;
-    // The mixer and the manager stop before the data manager they read goes.
+    // The mixer and the manager stop before the data manager they read goes. The
+    // holder itself stays until the controller goes: its lock keeps the processor
+    // host's timer, on the message thread, from reading what is being freed.
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
     mAudio->DestroyProcessorHost();
-    mEngineLink.reset();
-    mAudio.reset();
 }
 
 } // namespace Ondrel::WrapperLib

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Steinberg::Vst {
@@ -48,6 +49,11 @@ public:
     void CreateProcessorHost();
     // Stops the mixer and frees it, then the manager, then the data manager.
     void DestroyProcessorHost();
+
+    // Held by the non-audio threads that build, set up, read or take down the
+    // processor host (the host's calls, the processor host's timer, the preset
+    // loader); the audio thread never takes it.
+    std::recursive_mutex& HostLock() { return mHostLock; }
 
     PlugInsManager* Manager() const { return mManager.get(); }
     ProcessDataManager* DataManager() const { return mDataManager.get(); }
@@ -104,6 +110,7 @@ private:
     void SwapOut(uint32_t slot);
     void BringIn(uint32_t slot);
 
+    std::recursive_mutex mHostLock;
     std::unique_ptr<ProcessDataManager> mDataManager;
     std::unique_ptr<PlugInsManager> mManager;
     std::unique_ptr<PlugInsMixer> mMixer;
