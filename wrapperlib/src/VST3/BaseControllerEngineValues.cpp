@@ -44,11 +44,12 @@ void BaseController::RefreshFromEngineValues()
     if (!mAudio)
         return;
     std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+    // A tick that waited for the lock while the processor host was taken down finds nothing to do.
+    if (mAudio->Manager() == nullptr)
+        return;
     ApplyNoteActivity();
     CompleteEngineSwaps();
     // TEMPORARY: the binding flag of a preset load arrives with the preset manager.
-    if (mAudio->Manager() == nullptr)
-        return;
     std::vector<EngineOutputTable>& tables = mAudio->Manager()->SwapOutputTables();
     const InstrumentParamDescArray& descriptorTable = *CSingleton<InstrumentParamDescArray>::GetInstance();
     for (uint32_t slot = 0; slot < static_cast<uint32_t>(kSlotCount) && slot < tables.size(); ++slot) {
