@@ -36,14 +36,14 @@ class PresetData;
 
 namespace Ondrel::WrapperLib {
 
+class BaseControllerMessageListener;
 class ContentLoader;
 struct ControllerHostState;
 class PresetManager;
 class OutputMidiManager;
-class ParamInterface;
 class IParamListener;
+class ParamInterface;
 struct ParameterDescriptor;
-class BaseControllerMessageListener;
 
 // The one object a host creates from the instrument class: processor and edit
 // controller in one (a single-component effect). Every host call of an
