@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using Ondrel::WrapperLib::OutputDataMessage;
@@ -232,4 +235,52 @@ TEST_F(ProcessDataManagerExchange, ATickDeliversEngineValuesAndClearsTheOverflow
     EXPECT_EQ(values.Size(), 86u);
     EXPECT_EQ(mManager->GetQueues(3).mParamOutputQueue.Size(), 1u);
     EXPECT_FALSE(mManager->IsOverflowing(2));
+}
+
+namespace {
+
+// A controller whose engine-value refresh holds the tick until the test lets it go.
+class HeldTickController : public FakeProcessHostController {
+public:
+    void ApplyEngineOutputValues() override
+    {
+        mEntered.store(true);
+        while (!mRelease.load())
+            std::this_thread::yield();
+        mLeft.store(true);
+    }
+    std::atomic<bool> mEntered{false};
+    std::atomic<bool> mRelease{false};
+    std::atomic<bool> mLeft{false};
+};
+
+} // namespace
+
+// A host may take an instance down on its own thread while the message thread is
+// inside a tick: stopping waits for that tick, and a later tick touches nothing.
+TEST(ProcessDataManagerTimer, StoppingWaitsForATickUnderWayAndClosesLaterTicks)
+{
+    HeldTickController controller;
+    auto manager = std::make_unique<Ondrel::WrapperLib::ProcessDataManager>();
+    manager->SetUp(&controller, nullptr);
+    std::thread messageThread([&] { manager->timerCallback(); });
+    while (!controller.mEntered.load())
+        std::this_thread::yield();
+
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        manager->StopTimerAndWait();
+        stopped.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(stopped.load()) << "returned while the tick was still running";
+    controller.mRelease.store(true);
+    stopper.join();
+    messageThread.join();
+    EXPECT_TRUE(controller.mLeft.load());
+
+    controller.mEntered.store(false);
+    manager->timerCallback();
+    EXPECT_FALSE(controller.mEntered.load()) << "a tick ran after the stop";
+    manager.reset();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace Ondrel::WrapperLib {
 
@@ -29,10 +30,21 @@ ProcessDataManager::ProcessDataManager()
 ProcessDataManager::~ProcessDataManager()
 {
     OLOG("exit", CLog::kDebug, "In : ", __FILE__, " ", __func__);
-    stopTimer();
+    StopTimerAndWait();
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         ClearQueuesFromDestructor(slot);
     OLOG("exit", CLog::kDebug, "Out : ", __FILE__, " ", __func__);
+}
+
+void ProcessDataManager::StopTimerAndWait()
+{
+    mTimerClosed.store(true);
+    stopTimer();
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages != nullptr && messages->isThisTheMessageThread())
+        return; // a tick under way here would be our own caller
+    while (mInTimerTick.load())
+        std::this_thread::yield();
 }
 
 void ProcessDataManager::SetUp(IProcessHostController* controller, PlugInsManager* manager)

@@ -60,6 +60,10 @@ public:
     // Message thread, every 20 ms: drains what the engines sent back into the
     // controller's parameters.
     void timerCallback() override;
+    // Stops the timer; from any thread but the message thread it also waits for
+    // a tick under way, so nothing of this object runs on the message thread
+    // once it returns (a host may take an instance down on its own thread).
+    void StopTimerAndWait();
     // Message thread: a value or data block of an internal parameter for its
     // slot's engine, queued while processing runs, applied directly otherwise.
     bool PushParamDataToProcessorFromUIThread(uint32_t paramId, const void* data, uint32_t size);
@@ -125,6 +129,7 @@ public:
     bool IsMidiOutputEnabled() const { return mMidiOutputEnabled != 0; }
 
 private:
+    void RunTimerTick();
     struct HeldNotes {
         uint64_t mMask[2] = {0, 0};
         uint32_t mCount = 0;
@@ -178,6 +183,10 @@ private:
     bool PushOutputValue(uint32_t slot, const OutputParamValue& value);
 
     std::atomic<uint8_t> mSetUp{0};
+    // A tick checks the closed mark after raising its own; the stopper sets the
+    // mark and then waits for the tick's: one of them always sees the other.
+    std::atomic<bool> mTimerClosed{false};
+    std::atomic<bool> mInTimerTick{false};
     IProcessHostController* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mGuiLibrary;

@@ -131,6 +131,19 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t paramId, 
 
 void ProcessDataManager::timerCallback()
 {
+    mInTimerTick.store(true);
+    try {
+        if (!mTimerClosed.load())
+            RunTimerTick();
+    } catch (...) {
+        // Nothing may leave a message-loop callback.
+        OLOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
+    }
+    mInTimerTick.store(false);
+}
+
+void ProcessDataManager::RunTimerTick()
+{
     const bool setUp = IsSetUp();
     if (!setUp)
         OLOG("message", CLog::kError, "you need to call setup first");

@@ -84,6 +84,7 @@ bool BaseController::InitProcessing()
     // 2-4: a fresh processor host.
     if (!mAudio)
         mAudio.reset(new ControllerAudioPath());
+    mAudio->StopProcessorHostTimer(); // a left-over host's tick must not wait for our lock
     std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
     mAudio->CreateProcessorHost();
     if (!mEngineLink)
@@ -368,6 +369,7 @@ void BaseController::StopProcessorHost()
     // The mixer and the manager stop before the data manager they read goes. The
     // holder itself stays until the controller goes: its lock keeps the processor
     // host's timer, on the message thread, from reading what is being freed.
+    mAudio->StopProcessorHostTimer();
     std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
     mAudio->DestroyProcessorHost();
 }

@@ -28,6 +28,12 @@ void ControllerAudioPath::CreateProcessorHost()
     mMixer = std::make_unique<PlugInsMixer>(*mManager, *mDataManager);
 }
 
+void ControllerAudioPath::StopProcessorHostTimer()
+{
+    if (mDataManager != nullptr)
+        mDataManager->StopTimerAndWait();
+}
+
 void ControllerAudioPath::DestroyProcessorHost()
 {
     if (mMixer != nullptr)

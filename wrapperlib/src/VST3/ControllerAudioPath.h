@@ -49,6 +49,9 @@ public:
     void CreateProcessorHost();
     // Stops the mixer and frees it, then the manager, then the data manager.
     void DestroyProcessorHost();
+    // The data manager's timer stopped, and a tick under way on the message
+    // thread finished. Call it without the host lock: the tick takes that lock.
+    void StopProcessorHostTimer();
 
     // Held by the non-audio threads that build, set up, read or take down the
     // processor host (the host's calls, the processor host's timer, the preset
