@@ -194,8 +194,9 @@ TEST(PresetDataConstruct, WholePresetByInstrument)
                 EXPECT_EQ(0, slot.mode) << c.instrument;
                 EXPECT_EQ(c.instrument, slot.instrumentId) << c.instrument;
             }
-        if (!c.slotsRetyped && c.slots == 3)
+        if (!c.slotsRetyped && c.slots == 3) {
             EXPECT_EQ(77, record.slots[2].instrumentId) << c.instrument;
+        }
     }
 }
 
