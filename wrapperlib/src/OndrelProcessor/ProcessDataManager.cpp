@@ -55,12 +55,13 @@ void ProcessDataManager::SetUp(IProcessHostController* controller, PlugInsManage
         OLOG("internal", CLog::kError, "second call to this function processDataManager::SetUp should not happen");
     mController = controller;
     mOutputMidiManager = controller->GetOutputMidiManager();
-    mSetUp.exchange(1);
     mMidiChannelId = controller->GetReservedInternalParamId(kReservedMidiChannel, 0);
     if (!mMidiChannelId)
         OLOG("internal", CLog::kError, "Couldn't find \"MIDI Channel\" reserved param.");
     mSlot0NoteBase = controller->GetReservedParamId(0, 0);
     mPlugInsManager = manager;
+    // Published last: the message thread's timer reads everything above once it sees the mark.
+    mSetUp.store(1, std::memory_order_release);
 }
 
 void ProcessDataManager::FreeDataMessages(SlotQueues& queues)

@@ -144,9 +144,13 @@ void ProcessDataManager::timerCallback()
 
 void ProcessDataManager::RunTimerTick()
 {
+    // The set-up mark is published after the controller: reading the controller
+    // before it would race a set-up on the host's thread.
     const bool setUp = IsSetUp();
-    if (!setUp)
+    if (!setUp) {
         OLOG("message", CLog::kError, "you need to call setup first");
+        return;
+    }
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     if (mController == nullptr)
         return;
