@@ -67,6 +67,7 @@ VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name
     precision = 4;
     setNormalized(defaultNormalized);
     mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
+    mHostFloat.store(mValue.GetFloat(), std::memory_order_relaxed);
 }
 
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
@@ -85,11 +86,13 @@ void VstParam::SetNormalizedAndMirror(double value)
 {
     setNormalized(value);
     mValue = ParamValue::FromFloat(static_cast<float>(getNormalized()));
+    mHostFloat.store(mValue.GetFloat(), std::memory_order_relaxed);
 }
 
 void VstParam::UpdateHostValue(const ParamValue& value, uint32_t source)
 {
     const float x = value.GetFloat();
+    mHostFloat.store(x, std::memory_order_relaxed);
     if (source == 0 || source == 1)
         valueNormalized = x;
     else

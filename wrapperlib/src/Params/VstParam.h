@@ -6,6 +6,7 @@
 
 #include "public.sdk/source/vst/vstparameters.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
 
     // Sets the host's normalised value and mirrors it into the parameter value.
     void SetNormalizedAndMirror(double value);
+    // The float value for the host's own threads: the parameter value itself is
+    // written on the plug-in's message thread.
+    float GetHostFloat() const { return mHostFloat.load(std::memory_order_relaxed); }
 
     const MappingTools::PotardMappingVariant& GetMapping() const { return mMapping; }
     void SetMapping(const MappingTools::PotardMappingVariant& mapping) { mMapping = mapping; }
@@ -39,6 +43,7 @@ private:
     bool IsList() const { return mListFlag != 0; }
 
     MappingTools::PotardMappingVariant mMapping;
+    std::atomic<float> mHostFloat{0.0f};
 };
 
 } // namespace Ondrel::WrapperLib

@@ -296,7 +296,7 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
     if (parameter == nullptr)
         return 0.0;
     // A helper's -1 ("no value yet") is no normalised value: the host sees 0.
-    return std::clamp(static_cast<double>(parameter->GetValue().GetFloat()), 0.0, 1.0);
+    return std::clamp(static_cast<double>(parameter->GetHostFloat()), 0.0, 1.0);
 }
 
 bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, float value)
