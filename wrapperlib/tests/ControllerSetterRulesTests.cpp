@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <type_traits>
 
 using namespace Steinberg;
 using Ondrel::WrapperLib::BaseController;
@@ -50,10 +51,17 @@ TEST_F(ControllerSetterRules, FruityLoopsGetsTheMidiDrivenChangesAsEdits)
 TEST_F(ControllerSetterRules, PreferenceParametersKeepForwardedAndEngineValuesInTheSlotsStore)
 {
     const uint32_t id = IdOf("WIDTH_OSC1");
-    CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()
-        ->At(BaseController::kOwnInstrumentId)
-        .GetDescriptorForOndrelMandatoryParameter(id)
-        .mFlags |= Ondrel::WrapperLib::ParamFlags::kSavedInPrefFile;
+    auto& flags = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()
+                      ->At(BaseController::kOwnInstrumentId)
+                      .GetDescriptorForOndrelMandatoryParameter(id)
+                      .mFlags;
+    // The descriptor table is process-wide: later tests must see the shipped flags.
+    struct FlagsRestorer {
+        decltype(flags)& target;
+        const std::remove_reference_t<decltype(flags)> saved;
+        ~FlagsRestorer() { target = saved; }
+    } restore{flags, flags};
+    flags |= Ondrel::WrapperLib::ParamFlags::kSavedInPrefFile;
     const auto stored = [&]() -> float {
         for (const auto& [name, value] : mController->GetSlot(0, 0).mPreferences.GetParamValues())
             if (name == "WIDTH_OSC1")
