@@ -146,14 +146,11 @@ void ProcessDataManager::RunTimerTick()
 {
     // The set-up mark is published after the controller: reading the controller
     // before it would race a set-up on the host's thread.
-    const bool setUp = IsSetUp();
-    if (!setUp) {
+    if (!IsSetUp()) {
         OLOG("message", CLog::kError, "you need to call setup first");
         return;
     }
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
-    if (mController == nullptr)
-        return;
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];
         OutputDataMessage message{};
@@ -170,28 +167,24 @@ void ProcessDataManager::RunTimerTick()
                 holding = true;
                 if (message.mInDataArea != 0 && message.mData != mDataAreas[slot]->ReleasePosition())
                     throw std::logic_error("forgot to free");
-                if (setUp) {
-                    const ParamValue value = ParamValue::FromData(message.mData, message.mSize);
-                    mController->SetParamValue(static_cast<uint32_t>(message.mParamId), value, kEngineSource);
-                }
+                const ParamValue value = ParamValue::FromData(message.mData, message.mSize);
+                mController->SetParamValue(static_cast<uint32_t>(message.mParamId), value, kEngineSource);
                 holding = false;
                 ReleaseOutputMessage(slot, message);
                 --budget;
                 if (budget < 0)
                     OLOG("message", CLog::kError, "Condition failed  => ", "nb_messages_max >= 0", "\n",
                          "in file : ", "ProcessDataManager.cpp", ":", __LINE__);
-                if (!setUp || budget < -1)
+                if (budget < -1)
                     break;
             }
             if (budget < 0)
                 OLOG("message", CLog::kError, "too many messages pushed on mMessageOutputQueue by audioengine");
 
             OutputParamValue output;
-            for (uint32_t count = 0; count < kValuesPerTick && queues.mParamOutputQueue.Pop(output); ++count) {
-                if (setUp)
-                    mController->SetParamValue(static_cast<uint32_t>(output.mParamId),
-                                               ParamValue::FromFloat(output.mValue), kEngineSource);
-            }
+            for (uint32_t count = 0; count < kValuesPerTick && queues.mParamOutputQueue.Pop(output); ++count)
+                mController->SetParamValue(static_cast<uint32_t>(output.mParamId),
+                                           ParamValue::FromFloat(output.mValue), kEngineSource);
             ClearOverflow(slot);
         } catch (const std::exception&) {
             if (holding)
@@ -199,8 +192,7 @@ void ProcessDataManager::RunTimerTick()
             OLOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
         }
     }
-    if (setUp)
-        mController->ApplyEngineOutputValues();
+    mController->ApplyEngineOutputValues();
 }
 
 } // namespace Ondrel::WrapperLib

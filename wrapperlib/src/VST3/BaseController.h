@@ -525,8 +525,6 @@ private:
 
     std::unique_ptr<class ControllerAudioPath, AudioPathDeleter> mAudio;
     std::unique_ptr<class ControllerEngineLink, EngineLinkDeleter> mEngineLink;
-    bool mInProcess = false;
-    bool mStateBeingApplied = false;
     bool mMultiCore = false;
     std::array<std::atomic<uint8_t>, kSlotCount> mSlotGuiVisible{};
     // Engine-change pending flags of the two slot tables, set when a slot is prepared for another instrument.

@@ -303,14 +303,9 @@ bool BaseController::ProcessEngine(Vst::ProcessData& data)
     PlugInsMixer* mixer = mAudio->Mixer();
     if (mixer == nullptr || mAudio->Manager() == nullptr)
         return false;
-    mInProcess = true;
-    bool rendered = false;
-    if (!mStateBeingApplied) {
-        RunTransitionStep();
-        rendered = mixer->Process(data, mAudio->Mix());
-        RunFadeStep(data.numSamples);
-    }
-    mInProcess = false;
+    RunTransitionStep();
+    const bool rendered = mixer->Process(data, mAudio->Mix());
+    RunFadeStep(data.numSamples);
     return rendered;
 }
 
