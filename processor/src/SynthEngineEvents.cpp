@@ -1,6 +1,8 @@
 // Event dispatch: every change of the running engine outside rendering.
 #include "SynthEngine.h"
 
+#include "CheckedConversion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,7 +44,7 @@ int SynthEngine::HandleEvent(EngineEvent& event, uint32_t code)
         mKeyboard.glideStep = event.mPortamentoTime == 0.0f ? 1.0f : 12.7f / event.mPortamentoTime;
         break;
     case BenderRange:
-        mKeyboard.bendRange = static_cast<int64_t>(event.mBenderRange * 47.0f + 1.0f);
+        mKeyboard.bendRange = ClampedToInt<int64_t>(event.mBenderRange * 47.0f + 1.0f, 1, 48);
         break;
     case PitchWheel:
         mKeyboard.pitchWheelTarget = event.mPitchWheel;
@@ -130,8 +132,7 @@ void SynthEngine::SetOscillatorTuning(EngineEvent& event)
         mSettings.oscillatorFrequency[i] = std::max(event.mCoarse, 0.0001f);
     } else if (event.mRange >= 1 && event.mRange <= 5) {
         mSettings.oscillatorFree[i] = 0;
-        const auto step = std::clamp<int64_t>(static_cast<int64_t>(event.mCoarse * 48.0f), 0,
-                                              EngineTables::kSemitoneSteps - 1);
+        const auto step = ClampedToInt<int64_t>(event.mCoarse * 48.0f, 0, EngineTables::kSemitoneSteps - 1);
         mSettings.oscillatorFrequency[i] =
             mSettings.middleC * kOctaveFactors[event.mRange - 1] * mTables.SemitoneRatio(step) * event.mFine;
     }

@@ -32,6 +32,10 @@ public:
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {
         mLastPerformed = value;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mPerformedValues.push_back(value);
+        }
         return Record("perform " + std::to_string(id));
     }
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
@@ -57,10 +61,16 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mCalls;
     }
+    std::vector<double> PerformedValues() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mPerformedValues;
+    }
     void Clear()
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mCalls.clear();
+        mPerformedValues.clear();
     }
     Steinberg::tresult mAnswer = Steinberg::kResultOk;
     double mLastPerformed = -1.0;
@@ -74,6 +84,7 @@ private:
     }
     mutable std::mutex mMutex;
     std::vector<std::string> mCalls;
+    std::vector<double> mPerformedValues;
 };
 
 // Counts the notifications of the parameters it listens to.

@@ -2,6 +2,7 @@
 #include "OndrelProcessor/PlugInHandler.h"
 
 #include "CLog.h"
+#include "CheckedConversion.h"
 #include "Params/ParameterDescriptor.h"
 
 #include <algorithm>
@@ -30,9 +31,7 @@ int64_t IndexOf(float value, int64_t count)
 {
     if (count < 1)
         return 0;
-    const float scaled = value * static_cast<float>(count);
-    const int64_t index = std::isfinite(scaled) ? static_cast<int64_t>(scaled) : 0;
-    return std::clamp<int64_t>(index, 0, count - 1);
+    return ClampedToInt<int64_t>(value * static_cast<float>(count), 0, count - 1);
 }
 
 const ItemList& ListOf(const ParameterDescriptor& descriptor)

@@ -10,12 +10,14 @@
 #include "Params/ParamIds.h"
 
 #include "CLog.h"
+#include "CheckedConversion.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ondrel::WrapperLib {
 
@@ -292,7 +294,11 @@ bool ProcessDataManager::ApplyHostQueue(IParameterChanges* changes, int32_t queu
             OLOG("process", CLog::kError, "error when reading event");
             continue;
         }
-        float value = static_cast<float>(hostValue);
+        // The host's double may be anything: NaN is dropped, the rest kept in
+        // 0..1 before it narrows to float.
+        if (std::isnan(hostValue))
+            continue;
+        float value = static_cast<float>(ClampedNormalised(hostValue));
         if (assignment) {
             const float range = assignment->mMaximum - assignment->mMinimum;
             if (assignment->mRelative) {
@@ -417,7 +423,7 @@ uint32_t ProcessDataManager::SelectedMidiChannel() const
 {
     if (!mMidiChannelId || mController == nullptr)
         return 0;
-    return static_cast<uint32_t>(mController->GetParamFloatValue(*mMidiChannelId) * 16.0f);
+    return ClampedToInt<uint32_t>(mController->GetParamFloatValue(*mMidiChannelId) * 16.0f, 0, 16);
 }
 
 void ProcessDataManager::SetUpMidi(ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,

@@ -1,6 +1,7 @@
 #include "Undo/ParameterUndoableChange.h"
 
 #include "Undo/IUndoParamTarget.h"
+#include "CheckedConversion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +55,7 @@ void ParameterUndoableChange::BuildName()
     if (view.itemNames != nullptr && !view.itemNames->empty()) {
         const auto itemText = [&view](const ParamValue& value) {
             const auto count = static_cast<int>(view.itemNames->size());
-            const int index = std::clamp(static_cast<int>(value.GetFloat() * static_cast<float>(count)), 0, count - 1);
+            const int index = ClampedToInt<int>(value.GetFloat() * static_cast<float>(count), 0, count - 1);
             return (*view.itemNames)[static_cast<size_t>(index)];
         };
         oldText = itemText(mOldValue);

@@ -7,16 +7,19 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
+#include "CheckedConversion.h"
 #include "Resources.h"
 #include "VST3/ControllerHostState.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
 #include "VST3/HostStateReader.h"
 
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -352,12 +355,26 @@ bool BaseController::ApplyPresetValues(const PresetData& record)
 {
     const uint32_t instrumentId = mSlotTables[0][0].mInstrumentId;
     const auto* table = CSingleton<InstrumentParamDescArray>::GetInstance();
+    // Every value is checked before any is applied: a record that holds a
+    // value no parameter can take changes nothing.
+    std::vector<std::pair<uint32_t, float>> checked;
+    checked.reserve(record.parameters.size());
     for (const auto& [name, number] : record.parameters) {
         const auto id = table->FindParamIdByName(instrumentId, name);
         if (!id)
             continue; // a parameter of another version of the instrument
+        const ParamInterface* parameter = GetParamInterface(*id);
+        const bool dataParameter = parameter != nullptr && !parameter->GetValue().IsFloat();
+        if (!std::isfinite(number) || dataParameter) {
+            ControllerLog().LogArgs("state", CLog::kError, "Preset refused: parameter ", name,
+                                    dataParameter ? " holds data, not a number" : " has no finite value");
+            return false;
+        }
+        checked.emplace_back(*id, ClampedNormalised(number));
+    }
+    for (const auto& [id, number] : checked) {
         ParamValue value = ParamValue::FromFloat(number);
-        SetParamValue(kSourceController, *id, value);
+        SetParamValue(kSourceController, id, value);
     }
     return true;
 }
