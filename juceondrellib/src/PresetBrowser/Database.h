@@ -1,0 +1,102 @@
+#pragma once
+
+#include "SqlValue.h"
+#include "SqliteLibrary.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+
+// The one way the preset system talks to its SQLite file. The library is
+// loaded at run time; a thread that opened a connection of its own uses it,
+// every other thread shares the main connection. Every value reaches SQL as
+// a bound parameter. While the library cannot be loaded the database is
+// "unloaded": statements return kNotLoaded and nothing else happens.
+class Database {
+public:
+    // A row handler gets each row's values as texts (a NULL as a null pointer)
+    // and the column names; a non-zero answer stops the statement.
+    using RowHandler = int (*)(void* user, int columnCount, char** texts, char** names);
+
+    // What RowsToTextList fills: callers start `columnCount` at -1.
+    struct TextRows {
+        std::vector<std::string> texts;
+        int columnCount = -1;
+    };
+
+    static constexpr int kNotLoaded = 57005;
+    static constexpr int kBusyRetries = 3;
+    static constexpr int kBusyRetrySleepMs = 50;
+    // The system library, used when no "libsqlite" sits in a shared folder.
+    static constexpr const char* kSystemLibrary = "libsqlite3.so.0";
+
+    // Throws DatabaseError when the library is loaded but the file cannot be opened.
+    Database(const std::string& path, int busyTimeoutMs);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs the statements of `sql` one after the other, binding `values` in
+    // order to their "?" placeholders; returns the SQLite result code (0 on
+    // success). Never throws; failures are logged.
+    int execute(const std::string& sql, RowHandler handler = nullptr, void* user = nullptr);
+    int execute(const std::string& sql, const SqlValues& values, RowHandler handler = nullptr, void* user = nullptr);
+
+    bool IsLoaded() const { return mIsLoaded; }
+    const std::string& GetPath() const { return mDatabasePath; }
+
+    // Drops every index and table and vacuums; true when the drops were committed.
+    bool EmptyDatabase();
+    int GetUserVersion();
+    void SetUserVersion(int version);
+    // A write-ahead-log checkpoint in SQLite's mode numbering (0 passive).
+    void Checkpoint(uint8_t mode);
+
+    // Transactions of the calling thread's connection. Every transaction here
+    // writes, so each begins immediately (waiting for the writer lock).
+    bool BeginTransaction();
+    bool CommitTransaction();
+    void CommitAndBeginTransaction();
+    void RollbackTransaction();
+
+    void OpenThreadConnection();
+    void CloseThreadConnection();
+
+    static int RowToText(void* text, int columnCount, char** texts, char** names);
+    static int RowsToTextList(void* rows, int columnCount, char** texts, char** names);
+    static int RowToUnsigned(void* value, int columnCount, char** texts, char** names);
+    static int RowsToNameList(void* names, int columnCount, char** texts, char** columnNames);
+
+private:
+    struct StatementOutcome;
+
+    void loadLibrary();
+    void openDatabase();
+    void openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs);
+    sqlite3* connectionOfThisThread();
+    StatementOutcome runStatement(sqlite3* connection, const char* sql, const SqlValues& values, size_t firstValue,
+                                  RowHandler handler, void* user, bool isRetry);
+    int bindValues(sqlite3_stmt* statement, const SqlValues& values, size_t firstValue, size_t& used,
+                   std::string& error);
+    void unmarkTransaction(sqlite3* connection);
+    void dropAll(const char* type, const char* listQuery);
+
+    SqliteLibrary mSqlite;
+    sqlite3* mMainConnection = nullptr;
+    std::mutex mConnectionsMutex;
+    std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
+    std::string mDatabasePath;
+    int mBusyTimeoutMs;
+    bool mIsLoaded = false;
+    std::mutex mTransactionsMutex;
+    std::unordered_set<sqlite3*> mConnectionsInTransaction;
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,7 @@
+#include "DatabaseError.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+DatabaseError::~DatabaseError() = default;
+
+} // namespace Ondrel::JuceOndrelLib

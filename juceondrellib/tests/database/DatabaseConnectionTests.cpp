@@ -1,0 +1,258 @@
+#include "DatabaseLogRecorder.h"
+#include "TemporaryFolder.h"
+
+#include "PresetBrowser/Database.h"
+#include "PresetBrowser/DatabaseError.h"
+#include "PresetBrowser/EscapeSqlQuotes.h"
+#include "PresetBrowser/ScopedTransaction.h"
+#include "Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::DatabaseError;
+using Ondrel::JuceOndrelLib::EscapeSqlQuotes;
+using Ondrel::JuceOndrelLib::ScopedTransaction;
+using Ondrel::JuceOndrelLib::SqlValues;
+
+class DatabaseConnectionTest : public ::testing::Test {
+protected:
+    std::string DatabasePath() const { return mFolder.Path() + "/db.db3"; }
+
+    std::string ReadText(Database& database, const std::string& sql, const SqlValues& values = {})
+    {
+        std::string text;
+        database.execute(sql, values, Database::RowToText, &text);
+        return text;
+    }
+
+    TemporaryFolder mFolder;
+    DatabaseLogRecorder mLog;
+};
+
+TEST(EscapeSqlQuotesTest, DoublesEverySingleQuoteAndNothingElse)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"it's", "it''s"}, {"''", "''''"}, {"", ""}, {"no quotes \"here\"", "no quotes \"here\""}};
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(EscapeSqlQuotes(input), expected) << input;
+}
+
+TEST_F(DatabaseConnectionTest, JournalModeIsSwitchedToWalOnlyWhenNeededAndTheCacheIsAlwaysSized)
+{
+    {
+        Database database(DatabasePath(), 1000);
+        ASSERT_TRUE(database.IsLoaded());
+        EXPECT_EQ(database.execute("PRAGMA journal_mode=DELETE"), 0);
+    }
+    mLog.Clear();
+    {
+        Database database(DatabasePath(), 1000);
+        EXPECT_EQ(mLog.Count("[execute] PRAGMA journal_mode=WAL"), 1u);
+        EXPECT_EQ(mLog.Count("[execute] PRAGMA cache_size=-20000"), 1u);
+        EXPECT_EQ(ReadText(database, "PRAGMA journal_mode"), "wal");
+    }
+    mLog.Clear();
+    {
+        Database database(DatabasePath(), 1000);
+        EXPECT_EQ(mLog.Count("[execute] PRAGMA journal_mode=WAL"), 0u);
+        EXPECT_EQ(mLog.Count("[execute] PRAGMA cache_size=-20000"), 1u);
+        EXPECT_EQ(ReadText(database, "PRAGMA cache_size"), "-20000");
+    }
+}
+
+TEST_F(DatabaseConnectionTest, AFileThatCannotBeOpenedEndsConstruction)
+{
+    try {
+        Database database(mFolder.Path() + "/missing/folder/db.db3", 1000);
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.code, 14); // SQLITE_CANTOPEN
+        EXPECT_EQ(std::string(error.what()).rfind("Failed to open/create database : " + mFolder.Path(), 0), 0u)
+            << error.what();
+    }
+}
+
+TEST_F(DatabaseConnectionTest, FailuresReturnTheirCodeAndLogOneLine)
+{
+    Database database(DatabasePath(), 1000);
+    mLog.Clear();
+    EXPECT_EQ(database.execute("SELEC 1"), 1);
+    EXPECT_EQ(mLog.Count("[execute] query failed with error code 1 (near \"SELEC\": syntax error): SELEC 1"), 1u)
+        << mLog.All();
+
+    mLog.Clear();
+    const auto throwing = [](void*, int, char**, char**) -> int { throw std::runtime_error("handler"); };
+    EXPECT_EQ(database.execute("SELECT 1", throwing, nullptr), 1);
+    EXPECT_EQ(mLog.Count("[execute] PREVIOUS CMD THROW"), 1u);
+    EXPECT_EQ(mLog.Count("[execute] query failed with error code 1 (Unknown sqlite error): SELECT 1"), 1u)
+        << mLog.All();
+}
+
+TEST_F(DatabaseConnectionTest, ValuesAreBoundInOrderAcrossStatementsAndMustMatchThePlaceholders)
+{
+    Database database(DatabasePath(), 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE T (a TEXT, b INTEGER, c REAL, d BLOB); "
+                               "INSERT INTO T VALUES (?, ?, ?, ?); INSERT INTO T VALUES (?, ?, NULL, NULL);",
+                               {"x'); DROP TABLE T; --", 7, 0.5, SqlValues::value_type(nullptr), "second", -3}),
+              0);
+    Database::TextRows rows;
+    database.execute("SELECT a, b, c, d FROM T ORDER BY rowid", Database::RowsToTextList, &rows);
+    EXPECT_EQ(rows.columnCount, 4);
+    EXPECT_EQ(rows.texts, (std::vector<std::string>{"x'); DROP TABLE T; --", "7", "0.5", "second", "-3"}));
+
+    mLog.Clear();
+    EXPECT_EQ(database.execute("SELECT ?", {1, 2}), 25);
+    EXPECT_EQ(database.execute("SELECT ?, ?", {1}), 25);
+    EXPECT_EQ(mLog.Count("[execute] query failed with error code 25"), 2u);
+}
+
+TEST_F(DatabaseConnectionTest, ABusyWriteIsTriedFourTimesThenReturnsBusy)
+{
+    Database owner(DatabasePath(), 1000);
+    ASSERT_EQ(owner.execute("CREATE TABLE T (a INTEGER)"), 0);
+    ASSERT_TRUE(owner.BeginTransaction());
+    ASSERT_EQ(owner.execute("INSERT INTO T VALUES (1)"), 0);
+
+    Database other(DatabasePath(), 100);
+    mLog.Clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(other.execute("INSERT INTO T VALUES (2)"), 5);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Four attempts of 100 ms and three sleeps of 50 ms.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(500));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    EXPECT_EQ(mLog.Count("[execute] query failed with error code 5 (database is locked): INSERT INTO T VALUES (2)"),
+              1u)
+        << mLog.All();
+    EXPECT_TRUE(owner.CommitTransaction());
+}
+
+TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsLeavesTheDatabaseUnloaded)
+{
+    const std::string shared = mFolder.Path() + "/Shared";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(mFolder.Path() + "/Resources");
+    std::filesystem::copy_file(ORVEX_SQLITE_STUB_LIBRARY, shared + "/libsqlite.so");
+    CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(mFolder.Path() + "/Resources/");
+    mLog.Clear();
+    Database database(DatabasePath(), 1000);
+    CSingleton<Ondrel::Resources>::DestroyInstance();
+
+    EXPECT_FALSE(database.IsLoaded());
+    EXPECT_EQ(mLog.Count("Failed to load sqlite functions"), 1u) << mLog.All();
+    mLog.Clear();
+    EXPECT_EQ(database.execute("SELECT 1"), Database::kNotLoaded);
+    EXPECT_EQ(mLog.Size(), 0u) << mLog.All();
+    EXPECT_EQ(database.GetUserVersion(), 0);
+    EXPECT_FALSE(database.EmptyDatabase());
+    EXPECT_FALSE(database.BeginTransaction());
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath()));
+}
+
+TEST_F(DatabaseConnectionTest, ASecondBeginOnOneConnectionIsRefusedAndLeavesTheFirstOpen)
+{
+    Database database(DatabasePath(), 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE T (a INTEGER)"), 0);
+    ASSERT_TRUE(database.BeginTransaction());
+    database.execute("INSERT INTO T VALUES (1)");
+    {
+        ScopedTransaction nested(database);
+        nested.began = database.BeginTransaction();
+        EXPECT_FALSE(nested.began);
+        EXPECT_EQ(mLog.Count("ScopedTransaction: could not begin a transaction on this connection."), 1u);
+    }
+    database.execute("INSERT INTO T VALUES (2)");
+    database.RollbackTransaction();
+    EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "0"); // both inserts were in the first transaction
+}
+
+TEST_F(DatabaseConnectionTest, ThreadsShareTheMainConnectionsTransactionUnlessTheyHaveTheirOwn)
+{
+    Database database(DatabasePath(), 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE T (a INTEGER)"), 0);
+
+    ASSERT_TRUE(database.BeginTransaction());
+    std::thread sharing([&] {
+        EXPECT_FALSE(database.BeginTransaction());
+        database.execute("INSERT INTO T VALUES (1)");
+    });
+    sharing.join();
+    database.RollbackTransaction();
+    EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "0");
+
+    ASSERT_TRUE(database.BeginTransaction());
+    database.execute("INSERT INTO T VALUES (2)");
+    std::atomic<bool> began{false};
+    std::thread own([&] {
+        database.OpenThreadConnection();
+        began = database.BeginTransaction(); // waits for the main connection's commit
+        database.execute("INSERT INTO T VALUES (3)");
+        EXPECT_TRUE(database.CommitTransaction());
+        database.CloseThreadConnection();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(began.load());
+    EXPECT_TRUE(database.CommitTransaction());
+    own.join();
+    EXPECT_TRUE(began.load());
+    EXPECT_EQ(ReadText(database, "SELECT group_concat(a) FROM (SELECT a FROM T ORDER BY a)"), "2,3");
+}
+
+TEST_F(DatabaseConnectionTest, StandardRowHandlers)
+{
+    Database database(DatabasePath(), 1000);
+    Database::TextRows rows;
+    database.execute("SELECT 'a', NULL UNION ALL SELECT 'b', 'c'", Database::RowsToTextList, &rows);
+    EXPECT_EQ(rows.texts, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(rows.columnCount, 2);
+
+    std::string text = "unchanged";
+    database.execute("SELECT 'x', 'y'", Database::RowToText, &text);
+    EXPECT_EQ(text, "unchanged");
+    database.execute("SELECT 'first' UNION ALL SELECT 'second'", Database::RowToText, &text);
+    EXPECT_EQ(text, "second");
+    database.execute("SELECT NULL", Database::RowToText, &text);
+    EXPECT_EQ(text, "");
+
+    uint64_t value = 7;
+    database.execute("SELECT NULL", Database::RowToUnsigned, &value);
+    EXPECT_EQ(value, 7u);
+    database.execute("SELECT 9223372036854775807", Database::RowToUnsigned, &value);
+    EXPECT_EQ(value, 9223372036854775807u);
+}
+
+TEST_F(DatabaseConnectionTest, EmptyDatabaseDropsEverythingAndVacuums)
+{
+    Database database(DatabasePath(), 1000);
+    mLog.Clear();
+    EXPECT_TRUE(database.EmptyDatabase());
+    EXPECT_EQ(mLog.Count("[execute] VACUUM"), 1u);
+
+    database.execute("CREATE TABLE \"odd\"\"name\" (a INTEGER); CREATE INDEX i ON \"odd\"\"name\"(a); "
+                     "CREATE TABLE U (b TEXT UNIQUE)");
+    EXPECT_TRUE(database.EmptyDatabase());
+    EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM sqlite_master"), "0");
+}
+
+TEST_F(DatabaseConnectionTest, UserVersionAndCheckpoint)
+{
+    Database database(DatabasePath(), 1000);
+    EXPECT_EQ(database.GetUserVersion(), 0);
+    database.SetUserVersion(50);
+    EXPECT_EQ(database.GetUserVersion(), 50);
+    database.SetUserVersion(-3);
+    EXPECT_EQ(database.GetUserVersion(), -3);
+    database.execute("CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (1)");
+    database.Checkpoint(0);
+    EXPECT_EQ(ReadText(database, "SELECT a FROM T"), "1");
+}
+
+} // namespace
