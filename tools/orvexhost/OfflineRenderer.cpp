@@ -18,8 +18,12 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 OfflineRenderer::OfflineRenderer(juce::AudioPluginInstance& plugin, const Settings& settings)
     : mPlugin(plugin), mSettings(settings)
 {
-    if (settings.sampleRate <= 0.0 || settings.blockSize <= 0 || settings.seconds < 0.0)
-        throw std::invalid_argument("rate and block size must be positive, the duration not negative");
+    const bool sizesValid =
+        std::all_of(settings.blockSizes.begin(), settings.blockSizes.end(), [](int size) { return size > 0; });
+    if (settings.sampleRate <= 0.0 || settings.blockSize <= 0 || !sizesValid || settings.seconds < 0.0)
+        throw std::invalid_argument("rate and block sizes must be positive, the duration not negative");
+    if (!settings.blockSizes.empty()) // the host announces the largest
+        mSettings.blockSize = *std::max_element(settings.blockSizes.begin(), settings.blockSizes.end());
 }
 
 void OfflineRenderer::AddNote(int noteNumber, int velocity, double startSeconds, double lengthSeconds)
@@ -122,8 +126,13 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     double sumOfSquares = 0.0;
     int nextEvent = 0;
     size_t nextChange = 0;
-    for (juce::int64 start = 0; start < total; start += mSettings.blockSize) {
-        const int length = static_cast<int>(std::min<juce::int64>(mSettings.blockSize, total - start));
+    size_t nextSize = 0;
+    int length = 0;
+    for (juce::int64 start = 0; start < total; start += length) {
+        int size = mSettings.blockSize;
+        if (!mSettings.blockSizes.empty())
+            size = mSettings.blockSizes[nextSize++ % mSettings.blockSizes.size()];
+        length = static_cast<int>(std::min<juce::int64>(size, total - start));
         const double blockEnd = static_cast<double>(start + length) / mSettings.sampleRate;
         for (; nextChange < mChanges.size() && mChanges[nextChange].time < blockEnd; ++nextChange)
             mChanges[nextChange].parameter->setValueNotifyingHost(mChanges[nextChange].value);

@@ -12,6 +12,8 @@ public:
     struct Settings {
         double sampleRate = 48000.0;
         int blockSize = 512;
+        // When not empty, the block sizes used in turn (blockSize is then their largest).
+        std::vector<int> blockSizes;
         double seconds = 2.0;
     };
     struct Levels {

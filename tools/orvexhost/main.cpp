@@ -1,7 +1,7 @@
 // orvexhost: a headless VST3 host for the project's checks and demo.
 //   orvexhost scan <bundle>
 //   orvexhost open <bundle>
-//   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512] [--seconds 2]
+//   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
@@ -43,6 +43,14 @@ OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
     settings.sampleRate = line.NumberOption("rate", settings.sampleRate);
     settings.blockSize = static_cast<int>(line.NumberOption("block", settings.blockSize));
     settings.seconds = line.NumberOption("seconds", settings.seconds);
+    if (const auto sizes = line.Option("blocks")) {
+        std::istringstream list(*sizes);
+        std::string size;
+        while (std::getline(list, size, ','))
+            settings.blockSizes.push_back(std::stoi(size));
+        if (!settings.blockSizes.empty()) // the host announces the largest
+            settings.blockSize = *std::max_element(settings.blockSizes.begin(), settings.blockSizes.end());
+    }
     return settings;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -97,6 +99,39 @@ TEST(HostAudio, C4SoundsAtItsPitchAtEachRateAndBlockSize)
             EXPECT_NEAR(ToneAnalysis::StrongestNear(steady, ToneAnalysis::kC4Fundamental, rate),
                         ToneAnalysis::kC4Fundamental, 1.0);
         }
+    }
+}
+
+// The whole WAV file of a two-note render with the given block option.
+std::vector<char> RenderBytes(const std::string& blockOption, CommandRun& run)
+{
+    const std::filesystem::path wav =
+        std::filesystem::temp_directory_path() / ("orvexhost-blocks-" + std::to_string(::getpid()) + ".wav");
+    std::filesystem::remove(wav);
+    run = Host("automate " + kBundle + " --out " + Quoted(wav.string()) + " " + blockOption +
+               " --seconds 0.8 --notes 60,64 --set DEPTH_VIBRATO=0@0");
+    std::ifstream file(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(wav);
+    return bytes;
+}
+
+TEST(HostAudio, EveryBlockSizeRendersTheSameSamples)
+{
+    CommandRun reference;
+    const std::vector<char> expected = RenderBytes("--block 512", reference);
+    ASSERT_EQ(reference.status, 0) << reference.output;
+    ASSERT_EQ(reference.output.find("peak: 0.000000"), std::string::npos) << reference.output;
+    // Blocks above the mixer's 4096 frames, sizes that do not divide the engine's
+    // 44-frame block, and a host that changes the size from call to call.
+    for (const std::string option : {"--block 1", "--block 31", "--block 44", "--block 4096", "--block 4097",
+                                     "--block 8192", "--block 16384", "--blocks 31,4097,512,8192,1,16384,44"}) {
+        SCOPED_TRACE(option);
+        CommandRun run;
+        const std::vector<char> bytes = RenderBytes(option, run);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("peak: 0.000000"), std::string::npos) << run.output;
+        EXPECT_TRUE(bytes == expected) << "the output differs from the 512-frame render";
     }
 }
 

@@ -518,6 +518,8 @@ private:
     bool LoadEngineOfSlot0();
     void AddEngineBuses();
     bool ProcessEngine(Steinberg::Vst::ProcessData& data);
+    // One block of at most the mixer's length: rendered, or silenced.
+    void RenderBlock(Steinberg::Vst::ProcessData& data);
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);
     void ApplyNoteActivity();

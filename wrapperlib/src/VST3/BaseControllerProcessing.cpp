@@ -249,6 +249,8 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
                     EngineStreamTransfer(mSlotTables[0][slot].mInstrumentId, slot);
         }
         mAudio->SizeInputCopies(setup.maxSamplesPerBlock);
+        // A chunk of a long block carries at most one queue per parameter.
+        mAudio->Splitter().Prepare(parameters.getParameterCount());
         mAudio->Mix().SetFadeSteps(rate);
         return result;
     } catch (const std::exception& error) {
@@ -309,6 +311,14 @@ bool BaseController::ProcessEngine(Vst::ProcessData& data)
     return rendered;
 }
 
+void BaseController::RenderBlock(Vst::ProcessData& data)
+{
+    const bool rendered = ProcessEngine(data);
+    // Whatever was not rendered leaves as zeros, never as the host's buffer contents.
+    if (!rendered || !mIsInitialised || !mAudio->IsSampleRateSupported())
+        ControllerAudioPath::SilenceOutputs(data);
+}
+
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
     if (!mAudio) {
@@ -321,10 +331,15 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     try {
         mAudio->ProtectInputs(data);
         if (data.numSamples > 0 && data.numOutputs > 0) {
-            const bool rendered = ProcessEngine(data);
-            // Whatever was not rendered leaves as zeros, never as the host's buffer contents.
-            if (!rendered || !mIsInitialised || !mAudio->IsSampleRateSupported())
-                ControllerAudioPath::SilenceOutputs(data);
+            if (data.numSamples <= static_cast<int32>(PlugInsMixer::kMaxFrames)) {
+                RenderBlock(data);
+            } else {
+                // Offline bounces pass longer blocks than the mixer takes: rendered in consecutive chunks.
+                for (int32 start = 0; start < data.numSamples; start += static_cast<int32>(PlugInsMixer::kMaxFrames)) {
+                    const int32 frames = std::min(data.numSamples - start, static_cast<int32>(PlugInsMixer::kMaxFrames));
+                    RenderBlock(mAudio->Splitter().Chunk(data, start, frames));
+                }
+            }
         } else if (data.inputParameterChanges != nullptr && mAudio->Mixer() != nullptr) {
             mAudio->Mixer()->FlushSlotParameters(data.inputParameterChanges);
         }

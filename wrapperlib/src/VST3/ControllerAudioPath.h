@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OndrelProcessor/MixState.h"
+#include "VST3/HostBlockSplitter.h"
 
 #include <array>
 #include <atomic>
@@ -81,6 +82,9 @@ public:
     // Puts the host's input channel array back.
     void RestoreInputs(Steinberg::Vst::ProcessData& data);
 
+    // Cuts host blocks longer than the mixer takes (audio thread; sized on the message thread).
+    HostBlockSplitter& Splitter() { return mSplitter; }
+
     // Every output channel of every bus overwritten with zeros.
     static void SilenceOutputs(Steinberg::Vst::ProcessData& data);
 
@@ -129,6 +133,7 @@ private:
     std::array<std::vector<float>, 2> mInputCopies;
     float* mInputChannelPointers[2] = {nullptr, nullptr};
     float** mHostInputChannels = nullptr;
+    HostBlockSplitter mSplitter;
 };
 
 } // namespace Ondrel::WrapperLib
