@@ -1,0 +1,143 @@
+#include "PresetBrowserModel.h"
+
+#include "CLog.h"
+#include "PresetDatabaseSchema.h"
+#include "ScopedTransaction.h"
+
+#include <chrono>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+constexpr const char* kCategory = "database";
+
+template <typename... Parts>
+void Log(int level, const Parts&... parts)
+{
+    CSingleton<CLog>::GetInstance()->LogArgs(kCategory, level, parts...);
+}
+} // namespace
+
+PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs)
+    : mDatabase(databasePath, busyTimeoutMs)
+{
+}
+
+PresetBrowserModel::~PresetBrowserModel() = default;
+
+std::string PresetBrowserModel::readText(const std::string& sql, const SqlValues& values)
+{
+    std::string text;
+    mDatabase.execute(sql, values, Database::RowToText, &text);
+    return text;
+}
+
+int PresetBrowserModel::readKey(const std::string& sql, const SqlValues& values)
+{
+    const std::string text = readText(sql, values);
+    try {
+        return text.empty() ? 0 : std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void PresetBrowserModel::CreateTables()
+{
+    ScopedTransaction transaction(mDatabase);
+    transaction.began = mDatabase.BeginTransaction();
+    if (!transaction.began) {
+        // Outside a transaction another instance could see half a schema.
+        Log(CLog::kError, "Tables not created correctly :(");
+        return;
+    }
+    // Another instance may have created the schema while this one waited for
+    // the writer lock: then there is nothing left to do.
+    if (mDatabase.GetUserVersion() >= PresetDatabaseSchema::kSchemaVersion && countTables() > 0) {
+        transaction.committed = mDatabase.CommitTransaction();
+        return;
+    }
+    try {
+        for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::kTables) {
+            Log(CLog::kNotice, "Creating table ", table.logName, " : ");
+            const int result = mDatabase.execute(table.statement);
+            Log(CLog::kNotice, result == 0 ? "-> success" : "-> fail");
+        }
+        for (const char* index : PresetDatabaseSchema::kIndexes)
+            mDatabase.execute(index);
+        mDatabase.SetUserVersion(PresetDatabaseSchema::kSchemaVersion);
+    } catch (...) {
+        Log(CLog::kNotice, "-> fail");
+        throw;
+    }
+    transaction.committed = mDatabase.CommitTransaction();
+    if (!transaction.committed) {
+        Log(CLog::kError, "Tables not created correctly :(");
+        mDatabase.RollbackTransaction();
+        transaction.began = false;
+    }
+}
+
+void PresetBrowserModel::EnsureSchema()
+{
+    const int version = mDatabase.GetUserVersion();
+    if (version < PresetDatabaseSchema::kSchemaVersion) {
+        if (version == 0)
+            CreateTables();
+        else if (mDatabase.EmptyDatabase())
+            CreateTables();
+    }
+    if (countTables() == 0)
+        CreateTables();
+}
+
+uint64_t PresetBrowserModel::countTables()
+{
+    uint64_t tableCount = 0;
+    mDatabase.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", Database::RowToUnsigned, &tableCount);
+    return tableCount;
+}
+
+int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
+{
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return mDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?,?)",
+                             {name, value, std::to_string(now.count())});
+}
+
+int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, uint64_t& timestamp)
+{
+    struct Status {
+        std::string& value;
+        uint64_t& timestamp;
+    } status{value, timestamp};
+    value.clear();
+    timestamp = 0;
+    const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount != 2)
+            return 0;
+        auto& target = *static_cast<Status*>(user);
+        target.value = texts[0] != nullptr ? texts[0] : "";
+        try {
+            target.timestamp = texts[1] != nullptr ? std::stoull(texts[1]) : 0;
+        } catch (const std::exception&) {
+            target.timestamp = 0; // not a decimal number: treated as very old
+        }
+        return 0;
+    };
+    return mDatabase.execute("SELECT value,timestamp FROM Status WHERE name = ?", {name}, readRow, &status);
+}
+
+int PresetBrowserModel::DeleteOrphans(const std::string& table, const std::string& sourceColumn,
+                                      const std::string& sourceTable, const std::string& condition,
+                                      const std::string& column)
+{
+    std::string sql = "DELETE FROM " + table + " WHERE " + (column.empty() ? std::string("key_id") : column) +
+                      " NOT IN (SELECT DISTINCT " + sourceColumn + " FROM " + sourceTable + ")";
+    if (!condition.empty())
+        sql += " AND " + condition;
+    return mDatabase.execute(sql);
+}
+
+} // namespace Ondrel::JuceOndrelLib

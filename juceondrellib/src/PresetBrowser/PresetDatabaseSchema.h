@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+
+namespace Ondrel::JuceOndrelLib {
+
+// The preset database's layout at schema version kSchemaVersion: every table
+// and index, in the order of creation, with the exact statement that creates it.
+struct PresetDatabaseSchema {
+    struct Table {
+        const char* name;
+        const char* logName;
+        const char* statement;
+    };
+
+    static constexpr int kSchemaVersion = 50;
+    static const std::array<Table, 37> kTables;
+    static const std::array<const char*, 7> kIndexes;
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,188 @@
+#include "DatabaseLogRecorder.h"
+#include "TemporaryFolder.h"
+
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetDatabaseSchema.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserModel;
+using Ondrel::JuceOndrelLib::PresetDatabaseSchema;
+using Ondrel::JuceOndrelLib::SqlValues;
+
+class PresetDatabaseSchemaTest : public ::testing::Test {
+protected:
+    std::string DatabasePath() const { return mFolder.Path() + "/db.db3"; }
+
+    static std::string ReadText(PresetBrowserModel& model, const std::string& sql, const SqlValues& values = {})
+    {
+        std::string text;
+        model.GetDatabase().execute(sql, values, Database::RowToText, &text);
+        return text;
+    }
+    static std::string Count(PresetBrowserModel& model, const std::string& type)
+    {
+        // The schema's own indexes: not SQLite's automatic ones.
+        return ReadText(model, "SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'", {type});
+    }
+
+    TemporaryFolder mFolder;
+    DatabaseLogRecorder mLog;
+};
+
+TEST_F(PresetDatabaseSchemaTest, ANewFileGetsTheWholeSchemaOnce)
+{
+    PresetBrowserModel model(DatabasePath());
+    model.EnsureSchema();
+    EXPECT_EQ(Count(model, "table"), "37");
+    EXPECT_EQ(Count(model, "index"), "7");
+    EXPECT_EQ(ReadText(model, "SELECT group_concat(value) FROM Booleans"), "0,1");
+    EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
+    EXPECT_EQ(mLog.Count("Creating table Status : "), 1u);
+    EXPECT_EQ(mLog.Count("Creating table Songs : "), 1u);
+    EXPECT_EQ(mLog.Count("-> success"), 37u);
+    EXPECT_EQ(mLog.Count("-> fail"), 0u);
+    EXPECT_EQ(mLog.Count("query failed"), 0u) << mLog.All();
+
+    // Each table's lines come as a pair, in creation order (its statement's line between them).
+    std::vector<std::string> creation;
+    for (const std::string& message : mLog.Messages())
+        if (message.rfind("Creating table ", 0) == 0 || message.rfind("-> ", 0) == 0)
+            creation.push_back(message);
+    ASSERT_EQ(creation.size(), 2 * PresetDatabaseSchema::kTables.size());
+    size_t table = 0;
+    for (; table < PresetDatabaseSchema::kTables.size(); ++table) {
+        EXPECT_EQ(creation[2 * table], std::string("Creating table ") + PresetDatabaseSchema::kTables[table].logName + " : ");
+        EXPECT_EQ(creation[2 * table + 1], "-> success");
+    }
+    EXPECT_EQ(table, PresetDatabaseSchema::kTables.size());
+}
+
+TEST_F(PresetDatabaseSchemaTest, AnOlderVersionIsEmptiedAndCreatedAnew)
+{
+    {
+        PresetBrowserModel model(DatabasePath());
+        model.EnsureSchema();
+        model.GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Bank', 0)");
+        model.GetDatabase().execute("CREATE TABLE Leftover (a INTEGER)");
+        model.GetDatabase().SetUserVersion(49);
+    }
+    PresetBrowserModel model(DatabasePath());
+    mLog.Clear();
+    model.EnsureSchema();
+    EXPECT_EQ(mLog.Count("EmptyDatabase"), 1u);
+    EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "0");
+    EXPECT_EQ(Count(model, "table"), "37");
+    EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
+}
+
+TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
+{
+    for (const int version : {50, 51}) {
+        const std::string path = mFolder.Path() + "/v" + std::to_string(version) + ".db3";
+        {
+            PresetBrowserModel model(path);
+            model.EnsureSchema();
+            model.GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Bank', 0)");
+            model.GetDatabase().SetUserVersion(version);
+        }
+        PresetBrowserModel model(path);
+        mLog.Clear();
+        model.EnsureSchema();
+        EXPECT_EQ(mLog.Count("[execute] "), 2u) << mLog.All(); // the version and the table count
+        EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
+        EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
+    }
+}
+
+TEST_F(PresetDatabaseSchemaTest, VersionZeroWithEveryTableLogsTheFailuresAndKeepsTheRows)
+{
+    PresetBrowserModel model(DatabasePath());
+    model.EnsureSchema();
+    model.GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Bank', 0)");
+    model.GetDatabase().SetUserVersion(0);
+    mLog.Clear();
+    model.EnsureSchema();
+    EXPECT_EQ(mLog.Count("-> fail"), 9u);
+    EXPECT_EQ(mLog.Count("already exists"), 16u) << mLog.All(); // nine tables, seven indexes
+    EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
+    EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Booleans"), "2");
+    EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
+}
+
+TEST_F(PresetDatabaseSchemaTest, NoTransactionMeansNoTables)
+{
+    PresetBrowserModel owner(DatabasePath());
+    ASSERT_TRUE(owner.GetDatabase().BeginTransaction()); // holds the writer lock
+
+    PresetBrowserModel model(DatabasePath(), 10);
+    mLog.Clear();
+    model.CreateTables();
+    EXPECT_EQ(mLog.Count("Tables not created correctly :("), 1u);
+    EXPECT_EQ(mLog.Count("Creating table"), 0u);
+    EXPECT_TRUE(owner.GetDatabase().CommitTransaction());
+    EXPECT_EQ(Count(model, "table"), "0");
+    EXPECT_EQ(model.GetDatabase().GetUserVersion(), 0);
+}
+
+TEST_F(PresetDatabaseSchemaTest, StatusRows)
+{
+    PresetBrowserModel model(DatabasePath());
+    model.EnsureSchema();
+    std::string value = "stale";
+    uint64_t timestamp = 99;
+    EXPECT_EQ(model.GetStatus("DBUpdate", value, timestamp), 0);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(timestamp, 0u);
+
+    EXPECT_EQ(model.SetStatus("DBUpdate", "1"), 0);
+    EXPECT_EQ(model.SetStatus("DBUpdate", "0"), 0);
+    const auto now = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    EXPECT_EQ(model.GetStatus("DBUpdate", value, timestamp), 0);
+    EXPECT_EQ(value, "0");
+    EXPECT_LE(timestamp, now);
+    EXPECT_GE(timestamp + 5, now);
+    EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Status"), "1");
+    EXPECT_EQ(ReadText(model, "SELECT timestamp FROM Status"), std::to_string(timestamp)); // whole seconds
+
+    EXPECT_EQ(model.SetStatus("Name's", "it's"), 0);
+    EXPECT_EQ(model.GetStatus("Name's", value, timestamp), 0);
+    EXPECT_EQ(value, "it's");
+}
+
+TEST_F(PresetDatabaseSchemaTest, DeleteOrphans)
+{
+    PresetBrowserModel model(DatabasePath());
+    model.EnsureSchema();
+    Database& database = model.GetDatabase();
+    database.execute("INSERT INTO Packs (key_id, name, factory) VALUES (1, 'Used', 0), (2, 'Unused', 0), "
+                     "(3, 'Factory', 1), (4, 'UsedFactory', 1)");
+    database.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, time_last_save) "
+                     "VALUES ('a', 5, 0, 1, '/a', '0'), ('b', 5, 0, 4, '/b', '0')");
+    mLog.Clear();
+    EXPECT_EQ(model.DeleteOrphans("Packs", "pack", "Preset_Id", "factory = 0", ""), 0);
+    EXPECT_EQ(mLog.Count(
+                  "[execute] DELETE FROM Packs WHERE key_id NOT IN (SELECT DISTINCT pack FROM Preset_Id) AND factory = 0"),
+              1u);
+    EXPECT_EQ(ReadText(model, "SELECT group_concat(name) FROM (SELECT name FROM Packs ORDER BY key_id)"),
+              "Used,Factory,UsedFactory");
+
+    database.execute("INSERT INTO Variations (name, instrument_id) VALUES ('kept', 5), ('gone', 7)");
+    database.execute("INSERT INTO Instruments (key_id, name, version) VALUES (5, 'Own', '3')");
+    mLog.Clear();
+    EXPECT_EQ(model.DeleteOrphans("Variations", "key_id", "Instruments", "", "instrument_id"), 0);
+    EXPECT_EQ(mLog.Count("[execute] DELETE FROM Variations WHERE instrument_id NOT IN (SELECT DISTINCT key_id FROM "
+                         "Instruments)\n"),
+              1u);
+    EXPECT_EQ(ReadText(model, "SELECT group_concat(name) FROM Variations"), "kept");
+}
+
+} // namespace
