@@ -6,7 +6,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
-#include "Preset/InstrumentVariationTable.h"
+#include "Catalogue/InstrumentCatalogueFixture.h"
 #include "Preset/PresetData.h"
 
 using namespace Ondrel;
@@ -204,10 +204,10 @@ class PresetDataVariation : public testing::Test {
 protected:
     void SetUp() override
     {
-        InstrumentVariationTable::Get().Set(12, {"Variations", {"A", "B", "C", "D"}});
-        InstrumentVariationTable::Get().Set(26, {"Kit", {"One", "Two"}});
+        mCatalogue.SetVariation(12, {"Variations", {"A", "B", "C", "D"}});
+        mCatalogue.SetVariation(26, {"Kit", {"One", "Two"}});
     }
-    void TearDown() override { InstrumentVariationTable::Get().Clear(); }
+    InstrumentCatalogueFixture mCatalogue;
 };
 
 TEST_F(PresetDataVariation, IndexFromTheParameter)
@@ -290,6 +290,6 @@ TEST(PresetDataLog, SlotsFollowTheIdentity)
     PresetData record = Record();
     record.slots[0].name = "First";
     const std::string text = record.ToLogString();
-    EXPECT_EQ(0U, text.find("p : Pad sd :  pk : User i : 5"));
+    EXPECT_EQ(0U, text.find("p : Pad sd :  pk : User i : Orvex -1"));
     EXPECT_THAT(text, testing::HasSubstr("\n Single - p : First"));
 }

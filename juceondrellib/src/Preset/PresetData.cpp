@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "CLog.h"
-#include "Preset/InstrumentVariationTable.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetTextIArchive.h"
 #include "Preset/PresetTextOArchive.h"
 
@@ -72,12 +72,12 @@ int PartInstrument(const PresetDataId& id, int which)
 
 std::string PartPrefix(int which)
 {
-    return which == 0 ? std::string() : "_Slot" + std::to_string(which) + "_";
+    return InstrumentCatalogue::GetPartPrefixAndName(static_cast<uint32_t>(which), InstrumentCatalogue::kPolyvaneId).first;
 }
 
-int VariationIndex(const InstrumentVariationTable::Entry& entry, float value)
+int VariationIndex(const InstrumentCatalogue::VariationInfo& entry, float value)
 {
-    const int count = static_cast<int>(entry.names.size());
+    const int count = static_cast<int>(entry.variationNames.size());
     if (count == 0)
         return 0;
     const float product = static_cast<float>(count) * value;
@@ -159,8 +159,7 @@ std::string PresetData::ToLogString() const
 
 bool PresetData::UpdateVariationFromParameter(int which)
 {
-    const InstrumentVariationTable& table = InstrumentVariationTable::Get();
-    const InstrumentVariationTable::Entry* entry = table.Find(PartInstrument(id, which));
+    const InstrumentCatalogue::VariationInfo* entry = InstrumentCatalogue::FindVariation(PartInstrument(id, which));
     if (entry == nullptr)
         return true;
     const auto value = parameters.find(PartPrefix(which) + entry->parameterName);
@@ -180,17 +179,17 @@ bool PresetData::UpdateVariationFromParameter(int which)
 
 bool PresetData::IsValidVariationIndex(int instrumentId, int index)
 {
-    const InstrumentVariationTable::Entry* entry = InstrumentVariationTable::Get().Find(instrumentId);
+    const InstrumentCatalogue::VariationInfo* entry = InstrumentCatalogue::FindVariation(instrumentId);
     if (entry == nullptr)
         return true;
-    return index >= 0 && index < static_cast<int>(entry->names.size());
+    return index >= 0 && index < static_cast<int>(entry->variationNames.size());
 }
 
 bool PresetData::IsVariationConsistent(int which) const
 {
     const int instrument = PartInstrument(id, which);
-    const InstrumentVariationTable::Entry* entry =
-        instrument == 0 ? nullptr : InstrumentVariationTable::Get().Find(instrument);
+    const InstrumentCatalogue::VariationInfo* entry =
+        instrument == 0 ? nullptr : InstrumentCatalogue::FindVariation(instrument);
     if (entry == nullptr)
         return true;
     const auto value = parameters.find(PartPrefix(which) + entry->parameterName);

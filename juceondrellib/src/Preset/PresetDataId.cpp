@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetTextIArchive.h"
 #include "Preset/PresetTextOArchive.h"
 #include "StringUtils.h"
@@ -89,9 +90,18 @@ bool PresetDataId::operator==(const PresetDataId& other) const
 std::string PresetDataId::ToLogString() const
 {
     std::ostringstream text;
-    text << "p : " << name << " sd : " << soundDesigner << " pk : " << bank << " i : " << instrumentId
-         << " v : " << instrumentVersion << " t : " << type << " st : " << subtype << " m : "
-         << (mode == 1 ? "Multi" : "Single") << " [" << JoinCharacteristics(characteristics) << "]";
+    const std::string instrumentName =
+        instrumentId < 0 ? std::string() : InstrumentCatalogue::GetName(static_cast<uint32_t>(instrumentId));
+    text << "p : " << name << " sd : " << soundDesigner << " pk : " << bank << " i : " << instrumentName << " "
+         << variation << " t : " << type << " st : " << subtype << " m : " << (mode == 0 ? "Single" : "Multi")
+         << " c : [";
+    for (const auto& [typeName, values] : characteristics) {
+        text << " [" << typeName << ", ";
+        for (size_t i = 0; i < values.size(); ++i)
+            text << (i == 0 ? "" : ", ") << values[i];
+        text << "] ";
+    }
+    text << "] (" << (isFactory ? "Factory" : "User") << ")";
     return text.str();
 }
 

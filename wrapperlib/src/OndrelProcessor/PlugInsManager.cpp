@@ -4,7 +4,7 @@
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PrePlugInHandler.h"
 #include "OndrelProcessor/ProcessorDescriptors.h"
-#include "Params/CatalogueStandIn.h"
+#include "Catalogue/InstrumentCatalogue.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -235,7 +235,7 @@ bool PlugInsManager::SetUpPluginSlot(PluginSlot& slot)
 
 bool PlugInsManager::PutProcessorInstanceInSlot(PluginSlot& slot, int32_t processorId, uint32_t instrumentId)
 {
-    CTiming timing("PutProcessorInstanceInSlot " + CatalogueStandIn::InstrumentDisplayName(instrumentId), CLog::kInfo,
+    CTiming timing("PutProcessorInstanceInSlot " + InstrumentCatalogue::GetFullName(instrumentId, true), CLog::kInfo,
                    true, "timing");
     if (mController == nullptr)
         return false;

@@ -3,7 +3,7 @@
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/ProcessorDescriptors.h"
-#include "Params/CatalogueStandIn.h"
+#include "Catalogue/InstrumentCatalogue.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -23,14 +23,6 @@ constexpr size_t kPoolThreads = 4;
 // capacity is unbounded).
 constexpr size_t kMaxReservedEntries = 64;
 
-// TEMPORARY: the catalogue's id of an instrument by its full name, until the
-// instrument catalogue exists: only this plug-in's own name is known.
-uint32_t InstrumentIdFromFullName(const std::string& name)
-{
-    return name == CatalogueStandIn::InstrumentDisplayName(CatalogueStandIn::kOwnInstrumentId)
-               ? CatalogueStandIn::kOwnInstrumentId
-               : 0;
-}
 } // namespace
 
 uint32_t PlugInsManager::CountInstances(int32_t processorId) const
@@ -122,7 +114,7 @@ void PlugInsManager::CreateCachedProcessor(int32_t processorId, PluginSlot& reco
         instrumentId = kOwnInstrumentId;
     } else {
         for (const auto& element : std::filesystem::path(descriptor->mLibPath)) {
-            instrumentId = InstrumentIdFromFullName(element.string());
+            instrumentId = InstrumentCatalogue::GetIdFromFullName(element.string());
             if (instrumentId != 0)
                 break;
         }

@@ -1,7 +1,7 @@
 #include "Params/InstrumentParamDescArray.h"
 
 #include "CLog.h"
-#include "Params/CatalogueStandIn.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamNamesFileWriter.h"
 
@@ -107,7 +107,7 @@ std::optional<uint32_t> InstrumentParamDescArray::GetParamIdFromName(uint32_t in
 
 std::string InstrumentParamDescArray::MakeSlotParamKey(uint32_t part, const std::string& name)
 {
-    return CatalogueStandIn::PartPrefix(part) + name;
+    return InstrumentCatalogue::GetPartPrefixAndName(part, InstrumentCatalogue::kPolyvaneId).first + name;
 }
 
 bool InstrumentParamDescArray::WriteParamNamesFile(const std::string& path, uint32_t instrumentId) const

@@ -1,7 +1,7 @@
 #include "Params/InstrumentParamDescProxy.h"
 
 #include "CLog.h"
-#include "Params/CatalogueStandIn.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 
@@ -37,7 +37,7 @@ bool InstrumentParamDescProxy::IsParamIndexOutOfRange(uint32_t instrumentId, uin
          vst ? "InstrumentParamDescProxy: out of range vst param index "
              : "InstrumentParamDescProxy: out of range internal param index ",
          LogValue("inSlotParamIdx", index),
-         LogValue("inInstrumentId", CatalogueStandIn::InstrumentDisplayName(instrumentId)));
+         LogValue("inInstrumentId", InstrumentCatalogue::GetFullName(instrumentId, true)));
     return true;
 }
 

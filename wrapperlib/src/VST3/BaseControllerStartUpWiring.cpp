@@ -3,7 +3,7 @@
 #include "VST3/BaseController.h"
 
 #include "CException.h"
-#include "Params/CatalogueStandIn.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetFolders.h"
 #include "Preset/PresetManager.h"
@@ -21,16 +21,9 @@
 namespace Ondrel::WrapperLib {
 namespace {
 
-// TEMPORARY: the instrument catalogue's full names (with version) until the
-// catalogue exists; only this plug-in's own instrument is known.
-std::string CatalogueFullName(uint32_t instrumentId)
-{
-    return CatalogueStandIn::InstrumentDisplayName(instrumentId);
-}
-
 bool IsKnownInstrument(const std::string& fullName)
 {
-    return !fullName.empty() && fullName == CatalogueFullName(CatalogueStandIn::kOwnInstrumentId);
+    return !fullName.empty() && InstrumentCatalogue::GetIdFromFullName(fullName) != 0;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name)
@@ -58,7 +51,7 @@ void BaseController::ConfigurePresetBrowser()
     const bool storeFlag = false; // this plug-in has no sound store
     const auto* database = reader.Root()->first_node("database");
     if (database == nullptr) {
-        const std::string full = CatalogueFullName(kOwnInstrumentId);
+        const std::string full = InstrumentCatalogue::GetFullName(kOwnInstrumentId, true);
         if (full.empty())
             databasePath.clear();
         else
@@ -72,7 +65,7 @@ void BaseController::ConfigurePresetBrowser()
                 throw CException("Error: Unknown instrument name '" + name + "' in gui xml. ", __FILE__, __LINE__);
             names.push_back(name);
         }
-    } else if (const std::string name = CatalogueStandIn::InstrumentDisplayName(kOwnInstrumentId); !name.empty()) {
+    } else if (const std::string name = InstrumentCatalogue::GetFullName(kOwnInstrumentId, true); !name.empty()) {
         if (!IsKnownInstrument(name))
             throw CException("Error: Unknown default instrument name '" + name + "' for browser config. ", __FILE__,
                              __LINE__);

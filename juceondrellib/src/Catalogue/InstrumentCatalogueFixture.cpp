@@ -1,0 +1,36 @@
+#include "Catalogue/InstrumentCatalogueFixture.h"
+
+#include "Catalogue/InstrumentCatalogueTables.h"
+
+namespace Ondrel {
+
+struct InstrumentCatalogueFixture::Saved {
+  InstrumentCatalogue::Tables tables;
+};
+
+InstrumentCatalogueFixture::InstrumentCatalogueFixture()
+    : mSaved(std::make_unique<Saved>(Saved{InstrumentCatalogue::Mutable()})) {}
+
+InstrumentCatalogueFixture::~InstrumentCatalogueFixture() {
+  InstrumentCatalogue::Mutable() = std::move(mSaved->tables);
+}
+
+void InstrumentCatalogueFixture::SetEntry(uint32_t id,
+                                          InstrumentCatalogue::Entry entry) {
+  InstrumentCatalogue::Mutable().entries.at(id) = std::move(entry);
+}
+
+void InstrumentCatalogueFixture::SetCategory(uint32_t id, int32_t category) {
+  InstrumentCatalogue::Mutable().entries.at(id).category = category;
+}
+
+void InstrumentCatalogueFixture::SetVersion(uint32_t id, uint32_t version) {
+  InstrumentCatalogue::Mutable().entries.at(id).version = version;
+}
+
+void InstrumentCatalogueFixture::SetVariation(
+    int32_t id, InstrumentCatalogue::VariationInfo info) {
+  InstrumentCatalogue::Mutable().variations[id] = std::move(info);
+}
+
+} // namespace Ondrel
