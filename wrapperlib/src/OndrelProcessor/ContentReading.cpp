@@ -2,8 +2,8 @@
 
 #include "ArithmeticExpression.h"
 #include "CException.h"
-#include "OndrelProcessor/TextConstants.h"
 #include "XMLUtils.h"
+#include "stlutils/utils.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -60,7 +60,7 @@ double Evaluate(std::string_view text, const ContentLoader::SPredefinedInfo& inf
 
 std::string ReplaceStringConstants(std::string_view text, const ContentLoader::SPredefinedInfo& info)
 {
-    return ReplaceTextConstants(std::string(text), info.mStringConstants);
+    return stlutils::replace_constants(std::string(text), info.mStringConstants);
 }
 
 ParameterDescriptors& DescriptorsOf(const ContentLoader::SPredefinedInfo& info)
