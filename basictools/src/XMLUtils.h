@@ -6,6 +6,11 @@
 
 namespace XMLUtils {
 
+// The attribute on node, else on style (when given); null when neither has it.
+// A null node throws Ondrel::CException "Node null when accessing to attribute <name>".
+const rapidxml::xml_attribute<char>* GetAttribute(std::string_view name, const rapidxml::xml_node<char>* node,
+                                                  const rapidxml::xml_node<char>* style);
+
 // Returns when the attribute exists; otherwise throws Ondrel::CException at
 // the caller's file and line with "<context>: Attribute (<name>) required not
 // defined" (the context and ": " only when a context is given).

@@ -66,6 +66,21 @@ TEST(XmlUtilsTest, MissingAttributeThrowsAtTheCallersLine)
     EXPECT_NO_THROW(XMLUtils::ThrowIfAttributeMissing(doc->Root()->first_attribute(), "p.cpp", 1, "b", ""));
 }
 
+TEST(XmlUtilsTest, AttributeFromTheNodeThenTheStyle)
+{
+    auto doc = xml_tools::ParseString("<g><n a='own'/><s a='style' b='style b'/></g>", false);
+    const auto* node = doc->Root()->first_node("n");
+    const auto* style = doc->Root()->first_node("s");
+    EXPECT_STREQ(XMLUtils::GetAttribute("a", node, style)->value(), "own");
+    EXPECT_STREQ(XMLUtils::GetAttribute("b", node, style)->value(), "style b");
+    EXPECT_EQ(XMLUtils::GetAttribute("b", node, nullptr), nullptr);
+    EXPECT_EQ(XMLUtils::GetAttribute("c", node, style), nullptr);
+    EXPECT_EQ(XMLUtils::GetAttribute("", node, style), nullptr);
+    EXPECT_EQ(MessageOf([] { XMLUtils::GetAttribute("a", nullptr, nullptr); }).rfind(
+                  "Node null when accessing to attribute a(", 0),
+              0u);
+}
+
 TEST(XmlToolsTest, MandatoryNodeMessageKeepsItsTrailingSpace)
 {
     EXPECT_EQ(MessageOf([] { xml_tools::CheckMandatoryNode(nullptr, "ui.cpp", 9, "layouts", ""); }),

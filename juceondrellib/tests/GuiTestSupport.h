@@ -1,0 +1,50 @@
+#pragma once
+
+#include "../../basictools/tests/ParamsLogRecorder.h"
+#include "../../basictools/tests/TemporaryFolder.h"
+
+#include <string>
+
+// The DejaVu fonts that GUI tests pin JUCE to, so that rendered text is repeatable.
+inline constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+inline constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A resource folder of its own, registered as the current resources folder
+// for as long as it lives; the resource search starts afresh without it.
+class ResourceFolderFixture {
+public:
+    ResourceFolderFixture();
+    ~ResourceFolderFixture();
+    ResourceFolderFixture(const ResourceFolderFixture&) = delete;
+    ResourceFolderFixture& operator=(const ResourceFolderFixture&) = delete;
+
+    // The folder, ending with "/".
+    std::string Path() const { return mFolder.Path() + "/"; }
+    std::string Write(const std::string& relativePath, const std::string& content) const
+    {
+        return mFolder.WriteFile(relativePath, content);
+    }
+    // A copy of a file from elsewhere under relativePath.
+    std::string Copy(const std::string& source, const std::string& relativePath) const;
+
+private:
+    TemporaryFolder mFolder;
+};
+
+// "gui" and "description" lines at every level.
+class GuiLogRecorder : public ParamsLogRecorder {
+public:
+    GuiLogRecorder() : ParamsLogRecorder({"gui", "description", "timing"}) {}
+
+    // Lines of category "gui" at the level ("info", "error"...) holding text.
+    size_t CountGui(const std::string& level, const std::string& text) const
+    {
+        size_t count = 0;
+        for (const std::string& line : Lines()) {
+            if (line.find(" | gui ") != std::string::npos && line.find("| " + level + " ") != std::string::npos &&
+                line.find(text) != std::string::npos)
+                ++count;
+        }
+        return count;
+    }
+};
