@@ -1,6 +1,7 @@
 // Reading a host's state stream: the bare archive, archives behind foreign
 // bytes, several archives, the VST 2 wrapper chunk, and damaged streams.
 #include "ControllerTestSupport.h"
+#include "HostStateStreams.h"
 
 #include "Preset/PresetArchive.h"
 #include "VST3/HostStateReader.h"
@@ -31,24 +32,6 @@ std::string Archive(const std::string& name, float value)
 
 const std::string kA = Archive("A", 0.25f);
 const std::string kB = Archive("B", 0.75f);
-
-std::string BigEndian(uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
-// A VST 2 wrapper's state: "VstW" header, then an fxb bank of the given kind.
-// dataSizeDelta falsifies the data block's declared size.
-std::string WrapperChunk(const std::string& data, const char* kind = "FBCh", int64_t dataSizeDelta = 0)
-{
-    std::string bank = kind + BigEndian(1) + BigEndian(0x4F727658) + BigEndian(1) + BigEndian(1)
-                       + std::string(128, '\0');
-    if (std::string(kind) == "FBCh")
-        bank += BigEndian(static_cast<uint32_t>(static_cast<int64_t>(data.size()) + dataSizeDelta)) + data;
-    return "VstW" + BigEndian(8) + BigEndian(1) + BigEndian(0) + "CcnK" + BigEndian(static_cast<uint32_t>(bank.size()))
-           + bank;
-}
 
 Steinberg::MemoryStream* StreamOf(const std::string& bytes)
 {

@@ -9,6 +9,8 @@ std::atomic<bool> gCountingAll{false};
 std::atomic<long> gAllAllocations{0};
 thread_local bool tCountingThread = false;
 thread_local long tThreadAllocations = 0;
+thread_local bool tCountingBytes = false;
+thread_local long long tThreadBytes = 0;
 
 void* CountedAllocation(std::size_t size)
 {
@@ -16,6 +18,8 @@ void* CountedAllocation(std::size_t size)
         gAllAllocations.fetch_add(1, std::memory_order_relaxed);
     if (tCountingThread)
         ++tThreadAllocations;
+    if (tCountingBytes)
+        tThreadBytes += static_cast<long long>(size);
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
@@ -86,4 +90,13 @@ long CountThreadAllocationsDuring(const std::function<void()>& action)
     action();
     tCountingThread = false;
     return tThreadAllocations;
+}
+
+long long CountThreadAllocatedBytesDuring(const std::function<void()>& action)
+{
+    tThreadBytes = 0;
+    tCountingBytes = true;
+    action();
+    tCountingBytes = false;
+    return tThreadBytes;
 }

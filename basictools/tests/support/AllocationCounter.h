@@ -12,3 +12,7 @@ long CountAllocationsDuring(const std::function<void()>& action);
 // The allocations the calling thread makes while the action runs; other
 // threads (a logger, a worker) are not counted.
 long CountThreadAllocationsDuring(const std::function<void()>& action);
+
+// The bytes the calling thread allocates while the action runs, freed or not:
+// an upper bound of what the action adds to the peak memory use.
+long long CountThreadAllocatedBytesDuring(const std::function<void()>& action);

@@ -1,7 +1,6 @@
 #include "Preset/PresetArchive.h"
 
 #include <istream>
-#include <iterator>
 #include <ostream>
 
 #include "Preset/PresetArchiveError.h"
@@ -59,7 +58,11 @@ PresetData PresetArchive::Read(std::string_view text, size_t* consumed)
 
 PresetData PresetArchive::Read(std::istream& in)
 {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in parts up to one byte beyond the limit, which is enough to refuse it.
+    std::string text;
+    char part[65536];
+    while (text.size() <= PresetTextIArchive::kMaxInputBytes && in.read(part, sizeof part).gcount() > 0)
+        text.append(part, static_cast<size_t>(in.gcount()));
     return Read(text);
 }
 

@@ -27,6 +27,8 @@ bool IsBlank(char c)
 
 PresetTextIArchive::PresetTextIArchive(std::string_view input) : mInput(input)
 {
+    if (input.size() > kMaxInputBytes)
+        Fail("input too large");
     std::string signature;
     Text(signature);
     if (signature != kSignature)
@@ -116,8 +118,9 @@ void PresetTextIArchive::Text(std::string& value)
 {
     const size_t size = Number<size_t>();
     // One separator after the length, then the raw bytes.
-    if (mPosition >= mInput.size() || mInput.size() - mPosition - 1 < size)
+    if (mPosition >= mInput.size() || mInput.size() - mPosition - 1 < size || size > kMaxTextBytes)
         Fail("input stream error");
+    Charge(size);
     ++mPosition;
     value.assign(mInput.substr(mPosition, size));
     mPosition += size;
@@ -125,7 +128,7 @@ void PresetTextIArchive::Text(std::string& value)
 
 void PresetTextIArchive::BareList(std::vector<int32_t>& items)
 {
-    const size_t count = ReadCount();
+    const size_t count = ReadCount(PresetArchiveClass::Count, sizeof(int32_t));
     items.clear();
     for (size_t i = 0; i < count; ++i)
         items.push_back(Number<int32_t>());
@@ -145,15 +148,35 @@ unsigned PresetTextIArchive::ReadClassInfo(PresetArchiveClass cls)
     return mClassVersion[index];
 }
 
-size_t PresetTextIArchive::ReadCount()
+size_t PresetTextIArchive::ReadCount(PresetArchiveClass cls, size_t itemCost)
 {
     const size_t count = Number<size_t>();
     // Every element takes at least two bytes: more than that is damage.
     if (count > (mInput.size() - mPosition) / 2)
         Fail("input stream error");
+    size_t limit = kMaxOtherItems;
+    if (cls == PresetArchiveClass::IdList)
+        limit = mSlotsLeft;
+    else if (cls == PresetArchiveClass::IdListList)
+        limit = kMaxSlots;
+    else if (cls == PresetArchiveClass::FloatMap)
+        limit = kMaxParameters;
+    if (count > limit)
+        Fail("too many elements");
+    if (cls == PresetArchiveClass::IdList)
+        mSlotsLeft -= count;
+    // count <= kMaxParameters and itemCost is a type's size: no overflow.
+    Charge(count * itemCost);
     if (mLibraryVersion > 3)
         Number<unsigned>();
     return count;
+}
+
+void PresetTextIArchive::Charge(size_t bytes)
+{
+    if (bytes > mMemoryLeft)
+        Fail("record too large");
+    mMemoryLeft -= bytes;
 }
 
 } // namespace Ondrel

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Preset/PresetArchiveClass.h"
@@ -22,6 +23,19 @@ class PresetTextIArchive {
 public:
     static constexpr bool kLoading = true;
     static constexpr unsigned kLibraryVersion = 10;
+
+    // Limits far above any real record (a state is a few tens of kilobytes,
+    // a multi has at most 12 slots, an instrument a few hundred parameters);
+    // past them the input is damaged or hostile and is refused before its
+    // claimed size is allocated.
+    static constexpr size_t kMaxInputBytes = size_t{8} << 20;
+    static constexpr size_t kMaxTextBytes = size_t{1} << 20;
+    static constexpr size_t kMaxSlots = 256;          // identities in all slot lists together
+    static constexpr size_t kMaxParameters = 65536;   // entries of the float map
+    static constexpr size_t kMaxOtherItems = 4096;    // tags, store ids, text entries
+    // What reading one record may cost in memory, counted at each element's
+    // in-memory size: a small input cannot make a huge record.
+    static constexpr size_t kMaxMemoryBytes = size_t{64} << 20;
 
     // Reads and checks the header.
     explicit PresetTextIArchive(std::string_view input);
@@ -47,7 +61,7 @@ public:
     void List(PresetArchiveClass cls, std::vector<T>& items, unsigned /*itemVersion*/, Item&& item)
     {
         Object(cls, 0, [&](unsigned) {
-            const size_t count = ReadCount();
+            const size_t count = ReadCount(cls, sizeof(T));
             items.clear();
             for (size_t i = 0; i < count; ++i) {
                 T each{};
@@ -64,7 +78,7 @@ public:
     void Map(PresetArchiveClass cls, PresetArchiveClass entryCls, std::map<std::string, V>& entries, Value&& value)
     {
         Object(cls, 0, [&](unsigned) {
-            const size_t count = ReadCount();
+            const size_t count = ReadCount(cls, sizeof(std::pair<const std::string, V>) + kNodeOverhead);
             entries.clear();
             for (size_t i = 0; i < count; ++i)
                 Object(entryCls, 0, [&](unsigned) {
@@ -78,16 +92,25 @@ public:
     }
 
 private:
+    // Bookkeeping of a map node beside its value.
+    static constexpr size_t kNodeOverhead = 48;
+
     unsigned ReadClassInfo(PresetArchiveClass cls);
-    // Element count (bounded by the bytes left) and, from library version 4,
-    // the item version, which the layout does not need.
-    size_t ReadCount();
+    // Element count and, from library version 4, the item version, which the
+    // layout does not need. The count is bounded by the bytes left (every
+    // element takes at least two), by the limit of its kind and by the memory
+    // left at `itemCost` bytes an element.
+    size_t ReadCount(PresetArchiveClass cls, size_t itemCost);
+    // Counts `bytes` against the memory limit; throws past it.
+    void Charge(size_t bytes);
     std::string_view NextToken();
     template <typename T>
     T Number();
 
     std::string_view mInput;
     size_t mPosition = 0;
+    size_t mMemoryLeft = kMaxMemoryBytes;
+    size_t mSlotsLeft = kMaxSlots;
     unsigned mLibraryVersion = 0;
     std::array<bool, static_cast<size_t>(PresetArchiveClass::Count)> mClassRead{};
     std::array<unsigned, static_cast<size_t>(PresetArchiveClass::Count)> mClassVersion{};

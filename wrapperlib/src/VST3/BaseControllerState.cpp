@@ -76,6 +76,9 @@ void DumpStateStream(IBStream& stream, int number)
         ControllerLog().LogArgs("state", CLog::kError, "Error when writing file to stream");
         return;
     }
+    // A stream the reader refuses unread is not copied either.
+    if (end - start > HostStateReader::kMaxStateBytes)
+        return;
     std::string bytes(static_cast<size_t>(end > start ? end - start : 0), '\0');
     int32 read = 0;
     if (!bytes.empty())

@@ -5,7 +5,7 @@
 #include "VST3/VstChunkReader.h"
 
 #include <exception>
-#include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +38,13 @@ HostStateReader::Result HostStateReader::Read(IBStream* stream, PresetData& targ
     if (stream->read(&first, 1, &read) != kResultOk || read != 1) {
         ControllerLog().LogArgs("state", CLog::kNotice, "Size null");
         return kEmpty;
+    }
+    stream->seek(start, IBStream::kIBSeekSet, nullptr);
+    const int64 size = RemainingBytes(*stream);
+    if (size > kMaxStateBytes || size < 0) {
+        ControllerLog().LogArgs("state", CLog::kError, "State refused: ", size, " bytes, more than the ",
+                                kMaxStateBytes, " a state may hold");
+        return kFailed;
     }
     try {
         return ReadAt(*stream, start, target);
@@ -112,15 +119,20 @@ PresetData HostStateReader::ReadArchive(IBStream& stream)
     return PresetArchive::Read(ReadToEnd(stream));
 }
 
-std::string HostStateReader::ReadToEnd(IBStream& stream)
+int64 HostStateReader::RemainingBytes(IBStream& stream)
 {
     int64 start = 0;
     int64 end = 0;
-    stream.tell(&start);
-    stream.seek(0, IBStream::kIBSeekEnd, &end);
+    if (stream.tell(&start) != kResultOk || stream.seek(0, IBStream::kIBSeekEnd, &end) != kResultOk)
+        return -1;
     stream.seek(start, IBStream::kIBSeekSet, nullptr);
-    const int64 size = end > start ? end - start : 0;
-    if (size > std::numeric_limits<int32>::max())
+    return end > start ? end - start : 0;
+}
+
+std::string HostStateReader::ReadToEnd(IBStream& stream)
+{
+    const int64 size = RemainingBytes(stream);
+    if (size < 0 || size > kMaxStateBytes)
         throw std::length_error("state stream too large");
     std::string bytes(static_cast<size_t>(size), '\0');
     int32 read = 0;

@@ -18,8 +18,15 @@ public:
 
     static constexpr char kArchiveHeader[] = "22 serialization::archive";
     static constexpr size_t kArchiveHeaderSize = sizeof(kArchiveHeader) - 1;
+    // A longer stream is refused before any of it is read: the archive reader
+    // refuses more anyway (a real state is a few tens of kilobytes).
+    static constexpr Steinberg::int64 kMaxStateBytes = Steinberg::int64{8} << 20;
 
-    // Null stream or no byte at all: kEmpty.
+    // Bytes from the current position to the end; the position is kept. -1
+    // when the stream cannot tell.
+    static Steinberg::int64 RemainingBytes(Steinberg::IBStream& stream);
+
+    // Null stream or no byte at all: kEmpty. A stream beyond kMaxStateBytes: kFailed.
     static Result Read(Steinberg::IBStream* stream, PresetData& target);
 
     // Whether the bytes from the current position begin with the archive

@@ -1,0 +1,72 @@
+// Hostile host states: a small input claiming a huge record, and streams past
+// the size limit, are refused quickly without allocating what they claim.
+#include "ControllerStateTestSupport.h"
+#include "HostStateStreams.h"
+
+#include "../../basictools/tests/support/AllocationCounter.h"
+#include "../../juceondrellib/tests/HostileArchives.h"
+#include "Preset/PresetTextIArchive.h"
+#include "VST3/HostStateReader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace Steinberg;
+using Ondrel::SlotListArchive;
+using Ondrel::SlotListArchiveSlotBytes;
+
+namespace {
+
+constexpr double kMaxMilliseconds = 50.0;
+constexpr long long kMaxBytes = 50LL << 20;
+
+class ControllerStateLimits : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mController.Start()); }
+
+    // setState refuses the bytes within the time and memory bounds and
+    // leaves the instance as it was.
+    void ExpectRefusedFast(const std::string& bytes, const char* what)
+    {
+        SCOPED_TRACE(what);
+        const std::string before = mController.Save();
+        tresult result = kResultOk;
+        const auto start = std::chrono::steady_clock::now();
+        const long long allocated =
+            CountThreadAllocatedBytesDuring([&] { result = mController.Restore(bytes); });
+        const double elapsed =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(result, kResultFalse);
+        EXPECT_LT(elapsed, kMaxMilliseconds);
+        // The test's own copy of the bytes into the host stream is counted too.
+        EXPECT_LT(allocated, kMaxBytes + static_cast<long long>(bytes.size()));
+        EXPECT_EQ(mController.Save(), before);
+    }
+
+    ControllerLogRecorder mLog;
+    InstrumentContentsCopy mContents;
+    StateTestController mController;
+};
+
+} // namespace
+
+TEST_F(ControllerStateLimits, A22MegabyteSlotListIsRefusedFast)
+{
+    const std::string hostile = SlotListArchive(22'000'000 / SlotListArchiveSlotBytes());
+    ASSERT_GT(hostile.size(), 21'000'000u);
+    ExpectRefusedFast(hostile, "bare");
+    ExpectRefusedFast(WrapperChunk(hostile), "wrapped");
+    EXPECT_TRUE(mLog.Contains("State refused"));
+}
+
+TEST_F(ControllerStateLimits, ASlotListJustUnderTheSizeLimitIsRefusedFast)
+{
+    const size_t count = (static_cast<size_t>(Ondrel::WrapperLib::HostStateReader::kMaxStateBytes) - 4096)
+                         / SlotListArchiveSlotBytes();
+    const std::string hostile = SlotListArchive(count);
+    ASSERT_LT(hostile.size(), static_cast<size_t>(Ondrel::WrapperLib::HostStateReader::kMaxStateBytes) - 1024);
+    ExpectRefusedFast(hostile, "bare");
+    ExpectRefusedFast(WrapperChunk(hostile), "wrapped");
+    ExpectRefusedFast("junk" + hostile, "behind foreign bytes");
+}
