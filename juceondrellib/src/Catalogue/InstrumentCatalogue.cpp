@@ -150,6 +150,17 @@ const std::map<int32_t, int32_t> &InstrumentCatalogue::ReplacedIds() {
   return pairs;
 }
 
+std::string InstrumentCatalogue::GetDisplayName(uint32_t id) {
+  const auto &overrides = DisplayNameOverrides();
+  const auto found = overrides.find(id);
+  return found == overrides.end() ? GetName(id) : found->second;
+}
+
+const std::map<uint32_t, std::string> &
+InstrumentCatalogue::DisplayNameOverrides() {
+  return Get().displayNames;
+}
+
 const InstrumentCatalogue::VariationInfo *
 InstrumentCatalogue::FindVariation(int32_t id) {
   const auto &variations = Get().variations;

@@ -70,6 +70,11 @@ public:
   // Old id -> id of the newer edition (11 pairs).
   static const std::map<int32_t, int32_t> &ReplacedIds();
 
+  // The name the browser shows: the display-name override when there is one,
+  // else the entry's name.
+  static std::string GetDisplayName(uint32_t id);
+  static const std::map<uint32_t, std::string> &DisplayNameOverrides();
+
   // The variation entry of an instrument, or null when it has none.
   static const VariationInfo *FindVariation(int32_t id);
 

@@ -33,4 +33,9 @@ void InstrumentCatalogueFixture::SetVariation(
   InstrumentCatalogue::Mutable().variations[id] = std::move(info);
 }
 
+void InstrumentCatalogueFixture::SetDisplayName(uint32_t id,
+                                                std::string displayName) {
+  InstrumentCatalogue::Mutable().displayNames[id] = std::move(displayName);
+}
+
 } // namespace Ondrel

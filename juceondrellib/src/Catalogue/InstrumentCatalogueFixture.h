@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Catalogue/InstrumentCatalogue.h"
 
@@ -23,6 +24,7 @@ public:
   void SetCategory(uint32_t id, int32_t category);
   void SetVersion(uint32_t id, uint32_t version);
   void SetVariation(int32_t id, InstrumentCatalogue::VariationInfo info);
+  void SetDisplayName(uint32_t id, std::string displayName);
 
 private:
   struct Saved;
