@@ -59,11 +59,9 @@ void OfflineRenderer::PumpMessages()
     }
 }
 
-double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name)
+Steinberg::FUnknownPtr<Steinberg::Vst::IEditController>
+OfflineRenderer::EditController(juce::AudioPluginInstance& plugin)
 {
-    auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(FindParameter(plugin, name));
-    if (parameter == nullptr)
-        throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
     struct ComponentFinder : juce::ExtensionsVisitor {
         void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
         Steinberg::Vst::IComponent* component = nullptr;
@@ -72,7 +70,15 @@ double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin, c
     Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> controller(finder.component);
     if (!controller)
         throw std::runtime_error("the plug-in offers no edit controller on its component");
-    return controller->getParamNormalized(
+    return controller;
+}
+
+double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name)
+{
+    auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(FindParameter(plugin, name));
+    if (parameter == nullptr)
+        throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
+    return EditController(plugin)->getParamNormalized(
         static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
 }
 

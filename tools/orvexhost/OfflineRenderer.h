@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
     // The value the plug-in's edit controller holds for the named parameter
     // (not the host's cached copy); throws when there is no such parameter.
     static double ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name);
+    // The plug-in's edit controller (its component, for a single-component
+    // effect); throws when it offers none.
+    static Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> EditController(juce::AudioPluginInstance& plugin);
     // Runs the message loop's pending work: JUCE's host hands parameter values
     // and mapped MIDI controllers to the edit controller from there.
     static void PumpMessages();

@@ -6,6 +6,8 @@
 //                    [--cc "controller=value@seconds"]... [--report Name]...
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
+//   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2]
+#include "ComponentHandlerRecorder.h"
 #include "HostCommandLine.h"
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -26,7 +29,7 @@ constexpr int kUsageError = 2;
 
 int Usage()
 {
-    std::cerr << "usage: orvexhost scan|open|render|automate|state <bundle.vst3> [options]\n";
+    std::cerr << "usage: orvexhost scan|open|render|automate|state|restore <bundle.vst3> [options]\n";
     return kUsageError;
 }
 
@@ -239,6 +242,78 @@ int State(const HostCommandLine& line)
     return identical ? 0 : 1;
 }
 
+// The edit controller's value of every parameter, by name.
+std::map<std::string, double> ControllerValues(juce::AudioPluginInstance& plugin)
+{
+    std::map<std::string, double> values;
+    for (auto* parameter : plugin.getParameters()) {
+        const std::string name = parameter->getName(1024).toStdString();
+        values[name] = OfflineRenderer::ReadControllerValue(plugin, name);
+    }
+    return values;
+}
+
+// Saves the state, changes automatable parameters, restores the state into the
+// same instance and reports what the host sees right after setState returns:
+// the values, the edits and restart requests the plug-in sent, and the sound.
+int Restore(const HostCommandLine& line)
+{
+    PluginHostSession session;
+    const auto settings = RenderSettings(line);
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    const OfflineRenderer::Levels before = RenderNotes(*plugin, line, settings);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    const std::map<std::string, double> savedValues = ControllerValues(*plugin);
+
+    const auto wanted = static_cast<size_t>(line.NumberOption("changes", 30));
+    std::vector<std::pair<std::string, float>> changes;
+    for (auto* parameter : plugin->getParameters()) {
+        if (changes.size() == wanted)
+            break;
+        if (!parameter->isAutomatable())
+            continue;
+        const std::string name = parameter->getName(1024).toStdString();
+        const double value = savedValues.at(name);
+        const auto changed = static_cast<float>(value < 0.5 ? value + 0.4 : value - 0.4);
+        parameter->setValueNotifyingHost(changed);
+        changes.emplace_back(name, changed);
+    }
+    int taken = 0;
+    for (const auto& [name, value] : changes)
+        taken += WaitForControllerValue(*plugin, name, value) ? 1 : 0;
+
+    ComponentHandlerRecorder recorder;
+    const auto controller = OfflineRenderer::EditController(*plugin);
+    controller->setComponentHandler(&recorder);
+    plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    // Read at once: no message is dispatched before.
+    int inPlace = 0;
+    for (const auto& [name, value] : changes)
+        inPlace += OfflineRenderer::ReadControllerValue(*plugin, name) == savedValues.at(name) ? 1 : 0;
+    const std::map<std::string, double> restoredValues = ControllerValues(*plugin);
+    int differing = 0;
+    for (const auto& [name, value] : savedValues)
+        differing += restoredValues.at(name) != value ? 1 : 0;
+    const ComponentHandlerRecorder seen = recorder;
+    controller->setComponentHandler(nullptr);
+
+    const OfflineRenderer::Levels after = RenderNotes(*plugin, line, settings);
+    // The instance has played before: free-running phases make the peaks differ a little.
+    const bool sameAudio = after.samples == before.samples && before.rms > 0.0f && Alike(before.rms, after.rms, 0.01f)
+                           && Alike(before.peak, after.peak, 0.1f);
+    std::cout << "changed: " << taken << " of " << changes.size() << "\n"
+              << "in place at once: " << inPlace << " of " << changes.size() << "\n"
+              << "parameters differing: " << differing << "\n"
+              << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
+              << "value restarts: " << seen.valueRestarts << ", other restarts: " << seen.otherRestarts << "\n";
+    std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
+                before.peak, after.peak, before.rms, after.rms);
+    const bool good = taken == static_cast<int>(changes.size()) && inPlace == taken && differing == 0
+                      && seen.edits == 0 && seen.gestures == 0 && seen.valueRestarts >= 1 && sameAudio;
+    return good ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -257,6 +332,8 @@ int main(int argc, char** argv)
             return Render(line, true);
         if (command == "state")
             return State(line);
+        if (command == "restore")
+            return Restore(line);
         return Usage();
     } catch (const std::invalid_argument& error) {
         std::cerr << "orvexhost: " << error.what() << "\n";

@@ -1,5 +1,6 @@
 // The controller's host state: what getState writes, which streams setState
 // takes, the round trip into a new instance, and the reserved entries.
+#include "ControllerSetterTestSupport.h"
 #include "ControllerStateTestSupport.h"
 
 #include "Preset/PresetArchive.h"
@@ -301,6 +302,46 @@ TEST(ControllerStateThreads, StatesFromTheHostsThreadAreAppliedOnThePluginsMessa
     while (valueNow() != 0.875f && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FLOAT_EQ(valueNow(), 0.875f);
+}
+
+// The host's thread restores while the plug-in's own thread serves the loop: the
+// values are in place when setState returns, none is reported as an edit, and
+// the host hears once that the values changed.
+TEST(ControllerStateThreads, RestoreFromTheHostsThreadIsInPlaceAtOnceAndNoEdit)
+{
+    InstrumentContentsCopy contents;
+    StateTestController controller;
+    ASSERT_TRUE(controller.Start(false));
+    RecordingComponentHandler handler;
+    ASSERT_EQ(controller.Get().setComponentHandler(&handler), kResultOk);
+    const auto ids = StateTestController::SavedHostParams(10);
+    ASSERT_EQ(ids.size(), 10u);
+    const std::string defaults = controller.Save();
+    PresetData record = PresetArchive::Read(defaults);
+    const auto& descriptors = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()
+                                  ->At(Ondrel::WrapperLib::BaseController::kOwnInstrumentId)
+                                  .GetVstDescriptors();
+    std::vector<float> changed;
+    for (const uint32_t id : ids) {
+        float& value = record.parameters.at(descriptors[id].mName);
+        value = value < 0.5f ? value + 0.25f : value - 0.25f;
+        changed.push_back(value);
+    }
+    const auto valuesNow = [&] {
+        std::vector<float> values;
+        for (const uint32_t id : ids)
+            values.push_back(static_cast<float>(controller.Get().getParamNormalized(id)));
+        return values;
+    };
+    const std::vector<float> before = valuesNow();
+    for (const auto& [state, expected] : {std::pair{PresetArchive::Write(record), changed},
+                                          std::pair{defaults, before}}) {
+        handler.Clear();
+        ASSERT_EQ(controller.Restore(state), kResultOk);
+        EXPECT_EQ(valuesNow(), expected);
+        EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamValuesChanged)});
+    }
+    controller.Get().setComponentHandler(nullptr);
 }
 
 TEST_F(ControllerState, ASavedStateAwaitingItsMessageIsWhatGetStateWrites)

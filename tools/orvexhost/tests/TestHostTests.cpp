@@ -74,6 +74,21 @@ TEST(TestHost, StateRoundTripsIntoANewInstance)
     EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
 }
 
+// A state restored over 30 changed parameters is in place when setState returns,
+// reaches the host as no edit but as a values-changed restart, and sounds again.
+TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
+{
+    const CommandRun run = Host("restore " + kBundle + " --changes 30 --notes 48,55 --seconds 0.5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("changed: 30 of 30\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
+    // JUCE's host hands the state to the component and to the controller: one restart each.
+    EXPECT_NE(run.output.find("value restarts: 2, other restarts: 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
+}
+
 TEST(TestHost, BadCommandLinesGetTheUsage)
 {
     for (const std::string& arguments : {std::string(""), std::string("fly " + kBundle),

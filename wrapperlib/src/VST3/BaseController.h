@@ -334,6 +334,10 @@ public:
     bool setStateFromPresetData(PresetData& record, bool restoreModified);
     // The state message's work: applies the record the last setState parsed.
     void ApplyStoredHostState();
+    // setState's apply: at once where the call may block, posted where it may not.
+    void ApplyHostStateBeforeReturning();
+    // setStateFromPresetData's work while the state-being-applied flag is set.
+    bool ApplyRecordSilently(PresetData& record, bool restoreModified);
     bool IsStateBeingApplied() const;
     bool HasReceivedHostState() const;
     // Null before the start-up made it.

@@ -21,7 +21,8 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
 {
     // TEMPORARY: macros and mapped targets resolve to their destination once the mapping manager exists.
     const uint32_t host = id;
-    if (HasHostGesture(host) && host != mEditedParamId) {
+    // A state being restored opens no host gesture: the host records none of its values as edits.
+    if (HasHostGesture(host) && host != mEditedParamId && !IsStateBeingApplied()) {
         if (mEditedParamId != ParamIds::kInvalid)
             ControllerLog().LogArgs("parameters", CLog::kError, "[BeginEdit] Currently editing param ",
                                     mEditedParamId, " while receiving another param ", host);

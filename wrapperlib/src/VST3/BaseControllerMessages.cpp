@@ -32,7 +32,8 @@ void BaseController::DetachMessageListener()
 bool BaseController::IsOffMessageThread()
 {
     const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && !manager->isThisTheMessageThread();
+    // A thread holding the message manager's lock acts for the message thread.
+    return manager != nullptr && !manager->currentThreadHasLockedMessageManager();
 }
 
 void BaseController::PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value)

@@ -300,6 +300,12 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
         return;
     const ParamValue& current = parameter.GetValue();
     if (slot == 0 && !ParamIds::IsInternal(id)) {
+        if (IsStateBeingApplied()) {
+            // A restored value is no user edit: the engine takes it here, and the host
+            // hears of all of them at once when the state is in place.
+            SendParamDataToProcessor(id, current);
+            return;
+        }
         if (mHostCategory == kHostCategoryProTools && mParamIdAutomation != ParamIds::kInvalid
             && mParamIdAutomation != id) {
             // This host drops edits of other parameters while it automates one.

@@ -13,6 +13,9 @@
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
 #include "VST3/HostStateReader.h"
+#include "VST3/PluginMessageThread.h"
+
+#include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <exception>
@@ -273,8 +276,28 @@ tresult PLUGIN_API BaseController::setState(IBStream* stream)
         ++state.storedGeneration;
     }
     state.hostStateReceived = true;
-    PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
+    ApplyHostStateBeforeReturning();
     return kResultOk;
+}
+
+void BaseController::ApplyHostStateBeforeReturning()
+{
+    // The host reads the parameters right after setState returns: the record is
+    // applied now, on the message thread or under its lock.
+    if (!IsOffMessageThread()) {
+        ApplyStoredHostState();
+        return;
+    }
+    // A host's run loop that serves the plug-in's loop from another thread may
+    // be waiting for this very call: blocking for its loop could hang both.
+    if (PluginMessageThread::IsRunning()) {
+        const juce::MessageManagerLock lock;
+        if (lock.lockWasGained()) {
+            ApplyStoredHostState();
+            return;
+        }
+    }
+    PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
 }
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* stream)
@@ -318,6 +341,15 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModi
                             "setStateFromPresetData", "] ");
     if (!mPresetManager)
         return false;
+    const bool loaded = ApplyRecordSilently(record, restoreModified);
+    // One notice for every applied value: none of them reached the host as an edit.
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(Vst::kParamValuesChanged);
+    return loaded;
+}
+
+bool BaseController::ApplyRecordSilently(PresetData& record, bool restoreModified)
+{
     ScopedFlag applying(HostStateData().stateBeingApplied);
     // Without a browser (no GUI file) its entries are taken out and ignored.
     PresetBrowserController* browser = mPresetManager->FindPresetBrowserController();
