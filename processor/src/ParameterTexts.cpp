@@ -3,6 +3,8 @@
 #include "ParameterCurves.h"
 #include "ParameterTable.h"
 #include "StateBlockLayout.h"
+#include "modules/EnvelopeFollower.h"
+#include "modules/EnvelopeGenerator.h"
 
 #include <array>
 #include <cmath>
@@ -21,7 +23,7 @@ enum class Form : uint8_t {
     kCurve,       // "%.2f" of the curve
     kCurveFine,   // "%.4f" of the curve
     kHertz,       // "%.2f Hz" of the curve
-    kTime,        // the curve in ms, shown in s from one second on
+    kTime,        // the engine's time from the curve (ms), shown in s from one second on
     kTempoOrHertz, // tempo text while `other` is on (or off, when inverted), else "%.2f Hz"
     kTempoOrMs,   // tempo text while `other` is on, else "%.2f ms"
     kSwitch,      // texts[0] when on, texts[1] when off
@@ -36,7 +38,18 @@ struct Row {
     int32_t other = -1;    // the parameter a text depends on
     bool inverted = false; // kTempoOrHertz: tempo text while `other` is off
     const char* texts[5] = {};
+    float (*engineTime)(float) = nullptr; // kTime: the time the engine runs with, from the curve
 };
+
+// A time text names the time the engine runs with.
+Row Time(const ValueCurve& curve, float (*engineTime)(float))
+{
+    Row r{Form::kTime, &curve};
+    r.engineTime = engineTime;
+    return r;
+}
+
+float SameTime(float ms) { return ms; }
 
 constexpr int32_t kRows = ParameterTexts::kLastWithText + 1;
 using Table = std::array<Row, kRows>;
@@ -93,9 +106,11 @@ Table BuildTable()
     for (auto [first, last] : std::initializer_list<std::pair<int32_t, int32_t>>{{3, 7}, {11, 15}, {19, 23}, {28, 32}, {42, 47}})
         FillRange(t, first, last, Row{Form::kCurve, &Amount});
     Fill(t, {34, 35, 49, 50, 52, 53, 113}, Row{Form::kCurve, &Amount});
-    Fill(t, {36, 40}, Row{Form::kTime, &Attack});
-    Fill(t, {37, 39, 41}, Row{Form::kTime, &Decay});
-    Fill(t, {51, 84}, Row{Form::kTime, &Lag});
+    Fill(t, {36, 40}, Time(Attack, &Envelope::AttackTimeConstant));
+    t[37] = Time(Decay, &Envelope::DecayTimeConstant);
+    Fill(t, {39, 41}, Time(Decay, &Envelope::ReleaseTimeConstant));
+    t[51] = Time(Lag, &EnvelopeFollower::TimeConstantMs);
+    t[84] = Time(DelayTime, &SameTime); // the vibrato waits this long after the voice starts
     Fill(t, {38, 55, 56, 83, 87, 89, 90, 112, 171}, Row{Form::kValue});
     FillRange(t, 62, 65, Row{Form::kValue});
     FillRange(t, 74, 77, Row{Form::kValue});
@@ -385,7 +400,7 @@ void ParameterTexts::Format(int32_t index, const uint8_t* stateBlock, char* text
         write("%.2f Hz", curve);
         return;
     case Form::kTime:
-        TimeText(write, static_cast<float>(curve));
+        TimeText(write, row.engineTime(static_cast<float>(curve)));
         return;
     case Form::kTempoOrHertz:
     case Form::kTempoOrMs: {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Ondrel::Processor {
 
@@ -26,11 +27,10 @@ int SynthEngine::HandleEvent(EngineEvent& event, uint32_t code)
         SetOscillatorTuning(event);
         break;
     case FilterNoteValues:
+        // Stored in the event's own order (resonance, notch ratio, cutoff,
+        // fourth value): the resonance knob drives the resonance.
         mSettings.filterType = event.mFilterType;
-        mSettings.filterValues[0] = event.mFilterValues[1];
-        mSettings.filterValues[1] = event.mFilterValues[0];
-        mSettings.filterValues[2] = event.mFilterValues[2];
-        mSettings.filterValues[3] = event.mFilterValues[3];
+        std::copy(std::begin(event.mFilterValues), std::end(event.mFilterValues), mSettings.filterValues);
         break;
     case VoiceMode:
         ChangeVoiceMode(event.mVoiceMode);

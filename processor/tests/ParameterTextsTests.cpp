@@ -25,8 +25,8 @@ struct TextCase {
 };
 
 const TextCase kCases[] = {
-    {"AttackInSeconds", {{36, 1.0f}}, 36, "10.00 s"},
-    {"AttackInMilliseconds", {{36, 0.5f}}, 36, "100.0 ms"},
+    {"AttackInSeconds", {{36, 1.0f}}, 36, "15.00 s"},
+    {"AttackInMilliseconds", {{36, 0.5f}}, 36, "150.0 ms"},
     {"CoarseTuneCentred", {{118, 0.5f}, {2, 0.5f}}, 2, "0 Semitones"},
     {"CoarseTuneOneDown", {{118, 0.5f}, {2, 23.5f / 48.0f}}, 2, "-1 Semitone"},
     {"CoarseTuneUp", {{118, 0.5f}, {2, 1.0f}}, 2, "+24 Semitones"},
@@ -108,7 +108,7 @@ TEST(ParameterTextsPublishing, AParameterWithoutTextKeepsThePublishedOne)
     const char* text = static_cast<const char*>(records->mData);
     processor.Set(kTooltipUpdate, 121.0f);
     EXPECT_FALSE(processor->GetOutputDataParameters(&records, &count));
-    EXPECT_STREQ("10.00 s", text);
+    EXPECT_STREQ("15.00 s", text);
     // A new text replaces it whole.
     processor.Set(kTooltipUpdate, 124.0f);
     ASSERT_TRUE(processor->GetOutputDataParameters(&records, &count));

@@ -4,10 +4,6 @@
 
 namespace Ondrel::Processor {
 
-namespace {
-constexpr float kTimeBaseDivisor = 100.0f;
-} // namespace
-
 int EnvelopeFollower::Init(EnvelopeFollower& follower, const ModuleSetUp& setUp, float sampleRate)
 {
     follower.frame.Init(setUp, sampleRate, kTimeBaseDivisor);

@@ -13,6 +13,9 @@ struct EnvelopeFollower {
     static constexpr int64_t kSetUpFromEngine = 36;
     // Smoothing times from here up mark the output as a control-rate signal.
     static constexpr float kControlRateTime = 10.0f;
+    // Its times count hundredths of a second: the time constant in ms.
+    static constexpr float kTimeBaseDivisor = 100.0f;
+    static float TimeConstantMs(float time) { return time * (1000.0f / kTimeBaseDivisor); }
 
     VoiceModuleFrame frame;
     JackBank output; // one jack per voice

@@ -190,10 +190,10 @@ int Envelope::Update(Envelope& e, const EnvelopeControl& control, int64_t code)
     case kUpdateSettings:
         e.sustain = control.sustainLevel;
         e.peak = control.peakLevel;
-        e.attackTime = std::max(control.attack * 1.5f, 0.3f);
-        e.decayTime = std::max(control.decay * 1.1f, 1.0f);
+        e.attackTime = AttackTimeConstant(control.attack);
+        e.decayTime = DecayTimeConstant(control.decay);
         e.peakHoldTime = std::max(control.peakHold, 1.0f);
-        e.releaseTime = std::max(control.release, 10.0f);
+        e.releaseTime = ReleaseTimeConstant(control.release);
         MakeCoefficients(e);
         break;
     case kUpdateClearLatch: {

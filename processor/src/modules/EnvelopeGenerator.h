@@ -3,6 +3,7 @@
 #include "EngineConstants.h"
 #include "JackRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -91,6 +92,12 @@ struct Envelope {
     static int Init(Envelope& envelope, const EnvelopeControl& control, int64_t setUpCode, float sampleRate);
     static void SetSampleRate(Envelope& envelope, float sampleRate);
     static int Update(Envelope& envelope, const EnvelopeControl& control, int64_t code);
+    // The time constants (ms) the stages run with, from the set times (ms):
+    // the attack aims past its peak and the decay below its sustain level, so
+    // they run slower than the set time.
+    static float AttackTimeConstant(float ms) { return std::max(ms * 1.5f, 0.3f); }
+    static float DecayTimeConstant(float ms) { return std::max(ms * 1.1f, 1.0f); }
+    static float ReleaseTimeConstant(float ms) { return std::max(ms, 10.0f); }
     static void Process(Envelope& envelope);
     static void Free(Envelope& envelope);
 
