@@ -60,6 +60,7 @@ double ArithmeticExpression::EvaluateWith(Lookup lookup, const void* table)
     mLookup = lookup;
     mTable = table;
     mPos = 0;
+    mDepth = 0;
     const double value = ParseOr();
     if (mPos != mText.size())
         Fail("Unknown character or missing operator");
@@ -201,6 +202,16 @@ double ArithmeticExpression::ParseMultiplicative()
 }
 
 double ArithmeticExpression::ParseUnary()
+{
+    if (mDepth >= kMaxNesting)
+        Fail("Expression nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    ++mDepth;
+    const double value = ParseNestedUnary();
+    --mDepth;
+    return value;
+}
+
+double ArithmeticExpression::ParseNestedUnary()
 {
     SkipBlanks();
     const char c = Peek();

@@ -12,6 +12,10 @@
 // the error. The formula text is not copied: it must outlive the evaluator.
 class ArithmeticExpression {
 public:
+    // Parentheses and prefix operators ("-", "+", "!") nested deeper than this
+    // are refused: each level recurses, and the shipped files use fewer than 10.
+    static constexpr std::size_t kMaxNesting = 256;
+
     explicit ArithmeticExpression(std::string_view formula) : mText(formula) {}
 
     template <class ConstantTable>
@@ -45,6 +49,7 @@ private:
     double ParseAdditive();
     double ParseMultiplicative();
     double ParseUnary();
+    double ParseNestedUnary();
     double ParseNumber();
     double ParseCount();
     double ParseConstant();
@@ -57,6 +62,7 @@ private:
 
     std::string_view mText;
     std::size_t mPos = 0;
+    std::size_t mDepth = 0;
     Lookup mLookup = nullptr;
     const void* mTable = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "CLog.h"
 #include "FileReplacement.h"
 #include "XMLUtils.h"
+#include "XmlNestingCheck.h"
 
 #include <cstring>
 #include <filesystem>
@@ -113,6 +114,11 @@ void ThrowParseError(const rapidxml::parse_error& error, std::string_view text, 
 
 void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName)
 {
+    static_assert(kMaxElementDepth == 256, "the message below names the limit");
+    if (const char* tooDeep = FindTooDeepElement(buffer)) {
+        const rapidxml::parse_error error("elements nested deeper than 256 levels", const_cast<char*>(tooDeep));
+        ThrowParseError(error, buffer, sourceName);
+    }
     try {
         if (fullParse)
             document.parse<rapidxml::parse_full>(buffer.data());

@@ -112,4 +112,27 @@ TEST(ArithmeticExpressionTest, ErrorsShowTheFormulaWithACaret)
         EXPECT_EQ(ErrorOf(c.formula, constants), Located(c.message, c.formula, c.caret)) << c.formula;
 }
 
+TEST(ArithmeticExpressionTest, NestingIsBoundedWithAClearError)
+{
+    const std::size_t limit = ArithmeticExpression::kMaxNesting;
+    // Up to the limit (the innermost operand is one level too) everything evaluates.
+    EXPECT_EQ(Evaluate(std::string(limit - 1, '(') + "1" + std::string(limit - 1, ')')), 1.0);
+    EXPECT_EQ(Evaluate(std::string(limit - 2, '-') + "1"), 1.0);
+    EXPECT_EQ(Evaluate(std::string(limit / 2 - 1, '!') + std::string(limit / 2 - 1, '(') + "0" +
+                       std::string(limit / 2 - 1, ')')),
+              1.0);
+    // Far beyond it (these used to overflow the stack): refused with the message.
+    const std::string expected = "Expression nested deeper than " + std::to_string(limit) + " levels";
+    for (const std::string& formula :
+         {std::string(limit, '(') + "1" + std::string(limit, ')'), std::string(20000, '(') + "1" + std::string(20000, ')'),
+          std::string(200000, '-') + "1", std::string(100000, '+') + "1", "1 + " + std::string(100000, '!') + "1"}) {
+        try {
+            Evaluate(formula);
+            ADD_FAILURE() << "no error for a formula of " << formula.size() << " characters";
+        } catch (const Ondrel::CException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << std::string(e.what()).substr(0, 80);
+        }
+    }
+}
+
 } // namespace
