@@ -3,7 +3,10 @@
 #include "../../basictools/tests/ParamsLogRecorder.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <string>
+#include <vector>
 
 // The DejaVu fonts that GUI tests pin JUCE to, so that rendered text is repeatable.
 inline constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
@@ -48,3 +51,9 @@ public:
         return count;
     }
 };
+
+// Encoded images for fixtures.
+std::string EncodePng(int width, int height, juce::Colour colour);
+std::string EncodeJpeg(int width, int height, juce::Colour colour);
+// An ".astr" strip holding the encoded frames (bytes 4-7 zero).
+std::string EncodeStrip(int frameWidth, int frameHeight, const std::vector<std::string>& frames);

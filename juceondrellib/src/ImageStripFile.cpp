@@ -1,0 +1,66 @@
+#include "ImageStripFile.h"
+
+#include "CLog.h"
+
+#include <cstring>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+
+void LogFailure(const std::string& path, const std::string& reason)
+{
+    CLog::GetInstance()->LogArgs("gui", CLog::kError, "Failed to read image strip file '", path, "': ", reason);
+}
+
+bool ReadUInt32(juce::InputStream& stream, juce::uint32& value)
+{
+    char bytes[4];
+    if (stream.read(bytes, 4) != 4)
+        return false;
+    value = juce::ByteOrder::littleEndianInt(bytes);
+    return true;
+}
+
+} // namespace
+
+juce::Image ImageStripFile::ReadFrame(const std::string& path, unsigned index)
+{
+    juce::FileInputStream stream(juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(path.size()))));
+    if (!stream.openedOk()) {
+        LogFailure(path, stream.getStatus().getErrorMessage().toStdString());
+        return {};
+    }
+    char magic[4];
+    if (stream.read(magic, 4) != 4) {
+        LogFailure(path, "truncated header");
+        return {};
+    }
+    if (std::memcmp(magic, "ASTR", 4) != 0)
+        return {};
+    juce::uint32 unused = 0;
+    juce::uint32 count = 0;
+    if (!ReadUInt32(stream, unused) || !ReadUInt32(stream, count)) {
+        LogFailure(path, "truncated header");
+        return {};
+    }
+    const juce::uint32 frame = index - 1u;
+    if (frame >= count) {
+        CLog::GetInstance()->LogArgs("gui", CLog::kError, "Trying to read bad strip index ", frame, " in file '", path,
+                                     "' containing ", count, " images.");
+        return {};
+    }
+    const juce::int64 entry = kHeaderSize + 4 * static_cast<juce::int64>(frame);
+    if (stream.getPosition() != entry)
+        stream.setPosition(entry);
+    juce::uint32 offset = 0;
+    if (!ReadUInt32(stream, offset)) {
+        LogFailure(path, "truncated header");
+        offset = 0; // where no decoder recognises the data
+    }
+    if (stream.getPosition() != offset && !stream.setPosition(offset))
+        return {};
+    return juce::ImageFileFormat::loadFrom(stream);
+}
+
+} // namespace Ondrel::JuceOndrelLib
