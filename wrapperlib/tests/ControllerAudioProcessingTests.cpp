@@ -121,12 +121,19 @@ TEST_F(ControllerAudio, BusesAndTheArrangementsAndSampleSizesTheyAccept)
     Vst::IComponent* component = static_cast<Vst::IComponent*>(Controller());
     ASSERT_EQ(component->getBusCount(Vst::kAudio, Vst::kOutput), 1);
     ASSERT_EQ(component->getBusCount(Vst::kEvent, Vst::kInput), 1);
-    EXPECT_EQ(component->getBusCount(Vst::kAudio, Vst::kInput), 0);
+    ASSERT_EQ(component->getBusCount(Vst::kAudio, Vst::kInput), 1);
     EXPECT_EQ(component->getBusCount(Vst::kEvent, Vst::kOutput), 0);
     Vst::BusInfo info{};
     ASSERT_EQ(component->getBusInfo(Vst::kAudio, Vst::kOutput, 0, info), kResultOk);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.name)), u"Stereo Out");
     EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(info.busType, Vst::kMain);
+    // The engine's side-chain input count (2) gives an auxiliary stereo input.
+    ASSERT_EQ(component->getBusInfo(Vst::kAudio, Vst::kInput, 0, info), kResultOk);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.name)), u"Sidechain");
+    EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(info.busType, Vst::kAux);
+    EXPECT_EQ(info.flags & Vst::BusInfo::kDefaultActive, Vst::BusInfo::kDefaultActive);
     ASSERT_EQ(component->getBusInfo(Vst::kEvent, Vst::kInput, 0, info), kResultOk);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info.name)), u"Midi In");
     EXPECT_EQ(info.channelCount, 16);

@@ -390,10 +390,15 @@ void Rebufferizer::CopyInputs(const CallState& call, uint32_t hostPosition, uint
     for (uint32_t channel = 0; host.mInputs && channel < host.mInputCount; ++channel)
         if (host.mInputs[channel])
             std::copy_n(host.mInputs[channel] + hostPosition, frames, mInputs.mPointers[channel] + mFillPosition);
-    for (uint32_t channel = 0; host.mAuxInputs && channel < mBlockData.mAuxCount; ++channel)
-        if (host.mAuxInputs[channel])
-            std::copy_n(host.mAuxInputs[channel] + hostPosition, frames,
-                        mAuxInputs.mPointers[channel] + mFillPosition);
+    // A side-chain channel the host does not pass (bus switched off) is heard as
+    // silence, never as what an earlier block left in the buffer.
+    for (uint32_t channel = 0; channel < mAuxInputs.mPointers.size(); ++channel) {
+        float* target = mAuxInputs.mPointers[channel] + mFillPosition;
+        if (host.mAuxInputs && channel < mBlockData.mAuxCount && host.mAuxInputs[channel])
+            std::copy_n(host.mAuxInputs[channel] + hostPosition, frames, target);
+        else
+            std::fill_n(target, frames, 0.0f);
+    }
 }
 
 void Rebufferizer::GatherMidi(const CallState& call, uint32_t hostPosition, uint32_t frames)

@@ -142,7 +142,10 @@ void BaseController::AddEngineBuses()
     const Processor::Info_V6& info = mAudio->Manager()->GetSlotHandler(0)->GetProcessorInfo();
     if (info.mInputCount > 0 && audioInputs.empty())
         addAudioInput(USTRING("Stereo In"), Vst::SpeakerArr::kStereo);
-    // The engine's record carries no side-chain input count: no "Sidechain" bus.
+    // From interface version 3 the record's host word is the engine's side-chain
+    // input count: its audio reaches the external input and the envelope follower.
+    if (info.mInterfaceVersion >= 3 && info.mHostOption > 0 && audioInputs.size() == (info.mInputCount > 0 ? 1u : 0u))
+        addAudioInput(USTRING("Sidechain"), Vst::SpeakerArr::kStereo, Vst::kAux, Vst::BusInfo::kDefaultActive);
     if (info.mHostFlag != 0 && eventOutputs.empty())
         addEventOutput(USTRING("Midi Out"), 0);
 }
