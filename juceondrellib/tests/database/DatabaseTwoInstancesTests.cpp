@@ -1,0 +1,95 @@
+#include "TemporaryFolder.h"
+
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserModel;
+
+pid_t Start(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+int Wait(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Two instances on one file: a population of 10,000 presets in steps of 33
+// and, at the same time, single saves, status writes and reads, and deletions.
+// Neither may meet a locked database, and nothing either wrote may be lost.
+TEST(DatabaseTwoInstancesTest, ConcurrentWritersNeverFindTheDatabaseLocked)
+{
+    TemporaryFolder folder;
+    const std::string database = folder.Path() + "/db.db3";
+    const std::string scanDone = folder.Path() + "/scan.result";
+    const pid_t scan = Start({ORVEX_DATABASE_WRITER, database, "scan", folder.Path() + "/scan.log", scanDone, "", "60"});
+    const pid_t saves = Start({ORVEX_DATABASE_WRITER, database, "saves", folder.Path() + "/saves.log",
+                               folder.Path() + "/saves.result", scanDone, "20"});
+    ASSERT_GT(scan, 0);
+    ASSERT_GT(saves, 0);
+    EXPECT_EQ(Wait(scan), 0);
+    EXPECT_EQ(Wait(saves), 0);
+
+    for (const char* log : {"/scan.log", "/saves.log"}) {
+        std::ifstream file(folder.Path() + log);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("database is locked"), std::string::npos) << log << ":\n" << text.substr(0, 4000);
+        EXPECT_EQ(text.find("error code 5 "), std::string::npos) << log;
+        EXPECT_EQ(text.find("error code 6 "), std::string::npos) << log;
+        EXPECT_EQ(text.find("query failed"), std::string::npos) << log << ":\n" << text.substr(0, 4000);
+    }
+
+    PresetBrowserModel model(database);
+    std::string count;
+    model.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id WHERE file_path LIKE '/scan/%'", Database::RowToText,
+                                &count);
+    EXPECT_EQ(count, "10000");
+    const std::vector<std::string> kept = Lines(folder.Path() + "/saves.result");
+    EXPECT_GE(kept.size(), 20u);
+    for (const std::string& path : kept) {
+        std::string links;
+        model.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Characteristics c JOIN Preset_Id p ON "
+                                    "c.preset_key = p.key_id WHERE p.file_path = ?",
+                                    {path}, Database::RowToText, &links);
+        EXPECT_EQ(links, "3") << path;
+    }
+    std::string characteristicLinks;
+    model.GetDatabase().execute("SELECT COUNT(*) FROM Preset_Characteristics", Database::RowToText,
+                                &characteristicLinks);
+    EXPECT_EQ(characteristicLinks, std::to_string(3 * (10000 + kept.size())));
+}
+
+} // namespace
