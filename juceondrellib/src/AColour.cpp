@@ -61,7 +61,7 @@ std::string SubstituteConstants(const BasicShared& context, const std::string& t
 }
 
 // "${name}" and "{name}" give name; anything else stays whole.
-std::string WithoutDecoration(const std::string& name)
+std::string_view WithoutDecoration(std::string_view name)
 {
     if (name.size() >= 3 && name.starts_with("${") && name.ends_with('}'))
         return name.substr(2, name.size() - 3);
@@ -195,6 +195,10 @@ std::optional<juce::Colour> AColour::GetOptionalColourAttribute(std::string_view
 
 std::optional<juce::Colour> AColour::ParseColourText(std::string_view text)
 {
+    // Hexadecimal forms first: no JUCE colour name is one (names are words,
+    // none of six or eight letters between a and f), and they are the common case.
+    if (const auto hexadecimal = HexadecimalColour(text))
+        return hexadecimal;
     const juce::Colour white(0xffffffff);
     const juce::Colour named =
         juce::Colours::findColourForName(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), white);
@@ -202,7 +206,7 @@ std::optional<juce::Colour> AColour::ParseColourText(std::string_view text)
         return named;
     if (text == "white")
         return white;
-    return HexadecimalColour(text);
+    return std::nullopt;
 }
 
 juce::Colour AColour::GetColourOrThrow(const std::string& text)
@@ -217,7 +221,8 @@ std::optional<juce::Colour> AColour::FindColourConstant(const BasicShared& conte
     if (const auto found = context.mColourConstants.find(WithoutDecoration(name));
         found != context.mColourConstants.end())
         return found->second;
-    const auto substituted = context.mColourConstants.find(WithoutDecoration(SubstituteConstants(context, name)));
+    const std::string substitutedName = SubstituteConstants(context, name);
+    const auto substituted = context.mColourConstants.find(WithoutDecoration(substitutedName));
     if (substituted != context.mColourConstants.end())
         return substituted->second;
     return std::nullopt;

@@ -60,7 +60,9 @@ juce::Image ImageStripFile::ReadFrame(const std::string& path, unsigned index)
     }
     if (stream.getPosition() != offset && !stream.setPosition(offset))
         return {};
-    return juce::ImageFileFormat::loadFrom(stream);
+    // Buffered as JUCE's own file loading is: the decoders read in small pieces.
+    juce::BufferedInputStream buffered(stream, 8192);
+    return juce::ImageFileFormat::loadFrom(buffered);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -28,7 +28,7 @@ public:
     virtual std::string ReplaceConstants(const std::string& text) const;
 
     std::map<std::string, std::string> mStringConstants;
-    std::map<std::string, juce::Colour> mColourConstants;
+    std::map<std::string, juce::Colour, std::less<>> mColourConstants;
     std::unordered_map<std::string, double> mNumericConstants;
     int mSyntaxVersion = 1;
     bool mVariableSyntax = false;
