@@ -1,0 +1,6 @@
+// The adapters from a signal of signature void() to a slot of each signature.
+#include "DeclarativeUI/SignalAdapter.h"
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+ORVEX_SIGNAL_ADAPTERS_FROM(void())
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
