@@ -5,6 +5,8 @@
 #include "Resources.h"
 #include "ScopedTransaction.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -63,21 +65,49 @@ private:
     sqlite3_mutex* mMutex;
 };
 
-// Finalizes a prepared statement on every path out.
-class StatementGuard {
+// A prepared statement for one run: taken from the cache for a text that is
+// one whole statement, given back (reset) or finalized on every path out.
+class StatementLease {
 public:
-    StatementGuard(const SqliteLibrary& sqlite, sqlite3_stmt* statement) : mSqlite(sqlite), mStatement(statement) {}
-    ~StatementGuard()
+    StatementLease(const SqliteLibrary& sqlite, StatementCache& cache, sqlite3* connection, const std::string& text,
+                   bool wholeText)
+        : mSqlite(sqlite), mCache(cache), mConnection(connection), mText(text), mWholeText(wholeText)
     {
-        if (mStatement != nullptr)
+        if (mWholeText)
+            mStatement = mCache.Take(mConnection, mText);
+        mFromCache = mStatement != nullptr;
+    }
+    ~StatementLease()
+    {
+        if (mStatement == nullptr)
+            return;
+        if (mCacheable)
+            mCache.Give(mConnection, mText, mStatement);
+        else
             mSqlite.finalize(mStatement);
     }
-    StatementGuard(const StatementGuard&) = delete;
-    StatementGuard& operator=(const StatementGuard&) = delete;
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+
+    bool FromCache() const { return mFromCache; }
+    sqlite3_stmt*& Statement() { return mStatement; }
+    // Only a text that is exactly one statement is kept (its tail is blank).
+    void SetTail(const char* tail)
+    {
+        mCacheable = mWholeText && tail != nullptr &&
+                     std::all_of(tail, mText.c_str() + mText.size(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    }
+    void KeepCacheable() { mCacheable = mWholeText; }
 
 private:
     const SqliteLibrary& mSqlite;
-    sqlite3_stmt* mStatement;
+    StatementCache& mCache;
+    sqlite3* mConnection;
+    const std::string& mText;
+    bool mWholeText;
+    bool mFromCache = false;
+    bool mCacheable = false;
+    sqlite3_stmt* mStatement = nullptr;
 };
 
 std::string QuotedIdentifier(const std::string& name)
@@ -111,6 +141,7 @@ Database::~Database()
 {
     if (!mIsLoaded)
         return;
+    mStatementCache.ClearAll();
     mSqlite.close(mMainConnection);
     for (const auto& [thread, connection] : mThreadConnections)
         mSqlite.close(connection);
@@ -164,6 +195,11 @@ void Database::openConnection(const std::string& path, sqlite3*& connection, int
     }
     mBusyTimeoutMs = busyTimeoutMs;
     mSqlite.busy_timeout(connection, busyTimeoutMs);
+    // With write-ahead logging a commit then needs no sync of its own; the
+    // file stays consistent, and a power cut can only undo the last commits of
+    // an index that the preset files rebuild.
+    static const std::string synchronous = "PRAGMA synchronous=NORMAL";
+    runStatement(connection, synchronous, synchronous.c_str(), {}, 0, nullptr, nullptr, false);
 }
 
 sqlite3* Database::connectionOfThisThread()
@@ -189,7 +225,7 @@ int Database::execute(const std::string& sql, const SqlValues& values, RowHandle
     int retries = 0;
     StatementOutcome outcome;
     while (*next != '\0') {
-        outcome = runStatement(connectionOfThisThread(), next, values, valueIndex, handler, user, retries > 0);
+        outcome = runStatement(connectionOfThisThread(), sql, next, values, valueIndex, handler, user, retries > 0);
         if (outcome.result == SqliteLibrary::kBusy && !outcome.handlerThrew && retries < kBusyRetries) {
             ++retries;
             std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetrySleepMs));
@@ -211,17 +247,24 @@ int Database::execute(const std::string& sql, const SqlValues& values, RowHandle
     return outcome.result;
 }
 
-Database::StatementOutcome Database::runStatement(sqlite3* connection, const char* sql, const SqlValues& values,
-                                                  size_t firstValue, RowHandler handler, void* user, bool isRetry)
+Database::StatementOutcome Database::runStatement(sqlite3* connection, const std::string& text, const char* sql,
+                                                  const SqlValues& values, size_t firstValue, RowHandler handler,
+                                                  void* user, bool isRetry)
 {
     StatementOutcome outcome;
     ConnectionLock lock(mSqlite, connection);
-    sqlite3_stmt* statement = nullptr;
-    outcome.result = mSqlite.prepare_v2(connection, sql, -1, &statement, &outcome.tail);
-    StatementGuard guard(mSqlite, statement);
-    if (outcome.result != SqliteLibrary::kOk) {
-        outcome.error = mSqlite.errmsg(connection);
-        return outcome;
+    StatementLease lease(mSqlite, mStatementCache, connection, text, sql == text.c_str());
+    sqlite3_stmt*& statement = lease.Statement();
+    if (lease.FromCache()) {
+        outcome.tail = text.c_str() + text.size();
+        lease.KeepCacheable();
+    } else {
+        outcome.result = mSqlite.prepare_v2(connection, sql, -1, &statement, &outcome.tail);
+        if (outcome.result != SqliteLibrary::kOk) {
+            outcome.error = mSqlite.errmsg(connection);
+            return outcome;
+        }
+        lease.SetTail(outcome.tail);
     }
     if (statement == nullptr) // blanks or a comment after the last statement
         return outcome;
@@ -441,8 +484,10 @@ void Database::CloseThreadConnection()
     const auto found = mThreadConnections.find(std::this_thread::get_id());
     if (found == mThreadConnections.end())
         return;
-    if (mIsLoaded)
+    if (mIsLoaded) {
+        mStatementCache.Clear(found->second);
         mSqlite.close(found->second);
+    }
     mThreadConnections.erase(found);
 }
 

@@ -2,6 +2,7 @@
 
 #include "SqlValue.h"
 #include "SqliteLibrary.h"
+#include "StatementCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,14 +82,16 @@ private:
     void openDatabase();
     void openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs);
     sqlite3* connectionOfThisThread();
-    StatementOutcome runStatement(sqlite3* connection, const char* sql, const SqlValues& values, size_t firstValue,
-                                  RowHandler handler, void* user, bool isRetry);
+    StatementOutcome runStatement(sqlite3* connection, const std::string& text, const char* sql,
+                                  const SqlValues& values, size_t firstValue, RowHandler handler, void* user,
+                                  bool isRetry);
     int bindValues(sqlite3_stmt* statement, const SqlValues& values, size_t firstValue, size_t& used,
                    std::string& error);
     void unmarkTransaction(sqlite3* connection);
     void dropAll(const char* type, const char* listQuery);
 
     SqliteLibrary mSqlite;
+    StatementCache mStatementCache{mSqlite};
     sqlite3* mMainConnection = nullptr;
     std::mutex mConnectionsMutex;
     std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;

@@ -65,7 +65,48 @@ TEST_F(DatabaseConnectionTest, JournalModeIsSwitchedToWalOnlyWhenNeededAndTheCac
         EXPECT_EQ(mLog.Count("[execute] PRAGMA journal_mode=WAL"), 0u);
         EXPECT_EQ(mLog.Count("[execute] PRAGMA cache_size=-20000"), 1u);
         EXPECT_EQ(ReadText(database, "PRAGMA cache_size"), "-20000");
+        EXPECT_EQ(ReadText(database, "PRAGMA synchronous"), "1"); // normal: commits need no sync of their own
     }
+}
+
+TEST_F(DatabaseConnectionTest, PreparedStatementsAreReusedSafelyAndEveryConnectionCloses)
+{
+    {
+        Database database(DatabasePath(), 1000);
+        ASSERT_EQ(database.execute("CREATE TABLE T (a INTEGER)"), 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(database.execute("INSERT INTO T VALUES (?)", {i}), 0);
+
+        // A row handler that runs the same text again while the first run is still stepping.
+        struct Nested {
+            Database* database;
+            std::vector<std::string> seen;
+        } nested{&database, {}};
+        const auto handler = [](void* user, int, char** texts, char**) -> int {
+            auto& self = *static_cast<Nested*>(user);
+            self.seen.emplace_back(texts[0]);
+            if (self.seen.size() == 1) {
+                Database::TextRows inner;
+                self.database->execute("SELECT a FROM T ORDER BY a", Database::RowsToTextList, &inner);
+                self.seen.insert(self.seen.end(), inner.texts.begin(), inner.texts.end());
+            }
+            return 0;
+        };
+        database.execute("SELECT a FROM T ORDER BY a", handler, &nested);
+        EXPECT_EQ(nested.seen, (std::vector<std::string>{"0", "0", "1", "2", "1", "2"}));
+
+        std::thread worker([&] {
+            database.OpenThreadConnection();
+            EXPECT_EQ(database.execute("INSERT INTO T VALUES (?)", {3}), 0);
+            EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "4");
+            database.CloseThreadConnection();
+        });
+        worker.join();
+        EXPECT_EQ(ReadText(database, "SELECT COUNT(*) FROM T"), "4");
+        EXPECT_TRUE(std::filesystem::exists(DatabasePath() + "-wal"));
+    }
+    // The last connection to close removes the log: none was left open by a kept statement.
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath() + "-wal"));
 }
 
 TEST_F(DatabaseConnectionTest, AFileThatCannotBeOpenedEndsConstruction)
