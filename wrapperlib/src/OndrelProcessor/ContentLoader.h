@@ -61,6 +61,11 @@ public:
         std::map<std::string, std::unique_ptr<xml_tools::XmlDocument>> mIncludedDocuments;
         // File whose elements are being read; included names resolve against its folder.
         std::string mCurrentFilePath;
+        // Included files being read, outermost first (canonical paths): a file
+        // met again here closes an include cycle.
+        std::vector<std::string> mOpenIncludes;
+        // block and if elements (and included files) being read inside each other.
+        unsigned mNestingDepth = 0;
         // The contents file of the read: included files must stay below its folder
         // (or the resources folder). When empty, mCurrentFilePath's folder is the limit.
         std::string mContentsFilePath;

@@ -17,6 +17,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -118,6 +119,7 @@ void ContentLoader::ReadAndInsertParamsTags(const Node* element, SPredefinedInfo
 {
     Logger().LogArgs(kCategory, CLog::kInfo, "ReadAndInsertParamsTags ", NameOf(element),
                      ", inBlockNodeName:", block.mBlockNodeName);
+    const NestingScope nesting(info, NameOf(element));
     for (const Node* child = element->first_node(); child; child = child->next_sibling()) {
         const std::string_view tag = NameOf(child);
         if (tag == "param") {
@@ -157,6 +159,7 @@ unsigned ContentLoader::CountParamsTags(const Node* element, CountMemo& countMem
     // An element counted before (an included file met again) has had its constants read already.
     if (const auto known = countMemo.find(element); known != countMemo.end())
         return known->second;
+    const NestingScope nesting(info, NameOf(element));
     uint64_t count = 0;
     for (const Node* child = element->first_node(); child; child = child->next_sibling()) {
         const std::string_view tag = NameOf(child);
@@ -164,7 +167,10 @@ unsigned ContentLoader::CountParamsTags(const Node* element, CountMemo& countMem
             ++count;
         } else if (tag == "block") {
             const auto instances = static_cast<uint64_t>(ParameterBlock::ReadInstanceCount(*child, info));
-            count += instances * CountParamsTags(child, countMemo, info);
+            // Each instance is walked even when it holds nothing: it counts as
+            // one at least, so that an empty block cannot ask for an endless walk.
+            // Both factors are below 2^32: the product fits.
+            count += instances * std::max<uint64_t>(CountParamsTags(child, countMemo, info), 1);
         } else if (tag == "if") {
             if (EvaluateIfCondition(child, info))
                 count += CountParamsTags(child, countMemo, info);

@@ -32,7 +32,16 @@ std::string ReplaceStringConstants(std::string_view text, const ContentLoader::S
 // The instrument's descriptors of the read; throws when the context has none.
 ParameterDescriptors& DescriptorsOf(const ContentLoader::SPredefinedInfo& info);
 
-// Sets the file whose elements are being read and restores the previous one.
+// Included files may nest this deep; the shipped files include none.
+inline constexpr size_t kMaxIncludeDepth = 16;
+// block and if elements may nest this deep (included files count as a level);
+// the shipped files use none. Each level recurses.
+inline constexpr unsigned kMaxElementNesting = 32;
+
+// Sets the included file whose elements are being read (a canonical path) and
+// restores the previous one. Throws when the file is already being read (an
+// include cycle; the message names the file that closes it) or when includes
+// nest deeper than kMaxIncludeDepth.
 class CurrentFilePathScope {
 public:
     CurrentFilePathScope(ContentLoader::SPredefinedInfo& info, std::string path);
@@ -43,6 +52,19 @@ public:
 private:
     ContentLoader::SPredefinedInfo& mInfo;
     std::string mPrevious;
+};
+
+// One more level of block, if or included file while it lives; throws past
+// kMaxElementNesting, naming the element.
+class NestingScope {
+public:
+    NestingScope(ContentLoader::SPredefinedInfo& info, std::string_view elementName);
+    ~NestingScope();
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+
+private:
+    ContentLoader::SPredefinedInfo& mInfo;
 };
 
 } // namespace Ondrel::WrapperLib::ContentReading

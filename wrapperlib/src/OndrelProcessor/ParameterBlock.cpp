@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Ondrel::WrapperLib {
@@ -132,7 +133,8 @@ std::string ParameterBlock::InstanceDisplayName(int index, const std::string& id
 
 BlockContext ParameterBlock::MakeInstanceContext(int index, const BlockContext& outer) const
 {
-    const std::string idx = mCount == 1 ? std::string() : std::to_string(mFirstBlock + index);
+    // In 64 bits: firstblock may be the largest int.
+    const std::string idx = mCount == 1 ? std::string() : std::to_string(int64_t{mFirstBlock} + index);
     const std::string inst = InstanceName(index, idx);
 
     BlockContext instance;
