@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -358,6 +359,48 @@ TEST(AttributesMapTests, MixInEntriesCrossCastAndRefuseOtherHolders)
     EXPECT_THROW(level.getter(widget), std::bad_cast);
     AttributesMap::Attribute empty;
     EXPECT_THROW(empty.getter(widget), std::bad_function_call);
+}
+
+// A component with an image table, as the image entries expect.
+class ImageComponent : public AttributesHolder {
+public:
+    const AttributesMap& GetAttributesMap() const override
+    {
+        static const AttributesMap map = std::move(AttributesMap("image-component").DefImage<ImageComponent>("bg-image", 5));
+        return map;
+    }
+    std::string GetImagePathForKey(std::string_view key) const
+    {
+        const auto found = images.find(std::string(key));
+        return found == images.end() ? std::string() : found->second;
+    }
+    bool SetImagePath(const std::string& key, const std::string& path, int flags)
+    {
+        lastFlags = flags;
+        if (path.empty())
+            return false;
+        images[key] = "/resolved/" + path;
+        return true;
+    }
+    std::map<std::string, std::string> images;
+    int lastFlags = 0;
+};
+
+TEST(AttributesMapTests, ImageEntriesReachTheComponentsImageTable)
+{
+    ImageComponent component;
+    const AttributesMap::Attribute& image = component.GetAttributesMap().GetEntry("bg-image");
+    EXPECT_EQ(AttributeKind::String, image.kind);
+    EXPECT_EQ(AttributeFlags::Image, image.flags);
+    EXPECT_EQ(AttributeValue(""), image.defaultValue);
+    EXPECT_EQ(AttributeValue(""), image.getter(component));
+    image.setter(component, AttributeValue("knob.png"));
+    EXPECT_EQ(5, component.lastFlags);
+    EXPECT_EQ(AttributeValue("/resolved/knob.png"), image.getter(component));
+    EXPECT_EQ(AttributeValue::kOwnedText, image.getter(component).Index());
+    EXPECT_THROW(image.setter(component, AttributeValue(3)), std::invalid_argument);
+    Widget widget;
+    EXPECT_THROW(image.getter(widget), std::bad_cast);
 }
 
 } // namespace

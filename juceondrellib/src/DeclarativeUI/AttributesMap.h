@@ -191,6 +191,28 @@ public:
         return *this;
     }
 
+    // An image entry of a component class: the path stored under `name` in the
+    // component's image table. Component offers
+    //   std::string GetImagePathForKey(std::string_view key) const  (empty when none) and
+    //   bool SetImagePath(const std::string& key, const std::string& path, int flags);
+    // `setFlags` are passed on (how a missing file is reported). Any other
+    // holder raises std::bad_cast.
+    template <typename Component>
+    AttributesMap& DefImage(std::string_view name, int setFlags)
+    {
+        Attribute attribute;
+        attribute.kind = AttributeKind::String;
+        attribute.defaultValue = AttributeValue(std::string());
+        attribute.getter = [key = std::string(name)](const AttributesHolder& holder) {
+            return AttributeValue(dynamic_cast<const Component&>(holder).GetImagePathForKey(key));
+        };
+        attribute.setter = [key = std::string(name), setFlags](AttributesHolder& holder, const AttributeValue& value) {
+            dynamic_cast<Component&>(holder).SetImagePath(key, static_cast<const std::string&>(value), setFlags);
+        };
+        attribute.flags = AttributeFlags::Image;
+        return Define(name, std::move(attribute));
+    }
+
     // A fixed, read-only entry: whatever is written, the getter answers `value`.
     // A borrowed text must outlive the map.
     AttributesMap& DefConstant(std::string_view name, const AttributeValue& value);
