@@ -18,17 +18,6 @@ using Ondrel::JuceOndrelLib::AWindow;
 
 namespace {
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Ondrel::CException& error) {
-        const std::string text = error.what();
-        return text.substr(0, text.rfind('(')); // without the throw site
-    }
-    return "(no exception)";
-}
-
 class ColourTextTest : public testing::Test {
 protected:
     ColourTextTest()
@@ -130,7 +119,7 @@ TEST_F(ColourTextTest, VariableSyntaxExpandsReferencesInColourTexts)
     EXPECT_EQ(Parse("${accent}"), 0xff336699u);
     EXPECT_EQ(Parse("${which}"), 0xff102030u); // the substituted name is a colour constant
     EXPECT_EQ(Parse("${which}/50"), 0x80102030u);
-    EXPECT_EQ(MessageOf([&] { Parse("${unknown}"); }), "Attribute color malformed ${unknown}");
+    EXPECT_EQ(CExceptionMessage([&] { Parse("${unknown}"); }), "Attribute color malformed ${unknown}");
 }
 
 TEST_F(ColourTextTest, BadTexts)
@@ -150,11 +139,11 @@ TEST_F(ColourTextTest, BadTexts)
         {"", "Attribute color empty"},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(MessageOf([&] { Parse(text); }), message) << text;
+        EXPECT_EQ(CExceptionMessage([&] { Parse(text); }), message) << text;
     EXPECT_THROW(Parse("panel/abc"), std::invalid_argument);
-    EXPECT_EQ(MessageOf([&] { AColour::GetColourFromAttribute(nullptr, mContext); }),
+    EXPECT_EQ(CExceptionMessage([&] { AColour::GetColourFromAttribute(nullptr, mContext); }),
               "Attribute color empty - should be tested before calling function");
-    EXPECT_EQ(MessageOf([] { AColour::GetColourOrThrow("zz"); }), "Attribute color malformed zz");
+    EXPECT_EQ(CExceptionMessage([] { AColour::GetColourOrThrow("zz"); }), "Attribute color malformed zz");
     EXPECT_FALSE(AColour::ParseColourText("#12345").has_value());
     EXPECT_FALSE(AColour::ParseColourText("#").has_value());
 }
@@ -167,10 +156,10 @@ TEST_F(ColourTextTest, AttributesFromTheNodeThenTheStyle)
     const auto* style = document->Root()->first_node("s");
     EXPECT_EQ(AColour::GetRequiredColourAttribute("fill", node, style, mContext, "Button b").getARGB(), 0xff102030u);
     EXPECT_EQ(AColour::GetRequiredColourAttribute("border", node, style, mContext, "Button b").getARGB(), 0xffff0000u);
-    EXPECT_EQ(MessageOf([&] { AColour::GetRequiredColourAttribute("stroke", node, style, mContext, "Button b"); }),
+    EXPECT_EQ(CExceptionMessage([&] { AColour::GetRequiredColourAttribute("stroke", node, style, mContext, "Button b"); }),
               "Button b: Attribute (stroke) required not defined");
     EXPECT_FALSE(AColour::GetOptionalColourAttribute("stroke", node, style, mContext).has_value());
     EXPECT_EQ(AColour::GetOptionalColourAttribute("border", node, style, mContext)->getARGB(), 0xffff0000u);
-    EXPECT_EQ(MessageOf([&] { AColour::GetOptionalColourAttribute("bad", node, style, mContext); }),
+    EXPECT_EQ(CExceptionMessage([&] { AColour::GetOptionalColourAttribute("bad", node, style, mContext); }),
               "Attribute color malformed #12");
 }

@@ -29,16 +29,6 @@ protected:
     std::string mInter;
 };
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Ondrel::CException& error) {
-        const std::string text = error.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "(no exception)";
-}
 
 } // namespace
 
@@ -76,13 +66,13 @@ TEST_F(FontTableTest, FontFileIsReadOnceAndKeptUnderItsName)
 TEST_F(FontTableTest, MissingFontThrowsAndIsLookedForAgain)
 {
     GuiLogRecorder log;
-    EXPECT_EQ(MessageOf([&] { Fonts().GetFont("Nope.ttf"); }), "Font Nope.ttf not existing on folder fonts/");
+    EXPECT_EQ(CExceptionMessage([&] { Fonts().GetFont("Nope.ttf"); }), "Font Nope.ttf not existing on folder fonts/");
     EXPECT_NE(log.All().find("[CONF] File not found on"), std::string::npos);
     mResources.Copy(kDejaVuSans, "fonts/Nope.ttf");
     EXPECT_EQ(Fonts().GetFont("Nope.ttf").getTypefaceName(), "DejaVu Sans");
 
     // Letter case matters for system families: this one is looked for in "fonts/".
-    EXPECT_EQ(MessageOf([&] { Fonts().GetFont("dejavu sans"); }), "Font dejavu sans not existing on folder fonts/");
+    EXPECT_EQ(CExceptionMessage([&] { Fonts().GetFont("dejavu sans"); }), "Font dejavu sans not existing on folder fonts/");
 }
 
 TEST_F(FontTableTest, BytesThatAreNoFontGiveTheDefaultFontAndAreNotKept)
@@ -118,7 +108,7 @@ TEST_F(FontTableTest, CaseCheckRunsOnFoundFontFiles)
                 name = "copy.ttf";
         return names;
     });
-    EXPECT_NE(MessageOf([&] { Fonts().GetFont("Copy.ttf"); }).find("doesn't have the right case: expected copy.ttf"),
+    EXPECT_NE(CExceptionMessage([&] { Fonts().GetFont("Copy.ttf"); }).find("doesn't have the right case: expected copy.ttf"),
               std::string::npos);
     EXPECT_EQ(Fonts().RequestedNames().count("DejaVu Sans"), 1u);
 }

@@ -40,15 +40,6 @@ protected:
     bool mRenameImg = true;
 };
 
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Ondrel::CException& error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
 
 } // namespace
 
@@ -58,7 +49,7 @@ TEST_F(CaseCheckerTest, WrongCaseIsLoggedAndThrownWithThePathUpToTheElement)
     mChecker.SetEnabled(true);
     const std::string expected =
         "Path " + mCanonicalFolder + "/res/img doesn't have the right case: expected Img";
-    EXPECT_EQ(MessageOf([&] { mChecker.CheckCase(mFile); }).rfind(expected + "(", 0), 0u);
+    EXPECT_EQ(CExceptionMessage([&] { mChecker.CheckCase(mFile); }), expected);
     EXPECT_EQ(log.CountGui("error", expected), 1u) << log.All();
     EXPECT_TRUE(mChecker.VerifiedPaths().empty());
     // A failed path is verified again on its next use.
@@ -105,19 +96,19 @@ TEST_F(CaseCheckerTest, RealDiskPassesMissingPathsFailInBoostAndLinksAreFollowed
     // A link is verified on its target, whose name is checked.
     std::filesystem::create_directory_symlink(mFolder.Path() + "/res/img", mFolder.Path() + "/link");
     EXPECT_NO_THROW(CaseChecker::VerifyPathCase(mFolder.Path() + "/link/a.png"));
-    EXPECT_EQ(MessageOf([&] { CaseChecker::VerifyPathCase(mFolder.Path() + "/link/a.png", [](const std::string& f) {
+    EXPECT_EQ(CExceptionMessage([&] { CaseChecker::VerifyPathCase(mFolder.Path() + "/link/a.png", [](const std::string& f) {
                   auto names = CaseChecker::ListFolder(f);
                   for (std::string& name : names)
                       if (name == "img")
                           name = "IMG";
                   return names;
-              }); }).rfind("Path " + mCanonicalFolder + "/res/img doesn't have the right case: expected IMG", 0),
-              0u);
+              }); }),
+              "Path " + mCanonicalFolder + "/res/img doesn't have the right case: expected IMG");
 }
 
 TEST_F(CaseCheckerTest, AnElementMissingFromTheListingIsAnInternalError)
 {
-    const std::string message = MessageOf([&] {
+    const std::string message = CExceptionMessage([&] {
         CaseChecker::VerifyPathCase(mFile, [](const std::string&) { return std::vector<std::string>{}; });
     });
     EXPECT_EQ(message.rfind("Internal error: path doesn't exist: /", 0), 0u) << message;

@@ -1,9 +1,23 @@
 #pragma once
 
 #include "../../basictools/tests/ParamsLogRecorder.h"
+#include "CException.h"
 #include "GuiFixtures.h"
 
+#include <functional>
 #include <string>
+
+// The message of the Ondrel::CException that action throws, without its throw site.
+inline std::string CExceptionMessage(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Ondrel::CException& error) {
+        const std::string text = error.what();
+        return text.substr(0, text.rfind('('));
+    }
+    return "(no exception)";
+}
 
 // "gui" and "description" lines at every level.
 class GuiLogRecorder : public ParamsLogRecorder {
