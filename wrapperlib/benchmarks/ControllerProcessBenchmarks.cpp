@@ -1,12 +1,14 @@
-// The controller's process call with the real engine and eight held notes, at
-// three host block sizes: the audio thread's CPU time per second of audio, as
-// a fraction of real time ("rt_fraction").
+// The controller's process call with the real engine and eight held notes
+// (polyphonic, eight voices), at three host block sizes: the audio thread's CPU
+// time per second of audio, as a fraction of real time ("rt_fraction").
 #include "CLog.h"
+#include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +75,55 @@ public:
     bool mPending = true;
 };
 
+// One value per parameter at the block's first frame, in the first block only.
+class FirstBlockChanges : public Vst::IParameterChanges {
+public:
+    class Queue : public Vst::IParamValueQueue {
+    public:
+        Queue(Vst::ParamID id, double value) : mId(id), mValue(value) {}
+        tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+        {
+            *obj = nullptr;
+            return kNoInterface;
+        }
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+        Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
+        int32 PLUGIN_API getPointCount() override { return 1; }
+        tresult PLUGIN_API getPoint(int32 index, int32& offset, Vst::ParamValue& value) override
+        {
+            if (index != 0)
+                return kInvalidArgument;
+            offset = 0;
+            value = mValue;
+            return kResultOk;
+        }
+        tresult PLUGIN_API addPoint(int32, Vst::ParamValue, int32&) override { return kResultFalse; }
+
+    private:
+        Vst::ParamID mId;
+        double mValue;
+    };
+
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    int32 PLUGIN_API getParameterCount() override { return mPending ? static_cast<int32>(mQueues.size()) : 0; }
+    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 index) override
+    {
+        return mPending && index >= 0 && index < static_cast<int32>(mQueues.size()) ? &mQueues[static_cast<size_t>(index)]
+                                                                                     : nullptr;
+    }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override { return nullptr; }
+
+    std::vector<Queue> mQueues;
+    bool mPending = true;
+};
+
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -113,12 +164,31 @@ void ControllerProcess(benchmark::State& state)
     Vst::AudioBusBuffers bus;
     bus.numChannels = 2;
     bus.channelBuffers32 = channels;
+    // The default patch plays monophonic: the host switches to polyphonic with
+    // eight voices (item 7 of the ten-item list) before the chord.
+    FirstBlockChanges changes;
+    const auto* table = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
+    const uint32_t instrument = Ondrel::WrapperLib::BaseController::kOwnInstrumentId;
+    const auto mode = table->FindParamIdByName(instrument, "MONO_UNI_POLY");
+    const auto voices = table->FindParamIdByName(instrument, "NBR_VOICES");
+    if (!mode || !voices) {
+        state.SkipWithError("the voice parameters are missing");
+        instance->release();
+        return;
+    }
+    changes.mQueues.emplace_back(*mode, 0.0);
+    changes.mQueues.emplace_back(*voices, 7.0 / 9.0);
     ChordEvents events;
+    events.mPending = false;
     Vst::ProcessData data{};
     data.numSamples = frames;
     data.numOutputs = 1;
     data.outputs = &bus;
     data.inputEvents = &events;
+    data.inputParameterChanges = &changes;
+    processor->process(data);
+    changes.mPending = false;
+    events.mPending = true;
     // Warm-up: the eight voices start and settle.
     for (int block = 0; block < 48000 / frames + 1; ++block) {
         processor->process(data);

@@ -45,6 +45,8 @@ constexpr uint32_t kEngineParameterCount = 298;
 constexpr size_t kSourceChoices = 63 + 2; // cut, normalled, the engine's 63 sources
 constexpr uint32_t kInstrumentId = 5;
 constexpr uint32_t kVoicesIndex = 254;
+constexpr uint32_t kVoiceModeIndex = 253;
+constexpr uint32_t kTooltipRequest = 297; // asks the engine for a parameter's value text
 constexpr uint32_t kStateSize = 5288;
 constexpr size_t kFirstSlotByte = 36;
 constexpr size_t kSlotsEndByte = 1088;
@@ -61,6 +63,7 @@ struct FileParam {
     bool ignoreOnLoad = false;
     std::optional<int> dataSize;
     size_t itemCount = 0;        // 0: not a list
+    std::vector<std::string> itemTexts; // the list's own items (none for the shared source list)
     bool sharedSources = false;  // the list is the named source list
     float defaultValue = 0.5f;   // normalised
 };
@@ -125,8 +128,10 @@ private:
             param.ignoreOnLoad = Attr(node, "ignoreonload") == "1";
             if (node->first_attribute("datasize"))
                 param.dataSize = std::stoi(Attr(node, "datasize"));
-            for (auto* item = node->first_node("item"); item; item = item->next_sibling("item"))
+            for (auto* item = node->first_node("item"); item; item = item->next_sibling("item")) {
                 ++param.itemCount;
+                param.itemTexts.push_back(Attr(item, "text"));
+            }
             if (const auto* shared = node->first_node("item_list")) {
                 param.sharedSources = Attr(shared, "name") == "PatchSources";
                 param.itemCount = kSourceChoices;
@@ -352,6 +357,79 @@ TEST_F(InstrumentContentsFile, ItemCountsMatchTheEnginesValueKinds)
         if (EnginePositions(index) == kSourceChoices && param != nullptr) {
             EXPECT_EQ(param->itemCount, kSourceChoices) << param->name;
         }
+    }
+}
+
+// The text the engine gives a parameter's value (empty when it has none): the
+// engine publishes it as its tool-tip data when asked for that parameter.
+std::string EngineValueText(IProcessor& processor, uint32_t index, float value)
+{
+    auto& engine = static_cast<IProcessor_V2&>(processor);
+    engine.SetParameterValue(index, value);
+    engine.SetParameterValue(kTooltipRequest, static_cast<float>(index));
+    Ondrel::Processor::OutputDataParameter* records = nullptr;
+    int32_t count = 0;
+    if (!engine.GetOutputDataParameters(&records, &count) || records == nullptr || count <= 0)
+        return {};
+    const auto* text = static_cast<const char*>(records[0].mData);
+    return std::string(text, strnlen(text, static_cast<size_t>(records[0].mSize)));
+}
+
+// The numbers of a text ("Low (0.3-30 Hz)" -> 0.3, 30), sorted: the engine's
+// tool tips word a value their own way and may add context, but every number
+// an item names must be one the engine names for that value.
+std::multiset<std::string> NumbersOf(const std::string& text)
+{
+    std::multiset<std::string> numbers;
+    std::string current;
+    for (const char c : text + " ") {
+        if ((c >= '0' && c <= '9') || (c == '.' && !current.empty())) {
+            current += c;
+        } else if (!current.empty()) {
+            numbers.insert(current);
+            current.clear();
+        }
+    }
+    return numbers;
+}
+
+// Every selector's items name the numbers of the value the engine shows for them.
+TEST_F(InstrumentContentsFile, ItemTextsMatchTheEnginesValueTexts)
+{
+    const std::unique_ptr<IProcessor> processor = mEngine.CreateWithDefaultPatch();
+    size_t compared = 0;
+    for (uint32_t index = 0; index < kEngineParameterCount; ++index) {
+        const FileParam* param = mFile.ByEngineName(mEngineNames[index]);
+        if (param == nullptr || param->itemTexts.size() < 2)
+            continue;
+        const auto last = static_cast<float>(param->itemTexts.size() - 1);
+        for (size_t item = 0; item < param->itemTexts.size(); ++item) {
+            const std::string engineText = EngineValueText(*processor, index, static_cast<float>(item) / last);
+            if (engineText.empty())
+                continue;
+            ++compared;
+            const std::multiset<std::string> named = NumbersOf(param->itemTexts[item]);
+            const std::multiset<std::string> shown = NumbersOf(engineText);
+            EXPECT_TRUE(std::includes(shown.begin(), shown.end(), named.begin(), named.end()))
+                << param->name << " item " << item << ": \"" << param->itemTexts[item] << "\", the engine shows \""
+                << engineText << "\"";
+        }
+    }
+    EXPECT_GT(compared, 0u);
+}
+
+// The voice-count selector names the voices the engine plays at each position:
+// 1 to 8, then 16 and 32 (the engine has no text of its own for it).
+TEST_F(InstrumentContentsFile, VoiceItemsNameTheVoicesTheEnginePlays)
+{
+    const FileParam* voices = mFile.ByEngineName("NBR_VOICES");
+    ASSERT_NE(voices, nullptr);
+    EXPECT_EQ(voices->itemTexts, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "16", "32"}));
+    // The unison text of the voice mode reads the voice count the engine takes from that index.
+    const std::unique_ptr<IProcessor> processor = mEngine.CreateWithDefaultPatch();
+    for (size_t item = 0; item < voices->itemTexts.size(); ++item) {
+        processor->SetParameterValue(kVoicesIndex, static_cast<float>(item) / 9.0f);
+        EXPECT_EQ(EngineValueText(*processor, kVoiceModeIndex, 0.5f), "Unison " + voices->itemTexts[item] + " Voices");
     }
 }
 
