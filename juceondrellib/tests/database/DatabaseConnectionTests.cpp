@@ -198,6 +198,49 @@ TEST_F(DatabaseConnectionTest, ALibraryWithoutTheEntryPointsLeavesTheDatabaseUnl
     EXPECT_FALSE(std::filesystem::exists(DatabasePath()));
 }
 
+TEST_F(DatabaseConnectionTest, ALibraryPlantedInTheWorkingFolderIsNeverLoaded)
+{
+    std::filesystem::copy_file(ORVEX_SQLITE_STUB_LIBRARY, mFolder.Path() + "/libsqlite.so");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(mFolder.Path());
+    {
+        Database database(DatabasePath(), 1000);
+        EXPECT_TRUE(database.IsLoaded()); // the system library, not the stub
+        EXPECT_EQ(database.execute("SELECT 1"), 0);
+    }
+    std::filesystem::current_path(previous);
+    CSingleton<Ondrel::Resources>::DestroyInstance();
+}
+
+TEST_F(DatabaseConnectionTest, AFailedBeginUnmarksTheConnection)
+{
+    Database database(DatabasePath(), 10);
+    Database other(DatabasePath(), 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE T (a INTEGER)"), 0);
+
+    ASSERT_TRUE(other.BeginTransaction()); // holds the writer lock
+    mLog.Clear();
+    EXPECT_FALSE(database.BeginTransaction());
+    EXPECT_EQ(mLog.Count("query failed with error code 5 (database is locked): BEGIN IMMEDIATE"), 1u) << mLog.All();
+    EXPECT_TRUE(other.CommitTransaction());
+    database.execute("PRAGMA foreign_keys = ON");
+    database.execute("CREATE TABLE P (k INTEGER PRIMARY KEY); CREATE TABLE C (k INTEGER REFERENCES P(k) "
+                     "DEFERRABLE INITIALLY DEFERRED)");
+    EXPECT_TRUE(database.BeginTransaction()); // not left marked by the failed begin
+
+    // The next step of a long update cannot begin (here: its commit fails on a
+    // deferred check, so the transaction is still open): the connection is
+    // unmarked and the final commit reports the failure.
+    database.execute("INSERT INTO C VALUES (7)");
+    mLog.Clear();
+    database.CommitAndBeginTransaction();
+    EXPECT_EQ(mLog.Count("CommitAndBeginTransaction: the next transaction could not begin"), 1u) << mLog.All();
+    EXPECT_FALSE(database.CommitTransaction());
+    database.RollbackTransaction();
+    EXPECT_TRUE(database.BeginTransaction());
+    EXPECT_TRUE(database.CommitTransaction());
+}
+
 TEST_F(DatabaseConnectionTest, ASecondBeginOnOneConnectionIsRefusedAndLeavesTheFirstOpen)
 {
     Database database(DatabasePath(), 1000);

@@ -101,6 +101,15 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
     }
 }
 
+TEST_F(PresetDatabaseSchemaTest, ACurrentVersionWithoutTablesIsCreated)
+{
+    PresetBrowserModel model(DatabasePath());
+    model.GetDatabase().SetUserVersion(50);
+    model.EnsureSchema();
+    EXPECT_EQ(Count(model, "table"), "37");
+    EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
+}
+
 TEST_F(PresetDatabaseSchemaTest, VersionZeroWithEveryTableLogsTheFailuresAndKeepsTheRows)
 {
     PresetBrowserModel model(DatabasePath());
