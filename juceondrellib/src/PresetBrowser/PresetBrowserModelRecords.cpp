@@ -56,6 +56,39 @@ std::string SecondsText(int64_t seconds)
     return std::to_string(seconds);
 }
 
+// An update that writes every column of the row, and the metadata.
+PresetBrowserModel::PresetRowUpdate EveryColumn(const PresetBrowserModel::PresetRow& row,
+                                                const PresetBrowserModel::Metadata& metadata)
+{
+    PresetBrowserModel::PresetRowUpdate update;
+    update.secondsSaved = row.secondsSaved;
+    update.soundDesigner = std::to_string(row.soundDesigner);
+    update.artist = std::to_string(row.artist);
+    update.setFavorite = true;
+    update.favorite = row.favorite;
+    update.setComment = true;
+    update.comment = row.comment;
+    update.typeV2 = std::to_string(row.typeV2);
+    update.subtypeV2 = std::to_string(row.subtypeV2);
+    update.pack = std::to_string(row.pack);
+    update.variation = std::to_string(row.variation);
+    update.name = row.name;
+    update.path = row.path;
+    update.mode = std::to_string(row.mode);
+    update.instrument = row.instrument;
+    update.instrumentPart1 = row.instrumentPart1;
+    update.instrumentPart2 = row.instrumentPart2;
+    update.variationPart1 = row.variationPart1;
+    update.variationPart2 = row.variationPart2;
+    update.hide = row.hide;
+    update.version = row.version;
+    update.versionPart1 = row.versionPart1;
+    update.versionPart2 = row.versionPart2;
+    update.updateMetadata = true;
+    update.metadata = metadata;
+    return update;
+}
+
 // The name of an instrument as the browser shows it.
 std::string DisplayName(uint32_t id)
 {
@@ -226,60 +259,38 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std:
     mDatabase.execute("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {storedPath}, readRow,
                       &existing);
 
+    PresetRow row;
+    row.name = preset.name;
+    row.path = storedPath;
+    row.secondsSaved = secondsSaved;
+    row.typeV2 = type;
+    row.subtypeV2 = subtype;
+    row.instrument = instrument;
+    row.instrumentPart1 = part1;
+    row.instrumentPart2 = part2;
+    row.soundDesigner = designer;
+    row.artist = artist;
+    row.pack = pack;
+    row.variation = variation;
+    row.variationPart1 = variationPart1;
+    row.variationPart2 = variationPart2;
+    row.comment = preset.comment;
+    row.mode = preset.mode;
+    row.favorite = preset.favorite;
+    row.hide = preset.playlistPreset != 0;
+    row.version = preset.instrumentVersion;
+    row.versionPart1 = preset.instVersionPart1;
+    row.versionPart2 = preset.instVersionPart2;
+
     int key = 0;
     if (existing.key.empty()) {
-        PresetRow row;
-        row.name = preset.name;
-        row.path = storedPath;
-        row.secondsSaved = secondsSaved;
-        row.typeV2 = type;
-        row.subtypeV2 = subtype;
-        row.instrument = instrument;
-        row.instrumentPart1 = part1;
-        row.instrumentPart2 = part2;
-        row.soundDesigner = designer;
-        row.artist = artist;
-        row.pack = pack;
-        row.variation = variation;
-        row.variationPart1 = variationPart1;
-        row.variationPart2 = variationPart2;
-        row.comment = preset.comment;
-        row.mode = preset.mode;
-        row.favorite = preset.favorite;
-        row.hide = preset.playlistPreset != 0;
-        row.version = preset.instrumentVersion;
-        row.versionPart1 = preset.instVersionPart1;
-        row.versionPart2 = preset.instVersionPart2;
         key = InsertPresetRow(row, preset.storeProductIds, preset.metadata);
     } else {
+        // Every column is rewritten except hide_in_browser, which keeps its value,
+        // and the product ids, which a re-save does not touch.
         key = std::stoi(existing.key);
-        PresetRowUpdate update;
-        update.secondsSaved = secondsSaved;
-        update.soundDesigner = std::to_string(designer);
-        update.artist = std::to_string(artist);
-        update.setFavorite = true;
-        update.favorite = preset.favorite;
-        update.setComment = true;
-        update.comment = preset.comment;
-        update.typeV2 = std::to_string(type);
-        update.subtypeV2 = std::to_string(subtype);
-        update.pack = std::to_string(pack);
-        update.variation = std::to_string(variation);
-        update.name = preset.name;
-        update.path = storedPath;
-        update.mode = std::to_string(preset.mode);
-        update.instrument = instrument;
-        update.instrumentPart1 = part1;
-        update.instrumentPart2 = part2;
-        update.variationPart1 = variationPart1;
-        update.variationPart2 = variationPart2;
-        update.hide = existing.hide;
-        update.version = preset.instrumentVersion;
-        update.versionPart1 = preset.instVersionPart1;
-        update.versionPart2 = preset.instVersionPart2;
-        update.updateMetadata = true;
-        update.metadata = preset.metadata;
-        UpdatePresetRow(existing.key, update);
+        row.hide = existing.hide;
+        UpdatePresetRow(existing.key, EveryColumn(row, preset.metadata));
     }
     AddPresetCharacteristics(preset.characteristics);
     return key;
