@@ -87,7 +87,7 @@ public:
     }
     const AttributesMap& GetAttributesMap() const override { return BaseMap(); }
 
-    int GetCount() const { return count; }
+    int GetCount() const noexcept { return count; }
     void SetCount(int value)
     {
         ++countWrites;

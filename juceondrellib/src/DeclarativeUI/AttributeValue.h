@@ -2,6 +2,7 @@
 
 #include "AttributeKind.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -54,6 +55,7 @@ public:
     // Any other pointer would silently become a bool.
     template <typename T>
     AttributeValue(T*) = delete;
+    AttributeValue(std::nullptr_t) = delete;
 
     AttributeValue(const juce::Colour& colour);
 

@@ -65,6 +65,15 @@ struct Accessor<R (C::*)(A...)> {
     using Result = R;
     using Arguments = std::tuple<A...>;
 };
+template <typename R, typename C, typename... A>
+struct Accessor<R (C::*)(A...) const noexcept> : Accessor<R (C::*)(A...) const> {
+};
+template <typename R, typename C, typename... A>
+struct Accessor<R (C::*)(A...) noexcept> : Accessor<R (C::*)(A...)> {
+};
+template <typename R, typename... A>
+struct Accessor<R (*)(A...) noexcept> : Accessor<R (*)(A...)> {
+};
 template <typename R, typename... A>
 struct Accessor<R (*)(A...)> {
     using Class = void;

@@ -103,9 +103,10 @@ Reference ParseReference(std::string_view token, AdapterArgumentKind slotKind, i
     return Reference::kAccepted;
 }
 
-template <typename Number>
-bool ParseNumberArgument(std::string_view token, Number& constant, int& source, int position, const SignalInfo& signal,
-                         const SignalInfo& slot, AdapterArgumentKinds signalArguments, const char* typeName)
+// A reference to a signal argument, else a constant read by `readConstant`.
+template <typename Constant, typename ReadConstant>
+bool ParseArgument(std::string_view token, Constant& constant, int& source, int position, const SignalInfo& signal,
+                   const SignalInfo& slot, AdapterArgumentKinds signalArguments, ReadConstant readConstant)
 {
     switch (ParseReference(token, KindOf(constant), source, position, signal, slot, signalArguments)) {
     case Reference::kAccepted:
@@ -116,12 +117,32 @@ bool ParseNumberArgument(std::string_view token, Number& constant, int& source, 
         break;
     }
     source = 0;
+    return readConstant();
+}
+
+template <typename Number>
+bool ReadNumberConstant(std::string_view token, Number& constant, int position, const SignalInfo& slot,
+                        const char* typeName)
+{
     const char* error = "";
     if (ReadLeadingNumber(token, constant, error))
         return true;
     CSingleton<CLog>::GetInstance()->LogArgs(kDescription, CLog::kError, "Bad value '", token, "' for argument ",
                                              position, " of slot ", slot.name, ". Expected a ", typeName,
                                              ".\n(exception: ", error, ")");
+    return false;
+}
+
+// A text between two single quotes or two back quotes.
+bool ReadStringConstant(std::string_view token, std::string& constant, int position, const SignalInfo& slot)
+{
+    if (token.size() >= 2 && IsQuote(token.front()) && token.back() == token.front()) {
+        constant.assign(token.substr(1, token.size() - 2));
+        return true;
+    }
+    CSingleton<CLog>::GetInstance()->LogArgs(
+        kDescription, CLog::kError, "Bad value ", token, " for argument ", position, " of slot ", slot.name,
+        ": Strings need to be between single quotes ' or back quotes `.");
     return false;
 }
 
@@ -173,44 +194,32 @@ bool SignalConnector::ParseAdapterArg(std::string_view token, int& constant, int
                                       const SignalInfo& signal, const SignalInfo& slot,
                                       AdapterArgumentKinds signalArguments)
 {
-    return ParseNumberArgument(token, constant, source, position, signal, slot, signalArguments, "int");
+    return ParseArgument(token, constant, source, position, signal, slot, signalArguments,
+                         [&] { return ReadNumberConstant(token, constant, position, slot, "int"); });
 }
 
 bool SignalConnector::ParseAdapterArg(std::string_view token, float& constant, int& source, int position,
                                       const SignalInfo& signal, const SignalInfo& slot,
                                       AdapterArgumentKinds signalArguments)
 {
-    return ParseNumberArgument(token, constant, source, position, signal, slot, signalArguments, "float");
+    return ParseArgument(token, constant, source, position, signal, slot, signalArguments,
+                         [&] { return ReadNumberConstant(token, constant, position, slot, "float"); });
 }
 
 bool SignalConnector::ParseAdapterArg(std::string_view token, double& constant, int& source, int position,
                                       const SignalInfo& signal, const SignalInfo& slot,
                                       AdapterArgumentKinds signalArguments)
 {
-    return ParseNumberArgument(token, constant, source, position, signal, slot, signalArguments, "double");
+    return ParseArgument(token, constant, source, position, signal, slot, signalArguments,
+                         [&] { return ReadNumberConstant(token, constant, position, slot, "double"); });
 }
 
 bool SignalConnector::ParseAdapterArg(std::string_view token, std::string& constant, int& source, int position,
                                       const SignalInfo& signal, const SignalInfo& slot,
                                       AdapterArgumentKinds signalArguments)
 {
-    switch (ParseReference(token, AdapterArgumentKind::String, source, position, signal, slot, signalArguments)) {
-    case Reference::kAccepted:
-        return true;
-    case Reference::kRefused:
-        return false;
-    case Reference::kNone:
-        break;
-    }
-    source = 0;
-    if (token.size() >= 2 && IsQuote(token.front()) && token.back() == token.front()) {
-        constant.assign(token.substr(1, token.size() - 2));
-        return true;
-    }
-    CSingleton<CLog>::GetInstance()->LogArgs(
-        kDescription, CLog::kError, "Bad value ", token, " for argument ", position, " of slot ", slot.name,
-        ": Strings need to be between single quotes ' or back quotes `.");
-    return false;
+    return ParseArgument(token, constant, source, position, signal, slot, signalArguments,
+                         [&] { return ReadStringConstant(token, constant, position, slot); });
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

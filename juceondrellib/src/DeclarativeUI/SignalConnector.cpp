@@ -45,18 +45,29 @@ bool SignalConnector::Connect(const std::string& signalName, const std::string& 
     return ConnectWithAdapter(signalName, slotExpression.substr(0, open), arguments);
 }
 
+bool SignalConnector::FindBothEnds(const std::string& signalName, const std::string& slotName, SignalInfo& signal,
+                                   SignalInfo& slot, const char* function)
+{
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    if (!mSignals->GetSignal(signalName, signal)) {
+        log.LogArgs(kDescription, CLog::kError, Ondrel::LogDetail::SourceTag{__FILE__, __LINE__, function}, "The signal ",
+                    signalName, " does not exist in this component");
+        return false;
+    }
+    if (!mSlots->GetSlot(slotName, slot)) {
+        log.LogArgs(kDescription, CLog::kError, Ondrel::LogDetail::SourceTag{__FILE__, __LINE__, function}, "The slot ",
+                    slotName, " does not exist in this component");
+        return false;
+    }
+    return true;
+}
+
 bool SignalConnector::CheckConnection(const std::string& signalName, const std::string& slotName)
 {
     SignalInfo signal;
-    if (!mSignals->GetSignal(signalName, signal)) {
-        OLOG(kDescription, CLog::kError, "The signal ", signalName, " does not exist in this component");
-        return false;
-    }
     SignalInfo slot;
-    if (!mSlots->GetSlot(slotName, slot)) {
-        OLOG(kDescription, CLog::kError, "The slot ", slotName, " does not exist in this component");
+    if (!FindBothEnds(signalName, slotName, signal, slot, __func__))
         return false;
-    }
     if (signal.type != slot.type) {
         OLOG(kDescription, CLog::kError, "The signal type ", SignalTypeName(signal.type),
              " is not compatible with the slot type ", SignalTypeName(slot.type));
@@ -77,15 +88,9 @@ bool SignalConnector::ConnectWithAdapter(const std::string& signalName, const st
                                          std::string_view arguments)
 {
     SignalInfo signal;
-    if (!mSignals->GetSignal(signalName, signal)) {
-        OLOG(kDescription, CLog::kError, "The signal ", signalName, " does not exist in this component");
-        return false;
-    }
     SignalInfo slot;
-    if (!mSlots->GetSlot(slotName, slot)) {
-        OLOG(kDescription, CLog::kError, "The slot ", slotName, " does not exist in this component");
+    if (!FindBothEnds(signalName, slotName, signal, slot, __func__))
         return false;
-    }
     return CallWithSignature(signal.type, [&](auto tag) {
         return ConnectAdapterFromSignal<typename decltype(tag)::type>(*mSignals, *mSlots, signal, slot, arguments);
     });
@@ -96,17 +101,8 @@ bool SignalConnector::Disconnect(const std::string& signalName, const std::strin
     const std::string slotName = SlotNameOf(slotExpression);
     SignalInfo signal;
     SignalInfo slot;
-    const auto findBothEnds = [&] {
-        if (!mSignals->GetSignal(signalName, signal)) {
-            OLOG(kDescription, CLog::kError, "The signal ", signalName, " does not exist in this component");
-            return false;
-        }
-        if (!mSlots->GetSlot(slotName, slot)) {
-            OLOG(kDescription, CLog::kError, "The slot ", slotName, " does not exist in this component");
-            return false;
-        }
-        return true;
-    };
+    // Its messages carry the lambda's name, "operator()", in their prefix.
+    const auto findBothEnds = [&] { return FindBothEnds(signalName, slotName, signal, slot, __func__); };
     if (!findBothEnds())
         return false;
 

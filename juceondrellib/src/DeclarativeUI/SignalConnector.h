@@ -70,6 +70,9 @@ public:
                                 AdapterArgumentKinds signalArguments);
 
 private:
+    // Looks both names up; a missing one is logged with `function` in the prefix.
+    bool FindBothEnds(const std::string& signalName, const std::string& slotName, SignalInfo& signal, SignalInfo& slot,
+                      const char* function);
     bool CheckConnection(const std::string& signalName, const std::string& slotName);
     bool ConnectWithAdapter(const std::string& signalName, const std::string& slotName, std::string_view arguments);
 
