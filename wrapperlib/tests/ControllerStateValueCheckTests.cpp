@@ -122,3 +122,25 @@ TEST_F(ControllerStateValueCheck, HostValuesOutsideTheUnitRangeNeverReachAParame
     EXPECT_FLOAT_EQ(static_cast<float>(Normalized(mId)), 0.5f);
     ExpectNoEditOutsideTheUnitRange();
 }
+
+TEST_F(ControllerStateValueCheck, EveryParameterReportsADefaultInTheUnitRange)
+{
+    BaseController& controller = mController.Get();
+    const int32 count = controller.getParameterCount();
+    ASSERT_GT(count, 2080) << "the MIDI controller helpers are host parameters";
+    int helpers = 0;
+    for (int32 index = 0; index < count; ++index) {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(index, info), kResultOk);
+        EXPECT_TRUE(info.defaultNormalizedValue >= 0.0 && info.defaultNormalizedValue <= 1.0) << info.id;
+        const auto* descriptor = CSingleton<InstrumentParamDescArray>::GetInstance()
+                                     ->At(BaseController::kOwnInstrumentId)
+                                     .GetVstDescriptors()
+                                     .data() +
+                                 (info.id % Ondrel::WrapperLib::ParamIds::kPartStride);
+        if (descriptor->mIsMidiCCHelper || descriptor->mDefaultValue == -1.0f)
+            ++helpers;
+    }
+    // The helpers keep "no value yet" in their own records.
+    EXPECT_GE(helpers, 2080);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 using Ondrel::WrapperLib::NksGroup;
 using Ondrel::WrapperLib::NksPages;
 using Ondrel::WrapperLib::NksSource;
@@ -53,6 +56,28 @@ TEST(NksPages, StemNeedsDigitsAfterOtherCharacters)
     EXPECT_EQ(NksPages::Stem("Osc"), "");
     EXPECT_EQ(NksPages::Stem("12"), "");
     EXPECT_EQ(NksPages::Stem(""), "");
+}
+
+TEST(NksPages, ManyGroupsAndPagesBuildInLinearTime)
+{
+    // 70,000 parameters in distinct groups took seconds with a linear lookup per parameter.
+    std::vector<NksSource> sources;
+    constexpr int kCount = 70000;
+    for (int i = 0; i < kCount; ++i)
+        sources.push_back(NksSource{"P" + std::to_string(i), "G" + std::to_string(i / 2), "Page" + std::to_string(i % 3),
+                                    1, true});
+    sources.push_back(NksSource{"Level", "Master", "Main", 1, true});
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<NksGroup> groups = NksPages::Build(sources);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_EQ(groups.size(), kCount / 2 + 1u);
+    // The front names still come first, the rest in first-seen order.
+    EXPECT_EQ(groups[0].name, "Master");
+    EXPECT_EQ(groups[1].name, "G0");
+    EXPECT_EQ(groups.back().name, "G" + std::to_string(kCount / 2 - 1));
+    ASSERT_EQ(groups[1].pages.size(), 2u);
+    EXPECT_EQ(groups[1].pages[0].name, "Page0");
+    EXPECT_EQ(groups[1].pages[1].name, "Page1");
 }
 
 } // namespace

@@ -168,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{R"(datasize="6" datainittype="float" datainitval="1")", {},
                  "D: When using datainitval, the datasize should be a multiple of 4"},
         DataCase{R"(datasize="6" datainittype="float")", std::vector<uint8_t>(6, 0), ""},
+        DataCase{R"(datasize="4" datainittype="float" datainitval="nan")", {},
+                 "D: float datainitval `nan` is not a finite number."},
         DataCase{R"(datasize="3" datainittype="byte" datainitval="7")", {7, 7, 7}, ""},
         DataCase{R"(datasize="3" datainittype="byte" datainitval="256")", {},
                  "D: byte datainitval must be between 0 and 255."},
@@ -281,7 +283,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{R"(<param name="P" savedinstate="yes"/>)", true,
                   "Invalid argument for attribute savedinstate in node P: required one of 0, false, 1, true instead "
                   "of : yes"},
-        ErrorCase{R"(<param name="P" singleid="x"/>)", true, "stoi"}));
+        ErrorCase{R"(<param name="P" singleid="x"/>)", true, "stoi"},
+        // Defaults are normalised values: finite and from 0 to 1.
+        ErrorCase{R"(<param name="P" defaultvalnorm="7.5"/>)", true,
+                  "Param P: defaultvalnorm `7.5` must be a number from 0 to 1."},
+        ErrorCase{R"(<param name="P" defaultvalnorm="nan"/>)", true,
+                  "Param P: defaultvalnorm `nan` must be a number from 0 to 1."},
+        ErrorCase{R"(<param name="P" defaultvalnorm="-0.01"/>)", false,
+                  "Param P: defaultvalnorm `-0.01` must be a number from 0 to 1."},
+        ErrorCase{R"(<param name="P" defaultvalnormeval="3 / 2"/>)", true,
+                  "Param P: defaultvalnormeval `3 / 2` must be a number from 0 to 1."},
+        ErrorCase{R"(<param name="P" defaultvalnormeval="1 / 0"/>)", true,
+                  "Param P: defaultvalnormeval `1 / 0` must be a number from 0 to 1."},
+        ErrorCase{R"(<param name="P" resetvalnorm="inf"/>)", true,
+                  "Param P: resetvalnorm `inf` must be a number from 0 to 1."},
+        ErrorCase{R"(<param name="P" defaultvalmapped="nan"/>)", true,
+                  "Param P: defaultvalmapped `nan` is not a finite number."},
+        ErrorCase{R"(<param name="P" rpnscalefactor="inf"/>)", true, "P: rpnscalefactor `inf` is not a finite number."}));
 
 TEST_F(ParameterNodeTest, AnUnknownProcessorIsLoggedBeforeTheFailure)
 {

@@ -252,6 +252,10 @@ void ContentLoader::ApplyMappedDefaultValue(std::string_view text, ParameterDesc
 {
     const PotardMappingVariant& mapping = descriptor.mMapping;
     float value = static_cast<float>(std::atof(std::string(text).c_str()));
+    if (!std::isfinite(value))
+        throw CException("Param " + descriptor.mName + ": defaultvalmapped `" + std::string(text) +
+                             "` is not a finite number.",
+                         __FILE__, __LINE__);
     if (!mapping.IsCustom()) {
         const float minimum = mapping.GetMin();
         const float maximum = mapping.GetMax();

@@ -86,7 +86,7 @@ ParameterDescriptor ParameterNodeReader::Read()
     if (Has(kResetable))
         mDescriptor.mResetable = Bool(kResetable);
     if (Has(kResetValNorm))
-        mDescriptor.mResetValueNorm = static_cast<float>(std::atof(Text(kResetValNorm).c_str()));
+        mDescriptor.mResetValueNorm = Normalised(kResetValNorm, std::atof(Text(kResetValNorm).c_str()));
     ReadHostFlags();
     if (Has(kUnit)) {
         const std::string unit = Text(kUnit);
@@ -102,6 +102,9 @@ ParameterDescriptor ParameterNodeReader::Read()
     ReadAudioSample();
     if (Has(kRpnScaleFactor)) {
         const auto factor = static_cast<float>(std::atof(Text(kRpnScaleFactor).c_str()));
+        if (!std::isfinite(factor))
+            Fail(mDescriptor.mName + ": rpnscalefactor `" + Text(kRpnScaleFactor) + "` is not a finite number.",
+                 __LINE__);
         if (factor != 0.0f)
             mDescriptor.mRpnScaleFactor = factor;
     }
@@ -157,6 +160,15 @@ bool ParameterNodeReader::ConstantBool(Attr attribute) const
 double ParameterNodeReader::Expression(Attr attribute) const
 {
     return Evaluate(ValueOf(Get(attribute)), mInfo);
+}
+
+float ParameterNodeReader::Normalised(Attr attribute, double value) const
+{
+    if (!(value >= 0.0 && value <= 1.0))
+        Fail("Param " + mDescriptor.mName + ": " + std::string(kAttributeNames[attribute]) + " `" + Text(attribute) +
+                 "` must be a number from 0 to 1.",
+             __LINE__);
+    return static_cast<float>(value);
 }
 
 void ParameterNodeReader::SetFlag(uint64_t flag, bool on)
@@ -337,6 +349,8 @@ void ParameterNodeReader::FillDataBuffer(const std::string& type, size_t size, s
                      std::to_string(sizeof(float)),
                  __LINE__);
         const auto value = static_cast<float>(std::atof(text.c_str()));
+        if (!std::isfinite(value))
+            Fail(name + ": float datainitval `" + text + "` is not a finite number.", __LINE__);
         for (size_t offset = 0; offset < size; offset += sizeof(float))
             std::memcpy(buffer.data() + offset, &value, sizeof(float));
     } else if (type == "bytes") {
@@ -447,8 +461,8 @@ void ParameterNodeReader::ReadDefaultValue()
     }
     if (!Has(kDefaultValNorm) && !Has(kDefaultValNormEval))
         return;
-    const auto value = static_cast<float>(Has(kDefaultValNorm) ? std::atof(Text(kDefaultValNorm).c_str())
-                                                               : Expression(kDefaultValNormEval));
+    const float value = Has(kDefaultValNorm) ? Normalised(kDefaultValNorm, std::atof(Text(kDefaultValNorm).c_str()))
+                                             : Normalised(kDefaultValNormEval, Expression(kDefaultValNormEval));
     mDescriptor.mDefaultValue = ParamValue::FromFloat(value);
     mDescriptor.mResetValueNorm = value;
 }

@@ -94,6 +94,9 @@ private:
     // A bool that may also be written as a numeric constant's name.
     bool ConstantBool(Attr attribute) const;
     double Expression(Attr attribute) const;
+    // A normalised value (defaults, reset values): a finite number from 0 to
+    // 1, else the load error of the attribute.
+    float Normalised(Attr attribute, double value) const;
     void SetFlag(uint64_t flag, bool on);
     // A present bool attribute sets or clears its flag.
     void ReadFlag(Attr attribute, uint64_t flag);

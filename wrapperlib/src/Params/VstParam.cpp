@@ -1,5 +1,7 @@
 #include "Params/VstParam.h"
 
+#include "CheckedConversion.h"
+
 #include "Params/ItemList.h"
 
 #include <utf8.h>
@@ -61,7 +63,9 @@ VstParam::VstParam(const uint32_t& id, uint8_t listFlag, const std::string& name
     WriteUtf16(UnitShownToHost(unit), info.units);
     const size_t items = GetItemCount();
     info.stepCount = items >= 2 ? static_cast<int32_t>(items - 1) : 0;
-    info.defaultNormalizedValue = defaultNormalized;
+    // A normalised default lies in 0..1 for the host; the descriptor keeps its
+    // own (the MIDI controller helpers' -1 means "no value yet").
+    info.defaultNormalizedValue = ClampedNormalised(static_cast<double>(defaultNormalized));
     info.flags = vstFlags;
     info.unitId = unitId;
     precision = 4;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -12,21 +15,40 @@ void RemovePrefix(std::string& text, const std::string& prefix)
         text.erase(0, prefix.size());
 }
 
-// Finds the named entry or creates it: at the front when it has the front name, else at the end.
+// Entries by name in first-seen order, found through an index so that many
+// names stay linear; the entry of the front name is moved first at the end.
 template <typename Entry>
-Entry& FindOrAdd(std::vector<Entry>& entries, const std::string& name, const char* frontName)
-{
-    const auto found =
-        std::find_if(entries.begin(), entries.end(), [&name](const Entry& entry) { return entry.name == name; });
-    if (found != entries.end())
-        return *found;
-    Entry entry;
-    entry.name = name;
-    if (name == frontName)
-        return *entries.insert(entries.begin(), std::move(entry));
-    entries.push_back(std::move(entry));
-    return entries.back();
-}
+class OrderedEntries {
+public:
+    Entry& FindOrAdd(const std::string& name)
+    {
+        const auto [found, added] = mIndex.try_emplace(name, mEntries.size());
+        if (added) {
+            mEntries.emplace_back();
+            mEntries.back().name = name;
+        }
+        return mEntries[found->second];
+    }
+
+    std::vector<Entry> Take(const char* frontName)
+    {
+        if (const auto front = mIndex.find(frontName); front != mIndex.end()) {
+            const auto at = mEntries.begin() + static_cast<std::ptrdiff_t>(front->second);
+            std::rotate(mEntries.begin(), at, at + 1);
+        }
+        mIndex.clear();
+        return std::move(mEntries);
+    }
+
+private:
+    std::vector<Entry> mEntries;
+    std::unordered_map<std::string, size_t> mIndex;
+};
+
+struct GroupUnderConstruction {
+    std::string name;
+    OrderedEntries<NksPage> pages;
+};
 
 } // namespace
 
@@ -44,7 +66,7 @@ std::string NksPages::Stem(const std::string& group)
 
 std::vector<NksGroup> NksPages::Build(const std::vector<NksSource>& parameters)
 {
-    std::vector<NksGroup> groups;
+    OrderedEntries<GroupUnderConstruction> building;
     for (size_t i = 0; i < parameters.size(); ++i) {
         const NksSource& source = parameters[i];
         if (source.hostFlags == kExcludedHostFlags || !source.onPages)
@@ -62,9 +84,12 @@ std::vector<NksGroup> NksPages::Build(const std::vector<NksSource>& parameters)
         RemovePrefix(name, stem);
         RemovePrefix(page, group);
 
-        NksPage& target = FindOrAdd(FindOrAdd(groups, group, "Master").pages, page, "Main");
+        NksPage& target = building.FindOrAdd(group).pages.FindOrAdd(page);
         target.parameters.push_back({static_cast<int32_t>(i), name});
     }
+    std::vector<NksGroup> groups;
+    for (GroupUnderConstruction& entry : building.Take("Master"))
+        groups.push_back({std::move(entry.name), entry.pages.Take("Main")});
     return groups;
 }
 
