@@ -7,8 +7,9 @@
 
 namespace Ondrel::Processor {
 
-// The shared function tables of the engine, built once at construction.
-// Each large table keeps one guard entry past its last (see LookupTable).
+// The function tables of the engine. The large ones are computed once per
+// process and shared, read-only, by every engine; each keeps one guard entry
+// past its last (see LookupTable).
 class EngineTables {
 public:
     static constexpr int64_t kLargeSize = 8192;
@@ -17,7 +18,7 @@ public:
 
     void Build();
     void Free();
-    bool IsBuilt() const { return mSineEntries != nullptr; }
+    bool IsBuilt() const { return mSine.entries != nullptr; }
 
     const LookupTable& Sine() const { return mSine; }   // sin(x), 0 .. 2 pi
     const LookupTable& Exp9() const { return mExp9; }   // 2^(9x), -3 .. 3
@@ -33,10 +34,9 @@ public:
     double TwelfthRootOfTwo() const { return mTwelfthRootOfTwo; }
 
 private:
-    template <typename Function>
-    static std::unique_ptr<float[]> Sample(Function entry, bool periodic);
+    struct Shared;
+    static const Shared& SharedTables();
 
-    std::unique_ptr<float[]> mSineEntries, mExp9Entries, mExp3Entries, mPow10Entries, mExp4Entries, mTanEntries;
     LookupTable mSine, mExp9, mExp3, mPow10, mExp4, mTan;
     float mVelocity[kVelocitySteps] = {};
     float mSemitoneRatio[kSemitoneSteps] = {};

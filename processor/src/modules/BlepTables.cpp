@@ -44,14 +44,15 @@ double BesselI0(double x)
     return sum;
 }
 
-double WindowedSinc(double t, double halfWidth, double cutoff, double beta)
+// `windowScale` is BesselI0(beta), the window's value at its centre.
+double WindowedSinc(double t, double halfWidth, double cutoff, double beta, double windowScale)
 {
     const double u = t / halfWidth;
     if (std::fabs(u) >= 1.0)
         return 0.0;
     const double x = 2.0 * cutoff * t;
     const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-    return 2.0 * cutoff * sinc * BesselI0(beta * std::sqrt(1.0 - u * u)) / BesselI0(beta);
+    return 2.0 * cutoff * sinc * BesselI0(beta * std::sqrt(1.0 - u * u)) / windowScale;
 }
 
 std::unique_ptr<float[]> BuildStep(const StepShape& shape)
@@ -59,11 +60,13 @@ std::unique_ptr<float[]> BuildStep(const StepShape& shape)
     const int64_t edge = shape.length / 2;
     std::vector<double> impulse(static_cast<size_t>(shape.length));
     double total = 0.0;
+    const double scale = BesselI0(shape.beta);
+    const double slowScale = BesselI0(shape.slowBeta);
     for (int64_t i = 0; i < shape.length; ++i) {
         const double t = static_cast<double>(i - edge) / static_cast<double>(shape.subSamples) - shape.centre;
-        double value = (1.0 - shape.slowShare) * WindowedSinc(t, shape.halfWidth, shape.cutoff, shape.beta);
+        double value = (1.0 - shape.slowShare) * WindowedSinc(t, shape.halfWidth, shape.cutoff, shape.beta, scale);
         if (shape.slowShare != 0.0)
-            value += shape.slowShare * WindowedSinc(t, shape.halfWidth, shape.slowCutoff, shape.slowBeta);
+            value += shape.slowShare * WindowedSinc(t, shape.halfWidth, shape.slowCutoff, shape.slowBeta, slowScale);
         impulse[static_cast<size_t>(i)] = value;
         total += value;
     }
@@ -79,27 +82,32 @@ std::unique_ptr<float[]> BuildStep(const StepShape& shape)
 
 } // namespace
 
-BlepTables::BlepTables()
+void BlepTables::Build(int n)
 {
-    for (int n = 0; n < 3; ++n) {
-        const StepShape& shape = kShapes[n];
-        mEntries[n] = BuildStep(shape);
-        BlepTable& table = mTables[n];
-        table.entries = mEntries[n].get();
-        table.subSamples = shape.subSamples;
-        table.length = shape.length;
-        table.span = shape.length / shape.subSamples;
-        table.edgeIndex = shape.length / 2;
-        table.lateEdge = table.span / 4;
-        table.columnLength = table.span + 1;
-        mColumns[n] = std::make_unique<float[]>(static_cast<size_t>(table.subSamples * table.columnLength));
-        for (int64_t f = 0; f < table.subSamples; ++f)
-            for (int64_t k = 0; k < table.columnLength; ++k) {
-                const int64_t i = std::min(f + k * table.subSamples, table.length - 1);
-                mColumns[n][static_cast<size_t>(f * table.columnLength + k)] = table.entries[i];
-            }
-        table.columns = mColumns[n].get();
-    }
+    const StepShape& shape = kShapes[n];
+    mEntries[n] = BuildStep(shape);
+    BlepTable& table = mTables[n];
+    table.entries = mEntries[n].get();
+    table.subSamples = shape.subSamples;
+    table.length = shape.length;
+    table.span = shape.length / shape.subSamples;
+    table.edgeIndex = shape.length / 2;
+    table.lateEdge = table.span / 4;
+    table.columnLength = table.span + 1;
+    mColumns[n] = std::make_unique<float[]>(static_cast<size_t>(table.subSamples * table.columnLength));
+    for (int64_t f = 0; f < table.subSamples; ++f)
+        for (int64_t k = 0; k < table.columnLength; ++k) {
+            const int64_t i = std::min(f + k * table.subSamples, table.length - 1);
+            mColumns[n][static_cast<size_t>(f * table.columnLength + k)] = table.entries[i];
+        }
+    table.columns = mColumns[n].get();
+}
+
+const BlepTable& BlepTables::Table(int n) const
+{
+    // Built on first use, once per process; later calls only check the flag.
+    std::call_once(mBuilt[n], [this, n] { const_cast<BlepTables*>(this)->Build(n); });
+    return mTables[n];
 }
 
 const BlepTables& BlepTables::Instance()
@@ -111,10 +119,10 @@ const BlepTables& BlepTables::Instance()
 const BlepTable& BlepTables::ForSampleRate(double sampleRate) const
 {
     if (sampleRate <= 44100.0)
-        return mTables[0];
+        return Table(0);
     if (sampleRate <= 48000.0)
-        return mTables[1];
-    return mTables[2];
+        return Table(1);
+    return Table(2);
 }
 
 } // namespace Ondrel::Processor

@@ -23,7 +23,9 @@ void DelayLine::Init(DelayLine& line, float sampleRate, float maximumMs, int64_t
     line.readMode = readMode;
     line.reserved = 0.0f;
     line.capacity = 2 * (LineLength(kMaxSampleRate, maximumMs) + kQuadraticReach);
-    line.samples = std::make_unique<float[]>(static_cast<size_t>(line.capacity));
+    // Left unwritten here: SetUp clears the part a rate uses, and nothing
+    // reads beyond it, so the pages above stay untouched at lower rates.
+    line.samples = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(line.capacity));
     SetUp(line, sampleRate);
 }
 
@@ -34,7 +36,7 @@ void DelayLine::SetUp(DelayLine& line, float sampleRate)
     line.n = std::min(LineLength(sampleRate, line.maximum), line.capacity / 2);
     line.size = 2 * line.n;
     if (line.samples != nullptr)
-        std::fill(line.samples.get(), line.samples.get() + line.capacity, 0.0f);
+        std::fill(line.samples.get(), line.samples.get() + line.size, 0.0f);
     line.last = line.writeA = line.n;
     line.writeB = 0;
 }

@@ -83,9 +83,9 @@ int Reverb::Init(Reverb& reverb, const ModuleSetUp& setUp, int64_t kind, float s
     for (int64_t side = 0; side < 2; ++side) {
         reverb.output[side].staticFlag = 0;
         reverb.output[side].sharedFlag = 1;
-        reverb.sides[side].line = std::make_unique<float[]>(kLineLength);
+        reverb.sides[side].line = std::make_unique_for_overwrite<float[]>(kLineLength); // cleared below
     }
-    reverb.inputLine = std::make_unique<float[]>(kInputLength);
+    reverb.inputLine = std::make_unique_for_overwrite<float[]>(kInputLength);
     reverb.on = reverb.clearPending = reverb.useCount = 0;
     reverb.selector = 0;
     reverb.configured = 0;

@@ -9,6 +9,26 @@ namespace {
 constexpr float kMinRate = 0.000001f;
 constexpr double kTwoPi = 6.283185307179586;
 
+struct Tables {
+    std::unique_ptr<float[]> sine = std::make_unique<float[]>(SineLfo::kTableSize + 1);
+    std::unique_ptr<float[]> exp = std::make_unique<float[]>(SineLfo::kExpSize);
+
+    Tables()
+    {
+        for (int64_t i = 0; i < SineLfo::kTableSize; ++i)
+            sine[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / SineLfo::kTableSize));
+        sine[SineLfo::kTableSize] = sine[0];
+        for (int64_t i = 0; i < SineLfo::kExpSize; ++i)
+            exp[i] = static_cast<float>(std::exp2(4.0 * static_cast<double>(i) / SineLfo::kExpLastBase - 2.0));
+    }
+};
+
+const Tables& SharedTables()
+{
+    static const Tables tables; // once per process
+    return tables;
+}
+
 float Interpolate(const float* table, float position)
 {
     const int64_t i = static_cast<int64_t>(position);
@@ -19,15 +39,9 @@ float Interpolate(const float* table, float position)
 
 void SineLfo::Init(SineLfo& lfo, float sampleRate, float rate, bool withExpTable)
 {
-    lfo.sine = std::make_unique<float[]>(kTableSize + 1);
-    for (int64_t i = 0; i < kTableSize; ++i)
-        lfo.sine[i] = static_cast<float>(std::sin(kTwoPi * static_cast<double>(i) / kTableSize));
-    lfo.sine[kTableSize] = lfo.sine[0];
-    if (withExpTable) {
-        lfo.exp = std::make_unique<float[]>(kExpSize);
-        for (int64_t i = 0; i < kExpSize; ++i)
-            lfo.exp[i] = static_cast<float>(std::exp2(4.0 * static_cast<double>(i) / kExpLastBase - 2.0));
-    }
+    const Tables& tables = SharedTables();
+    lfo.sine = tables.sine.get();
+    lfo.exp = withExpTable ? tables.exp.get() : nullptr;
     lfo.phase = 0.0f;
     lfo.value = 0.0f;
     SetSampleRate(lfo, sampleRate);
@@ -57,7 +71,7 @@ float SineLfo::Next(SineLfo& lfo)
         lfo.phase -= size;
     if (!(lfo.phase >= -1.0f))
         lfo.phase = 0.0f; // not a number
-    lfo.value = Interpolate(lfo.sine.get(), lfo.phase);
+    lfo.value = Interpolate(lfo.sine, lfo.phase);
     return lfo.value;
 }
 
@@ -67,13 +81,13 @@ float SineLfo::Factor(const SineLfo& lfo, float depth, float sine)
     if (!(position >= 0.0f))
         position = 0.0f;
     position = std::min(position, static_cast<float>(kExpLastBase));
-    return Interpolate(lfo.exp.get(), position);
+    return Interpolate(lfo.exp, position);
 }
 
 void SineLfo::Free(SineLfo& lfo)
 {
-    lfo.sine.reset();
-    lfo.exp.reset();
+    lfo.sine = nullptr;
+    lfo.exp = nullptr;
 }
 
 } // namespace Ondrel::Processor

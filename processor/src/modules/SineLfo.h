@@ -6,8 +6,9 @@
 namespace Ondrel::Processor {
 
 // A table-driven sine oscillator of the chorus: 8192 steps per turn, read
-// with linear interpolation. The modulating one also owns the table of
-// 2^(2x) for x in [-1, 1] that turns its sine into a delay-time factor.
+// with linear interpolation. The modulating one also reads the table of
+// 2^(2x) for x in [-1, 1] that turns its sine into a delay-time factor. Both
+// tables are computed once per process and shared.
 struct SineLfo {
     static constexpr int64_t kTableSize = 8192;
     static constexpr int64_t kExpSize = 8192;
@@ -19,8 +20,8 @@ struct SineLfo {
     float rate = 0.0f; // Hz
     float step = 0.0f; // table steps per sample
     float phase = 0.0f;
-    std::unique_ptr<float[]> sine; // kTableSize + 1 entries, the last equal to the first
-    std::unique_ptr<float[]> exp;  // only when built with the exponential table
+    const float* sine = nullptr; // kTableSize + 1 entries, the last equal to the first
+    const float* exp = nullptr;  // only when built with the exponential table
     float value = 0.0f;            // latest sine
 
     static void Init(SineLfo& lfo, float sampleRate, float rate, bool withExpTable);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The cost of a voice, in instructions (callgrind, repeatable) and in time.
+# Usage: scripts/voice-cost.sh [build-dir]
+# For each patch: instructions per sample with 8 and 32 held notes, the
+# marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
+# of one core per voice and 32 voices as a multiple of real time.
+set -euo pipefail
+build="${1:-build}"
+bench="$build/processor/processor_benchmarks"
+[[ -x "$bench" ]] || { echo "no $bench: build processor_benchmarks first" >&2; exit 1; }
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+iterations=3
+
+# Instructions under RenderMeasured for one row, per rendered sample.
+instructions() {
+    local row="$1" rate="$2" file="$out/callgrind.$RANDOM"
+    valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+        --toggle-collect='*RenderMeasured*' "$bench" --benchmark_filter="^VoiceCost/$row/" >/dev/null 2>&1
+    # 1 s of blocks per iteration, plus the quarter second before them.
+    local total samples
+    total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$file")
+    samples=$(awk -v r="$rate" -v n="$iterations" 'BEGIN { b = int(r / 44); print (n * b + int(b / 4)) * 44 }')
+    awk -v t="$total" -v s="$samples" 'BEGIN { printf "%.1f", t / s }'
+}
+
+# Milliseconds per second of audio for one row.
+milliseconds() {
+    "$bench" --benchmark_filter="^VoiceCost/$1/" --benchmark_format=csv 2>/dev/null |
+        awk -F, -v n="$iterations" '/VoiceCost/ { printf "%.3f", $4 }'
+}
+
+printf '%-14s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
+for patch in DefaultPatch FullVoice FullPatch; do
+    i8=$(instructions "$patch/8" 44100)
+    i32=$(instructions "$patch/32" 44100)
+    t8=$(milliseconds "$patch/8")
+    t32=$(milliseconds "$patch/32")
+    awk -v p="$patch" -v i8="$i8" -v i32="$i32" -v t8="$t8" -v t32="$t32" 'BEGIN {
+        printf "%-14s %12.1f %12.1f %14.1f %14.3f %12.1f\n", p, i8, i32, (i32 - i8) / 24, (t32 - t8) / 24 / 1000 * 100, 1000 / t32 }'
+done
+t96=$(milliseconds "FullPatch96k/32")
+awk -v t="$t96" 'BEGIN { printf "FullPatch at 96 kHz, 32 voices: %.1f x real time\n", 1000 / t }'
+for n in DefaultPatch/0; do
+    awk -v t="$(milliseconds "$n")" 'BEGIN { printf "Default patch, no note held: %.3f ms per second of audio\n", t }'
+done
