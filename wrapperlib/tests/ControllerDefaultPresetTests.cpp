@@ -3,6 +3,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "Preset/PresetArchive.h"
+#include "Preset/PresetFolders.h"
 #include "Preset/PresetManager.h"
 #include "Resources.h"
 
@@ -38,7 +39,7 @@ protected:
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("state", CLog::kDebug);
         ASSERT_TRUE(mController.Start());
         mPresets = mController.Get().GetPresetManager()->GetPresetsFolder();
-        mStored = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder() + "/tmp/defaultpreset.pref";
+        mStored = Ondrel::PresetFolders::GetDefaultPresetPath();
     }
     void Prepare(const ChoiceCase& c) const
     {
@@ -151,7 +152,7 @@ TEST(ControllerDefaultPresetStartUp, AStoredDefaultPresetIsAppliedAtStartUp)
     record.parameters[descriptor.mName] = 0.375f;
     record.textParameters["__STATE__RESERVED__MODIFIED"] = "1";
     const std::string stored =
-        CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder() + "/tmp/defaultpreset.pref";
+        Ondrel::PresetFolders::GetDefaultPresetPath();
     fs::create_directories(fs::path(stored).parent_path());
     std::ofstream(stored, std::ios::binary) << PresetArchive::Write(record);
 

@@ -16,73 +16,70 @@ namespace Ondrel {
 // InstrumentCatalogueFixture in tests.
 class InstrumentCatalogue {
 public:
-  static constexpr uint32_t kEntryCount = 105;
-  static constexpr uint32_t kOwnInstrumentId = 5;
-  static constexpr uint32_t kPolyvaneId = 60;
-  static constexpr int32_t kEffectCategory = 9;
+    static constexpr uint32_t kEntryCount = 105;
+    static constexpr uint32_t kOwnInstrumentId = 5;
+    static constexpr uint32_t kPolyvaneId = 60;
+    static constexpr int32_t kEffectCategory = 9;
 
-  struct Entry {
-    std::string name;
-    uint32_t version = 0;
-    std::string slug;
-    int32_t category = 0;
-    std::string suffix;
-    std::string urlSlug;
-  };
+    struct Entry {
+        std::string name;
+        uint32_t version = 0;
+        std::string slug;
+        int32_t category = 0;
+        std::string suffix;
+        std::string urlSlug;
+    };
 
-  struct VariationInfo {
-    std::string parameterName;
-    std::vector<std::string> variationNames;
-    bool listVariations = false;
-  };
+    struct VariationInfo {
+        std::string parameterName;
+        std::vector<std::string> variationNames;
+        bool listVariations = false;
+    };
 
-  // Plain name; empty for id 0 and ids of 105 and above.
-  static std::string GetName(uint32_t id);
-  // Name and suffix, plus the version number when asked for and the entry
-  // is versioned with a version of 2 or more ("Orvex V3").
-  static std::string GetFullName(uint32_t id, bool withVersion);
-  static bool IsUnversioned(uint32_t id);
-  static uint32_t GetVersion(uint32_t id);
-  // The category code, also called the type code (9: an effect).
-  static int32_t GetCategory(uint32_t id);
-  static bool IsEffect(uint32_t id) {
-    return GetCategory(id) == kEffectCategory;
-  }
-  // The type code of this plug-in's own entry.
-  static int32_t OwnCatalogueType() { return GetCategory(kOwnInstrumentId); }
-  static bool OwnIsEffect() { return OwnCatalogueType() == kEffectCategory; }
+    // Plain name; empty for id 0 and ids of 105 and above.
+    static std::string GetName(uint32_t id);
+    // Name and suffix, plus the version number when asked for and the entry
+    // is versioned with a version of 2 or more ("Orvex V3").
+    static std::string GetFullName(uint32_t id, bool withVersion);
+    static bool IsUnversioned(uint32_t id);
+    static uint32_t GetVersion(uint32_t id);
+    // The category code, also called the type code (9: an effect).
+    static int32_t GetCategory(uint32_t id);
+    static bool IsEffect(uint32_t id) { return GetCategory(id) == kEffectCategory; }
+    // The type code of this plug-in's own entry.
+    static int32_t OwnCatalogueType() { return GetCategory(kOwnInstrumentId); }
+    static bool OwnIsEffect() { return OwnCatalogueType() == kEffectCategory; }
 
-  // First id (scanning 0 to 104) whose full name with version, or plain
-  // name, equals the text exactly; 0 when none.
-  static uint32_t GetIdFromFullName(const std::string &fullName);
-  static uint32_t GetIdFromName(const std::string &name);
-  // Decimal texts of the effect ids, ascending.
-  static std::vector<std::string> GetEffectIds();
+    // First id (scanning 0 to 104) whose full name with version, or plain
+    // name, equals the text exactly; 0 when none.
+    static uint32_t GetIdFromFullName(const std::string& fullName);
+    static uint32_t GetIdFromName(const std::string& name);
+    // Decimal texts of the effect ids, ascending.
+    static std::vector<std::string> GetEffectIds();
 
-  // (parameter-key prefix, display name) of part n of an instrument.
-  static std::pair<std::string, std::string> GetPartPrefixAndName(uint32_t part,
-                                                                  uint32_t id);
-  // Default pair of the host's two insert effects for an instrument.
-  static std::pair<int, int> GetDefaultEffectPair(uint32_t id);
+    // (parameter-key prefix, display name) of part n of an instrument.
+    static std::pair<std::string, std::string> GetPartPrefixAndName(uint32_t part, uint32_t id);
+    // Default pair of the host's two insert effects for an instrument.
+    static std::pair<int, int> GetDefaultEffectPair(uint32_t id);
 
-  // Instruments whose presets hold parts as slots: 1, 50 and 60.
-  static bool IsMultiPart(int32_t id);
-  // Old id -> id of the newer edition (11 pairs).
-  static const std::map<int32_t, int32_t> &ReplacedIds();
+    // Instruments whose presets hold parts as slots: 1, 50 and 60.
+    static bool IsMultiPart(int32_t id);
+    // Old id -> id of the newer edition (11 pairs).
+    static const std::map<int32_t, int32_t>& ReplacedIds();
 
-  // The name the browser shows: the display-name override when there is one,
-  // else the entry's name.
-  static std::string GetDisplayName(uint32_t id);
-  static const std::map<uint32_t, std::string> &DisplayNameOverrides();
+    // The name the browser shows: the display-name override when there is one,
+    // else the entry's name.
+    static std::string GetDisplayName(uint32_t id);
+    static const std::map<uint32_t, std::string>& DisplayNameOverrides();
 
-  // The variation entry of an instrument, or null when it has none.
-  static const VariationInfo *FindVariation(int32_t id);
+    // The variation entry of an instrument, or null when it has none.
+    static const VariationInfo* FindVariation(int32_t id);
 
 private:
-  friend class InstrumentCatalogueFixture;
-  struct Tables;
-  static Tables &Mutable();
-  static const Tables &Get();
+    friend class InstrumentCatalogueFixture;
+    struct Tables;
+    static Tables& Mutable();
+    static const Tables& Get();
 };
 
 } // namespace Ondrel

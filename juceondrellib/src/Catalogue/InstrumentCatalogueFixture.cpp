@@ -5,37 +5,42 @@
 namespace Ondrel {
 
 struct InstrumentCatalogueFixture::Saved {
-  InstrumentCatalogue::Tables tables;
+    InstrumentCatalogue::Tables tables;
 };
 
 InstrumentCatalogueFixture::InstrumentCatalogueFixture()
-    : mSaved(std::make_unique<Saved>(Saved{InstrumentCatalogue::Mutable()})) {}
-
-InstrumentCatalogueFixture::~InstrumentCatalogueFixture() {
-  InstrumentCatalogue::Mutable() = std::move(mSaved->tables);
+    : mSaved(std::make_unique<Saved>(Saved{InstrumentCatalogue::Mutable()}))
+{
 }
 
-void InstrumentCatalogueFixture::SetEntry(uint32_t id,
-                                          InstrumentCatalogue::Entry entry) {
-  InstrumentCatalogue::Mutable().entries.at(id) = std::move(entry);
+InstrumentCatalogueFixture::~InstrumentCatalogueFixture()
+{
+    InstrumentCatalogue::Mutable() = std::move(mSaved->tables);
 }
 
-void InstrumentCatalogueFixture::SetCategory(uint32_t id, int32_t category) {
-  InstrumentCatalogue::Mutable().entries.at(id).category = category;
+void InstrumentCatalogueFixture::SetEntry(uint32_t id, InstrumentCatalogue::Entry entry)
+{
+    InstrumentCatalogue::Mutable().entries.at(id) = std::move(entry);
 }
 
-void InstrumentCatalogueFixture::SetVersion(uint32_t id, uint32_t version) {
-  InstrumentCatalogue::Mutable().entries.at(id).version = version;
+void InstrumentCatalogueFixture::SetCategory(uint32_t id, int32_t category)
+{
+    InstrumentCatalogue::Mutable().entries.at(id).category = category;
 }
 
-void InstrumentCatalogueFixture::SetVariation(
-    int32_t id, InstrumentCatalogue::VariationInfo info) {
-  InstrumentCatalogue::Mutable().variations[id] = std::move(info);
+void InstrumentCatalogueFixture::SetVersion(uint32_t id, uint32_t version)
+{
+    InstrumentCatalogue::Mutable().entries.at(id).version = version;
 }
 
-void InstrumentCatalogueFixture::SetDisplayName(uint32_t id,
-                                                std::string displayName) {
-  InstrumentCatalogue::Mutable().displayNames[id] = std::move(displayName);
+void InstrumentCatalogueFixture::SetVariation(int32_t id, InstrumentCatalogue::VariationInfo info)
+{
+    InstrumentCatalogue::Mutable().variations[id] = std::move(info);
+}
+
+void InstrumentCatalogueFixture::SetDisplayName(uint32_t id, std::string displayName)
+{
+    InstrumentCatalogue::Mutable().displayNames[id] = std::move(displayName);
 }
 
 } // namespace Ondrel

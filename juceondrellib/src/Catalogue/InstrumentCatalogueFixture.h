@@ -14,21 +14,20 @@ namespace Ondrel {
 // Not thread-safe: use only while nothing else reads the catalogue.
 class InstrumentCatalogueFixture {
 public:
-  InstrumentCatalogueFixture();
-  ~InstrumentCatalogueFixture();
-  InstrumentCatalogueFixture(const InstrumentCatalogueFixture &) = delete;
-  InstrumentCatalogueFixture &
-  operator=(const InstrumentCatalogueFixture &) = delete;
+    InstrumentCatalogueFixture();
+    ~InstrumentCatalogueFixture();
+    InstrumentCatalogueFixture(const InstrumentCatalogueFixture&) = delete;
+    InstrumentCatalogueFixture& operator=(const InstrumentCatalogueFixture&) = delete;
 
-  void SetEntry(uint32_t id, InstrumentCatalogue::Entry entry);
-  void SetCategory(uint32_t id, int32_t category);
-  void SetVersion(uint32_t id, uint32_t version);
-  void SetVariation(int32_t id, InstrumentCatalogue::VariationInfo info);
-  void SetDisplayName(uint32_t id, std::string displayName);
+    void SetEntry(uint32_t id, InstrumentCatalogue::Entry entry);
+    void SetCategory(uint32_t id, int32_t category);
+    void SetVersion(uint32_t id, uint32_t version);
+    void SetVariation(int32_t id, InstrumentCatalogue::VariationInfo info);
+    void SetDisplayName(uint32_t id, std::string displayName);
 
 private:
-  struct Saved;
-  std::unique_ptr<Saved> mSaved;
+    struct Saved;
+    std::unique_ptr<Saved> mSaved;
 };
 
 } // namespace Ondrel

@@ -32,6 +32,17 @@ Record ReadObject(std::string_view text, PresetArchiveClass cls, size_t* consume
     return record;
 }
 
+// A list of carried files: the list's class information, the count, item
+// version 1, then the records (class information at the first one).
+template <typename Archive>
+void FilesBody(Archive& archive, std::vector<FileToImport>& files)
+{
+    archive.List(PresetArchiveClass::FileToImportList, files, FileToImport::kClassVersion, [&](FileToImport& file) {
+        archive.Object(PresetArchiveClass::FileToImport, FileToImport::kClassVersion,
+                       [&](unsigned version) { file.Serialize(archive, version); });
+    });
+}
+
 } // namespace
 
 std::string PresetArchive::Write(PresetData& record)
@@ -49,6 +60,25 @@ void PresetArchive::Write(PresetData& record, std::ostream& out)
     const std::string text = Write(record);
     if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
         throw PresetArchiveError("output stream error");
+}
+
+std::string PresetArchive::Write(std::vector<FileToImport>& files)
+{
+    std::string text;
+    PresetTextOArchive archive(text);
+    FilesBody(archive, files);
+    archive.Finish();
+    return text;
+}
+
+std::vector<FileToImport> PresetArchive::ReadFiles(std::string_view text, size_t* consumed)
+{
+    PresetTextIArchive archive(text);
+    std::vector<FileToImport> files;
+    FilesBody(archive, files);
+    if (consumed != nullptr)
+        *consumed = archive.Consumed();
+    return files;
 }
 
 PresetData PresetArchive::Read(std::string_view text, size_t* consumed)

@@ -4,7 +4,9 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Preset/FileToImport.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataFactoryModified.h"
 
@@ -21,6 +23,8 @@ public:
     static std::string Write(PresetDataFactoryModified& record);
     // Throws PresetArchiveError("output stream error") when the stream fails.
     static void Write(PresetData& record, std::ostream& out);
+    // A list of carried files, as an archive of its own.
+    static std::string Write(std::vector<FileToImport>& files);
 
     // Throw PresetArchiveError for a malformed archive, std::runtime_error
     // for a refused class version, std::invalid_argument or std::out_of_range
@@ -31,6 +35,7 @@ public:
     // The identity alone (the parameters are not read).
     static PresetDataId ReadIdentity(std::string_view text);
     static PresetDataFactoryModified ReadFactoryModified(std::string_view text);
+    static std::vector<FileToImport> ReadFiles(std::string_view text, size_t* consumed = nullptr);
 
     // Never throws: `record` is replaced only on success, else `error` holds
     // the reason.

@@ -15,6 +15,8 @@ enum class PresetArchiveClass : int {
     FloatMapEntry,
     TextMap,
     TextMapEntry,
+    FileToImportList,
+    FileToImport,
     Count
 };
 

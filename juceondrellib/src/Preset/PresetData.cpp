@@ -1,8 +1,9 @@
 #include "Preset/PresetData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <stdexcept>
 
 #include "CLog.h"
@@ -13,12 +14,19 @@
 namespace Ondrel {
 namespace {
 
-bool ParametersAreClose(float a, float b)
+bool ParametersAreClose(float a, float b, bool storedPrecision)
 {
     if (std::isnan(a) && std::isnan(b))
         return true;
     const float difference = std::fabs(a - b);
-    return static_cast<double>(difference) < 0.00001;
+    if (static_cast<double>(difference) < 0.00001)
+        return true;
+    if (!storedPrecision || !std::isfinite(a) || !std::isfinite(b))
+        return false;
+    // One unit of the 8th significant digit of the larger value.
+    const double magnitude = std::max(std::fabs(static_cast<double>(a)), std::fabs(static_cast<double>(b)));
+    const double unit = std::pow(10.0, std::floor(std::log10(magnitude)) - 7.0);
+    return static_cast<double>(difference) <= unit * 1.0000001;
 }
 
 // The decimal number a text begins with (leading white space skipped, the
@@ -59,12 +67,6 @@ void MoveNumericTextParameters(std::map<std::string, std::string>& texts, std::m
     }
 }
 
-bool IsMultiOfTwoParts(const PresetDataId& id)
-{
-    return id.mode == 1 && (id.instrumentId == PresetData::kPolyvaneInstrumentId || id.instrumentId == 1) &&
-           id.instrumentPart1 != 0 && id.instrumentPart2 != 0;
-}
-
 int PartInstrument(const PresetDataId& id, int which)
 {
     return which == 0 ? id.instrumentId : (which == 1 ? id.instrumentPart1 : id.instrumentPart2);
@@ -72,7 +74,8 @@ int PartInstrument(const PresetDataId& id, int which)
 
 std::string PartPrefix(int which)
 {
-    return InstrumentCatalogue::GetPartPrefixAndName(static_cast<uint32_t>(which), InstrumentCatalogue::kPolyvaneId).first;
+    return InstrumentCatalogue::GetPartPrefixAndName(static_cast<uint32_t>(which), InstrumentCatalogue::kPolyvaneId)
+        .first;
 }
 
 int VariationIndex(const InstrumentCatalogue::VariationInfo& entry, float value)
@@ -89,6 +92,12 @@ int VariationIndex(const InstrumentCatalogue::VariationInfo& entry, float value)
 }
 
 } // namespace
+
+bool PresetData::IsMultiOfTwoParts(const PresetDataId& id)
+{
+    return id.mode == 1 && (id.instrumentId == PresetData::kPolyvaneInstrumentId || id.instrumentId == 1) &&
+           id.instrumentPart1 != 0 && id.instrumentPart2 != 0;
+}
 
 PresetData::PresetData(const PresetDataId& identity, const PresetData& source, unsigned part, int instrumentId)
     : id(source.id), slots(source.slots), slotGroups(source.slotGroups)
@@ -136,12 +145,22 @@ PresetData::PresetData(const PresetDataId& identity, const PresetData& source, u
 
 bool PresetData::IsSameAs(const PresetData& other) const
 {
+    return IsSameWithin(other, false);
+}
+
+bool PresetData::IsSameAsStored(const PresetData& written) const
+{
+    return IsSameWithin(written, true);
+}
+
+bool PresetData::IsSameWithin(const PresetData& other, bool storedPrecision) const
+{
     if (id != other.id)
         return false;
     if (parameters.size() != other.parameters.size())
         return false;
     for (auto mine = parameters.begin(), theirs = other.parameters.begin(); mine != parameters.end(); ++mine, ++theirs)
-        if (mine->first != theirs->first || !ParametersAreClose(mine->second, theirs->second)) {
+        if (mine->first != theirs->first || !ParametersAreClose(mine->second, theirs->second, storedPrecision)) {
             OLOG("preset", CLog::kInfo, "Preset are different ", mine->first, " : ", mine->second, " =/= ",
                  theirs->first, " : ", theirs->second);
             return false;

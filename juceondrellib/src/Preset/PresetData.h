@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,6 +9,17 @@
 #include "Preset/PresetDataId.h"
 
 namespace Ondrel {
+
+struct FileToExport;
+
+// What the preset file readers do after reading (a bit set).
+enum ReadPresetFlags : unsigned {
+    kReadPlain = 0,
+    // Make the identity agree with the file's name and bank folder.
+    kCheckFileSystem = 1,
+    // Upgrade a record saved by an older version.
+    kUpgrade = 2,
+};
 
 // The one record that holds a preset: parameter values, identity and, for
 // multi presets, the identities of the parts.
@@ -34,6 +46,9 @@ public:
     // Same preset: equal identities, parameters within 0.00001, equal texts,
     // slots and slot groups. Logs the first differing float parameter.
     bool IsSameAs(const PresetData& other) const;
+    // IsSameAs for a record read back from its archive: a float may also
+    // differ by one unit of its 8th significant digit, the precision stored.
+    bool IsSameAsStored(const PresetData& written) const;
 
     std::string ToLogString() const;
 
@@ -42,6 +57,52 @@ public:
     bool UpdateVariationFromParameter(int which);
     bool IsVariationConsistent(int which) const;
     static bool IsValidVariationIndex(int instrumentId, int index);
+
+    // --- Preset files ---
+    // Saves atomically and checks the saved file; true only when it was
+    // written and reads back equal. Non-finite values become 0 in `record`.
+    static bool WritePresetFile(const std::string& path, PresetData& record);
+    // Throws on a malformed or refused archive.
+    static PresetData& ReadFromStream(PresetData& record, std::istream& stream);
+    // False (logged) when the file is missing or unreadable.
+    static bool ReadPresetFile(const std::string& path, PresetData& record, unsigned flags);
+    // The identity alone; with kUpgrade only the identity is reclassified.
+    static bool ReadPresetId(const std::string& path, PresetDataId& identity, unsigned flags);
+    // Gives the identity (and the file, when it can be rewritten) the file's
+    // name and, unless a playlist preset, its folder's bank. Throws when the
+    // file cannot be read.
+    static void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& identity);
+    // The favourite mark of a factory preset, kept in a side file.
+    static void ReadFactoryModified(const std::string& presetPath, PresetDataId& identity);
+    static bool WriteFactoryModified(const std::string& presetPath, const PresetDataId& identity);
+    static std::string FactorySideFilePath(const std::string& presetPath);
+    // Appends an archive of the files that could be read (nothing when none).
+    static void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& files);
+
+    // --- Single and multi ---
+    // Mode 1, instrument 60 or 1, and both part instruments set.
+    static bool IsMultiOfTwoParts(const PresetDataId& identity);
+    // Parts of a host record: part n (1 or 2) holds a single under the key
+    // prefix "_Slot<n>_". A false answer leaves the record unchanged.
+    bool ConvertPresetToPolyvaneSlot(unsigned part, int mode);
+    bool ConvertPolyvaneSlotToPluginSingle(unsigned part, bool keepOwnName);
+    bool ReplacePolyvaneSlotWithPluginSingle(const PresetData& single, unsigned part);
+    bool RemoveSlot(unsigned part);
+    // Moves the parameters of child x to child y of an instrument whose
+    // children carry their own prefixes; everything else is dropped.
+    void ConvertPresetChildXToChildY(int sourceChild, int destinationChild);
+    // True when at least one entry was removed.
+    bool RemoveParameters(const std::vector<std::string>& floatKeys, const std::vector<std::string>& textKeys);
+
+    // --- Upgrade of records saved by older versions ---
+    // Reclassifies the identities and migrates every part. Throws
+    // std::out_of_range for a record a rule cannot read.
+    static void PostLoadUpgrade(PresetData& record);
+    // PostLoadUpgrade on a copy, kept only when it succeeds: a failure is
+    // logged ("preset", error) and leaves the record as it was read.
+    static bool TryPostLoadUpgrade(PresetData& record);
+    // The per-part migration (0: the record itself, i: slot i).
+    static void UpgradePart(PresetData& record, unsigned part);
 
     // Stamps the preset-library host's first/last version on a record of it.
     static void SetPolyvaneVersion(int instrumentId, PresetDataId& identity, bool setLast,
@@ -53,6 +114,8 @@ public:
     void Serialize(Archive& archive, unsigned version);
 
 protected:
+    bool IsSameWithin(const PresetData& other, bool storedPrecision) const;
+
     // The version check and everything up to and including the identity.
     template <typename Archive>
     void SerializeHeader(Archive& archive, unsigned version);

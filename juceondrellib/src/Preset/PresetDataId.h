@@ -66,6 +66,11 @@ public:
 
     std::string ToLogString() const;
 
+    // Derives Type, Subtype and characteristics from the older category and
+    // tags, and applies renames. Throws std::out_of_range("vector") for a
+    // variation index the catalogue does not know.
+    void UpgradeClassification();
+
     // Brings `metadata` up to date from the fields it carries.
     void UpdateMetadataFromFields();
     // Takes the fields from `metadata`; throws std::invalid_argument or

@@ -2,7 +2,7 @@
 // default, the featured presets and the factory folder, then read.
 #include "VST3/BaseController.h"
 
-#include "Preset/PresetArchive.h"
+#include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
 #include "Preset/PresetManager.h"
 #include "StringUtils.h"
@@ -21,7 +21,11 @@
 namespace Ondrel::WrapperLib {
 namespace {
 
-const std::string kProductFolder = "Orvex V3";
+// The instrument folder of this plug-in's presets.
+std::string ProductFolder()
+{
+    return PresetFolders::InstrumentFolder(BaseController::kOwnInstrumentId);
+}
 
 // The first featured item for the bank: its path relative to the presets
 // folder; nothing when the file is missing, unreadable or has no "rootnode".
@@ -39,7 +43,7 @@ bool FindFeaturedPreset(const std::string& featuredFile, const std::string& bank
             const std::string path = attribute != nullptr ? attribute->value() : "";
             std::vector<std::string> pieces;
             StringUtils::Split(path, pieces, "/", true);
-            if (pieces.size() < 2 || pieces[0] != kProductFolder)
+            if (pieces.size() < 2 || pieces[0] != ProductFolder())
                 continue;
             if (bank.empty() || (pieces.size() >= 3 && pieces[2] == bank)) {
                 presetPath = path;
@@ -59,13 +63,14 @@ bool FindFeaturedPreset(const std::string& featuredFile, const std::string& bank
 std::string FirstFactoryPreset(const std::string& presets, const std::string& bank)
 {
     const std::string bankName = bank.empty() ? "Factory" : bank;
-    const std::string folder = presets + "/" + kProductFolder + "/Factory/" + bankName + "/";
+    const std::string folder =
+        PresetFolders::ResolveReadPath(presets + "/" + ProductFolder() + "/Factory/" + bankName) + "/";
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         if (entry->is_regular_file(error) && name.rfind('.', 0) != 0)
-            return kProductFolder + "/Factory/" + bankName + "/" + name;
+            return ProductFolder() + "/Factory/" + bankName + "/" + name;
     }
     return {};
 }
@@ -81,11 +86,16 @@ bool CanOpen(const std::string& path)
 bool BaseController::InitDefaultPreset(const std::string& bank)
 {
     const std::string presets = mPresetManager ? mPresetManager->GetPresetsFolder() : PresetFolders::GetPresetsFolder();
+    // The factory bank and its featured list may lie in the read-only bundle
+    // while the preset folder is a per-user one.
+    const auto inPresets = [&](const std::string& relative) {
+        return PresetFolders::ResolveReadPath(presets + "/" + relative);
+    };
     std::string presetPath;
     std::error_code error;
     if (const std::string stored = PresetFolders::GetDefaultPresetPath(); std::filesystem::exists(stored, error)) {
         presetPath = stored;
-    } else if (FindFeaturedPreset(presets + "/" + kProductFolder + "/presets.featured.xml", bank, presetPath)
+    } else if (FindFeaturedPreset(inPresets(ProductFolder() + "/presets.featured.xml"), bank, presetPath)
                && presetPath.empty()) {
         presetPath = FirstFactoryPreset(presets, bank);
     }
@@ -97,7 +107,7 @@ bool BaseController::InitDefaultPreset(const std::string& bank)
     }
     std::string path = presetPath;
     if (!CanOpen(path) && !presets.empty())
-        path = presets + "/" + presetPath;
+        path = inPresets(presetPath);
     if (!CanOpen(path)) {
         ControllerLog().LogArgs("init", CLog::kError, "Load preset failed [File not found] ", "\n", "[LOG] ## ",
                                 "initPresetPath", " = ", presetPath, "\n", "[LOG] ## ", "path", " = ", path, "\n",
@@ -107,7 +117,10 @@ bool BaseController::InitDefaultPreset(const std::string& bank)
     try {
         std::ifstream file(path, std::ios::binary);
         // Read aside: a damaged file leaves the previous default preset as it was.
-        HostStateData().defaultPreset = PresetArchive::Read(file);
+        PresetData read;
+        PresetData::ReadFromStream(read, file);
+        PresetData::TryPostLoadUpgrade(read);
+        HostStateData().defaultPreset = std::move(read);
     } catch (const std::exception& failure) {
         ControllerLog().LogArgs("init", CLog::kError, "Read preset failed : ", failure.what(), " ", "\n", "[LOG] ## ",
                                 "initPresetPath", " = ", presetPath, "\n", "[LOG] ## ", "path", " = ", path);

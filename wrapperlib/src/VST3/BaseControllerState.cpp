@@ -219,6 +219,15 @@ PresetData BaseController::BuildStateRecord()
         record.id.name = "STATE";
         record.id.bank = "STATE";
     }
+    // Saved in the form a restore upgrades it to, so that restoring a state
+    // and saving it again gives the same bytes.
+    try {
+        record.id.UpgradeClassification();
+        for (PresetDataId& slot : record.slots)
+            slot.UpgradeClassification();
+    } catch (const std::exception&) {
+        // An identity the classification cannot read is saved as it is.
+    }
 
     auto& texts = record.textParameters;
     texts[kModifiedKey] = manager.IsCurrentPresetModified() ? "1" : "0";

@@ -47,7 +47,12 @@ HostStateReader::Result HostStateReader::Read(IBStream* stream, PresetData& targ
         return kFailed;
     }
     try {
-        return ReadAt(*stream, start, target);
+        const Result result = ReadAt(*stream, start, target);
+        // A record saved by an older version is brought up to date before it
+        // is applied; one the upgrade cannot handle is applied as read.
+        if (result == kRead)
+            PresetData::TryPostLoadUpgrade(target);
+        return result;
     } catch (...) {
         LogFailedCondition(__LINE__);
         return kFailed;

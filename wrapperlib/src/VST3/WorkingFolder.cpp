@@ -1,13 +1,11 @@
 #include "VST3/WorkingFolder.h"
 
 #include "PathUtils.h"
+#include "UserDataFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -30,19 +28,12 @@ bool MakeWritable(const std::string& folder, bool withParents)
 bool WorkingFolder::IsWritableFolder(const std::string& folder)
 {
     std::error_code error;
-    return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return std::filesystem::is_directory(folder, error) && UserDataFolder::IsWritable(folder);
 }
 
 std::string WorkingFolder::PerUserFolder(const std::string& productName)
 {
-    std::string dataHome;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-        dataHome = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        dataHome = std::string(home) + "/.local/share";
-    else
-        dataHome = std::filesystem::temp_directory_path().string();
-    return dataHome + "/Ondrel/" + productName + "/tmp";
+    return UserDataFolder::PerUserFolder(productName) + "/tmp";
 }
 
 std::string WorkingFolder::Prepare(const std::string& resourcesFolder, const std::string& productName)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Ondrel {
+
+// Replaces a file so that a crash, a full disk or a kill at any moment leaves
+// either the previous file whole or the new one whole: the bytes go to a
+// hidden temporary file in the same folder (its name starts with ".", which
+// folder scans skip, and is unique per write), are synced, may be checked by
+// the caller, and only then renamed over the target; the folder is synced
+// after the rename. The temporary file is removed unless committed.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file. False when the folder or an existing target
+    // may not be written (a rename would replace a read-only target).
+    bool Open();
+    // Writes all the bytes, syncs and closes the temporary file; throws
+    // std::runtime_error on a write or sync failure.
+    void Write(std::string_view bytes);
+    // The temporary file's bytes as they are on disk now.
+    std::string ReadBack() const;
+    // Renames the temporary file over the target and syncs the folder;
+    // throws std::runtime_error on failure.
+    void Commit();
+
+    const std::string& TemporaryPath() const { return mTemporary; }
+
+private:
+    void Discard();
+
+    std::string mTarget;
+    std::string mTemporary;
+    int mDescriptor = -1;
+    bool mCommitted = false;
+};
+
+} // namespace Ondrel

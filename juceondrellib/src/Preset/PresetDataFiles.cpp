@@ -1,0 +1,295 @@
+// Preset files: writing with a read-back check, reading with the corrections
+// that make a record agree with where its file lies, the favourite side files
+// of factory presets and the packing of carried files.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/AtomicFileWriter.h"
+#include "Preset/FileToExport.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetFolders.h"
+
+namespace Ondrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths in messages are printed in double quotes.
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("input stream error");
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Writes the record's archive through the atomic writer. With `verify` the
+// temporary file is read back and compared before it replaces the target.
+bool SaveArchive(const std::string& path, PresetData& record, bool verify)
+{
+    AtomicFileWriter writer(path);
+    try {
+        if (writer.Open()) {
+            OLOG("preset", CLog::kNotice, "save preset to file : ", Quoted(path));
+        } else {
+            OLOG("preset", CLog::kError,
+                 "could not reopen preset for save for error checking permissions: ", Quoted(path));
+            throw std::runtime_error("output stream error");
+        }
+        writer.Write(PresetArchive::Write(record));
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, "Failed to write data to ", Quoted(path), " with error : ", error.what());
+        return false;
+    }
+    if (verify) {
+        try {
+            std::string text;
+            try {
+                text = writer.ReadBack();
+            } catch (const std::exception&) {
+                OLOG("preset", CLog::kError, "could not reopen preset after save for error checking: ", Quoted(path));
+                throw;
+            }
+            if (!PresetArchive::Read(text).IsSameAsStored(record)) {
+                OLOG("preset", CLog::kError, "error while writing preset ", record.id.ToLogString());
+                return false;
+            }
+        } catch (const std::exception& error) {
+            OLOG("preset", CLog::kError, "Failed to check for errors in file ", Quoted(path),
+                 " with error : ", error.what());
+            return false;
+        }
+    }
+    try {
+        writer.Commit();
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, "Failed to write data to ", Quoted(path), " with error : ", error.what());
+        return false;
+    }
+    return true;
+}
+
+void LogMissingSlot(int slot, size_t count)
+{
+    OLOG("preset", CLog::kInfo, "Cannot get instrument on slot ", slot, " - only ", count, " slots availables");
+}
+
+// A host record read without part versions takes its part fields from its
+// slots.
+void FillPartFieldsFromSlots(PresetData& record)
+{
+    PresetDataId& id = record.id;
+    if (!InstrumentCatalogue::IsMultiPart(id.instrumentId))
+        return;
+    const bool partVersioned = (id.instrumentPart1 != 0 && !id.instVersionPart1.empty()) ||
+                               (id.instrumentPart2 != 0 && !id.instVersionPart2.empty());
+    if (partVersioned)
+        return;
+    const auto fill = [&](size_t slot, int32_t& instrument, int32_t& variation, std::string& version) {
+        if (slot < record.slots.size()) {
+            const PresetDataId& part = record.slots[slot];
+            instrument = part.instrumentId;
+            variation = std::max(part.variation, 0);
+            version = part.instrumentVersion;
+            return;
+        }
+        for (int field = 0; field < 3; ++field)
+            LogMissingSlot(static_cast<int>(slot) + 1, record.slots.size());
+        instrument = 0;
+        variation = -1;
+        version.clear();
+    };
+    fill(0, id.instrumentPart1, id.part1VariationIdx, id.instVersionPart1);
+    fill(1, id.instrumentPart2, id.part2VariationIdx, id.instVersionPart2);
+}
+
+void UpdateVariationOnRead(PresetData& record)
+{
+    PresetDataId& id = record.id;
+    if (id.variation == -1)
+        id.variation = 0;
+    if (!record.UpdateVariationFromParameter(0))
+        return;
+    if (id.instrumentId == 7)
+        id.mode = id.variation != 0 ? 1 : 0;
+}
+
+} // namespace
+
+bool PresetData::WritePresetFile(const std::string& path, PresetData& record)
+{
+    if (path.empty()) {
+        OLOG("preset", CLog::kError, "Couldn't write preset file, empty path");
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(path, error))
+        OLOG("preset", CLog::kInfo, "Writing preset to a file that already exists.", Quoted(path));
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::exists(folder, error))
+        fs::create_directories(folder);
+    return SaveArchive(path, record, true);
+}
+
+PresetData& PresetData::ReadFromStream(PresetData& record, std::istream& stream)
+{
+    record = PresetArchive::Read(stream);
+    return record;
+}
+
+bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, unsigned flags)
+{
+    try {
+        std::ifstream file(PresetFolders::ResolveReadPath(path), std::ios::binary);
+        if (!file) {
+            OLOG("preset", CLog::kError, "Could not read preset. File not found: ", Quoted(path));
+            return false;
+        }
+        ReadFromStream(record, file);
+        file.close();
+        if ((flags & kCheckFileSystem) != 0)
+            CheckPresetDataAgainstFileSystem(path, record.id);
+        if (record.id.isFactory)
+            ReadFactoryModified(path, record.id);
+        UpdateVariationOnRead(record);
+        FillPartFieldsFromSlots(record);
+        if ((flags & kUpgrade) != 0)
+            PostLoadUpgrade(record);
+        OLOG("preset", CLog::kInfo, "+ preset ", record.id.name, " in bank ", record.id.bank, " from file ",
+             Quoted(path));
+        return true;
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path),
+             " with error : ", error.what());
+    } catch (...) {
+        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path));
+    }
+    return false;
+}
+
+bool PresetData::ReadPresetId(const std::string& path, PresetDataId& identity, unsigned flags)
+{
+    try {
+        identity = PresetArchive::ReadIdentity(ReadWholeFile(PresetFolders::ResolveReadPath(path)));
+        if ((flags & kCheckFileSystem) != 0)
+            CheckPresetDataAgainstFileSystem(path, identity);
+        if (identity.isFactory)
+            ReadFactoryModified(path, identity);
+        if ((flags & kUpgrade) != 0)
+            identity.UpgradeClassification();
+        return true;
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path),
+             " with error : ", error.what());
+    } catch (...) {
+        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path));
+    }
+    return false;
+}
+
+void PresetData::CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& identity)
+{
+    const fs::path file(path);
+    const std::string fileName = file.filename().string();
+    const std::string bankFolder = file.parent_path().filename().string();
+    const bool playlist = identity.playlistPreset != 0;
+    if (identity.name == fileName && (playlist || identity.bank == bankFolder))
+        return;
+    const std::string actual = PresetFolders::ResolveReadPath(path);
+    PresetData corrected = PresetArchive::Read(ReadWholeFile(actual));
+    corrected.id.name = fileName;
+    if (!playlist)
+        corrected.id.bank = bankFolder;
+    // A file that cannot be rewritten (a read-only factory bank) still reads
+    // with the corrected identity.
+    if (!SaveArchive(actual, corrected, false))
+        OLOG("preset", CLog::kError, "could not correct the name or bank stored in ", Quoted(actual));
+    identity.name = corrected.id.name;
+    identity.bank = corrected.id.bank;
+}
+
+std::string PresetData::FactorySideFilePath(const std::string& presetPath)
+{
+    const fs::path file(PresetFolders::ToWritablePath(presetPath));
+    const fs::path bank = file.parent_path();
+    const fs::path kind = bank.parent_path();
+    const fs::path instrument = kind.parent_path();
+    const fs::path root = instrument.parent_path();
+    const std::string bankName = bank.filename() == "Vintage Factory" ? "Factory" : bank.filename().string();
+    return (root / "FactoryEdit" / instrument.filename() / kind.filename() / bankName /
+            (file.filename().string() + ".info"))
+        .string();
+}
+
+void PresetData::ReadFactoryModified(const std::string& presetPath, PresetDataId& identity)
+{
+    std::ifstream file(FactorySideFilePath(presetPath), std::ios::binary);
+    if (!file)
+        return;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    identity.favorite = PresetArchive::ReadFactoryModified(text).favorite;
+}
+
+bool PresetData::WriteFactoryModified(const std::string& presetPath, const PresetDataId& identity)
+{
+    const std::string side = FactorySideFilePath(presetPath);
+    const fs::path folder = fs::path(side).parent_path();
+    std::error_code error;
+    if (!fs::exists(folder, error))
+        fs::create_directories(folder);
+    PresetDataFactoryModified mark;
+    mark.favorite = identity.favorite;
+    AtomicFileWriter writer(side);
+    if (!writer.Open())
+        throw std::runtime_error("could not write the favourite mark to " + Quoted(side));
+    writer.Write(PresetArchive::Write(mark));
+    writer.Commit();
+    return true;
+}
+
+void PresetData::AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& files)
+{
+    constexpr std::streamsize kChunk = 8192;
+    std::vector<FileToImport> read;
+    for (const FileToExport& entry : files) {
+        std::error_code error;
+        if (!fs::exists(entry.sourcePath, error))
+            OLOG("preset", CLog::kError, "Couldn't find file to export: ", entry.sourcePath);
+        std::ifstream file(entry.sourcePath, std::ios::binary);
+        if (!file)
+            continue;
+        try {
+            file.seekg(0, std::ios::end);
+            const std::streamsize size = file.tellg();
+            file.seekg(0, std::ios::beg);
+            if (size < 0)
+                throw std::runtime_error("Failed to read file.");
+            FileToImport carried{entry.archivePath, std::string(static_cast<size_t>(size), '\0')};
+            for (std::streamsize done = 0; done < size;) {
+                const std::streamsize wanted = std::min(kChunk, size - done);
+                if (!file.read(carried.data.data() + done, wanted) || file.gcount() != wanted)
+                    throw std::runtime_error("Failed to read file.");
+                done += wanted;
+            }
+            read.push_back(std::move(carried));
+        } catch (const std::exception&) {
+            OLOG("preset", CLog::kError, "Failed to read file for export: ", entry.sourcePath);
+        }
+    }
+    if (read.empty())
+        return;
+    const std::string text = PresetArchive::Write(read);
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+} // namespace Ondrel

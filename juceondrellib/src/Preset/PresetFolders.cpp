@@ -1,0 +1,119 @@
+#include "Preset/PresetFolders.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PathUtils.h"
+#include "Preset/PresetDataId.h"
+#include "Resources.h"
+#include "UserDataFolder.h"
+
+namespace Ondrel {
+namespace {
+
+std::string ProductName()
+{
+    return InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true);
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The part of path below folder, starting with '/'; empty when it is not below.
+std::string Below(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != '/')
+        return {};
+    return path.substr(folder.size());
+}
+
+} // namespace
+
+std::string PresetFolders::GetDataFolder()
+{
+    const std::string resources =
+        PathUtils::RemoveTrailingSeparators(CSingleton<Resources>::GetInstance()->GetResourcesFolder());
+    return PathUtils::GetParentFolder(resources);
+}
+
+std::string PresetFolders::GetFactoryFolder()
+{
+    return GetDataFolder() + "/preset";
+}
+
+std::string PresetFolders::LocatePresetsFolder()
+{
+    const std::string data = GetDataFolder();
+    if (UserDataFolder::IsWritable(data))
+        return data + "/preset";
+    return UserDataFolder::PerUserFolder(ProductName()) + "/preset";
+}
+
+std::string PresetFolders::GetPresetsFolder()
+{
+    const std::string folder = LocatePresetsFolder();
+    if (!Exists(folder))
+        std::filesystem::create_directories(folder);
+    CSingleton<CLog>::GetInstance()->LogArgs("description", CLog::kInfo, "[CONF] Presets located on ", folder);
+    return folder;
+}
+
+std::string PresetFolders::GetDefaultPresetPath(const std::string& suffix)
+{
+    const std::string data = GetDataFolder();
+    const std::string beside = data + "/tmp";
+    const std::string folder = UserDataFolder::IsWritable(beside) || UserDataFolder::IsWritable(data)
+                                   ? beside
+                                   : UserDataFolder::PerUserFolder(ProductName()) + "/tmp";
+    return folder + "/defaultpreset" + (InstrumentCatalogue::OwnIsEffect() ? suffix : std::string()) + ".pref";
+}
+
+bool PresetFolders::ClearTmpPresetsFolder()
+{
+    return std::filesystem::remove_all(GetPresetsFolder() + "/tmp") > 0;
+}
+
+std::string PresetFolders::BuildPresetFilePath(const PresetDataId& identity, const std::string& root, bool factory)
+{
+    return (std::filesystem::path(root) / (factory ? "Factory" : "User") / identity.bank / identity.name).string();
+}
+
+std::string PresetFolders::InstrumentFolder(int instrumentId)
+{
+    return instrumentId < 0 ? std::string()
+                            : InstrumentCatalogue::GetFullName(static_cast<uint32_t>(instrumentId), true);
+}
+
+std::string PresetFolders::ResolveReadPath(const std::string& path)
+{
+    const std::string factory = GetFactoryFolder();
+    const std::string presets = LocatePresetsFolder();
+    if (presets == factory || Exists(path))
+        return path;
+    const std::string relative = Below(path, presets);
+    if (relative.empty() || !Exists(factory + relative))
+        return path;
+    return factory + relative;
+}
+
+std::string PresetFolders::ToWritablePath(const std::string& path)
+{
+    const std::string factory = GetFactoryFolder();
+    const std::string presets = LocatePresetsFolder();
+    const std::string relative = presets == factory ? std::string() : Below(path, factory);
+    return relative.empty() ? path : presets + relative;
+}
+
+std::string PresetFolders::ToStoredPath(const std::string& path)
+{
+    const std::string relative = Below(path, LocatePresetsFolder());
+    return relative.empty() ? Below(path, GetFactoryFolder()) : relative;
+}
+
+} // namespace Ondrel
