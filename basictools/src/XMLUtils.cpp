@@ -1,9 +1,13 @@
 #include "XMLUtils.h"
 
+#include "ArithmeticExpression.h"
 #include "CException.h"
+#include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace XMLUtils {
@@ -32,6 +36,78 @@ void ThrowIfAttributeMissing(const rapidxml::xml_attribute<char>* attribute, con
     }
     message.append("Attribute (").append(name).append(") required not defined");
     throw Ondrel::CException(message, sourceFile, line);
+}
+
+namespace {
+
+std::string_view ValueOf(const rapidxml::xml_attribute<char>* attribute)
+{
+    return {attribute->value(), attribute->value_size()};
+}
+
+float EvaluateWithMax(std::string_view text, const std::string& nameInMessage, const NumericConstants& constants,
+                      float maximum)
+{
+    const auto value = static_cast<float>(ArithmeticExpression(text).Evaluate(constants));
+    if (value > maximum)
+        throw Ondrel::CException("attribute " + nameInMessage + " too big: " + std::to_string(value) + " (max " +
+                                     std::to_string(maximum) + ")",
+                                 __FILE__, __LINE__);
+    return value;
+}
+
+} // namespace
+
+const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view name, std::string_view prefix,
+                                                            const rapidxml::xml_node<char>* node,
+                                                            const rapidxml::xml_node<char>* style)
+{
+    std::string fullName;
+    fullName.reserve(prefix.size() + name.size());
+    fullName.append(prefix).append(name);
+    return GetAttribute(fullName, node, style);
+}
+
+float GetFloatAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                        const rapidxml::xml_node<char>* style, const NumericConstants& constants, float defaultValue,
+                        float maximum)
+{
+    const auto* attribute = GetAttribute(name, node, style);
+    return attribute == nullptr ? defaultValue : EvaluateWithMax(ValueOf(attribute), name, constants, maximum);
+}
+
+std::optional<float> GetOptionalFloatAttribute(const std::string& name, const std::string& prefix,
+                                               const rapidxml::xml_node<char>* node,
+                                               const rapidxml::xml_node<char>* style,
+                                               const NumericConstants& constants)
+{
+    const auto* attribute = GetAttributeWithPrefix(name, prefix, node, style);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return EvaluateWithMax(ValueOf(attribute), name, constants, std::numeric_limits<float>::max());
+}
+
+bool ResolveConstantReference(std::string_view value, std::string_view attributeName, std::string_view nodeName,
+                              const NumericConstants& constants)
+{
+    if (value.size() > 3 && value.substr(0, 2) == "${" && value.back() == '}') {
+        const auto found = constants.find(std::string(value.substr(2, value.size() - 3)));
+        if (found != constants.end()) {
+            const std::string resolved = std::to_string(std::lround(found->second));
+            return xml_tools::GetBoolAttributeValue(resolved, nodeName, attributeName);
+        }
+    }
+    return xml_tools::GetBoolAttributeValue(value, nodeName, attributeName);
+}
+
+std::optional<bool> GetOptionalBoolAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                                             const rapidxml::xml_node<char>* style,
+                                             const NumericConstants& constants)
+{
+    const auto* attribute = GetAttribute(name, node, style);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return ResolveConstantReference(ValueOf(attribute), name, {node->name(), node->name_size()}, constants);
 }
 
 } // namespace XMLUtils

@@ -2,7 +2,10 @@
 
 #include "XmlForward.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace XMLUtils {
 
@@ -16,5 +19,39 @@ const rapidxml::xml_attribute<char>* GetAttribute(std::string_view name, const r
 // defined" (the context and ": " only when a context is given).
 void ThrowIfAttributeMissing(const rapidxml::xml_attribute<char>* attribute, const char* sourceFile, int line,
                              std::string_view name, std::string_view context);
+
+// The numeric constants of a GUI build, by name.
+using NumericConstants = std::unordered_map<std::string, double>;
+
+// prefix + name on node, else on style (when given); null when neither has it.
+// A null node throws Ondrel::CException "Node null when accessing to attribute <name>".
+const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view name, std::string_view prefix,
+                                                            const rapidxml::xml_node<char>* node,
+                                                            const rapidxml::xml_node<char>* style);
+
+// A numeric attribute (an arithmetic expression over the constants) as a
+// float: defaultValue when absent; a value above maximum throws
+// "attribute <name> too big: <value> (max <maximum>)".
+float GetFloatAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                        const rapidxml::xml_node<char>* style, const NumericConstants& constants, float defaultValue,
+                        float maximum);
+
+// prefix + name as a float, unset when absent; above the largest float it
+// throws the "too big" message naming the bare name.
+std::optional<float> GetOptionalFloatAttribute(const std::string& name, const std::string& prefix,
+                                               const rapidxml::xml_node<char>* node,
+                                               const rapidxml::xml_node<char>* style,
+                                               const NumericConstants& constants);
+
+// A boolean attribute value: a whole "${NAME}" naming a numeric constant is
+// first replaced by the constant rounded to an integer; then only "0",
+// "false", "1" and "true" are accepted (others throw).
+bool ResolveConstantReference(std::string_view value, std::string_view attributeName, std::string_view nodeName,
+                              const NumericConstants& constants);
+
+// The boolean attribute name (node, else style), unset when absent.
+std::optional<bool> GetOptionalBoolAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                                             const rapidxml::xml_node<char>* style,
+                                             const NumericConstants& constants);
 
 } // namespace XMLUtils

@@ -81,6 +81,39 @@ TEST(XmlUtilsTest, AttributeFromTheNodeThenTheStyle)
               0u);
 }
 
+TEST(XmlUtilsTest, NumbersAndBooleansOfTheGuiDescription)
+{
+    auto doc = xml_tools::ParseString(
+        "<g><n hover-w='W*2' big='340282346638528859811704183484516925440*2' on='${ON}' off='${HALF}' odd='${NOPE}' "
+        "t='true'/><s x='3' hover-x='1+1'/></g>",
+        false);
+    const auto* node = doc->Root()->first_node("n");
+    const auto* style = doc->Root()->first_node("s");
+    const XMLUtils::NumericConstants constants{{"W", 20.0}, {"ON", 0.6}, {"HALF", 0.4}};
+
+    EXPECT_EQ(XMLUtils::GetOptionalFloatAttribute("w", "hover-", node, style, constants), 40.0f);
+    EXPECT_EQ(XMLUtils::GetOptionalFloatAttribute("x", "hover-", node, style, constants), 2.0f);
+    EXPECT_EQ(XMLUtils::GetOptionalFloatAttribute("x", "", node, style, constants), 3.0f);
+    EXPECT_FALSE(XMLUtils::GetOptionalFloatAttribute("y", "", node, style, constants).has_value());
+    EXPECT_EQ(MessageOf([&] { XMLUtils::GetOptionalFloatAttribute("big", "", node, style, constants); })
+                  .rfind("attribute big too big: inf (max 340282346638528859811704183484516925440.000000)(", 0),
+              0u);
+    EXPECT_EQ(XMLUtils::GetFloatAttribute("hover-w", node, style, constants, 1.0f, 100.0f), 40.0f);
+    EXPECT_EQ(XMLUtils::GetFloatAttribute("none", node, style, constants, 1.5f, 100.0f), 1.5f);
+    EXPECT_EQ(MessageOf([&] { XMLUtils::GetFloatAttribute("hover-w", node, style, constants, 1.0f, 10.0f); })
+                  .rfind("attribute hover-w too big: 40.000000 (max 10.000000)(", 0),
+              0u);
+
+    // A whole "${NAME}" of a numeric constant reads as the rounded constant.
+    EXPECT_EQ(XMLUtils::GetOptionalBoolAttribute("on", node, style, constants), true);
+    EXPECT_EQ(XMLUtils::GetOptionalBoolAttribute("off", node, style, constants), false);
+    EXPECT_EQ(XMLUtils::GetOptionalBoolAttribute("t", node, style, constants), true);
+    EXPECT_FALSE(XMLUtils::GetOptionalBoolAttribute("none", node, style, constants).has_value());
+    EXPECT_NE(MessageOf([&] { XMLUtils::GetOptionalBoolAttribute("odd", node, style, constants); }).find("${NOPE}"),
+              std::string::npos);
+    EXPECT_NE(MessageOf([&] { XMLUtils::ResolveConstantReference("2", "a", "n", constants); }), "");
+}
+
 TEST(XmlToolsTest, MandatoryNodeMessageKeepsItsTrailingSpace)
 {
     EXPECT_EQ(MessageOf([] { xml_tools::CheckMandatoryNode(nullptr, "ui.cpp", 9, "layouts", ""); }),

@@ -1,26 +1,15 @@
 #include "graphics/AngularGradientImage.h"
 #include "graphics/Gradient.h"
 
-#include "CException.h"
+#include "DrawableTestSupport.h"
 #include "PaintProbe.h"
 
 #include <gtest/gtest.h>
 
 using namespace Ondrel::JuceOndrelLib;
-using OrvexTest::PaintProbe;
+using namespace OrvexTest;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Ondrel::CException& e) {
-        const std::string text = e.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "<no exception>";
-}
 
 Gradient TwoStops(juce::Colour first, juce::Colour last)
 {
@@ -66,7 +55,7 @@ TEST(Gradient, DirectionsAreNamedOrFourCoordinates)
         EXPECT_FLOAT_EQ(d.y1, c.expected.y1) << c.text;
     }
     for (const char* bad : {"0,0,1", "Down", "", "0,0,1,1,1"})
-        EXPECT_EQ(MessageOf([&] { Gradient::ParseDirection(bad, "knob"); }),
+        EXPECT_EQ(CExceptionMessage([&] { Gradient::ParseDirection(bad, "knob"); }),
                   "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component knob")
             << bad;
     EXPECT_EQ(Gradient::DirectionToString(Gradient::ParseDirection("left", "")), "1.000000,0.000000,0.000000,0.000000");
@@ -210,4 +199,113 @@ TEST(Gradient, AngularGradientTurnsClockwiseFromPointTwo)
     const juce::Image moved = AngularGradientImage::Get(64, 64, {30, 32}, {64, 32}, fill.colours);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, moved);
+}
+
+TEST(GradientText, ColourStopTextsParseAndPrint)
+{
+    ::DeclarativeUI::SShared shared;
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"0,#000000;1,#ffffff", "0.000000,FF000000;1.000000,FFFFFFFF"},
+        {"0,#000000;0.5,#808080;1,#ffffff;", "0.000000,FF000000;0.500000,FF808080;1.000000,FFFFFFFF"},
+        {"0,red;1/2,green;1,blue", "0.000000,FFFF0000;0.500000,FF008000;1.000000,FF0000FF"},
+        {";;0,#000000;;1,#ffffff", "0.000000,FF000000;1.000000,FFFFFFFF"},
+        {"red", "FFFF0000"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const auto stops = Gradient::ParseColourStops(c.text, &shared);
+        EXPECT_EQ(Gradient::ColourStopsToString(stops), c.printed) << c.text;
+        // Printed forms read back without a build context give the same stops.
+        EXPECT_EQ(Gradient::ColourStopsToString(Gradient::ParseColourStops(c.printed, nullptr)), c.printed) << c.text;
+    }
+    const auto single = Gradient::ParseColourStops("red", &shared);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single.front().position, 1.0f);
+
+    // Positions and colours may use the build's constants.
+    shared.mNumericConstants["HALF"] = 0.5;
+    shared.mColourConstants["panel"] = juce::Colour(0xff102030);
+    EXPECT_EQ(Gradient::ColourStopsToString(Gradient::ParseColourStops("0,panel;HALF,panel;1,#000000", &shared)),
+              "0.000000,FF102030;0.500000,FF102030;1.000000,FF000000");
+}
+
+TEST(GradientText, MalformedColourStopTextsThrow)
+{
+    ::DeclarativeUI::SShared shared;
+    const std::string malformed = "gradient-color attribute malformed. You must define at least 2 positions & colors. "
+                                  "First position must be 0.0 and last one must be 1.0.";
+    const std::string syntax = "Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"";
+    const struct {
+        const char* text;
+        const std::string& message;
+    } cases[] = {{"0,#000000;", malformed},           {"0.1,#000000;1,#ffffff", malformed},
+                 {"0,#000000;0.9,#ffffff", malformed}, {"0 #000000;1,#ffffff", syntax},
+                 {"0,#000000;1 #ffffff", syntax}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CExceptionMessage([&] { Gradient::ParseColourStops(c.text, &shared); }), c.message) << c.text;
+        EXPECT_EQ(CExceptionMessage([&] { Gradient::ParseColourStops(c.text, nullptr); }), c.message) << c.text;
+    }
+    EXPECT_NE(CExceptionMessage([&] { Gradient::ParseColourStops("0,#zz;1,#ffffff", &shared); }), "(no exception)");
+}
+
+TEST(GradientText, XmlAttributesResetEveryMemberAndNameTheOwnerInErrors)
+{
+    ::DeclarativeUI::SShared shared;
+    const auto read = [&shared](const std::string& attributes, const std::string& prefix = "") {
+        XmlElement element("<drawable " + attributes + "/>");
+        Gradient gradient;
+        gradient.size = 3.0f;
+        gradient.mirror = true;
+        gradient.type = GradientType::Angular;
+        gradient.ReadXmlAttributes(element.Node(), nullptr, shared, "knob", prefix);
+        return gradient;
+    };
+    const Gradient plain = read("gradient-color='red'");
+    EXPECT_EQ(plain.size, 1.0f);
+    EXPECT_FALSE(plain.mirror);
+    EXPECT_EQ(plain.type, GradientType::Linear);
+    EXPECT_EQ(Gradient::DirectionToString(plain.direction), "0.000000,0.000000,0.000000,1.000000");
+
+    const Gradient full = read("bg-gradient-color='0,red;1,blue' bg-gradient-size='1/4' bg-mirror-gradient='true' "
+                               "bg-gradient-direction='0,0,1,1' bg-gradient-type='angular'",
+                               "bg-");
+    EXPECT_EQ(full.colourStops.size(), 2u);
+    EXPECT_EQ(full.size, 0.25f);
+    EXPECT_TRUE(full.mirror);
+    EXPECT_EQ(full.type, GradientType::Angular);
+    EXPECT_EQ(Gradient::DirectionToString(full.direction), "0.000000,0.000000,1.000000,1.000000");
+
+    EXPECT_EQ(read("radial-gradient='true'").type, GradientType::Radial);
+    EXPECT_EQ(read("radial-gradient='1' gradient-type='linear'").type, GradientType::Linear);
+    EXPECT_EQ(read("gradient-type='radial'").type, GradientType::Radial);
+
+    EXPECT_EQ(CExceptionMessage([&] { read("gradient-direction='0,0,1'"); }),
+              "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component knob");
+    EXPECT_EQ(CExceptionMessage([&] { read("gradient-type='Radial'"); }),
+              "Unknown gradient-type value. Authorized values are: linear, radial & angular.");
+
+    XmlElement without("<drawable color='red'/>");
+    XmlElement with("<drawable hover-mirror-gradient='0'/>");
+    EXPECT_FALSE(Gradient::HasXmlAttributes(without.Node(), nullptr, ""));
+    EXPECT_FALSE(Gradient::HasXmlAttributes(with.Node(), nullptr, ""));
+    EXPECT_TRUE(Gradient::HasXmlAttributes(with.Node(), nullptr, "hover-"));
+    EXPECT_TRUE(Gradient::HasXmlAttributes(without.Node(), with.Node(), "hover-"));
+}
+
+TEST(GradientText, OneColourPaintsFromTheBaseColourToIt)
+{
+    ::DeclarativeUI::SShared shared;
+    Gradient gradient;
+    gradient.colourStops = Gradient::ParseColourStops("red", &shared);
+    const juce::Rectangle<float> area(0.0f, 0.0f, 20.0f, 50.0f);
+    PaintProbe probe(20, 50, juce::Colours::transparentBlack, "blue-to-red");
+    probe.Paint([&](juce::Graphics& g) {
+        SetGradientFill(g, gradient.ToColourGradient(area, juce::Colours::blue), area);
+        g.fillRect(area);
+    });
+    ExpectColourNear(probe.At(10, 0), juce::Colours::blue, 6, "start");
+    ExpectColourNear(probe.At(10, 49), juce::Colours::red, 6, "end");
 }

@@ -7,13 +7,6 @@
 namespace OrvexTest {
 namespace {
 
-// Pinned before anything asks JUCE for a font, so that every run renders the
-// same glyphs whatever fonts the machine has.
-const bool kFontPathPinned = [] {
-    ::setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
-    return true;
-}();
-
 std::string CurrentTestName()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -47,7 +40,6 @@ juce::Image PreviewIfAsked(const juce::Image& image)
 PaintProbe::PaintProbe(int width, int height, juce::Colour background, std::string label)
     : mImage(juce::Image::ARGB, width, height, true), mBackground(background), mLabel(std::move(label))
 {
-    (void)kFontPathPinned;
     if (!background.isTransparent())
         mImage.clear(mImage.getBounds(), background);
 }

@@ -11,8 +11,8 @@ namespace OrvexTest {
 // that owns the probe has failed by the time the probe goes, the image is
 // written as "paint-output/<suite>.<test>[-<label>].png" beside the test's
 // output, to be looked at (ORVEX_PAINT_SAVE_ALL writes every probe's image,
-// ORVEX_PAINT_PREVIEW=<n> writes them n times larger over white). Text renders with the DejaVu fonts (JUCE_FONT_PATH
-// is pinned for the whole test program).
+// ORVEX_PAINT_PREVIEW=<n> writes them n times larger over white). Text
+// renders with the DejaVu fonts that the test program pins (GuiTestSupport).
 class PaintProbe {
 public:
     PaintProbe(int width, int height, juce::Colour background = juce::Colours::transparentBlack,

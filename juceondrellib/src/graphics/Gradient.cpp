@@ -1,10 +1,17 @@
 #include "graphics/Gradient.h"
 
+#include "AColour.h"
 #include "ArithmeticExpression.h"
 #include "CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/XmlTextAttributes.h"
+#include "XMLUtils.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
-#include <map>
+#include <limits>
+#include <unordered_map>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -32,7 +39,85 @@ void Mirror(juce::ColourGradient& gradient, float size)
     }
 }
 
+const char* const kGradientAttributeNames[] = {"gradient-color", "gradient-direction", "gradient-size",
+                                               "gradient-type",  "mirror-gradient",    "radial-gradient"};
+
 } // namespace
+
+void Gradient::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
+                                 const ::DeclarativeUI::SShared& shared, const std::string& ownerName,
+                                 const std::string& prefix)
+{
+    colourStops =
+        ParseColourStops(XMLUtils::GetAttributeString(shared, prefix + "gradient-color", node, styleNode, ""), &shared);
+    size = XMLUtils::GetFloatAttribute(prefix + "gradient-size", node, styleNode, shared.mNumericConstants, 1.0f,
+                                       std::numeric_limits<float>::max());
+    mirror = XMLUtils::GetOptionalBoolAttribute(prefix + "mirror-gradient", node, styleNode, shared.mNumericConstants)
+                 .value_or(false);
+    direction = ParseDirection(XMLUtils::GetAttributeString(shared, prefix + "gradient-direction", node, styleNode, "down"),
+                               ownerName);
+
+    const std::string typeText = XMLUtils::GetAttributeString(shared, prefix + "gradient-type", node, styleNode, "");
+    if (typeText == "linear") {
+        type = GradientType::Linear;
+    } else if (typeText == "radial") {
+        type = GradientType::Radial;
+    } else if (typeText == "angular") {
+        type = GradientType::Angular;
+    } else if (typeText.empty()) {
+        const bool radial =
+            XMLUtils::GetOptionalBoolAttribute(prefix + "radial-gradient", node, styleNode, shared.mNumericConstants)
+                .value_or(false);
+        type = radial ? GradientType::Radial : GradientType::Linear;
+    } else {
+        throw Ondrel::CException("Unknown gradient-type value. Authorized values are: linear, radial & angular.",
+                                 __FILE__, __LINE__);
+    }
+}
+
+bool Gradient::HasXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
+                                const std::string& prefix)
+{
+    for (const char* name : kGradientAttributeNames)
+        if (XMLUtils::GetAttributeWithPrefix(name, prefix, node, styleNode) != nullptr)
+            return true;
+    return false;
+}
+
+std::vector<ColourStop> Gradient::ParseColourStops(std::string_view text, const ::DeclarativeUI::SShared* shared)
+{
+    const auto colourOf = [shared](const std::string& colourText) {
+        return shared != nullptr ? AColour::ColourFromString(*shared, colourText) : AColour::GetColourOrThrow(colourText);
+    };
+    if (text.empty())
+        return {};
+    if (text.find(';') == std::string_view::npos)
+        return {{1.0f, colourOf(std::string(text))}};
+
+    const std::unordered_map<std::string, double> noConstants;
+    const auto& constants = shared != nullptr ? shared->mNumericConstants : noConstants;
+    std::vector<ColourStop> stops;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        const std::string_view piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty())
+            continue;
+        const std::size_t comma = piece.find(',');
+        if (comma == std::string_view::npos)
+            throw Ondrel::CException(
+                "Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"", __FILE__,
+                __LINE__);
+        const auto position = static_cast<float>(ArithmeticExpression(piece.substr(0, comma)).Evaluate(constants));
+        stops.push_back({position, colourOf(std::string(piece.substr(comma + 1)))});
+    }
+    if (stops.size() < 2 || stops.front().position != 0.0f || stops.back().position != 1.0f)
+        throw Ondrel::CException("gradient-color attribute malformed. You must define at least 2 positions & colors. "
+                                 "First position must be 0.0 and last one must be 1.0.",
+                                 __FILE__, __LINE__);
+    return stops;
+}
 
 std::string Gradient::ColourStopsToString(const std::vector<ColourStop>& stops)
 {
@@ -74,7 +159,7 @@ GradientDirection Gradient::ParseDirection(std::string_view text, const std::str
         throw Ondrel::CException(
             "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component " + ownerName,
             __FILE__, __LINE__);
-    const std::map<std::string, double> noConstants;
+    const std::unordered_map<std::string, double> noConstants;
     float values[4];
     for (std::size_t i = 0; i < 4; ++i)
         values[i] = static_cast<float>(ArithmeticExpression(pieces[i]).Evaluate(noConstants));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "graphics/Gradient.h"
+#include "graphics/IDrawable.h"
+
+#include <optional>
+
+namespace Ondrel::JuceOndrelLib {
+
+class AttributesMap;
+
+// What the fill and the border parts share: a plain colour (also the base
+// colour of a gradient without stops), a gradient and the switch between the
+// two, each set or inherited from the parent part.
+class ColouredDrawable : public IDrawable {
+public:
+    // Resolved through the chain: transparent black, the default gradient and
+    // false when no part sets them.
+    juce::Colour GetColour() const;
+    void SetColour(juce::Colour colour);
+    bool IsGradientOn() const;
+    void SetGradientOn(bool on);
+    const Gradient& GetGradient() const;
+    // This part's own gradient, first made as a copy of the resolved one when
+    // it has none, so an edit keeps the inherited fields.
+    Gradient& GetGradientForWriting();
+
+    // Whether painting would put any colour down.
+    bool PaintsOnlyTransparent() const;
+
+protected:
+    // Reads prefix + "color", "gradient" and the gradient attributes; each is
+    // replaced (absent means unset).
+    void ReadColourAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
+                              const ::DeclarativeUI::SShared& shared, const std::string& prefix);
+    // Sets the colour or the gradient (over area) on g; false when nothing
+    // would show (gradient off and a transparent colour).
+    bool ApplyFill(juce::Graphics& g, const juce::Rectangle<float>& area,
+                   const juce::Rectangle<float>& paintedBounds) const;
+    // The "color" and "gradient" entries and the gradient group.
+    static void AddColourEntries(AttributesMap& map);
+
+private:
+    std::optional<juce::Colour> mColour;
+    std::optional<Gradient> mGradient;
+    std::optional<bool> mGradientOn;
+};
+
+} // namespace Ondrel::JuceOndrelLib
