@@ -51,22 +51,22 @@ struct ArgumentsOf<void(Args...)> {
     static constexpr std::array<AdapterArgumentKind, sizeof...(Args)> kKinds{KindOf<Args>()...};
 };
 
+template <typename A, typename Argument>
+void ChooseIfSameType(const A*& chosen, const Argument& argument, bool selected)
+{
+    if constexpr (std::is_same_v<Argument, A>) {
+        if (selected)
+            chosen = &argument;
+    }
+}
+
 // The slot argument's value: a reference to the chosen signal argument (when
 // its type is the slot argument's) or to the constant. Nothing is copied.
-template <typename A, typename... SignalArgs>
-const A& Pick(const Binding<A>& binding, const SignalArgs&... arguments)
+template <typename A, std::size_t... I, typename... SignalArgs>
+const A& Pick(const Binding<A>& binding, std::index_sequence<I...>, const SignalArgs&... arguments)
 {
     const A* chosen = &binding.constant;
-    int index = 0;
-    (
-        [&](const auto& argument) {
-            ++index;
-            if constexpr (std::is_same_v<std::decay_t<decltype(argument)>, A>) {
-                if (index == binding.source)
-                    chosen = &argument;
-            }
-        }(arguments),
-        ...);
+    (ChooseIfSameType(chosen, arguments, binding.source == static_cast<int>(I) + 1), ...);
     return *chosen;
 }
 
@@ -89,12 +89,22 @@ private:
     template <std::size_t... I>
     void Call(std::index_sequence<I...>, const std::decay_t<SignalArgs>&... arguments) const
     {
-        mSlot(Pick(std::get<I>(mBindings), arguments...)...);
+        mSlot(Pick(std::get<I>(mBindings), std::index_sequence_for<SignalArgs...>{}, arguments...)...);
     }
 
     std::function<void(SlotArgs...)> mSlot;
     Bindings mBindings;
 };
+
+template <typename... Bindings, std::size_t... I>
+bool ParseEachArgument(const std::vector<std::string_view>& tokens, std::tuple<Bindings...>& bindings,
+                       const SignalInfo& signal, const SignalInfo& slot,
+                       [[maybe_unused]] AdapterArgumentKinds signalArguments, std::index_sequence<I...>)
+{
+    return (SignalConnector::ParseAdapterArg(tokens[I], std::get<I>(bindings).constant, std::get<I>(bindings).source,
+                                             static_cast<int>(I) + 1, signal, slot, signalArguments) &&
+            ...);
+}
 
 // Checks the token count, then binds token i to slot argument i, stopping at
 // the first bad one.
@@ -107,16 +117,7 @@ bool ParseAdapterArgs(const std::vector<std::string_view>& tokens, std::tuple<Bi
              sizeof...(Bindings), ", got ", tokens.size(), ".");
         return false;
     }
-    return std::apply(
-        [&](auto&... binding) {
-            int position = 0;
-            return ([&](auto& one) {
-                const auto index = static_cast<std::size_t>(position++);
-                return SignalConnector::ParseAdapterArg(tokens[index], one.constant, one.source, position, signal,
-                                                        slot, signalArguments);
-            }(binding) && ...);
-        },
-        bindings);
+    return ParseEachArgument(tokens, bindings, signal, slot, signalArguments, std::index_sequence_for<Bindings...>{});
 }
 
 } // namespace AdapterDetail
