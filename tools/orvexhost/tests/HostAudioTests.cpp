@@ -2,6 +2,7 @@
 // way a host does: C4 at its pitch at each rate and block size, within the
 // output ceiling, and silence at a rate outside the engine's range.
 #include "HostRun.h"
+#include "WaveReading.h"
 
 #include "../../../basictools/tests/support/ToneAnalysis.h"
 
@@ -21,44 +22,6 @@ namespace {
 
 constexpr float kCeiling = 3.9810717f;
 
-// The left channel of a 24-bit PCM WAV file as written by the test host.
-std::vector<float> ReadLeftChannel(const std::filesystem::path& path, double& rate)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto u32 = [&bytes](size_t at) {
-        uint32_t value = 0;
-        std::memcpy(&value, bytes.data() + at, 4);
-        return value;
-    };
-    std::vector<float> left;
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return left;
-    uint16_t channels = 0;
-    uint16_t bits = 0;
-    for (size_t chunk = 12; chunk + 8 <= bytes.size();) {
-        const uint32_t size = u32(chunk + 4);
-        const uint8_t* body = bytes.data() + chunk + 8;
-        if (chunk + 8 + size > bytes.size())
-            break;
-        if (std::memcmp(bytes.data() + chunk, "fmt ", 4) == 0 && size >= 16) {
-            std::memcpy(&channels, body + 2, 2);
-            rate = u32(chunk + 12);
-            std::memcpy(&bits, body + 14, 2);
-        } else if (std::memcmp(bytes.data() + chunk, "data", 4) == 0 && bits == 24 && channels > 0) {
-            const size_t frameBytes = 3u * channels;
-            for (size_t at = 0; at + frameBytes <= size; at += frameBytes) {
-                int32_t sample = body[at] | (body[at + 1] << 8) | (body[at + 2] << 16);
-                if ((sample & 0x800000) != 0)
-                    sample -= 0x1000000;
-                left.push_back(static_cast<float>(sample) / 8388608.0f);
-            }
-        }
-        chunk += 8 + size + (size & 1);
-    }
-    return left;
-}
-
 struct Render {
     CommandRun run;
     std::vector<float> left;
@@ -76,7 +39,9 @@ Render RenderC4(double rate, int block, double seconds)
     render.run = Host("automate " + kBundle + " --out " + Quoted(wav.string()) + " --rate " +
                       std::to_string(static_cast<int>(rate)) + " --block " + std::to_string(block) + " --seconds " +
                       std::to_string(seconds) + " --notes 60 --set DEPTH_VIBRATO=0@0");
-    render.left = ReadLeftChannel(wav, render.rate);
+    WaveChannel left = ReadFirstChannel(wav);
+    render.left = std::move(left.samples);
+    render.rate = left.rate;
     std::filesystem::remove(wav);
     return render;
 }

@@ -1,0 +1,166 @@
+// A real DAW: Debian's Ardour, driven headless by the project's Lua script,
+// plays the built bundle. A held C4 is bounced from its MIDI track (Ardour hands
+// the plug-in long offline blocks) and the master bus is exported; both sound at
+// the default patch's pitch. Three parameters set by name survive saving and
+// reopening the session.
+#include "HostRun.h"
+#include "WaveReading.h"
+
+#include "../../../basictools/tests/support/ToneAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kArdourLua = "/usr/bin/ardour7-lua";
+const fs::path kScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
+constexpr int kAttempts = 3;
+
+// A private home for Ardour: its configuration, its plug-in cache and a copy of
+// the bundle in ~/.vst3, removed at the end.
+class ArdourHome {
+public:
+    ArdourHome() : mRoot(fs::temp_directory_path() / ("orvex-ardour-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(mRoot);
+        const fs::path bundle = mRoot / ".vst3" / fs::path(ORVEX_BUNDLE_PATH).filename();
+        fs::create_directories(bundle.parent_path());
+        fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+        // Ardour trusts its scan cache only for a module older than the cache.
+        const auto past = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(bundle))
+            fs::last_write_time(entry.path(), past);
+        fs::last_write_time(bundle, past);
+        const fs::path scripts = mRoot / ".config" / "ardour7" / "scripts";
+        fs::create_directories(scripts);
+        fs::copy_file(fs::path(ORVEX_ARDOUR_SCRIPTS) / "orvex_held_note.lua", scripts / "orvex_held_note.lua");
+        mScan = Execute(Environment() + "LD_LIBRARY_PATH=/usr/lib/ardour7 " + Quoted(kScanner.string()) + " -f " +
+                        Quoted(bundle.string()));
+    }
+    ~ArdourHome() { fs::remove_all(mRoot); }
+    ArdourHome(const ArdourHome&) = delete;
+    ArdourHome& operator=(const ArdourHome&) = delete;
+
+    const CommandRun& Scan() const { return mScan; }
+
+    // One headless run of the project's script in a fresh folder; a run that
+    // crashed or hung is run again, a run that failed is not.
+    CommandRun Run(const std::string& mode) const
+    {
+        CommandRun run;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const fs::path folder = mRoot / (mode + std::to_string(attempt));
+            fs::create_directories(folder);
+            run = Execute(Environment() + "ORVEX_ARDOUR_DIR=" + Quoted(folder.string()) + " ORVEX_ARDOUR_MODE=" +
+                          mode + " timeout 150 " + Quoted(kArdourLua.string()) + " " +
+                          Quoted((fs::path(ORVEX_ARDOUR_SCRIPTS) / "orvex_session.lua").string()));
+            const bool crashed = run.status < 0 || run.status >= 124;
+            if (!crashed)
+                break;
+        }
+        return run;
+    }
+
+private:
+    std::string Environment() const
+    {
+        const std::string home = Quoted(mRoot.string());
+        return "HOME=" + home + " XDG_CONFIG_HOME=" + Quoted((mRoot / ".config").string()) +
+               " XDG_CACHE_HOME=" + Quoted((mRoot / ".cache").string()) +
+               " XDG_DATA_HOME=" + Quoted((mRoot / ".local" / "share").string()) + " ";
+    }
+
+    fs::path mRoot;
+    CommandRun mScan;
+};
+
+// The values of the script's "orvex-<key>: value" lines.
+std::vector<std::string> Results(const std::string& output, const std::string& key)
+{
+    std::vector<std::string> values;
+    std::istringstream lines(output);
+    const std::string prefix = "orvex-" + key + ": ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0)
+            values.push_back(line.substr(prefix.size()));
+    return values;
+}
+
+double Cents(double frequency, double reference)
+{
+    return 1200.0 * std::log2(frequency / reference);
+}
+
+class ArdourSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kArdourLua) || !fs::exists(kScanner))
+            GTEST_SKIP() << "Ardour is not installed";
+#ifdef ORVEX_SANITIZED_BUILD
+        GTEST_SKIP() << "a sanitized module does not load into Ardour";
+#endif
+    }
+};
+
+TEST_F(ArdourSession, BounceAndMasterExportSoundAtThePatchsPitch)
+{
+    const ArdourHome home;
+    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
+    const CommandRun run = home.Run("render");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(Results(run.output, "rate"), std::vector<std::string>{"48000"}) << run.output;
+    ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+    std::vector<std::string> files = Results(run.output, "bounce");
+    const std::vector<std::string> exports = Results(run.output, "export");
+    ASSERT_EQ(files.size(), 1u) << run.output;
+    ASSERT_EQ(exports.size(), 1u) << run.output;
+    files.push_back(exports.front());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const WaveChannel wave = ReadFirstChannel(file);
+        ASSERT_EQ(wave.rate, 48000.0);
+        ASSERT_GE(wave.samples.size(), static_cast<size_t>(1.9 * wave.rate));
+        for (const float sample : wave.samples)
+            ASSERT_TRUE(std::isfinite(sample));
+        // The note holds from the start: its steady part lies between 0.5 and 1.5 s.
+        const std::vector<float> steady(wave.samples.begin() + static_cast<long>(0.5 * wave.rate),
+                                        wave.samples.begin() + static_cast<long>(1.5 * wave.rate));
+        EXPECT_GT(ToneAnalysis::PeakOf(steady), 0.01f);
+        const double pitch = ToneAnalysis::StrongestNear(steady, ToneAnalysis::kC4Fundamental, wave.rate);
+        EXPECT_LE(std::abs(Cents(pitch, ToneAnalysis::kC4Fundamental)), 25.0) << pitch << " Hz";
+    }
+}
+
+TEST_F(ArdourSession, ParametersSetByNameComeBackFromTheSavedSession)
+{
+    const ArdourHome home;
+    ASSERT_EQ(home.Scan().status, 0) << home.Scan().output;
+    const CommandRun run = home.Run("state");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("orvex-done"), std::string::npos) << run.output;
+    const std::vector<std::string> lines = Results(run.output, "param");
+    ASSERT_EQ(lines.size(), 3u) << run.output;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string name, set, read;
+        double written = 0.0;
+        double restored = 0.0;
+        words >> name >> set >> written >> read >> restored;
+        EXPECT_NEAR(restored, written, 1e-4 * std::max(1.0, std::abs(written))) << line;
+    }
+}
+
+} // namespace

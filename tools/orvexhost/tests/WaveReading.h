@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+// The first channel of a WAV file as hosts write it: 16- or 24-bit PCM, or
+// 32-bit float (plain or extensible format). Empty when the file is none of those.
+struct WaveChannel {
+    std::vector<float> samples;
+    double rate = 0.0;
+};
+
+inline WaveChannel ReadFirstChannel(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto read = [&bytes](size_t at, auto& value) { std::memcpy(&value, bytes.data() + at, sizeof value); };
+    WaveChannel wave;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return wave;
+    uint16_t format = 0;
+    uint16_t channels = 0;
+    uint16_t bits = 0;
+    for (size_t chunk = 12; chunk + 8 <= bytes.size();) {
+        uint32_t size = 0;
+        read(chunk + 4, size);
+        const size_t body = chunk + 8;
+        if (body + size > bytes.size())
+            break;
+        if (std::memcmp(bytes.data() + chunk, "fmt ", 4) == 0 && size >= 16) {
+            uint32_t rate = 0;
+            read(body, format);
+            read(body + 2, channels);
+            read(body + 4, rate);
+            read(body + 14, bits);
+            wave.rate = rate;
+            if (format == 0xFFFE && size >= 26) // extensible: the sub-format's first word
+                read(body + 24, format);
+        } else if (std::memcmp(bytes.data() + chunk, "data", 4) == 0 && channels > 0) {
+            const size_t frameBytes = static_cast<size_t>(bits / 8) * channels;
+            for (size_t at = body; frameBytes > 0 && at + frameBytes <= body + size; at += frameBytes) {
+                if (format == 3 && bits == 32) {
+                    float sample = 0.0f;
+                    read(at, sample);
+                    wave.samples.push_back(sample);
+                } else if (format == 1 && bits == 24) {
+                    int32_t sample = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16);
+                    if ((sample & 0x800000) != 0)
+                        sample -= 0x1000000;
+                    wave.samples.push_back(static_cast<float>(sample) / 8388608.0f);
+                } else if (format == 1 && bits == 16) {
+                    int16_t sample = 0;
+                    read(at, sample);
+                    wave.samples.push_back(static_cast<float>(sample) / 32768.0f);
+                } else {
+                    return WaveChannel{};
+                }
+            }
+        }
+        chunk = body + size + (size & 1);
+    }
+    return wave;
+}

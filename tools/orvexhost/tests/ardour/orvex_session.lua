@@ -1,0 +1,113 @@
+-- Drives Ardour headless for the project's test (ardour7-lua). Settings come
+-- from the environment:
+--   ORVEX_ARDOUR_DIR   a fresh folder for the session and the exported file
+--   ORVEX_ARDOUR_MODE  "render": a MIDI track with the instrument holds C4 for
+--                      two seconds; the track is bounced and the master bus
+--                      exported to WAV at 48 kHz.
+--                      "state": three parameters are set by name, the session
+--                      is saved, closed, opened again and the values are read.
+-- Every result is one line starting with "orvex-", the last one "orvex-done".
+
+local dir = os.getenv ("ORVEX_ARDOUR_DIR")
+local mode = os.getenv ("ORVEX_ARDOUR_MODE")
+assert (dir and mode, "ORVEX_ARDOUR_DIR and ORVEX_ARDOUR_MODE must be set")
+local rate = 48000
+local name = "orvex"
+
+-- The instrument's insert on the track named "Orvex".
+function instrument_of (track)
+	local i = 0
+	while true do
+		local proc = track:nth_plugin (i)
+		assert (not proc:isnil (), "the track holds no Orvex V3")
+		if proc:display_name () == "Orvex V3" then
+			return proc:to_insert ()
+		end
+		i = i + 1
+	end
+end
+
+-- The control port index of the parameter the plug-in names so.
+function control_of (insert, label)
+	local plugin = insert:plugin (0)
+	for j = 0, plugin:parameter_count () - 1 do
+		local ok = false
+		local control = plugin:nth_parameter (j, ok)
+		if plugin:parameter_is_input (control) and plugin:parameter_label (control) == label then
+			return j
+		end
+	end
+	error ("no parameter named " .. label)
+end
+
+-- The value at that fraction of the parameter's range, in the units Ardour uses.
+function value_at (insert, label, fraction)
+	local plugin = insert:plugin (0)
+	local ok = false
+	local control = plugin:nth_parameter (control_of (insert, label), ok)
+	local _, results = plugin:get_parameter_descriptor (control, ARDOUR.ParameterDescriptor ())
+	local range = results[2]
+	return range.lower + fraction * (range.upper - range.lower)
+end
+
+function set_param (insert, label, value)
+	assert (ARDOUR.LuaAPI.set_plugin_insert_param (insert, control_of (insert, label), value), "cannot set " .. label)
+end
+
+function get_param (insert, label)
+	local ok = false
+	return ARDOUR.LuaAPI.get_plugin_insert_param (insert, control_of (insert, label), ok)
+end
+
+create_session (dir .. "/session", name, rate)
+assert (Session, "no session")
+print ("orvex-rate: " .. Session:nominal_sample_rate ())
+local info = ARDOUR.LuaAPI.new_plugin_info ("Orvex V3", ARDOUR.PluginType.VST3)
+assert (not info:isnil (), "Ardour does not know the VST3 plug-in Orvex V3")
+local routes = Session:new_midi_track (
+	ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1), ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
+	true, info, nil, nil, 1, "Orvex", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+local track = routes:front ():to_track ()
+local insert = instrument_of (track)
+
+if mode == "render" then
+	-- A steady pitch: the default patch's delayed vibrato off.
+	set_param (insert, "DEPTH_VIBRATO", 0)
+	local note = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Held Note")
+	assert (not note:isnil (), "the held-note script is not installed")
+	assert (track:add_processor_by_index (note, 0, nil, true) == 0, "cannot add the held-note script")
+	sleep (0.5)
+	-- Offline bounces hand the plug-in long blocks.
+	local region = track:bounce_range (0, 2 * rate, ARDOUR.InterThreadInfo (), track:main_outs (), false, "orvex-bounce")
+	assert (not region:isnil (), "the bounce gave no region")
+	print ("orvex-bounce: " .. region:source (0):to_filesource ():path ())
+	local export = Session:simple_export ()
+	assert (export:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348"), "no WAV export preset")
+	export:set_folder (dir)
+	export:set_name ("orvex-master")
+	export:set_range (0, 2 * rate)
+	assert (export:check_outputs (), "the master bus has no outputs")
+	assert (export:run_export (), "the export failed")
+	print ("orvex-export: " .. dir .. "/orvex-master.wav")
+elseif mode == "state" then
+	local values = {}
+	for label, fraction in pairs ({ VOLUME_GENERAL = 0.25, TUNE_GENERAL = 0.625, DEPTH_VIBRATO = 0.125 }) do
+		values[label] = value_at (insert, label, fraction)
+		set_param (insert, label, values[label])
+	end
+	sleep (0.5)
+	Session:save_state ("", false, false, false, false, false)
+	routes = nil
+	track = nil
+	insert = nil
+	close_session ()
+	load_session (dir .. "/session", name)
+	assert (Session, "the saved session did not open")
+	local reopened = instrument_of (Session:route_by_name ("Orvex"):to_track ())
+	for label, value in pairs (values) do
+		print (string.format ("orvex-param: %s set %.6f read %.6f", label, value, get_param (reopened, label)))
+	end
+else
+	error ("unknown mode " .. mode)
+end
+print ("orvex-done")
