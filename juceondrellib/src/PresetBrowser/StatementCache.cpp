@@ -40,24 +40,33 @@ void StatementCache::Give(sqlite3* connection, const std::string& sql, sqlite3_s
 
 void StatementCache::Clear(sqlite3* connection)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    const auto perConnection = mStatements.find(connection);
-    if (perConnection == mStatements.end())
-        return;
-    for (const auto& [sql, statement] : perConnection->second)
+    // Finalizing takes the connection's lock, which a running statement holds
+    // while it asks this cache: never finalize under the cache's own lock.
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto perConnection = mStatements.find(connection);
+        if (perConnection == mStatements.end())
+            return;
+        statements.swap(perConnection->second);
+        mCount -= statements.size();
+        mStatements.erase(perConnection);
+    }
+    for (const auto& [sql, statement] : statements)
         mSqlite.finalize(statement);
-    mCount -= perConnection->second.size();
-    mStatements.erase(perConnection);
 }
 
 void StatementCache::ClearAll()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (const auto& [connection, statements] : mStatements)
+    std::unordered_map<sqlite3*, std::unordered_map<std::string, sqlite3_stmt*>> all;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        all.swap(mStatements);
+        mCount = 0;
+    }
+    for (const auto& [connection, statements] : all)
         for (const auto& [sql, statement] : statements)
             mSqlite.finalize(statement);
-    mStatements.clear();
-    mCount = 0;
 }
 
 } // namespace Ondrel::JuceOndrelLib
