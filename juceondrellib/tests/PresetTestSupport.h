@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -31,7 +32,11 @@ public:
     {
         CSingleton<CLog>::GetInstance()->SetOutput(nullptr);
         CSingleton<CLog>::DestroyInstance();
-        testing::internal::GetCapturedStdout();
+        // The console copy is shown only when the test failed: the failure
+        // messages were captured with it.
+        const std::string console = testing::internal::GetCapturedStdout();
+        if (testing::Test::HasFailure())
+            std::cout << console;
     }
     void Write(const std::string& line) override
     {

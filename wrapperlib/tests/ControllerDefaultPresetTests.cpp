@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string PresetFolderRead(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 struct PresetFile {
     std::string path; // relative to the presets folder, or "<stored>" for the stored default
     std::string name; // the record's name; empty: a file that is no preset
@@ -184,4 +190,39 @@ TEST(ControllerStartUpWiring, PartActivityWithoutItsParameterTouchesNothing)
     controller.Get().SetSlotActive(2, 5);
     EXPECT_FLOAT_EQ(controller.Get().GetParamNormalizedValue(0), first);
     EXPECT_FALSE(log.Contains("set param SlotActive"));
+}
+
+// Records saved by older versions are upgraded before they are applied: the
+// default preset and the host state alike; a record the upgrade cannot handle
+// is applied as read and the plug-in keeps running.
+TEST_F(ControllerDefaultPreset, DefaultPresetAndHostStateAreUpgraded)
+{
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("preset", CLog::kDebug);
+    Prepare({"", {}, {{"<stored>", "Stored"}}, "", "Stored"});
+    PresetData old = PresetArchive::Read(PresetFolderRead(mStored));
+    old.id.category = "Lead";
+    old.id.type.clear();
+    old.id.tags = {"Short"};
+    std::ofstream(mStored, std::ios::binary) << PresetArchive::Write(old);
+    ASSERT_TRUE(mController.Get().InitDefaultPreset(""));
+    EXPECT_EQ(mController.Get().GetDefaultPreset().id.type, "Lead");
+    EXPECT_EQ(mController.Get().GetDefaultPreset().id.subtype, "Plucked Lead");
+    fs::remove(mStored);
+
+    PresetData state = PresetArchive::Read(mController.Save());
+    state.id.category = "Bass";
+    state.id.type.clear();
+    state.id.tags = {"Dark"};
+    ASSERT_EQ(mController.Restore(PresetArchive::Write(state)), Steinberg::kResultOk);
+    const PresetData& current = mController.Get().GetPresetManager()->GetCurrentPreset();
+    EXPECT_EQ(current.id.type, "Bass");
+    EXPECT_EQ(current.id.subtype, "Sub Bass");
+
+    // A record of an instrument whose rule cannot read it (no "Algorithm").
+    state.id.instrumentId = 25;
+    state.id.name = "Unreadable";
+    ASSERT_EQ(mController.Restore(PresetArchive::Write(state)), Steinberg::kResultOk);
+    EXPECT_TRUE(mLog.Contains("Could not upgrade preset p : Unreadable"));
+    EXPECT_EQ(mController.Get().GetPresetManager()->GetCurrentPreset().id.name, "Unreadable");
+    EXPECT_FALSE(mController.Save().empty());
 }

@@ -27,10 +27,17 @@ std::string Quoted(const std::string& path)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         throw std::runtime_error("input stream error");
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        throw std::runtime_error("input stream error");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(bytes.data(), size))
+        throw std::runtime_error("input stream error");
+    return bytes;
 }
 
 // Writes the record's archive through the atomic writer. With `verify` the

@@ -63,9 +63,10 @@ void SetPartFields(PresetDataId& id, unsigned part, int32_t instrument, int32_t 
     }
 }
 
-void StampHostVersion(PresetDataId& id)
+void StampHostVersion(PresetDataId& id, const char* operation)
 {
-    OLOG("preset", CLog::kError, "VERSION_STRING not defined !");
+    CSingleton<CLog>::GetInstance()->LogArgs(
+        "preset", CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, operation}, "VERSION_STRING not defined !");
     id.instrumentVersion = std::to_string(InstrumentCatalogue::GetVersion(InstrumentCatalogue::kPolyvaneId));
 }
 
@@ -74,15 +75,18 @@ void LogInfo(const PresetDataId& id, const std::string& message)
     CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, message, id.ToLogString());
 }
 
-// The checks shared by the operations that create or replace a part.
-bool IsHostPartNumber(const PresetDataId& id, unsigned part)
+// The checks shared by the operations that create or replace a part; the
+// refusal names the operation.
+bool IsHostPartNumber(const PresetDataId& id, unsigned part, const char* operation)
 {
     if (part == 0) {
         LogInfo(id, "Cannot load a preset on slot 0 ");
         return false;
     }
     if (part > kHostParts) {
-        OLOG("preset", CLog::kError, "Cannot convert on slot bigger than 2 (polyvane slots nb)", id.ToLogString());
+        CSingleton<CLog>::GetInstance()->LogArgs(
+            "preset", CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, operation},
+            "Cannot convert on slot bigger than 2 (polyvane slots nb)", id.ToLogString());
         return false;
     }
     return true;
@@ -92,7 +96,7 @@ bool IsHostPartNumber(const PresetDataId& id, unsigned part)
 
 bool PresetData::ConvertPresetToPolyvaneSlot(unsigned part, int mode)
 {
-    if (!IsHostPartNumber(id, part))
+    if (!IsHostPartNumber(id, part, "ConvertPresetToPolyvaneSlot"))
         return false;
     const PresetDataId single = id;
     std::vector<PresetDataId> children = std::move(slots);
@@ -103,7 +107,7 @@ bool PresetData::ConvertPresetToPolyvaneSlot(unsigned part, int mode)
     SetPartFields(id, part, single.instrumentId, single.variation, single.instrumentVersion);
     id.instrumentId = kPolyvaneInstrumentId;
     id.mode = mode;
-    StampHostVersion(id);
+    StampHostVersion(id, "ConvertPresetToPolyvaneSlot");
 
     const std::string prefix = HostPartPrefix(part);
     Rekey(parameters, [&](const std::string& key, float value) {
@@ -179,7 +183,7 @@ bool PresetData::ConvertPolyvaneSlotToPluginSingle(unsigned part, bool keepOwnNa
 
 bool PresetData::ReplacePolyvaneSlotWithPluginSingle(const PresetData& single, unsigned part)
 {
-    if (!IsHostPartNumber(id, part))
+    if (!IsHostPartNumber(id, part, "ReplacePolyvaneSlotWithPluginSingle"))
         return false;
     if (id.instrumentId != kPolyvaneInstrumentId) {
         OLOG("preset", CLog::kError, "Cannot replace a slot in a preset that is not an polyvane preset.",
@@ -204,7 +208,7 @@ bool PresetData::ReplacePolyvaneSlotWithPluginSingle(const PresetData& single, u
     slots[part - 1] = single.id;
     slotGroups[part - 1] = single.slots;
     SetPartFields(id, part, single.id.instrumentId, single.id.variation, single.id.instrumentVersion);
-    StampHostVersion(id);
+    StampHostVersion(id, "ReplacePolyvaneSlotWithPluginSingle");
 
     const std::string prefix = HostPartPrefix(part);
     std::vector<std::string> floatKeys;
