@@ -9,22 +9,6 @@
 namespace Ondrel::MacroDestinations {
 namespace {
 
-std::optional<uint32_t> StoredId(const std::string& bytes)
-{
-    if (bytes.size() < sizeof(uint32_t))
-        return std::nullopt;
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data(), sizeof value);
-    return value;
-}
-
-std::string IdBytes(uint32_t value)
-{
-    std::string bytes(sizeof value, '\0');
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return bytes;
-}
-
 // Calls change(id) for every mapping entry of the macro that holds a
 // destination, storing what it answers.
 template <typename Change>
@@ -34,7 +18,7 @@ void ForEachDestination(PresetData& record, const std::string& prefix, const std
         const auto entry = record.textParameters.find(MappingKey(prefix, macro, k));
         if (entry == record.textParameters.end())
             continue;
-        const std::optional<uint32_t> stored = StoredId(entry->second);
+        const std::optional<uint32_t> stored = ReadId(entry->second);
         if (!stored || *stored == kNoDestination)
             continue;
         if (const std::optional<uint32_t> changed = change(*stored))
@@ -47,6 +31,22 @@ void ForEachDestination(PresetData& record, const std::string& prefix, const std
 std::string MappingKey(const std::string& prefix, const std::string& macro, int k)
 {
     return prefix + macro + "_Mapped" + std::to_string(k);
+}
+
+std::optional<uint32_t> ReadId(const std::string& bytes)
+{
+    if (bytes.size() < sizeof(uint32_t))
+        return std::nullopt;
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    return value;
+}
+
+std::string IdBytes(uint32_t id)
+{
+    std::string bytes(sizeof id, '\0');
+    std::memcpy(bytes.data(), &id, sizeof id);
+    return bytes;
 }
 
 void Remap(PresetData& record, const std::string& prefix, const std::string& macro, const std::vector<uint32_t>& oldIds,

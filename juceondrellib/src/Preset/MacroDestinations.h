@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ constexpr uint32_t kNoDestination = 0xFFFFFFFFU;
 constexpr int kMappingsPerMacro = 36;
 
 std::string MappingKey(const std::string& prefix, const std::string& macro, int k);
+
+// The id held by the first four bytes of a mapping value (native
+// little-endian order); none when the value is shorter.
+std::optional<uint32_t> ReadId(const std::string& bytes);
+// The four bytes of an id.
+std::string IdBytes(uint32_t id);
 
 // An entry holding one of `oldIds` (with bit 31 set) becomes newBase plus
 // its distance from the first listed id, with bit 31 set.

@@ -86,6 +86,22 @@ bool SaveArchive(const std::string& path, PresetData& record, bool verify)
     return true;
 }
 
+// Runs a reader; any error it throws is logged as an invalid preset and
+// answers false.
+template <typename Read>
+bool GuardedRead(const std::string& path, Read&& read)
+{
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path),
+             " with error : ", error.what());
+    } catch (...) {
+        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path));
+    }
+    return false;
+}
+
 void LogMissingSlot(int slot, size_t count)
 {
     OLOG("preset", CLog::kInfo, "Cannot get instrument on slot ", slot, " - only ", count, " slots availables");
@@ -156,7 +172,7 @@ PresetData& PresetData::ReadFromStream(PresetData& record, std::istream& stream)
 
 bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, unsigned flags)
 {
-    try {
+    return GuardedRead(path, [&] {
         std::ifstream file(PresetFolders::ResolveReadPath(path), std::ios::binary);
         if (!file) {
             OLOG("preset", CLog::kError, "Could not read preset. File not found: ", Quoted(path));
@@ -175,18 +191,12 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, uns
         OLOG("preset", CLog::kInfo, "+ preset ", record.id.name, " in bank ", record.id.bank, " from file ",
              Quoted(path));
         return true;
-    } catch (const std::exception& error) {
-        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path),
-             " with error : ", error.what());
-    } catch (...) {
-        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path));
-    }
-    return false;
+    });
 }
 
 bool PresetData::ReadPresetId(const std::string& path, PresetDataId& identity, unsigned flags)
 {
-    try {
+    return GuardedRead(path, [&] {
         identity = PresetArchive::ReadIdentity(ReadWholeFile(PresetFolders::ResolveReadPath(path)));
         if ((flags & kCheckFileSystem) != 0)
             CheckPresetDataAgainstFileSystem(path, identity);
@@ -195,13 +205,7 @@ bool PresetData::ReadPresetId(const std::string& path, PresetDataId& identity, u
         if ((flags & kUpgrade) != 0)
             identity.UpgradeClassification();
         return true;
-    } catch (const std::exception& error) {
-        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path),
-             " with error : ", error.what());
-    } catch (...) {
-        OLOG("preset", CLog::kError, "Invalid preset : could not read data ", Quoted(path));
-    }
-    return false;
+    });
 }
 
 void PresetData::CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& identity)

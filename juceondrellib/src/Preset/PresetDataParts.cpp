@@ -1,10 +1,10 @@
 // Single presets in and out of the parts of a multi-part host record.
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/MacroDestinations.h"
 #include "Preset/PresetData.h"
 
 namespace Ondrel {
@@ -25,18 +25,15 @@ bool StartsWith(std::string_view key, std::string_view prefix)
     return key.size() >= prefix.size() && key.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Hardware mappings hold a signed id in the layout of macro mappings.
 int32_t MappingValue(const std::string& bytes)
 {
-    int32_t value = 0;
-    std::memcpy(&value, bytes.data(), sizeof value);
-    return value;
+    return static_cast<int32_t>(MacroDestinations::ReadId(bytes).value_or(0));
 }
 
 std::string MappingBytes(int32_t value)
 {
-    std::string bytes(sizeof value, '\0');
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return bytes;
+    return MacroDestinations::IdBytes(static_cast<uint32_t>(value));
 }
 
 // Rebuilds a map: each entry becomes what `change` answers, or goes.

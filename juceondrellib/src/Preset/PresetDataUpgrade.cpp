@@ -2,7 +2,6 @@
 // identities and the per-part migration rules, in their fixed order.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "CLog.h"
@@ -347,15 +346,12 @@ void UserPresetRules(Part& part)
     if (rule == std::end(rules) || !AtMost(id.instrumentVersion, rule->hostAtMost))
         return;
     for (auto& [key, value] : part.record.textParameters) {
-        if (key.rfind("__Mapped__", 0) != 0 || value.size() < sizeof(uint32_t))
+        if (key.rfind("__Mapped__", 0) != 0)
             continue;
-        uint32_t stored = 0;
-        std::memcpy(&stored, value.data(), sizeof stored);
-        if (stored < rule->low || stored > rule->high)
+        const std::optional<uint32_t> stored = MacroDestinations::ReadId(value);
+        if (!stored || *stored < rule->low || *stored > rule->high)
             continue;
-        const uint32_t remapped = (stored - rule->low) | MacroDestinations::kInternalBit;
-        value.assign(sizeof remapped, '\0');
-        std::memcpy(value.data(), &remapped, sizeof remapped);
+        value = MacroDestinations::IdBytes((*stored - rule->low) | MacroDestinations::kInternalBit);
     }
 }
 
