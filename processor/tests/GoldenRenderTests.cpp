@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -243,6 +244,7 @@ TEST_P(GoldenRenders, MatchWithinTheTolerance)
     if (kept.hash == now.hash)
         return; // bit-identical
     RecordProperty("bit_identical", "no");
+    std::printf("%s: not bit-identical to its golden; checking the tolerance\n", c.name);
     // The sum of a block moves by at most its length times the tolerance,
     // its RMS by at most the tolerance; both also carry float32 rounding.
     const double sumBound = static_cast<double>(kBlockLength) * kTolerance;

@@ -121,12 +121,16 @@ void MixFm(Oscillator& osc, int64_t l)
     osc.mixStatic = allStatic ? 1 : 0;
     const int64_t first = allStatic ? 0 : -kHistoryLength;
     const int64_t last = allStatic ? 1 : osc.blockLength;
-    for (int64_t i = first; i < last; ++i) {
-        float sum = 0.0f;
-        for (int64_t k = 0; k < Oscillator::kFmInputs; ++k)
-            if (sources[k] != nullptr)
-                sum += osc.fmAmounts[k] * sources[k]->samples[i];
-        mix[i] = sum;
+    // Input by input, each sample summed in input order as one running sum
+    // from 0 would be: the same values, in loops the compiler can widen.
+    std::fill(mix + first, mix + last, 0.0f);
+    for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
+        if (sources[k] == nullptr)
+            continue;
+        const float amount = osc.fmAmounts[k];
+        const float* x = sources[k]->samples;
+        for (int64_t i = first; i < last; ++i)
+            mix[i] += amount * x[i];
     }
 }
 
@@ -353,10 +357,17 @@ void RenderChunk(Oscillator& osc, int64_t l)
         : 0.0f;
     Oscillator::RecomputeVoice(osc, l);
 
+    // Once the width has settled within a chunk its step changes nothing
+    // more (its target is fixed for the chunk), so only the frequency steps on.
     bool changing = true;
+    bool widthSettled = false;
     while (osc.chunkCounter < osc.blockLength) {
-        if (changing)
-            changing = Oscillator::StepControls(osc, l);
+        if (changing) {
+            if (!widthSettled)
+                widthSettled = Oscillator::StepWidth(osc, l);
+            Oscillator::StepFrequency(osc, l);
+            changing = !widthSettled || osc.mixStatic == 0;
+        }
         if (osc.phaseUsed != 0) {
             EdgeLogic(osc, l);
             const int64_t r = osc.current & Oscillator::kRingMask;
@@ -484,20 +495,6 @@ void RenderVoice(Oscillator& osc, int64_t l)
 }
 
 } // namespace
-
-float Oscillator::ExponentialFactor(const LookupTable& table, float m)
-{
-    if (!(m > table.minimum))
-        return table.entries[0];
-    if (m >= table.maximum)
-        return table.entries[table.countMinusOne];
-    const float y = table.scale * m + table.offset;
-    const int64_t i = static_cast<int64_t>(y);
-    // The top interval has no entry i + 1 to read in every table: hold the last.
-    if (i >= table.countMinusOne)
-        return table.entries[table.countMinusOne];
-    return table.entries[i] + (y - static_cast<float>(i)) * (table.entries[i + 1] - table.entries[i]);
-}
 
 int Oscillator::Init(Oscillator& osc, const OscillatorControl& control, int64_t sampleRate, int64_t number)
 {
@@ -757,6 +754,13 @@ void Oscillator::Free(Oscillator& osc)
 
 bool Oscillator::StepControls(Oscillator& osc, int64_t l)
 {
+    const bool settled = StepWidth(osc, l);
+    StepFrequency(osc, l);
+    return !settled || osc.mixStatic == 0;
+}
+
+bool Oscillator::StepWidth(Oscillator& osc, int64_t l)
+{
     const float widthTarget = std::clamp(osc.pwmOffset + osc.baseWidth[l], 0.0f, kMaximumWidth);
     bool settled = false;
     float smoothed = osc.smoothedWidth[l] + (widthTarget - osc.smoothedWidth[l]) * osc.smoothing10;
@@ -765,7 +769,11 @@ bool Oscillator::StepControls(Oscillator& osc, int64_t l)
         settled = true;
     }
     osc.smoothedWidth[l] = smoothed;
+    return settled;
+}
 
+void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
+{
     float f = osc.baseFrequency[l] * osc.driftFactor[l];
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const float m = osc.mixStatic != 0
@@ -793,7 +801,6 @@ bool Oscillator::StepControls(Oscillator& osc, int64_t l)
             RecomputeVoice(osc, l);
         }
     }
-    return !settled || osc.mixStatic == 0;
 }
 
 void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)

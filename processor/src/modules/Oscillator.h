@@ -184,10 +184,29 @@ struct Oscillator {
     static void Silence(Oscillator& osc);
     static void Free(Oscillator& osc);
 
+    // One sample of the control glides: the width (true once it has settled)
+    // and the frequency; StepControls runs both and tells whether they still move.
     static bool StepControls(Oscillator& osc, int64_t voice);
+    static bool StepWidth(Oscillator& osc, int64_t voice);
+    static void StepFrequency(Oscillator& osc, int64_t voice);
     static void RecomputeVoice(Oscillator& osc, int64_t voice);
     // 2^(4m) from the exponential table, clamped at both ends.
     static float ExponentialFactor(const LookupTable& table, float m);
 };
+
+// Inline: read for every sample of a modulated oscillator.
+inline float Oscillator::ExponentialFactor(const LookupTable& table, float m)
+{
+    if (!(m > table.minimum))
+        return table.entries[0];
+    if (m >= table.maximum)
+        return table.entries[table.countMinusOne];
+    const float y = table.scale * m + table.offset;
+    const int64_t i = static_cast<int64_t>(y);
+    // The top interval has no entry i + 1 to read in every table: hold the last.
+    if (i >= table.countMinusOne)
+        return table.entries[table.countMinusOne];
+    return table.entries[i] + (y - static_cast<float>(i)) * (table.entries[i + 1] - table.entries[i]);
+}
 
 } // namespace Ondrel::Processor

@@ -20,10 +20,17 @@ void AddModulation(float* gain, const float* x, float amount, bool exponential, 
         return;
     }
     float s = state;
+    // A held input (an envelope at rest or sustaining) repeats its value: the
+    // power of two is taken again only when the input moves.
+    float lastInput = x[0];
+    float target = 0.0f;
     for (int64_t j = 0; j < n; ++j) {
-        double exponent = static_cast<double>(x[j]) * amount * Vca::kExpScale - Vca::kExpScale;
-        exponent = std::clamp(exponent, -Vca::kExpLimit, Vca::kExpLimit);
-        const float target = static_cast<float>(std::exp2(exponent));
+        if (j == 0 || !(x[j] == lastInput)) {
+            lastInput = x[j];
+            double exponent = static_cast<double>(x[j]) * amount * Vca::kExpScale - Vca::kExpScale;
+            exponent = std::clamp(exponent, -Vca::kExpLimit, Vca::kExpLimit);
+            target = static_cast<float>(std::exp2(exponent));
+        }
         s += (target - s) * smoothing;
         gain[j] = first ? s : gain[j] + s;
     }
