@@ -7,6 +7,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -68,6 +69,20 @@ const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view nam
     return GetAttribute(fullName, node, style);
 }
 
+bool HasAttributeStartingWith(std::string_view prefix, const rapidxml::xml_node<char>* node,
+                              const rapidxml::xml_node<char>* style)
+{
+    for (const rapidxml::xml_node<char>* n : {node, style}) {
+        if (n == nullptr)
+            continue;
+        for (const auto* a = n->first_attribute(); a != nullptr; a = a->next_attribute())
+            if (std::string_view(a->name(), a->name_size()).substr(0, prefix.size()) == prefix &&
+                a->name_size() >= prefix.size())
+                return true;
+    }
+    return false;
+}
+
 float GetFloatAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
                         const rapidxml::xml_node<char>* style, const NumericConstants& constants, float defaultValue,
                         float maximum)
@@ -85,6 +100,25 @@ std::optional<float> GetOptionalFloatAttribute(const std::string& name, const st
     if (attribute == nullptr)
         return std::nullopt;
     return EvaluateWithMax(ValueOf(attribute), name, constants, std::numeric_limits<float>::max());
+}
+
+std::optional<long long> GetOptionalIntAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                                                 const rapidxml::xml_node<char>* style,
+                                                 const NumericConstants& constants, long long maximum)
+{
+    const auto* attribute = GetAttribute(name, node, style);
+    if (attribute == nullptr)
+        return std::nullopt;
+    const double value = std::trunc(ArithmeticExpression(ValueOf(attribute)).Evaluate(constants));
+    if (std::isnan(value) || value > static_cast<double>(maximum))
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        throw Ondrel::CException("attribute " + name + " too big: " + text + " (max " + std::to_string(maximum) + ")",
+                                 __FILE__, __LINE__);
+    }
+    // Below the range of long long it is limited rather than undefined.
+    return value < -9.2e18 ? std::numeric_limits<long long>::min() : static_cast<long long>(value);
 }
 
 bool ResolveConstantReference(std::string_view value, std::string_view attributeName, std::string_view nodeName,

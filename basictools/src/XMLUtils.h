@@ -29,6 +29,10 @@ const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view nam
                                                             const rapidxml::xml_node<char>* node,
                                                             const rapidxml::xml_node<char>* style);
 
+// Whether node, or style when given, has an attribute whose name starts with prefix.
+bool HasAttributeStartingWith(std::string_view prefix, const rapidxml::xml_node<char>* node,
+                              const rapidxml::xml_node<char>* style);
+
 // A numeric attribute (an arithmetic expression over the constants) as a
 // float: defaultValue when absent; a value above maximum throws
 // "attribute <name> too big: <value> (max <maximum>)".
@@ -42,6 +46,12 @@ std::optional<float> GetOptionalFloatAttribute(const std::string& name, const st
                                                const rapidxml::xml_node<char>* node,
                                                const rapidxml::xml_node<char>* style,
                                                const NumericConstants& constants);
+
+// name (node, else style) as an integer: the expression's value truncated
+// toward zero; unset when absent; above maximum it throws the "too big" message.
+std::optional<long long> GetOptionalIntAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                                                 const rapidxml::xml_node<char>* style,
+                                                 const NumericConstants& constants, long long maximum);
 
 // A boolean attribute value: a whole "${NAME}" naming a numeric constant is
 // first replaced by the constant rounded to an integer; then only "0",

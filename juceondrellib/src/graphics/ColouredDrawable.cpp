@@ -49,6 +49,11 @@ Gradient& ColouredDrawable::GetGradientForWriting()
     return *mGradient;
 }
 
+void ColouredDrawable::SetGradient(const Gradient& gradient)
+{
+    StoreAttribute(mGradient, gradient);
+}
+
 bool ColouredDrawable::PaintsOnlyTransparent() const
 {
     if (IsGradientOn())

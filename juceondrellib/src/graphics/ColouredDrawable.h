@@ -24,6 +24,9 @@ public:
     // This part's own gradient, first made as a copy of the resolved one when
     // it has none, so an edit keeps the inherited fields.
     Gradient& GetGradientForWriting();
+    // Gives this part a gradient of its own, with the setter rule.
+    void SetGradient(const Gradient& gradient);
+    bool HasOwnGradient() const { return mGradient.has_value(); }
 
     // Whether painting would put any colour down.
     bool PaintsOnlyTransparent() const;
