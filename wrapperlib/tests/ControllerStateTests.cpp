@@ -358,3 +358,32 @@ TEST_F(ControllerState, ASavedStateAwaitingItsMessageIsWhatGetStateWrites)
     EXPECT_FLOAT_EQ(static_cast<float>(mController.Get().getParamNormalized(id)), 0.25f);
     EXPECT_EQ(mController.Save(), restoredState);
 }
+
+namespace {
+
+std::string ModifiedEntry(const std::string& state)
+{
+    const PresetData record = PresetArchive::Read(state);
+    const auto found = record.textParameters.find("__STATE__RESERVED__MODIFIED");
+    return found == record.textParameters.end() ? std::string("absent") : found->second;
+}
+
+} // namespace
+
+// A user's change marks the current preset modified; a restored state, whose
+// values are no user edits, leaves the mark as the state had it.
+TEST(ControllerModifiedMark, SetByAChangeNotByARestore)
+{
+    InstrumentContentsCopy contents;
+    StateTestController controller;
+    ASSERT_TRUE(controller.Start());
+    const auto ids = StateTestController::SavedHostParams(1);
+    ASSERT_EQ(ids.size(), 1u);
+    const std::string clean = controller.Save();
+    EXPECT_EQ(ModifiedEntry(clean), "0");
+    const float value = static_cast<float>(controller.Get().getParamNormalized(ids[0]));
+    controller.Set(ids[0], value < 0.5f ? value + 0.25f : value - 0.25f);
+    EXPECT_EQ(ModifiedEntry(controller.Save()), "1");
+    ASSERT_EQ(controller.Restore(clean), kResultOk);
+    EXPECT_EQ(ModifiedEntry(controller.Save()), "0");
+}

@@ -564,6 +564,9 @@ private:
     // Kind and size of a value against its descriptor (logged when refused).
     bool ValidateParamValue(const ParamValue& value, const ParameterDescriptor& descriptor) const;
     bool ShouldForward(int32_t sourceTag, uint32_t id, const ParameterDescriptor& descriptor) const;
+    // Step 8 of the setter: the current preset is marked modified by a user's change.
+    void MarkPresetModifiedByChange(int32_t sourceTag, const ParamInterface& parameter, const ParamValue& value,
+                                    const ParameterDescriptor& descriptor, uint32_t slot);
     void ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value);
     // A GUI change of the MIDI channel switches off what sounds.
     void ApplyMidiChannelChange(uint32_t id);
@@ -616,6 +619,8 @@ private:
     ControllerHostState& HostStateData();
     // The stored host state while the state message has not applied it yet.
     std::optional<PresetData> PendingHostState();
+    // Termination: the stored record goes (nothing is pending any more).
+    void ResetHostStateRecord();
     // Start-up steps of the preset side.
     void CreatePresetManager();
     void ConfigurePresetBrowser();

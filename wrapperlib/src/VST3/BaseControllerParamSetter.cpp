@@ -7,6 +7,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
+#include "Preset/PresetManager.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 
@@ -175,8 +176,9 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
 
     if (mHostCategory == kHostCategoryProTools && sourceTag == kSourceEngine
         && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0) {
-        // TEMPORARY: the program change is handed to the MIDI mapping's
-        // program-change handling once it exists; the value is not stored.
+        // This host's program changes come back from the engine: they select a
+        // preset, the value itself is not stored.
+        HandleProgramChange(id, GetGlobalInputMidiChannel(), value.IsFloat() ? value.GetFloat() : 0.0f);
         return true;
     }
 
@@ -185,7 +187,7 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
         mParamIdAutomation = id;
     }
 
-    // TEMPORARY: marking the current preset modified needs the preset manager.
+    MarkPresetModifiedByChange(sourceTag, *parameter, value, descriptor, slot);
 
     if (sourceTag == kSourceDisplayOnly) {
         parameter->NotifyListeners(value, static_cast<uint32_t>(sourceTag));
@@ -205,6 +207,25 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
 
     ForwardParamValue(sourceTag, id, *parameter, descriptor, slot);
     return true;
+}
+
+void BaseController::MarkPresetModifiedByChange(int32_t sourceTag, const ParamInterface& parameter,
+                                                const ParamValue& value, const ParameterDescriptor& descriptor,
+                                                uint32_t slot)
+{
+    if (!mPresetManager || sourceTag == kSourceStoreOnly || sourceTag == kSourceLockedRestore
+        || sourceTag == kSourcePropagation)
+        return;
+    if (sourceTag == kSourceEngine && !descriptor.mUpdatePresetChangeFromEngine)
+        return;
+    if ((descriptor.mFlags & kNeverMarksModified) != 0 || (descriptor.mFlags & kPresetRoleBits) == 0)
+        return;
+    // Loading a preset or a state, binding an engine or building a part's GUI is no edit.
+    if (IsBusy())
+        return;
+    if (sourceTag != kSourceHost && parameter.GetValue() == value)
+        return;
+    mPresetManager->MarkCurrentPresetModified(static_cast<int>(slot));
 }
 
 void BaseController::ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value)

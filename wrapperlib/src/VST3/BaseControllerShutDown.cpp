@@ -57,7 +57,8 @@ void BaseController::TearDown()
     }
     ControllerLog().LogArgs("exit", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "terminate", "] ");
     TearDownHostFacing();
-    // 18: TEMPORARY: the stored host-state record arrives with the host state.
+    // 18: a later initialize starts without the last host state.
+    ResetHostStateRecord();
     LeaveLiveInstances();
 }
 

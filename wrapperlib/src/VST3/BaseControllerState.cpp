@@ -139,6 +139,15 @@ std::optional<PresetData> BaseController::PendingHostState()
     return mHostState->hostStateRecord;
 }
 
+void BaseController::ResetHostStateRecord()
+{
+    if (!mHostState)
+        return;
+    std::lock_guard<std::mutex> lock(mHostState->hostStateMutex);
+    mHostState->hostStateRecord = PresetData();
+    mHostState->appliedGeneration = mHostState->storedGeneration;
+}
+
 ControllerHostState& BaseController::HostStateData()
 {
     if (!mHostState)
