@@ -32,7 +32,7 @@ struct Render {
 Render RenderC4(double rate, int block, double seconds)
 {
     const std::filesystem::path wav = std::filesystem::temp_directory_path() /
-                                      ("orvexhost-audio-" + std::to_string(static_cast<int>(rate)) + "-" +
+                                      ("orvexhost-audio-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(rate)) + "-" +
                                        std::to_string(block) + ".wav");
     std::filesystem::remove(wav);
     Render render;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -39,7 +41,7 @@ TEST(TestHost, OpenCreatesAndClosesAnInstance)
 
 TEST(TestHost, RenderWritesAWaveFileAndItsLevels)
 {
-    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "orvexhost-render-test.wav";
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() / ("orvexhost-render-test-" + std::to_string(::getpid()) + ".wav");
     std::filesystem::remove(wav);
     const CommandRun run = Host("render " + kBundle + " --out " + Quoted(wav.string()) +
                          " --rate 44100 --block 100 --seconds 0.5 --notes 60,64,67");
@@ -116,7 +118,7 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
         {"Orvex V3", 9},
         {"plainhost", 0},
     };
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvex-hostkind-test";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("orvex-hostkind-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     for (const Case& c : cases) {
         const std::filesystem::path copy = root / c.relativePath;
@@ -134,7 +136,8 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
 // A copy of the built bundle under a folder of its own, with a logger configuration.
 struct BundleCopy {
     BundleCopy(const char* folderName, const std::string& logConfiguration)
-        : root(std::filesystem::temp_directory_path() / folderName), bundle(root / "Orvex V3.vst3"),
+        : root(std::filesystem::temp_directory_path() / (std::string(folderName) + "-" + std::to_string(::getpid()))),
+          bundle(root / "Orvex V3.vst3"),
           resources(bundle / "Contents" / "Resources")
     {
         std::filesystem::remove_all(root);
@@ -249,7 +252,7 @@ TEST(ForeignHost, ArdourScannerIndexesTheBundle)
 #ifdef ORVEX_SANITIZED_BUILD
     GTEST_SKIP() << "a sanitized module does not load into Ardour's scanner";
 #endif
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "orvex-ardour-scan-test";
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("orvex-ardour-scan-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     const CommandRun run = Execute("HOME=" + Quoted(home.string()) + " LD_LIBRARY_PATH=/usr/lib/ardour7 " +
