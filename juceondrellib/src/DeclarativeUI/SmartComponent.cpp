@@ -1,0 +1,587 @@
+#include "DeclarativeUI/SmartComponent.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/OndrelContext.h"
+#include "graphics/ALookAndFeel.h"
+#include "graphics/ComponentFXStack.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+namespace {
+// A layout product rounded as the layout rounds: add one half, truncate.
+int RoundForLayout(double value)
+{
+    return static_cast<int>(value + 0.5);
+}
+} // namespace
+
+SmartComponent::SmartComponent(const std::string& name)
+    : juce::Component(juce::String::fromUTF8(name.data(), static_cast<int>(name.size()))),
+      TemporaryComponentDrawable(name),
+      mHoverDrawable(name),
+      mDisableDrawable(name)
+{
+    SetRepaintOnMouseActivity(false);
+    mHoverDrawable.SetParentDrawable(this);
+    mDisableDrawable.SetParentDrawable(this);
+}
+
+SmartComponent::~SmartComponent()
+{
+    NotifyListeners([this](ISmartComponentListener* listener) {
+        listener->onSmartComponentDeleted(this);
+        if (!listener->destroying)
+            listener->watchedComponents.erase(this);
+    });
+    mListeners.clear();
+    if (mLookAndFeel)
+        setLookAndFeel(nullptr);
+    mSignalSlotListener = nullptr;
+
+    for (auto signal = mBuiltInSignals.rbegin(); signal != mBuiltInSignals.rend(); ++signal)
+        signal->reset();
+    RemoveAllSmartChildren();
+    mExtraDrawables.clear();
+    mLookAndFeel.reset();
+}
+
+// --- owned children ----------------------------------------------------------
+
+SmartComponent* SmartComponent::AddSmartChild(std::unique_ptr<SmartComponent> child)
+{
+    if (!child)
+        return nullptr;
+    SmartChildEntry entry;
+    entry.name = child->getName().toStdString();
+    const juce::Rectangle<int> bounds = child->getBounds();
+    if (getWidth() > 0 && getHeight() > 0) {
+        const float invW = 1.0f / static_cast<float>(getWidth());
+        const float invH = 1.0f / static_cast<float>(getHeight());
+        entry.relativeBounds = juce::Rectangle<double>(bounds.getX() * invW, bounds.getY() * invH,
+                                                       bounds.getWidth() * invW, bounds.getHeight() * invH);
+    }
+    entry.unscaledBounds = bounds.toDouble();
+    mLastAddedChildName = entry.name;
+    SmartComponent* added = child.get();
+    entry.child = std::move(child);
+    mSmartChildren.push_back(std::move(entry));
+    return added;
+}
+
+std::unique_ptr<SmartComponent> SmartComponent::ReleaseSmartChildByName(const std::string& name)
+{
+    const auto found = std::find_if(mSmartChildren.begin(), mSmartChildren.end(),
+                                    [&name](const SmartChildEntry& entry) { return entry.name == name; });
+    if (found == mSmartChildren.end())
+        return nullptr;
+    std::unique_ptr<SmartComponent> child = std::move(found->child);
+    mSmartChildren.erase(found);
+    return child;
+}
+
+std::unique_ptr<SmartComponent> SmartComponent::ReleaseSmartChild(SmartComponent* child)
+{
+    const auto found = std::find_if(mSmartChildren.begin(), mSmartChildren.end(),
+                                    [child](const SmartChildEntry& entry) { return entry.child.get() == child; });
+    if (found == mSmartChildren.end())
+        return nullptr;
+    std::unique_ptr<SmartComponent> released = std::move(found->child);
+    mSmartChildren.erase(found);
+    return released;
+}
+
+void SmartComponent::RemoveSmartChild(SmartComponent* child)
+{
+    ReleaseSmartChild(child).reset();
+}
+
+void SmartComponent::RemoveAllSmartChildren()
+{
+    while (!mSmartChildren.empty()) {
+        // Taken out before it is deleted, so the child's destructor sees a consistent parent.
+        std::unique_ptr<SmartComponent> last = std::move(mSmartChildren.back().child);
+        mSmartChildren.pop_back();
+        last.reset();
+    }
+}
+
+std::unique_ptr<SmartComponent> SmartComponent::DetachQuietly(const std::string& name, bool recursive)
+{
+    if (std::unique_ptr<SmartComponent> child = ReleaseSmartChildByName(name)) {
+        removeChildComponent(child.get());
+        return child;
+    }
+    if (recursive) {
+        for (SmartChildEntry& entry : mSmartChildren)
+            if (std::unique_ptr<SmartComponent> child = entry.child->DetachQuietly(name, true))
+                return child;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<SmartComponent> SmartComponent::DetachSmartChild(const std::string& name, bool recursive)
+{
+    std::unique_ptr<SmartComponent> child = DetachQuietly(name, recursive);
+    if (!child)
+        LogChildNotFound(name, recursive);
+    return child;
+}
+
+SmartComponent* SmartComponent::FindChildQuietly(const std::string& name, bool recursive) const
+{
+    for (const SmartChildEntry& entry : mSmartChildren)
+        if (entry.name == name)
+            return entry.child.get();
+    if (recursive) {
+        for (const SmartChildEntry& entry : mSmartChildren)
+            if (SmartComponent* found = entry.child->FindChildQuietly(name, true))
+                return found;
+    }
+    return nullptr;
+}
+
+SmartComponent* SmartComponent::FindChild(const std::string& name, bool recursive) const
+{
+    SmartComponent* found = FindChildQuietly(name, recursive);
+    if (found == nullptr)
+        LogChildNotFound(name, recursive);
+    return found;
+}
+
+void SmartComponent::LogChildNotFound(const std::string& name, bool recursive) const
+{
+    OLOG("gui", CLog::kInfo, "Child ", name, " not found for component ", getName().toStdString(),
+         " - recursive search : ", recursive ? 1 : 0);
+}
+
+SmartComponent* SmartComponent::GetRequiredChild(const std::string& name, bool recursive,
+                                                 std::string_view message) const
+{
+    if (SmartComponent* found = FindChild(name, recursive))
+        return found;
+    throw Ondrel::CException(message.empty() ? "[SmartComponent] Mandatory child " + name + " not found"
+                                             : std::string(message),
+                             __FILE__, __LINE__);
+}
+
+SmartComponent* SmartComponent::GetSmartParent() const
+{
+    for (juce::Component* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        if (auto* smart = dynamic_cast<SmartComponent*>(parent))
+            return smart;
+    return nullptr;
+}
+
+SmartComponent::SmartChildEntry* SmartComponent::FindEntry(const SmartComponent* child)
+{
+    for (SmartChildEntry& entry : mSmartChildren)
+        if (entry.child.get() == child)
+            return &entry;
+    return nullptr;
+}
+
+// --- layout ------------------------------------------------------------------
+
+void SmartComponent::StoreRelativeBoundsInParent()
+{
+    StoreRelativeBounds(getBounds());
+}
+
+void SmartComponent::StoreRelativeBounds(const juce::Rectangle<int>& bounds)
+{
+    SmartComponent* parent = GetSmartParent();
+    if (parent == nullptr)
+        return;
+    SmartChildEntry* entry = parent->FindEntry(this);
+    if (entry == nullptr)
+        return;
+    const auto drawableBounds = parent->GetDrawableBounds();
+    const double w = drawableBounds ? drawableBounds->getWidth() : 1.0;
+    const double h = drawableBounds ? drawableBounds->getHeight() : 1.0;
+    if (w > 0.0 && h > 0.0)
+        entry->relativeBounds = juce::Rectangle<double>(bounds.getX() / w, bounds.getY() / h,
+                                                        bounds.getWidth() / w, bounds.getHeight() / h);
+    else
+        entry->relativeBounds.reset();
+    const double scale = parent->GetScale();
+    entry->unscaledBounds = bounds.toDouble() / (scale != 0.0 ? scale : 1.0);
+}
+
+void SmartComponent::LayoutChildren()
+{
+    const double W = getWidth();
+    const double H = getHeight();
+    for (SmartChildEntry& entry : mSmartChildren) {
+        SmartComponent& child = *entry.child;
+        switch (child.mLayoutMode) {
+        case RelativeToParent:
+            if (entry.relativeBounds) {
+                const juce::Rectangle<double>& r = *entry.relativeBounds;
+                child.setBounds(RoundForLayout(r.getX() * W), RoundForLayout(r.getY() * H),
+                                RoundForLayout(r.getWidth() * W), RoundForLayout(r.getHeight() * H));
+            }
+            break;
+        case ByScale:
+        case ByDesktopScale: {
+            double factor = GetScale();
+            if (child.mLayoutMode == ByDesktopScale) {
+                const OndrelContext* context = GetContext();
+                factor = context ? context->GetDesktopScale() * 0.5 : 0.5;
+            }
+            const juce::Rectangle<double>& u = entry.unscaledBounds;
+            child.setBounds(RoundForLayout(u.getX() * factor), RoundForLayout(u.getY() * factor),
+                            RoundForLayout(u.getWidth() * factor), RoundForLayout(u.getHeight() * factor));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    UpdateDrawableBounds();
+    SetRotation(mRotation);
+    if (mLookAndFeel)
+        mLookAndFeel->SetScale(GetScale());
+    Raise(BuiltInSignal::HeightChanged, getHeight());
+    Raise(BuiltInSignal::WidthChanged, getWidth());
+}
+
+void SmartComponent::UpdateDrawableBounds()
+{
+    const juce::Rectangle<float> local = getLocalBounds().toFloat();
+    SetDrawableBounds(local);
+    for (auto& drawable : mExtraDrawables)
+        drawable->SetDrawableBounds(local);
+}
+
+void SmartComponent::RefreshScaledContent()
+{
+    for (SmartChildEntry& entry : mSmartChildren)
+        entry.child->RefreshScaledContent();
+}
+
+void SmartComponent::SetSize(int w, int h)
+{
+    setBounds(getX(), getY(), w, h);
+}
+
+void SmartComponent::SetHeight(int h)
+{
+    setBounds(getX(), getY(), getWidth(), h);
+}
+
+void SmartComponent::SetWidth(int w)
+{
+    setBounds(getX(), getY(), w, getHeight());
+}
+
+int SmartComponent::GetSpaceBelowOnDisplay() const
+{
+    const juce::Point<int> corner = localPointToGlobal(juce::Point<int>());
+    for (const juce::Displays::Display& display : juce::Desktop::getInstance().getDisplays().displays)
+        if (display.totalArea.contains(corner))
+            return display.userArea.getHeight() - getY();
+    return 2147483647;
+}
+
+float SmartComponent::GetScale() const
+{
+    const OndrelContext* context = GetContext();
+    return context ? context->GetScale() : 1.0f;
+}
+
+juce::Rectangle<int> SmartComponent::GetScaledBounds() const
+{
+    const float scale = GetScale();
+    const juce::Rectangle<float> scaled = getBounds().toFloat() * scale;
+    return scaled.getSmallestIntegerContainer();
+}
+
+void SmartComponent::SetRotation(float degrees)
+{
+    mRotation = degrees;
+    if (mRotation != 0.0f) {
+        const float radians = mRotation * 0.017453294f;
+        setTransform(juce::AffineTransform::rotation(radians, static_cast<float>(getX() + getWidth() / 2),
+                                                     static_cast<float>(getY() + getHeight() / 2)));
+    } else if (isTransformed()) {
+        setTransform(juce::AffineTransform());
+    }
+}
+
+void SmartComponent::SetFitWidthToText(bool on)
+{
+    mFitWidthToText = on;
+    if (on)
+        mFitHeightToText = false;
+}
+
+void SmartComponent::SetFitHeightToText(bool on)
+{
+    mFitHeightToText = on;
+    if (on)
+        mFitWidthToText = false;
+}
+
+void SmartComponent::FitWidthToText()
+{
+    const juce::String padded = " " + juce::String::fromUTF8(GetText().c_str()) + " ";
+    const int width = static_cast<int>(std::ceil(GetTextFont().getStringWidthFloat(padded))) +
+                      2 * mPaddingForFitToText;
+    StoreRelativeBounds(getBounds().withWidth(width));
+    SetWidth(width);
+}
+
+void SmartComponent::FitHeightToText(int extra)
+{
+    const int height = static_cast<int>(std::ceil(GetTextFont().getHeight())) + extra + 2 * mPaddingForFitToText;
+    StoreRelativeBounds(getBounds().withHeight(height));
+    SetHeight(height);
+}
+
+// --- open, close, text, alpha -------------------------------------------------
+
+void SmartComponent::OpenOrClose(int n)
+{
+    if (n >= 1)
+        Open();
+    else
+        Close();
+}
+
+void SmartComponent::CloseOrOpen(int n)
+{
+    if (n >= 1)
+        Close();
+    else
+        Open();
+}
+
+void SmartComponent::SetUrl(const std::string& url)
+{
+    mUrl = url;
+    setMouseCursor(juce::MouseCursor::PointingHandCursor);
+}
+
+void SmartComponent::SetText(std::string_view text)
+{
+    if (text == GetText())
+        return;
+    StoreText(text);
+    if (HasSignal(BuiltInSignal::TextChanged))
+        Raise(BuiltInSignal::TextChanged, GetText());
+    Raise(BuiltInSignal::TextChangedVoid);
+    // TEMPORARY: the stand-in drawable has no multi-line mode, so the height fit never applies.
+    if (mFitWidthToText)
+        FitWidthToText();
+    RepaintPaintBounds();
+}
+
+void SmartComponent::SetAlpha(bool recursive, float alpha)
+{
+    const float clamped = juce::jlimit(0.0f, 255.0f, std::round(alpha * 255.0f));
+    const float stored = clamped / 255.0f;
+    if (stored != getAlpha())
+        setAlpha(stored); // calls alphaChanged
+    if (recursive)
+        for (SmartChildEntry& entry : mSmartChildren)
+            entry.child->SetAlpha(true, alpha);
+}
+
+bool SmartComponent::IsHovered() const
+{
+    return isMouseOver(false) || mForcedHover;
+}
+
+bool SmartComponent::IsDisabledHere() const
+{
+    return !isEnabled();
+}
+
+// --- configuration ------------------------------------------------------------
+
+void SmartComponent::SetExtendedPaintingBounds(const juce::Rectangle<double>& factors)
+{
+    mExtendedPaintingBounds = factors;
+    UpdatePaintClipping();
+}
+
+void SmartComponent::SetFXStack(std::unique_ptr<ComponentFXStack> stack)
+{
+    mFXStack = std::move(stack);
+    UpdatePaintClipping();
+}
+
+void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<ALookAndFeel> lookAndFeel)
+{
+    setLookAndFeel(lookAndFeel.get());
+    mLookAndFeel = std::move(lookAndFeel);
+}
+
+void SmartComponent::AddExtraDrawable(std::unique_ptr<TemporaryComponentDrawable> drawable)
+{
+    drawable->SetDrawableContext(GetContext());
+    drawable->SetDrawableBounds(getLocalBounds().toFloat());
+    mExtraDrawables.push_back(std::move(drawable));
+}
+
+// --- listeners and events -------------------------------------------------------
+
+template <class Call>
+void SmartComponent::NotifyListeners(Call&& call)
+{
+    // Over a copy: a listener may remove itself, or another, while it is told.
+    const std::vector<ISmartComponentListener*> listeners(mListeners.begin(), mListeners.end());
+    for (ISmartComponentListener* listener : listeners)
+        if (mListeners.count(listener) != 0)
+            call(listener);
+}
+
+void SmartComponent::AddListener(ISmartComponentListener* listener)
+{
+    if (listener == nullptr)
+        return;
+    OLOG("gui", CLog::kDebug, "Add Listeners for widget ", getName().toStdString(), " : ", listener->name);
+    listener->watchedComponents.insert(this);
+    mListeners.insert(listener);
+}
+
+void SmartComponent::RemoveListener(ISmartComponentListener* listener)
+{
+    if (mListeners.erase(listener) > 0)
+        OLOG("gui", CLog::kDebug, "Remove Listeners for widget ", getName().toStdString(), " : ", listener->name);
+    if (listener != nullptr && !listener->destroying)
+        listener->watchedComponents.erase(this);
+}
+
+void SmartComponent::SetForcedHover(bool hovered)
+{
+    mForcedHover = hovered;
+    if (mRepaintOnMouseActivity)
+        RepaintPaintBounds();
+}
+
+void SmartComponent::SetRepaintOnMouseActivity(bool on)
+{
+    mRepaintOnMouseActivity = on;
+    setRepaintsOnMouseActivity(on);
+}
+
+void SmartComponent::mouseMove(const juce::MouseEvent& e)
+{
+    if (IsDisabledHere() && !mReactToMouseWhenDisabled)
+        return;
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseMove(this, e); });
+}
+
+void SmartComponent::mouseEnter(const juce::MouseEvent& e)
+{
+    Raise(BuiltInSignal::MouseHover, 1);
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseEnter(this, e); });
+}
+
+void SmartComponent::mouseExit(const juce::MouseEvent& e)
+{
+    Raise(BuiltInSignal::MouseHover, 0);
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseExit(this, e); });
+}
+
+void SmartComponent::mouseDown(const juce::MouseEvent& e)
+{
+    if (HasSignal(BuiltInSignal::MouseDown))
+        Raise(BuiltInSignal::MouseDown, getName().toStdString());
+    Raise(BuiltInSignal::MouseDownVoid);
+    Raise(BuiltInSignal::MouseClick, 1);
+    if (IsDisabledHere() && !mReactToMouseWhenDisabled)
+        return;
+    if (!mUrl.empty())
+        juce::URL(juce::String(mUrl)).launchInDefaultBrowser();
+    if (mClickOnMouseDown)
+        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentClicked(this, e); });
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseDown(this, e); });
+}
+
+void SmartComponent::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!IsDisabledHere() || mReactToMouseWhenDisabled)
+        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseDrag(this, e); });
+    Raise(BuiltInSignal::ComponentDraggedY, e.y);
+}
+
+void SmartComponent::mouseUp(const juce::MouseEvent& e)
+{
+    Raise(BuiltInSignal::MouseUpVoid);
+    Raise(BuiltInSignal::MouseClick, 0);
+    if (IsDisabledHere() && !mReactToMouseWhenDisabled)
+        return;
+    if (!mClickOnMouseDown)
+        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentClicked(this, e); });
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, e); });
+}
+
+void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    Raise(BuiltInSignal::MouseDoubleClickVoid);
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentDoubleClicked(this, e); });
+}
+
+void SmartComponent::setVisible(bool shouldBeVisible)
+{
+    const bool wasVisible = isVisible();
+    mRequestedVisible = shouldBeVisible;
+    bool allowed = true;
+    NotifyListeners([&](ISmartComponentListener* listener) {
+        allowed = listener->onSmartComponentVisibilityChanging(this, shouldBeVisible) && allowed;
+    });
+    if (allowed) {
+        juce::Component::setVisible(shouldBeVisible);
+        NotifyShowingChanged(isShowing());
+        for (SmartChildEntry& entry : mSmartChildren)
+            entry.child->visibilityChanged();
+    }
+    Raise(BuiltInSignal::VisibilityChanged, shouldBeVisible ? 1 : 0);
+    if (shouldBeVisible) {
+        Raise(BuiltInSignal::IsVisible);
+        if (!wasVisible)
+            Raise(BuiltInSignal::SwitchToVisible);
+    } else {
+        Raise(BuiltInSignal::IsNotVisible);
+        if (wasVisible)
+            Raise(BuiltInSignal::SwitchToNotVisible);
+    }
+}
+
+void SmartComponent::NotifyShowingChanged(bool showing)
+{
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentShowingChanged(this, showing); });
+    for (SmartChildEntry& entry : mSmartChildren)
+        if (entry.child->isVisible())
+            entry.child->NotifyShowingChanged(showing);
+    Raise(BuiltInSignal::IsShown, showing ? 1 : 0);
+}
+
+void SmartComponent::enablementChanged()
+{
+    Raise(BuiltInSignal::EnablementChanged, IsDisabledHere() ? 0 : 1);
+    RepaintPaintBounds();
+}
+
+void SmartComponent::resized()
+{
+    LayoutChildren();
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentResized(this); });
+    RepaintPaintBounds();
+}
+
+void SmartComponent::moved()
+{
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMoved(this); });
+    RepaintPaintBounds();
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI

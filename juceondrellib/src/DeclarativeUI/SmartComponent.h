@@ -1,0 +1,309 @@
+#pragma once
+
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/TemporaryComponentDrawable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace DeclarativeUI {
+class SShared;
+}
+
+namespace Ondrel::JuceOndrelLib {
+class ALookAndFeel;
+class ComponentFXStack;
+} // namespace Ondrel::JuceOndrelLib
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+class ISmartComponentListener;
+class IRegisterSignalSlotListener;
+class OndrelContext;
+
+// The base of every widget built from GUI XML: a juce::Component that is its
+// own normal drawable (with a hover and a disabled look inheriting from it),
+// owns named children laid out relative to its size or its scale, keeps
+// images by key, holds named signals and slots (twenty signals built in,
+// created on first request) and paints through one fixed pipeline, also from
+// a frozen snapshot and through OpenGL. Message thread, except the OpenGL
+// rendering.
+//
+// TEMPORARY: the drawable base is a stand-in (TemporaryComponentDrawable)
+// until the composite drawable class exists; then the component derives from
+// it and the border and text parts paint.
+class SmartComponent : public juce::Component,
+                       public TemporaryComponentDrawable,
+                       public Slots,
+                       public Signals {
+public:
+    // The built-in signals, in table order.
+    enum class BuiltInSignal : int {
+        ComponentChanged, MouseDown, MouseDownVoid, MouseUpVoid, MouseClick, MouseDoubleClickVoid, MouseHover,
+        IsVisible, IsNotVisible, VisibilityChanged, SwitchToVisible, SwitchToNotVisible, IsShown,
+        EnablementChanged, HeightChanged, WidthChanged, ComponentDraggedY, TextChanged, TextChangedVoid,
+        NewTooltipMessage, Count
+    };
+    static constexpr int kBuiltInSignalCount = static_cast<int>(BuiltInSignal::Count);
+
+    // How the parent places this child when it lays out its children.
+    enum LayoutMode : int32_t { Fixed = 0, RelativeToParent = 1, ByScale = 2, ByDesktopScale = 3 };
+
+    // One owned child with its place kept relative to this component.
+    struct SmartChildEntry {
+        std::string name;
+        std::unique_ptr<SmartComponent> child;
+        // Bounds over this component's size; none while this component had no size.
+        std::optional<juce::Rectangle<double>> relativeBounds;
+        // Bounds over this component's scale.
+        juce::Rectangle<double> unscaledBounds;
+    };
+
+    explicit SmartComponent(const std::string& name);
+    ~SmartComponent() override;
+
+    // --- juce::Component ---------------------------------------------------
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void setVisible(bool shouldBeVisible) override;
+    void enablementChanged() override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void moved() override;
+
+    // --- windowing hooks (ordinary virtual operations on a stock JUCE) ----
+    // Frozen, or inside a frozen ancestor.
+    virtual bool IsPaintedFromSnapshot() const;
+    // The area, in parent coordinates, that painting may touch.
+    virtual juce::Rectangle<int> GetPaintBounds() const;
+    // The shape children are clipped to; none by default.
+    virtual std::optional<juce::Path> GetChildrenClipShape() const;
+    // Takes a requested snapshot, or passes the call to the visible children.
+    virtual void UpdateSnapshots();
+
+    // --- build phases ------------------------------------------------------
+    virtual void UpdateAfterChildrenLoading() {}
+    virtual void InitAfterAllGUILoaded(::DeclarativeUI::SShared&) {}
+    virtual void InitAsynchronouslyAtTheEnd() {}
+
+    // --- painting ----------------------------------------------------------
+    virtual void PaintContent(juce::Graphics& g);
+    // The disabled tint; derived widgets call it at the end of their painting.
+    virtual void PaintDisabledOverlay(juce::Graphics& g);
+    // The developer highlight.
+    virtual void PaintOverlay(juce::Graphics& g);
+    virtual void BeforePaint() {}
+    TemporaryComponentDrawable* GetCurrentDrawable();
+    std::string GetCurrentImageName() const;
+    juce::Path GetCurrentShape();
+    juce::Path GetCurrentInnerShape();
+    juce::Image RenderToImage();
+
+    // --- OpenGL ------------------------------------------------------------
+    // Renders this subtree on the OpenGL thread; origin in the OpenGL target.
+    virtual void RenderOpenGLRecursive(int originX, int originY);
+    virtual void RenderOpenGLWithinParentContext() {}
+    virtual void OnOpenGLAttached();
+    virtual void OnOpenGLDetached();
+    virtual bool UsesOpenGL() const { return mUsesOpenGL; }
+    bool AnyChildUsesOpenGL() const;
+    void TriggerOpenGLRepaint();
+    virtual void InheritContextFromParent();
+    virtual void UpdateContextOpenGLUsage();
+    virtual void SetContext(OndrelContext* context);
+
+    // --- layout and size ---------------------------------------------------
+    virtual void UpdateDrawableBounds();
+    virtual void LayoutChildren();
+    virtual void RefreshScaledContent();
+    virtual void SetSize(int w, int h);
+    virtual void SetHeight(int h);
+    virtual void SetWidth(int w);
+    virtual int GetSpaceBelowOnDisplay() const;
+    virtual float GetScale() const;
+    virtual juce::Rectangle<int> GetScaledBounds() const;
+    void StoreRelativeBoundsInParent();
+    void SetRotation(float degrees);
+    float GetRotation() const { return mRotation; }
+    void FitWidthToText();
+    void FitHeightToText(int extra);
+    void SetFitWidthToText(bool on);
+    void SetFitHeightToText(bool on);
+    bool SetSizeFromImage(const std::string& key);
+
+    // --- open, close, text, alpha -----------------------------------------
+    virtual void TriggerHook() {}
+    virtual void Open() { setVisible(true); }
+    virtual void Close() { setVisible(false); }
+    virtual void OpenOrClose(int n);
+    virtual void CloseOrOpen(int n);
+    virtual void SetUrl(const std::string& url);
+    virtual void SetText(std::string_view text);
+    virtual bool GetBoolAttributeFlag() const { return mShouldSaveBounds; }
+    virtual void SetBoolAttributeFlag(bool flag) { mShouldSaveBounds = flag; }
+    virtual void NotifyShowingChanged(bool showing);
+    virtual void SetAlpha(bool recursive, float alpha);
+    virtual void SetClickOnReturnKey(bool on) { mClickOnReturnKey = on; }
+    virtual void SetImage(const juce::Image& image) { mImage = image; }
+    virtual bool IsHovered() const;
+
+    // --- owned children ----------------------------------------------------
+    // Takes ownership and records the child's place; does not add it as a juce child.
+    SmartComponent* AddSmartChild(std::unique_ptr<SmartComponent> child);
+    std::unique_ptr<SmartComponent> ReleaseSmartChildByName(const std::string& name);
+    std::unique_ptr<SmartComponent> ReleaseSmartChild(SmartComponent* child);
+    void RemoveSmartChild(SmartComponent* child);
+    void RemoveAllSmartChildren();
+    // Takes a named child out of the owned and the juce children.
+    std::unique_ptr<SmartComponent> DetachSmartChild(const std::string& name, bool recursive);
+    SmartComponent* FindChild(const std::string& name, bool recursive) const;
+    // Throws Ondrel::CException when the child is missing.
+    SmartComponent* GetRequiredChild(const std::string& name, bool recursive, std::string_view message = {}) const;
+    const std::vector<SmartChildEntry>& GetSmartChildren() const { return mSmartChildren; }
+    const std::string& GetLastAddedChildName() const { return mLastAddedChildName; }
+    // The nearest ancestor that is a SmartComponent.
+    SmartComponent* GetSmartParent() const;
+
+    // --- images ------------------------------------------------------------
+    bool SetImagePath(const std::string& key, const std::string& path, int flags = 0);
+    bool LoadImageForKey(const std::string& key, const std::string& path);
+    const juce::Image& GetImage(const std::string& key) const;
+    const juce::Image& GetImageFromStrip(const std::string& key, int index) const;
+    bool GetImageSize(const std::string& key, int& w, int& h) const;
+    bool GetStripFrameSize(const std::string& key, int index, int& w, int& h) const;
+    std::string GetDefaultImagePath() const;
+
+    // --- listeners ---------------------------------------------------------
+    void AddListener(ISmartComponentListener* listener);
+    void RemoveListener(ISmartComponentListener* listener);
+    void SetForcedHover(bool hovered);
+    // JUCE's repaint on mouse enter and exit, remembered (JUCE has no getter).
+    void SetRepaintOnMouseActivity(bool on);
+    void SetSignalSlotListener(IRegisterSignalSlotListener* listener) { mSignalSlotListener = listener; }
+
+    // --- configuration set by the XML set-up and by widgets -----------------
+    void SetExtendedPaintingBounds(const juce::Rectangle<double>& factors);
+    void SetExcludedRegion(const juce::Rectangle<float>& fractions) { mExcludedRegion = fractions; }
+    void SetFXStack(std::unique_ptr<ComponentFXStack> stack);
+    void SetOwnLookAndFeel(std::unique_ptr<ALookAndFeel> lookAndFeel);
+    ALookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
+    void AddExtraDrawable(std::unique_ptr<TemporaryComponentDrawable> drawable);
+    TemporaryComponentDrawable& GetHoverDrawable() { return mHoverDrawable; }
+    TemporaryComponentDrawable& GetDisableDrawable() { return mDisableDrawable; }
+    const juce::Image& GetSnapshotImage() const { return mSnapshotImage; }
+    // The image painted while frozen (UpdateSnapshots takes it; tools and tests may give one).
+    void SetSnapshotImage(const juce::Image& image) { mSnapshotImage = image; }
+
+    // Members read and written by the XML set-up, the widgets and the tools.
+    int32_t mLayoutMode = RelativeToParent;
+    bool mCheckBounds = true;
+    bool mShouldSaveBounds = true;
+    int32_t mPaddingForFitToText = 0;
+    std::array<int32_t, 2> mPopupPosition{2147483647, 2147483647};
+    bool mForceScaleResize = true;
+    std::uint64_t mBuilderFlags = 0;
+    bool mWatchedByBuilder = false;
+    bool mBgNoise = false;
+    float mBgNoiseAlpha = 1.0f;
+    bool mBgImageCorners = false;
+    float mBgImageMarginX = 0.0f;
+    float mBgImageMarginY = 0.0f;
+    juce::Colour mDisableColour{0xd4555555};
+    juce::Colour mOpenGLOverlayColour{0x00ffffff};
+    bool mHighlighted = false;
+    juce::Rectangle<int> mXmlBounds;
+    bool mFrozenToSnapshot = false;
+    bool mSnapshotRequested = false;
+    bool mUsesOpenGL = false;
+    bool mClipChildren = false;
+    bool mClipInsideBorders = false;
+    std::string mTooltip;
+    int32_t mTooltipDelayMs = 350;
+    bool mForcedHover = false;
+    bool mRequestedVisible = true;
+    bool mReactToMouseWhenDisabled = false;
+    bool mNoAlphaHitTest = false;
+    float mAlphaHitTestThreshold = 64.0f / 255.0f;
+    bool mClickOnMouseDown = false;
+    bool mClickOnReturnKey = true;
+    bool mHardwareFlag = false;
+
+protected:
+    bool RegisterSignalImpl(const std::string& name) override;
+    // Raises a built-in signal when it exists (defined for the three signatures in use).
+    void Raise(BuiltInSignal which);
+    void Raise(BuiltInSignal which, int value);
+    void Raise(BuiltInSignal which, const std::string& text);
+    bool HasSignal(BuiltInSignal which) const { return mBuiltInSignals[static_cast<int>(which)] != nullptr; }
+    // The component or an ancestor is disabled.
+    bool IsDisabledHere() const;
+    // Repaints the paint bounds through the parent (they may exceed the bounds).
+    void RepaintPaintBounds();
+
+private:
+    // A built-in signal of the signature its table entry names.
+    struct SignalDeleter {
+        void (*destroy)(void*);
+        void operator()(void* signal) const { destroy(signal); }
+    };
+    using SignalHolder = std::unique_ptr<void, SignalDeleter>;
+
+    // Calls call(listener) for each listener still registered, over a copy of the set.
+    template <class Call>
+    void NotifyListeners(Call&& call);
+    SmartChildEntry* FindEntry(const SmartComponent* child);
+    SmartComponent* FindChildQuietly(const std::string& name, bool recursive) const;
+    std::unique_ptr<SmartComponent> DetachQuietly(const std::string& name, bool recursive);
+    void LogChildNotFound(const std::string& name, bool recursive) const;
+    // Rewrites this component's entry in its smart parent for the given bounds.
+    void StoreRelativeBounds(const juce::Rectangle<int>& bounds);
+    void UpdatePaintClipping();
+    // Clips g to the children clip shapes of the ancestors that have one.
+    void ClipToAncestorShapes(juce::Graphics& g) const;
+    bool ExcludeRegion(juce::Graphics& g) const;
+    void PaintBackgroundImage(juce::Graphics& g, TemporaryComponentDrawable& d);
+    void PaintNoise(juce::Graphics& g, TemporaryComponentDrawable& d);
+    void RenderChildOpenGL(SmartComponent& child, int originX, int originY);
+
+    std::vector<SmartChildEntry> mSmartChildren;
+    std::string mLastAddedChildName;
+    std::set<ISmartComponentListener*> mListeners;
+    IRegisterSignalSlotListener* mSignalSlotListener = nullptr;
+    std::unordered_map<std::string, std::string> mImagePaths;
+    juce::Image mImage;
+    TemporaryComponentDrawable mHoverDrawable;
+    TemporaryComponentDrawable mDisableDrawable;
+    std::vector<std::unique_ptr<TemporaryComponentDrawable>> mExtraDrawables;
+    std::unique_ptr<ComponentFXStack> mFXStack;
+    juce::Rectangle<float> mExcludedRegion;
+    juce::Rectangle<double> mExtendedPaintingBounds;
+    bool mAncestorFrozen = false;
+    juce::Image mSnapshotImage;
+    float mRotation = 0.0f;
+    bool mFitHeightToText = false;
+    bool mFitWidthToText = false;
+    std::unique_ptr<ALookAndFeel> mLookAndFeel;
+    std::string mUrl;
+    bool mRepaintOnMouseActivity = false;
+    // The paint bounds last repainted through the parent, to clear them after a move.
+    juce::Rectangle<int> mLastPaintBounds;
+    std::array<SignalHolder, kBuiltInSignalCount> mBuiltInSignals;
+};
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
