@@ -10,13 +10,20 @@ namespace {
 constexpr float kMinRate = 0.00001f;
 constexpr float kMinSkew = 0.000001f;
 
-// Every voice's jack of one output becomes a constant block.
+// Every voice's jack of one output becomes a constant block. A jack whose
+// history and block are already zero stays as it is while its value is zero
+// (a voice at rest has depth 0): filling it again would change nothing.
 void FillVoices(Lfo& lfo, int64_t output, float value)
 {
     for (int64_t v = 0; v < lfo.voiceCount; ++v) {
+        const float x = value * lfo.depth[v];
+        int64_t& zeroBlocks = lfo.zeroBlocks[output][v];
+        if (x == 0.0f && zeroBlocks >= 2)
+            continue;
         JackRecord& jack = lfo.jacks[output][v];
         jack.ShiftHistory();
-        jack.Fill(value * lfo.depth[v]);
+        jack.Fill(x);
+        zeroBlocks = x == 0.0f ? zeroBlocks + 1 : 0;
     }
 }
 } // namespace

@@ -64,6 +64,9 @@ struct Lfo {
     float fadeCoefficient = 1.0f;
     int64_t delayBlocks = 0;
     float depth[kMaxVoices] = {};
+    // Per output and voice: blocks in a row filled with zero (2 and more: the
+    // whole jack, history included, holds zeros).
+    int64_t zeroBlocks[kOutputCount][kMaxVoices] = {};
     int64_t voiceState[kMaxVoices] = {};
     int64_t blockCounter[kMaxVoices] = {};
 
