@@ -143,6 +143,12 @@ TEST(DrawableBindings, ParsersAndTextBox)
     EXPECT_EQ(corners("TL"), 5u);
     EXPECT_EQ(CExceptionMessage([&] { corners("tlr"); }).rfind("Bad corner flag for drawable ", 0), 0u);
 
+    // An unknown font fails the write and changes nothing.
+    SetAttribute(look, "font", std::string("DejaVu Serif"));
+    EXPECT_THROW(SetAttribute(look, "font", std::string("Nope.ttf")), Ondrel::CException);
+    EXPECT_THROW(SetAttribute(look, "text-font", std::string("Nope.ttf")), Ondrel::CException);
+    EXPECT_EQ(Read<std::string>(look, "font"), "DejaVu Serif");
+
     SetAttribute(look, "text-w", -5.0f);
     EXPECT_EQ(Read<float>(look, "text-w"), 0.0f);
     // No bounds anywhere: pixels are kept; with a reference they become fractions.

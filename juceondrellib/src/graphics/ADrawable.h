@@ -103,6 +103,10 @@ public:
     FilledDrawable& Foreground() { return mForeground; }
     const FilledDrawable& Foreground() const { return mForeground; }
 
+protected:
+    // A fill part painting the content shape (background and foreground).
+    void PaintFill(juce::Graphics& g, const FilledDrawable& fill) const;
+
 private:
     // The border's width in pixels (0 when unset), at least 0.1 when positive.
     float GetBorderWidth() const;

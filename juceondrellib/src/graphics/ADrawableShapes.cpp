@@ -167,10 +167,17 @@ ContentShape ADrawable::MakeBorderShape(std::optional<float> thickness, std::opt
 
 void ADrawable::Paint(juce::Graphics& g)
 {
-    mBackground.PaintShape(g, MakeContentShape());
+    PaintFill(g, mBackground);
     PaintText(g);
     PaintStroke(g);
-    mForeground.PaintShape(g, MakeContentShape());
+    PaintFill(g, mForeground);
+}
+
+void ADrawable::PaintFill(juce::Graphics& g, const FilledDrawable& fill) const
+{
+    // A fill that would put nothing down costs no shape.
+    if (!fill.PaintsOnlyTransparent())
+        fill.PaintShape(g, MakeContentShape());
 }
 
 void ADrawable::PaintText(juce::Graphics& g)

@@ -119,8 +119,10 @@ protected:
         return *(holder->*member) * holder->GetDrawingScale();
     }
 
-private:
+    // The area of the first drawable of the chain that has one; null when none has.
     const std::optional<juce::Rectangle<float>>* FindArea() const;
+
+private:
 
     IDrawable* mParent = nullptr;
     RepaintHandler* mRepaintHandler = nullptr;

@@ -1,0 +1,49 @@
+#include "graphics/DrawableLine.h"
+
+#include "DeclarativeUI/SShared.h"
+#include "XMLUtils.h"
+
+
+namespace Ondrel::JuceOndrelLib {
+
+void DrawableLine::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
+                                     const ::DeclarativeUI::SShared& shared, const std::string& /*prefix*/,
+                                     bool /*readBounds*/)
+{
+    StrokeDrawable::ReadXmlAttributes(node, styleNode, shared, "line-", false);
+    const auto& constants = shared.mNumericConstants;
+    const auto coordinate = [&](const char* name) {
+        return XMLUtils::GetOptionalFloatAttribute(name, "", node, styleNode, constants);
+    };
+    const std::optional<float> x1 = coordinate("x1"), x2 = coordinate("x2");
+    const std::optional<float> y1 = coordinate("y1"), y2 = coordinate("y2");
+    if (!x1 && !x2 && !y1 && !y2)
+        return;
+    const auto* area = FindArea();
+    EndPoints points;
+    if (area != nullptr && (*area)->getWidth() > 0 && (*area)->getHeight() > 0) {
+        const float w = (*area)->getWidth(), h = (*area)->getHeight();
+        points = {x1.value_or(0.0f) / w, y1.value_or(0.0f) / h, x2.value_or(0.0f) / w, y2.value_or(0.0f) / h};
+    }
+    mEndPoints = points;
+}
+
+DrawableLine::EndPoints DrawableLine::GetEndPoints() const
+{
+    return Resolve(*this, &DrawableLine::mEndPoints, EndPoints{});
+}
+
+void DrawableLine::Paint(juce::Graphics& g)
+{
+    const auto* found = FindArea();
+    const juce::Rectangle<float> area = found != nullptr ? **found : juce::Rectangle<float>();
+    const EndPoints p = GetEndPoints();
+    juce::Path path;
+    path.startNewSubPath(p.x1 * area.getWidth(), p.y1 * area.getHeight());
+    path.lineTo(p.x2 * area.getWidth(), p.y2 * area.getHeight());
+    const juce::Rectangle<float> rect = GetResolvedRect();
+    const bool empty = rect.getWidth() <= 0 || rect.getHeight() <= 0;
+    PaintShape(g, {ContentShape::Path, path, empty ? path.getBounds() : rect});
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "graphics/StrokeDrawable.h"
+
+#include <optional>
+
+namespace Ondrel::JuceOndrelLib {
+
+// A straight line drawn with a border part's attributes ("line-" + their
+// names), its end points kept as fractions of the area it was read in.
+class DrawableLine : public StrokeDrawable {
+public:
+    struct EndPoints {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+
+    void Paint(juce::Graphics& g) override;
+    // prefix and readBounds are not used: "line-" attributes, then "x1", "y1", "x2", "y2".
+    void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
+                           const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                           bool readBounds) override;
+
+    // Resolved along the chain; zeros when no line sets them.
+    EndPoints GetEndPoints() const;
+
+private:
+    std::optional<EndPoints> mEndPoints;
+};
+
+} // namespace Ondrel::JuceOndrelLib
