@@ -104,6 +104,12 @@ public:
     // The per-part migration (0: the record itself, i: slot i).
     static void UpgradePart(PresetData& record, unsigned part);
 
+    // The record's instrument id followed by those of its slots.
+    static std::vector<int32_t> GetInstrumentIds(const PresetData& record);
+    // A host record with slots gets the default insert effects of its first
+    // part's instrument ("FX1_SELECTOR", "FX2_SELECTOR"); false otherwise.
+    static bool SetFxSelectorsFromSlots(PresetData& record);
+
     // Stamps the preset-library host's first/last version on a record of it.
     static void SetPolyvaneVersion(int instrumentId, PresetDataId& identity, bool setLast,
                                    std::string_view productVersion);

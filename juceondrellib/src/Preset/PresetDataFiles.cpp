@@ -13,6 +13,7 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
+#include "Preset/PresetRecordHelpers.h"
 
 namespace Ondrel {
 namespace {
@@ -102,38 +103,14 @@ bool GuardedRead(const std::string& path, Read&& read)
     return false;
 }
 
-void LogMissingSlot(int slot, size_t count)
-{
-    OLOG("preset", CLog::kInfo, "Cannot get instrument on slot ", slot, " - only ", count, " slots availables");
-}
-
-// A host record read without part versions takes its part fields from its
-// slots.
+// A host record read without part versions takes its part fields from its slots.
 void FillPartFieldsFromSlots(PresetData& record)
 {
-    PresetDataId& id = record.id;
-    if (!InstrumentCatalogue::IsMultiPart(id.instrumentId))
-        return;
+    const PresetDataId& id = record.id;
     const bool partVersioned = (id.instrumentPart1 != 0 && !id.instVersionPart1.empty()) ||
                                (id.instrumentPart2 != 0 && !id.instVersionPart2.empty());
-    if (partVersioned)
-        return;
-    const auto fill = [&](size_t slot, int32_t& instrument, int32_t& variation, std::string& version) {
-        if (slot < record.slots.size()) {
-            const PresetDataId& part = record.slots[slot];
-            instrument = part.instrumentId;
-            variation = std::max(part.variation, 0);
-            version = part.instrumentVersion;
-            return;
-        }
-        for (int field = 0; field < 3; ++field)
-            LogMissingSlot(static_cast<int>(slot) + 1, record.slots.size());
-        instrument = 0;
-        variation = -1;
-        version.clear();
-    };
-    fill(0, id.instrumentPart1, id.part1VariationIdx, id.instVersionPart1);
-    fill(1, id.instrumentPart2, id.part2VariationIdx, id.instVersionPart2);
+    if (!partVersioned)
+        SetSlotInstrumentFields(record);
 }
 
 void UpdateVariationOnRead(PresetData& record)

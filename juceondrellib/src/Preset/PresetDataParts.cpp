@@ -287,4 +287,26 @@ bool PresetData::RemoveParameters(const std::vector<std::string>& floatKeys, con
     return removed != 0;
 }
 
+std::vector<int32_t> PresetData::GetInstrumentIds(const PresetData& record)
+{
+    std::vector<int32_t> ids{record.id.instrumentId};
+    for (const PresetDataId& slot : record.slots)
+        ids.push_back(slot.instrumentId);
+    return ids;
+}
+
+bool PresetData::SetFxSelectorsFromSlots(PresetData& record)
+{
+    if (record.id.instrumentId != kPolyvaneInstrumentId || record.slots.empty())
+        return false;
+    const int32_t first = record.slots[0].instrumentId;
+    const auto [fx1, fx2] = InstrumentCatalogue::GetDefaultEffectPair(first < 0 ? InstrumentCatalogue::kEntryCount
+                                                                                : static_cast<uint32_t>(first));
+    // The selectors step through twelve effects.
+    constexpr float kStep = 1.0F / 12.0F;
+    record.parameters["FX1_SELECTOR"] = static_cast<float>(fx1) * kStep;
+    record.parameters["FX2_SELECTOR"] = static_cast<float>(fx2) * kStep;
+    return true;
+}
+
 } // namespace Ondrel
