@@ -133,6 +133,13 @@ TEST(ADrawable, ShortNamesOfTheTextPart)
     EXPECT_TRUE(hover.Text().IsUnderlined());
     EXPECT_FLOAT_EQ(hover.Text().GetCharSpacing(), 0.3f);
 
+    // A font with its size: the size in points of its typeface, at design size.
+    ADrawable sized;
+    const juce::Font serif("DejaVu Serif", 20.0f, juce::Font::plain);
+    sized.SetFont(serif, true);
+    EXPECT_EQ(sized.GetFontName(), "DejaVu Serif");
+    EXPECT_FLOAT_EQ(sized.Text().GetFontSize(), 20.0f * serif.getTypefacePtr()->getHeightToPointsFactor());
+
     look.SetTextWidth(-5);
     EXPECT_EQ(look.GetTextWidth(), 0.0f);
 
@@ -225,6 +232,12 @@ TEST(ADrawable, ContentAndBorderShapes)
     EXPECT_EQ(SubPathCount(trPath), 1);
     // X = 1, Y = 1, R = 99, B = 39.
     EXPECT_EQ(PathPoints(trPath), (std::vector<juce::Point<float>>{{5, 1}, {95, 1}, {99, 5}, {99, 35}}));
+
+    // A border thinner than a tenth of a pixel is drawn and measured as 0.1.
+    ADrawable hairline;
+    ReadLook(hairline, "border-thickness='0.05' border-color='black'");
+    EXPECT_EQ(hairline.MakeBorderShape().path.getBounds(), Rect(0.05f, 0.05f, 99.9f, 39.9f));
+    EXPECT_EQ(hairline.GetInnerShape().rect, Rect(0.1f, 0.1f, 99.8f, 39.8f));
 
     ADrawable leftAndRight;
     ReadLook(leftAndRight, "border-style='lr' border-thickness='2'");
