@@ -8,6 +8,7 @@
 #include "graphics/DrawableFlagParsers.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace Ondrel::JuceOndrelLib {
@@ -79,6 +80,11 @@ const AttributesMap& ADrawable::GetAttributesMap() const
 
 // ---- links
 
+std::array<IDrawable*, 4> ADrawable::Parts()
+{
+    return {&mBackground, &mBorder, &mText, &mForeground};
+}
+
 void ADrawable::SetParent(IDrawable* parent)
 {
     auto* composite = dynamic_cast<ADrawable*>(parent);
@@ -92,16 +98,14 @@ void ADrawable::SetParent(IDrawable* parent)
 void ADrawable::SetContext(DeclarativeUI::OndrelContext* context)
 {
     IDrawable::SetContext(context);
-    for (IDrawable* part : {static_cast<IDrawable*>(&mBackground), static_cast<IDrawable*>(&mBorder),
-                            static_cast<IDrawable*>(&mText), static_cast<IDrawable*>(&mForeground)})
+    for (IDrawable* part : Parts())
         part->SetContext(context);
 }
 
 void ADrawable::SetRepaintHandler(RepaintHandler* handler)
 {
     IDrawable::SetRepaintHandler(handler);
-    for (IDrawable* part : {static_cast<IDrawable*>(&mBackground), static_cast<IDrawable*>(&mBorder),
-                            static_cast<IDrawable*>(&mText), static_cast<IDrawable*>(&mForeground)})
+    for (IDrawable* part : Parts())
         part->SetRepaintHandler(handler);
 }
 
@@ -109,16 +113,14 @@ void ADrawable::SetBounds(const juce::Rectangle<float>& area)
 {
     IDrawable::SetBounds(area);
     const juce::Rectangle<float> rect = GetResolvedRect();
-    for (IDrawable* part : {static_cast<IDrawable*>(&mBackground), static_cast<IDrawable*>(&mBorder),
-                            static_cast<IDrawable*>(&mText), static_cast<IDrawable*>(&mForeground)})
+    for (IDrawable* part : Parts())
         part->IDrawable::SetBounds(rect);
 }
 
 void ADrawable::SetRelativeBounds(const juce::Rectangle<float>& rect)
 {
     IDrawable::SetRelativeBounds(rect);
-    for (IDrawable* part : {static_cast<IDrawable*>(&mBackground), static_cast<IDrawable*>(&mBorder),
-                            static_cast<IDrawable*>(&mText), static_cast<IDrawable*>(&mForeground)})
+    for (IDrawable* part : Parts())
         part->IDrawable::SetBounds(rect);
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/StrokeDrawable.h"
 #include "graphics/TextDrawable.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ protected:
     void PaintFill(juce::Graphics& g, const FilledDrawable& fill) const;
 
 private:
+    // Background, border, text, foreground: the order in which they get bounds.
+    std::array<IDrawable*, 4> Parts();
     // The border's width in pixels (0 when unset), at least 0.1 when positive.
     float GetBorderWidth() const;
     // Shown, on some side, and visible.
