@@ -86,6 +86,36 @@ TEST(TextDrawable, RotationTurnsClockwiseAboutTheCentreOrTheTopLeftCorner)
     }
 }
 
+TEST(TextDrawable, MirroringFlipsTheTextInsideItsBox)
+{
+    for (const float boxX : {0.0f, 60.0f}) {
+        TextDrawable plain, mirrored;
+        ReadDrawable(plain, "text='L' text-color='black' text-fontsize='30' text-justify='l'");
+        ReadDrawable(mirrored, "text='L' text-color='black' text-fontsize='30' text-justify='l' "
+                               "text-flip-horizontally='1'");
+        for (TextDrawable* d : {&plain, &mirrored}) {
+            d->SetBounds({0, 0, 200, 40});
+            d->SetRelativeBounds({boxX, 0, 100, 40});
+        }
+        PaintProbe plainProbe(200, 40), mirroredProbe(200, 40, juce::Colours::transparentBlack, "mirrored");
+        plainProbe.PaintDrawable(plain);
+        mirroredProbe.PaintDrawable(mirrored);
+        // Each painted pixel reappears at the same distance from the box's other side.
+        int opaque = 0, found = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (plainProbe.At(x, y).getAlpha() < 200)
+                    continue;
+                ++opaque;
+                const int mx = static_cast<int>(2 * boxX + 100) - 1 - x;
+                found += mx >= 0 && mx < 200 && mirroredProbe.At(mx, y).getAlpha() > 60;
+            }
+        }
+        EXPECT_GT(opaque, 20) << boxX;
+        EXPECT_GT(found, opaque * 9 / 10) << boxX;
+    }
+}
+
 TEST(TextDrawable, LayoutAndCaseSwitchesAreExclusive)
 {
     TextDrawable text;

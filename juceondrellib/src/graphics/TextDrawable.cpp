@@ -247,8 +247,9 @@ void TextDrawable::Paint(juce::Graphics& g)
         const juce::Point<float> pivot = GetRotationPivot() == AboutTopLeft ? r.getTopLeft() : r.getCentre();
         g.addTransform(juce::AffineTransform::rotation(rotation, pivot.x, pivot.y));
     }
+    // Mirrored about the box's vertical centre line, so a box away from x = 0 keeps its place.
     if (IsMirrored())
-        g.addTransform(juce::AffineTransform(-1.0f, 0.0f, r.getWidth(), 0.0f, 1.0f, 0.0f));
+        g.addTransform(juce::AffineTransform(-1.0f, 0.0f, 2.0f * r.getX() + r.getWidth(), 0.0f, 1.0f, 0.0f));
 
     juce::GlyphArrangement glyphs;
     LayOutGlyphs(glyphs, GetText(), true);
