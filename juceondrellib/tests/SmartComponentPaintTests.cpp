@@ -1,4 +1,5 @@
 // The paint pipeline by pixels, paint bounds, and the drawing context's rectangle stacks and pixel buffer.
+#include "DeclarativeUI/CopyDrawable.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "GuiFixtures.h"
@@ -22,7 +23,7 @@ std::unique_ptr<SmartComponent> Panel(const std::string& name, juce::Rectangle<i
 {
     auto component = std::make_unique<SmartComponent>(name);
     component->setBounds(bounds);
-    component->SetFillColour(fill);
+    component->SetBackgroundColour(fill);
     return component;
 }
 
@@ -43,8 +44,8 @@ TEST(SmartComponentPaint, FillHoverAndDisabledLooks)
 {
     auto parent = Panel("Parent", {0, 0, 60, 40}, kWhite);
     SmartComponent* child = Adopt(*parent, Panel("Child", {10, 10, 40, 20}, kFill));
-    child->GetHoverDrawable().SetFillColour(kHover);
-    child->GetDisableDrawable().SetFillColour(kDisabled);
+    child->GetHoverDrawable().SetBackgroundColour(kHover);
+    child->GetDisableDrawable().SetBackgroundColour(kDisabled);
 
     PaintProbe normal(60, 40, juce::Colours::transparentBlack, "normal");
     normal.PaintComponent(*parent);
@@ -132,7 +133,7 @@ TEST(SmartComponentPaint, ChildrenClippedToTheParentsShape)
     auto parent = Panel("Parent", {0, 0, 40, 40}, kWhite);
     parent->mClipChildren = true;
     parent->UpdateDrawableBounds();
-    parent->SetDrawableBounds({0.0f, 0.0f, 20.0f, 40.0f}); // the shape covers the left half only
+    parent->SetBounds({0.0f, 0.0f, 20.0f, 40.0f}); // the shape covers the left half only
     SmartComponent* child = Adopt(*parent, Panel("Child", {0, 0, 40, 40}, kFill));
     SmartComponent* grandchild = Adopt(*child, Panel("Grandchild", {0, 20, 40, 20}, kHover));
     juce::ignoreUnused(grandchild);
@@ -197,10 +198,19 @@ TEST(SmartComponentPaintBounds, ExtendedFactorsAndEffects)
 TEST(SmartComponentPaintBounds, MovedExtendedComponentLeavesNoTrail)
 {
     auto parent = Panel("Parent", {0, 0, 100, 40}, kWhite);
-    SmartComponent* child = Adopt(*parent, Panel("Child", {10, 10, 20, 20}, kFill));
-    // The child paints twice its width; its content is the extended area.
+    // Paints its whole paint area, twice its width.
+    struct WideComponent : SmartComponent {
+        using SmartComponent::SmartComponent;
+        void PaintContent(juce::Graphics& g) override
+        {
+            g.setColour(kFill);
+            g.fillRect(GetPaintBounds() - getPosition());
+        }
+    };
+    auto wide = std::make_unique<WideComponent>("Child");
+    wide->setBounds(10, 10, 20, 20);
+    SmartComponent* child = Adopt(*parent, std::move(wide));
     child->SetExtendedPaintingBounds({-0.5, 0.0, 2.0, 1.0});
-    child->SetDrawableBounds({-10.0f, 0.0f, 40.0f, 20.0f});
     // Stands in for a window: collects what the parent is asked to repaint.
     struct DirtyRecorder : juce::CachedComponentImage {
         juce::RectangleList<int> dirty;
@@ -271,6 +281,76 @@ TEST(OndrelContextStacks, FrameBufferGrowsKeepsAndIsReleased)
     context.UpdateFrameBuffer();
     EXPECT_FALSE(context.GetPixelBuffer().isValid());
     EXPECT_EQ(context.GetPixelData(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
+using OrvexTest::PaintProbe;
+
+TEST(SmartComponentPaint, FillBorderAndTextOfTheNormalLook)
+{
+    SmartComponent component("Label");
+    component.setBounds(0, 0, 80, 30);
+    component.SetBackgroundColour(juce::Colour(0xff203040));
+    component.SetBorderShown(true);
+    component.Border().SetColour(juce::Colour(0xffe0c020));
+    component.Border().SetThickness(2.0f);
+    component.SetTextColour(juce::Colours::white);
+    component.SetText("Hi");
+    PaintProbe probe(80, 30, juce::Colours::transparentBlack, "fill-border-text");
+    probe.PaintComponent(component);
+    EXPECT_EQ(probe.At(40, 0), juce::Colour(0xffe0c020));
+    EXPECT_GT(probe.Count([](juce::Colour c) { return c.getBrightness() > 0.9f && c.getSaturation() < 0.1f; }), 10);
+    EXPECT_EQ(probe.At(10, 15), juce::Colour(0xff203040));
+    probe.Save();
+}
+
+TEST(SmartComponentPaint, RepaintRequestsOnlyFromTheCurrentLook)
+{
+    auto parent = std::make_unique<SmartComponent>("Parent");
+    parent->setBounds(0, 0, 40, 40);
+    parent->setVisible(true);
+    struct DirtyRecorder : juce::CachedComponentImage {
+        juce::RectangleList<int> dirty;
+        void paint(juce::Graphics&) override {}
+        bool invalidateAll() override { return true; }
+        bool invalidate(const juce::Rectangle<int>& area) override
+        {
+            dirty.add(area);
+            return true;
+        }
+        void releaseResources() override {}
+    };
+    auto* recorder = new DirtyRecorder();
+    parent->setCachedComponentImage(recorder);
+    parent->UpdateDrawableBounds();
+    parent->RepaintDrawableArea(parent->GetHoverDrawable()); // not hovered: ignored
+    Ondrel::JuceOndrelLib::ADrawable stranger;
+    parent->RepaintDrawableArea(stranger);
+    EXPECT_TRUE(recorder->dirty.isEmpty());
+    parent->RepaintDrawableArea(parent->Text());
+    EXPECT_FALSE(recorder->dirty.isEmpty());
+    parent->setCachedComponentImage(nullptr);
+}
+
+TEST(SmartComponentDrawables, CopyByConcreteClass)
+{
+    Ondrel::JuceOndrelLib::ADrawable original;
+    original.SetTitle("Look");
+    original.SetBackgroundColour(juce::Colours::red);
+    const std::unique_ptr<Ondrel::JuceOndrelLib::IDrawable> copy = CopyDrawable(&original);
+    const auto* composite = dynamic_cast<const Ondrel::JuceOndrelLib::ADrawable*>(copy.get());
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->Background().GetColour(), juce::Colours::red);
+    EXPECT_EQ(CopyDrawable(nullptr), nullptr);
+
+    struct Unknown : Ondrel::JuceOndrelLib::FilledDrawable {};
+    Unknown unknown;
+    unknown.SetTitle("N");
+    EXPECT_EQ(CExceptionMessage([&] { CopyDrawable(&unknown); }), "Can't copy drawable N: Unknown drawable type.");
 }
 
 } // namespace

@@ -22,14 +22,16 @@ int RoundForLayout(double value)
 } // namespace
 
 SmartComponent::SmartComponent(const std::string& name)
-    : juce::Component(juce::String::fromUTF8(name.data(), static_cast<int>(name.size()))),
-      TemporaryComponentDrawable(name),
-      mHoverDrawable(name),
-      mDisableDrawable(name)
+    : juce::Component(juce::String::fromUTF8(name.data(), static_cast<int>(name.size())))
 {
+    SetTitle(name);
+    mHoverDrawable.SetTitle(name);
+    mDisableDrawable.SetTitle(name);
     SetRepaintOnMouseActivity(false);
-    mHoverDrawable.SetParentDrawable(this);
-    mDisableDrawable.SetParentDrawable(this);
+    SetRepaintHandler(this);
+    // Part by part: what the hover and disabled looks leave unset comes from the normal look.
+    mHoverDrawable.SetParent(this);
+    mDisableDrawable.SetParent(this);
 }
 
 SmartComponent::~SmartComponent()
@@ -201,7 +203,7 @@ void SmartComponent::StoreRelativeBounds(const juce::Rectangle<int>& bounds)
     SmartChildEntry* entry = parent->FindEntry(this);
     if (entry == nullptr)
         return;
-    const auto drawableBounds = parent->GetDrawableBounds();
+    const auto& drawableBounds = parent->GetArea();
     const double w = drawableBounds ? drawableBounds->getWidth() : 1.0;
     const double h = drawableBounds ? drawableBounds->getHeight() : 1.0;
     if (w > 0.0 && h > 0.0)
@@ -254,9 +256,9 @@ void SmartComponent::LayoutChildren()
 void SmartComponent::UpdateDrawableBounds()
 {
     const juce::Rectangle<float> local = getLocalBounds().toFloat();
-    SetDrawableBounds(local);
+    SetBounds(local);
     for (auto& drawable : mExtraDrawables)
-        drawable->SetDrawableBounds(local);
+        drawable->SetBounds(local);
 }
 
 void SmartComponent::RefreshScaledContent()
@@ -339,7 +341,9 @@ void SmartComponent::FitWidthToText()
 
 void SmartComponent::FitHeightToText(int extra)
 {
-    const int height = static_cast<int>(std::ceil(GetTextFont().getHeight())) + extra + 2 * mPaddingForFitToText;
+    const std::string& text = GetText();
+    const float textHeight = text.empty() ? GetTextFont().getHeight() : Text().GetTextWidth(text, false).getHeight();
+    const int height = static_cast<int>(std::ceil(textHeight)) + extra + 2 * mPaddingForFitToText;
     StoreRelativeBounds(getBounds().withHeight(height));
     SetHeight(height);
 }
@@ -372,12 +376,13 @@ void SmartComponent::SetText(std::string_view text)
 {
     if (text == GetText())
         return;
-    StoreText(text);
+    ADrawable::SetText(text);
     if (HasSignal(BuiltInSignal::TextChanged))
         Raise(BuiltInSignal::TextChanged, GetText());
     Raise(BuiltInSignal::TextChangedVoid);
-    // TEMPORARY: the stand-in drawable has no multi-line mode, so the height fit never applies.
-    if (mFitWidthToText)
+    if (Text().GetLayout() == TextDrawable::MultiLine && mFitHeightToText)
+        FitHeightToText(0);
+    else if (mFitWidthToText)
         FitWidthToText();
     RepaintPaintBounds();
 }
@@ -423,10 +428,11 @@ void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<ALookAndFeel> lookAndFeel
     mLookAndFeel = std::move(lookAndFeel);
 }
 
-void SmartComponent::AddExtraDrawable(std::unique_ptr<TemporaryComponentDrawable> drawable)
+void SmartComponent::AddExtraDrawable(std::unique_ptr<IDrawable> drawable)
 {
-    drawable->SetDrawableContext(GetContext());
-    drawable->SetDrawableBounds(getLocalBounds().toFloat());
+    drawable->SetContext(GetContext());
+    drawable->SetRepaintHandler(this);
+    drawable->SetBounds(getLocalBounds().toFloat());
     mExtraDrawables.push_back(std::move(drawable));
 }
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
-#include "DeclarativeUI/TemporaryComponentDrawable.h"
+#include "graphics/ADrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,12 +38,9 @@ class OndrelContext;
 // created on first request) and paints through one fixed pipeline, also from
 // a frozen snapshot and through OpenGL. Message thread, except the OpenGL
 // rendering.
-//
-// TEMPORARY: the drawable base is a stand-in (TemporaryComponentDrawable)
-// until the composite drawable class exists; then the component derives from
-// it and the border and text parts paint.
 class SmartComponent : public juce::Component,
-                       public TemporaryComponentDrawable,
+                       public ADrawable,
+                       public IDrawable::RepaintHandler,
                        public Slots,
                        public Signals {
 public:
@@ -109,7 +106,7 @@ public:
     // The developer highlight.
     virtual void PaintOverlay(juce::Graphics& g);
     virtual void BeforePaint() {}
-    TemporaryComponentDrawable* GetCurrentDrawable();
+    ADrawable* GetCurrentDrawable();
     std::string GetCurrentImageName() const;
     juce::Path GetCurrentShape();
     juce::Path GetCurrentInnerShape();
@@ -126,7 +123,10 @@ public:
     void TriggerOpenGLRepaint();
     virtual void InheritContextFromParent();
     virtual void UpdateContextOpenGLUsage();
-    virtual void SetContext(OndrelContext* context);
+    void SetContext(OndrelContext* context) override;
+    OndrelContext* GetContext() const { return mContext; }
+    // A drawable asks to be repainted: only the current look, its parts and the extra drawables count.
+    void RepaintDrawableArea(const IDrawable& drawable) override;
 
     // --- layout and size ---------------------------------------------------
     virtual void UpdateDrawableBounds();
@@ -154,7 +154,7 @@ public:
     virtual void OpenOrClose(int n);
     virtual void CloseOrOpen(int n);
     virtual void SetUrl(const std::string& url);
-    virtual void SetText(std::string_view text);
+    void SetText(std::string_view text) override;
     virtual bool GetBoolAttributeFlag() const { return mShouldSaveBounds; }
     virtual void SetBoolAttributeFlag(bool flag) { mShouldSaveBounds = flag; }
     virtual void NotifyShowingChanged(bool showing);
@@ -203,9 +203,9 @@ public:
     void SetFXStack(std::unique_ptr<ComponentFXStack> stack);
     void SetOwnLookAndFeel(std::unique_ptr<ALookAndFeel> lookAndFeel);
     ALookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
-    void AddExtraDrawable(std::unique_ptr<TemporaryComponentDrawable> drawable);
-    TemporaryComponentDrawable& GetHoverDrawable() { return mHoverDrawable; }
-    TemporaryComponentDrawable& GetDisableDrawable() { return mDisableDrawable; }
+    void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
+    ADrawable& GetHoverDrawable() { return mHoverDrawable; }
+    ADrawable& GetDisableDrawable() { return mDisableDrawable; }
     const juce::Image& GetSnapshotImage() const { return mSnapshotImage; }
     // The image painted while frozen (UpdateSnapshots takes it; tools and tests may give one).
     void SetSnapshotImage(const juce::Image& image) { mSnapshotImage = image; }
@@ -277,8 +277,10 @@ private:
     // Clips g to the children clip shapes of the ancestors that have one.
     void ClipToAncestorShapes(juce::Graphics& g) const;
     bool ExcludeRegion(juce::Graphics& g) const;
-    void PaintBackgroundImage(juce::Graphics& g, TemporaryComponentDrawable& d);
-    void PaintNoise(juce::Graphics& g, TemporaryComponentDrawable& d);
+    void PaintBackgroundImage(juce::Graphics& g, ADrawable& d);
+    void PaintNoise(juce::Graphics& g, ADrawable& d);
+    // The text part's font and the height of its laid-out text.
+    juce::Font GetTextFont() const { return Text().GetFont(); }
     void RenderChildOpenGL(SmartComponent& child, int originX, int originY);
 
     std::vector<SmartChildEntry> mSmartChildren;
@@ -287,9 +289,10 @@ private:
     IRegisterSignalSlotListener* mSignalSlotListener = nullptr;
     std::unordered_map<std::string, std::string> mImagePaths;
     juce::Image mImage;
-    TemporaryComponentDrawable mHoverDrawable;
-    TemporaryComponentDrawable mDisableDrawable;
-    std::vector<std::unique_ptr<TemporaryComponentDrawable>> mExtraDrawables;
+    OndrelContext* mContext = nullptr;
+    ADrawable mHoverDrawable;
+    ADrawable mDisableDrawable;
+    std::vector<std::unique_ptr<IDrawable>> mExtraDrawables;
     std::unique_ptr<ComponentFXStack> mFXStack;
     juce::Rectangle<float> mExcludedRegion;
     juce::Rectangle<double> mExtendedPaintingBounds;

@@ -224,9 +224,10 @@ void SmartComponent::UpdateContextOpenGLUsage()
 
 void SmartComponent::SetContext(OndrelContext* context)
 {
-    SetDrawableContext(context);
+    mContext = context;
+    ADrawable::SetContext(context);
     for (auto& drawable : mExtraDrawables)
-        drawable->SetDrawableContext(context);
+        drawable->SetContext(context);
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

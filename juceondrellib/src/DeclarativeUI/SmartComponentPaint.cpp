@@ -54,7 +54,7 @@ std::optional<juce::Path> SmartComponent::GetChildrenClipShape() const
     return mClipInsideBorders ? self->GetCurrentInnerShape() : self->GetCurrentShape();
 }
 
-TemporaryComponentDrawable* SmartComponent::GetCurrentDrawable()
+ADrawable* SmartComponent::GetCurrentDrawable()
 {
     if (IsDisabledHere())
         return &mDisableDrawable;
@@ -74,13 +74,28 @@ std::string SmartComponent::GetCurrentImageName() const
 
 juce::Path SmartComponent::GetCurrentShape()
 {
-    return GetCurrentDrawable()->GetContentShape();
+    return GetCurrentDrawable()->GetContentShape().ToPath();
 }
 
 juce::Path SmartComponent::GetCurrentInnerShape()
 {
-    // TEMPORARY: the stand-in drawable has no border, so the inner shape is the content shape.
-    return GetCurrentDrawable()->GetContentShape();
+    return GetCurrentDrawable()->GetInnerShape().ToPath();
+}
+
+void SmartComponent::RepaintDrawableArea(const IDrawable& drawable)
+{
+    ADrawable* current = GetCurrentDrawable();
+    const bool known = &drawable == current || &drawable == &current->Background() ||
+                       &drawable == &current->Border() || &drawable == &current->Text() ||
+                       &drawable == &current->Foreground() ||
+                       std::any_of(mExtraDrawables.begin(), mExtraDrawables.end(),
+                                   [&drawable](const auto& extra) { return extra.get() == &drawable; });
+    if (!known)
+        return;
+    const juce::Rectangle<int> area = drawable.GetResolvedRect().getSmallestIntegerContainer().getIntersection(
+        GetPaintBounds() - getPosition());
+    if (!area.isEmpty())
+        repaint(area);
 }
 
 void SmartComponent::UpdatePaintClipping()
@@ -179,22 +194,23 @@ void SmartComponent::PaintContent(juce::Graphics& g)
         g.drawImage(mImage, 0, 0, getWidth(), getHeight(), 0, 0, mImage.getWidth(), mImage.getHeight(), false);
         return;
     }
-    TemporaryComponentDrawable& d = *GetCurrentDrawable();
-    d.PaintFill(g);
+    ADrawable& d = *GetCurrentDrawable();
+    const ContentShape shape = d.GetContentShape();
+    d.Background().PaintShape(g, shape);
     PaintBackgroundImage(g, d);
     PaintNoise(g, d);
-    // TEMPORARY: the border part paints here once the composite drawable exists.
+    d.PaintStroke(g);
     if ((mBuilderFlags & 1u) != 0 && getName() != "RootWindow") {
         g.drawRect(getLocalBounds(), 1);
         g.drawText(getName(), getLocalBounds(), juce::Justification::centred, false);
     }
     d.PaintText(g);
     for (auto& drawable : mExtraDrawables)
-        drawable->PaintFill(g);
-    // TEMPORARY: the second fill part paints here once the composite drawable exists.
+        drawable->Paint(g);
+    d.Foreground().PaintShape(g, shape);
 }
 
-void SmartComponent::PaintBackgroundImage(juce::Graphics& g, TemporaryComponentDrawable& d)
+void SmartComponent::PaintBackgroundImage(juce::Graphics& g, ADrawable& d)
 {
     const auto found = mImagePaths.find(GetCurrentImageName());
     if (found == mImagePaths.end() || found->second == "NO_IMAGE")
@@ -216,12 +232,17 @@ void SmartComponent::PaintBackgroundImage(juce::Graphics& g, TemporaryComponentD
     const juce::Image& image = GetImage(found->first);
     if (!image.isValid())
         return;
-    // TEMPORARY: rounded corners come with the border part; the stand-in has none to clip to.
-    juce::ignoreUnused(mBgImageCorners);
+    const bool clipToCorners = mBgImageCorners && d.GetCornerRadius() > 0.0f;
+    if (clipToCorners) {
+        g.saveState();
+        g.reduceClipRegion(d.GetContentShape().ToPath());
+    }
     g.drawImage(image, destination, juce::RectanglePlacement::stretchToFit);
+    if (clipToCorners)
+        g.restoreState();
 }
 
-void SmartComponent::PaintNoise(juce::Graphics& g, TemporaryComponentDrawable&)
+void SmartComponent::PaintNoise(juce::Graphics& g, ADrawable& d)
 {
     if (!mBgNoise)
         return;
@@ -229,26 +250,26 @@ void SmartComponent::PaintNoise(juce::Graphics& g, TemporaryComponentDrawable&)
     if (!noise.isValid())
         return;
     g.setTiledImageFill(noise, 0, 0, mBgNoiseAlpha);
-    g.fillRect(getLocalBounds());
+    if (d.GetCornerRadius() > 0.0f)
+        g.fillPath(d.GetContentShape().ToPath());
+    else
+        g.fillRect(getLocalBounds());
 }
 
 void SmartComponent::PaintDisabledOverlay(juce::Graphics& g)
 {
     if (!IsDisabledHere() || mDisableColour == juce::Colour(0x00ffffff))
         return;
-    g.setColour(mDisableColour);
-    g.fillPath(GetContentShape());
+    FillWithColour(g, mDisableColour);
 }
 
 void SmartComponent::PaintOverlay(juce::Graphics& g)
 {
     if (!mHighlighted)
         return;
-    const juce::Path shape = GetContentShape();
-    g.setColour(juce::Colour(0x33ff0000));
-    g.fillPath(shape);
+    FillWithColour(g, juce::Colour(0x33ff0000));
     g.setColour(juce::Colour(0xffff0000));
-    g.strokePath(shape, juce::PathStrokeType(3.0f));
+    g.strokePath(GetContentShape().ToPath(), juce::PathStrokeType(3.0f));
 }
 
 // --- snapshots -------------------------------------------------------------------
