@@ -56,6 +56,14 @@ TEST(DrawableLine, EndPointsAreFractionsOfTheAreaTheyWereReadIn)
     DrawableLine fresh;
     ReadDrawable(fresh, "line-color='red'");
     ExpectEndPoints(fresh, 0, 0, 0, 0);
+    // Under a plain border part the line inherits its look; end points come only from lines.
+    StrokeDrawable border;
+    ReadDrawable(border, "thickness='3' color='blue'");
+    DrawableLine underBorder;
+    underBorder.SetParent(&border);
+    ExpectEndPoints(underBorder, 0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(underBorder.GetThickness(), 3.0f);
+
     // Read without any area: the points become zeros (and set).
     DrawableLine noArea;
     ReadDrawable(noArea, "x1='5' x2='10'");

@@ -30,7 +30,11 @@ void DrawableLine::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const
 
 DrawableLine::EndPoints DrawableLine::GetEndPoints() const
 {
-    return Resolve(*this, &DrawableLine::mEndPoints, EndPoints{});
+    // A line's parent may be a plain border part, which has no end points.
+    for (const IDrawable* d = this; d != nullptr; d = d->GetParent())
+        if (const auto* line = dynamic_cast<const DrawableLine*>(d); line != nullptr && line->mEndPoints)
+            return *line->mEndPoints;
+    return {};
 }
 
 void DrawableLine::Paint(juce::Graphics& g)
