@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
@@ -35,9 +36,11 @@ PresetData InstrumentSizedRecord(const std::string& name)
     return record;
 }
 
+// One folder per process: several checkouts may run the benchmarks at once.
 std::string BenchFolder(const char* name)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder.string();
 }
