@@ -1,13 +1,12 @@
 // Runs under Xvfb: the angular gradient drawn by JUCE's OpenGL renderer
 // matches the software renderer's picture.
+#include "XvfbSupport.h"
 #include "graphics/Gradient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,26 +16,6 @@ using namespace Ondrel::JuceOndrelLib;
 namespace {
 
 constexpr int kSize = 100;
-
-// Without a window manager the window-manager atoms do not exist, and JUCE's
-// X11 code, which only looks them up, would send None (BadAtom). Interning
-// them first makes a bare Xvfb (started with -noreset) behave like a desktop.
-void InternWindowManagerAtoms()
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "no X display: run under xvfb-run";
-    const char* const names[] = {"WM_PROTOCOLS",     "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
-                                 "_NET_WM_PING",     "WM_CHANGE_STATE", "WM_STATE",
-                                 "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-                                 "_NET_WM_STATE",    "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
-                                 "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-                                 "_WIN_HINTS",       "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
-                                 "_NET_WM_ALLOWED_ACTIONS"};
-    for (const char* name : names)
-        XInternAtom(display, name, False);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
 
 ColourGradientFill AngularFill()
 {
@@ -89,7 +68,7 @@ public:
 
 TEST(AngularGradientOpenGL, OpenGLRendererPaintsTheSamePictureAsTheSoftwareRenderer)
 {
-    InternWindowManagerAtoms();
+    ASSERT_TRUE(OrvexTest::InternWindowManagerAtoms()) << "no X display: run under xvfb-run";
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::Image software(juce::Image::ARGB, kSize, kSize, true);

@@ -1,0 +1,94 @@
+#include "XvfbSupport.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace juce {
+// JUCE's own message pump step (juce_linux_Messaging.cpp): the way to run the
+// loop for a while when modal loops are off.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace OrvexTest {
+
+bool InternWindowManagerAtoms()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const char* const names[] = {"WM_PROTOCOLS",     "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
+                                 "_NET_WM_PING",     "WM_CHANGE_STATE", "WM_STATE",
+                                 "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+                                 "_NET_WM_STATE",    "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
+                                 "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                                 "_WIN_HINTS",       "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                                 "_NET_WM_ALLOWED_ACTIONS"};
+    for (const char* name : names)
+        XInternAtom(display, name, False);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+OpenGLWindow::OpenGLWindow(int width, int height)
+{
+    setSize(width, height);
+    setOpaque(true);
+    mContext.setRenderer(this);
+    mContext.setComponentPaintingEnabled(false);
+    mContext.setContinuousRepainting(false);
+    addToDesktop(0);
+    setVisible(true);
+}
+
+OpenGLWindow::~OpenGLWindow()
+{
+    Close();
+}
+
+bool OpenGLWindow::Open()
+{
+    mCreated = false;
+    mContext.attachTo(*this);
+    return PumpMessagesUntil([this] { return mCreated.load(); });
+}
+
+void OpenGLWindow::Close()
+{
+    if (mContext.isAttached())
+        mContext.detach();
+}
+
+void OpenGLWindow::openGLContextClosing()
+{
+    if (onClosing)
+        onClosing();
+}
+
+bool OpenGLWindow::Run(const std::function<void()>& job)
+{
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    mContext.executeOnGLThread(
+        [job, finished](juce::OpenGLContext&) {
+            job();
+            *finished = true;
+        },
+        false);
+    return PumpMessagesUntil([finished] { return finished->load(); });
+}
+
+} // namespace OrvexTest
