@@ -72,6 +72,7 @@ public:
     void SetGlobalTakeoverMode(int32_t mode) { mGlobalTakeoverMode = mode; }
     int32_t GetGlobalTakeoverMode() const { return mGlobalTakeoverMode; }
     const std::string& GetCurrentMidiConfigName() const { return GetConfig(kCurrentConfig).mName; }
+    std::string GetCurrentFallbackMidiConfigName() const { return GetConfig(kFallbackConfig).mName; }
 
 private:
     // Where the control stood at its last message, for the catching modes.

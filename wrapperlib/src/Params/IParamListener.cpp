@@ -14,4 +14,11 @@ IParamListener::~IParamListener()
         table->RemoveListener(id, this);
 }
 
+void IParamListener::UnregisterFromParam(uint32_t id)
+{
+    const auto found = mRegistrations.find(id);
+    if (found != mRegistrations.end())
+        found->second->RemoveListener(id, this); // the table forgets it here too
+}
+
 } // namespace Ondrel::WrapperLib

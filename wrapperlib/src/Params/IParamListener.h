@@ -19,6 +19,8 @@ public:
     IParamListener& operator=(const IParamListener&) = delete;
 
     virtual void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source) = 0;
+    // Removes this listener's registration for the id (nothing when it has none).
+    void UnregisterFromParam(uint32_t id);
 
     const HashMap<uint32_t, ParamListenerTable*>& GetRegistrations() const { return mRegistrations; }
     bool IsBeingDestroyed() const { return mDestroying; }

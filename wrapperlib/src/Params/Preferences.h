@@ -35,6 +35,8 @@ public:
 
     bool GetGuiValue(const std::string& name, float& out) const;
     bool GetGuiString(const std::string& name, std::string& out) const;
+    // Replaces the text entry of that name (kept until the next Save).
+    void SetGuiString(const std::string& name, const std::string& text) { mGuiStrings[name] = text; }
 
     const std::vector<ParamEntry>& GetParamValues() const { return mParamValues; }
     const std::vector<DataEntry>& GetDataValues() const { return mDataValues; }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -36,6 +37,9 @@ public:
     void SetStageView(bool /*shown*/) {}
     void SetBrowsingMode(int mode) { mBrowsingMode = mode; }
     int GetBrowsingMode() const { return mBrowsingMode; }
+    // The hardware controller the browser serves (its name as the controller gave it).
+    void SetHardwareControllerName(std::string name) { mHardwareControllerName = std::move(name); }
+    const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
 
     // May be absent.
     IPlaylistController* GetPlaylistController() const { return mPlaylists.get(); }
@@ -49,6 +53,7 @@ private:
     bool mDatabaseExisted = false;
     int mViewKind = 0;
     int mBrowsingMode = 0;
+    std::string mHardwareControllerName;
     std::unique_ptr<IPlaylistController> mPlaylists;
 };
 

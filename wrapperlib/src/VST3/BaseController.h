@@ -37,13 +37,15 @@ class PresetData;
 namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
+class BaseParameter;
 class ContentLoader;
 struct ControllerHostState;
-class PresetManager;
-class OutputMidiManager;
 class IParamListener;
+class OutputMidiManager;
 class ParamInterface;
 struct ParameterDescriptor;
+class PresetBrowserController;
+class PresetManager;
 
 // The one object a host creates from the instrument class: processor and edit
 // controller in one (a single-component effect). Every host call of an
@@ -234,6 +236,25 @@ public:
     static constexpr int kMidiControllerModWheel = 6;
     // Whether id is the controller parameter of the kind or one of its 16 channel parameters.
     bool IsMidiControllerParam(uint32_t id, int kind) const;
+    // Whether id is one of the host MIDI-controller parameters of any kind (the processor host asks).
+    bool IsHostMidiControllerParam(uint32_t id) const;
+
+    // The hardware MIDI controller: selects the "MIDI Controller" item of that
+    // name (a size between spaces ignored, case ignored; none: item 0).
+    void SelectDiscreteItemByName(const std::string& name);
+    // The browser's mode (0, 1, 2); mode 2 locks the MIDI controller selection.
+    void SetBrowsingMode(int32_t mode);
+    // Kept in slot 0's preferences and given to the browser.
+    void SetMidiControllerName(const std::string& name);
+    std::string GetCurrentFallbackMidiConfigName();
+
+    // The parameter object of an id in the active slot table; null for none.
+    BaseParameter* GetParameter(uint32_t id);
+    // The lookup context of a slot in the active slot table.
+    SlotData GetSlotRecord(uint32_t slot);
+    // Writes the accessibility state file ("1" or "0") and sets the process-wide flag.
+    void WriteStateFlagFile(bool state);
+    static bool IsAccessibilityEnabled();
     // The float of a parameter; none for a missing parameter or a data value.
     virtual std::optional<float> GetParamFloatValue(uint32_t id, SlotData& slotData);
     // A relative change from a hardware encoder, in steps of 1/127 (at least one item).
@@ -336,6 +357,12 @@ public:
     void ApplyStoredHostState();
     // setState's apply: at once where the call may block, posted where it may not.
     void ApplyHostStateBeforeReturning();
+    // After a host state: the MIDI controller saved in it is selected again.
+    void RestoreMidiControllerSelection();
+    // Start-up: the accessibility setting from its state file, or the file from the setting.
+    void RestoreAccessibilityState();
+    // Throws std::runtime_error when the preset manager has no browser controller.
+    PresetBrowserController& RequireBrowserController() const;
     // setStateFromPresetData's work while the state-being-applied flag is set.
     bool ApplyRecordSilently(PresetData& record, bool restoreModified);
     bool IsStateBeingApplied() const;

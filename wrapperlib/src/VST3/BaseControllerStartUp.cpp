@@ -171,7 +171,9 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 35: TEMPORARY: usage statistics arrive with their subsystem.
     // 36: the host's MIDI output rule.
     ApplyHostMidiOutputRule();
-    // 37-38: TEMPORARY: accessibility state and install statistics arrive with their subsystems.
+    // 37: the accessibility state.
+    RestoreAccessibilityState();
+    // 38: TEMPORARY: install statistics arrive with their subsystem.
     ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     return kResultOk;
 }

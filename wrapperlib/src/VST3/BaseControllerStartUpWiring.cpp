@@ -11,6 +11,11 @@
 #include "VST3/ControllerHostState.h"
 #include "VST3/ControllerLog.h"
 #include "XMLReader.h"
+#include "Params/BaseParameter.h"
+#include "Params/ParamIds.h"
+
+#include <atomic>
+#include <fstream>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -20,6 +25,13 @@
 
 namespace Ondrel::WrapperLib {
 namespace {
+
+// Shared by every instance of the process: the last accessibility state read or written.
+std::atomic<bool>& AccessibilityFlag()
+{
+    static std::atomic<bool> enabled{false};
+    return enabled;
+}
 
 bool IsKnownInstrument(const std::string& fullName)
 {
@@ -119,6 +131,54 @@ void BaseController::SetSlotActive(unsigned part, int32_t active)
                             " on slot ", part);
     ParamValue value = ParamValue::FromFloat(active != 0 ? 1.0f : 0.0f);
     SetParamValue(kSourceController, static_cast<uint32_t>(first) + part - 1, value);
+}
+
+BaseParameter* BaseController::GetParameter(uint32_t id)
+{
+    if (id == ParamIds::kInvalid)
+        return nullptr;
+    SlotData slot = MakeSlotData(LookupSlotTable(), static_cast<int>(ParamIds::GetPart(id)));
+    return dynamic_cast<BaseParameter*>(GetParamFromId(slot, id));
+}
+
+SlotData BaseController::GetSlotRecord(uint32_t slot)
+{
+    return MakeSlotData(LookupSlotTable(), static_cast<int>(slot));
+}
+
+bool BaseController::IsAccessibilityEnabled()
+{
+    return AccessibilityFlag().load();
+}
+
+void BaseController::WriteStateFlagFile(bool state)
+{
+    std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
+    if (file)
+        file << (state ? "1" : "0");
+    AccessibilityFlag().store(state);
+}
+
+void BaseController::RestoreAccessibilityState()
+{
+    static const int kIndex = ReservedParamIds::InternalIndex("EnableAccessibility");
+    const uint64_t id = kIndex < 0 ? 0 : GetReservedInternalParamId(kIndex, 0);
+    if (!OptionalParamId::IsFound(id))
+        return;
+    const auto parameterId = static_cast<uint32_t>(OptionalParamId::IdOf(id));
+    std::ifstream file(mAccessibilityStatePath);
+    if (file) {
+        std::string line;
+        std::getline(file, line);
+        const bool enabled = line == "1";
+        AccessibilityFlag().store(enabled);
+        ParamValue value = ParamValue::FromFloat(enabled ? 1.0f : 0.0f);
+        SetParamValue(kSourceController, parameterId, value);
+        return;
+    }
+    const BaseParameter* parameter = GetParameter(parameterId);
+    const bool enabled = parameter != nullptr && parameter->GetValue().IsFloat() && parameter->GetValue().GetFloat() > 0.5f;
+    WriteStateFlagFile(enabled);
 }
 
 } // namespace Ondrel::WrapperLib

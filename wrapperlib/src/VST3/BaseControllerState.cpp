@@ -348,8 +348,9 @@ void BaseController::ApplyStoredHostState()
         std::lock_guard<std::mutex> lock(state.hostStateMutex);
         state.appliedGeneration = generation;
     }
-    // TEMPORARY: the saved MIDI controller and MIDI configuration are restored
-    // here once the MIDI configuration store exists.
+    RestoreMidiControllerSelection();
+    // TEMPORARY: the saved MIDI configuration is restored here once the MIDI
+    // configuration store reads configurations.
     ClearUndoAfterHostState();
 }
 

@@ -1,0 +1,87 @@
+// The hardware-side operations of the controller: the browsing mode and its
+// lock of the MIDI controller choice, the controller's name in the preferences,
+// parameter and slot look-ups, and a listener
+// leaving one parameter.
+#include "ControllerStateTestSupport.h"
+
+#include "Params/BaseParameter.h"
+#include "Params/IParamListener.h"
+#include "VST3/ReservedParamIds.h"
+#include "VST3/SlotRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using Ondrel::WrapperLib::BaseController;
+namespace OptionalParamId = Ondrel::WrapperLib::OptionalParamId;
+using Ondrel::WrapperLib::ReservedParamIds;
+
+namespace {
+
+struct CountingListener : Ondrel::WrapperLib::IParamListener {
+    void ParamChangedNotification(uint32_t, const Ondrel::WrapperLib::ParamValue&, uint32_t) override { ++calls; }
+    int calls = 0;
+};
+
+class ControllerHardwareSide : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mController.Start()); }
+    BaseController& Get() { return mController.Get(); }
+    uint32_t CommonId(const char* name)
+    {
+        const uint64_t id = Get().GetCommonParamId(ReservedParamIds::CommonIndex(name), 0);
+        EXPECT_TRUE(OptionalParamId::IsFound(id)) << name;
+        return static_cast<uint32_t>(OptionalParamId::IdOf(id));
+    }
+
+    InstrumentContentsCopy mContents;
+    StateTestController mController;
+};
+
+// Without a GUI description there is no preset browser: both operations that
+// need it refuse, the name already kept in the preferences.
+TEST_F(ControllerHardwareSide, BrowsingModeAndControllerNameNeedTheBrowser)
+{
+    EXPECT_THROW(Get().SetBrowsingMode(2), std::runtime_error);
+    EXPECT_THROW(Get().SetMidiControllerName("Petrel mkII"), std::runtime_error);
+    std::string stored;
+    ASSERT_TRUE(Get().GetSlot(0, 0).mPreferences.GetGuiString("MidiController", stored));
+    EXPECT_EQ(stored, "Petrel mkII");
+}
+
+TEST_F(ControllerHardwareSide, AnUnknownControllerSelectsTheFirstItem)
+{
+    const uint64_t choice = Get().GetReservedInternalParamId(ReservedParamIds::InternalIndex("MIDI Controller"), 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(choice));
+    const auto id = static_cast<uint32_t>(OptionalParamId::IdOf(choice));
+    mController.Set(id, 1.0f);
+    Get().SelectDiscreteItemByName("Some Keyboard 49 Pro");
+    EXPECT_EQ(Get().GetParamNormalizedValue(id), 0.0f);
+}
+
+TEST_F(ControllerHardwareSide, LookupsAndOneListenerLeavingOneParameter)
+{
+    const auto ids = StateTestController::SavedHostParams(2);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(Get().GetParameter(0xFFFFFFFFu), nullptr);
+    Ondrel::WrapperLib::BaseParameter* parameter = Get().GetParameter(ids[0]);
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_EQ(Get().GetSlotRecord(0).mSlotId, 0);
+    EXPECT_EQ(&Get().GetSlotRecord(0).mSlot, &Get().GetSlot(0, 0));
+
+    CountingListener listener;
+    for (const uint32_t id : ids)
+        Get().RegisterController(id, &listener);
+    listener.UnregisterFromParam(ids[0]);
+    listener.UnregisterFromParam(ids[0]); // a second time: nothing
+    EXPECT_FALSE(listener.GetRegistrations().contains(ids[0]));
+    EXPECT_TRUE(listener.GetRegistrations().contains(ids[1]));
+    mController.Set(ids[0], 0.125f);
+    mController.Set(ids[1], 0.125f);
+    EXPECT_EQ(listener.calls, 1);
+    listener.UnregisterFromParam(ids[1]);
+}
+
+} // namespace
