@@ -196,15 +196,37 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
     double peak = f.peak[v];
     double limiter = f.limiterGain[v];
     double limiterTarget = f.limiterTarget[v];
+    // The recursion's memory and coefficients in locals for the block (the
+    // same arithmetic as FoldFeedback and LadderStep, in the same order).
+    double b[5], a[5];
+    std::copy(l.b, l.b + 5, b);
+    std::copy(l.a, l.a + 5, a);
+    double x0 = l.x[0], x1 = l.x[1], x2 = l.x[2], x3 = l.x[3];
+    double y0 = l.y[0], y1 = l.y[1], y2 = l.y[2], y3 = l.y[3];
     for (int64_t i = 0; i < n; ++i) {
         if (perSample) {
             const double target = ClipCutoff(drifted * f.exp9.Read(fm[i]), ceiling);
             current += (target - current) * glide5;
             Filter::ComputeLadder(f, l, current);
+            std::copy(l.b, l.b + 5, b);
+            std::copy(l.a, l.a + 5, a);
         }
         k += (limiter * targetK - k) * glide05;
-        Filter::FoldFeedback(l, k);
-        double y = LadderStep(l, input[i]);
+        const double f0 = 1.0 / (a[0] + k * b[0]);
+        const double f1 = a[1] + k * b[1];
+        const double f2 = a[2] + k * b[2];
+        const double f3 = a[3] + k * b[3];
+        const double f4 = a[4] + k * b[4];
+        const double x = input[i];
+        double y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
+        x3 = x2;
+        x2 = x1;
+        x1 = x0;
+        x0 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y0;
+        y0 = y;
         const double magnitude = std::fabs(y);
         if (magnitude > peak)
             peak = magnitude;
@@ -221,13 +243,15 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
         else {
             // Runaway: drop the feedback and the output memory.
             k = 0.0;
-            Filter::FoldFeedback(l, k);
-            std::fill(l.y, l.y + 4, 0.0);
+            y0 = y1 = y2 = y3 = 0.0;
             y = 0.0;
         }
         limiter += (limiterTarget - limiter) * glide05;
         out[i] = static_cast<float>(2.0 * y);
     }
+    l.x[0] = x0, l.x[1] = x1, l.x[2] = x2, l.x[3] = x3;
+    l.y[0] = y0, l.y[1] = y1, l.y[2] = y2, l.y[3] = y3;
+    Filter::FoldFeedback(l, k);
     f.currentCutoff[v] = static_cast<float>(current);
     f.currentResonance[v] = static_cast<float>(k);
     f.peak[v] = static_cast<float>(peak);
@@ -265,12 +289,28 @@ void ProcessTwoPole(Filter& f, int64_t v, bool reset, const float* input, float*
             f.currentCutoff[v] = static_cast<float>(cutoff);
             Filter::ComputeTwoPole(f, t.target, cutoff, f.currentResonance[v], f.currentNotch[v], f.type[v]);
         }
+        // The block in locals (the same arithmetic as TwoPoleStep, in the
+        // same order), stored back once at its end.
         const double glide = f.glide03;
+        double c0 = t.current[0], c1 = t.current[1], c2 = t.current[2], c3 = t.current[3], c4 = t.current[4];
+        const double g0 = t.target[0], g1 = t.target[1], g2 = t.target[2], g3 = t.target[3], g4 = t.target[4];
+        double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
         for (int64_t i = 0; i < n; ++i) {
-            for (int c = 0; c < 5; ++c)
-                t.current[c] += (t.target[c] - t.current[c]) * glide;
-            out[i] = static_cast<float>(TwoPoleStep(t, t.current, input[i]));
+            c0 += (g0 - c0) * glide;
+            c1 += (g1 - c1) * glide;
+            c2 += (g2 - c2) * glide;
+            c3 += (g3 - c3) * glide;
+            c4 += (g4 - c4) * glide;
+            const double x = input[i];
+            const double y = c0 * x + c1 * x0 + c2 * x1 - c3 * y0 - c4 * y1;
+            x1 = x0;
+            x0 = x;
+            y1 = y0;
+            y0 = y;
+            out[i] = static_cast<float>(y);
         }
+        t.current[0] = c0, t.current[1] = c1, t.current[2] = c2, t.current[3] = c3, t.current[4] = c4;
+        t.x[0] = x0, t.x[1] = x1, t.y[0] = y0, t.y[1] = y1;
         return;
     }
 
