@@ -208,7 +208,9 @@ public:
     ADrawable& GetDisableDrawable() { return mDisableDrawable; }
     const juce::Image& GetSnapshotImage() const { return mSnapshotImage; }
     // The image painted while frozen (UpdateSnapshots takes it; tools and tests may give one).
-    void SetSnapshotImage(const juce::Image& image) { mSnapshotImage = image; }
+    // An opaque component keeps it without alpha, so that painting it into an
+    // opaque window is a copy of rows rather than a blend of every pixel.
+    void SetSnapshotImage(const juce::Image& image);
 
     // Members read and written by the XML set-up, the widgets and the tools.
     int32_t mLayoutMode = RelativeToParent;

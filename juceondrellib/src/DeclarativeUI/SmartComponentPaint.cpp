@@ -158,7 +158,9 @@ void SmartComponent::paint(juce::Graphics& g)
     const SmartComponent* parent = GetSmartParent();
     mAncestorFrozen = parent != nullptr && parent->IsPaintedFromSnapshot();
     if (mFrozenToSnapshot) {
-        if (mSnapshotImage.isValid())
+        if (mSnapshotImage.getBounds() == getLocalBounds())
+            g.drawImageAt(mSnapshotImage, 0, 0); // unscaled: a plain copy
+        else if (mSnapshotImage.isValid())
             g.drawImage(mSnapshotImage, 0, 0, getWidth(), getHeight(), 0, 0, mSnapshotImage.getWidth(),
                         mSnapshotImage.getHeight(), false);
     } else if (!mAncestorFrozen) {
@@ -274,12 +276,17 @@ void SmartComponent::PaintOverlay(juce::Graphics& g)
 
 // --- snapshots -------------------------------------------------------------------
 
+void SmartComponent::SetSnapshotImage(const juce::Image& image)
+{
+    mSnapshotImage = isOpaque() && image.hasAlphaChannel() ? image.convertedToFormat(juce::Image::RGB) : image;
+}
+
 void SmartComponent::UpdateSnapshots()
 {
     if (mFrozenToSnapshot && mSnapshotRequested) {
         // The snapshot is of the live component: painting from the old one meanwhile would copy it.
         mFrozenToSnapshot = false;
-        mSnapshotImage = RenderToImage();
+        SetSnapshotImage(RenderToImage());
         mFrozenToSnapshot = true;
         mSnapshotRequested = false;
         return;

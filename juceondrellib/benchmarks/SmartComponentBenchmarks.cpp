@@ -1,0 +1,149 @@
+// Painting component trees (live, frozen to a snapshot, one component) and
+// rendering 100 OpenGL children (under an X display only).
+#include "AllocationCounter.h"
+#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "opengl/XvfbSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
+
+namespace {
+
+juce::ScopedJuceInitialiser_GUI& Juce()
+{
+    static juce::ScopedJuceInitialiser_GUI* juce = [] {
+        ::setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
+        // JUCE looks the window-manager atoms up once, when it first opens the display.
+        if (std::getenv("DISPLAY") != nullptr)
+            OrvexTest::InternWindowManagerAtoms();
+        return new juce::ScopedJuceInitialiser_GUI();
+    }();
+    return *juce;
+}
+
+// A widget look: background, a border and a one-line label.
+void Dress(SmartComponent& component, const std::string& text)
+{
+    component.SetBackgroundColour(juce::Colours::darkslategrey);
+    component.Border().SetThickness(1.0f);
+    component.Border().SetColour(juce::Colours::lightgrey);
+    component.SetBorderShown(true);
+    component.SetTextColour(juce::Colours::white);
+    component.SetText(text);
+}
+
+// A 1280 x 800 view of n children of 60 x 40 in rows of 20.
+template <class Child = SmartComponent>
+std::unique_ptr<SmartComponent> MakeView(int n)
+{
+    auto root = std::make_unique<SmartComponent>("Root");
+    root->setBounds(0, 0, 1280, 800);
+    root->SetBackgroundColour(juce::Colours::black);
+    root->setOpaque(true);
+    root->setVisible(true);
+    for (int i = 0; i < n; ++i) {
+        auto child = std::make_unique<Child>("Child" + std::to_string(i));
+        child->setBounds(4 + (i % 20) * 63, 4 + (i / 20) * 50, 60, 40);
+        Dress(*child, "Label " + std::to_string(i));
+        root->addAndMakeVisible(*child);
+        root->AddSmartChild(std::move(child));
+    }
+    root->UpdateDrawableBounds();
+    return root;
+}
+
+// Into an opaque window's kind of image (no alpha channel).
+void PaintLoop(benchmark::State& state, SmartComponent& component)
+{
+    juce::Image image(juce::Image::RGB, component.getWidth(), component.getHeight(), true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        component.paintEntireComponent(g, true);
+        benchmark::DoNotOptimize(image.getPixelAt(1, 1));
+    }
+}
+
+void BM_SmartComponent_Paint300Children(benchmark::State& state)
+{
+    Juce();
+    const auto view = MakeView(300);
+    PaintLoop(state, *view);
+}
+BENCHMARK(BM_SmartComponent_Paint300Children)->Unit(benchmark::kMillisecond);
+
+void BM_SmartComponent_PaintFrozenView(benchmark::State& state)
+{
+    Juce();
+    const auto view = MakeView(300);
+    view->SetSnapshotImage(view->createComponentSnapshot(view->getLocalBounds(), true, 1.0f));
+    view->mFrozenToSnapshot = true;
+    PaintLoop(state, *view);
+}
+BENCHMARK(BM_SmartComponent_PaintFrozenView)->Unit(benchmark::kMillisecond);
+
+void BM_SmartComponent_PaintOneComponent(benchmark::State& state)
+{
+    Juce();
+    SmartComponent component("One");
+    component.setBounds(0, 0, 60, 60);
+    Dress(component, "Label");
+    PaintLoop(state, component);
+}
+BENCHMARK(BM_SmartComponent_PaintOneComponent)->Unit(benchmark::kMicrosecond);
+
+// An OpenGL widget that clears its clip rectangle.
+class ClearingWidget : public SmartComponent {
+public:
+    explicit ClearingWidget(const std::string& name) : SmartComponent(name) { mUsesOpenGL = true; }
+    void RenderOpenGLWithinParentContext() override
+    {
+        juce::gl::glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+        juce::gl::glClear(juce::gl::GL_COLOR_BUFFER_BIT);
+    }
+};
+
+void BM_SmartComponent_RenderOpenGL100Children(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    Juce();
+    OndrelContext context;
+    OrvexTest::OpenGLWindow window(1280, 800);
+    const auto view = MakeView<ClearingWidget>(100);
+    window.addAndMakeVisible(*view);
+    context.SetOpenGLContext(&window.Context());
+    context.SetOwnerView(view.get());
+    context.SetNeedsOpenGL(true);
+    view->SetContext(&context);
+    for (const auto& entry : view->GetSmartChildren())
+        entry.child->InheritContextFromParent();
+    if (!window.Open()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    long allocations = -1;
+    window.Run([&] {
+        view->RenderOpenGLRecursive(0, 0); // the first frame grows the rectangle stacks
+        allocations = CountThreadAllocationsDuring([&] { view->RenderOpenGLRecursive(0, 0); });
+        for (auto _ : state) {
+            view->RenderOpenGLRecursive(0, 0);
+            juce::gl::glFinish();
+        }
+    });
+    state.counters["allocations"] = static_cast<double>(allocations);
+    window.Close();
+    window.removeChildComponent(view.get());
+}
+BENCHMARK(BM_SmartComponent_RenderOpenGL100Children)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
