@@ -4,7 +4,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "Preset/PresetArchive.h"
-#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 using namespace Steinberg;
 using Ondrel::PresetArchive;
 using Ondrel::PresetData;
-using Ondrel::WrapperLib::IPlaylistController;
-using Ondrel::WrapperLib::PresetBrowserController;
+using Ondrel::IPlaylistController;
+using Ondrel::PresetBrowserController;
 
 namespace {
 

@@ -11,6 +11,7 @@
 namespace Ondrel {
 
 struct FileToExport;
+class IPresetParamWrapper;
 
 // What the preset file readers do after reading (a bit set).
 enum ReadPresetFlags : unsigned {
@@ -76,6 +77,9 @@ public:
     static void ReadFactoryModified(const std::string& presetPath, PresetDataId& identity);
     static bool WriteFactoryModified(const std::string& presetPath, const PresetDataId& identity);
     static std::string FactorySideFilePath(const std::string& presetPath);
+    // Saves to root/(Factory|User)/bank/name; false (logged) without a name or bank.
+    static bool SaveToFile(PresetData& record, const std::string& root);
+    static bool SaveToFileFromFullPath(PresetData& record, const std::string& path);
     // Appends an archive of the files that could be read (nothing when none).
     static void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& files);
 
@@ -109,6 +113,14 @@ public:
     // A host record with slots gets the default insert effects of its first
     // part's instrument ("FX1_SELECTOR", "FX2_SELECTOR"); false otherwise.
     static bool SetFxSelectorsFromSlots(PresetData& record);
+
+    // --- Records and the parameter wrapper ---
+    // The live values of one child (parameter group) of one part.
+    static PresetData ExtractPart(IPresetParamWrapper& wrapper, int group, int part);
+    // Every identity of the record (its own, its slots, their groups) takes
+    // the plug-in's version text of its instrument; slots 1 and 2 also set
+    // the part version fields.
+    static void RefreshInstrumentVersions(IPresetParamWrapper& wrapper, PresetData& record);
 
     // Stamps the preset-library host's first/last version on a record of it.
     static void SetPolyvaneVersion(int instrumentId, PresetDataId& identity, bool setLast,

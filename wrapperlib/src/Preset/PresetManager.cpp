@@ -1,6 +1,6 @@
 #include "Preset/PresetManager.h"
 
-#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
 #include <stdexcept>
 #include <utility>

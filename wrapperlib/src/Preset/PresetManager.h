@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
-namespace Ondrel::WrapperLib {
-
+namespace Ondrel {
 class PresetBrowserController;
+}
+
+namespace Ondrel::WrapperLib {
 
 // TEMPORARY: the least of the preset manager that the host state, the default
 // preset and the start-up need: the current preset with its modified mark,

@@ -4,7 +4,7 @@
 
 #include "CException.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetFolders.h"
 #include "Preset/PresetManager.h"
 #include "StringUtils.h"
@@ -94,7 +94,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 {
     if (!mPresetManager)
         return;
-    auto browser = std::make_unique<PresetBrowserController>(databasePath, *mPresetManager, names);
+    auto browser = std::make_unique<PresetBrowserController>(databasePath, names);
     PresetBrowserController& created = *browser;
     mPresetManager->SetPresetBrowserController(std::move(browser));
     created.Initialize(true, true, false);

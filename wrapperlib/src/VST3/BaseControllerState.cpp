@@ -5,7 +5,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Preset/PresetArchive.h"
-#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "CheckedConversion.h"
 #include "Resources.h"

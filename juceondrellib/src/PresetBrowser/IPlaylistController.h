@@ -2,9 +2,10 @@
 
 #include <string>
 
-namespace Ondrel::WrapperLib {
+namespace Ondrel {
 
-// The playlists of the preset browser, as far as the host state uses them.
+// The playlists of the preset browser, as far as the host state and the
+// saves use them.
 class IPlaylistController {
 public:
     virtual ~IPlaylistController() = default;
@@ -16,6 +17,8 @@ public:
     virtual void SetPlaylist(const std::string& name) = 0;
     virtual bool SelectPresetByUuid(const std::string& uuid) = 0;
     virtual void SelectSongPreset(int song, int entry, bool notify) = 0;
+    // The preset file of the current entry; empty when there is none.
+    virtual std::string GetCurrentEntryFilePath() const { return {}; }
 };
 
-} // namespace Ondrel::WrapperLib
+} // namespace Ondrel

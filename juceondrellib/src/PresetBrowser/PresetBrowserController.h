@@ -1,31 +1,37 @@
 #pragma once
 
-#include "Preset/IPlaylistController.h"
+#include "PresetBrowser/IPlaylistController.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace Ondrel::WrapperLib {
+namespace Ondrel {
 
-class PresetManager;
+class PresetData;
+class PresetDataId;
 
-// TEMPORARY: the least of the preset browser's controller that the host state
-// and the start-up use: its configuration, view kind, browsing mode and
-// playlists. The database, its population task and the browser page come
-// with the preset browser itself.
+// TEMPORARY: the least of the preset browser's controller that the host
+// state, the start-up and the preset manager use: its configuration, view
+// kind, browsing mode, playlists, and the hooks the manager calls around
+// loads and saves, which do nothing or answer empty until the browser
+// controller itself replaces them. The database population, filtering and
+// the browser page come with the preset browser.
 class PresetBrowserController {
 public:
     static constexpr int kLikedView = 1;
 
-    PresetBrowserController(std::string databasePath, PresetManager& manager, std::vector<std::string> instruments);
+    PresetBrowserController(std::string databasePath, std::vector<std::string> instruments);
+    virtual ~PresetBrowserController();
 
-    // Starts the database population (TEMPORARY: there is no database yet).
+    // Starts the database population (TEMPORARY: not yet).
     void Initialize(bool start, bool populate, bool testBuild);
     bool IsInitialized() const { return mInitialized; }
 
     const std::string& GetDatabasePath() const { return mDatabasePath; }
+    // The data root: the folder of the database file.
+    std::string GetPresetFolder() const;
     const std::vector<std::string>& GetInstrumentNames() const { return mInstruments; }
     void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
     bool GetDatabaseExisted() const { return mDatabaseExisted; }
@@ -45,9 +51,19 @@ public:
     IPlaylistController* GetPlaylistController() const { return mPlaylists.get(); }
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists) { mPlaylists = std::move(playlists); }
 
+    // Hooks of the preset manager (TEMPORARY: they do nothing yet).
+    virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int kind, bool notify);
+    virtual void SyncPresetVariations(int what, bool makeCurrent);
+    virtual void UpdateLastOpenTime(const PresetDataId& identity);
+    virtual void OnPresetLoaded(const PresetData& preset);
+    virtual void OnPresetLoadedInPart(const PresetData& preset, int part);
+    virtual void OnBeforePresetSave(PresetData& preset);
+    // The preset file of a browser entry; empty when unknown.
+    virtual std::string GetEntryFilePath(const PresetDataId& entry) const;
+    virtual void UpdateSmartFilledControllers(int what);
+
 private:
     std::string mDatabasePath;
-    PresetManager& mManager;
     std::vector<std::string> mInstruments;
     bool mInitialized = false;
     bool mDatabaseExisted = false;
@@ -57,4 +73,4 @@ private:
     std::unique_ptr<IPlaylistController> mPlaylists;
 };
 
-} // namespace Ondrel::WrapperLib
+} // namespace Ondrel

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Preset/FileToExport.h"
+#include "Preset/FileToImport.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetLoader.h"
+
+namespace Ondrel::JuceOndrelLib {
+class IUndoSystem;
+class IUndoSystemGetter;
+} // namespace Ondrel::JuceOndrelLib
+
+namespace Ondrel {
+
+class IPresetManagerMessageListener;
+class IPresetParamWrapper;
+class PresetBrowserController;
+using JuceOndrelLib::IUndoSystem;
+using JuceOndrelLib::IUndoSystemGetter;
+
+// The preset manager of the UI library: the edited preset, the loader, the
+// browser controller and the parameter wrapper it owns, and the listeners it
+// tells about changes on the message thread. Every virtual operation has a
+// default; the plug-in's manager overrides those that need the controller.
+class IPresetManager {
+public:
+    class IListener {
+    public:
+        virtual ~IListener() = default;
+        virtual void OnPresetManagerChanged() = 0; // message 2
+        virtual void OnCurrentPresetChanged() = 0; // message 1
+        virtual void OnPresetLoadFinished() {}
+        virtual void OnCurrentPartChanged(const PresetDataId& /*identity*/, int /*part*/, int /*subPart*/) {
+        } // message 0
+    };
+
+    enum MessageKind : int { kPartSelected = 0, kCurrentPresetChanged = 1, kManagerChanged = 2 };
+
+    explicit IPresetManager(std::unique_ptr<PresetLoader>&& loader);
+    virtual ~IPresetManager();
+    IPresetManager(const IPresetManager&) = delete;
+    IPresetManager& operator=(const IPresetManager&) = delete;
+
+    // --- Virtual operations (defaults) ---
+    virtual void* GetControllerObject() { return nullptr; }
+    virtual bool CanSavePreset(const PresetDataId& identity);
+    virtual void MergeStatistics(const nlohmann::json& /*patch*/) {}
+    virtual void AddStatisticsEvent(const std::string&, const std::string&, const nlohmann::json&, int) {}
+    virtual void AddStatisticsEvent(const std::string&, const std::string&, int) {}
+    virtual bool IsSoundDesignMode() { return false; }
+    virtual void SetSoundDesignMode(bool) {}
+    virtual bool IsSoundDesignToolAvailable() { return false; }
+    virtual bool IsValidatorMode() { return false; }
+    virtual bool IsStateRestoring() { return false; }
+    virtual bool IsPresetLoadStep1Running() { return false; }
+    virtual bool IsPresetLoading() { return false; }
+    virtual bool IsPresetLoadingOrStateRestoring() { return false; }
+    virtual void SetPresetLoadStep1Running(bool) {}
+    virtual void SetPresetLoading(bool /*loading*/, int /*part*/) {}
+    virtual int GetLoadRequestId() { return mLoadRequestId; }
+    virtual void SetLoadRequestId(int id) { mLoadRequestId = static_cast<uint8_t>(id & 0xFF); }
+    virtual void SetMultiModeParameter(int /*part*/) {}
+    virtual bool IsPartTransitionActive() { return false; }
+    virtual void LoadPresetFromInfo(const PresetLoader::PresetToLoadInfo& info);
+    virtual void SetCurrentPreset(const PresetData& preset, const std::string& path, unsigned part);
+    virtual void SetCurrentPresetFavorite(bool favorite) { mCurrentPreset.id.favorite = favorite; }
+    virtual void ClearCurrentPresetComment() { mCurrentPreset.id.comment.clear(); }
+    virtual void SelectPart(int part, int subPart);
+    virtual bool Load(PresetData& preset, const PresetLoader::PresetToLoadInfo& info);
+    virtual bool SavePreset(const PresetData& preset, int part, bool makeCurrent);
+    virtual std::string GetInstrumentFullName(int part);
+    virtual bool ConvertToMulti();
+    virtual bool ConvertToSingle(int slot);
+    virtual void SetCurrentPartIndex(int part) { mCurrentPartIndex = part; }
+    virtual bool SetStateFromPresetData(const PresetData&) { return true; }
+    virtual PresetData GetCurrentPresetData() { return {}; }
+    virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool copyParameters);
+    virtual void ConvertCurrentEditedPresetFromMultiToSingle();
+    virtual PresetData GetEditedPresetData() { return GetEditedPartPresetData(0); }
+    virtual PresetData GetEditedPartPresetData(int part);
+    virtual bool SaveCurrentPresetToTmp(std::string& outPath);
+    virtual bool SavePartToTmp(std::string& outPath, int part);
+    virtual bool SavePresetFilePartToTmp(std::string& outPath, int part, const std::string& source, bool keepOwnName);
+    virtual bool SavePresetDataToTmp(std::string& outPath, const PresetData& preset);
+    virtual void ExportPresetSamples(PresetData&, std::vector<FileToExport>&, bool) {}
+    virtual void ImportPresetSamples(PresetData&, std::vector<FileToImport>&, bool) {}
+    virtual std::string GetParamNameFromId(unsigned id);
+    virtual std::string GetParamLabelFromId(unsigned id);
+    virtual std::vector<unsigned> GetPresetParamIds(int part);
+    virtual std::pair<std::string, std::string> GetParameterValueText(int instrumentId, const std::string& name,
+                                                                      float value, const std::string& version);
+    virtual std::string GetParameterDisplayName(int /*instrumentId*/, const std::string& name) { return name; }
+    virtual std::vector<unsigned> GetListedPresetParamIds(int part);
+    virtual IUndoSystem* GetUndoSystem() { return nullptr; }
+    virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
+    virtual void BeginPresetUndoRecord(int /*part*/) {}
+    virtual void CommitPresetUndoRecord() {}
+    virtual void CancelPresetUndoRecord() {}
+
+    // --- Listeners and messages ---
+    void AddListener(IListener* listener) { mListeners.insert(listener); }
+    void RemoveListener(IListener* listener) { mListeners.erase(listener); }
+    const std::set<IListener*>& GetListeners() const { return mListeners; }
+    // On the message thread the listeners run before this returns; from any
+    // other thread the message is posted (and dropped when the manager goes
+    // first).
+    void NotifyListeners(int kind);
+    void NotifyCurrentPresetChangedNow();
+    // Runs the listeners of one message on the calling thread.
+    void DeliverMessage(int kind);
+
+    // --- Non-virtual operations ---
+    // Throws std::runtime_error when there is none.
+    PresetBrowserController* GetPresetBrowserController() const;
+    PresetBrowserController* FindPresetBrowserController() const { return mBrowser.get(); }
+    void SetPresetBrowserController(std::unique_ptr<PresetBrowserController> browser);
+    // Throws Ondrel::CException when no wrapper is installed.
+    void CheckPresetParamWrapper() const;
+    IPresetParamWrapper* GetPresetParamWrapper() const { return mWrapper.get(); }
+    void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper);
+    std::string GetPresetsFolder() const;
+    void SetCurrentPresetId(const PresetDataId& identity, unsigned instrumentId);
+    void SelectWholePresetPart(int part);
+    bool PresetFileExists(const PresetDataId& identity) const;
+    bool LoadPresetData(const PresetDataId& entry, PresetData& record) const;
+    bool IsPresetVersionSupported(const PresetData& preset, int instrumentId) const;
+    // Saves the record as a file (part n of a host record as a single) and
+    // lets the browser update its row: (path written, true), or ("", false).
+    std::pair<std::string, bool> SavePresetFileAndUpdatePresetList(const PresetData& preset, int part,
+                                                                   bool skipVersionRefresh, bool makeCurrent);
+
+    const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
+    PresetData& GetCurrentPreset() { return mCurrentPreset; }
+    const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    int GetLoadedPart() const { return mLoadedPart; }
+    int GetCurrentPartIndex() const { return mCurrentPartIndex; }
+    const std::string& GetPresetRoot() const { return mPresetRoot; }
+    void SetPresetRoot(std::string root) { mPresetRoot = std::move(root); }
+    void SetBrowserRefreshDeferred(bool deferred) { mBrowserRefreshDeferred = deferred; }
+    bool IsBrowserRefreshDeferred() const { return mBrowserRefreshDeferred; }
+    const PresetDataId& GetSelectedPartIdentity() const { return mSelectedPartIdentity; }
+    int GetSelectedPart() const { return mSelectedPart; }
+    int GetSelectedSubPart() const { return mSelectedSubPart; }
+    PresetLoader& GetPresetLoader() const { return *mLoader; }
+    // The part being edited: slot n-1 of a multi-part record when the current
+    // part index n is 1 to its slot count, else the record itself; its
+    // children are group n-1 or the record's slots.
+    const PresetDataId& GetEditedIdentity() const;
+
+protected:
+    bool IsEditingPart() const;
+    PresetDataId& EditedIdentity();
+    std::vector<PresetDataId>& EditedChildren();
+    bool WriteTmp(std::string& outPath, const std::string& path, PresetData& record);
+
+private:
+    std::string mBankImageFileName = "__Bank_Image";
+    std::set<IListener*> mListeners;
+    std::unique_ptr<IPresetManagerMessageListener> mMessageListener;
+    std::string mPresetRoot = "./";
+    std::unique_ptr<PresetBrowserController> mBrowser;
+    std::unique_ptr<PresetLoader> mLoader;
+    PresetData mCurrentPreset;
+    std::string mCurrentPresetPath;
+    int mLoadedPart = 0;
+    int mCurrentPartIndex = 0;
+    std::unique_ptr<IPresetParamWrapper> mWrapper;
+    bool mBrowserRefreshDeferred = false;
+    PresetDataId mSelectedPartIdentity;
+    int mSelectedPart = 0;
+    int mSelectedSubPart = -1;
+    uint8_t mLoadRequestId = 0;
+    std::string mResourcesFolder;
+};
+
+// A copy of the manager's current preset holding the wrapper's values of `part`.
+PresetData MakePresetDataFromWrapper(IPresetManager& manager, IPresetParamWrapper& wrapper, int part, int recordSet);
+// Copies the sound of child `from` of a part to its child `to`.
+bool ApplyPresetPartToSlot(IPresetManager& manager, IPresetParamWrapper& wrapper, int from, int to, int part,
+                           int recordSet);
+
+} // namespace Ondrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Ondrel {
+
+class PresetData;
+
+// The preset manager's only access to the plug-in's parameter values. A
+// context selector first says which parameters take part and how values
+// are written; `recordSet` 1 names the load-target part records of an
+// asynchronous load, any other value the live ones.
+class IPresetParamWrapper {
+public:
+    virtual ~IPresetParamWrapper() = default;
+
+    virtual void ClearContext() = 0;
+    virtual void SelectContextStateRestore() = 0;
+    virtual void SelectContextPresetLoad() = 0;
+    virtual void SelectContextPresetSave() = 0;
+    virtual void SelectContextPartCopy() = 0;
+    virtual void SelectContextParameterList() = 0;
+    virtual void PreparePresetRecord(PresetData& preset, int part, int recordSet) = 0;
+    virtual void ApplyParameterFromPreset(const PresetData& preset, unsigned parameterId, int recordSet) = 0;
+    virtual void ApplyPartFromPreset(const PresetData& preset, int part, int recordSet) = 0;
+    virtual void ApplyDeferredParameter(const PresetData& preset, unsigned parameterId, int recordSet) = 0;
+    virtual void StoreParameterInPreset(PresetData& preset, unsigned parameterId, int recordSet) = 0;
+    virtual std::string GetParamName(unsigned parameterId) = 0;
+    virtual std::string GetParamLabel(unsigned parameterId) = 0;
+    // The child of a multi-child instrument the parameter belongs to.
+    virtual int GetParamGroup(unsigned parameterId) = 0;
+    virtual std::vector<unsigned> GetParamIds(int part, int recordSet) = 0;
+    virtual bool ApplyPreset(const PresetData& preset, int part, int recordSet) = 0;
+    // The plug-in's version text for an instrument; empty when unknown.
+    virtual std::string GetInstrumentVersion(int instrumentId) = 0;
+
+    // The ids of GetParamIds (part, recordSet) whose group is `group`, in order.
+    std::vector<unsigned> FilterParamIds(int group, int part, int recordSet);
+    // Applies the ids, then the part, then refreshes the preset's version
+    // texts; nothing when part n's slot identity has no name or bank.
+    void ApplyParameterList(const std::vector<unsigned>& ids, PresetData& preset, int part, int recordSet);
+};
+
+} // namespace Ondrel
