@@ -14,6 +14,7 @@ PACKAGES=(
   libmsgpack-cxx-dev libutfcpp-dev libsqlite3-dev libsndfile1-dev libfftw3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core unzip python3
+  clang libclang-rt-14-dev
   ardour
 )
 

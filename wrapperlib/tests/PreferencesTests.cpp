@@ -235,3 +235,35 @@ TEST_F(PreferencesTest, AnInvalidTextFailsTheSaveWithTheWriteError)
 }
 
 } // namespace
+
+namespace {
+
+// The preference file lies in a writable folder: values that are no finite
+// float are left out, and deep nesting is a parse error rather than a crash
+// at start-up.
+TEST_F(PreferencesTest, HostileValuesAndNestingAreRefused)
+{
+    WritePrefFile("<param name=\"Big\" value=\"7.5\"/>\n<param name=\"Nan\" value=\"nan\"/>\n"
+                  "<param name=\"Huge\" value=\"1e300\"/>\n<gui name=\"Inf\" value=\"-inf\"/>\n"
+                  "<gui name=\"Zoom\" value=\"-2.5\"/>\n<param name=\"Low\" value=\"-1\"/>\n");
+    ParamsLogRecorder log({"Preferences "});
+    ASSERT_TRUE(mPreferences.Load());
+    EXPECT_EQ(mPreferences.GetParamValues(), (std::vector<Preferences::ParamEntry>{{"Big", 7.5f}, {"Low", -1.0f}}));
+    float value = 0.0f;
+    EXPECT_FALSE(mPreferences.GetGuiValue("Inf", value));
+    ASSERT_TRUE(mPreferences.GetGuiValue("Zoom", value));
+    EXPECT_EQ(value, -2.5f);
+    for (const char* name : {"Nan", "Huge", "Inf"})
+        EXPECT_EQ(log.CountContaining(std::string("bad value for ") + name), 1u) << log.All();
+
+    // About 300 KB of nesting used to end the plug-in at start-up.
+    std::string nested;
+    for (int i = 0; i < 30000; ++i)
+        nested += "<a>";
+    WritePrefFile(nested);
+    ParamsLogRecorder parse({"gui"});
+    EXPECT_FALSE(mPreferences.Load());
+    EXPECT_EQ(parse.CountContaining("elements nested deeper than 256 levels"), 1u) << parse.All();
+}
+
+} // namespace

@@ -58,10 +58,11 @@ public:
     {
         Object(cls, 0, [&](unsigned) {
             WriteCount(entries.size(), 0);
-            for (auto& [key, mapped] : entries)
+            // Not a structured binding: clang 14 cannot capture one in a lambda.
+            for (auto& entry : entries)
                 Object(entryCls, 0, [&](unsigned) {
-                    Text(key);
-                    value(mapped);
+                    Text(entry.first);
+                    value(entry.second);
                 });
         });
     }

@@ -9,10 +9,12 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 namespace Ondrel::WrapperLib {
@@ -187,7 +189,14 @@ void Preferences::ReadEntries(const rapidxml::xml_node<char>& root)
             mGuiStrings[name] = value;
             continue;
         }
-        const auto number = static_cast<float>(std::strtod(value.c_str(), nullptr));
+        // The file lies in a writable folder: a number must be finite and fit a float.
+        const double wide = std::strtod(value.c_str(), nullptr);
+        if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) {
+            Logger().LogArgs(kDataCategory, CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, "Load"},
+                             " Error while reading preference (bad value for ", name, ")");
+            continue;
+        }
+        const auto number = static_cast<float>(wide);
         if (tag == kParamTag)
             mParamValues.emplace_back(name, number);
         else if (tag == kGuiTag)

@@ -1,0 +1,16 @@
+# The libFuzzer targets of the readers of outside input live in fuzz/, a
+# project of their own built with clang (scripts/fuzz.sh). When clang is
+# installed, CTest builds them once and runs each for 20 s (label "fuzz");
+# the GCC build itself is unaffected.
+find_program(ORVEX_CLANGXX clang++)
+if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
+    set(_fuzz_script "${CMAKE_SOURCE_DIR}/scripts/fuzz.sh")
+    set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz")
+    add_test(NAME fuzz_build COMMAND bash "${_fuzz_script}" build)
+    set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}")
+    foreach(_target HostState PresetArchive ContentLoader Preferences Expression)
+        add_test(NAME fuzz_${_target} COMMAND bash "${_fuzz_script}" run ${_target})
+        set_tests_properties(fuzz_${_target} PROPERTIES FIXTURES_REQUIRED orvex_fuzz LABELS fuzz TIMEOUT 120
+                             ENVIRONMENT "${_fuzz_env}")
+    endforeach()
+endif()

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The libFuzzer targets of the readers of outside input (fuzz/), built with
+# clang and run for a bounded time from their seed corpus.
+#   fuzz.sh build        builds them (CTest's fuzz_build)
+#   fuzz.sh run NAME     runs one target (CTest's fuzz_NAME); a finding fails
+#                        and prints its reproducer
+#   fuzz.sh              builds, then runs every target side by side
+#   ORVEX_FUZZ_SECONDS   time per target (default 20)
+#   ORVEX_FUZZ_BUILD_DIR build folder (default build-fuzz)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ORVEX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds="${ORVEX_FUZZ_SECONDS:-20}"
+targets=(HostState PresetArchive ContentLoader Preferences Expression)
+
+build_targets() {
+  if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz: clang++ not installed, fuzz targets skipped"
+    exit 0
+  fi
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    # Paths relative to the source root: checkouts in other folders share the cache.
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
+}
+
+run_target() {
+  local name="$1"
+  # Each run starts from the seeds in a scratch copy: the checked-in corpus stays small.
+  local work
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work/corpus" "$work/artifacts"
+  cp "$root/fuzz/corpus/$name/"* "$work/corpus/"
+  # The loaders keep process-wide tables (paths read, descriptors) that the
+  # leak check would take for a leak after every input.
+  local leaks=1
+  case "$name" in ContentLoader|Preferences) leaks=0 ;; esac
+  if "$build/fuzz_$name" "$work/corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+       -max_len=65536 -detect_leaks="$leaks" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
+       >"$work/log" 2>&1; then
+    echo "fuzz $name: $(awk '/^stat::number_of_executed_units/ {print $2}' "$work/log") runs," \
+         "$(awk '/^stat::average_exec_per_sec/ {print $2}' "$work/log") runs/s, no finding"
+  else
+    echo "fuzz $name: FINDING"
+    tail -n 60 "$work/log"
+    local artifact
+    for artifact in "$work/artifacts/"*; do
+      [ -f "$artifact" ] && { echo "reproducer $(basename "$artifact") (base64):"; base64 -w 0 "$artifact"; echo; }
+    done
+    return 1
+  fi
+}
+
+case "${1:-all}" in
+  build) build_targets ;;
+  run) run_target "$2" ;;
+  all)
+    build_targets
+    status=0
+    pids=()
+    for name in "${targets[@]}"; do run_target "$name" & pids+=($!); done
+    for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+    exit $status ;;
+  *) echo "usage: fuzz.sh [build | run NAME]" >&2; exit 2 ;;
+esac
