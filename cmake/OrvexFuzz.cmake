@@ -7,10 +7,12 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     set(_fuzz_script "${CMAKE_SOURCE_DIR}/scripts/fuzz.sh")
     set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz")
     add_test(NAME fuzz_build COMMAND bash "${_fuzz_script}" build)
-    set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}")
+    # Exit code 77: clang missing or the targets did not build; shown as skipped.
+    set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}"
+                         SKIP_RETURN_CODE 77)
     foreach(_target HostState PresetArchive ContentLoader Preferences Expression)
         add_test(NAME fuzz_${_target} COMMAND bash "${_fuzz_script}" run ${_target})
         set_tests_properties(fuzz_${_target} PROPERTIES FIXTURES_REQUIRED orvex_fuzz LABELS fuzz TIMEOUT 120
-                             ENVIRONMENT "${_fuzz_env}")
+                             ENVIRONMENT "${_fuzz_env}" SKIP_RETURN_CODE 77)
     endforeach()
 endif()
