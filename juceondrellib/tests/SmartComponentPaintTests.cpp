@@ -4,8 +4,11 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "GuiFixtures.h"
 #include "GuiTestSupport.h"
+#include "OndrelImageManager.h"
 #include "PaintProbe.h"
 #include "graphics/ComponentFXStack.h"
+#include "graphics/DrawableImage.h"
+#include "graphics/DrawableLine.h"
 
 #include <gtest/gtest.h>
 
@@ -347,10 +350,58 @@ TEST(SmartComponentDrawables, CopyByConcreteClass)
     EXPECT_EQ(composite->Background().GetColour(), juce::Colours::red);
     EXPECT_EQ(CopyDrawable(nullptr), nullptr);
 
+    Ondrel::JuceOndrelLib::DrawableImage image;
+    image.SetBackgroundColour(juce::Colours::green);
+    const auto imageCopy = CopyDrawable(&image);
+    ASSERT_NE(dynamic_cast<const Ondrel::JuceOndrelLib::DrawableImage*>(imageCopy.get()), nullptr);
+    EXPECT_EQ(static_cast<const Ondrel::JuceOndrelLib::ADrawable&>(*imageCopy).Background().GetColour(),
+              juce::Colours::green);
+    Ondrel::JuceOndrelLib::DrawableLine line;
+    line.SetThickness(3.0f);
+    const auto lineCopy = CopyDrawable(&line);
+    const auto* copiedLine = dynamic_cast<const Ondrel::JuceOndrelLib::DrawableLine*>(lineCopy.get());
+    ASSERT_NE(copiedLine, nullptr);
+    EXPECT_EQ(copiedLine->GetThickness(), line.GetThickness());
+
     struct Unknown : Ondrel::JuceOndrelLib::FilledDrawable {};
     Unknown unknown;
     unknown.SetTitle("N");
     EXPECT_EQ(CExceptionMessage([&] { CopyDrawable(&unknown); }), "Can't copy drawable N: Unknown drawable type.");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SmartComponentPaint, SvgBackgroundRecoloursACopyNotTheSharedDrawable)
+{
+    const juce::File folder = juce::File::createTempFile("svg-background");
+    folder.createDirectory();
+    const juce::File svg = folder.getChildFile("icon.svg");
+    svg.replaceWithText("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                        "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#000000\"/>"
+                        "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/></svg>");
+    const std::string path = svg.getFullPathName().toStdString();
+
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent component("Icon");
+    component.setBounds(0, 0, 40, 20);
+    component.SetTextColour(juce::Colours::red);
+    ASSERT_TRUE(component.SetImagePath("bg-image", path));
+    OrvexTest::PaintProbe probe(40, 20, juce::Colours::transparentBlack, "svg-recoloured");
+    probe.PaintComponent(component);
+    EXPECT_EQ(probe.At(10, 10), juce::Colours::red); // black drawn in the text colour
+    EXPECT_EQ(probe.At(30, 10), juce::Colours::red);
+    probe.Save();
+
+    // Every other user of the file still sees it as drawn: black stays black, red stays red.
+    juce::Drawable* shared =
+        Ondrel::JuceOndrelLib::OndrelImageManager::GetInstance()->GetDrawable(component.GetDefaultImagePath());
+    ASSERT_NE(shared, nullptr);
+    OrvexTest::PaintProbe original(40, 20, juce::Colours::transparentBlack, "svg-shared");
+    original.Paint([&](juce::Graphics& g) { shared->drawAt(g, 0.0f, 0.0f, 1.0f); });
+    EXPECT_EQ(original.At(10, 10), juce::Colours::black);
+    EXPECT_EQ(original.At(30, 10), juce::Colours::red);
+    folder.deleteRecursively();
 }
 
 } // namespace

@@ -365,3 +365,22 @@ TEST(SmartComponentSignals, NeverRequestedMeansNoSignalObject)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SmartComponentAccessibility, TextsAndThePressAction)
+{
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent component("C");
+    component.SetAccessibilityInfo("Title", "Description", "Help", true);
+    // JUCE hands handlers out only for components on the desktop: made directly here.
+    const std::unique_ptr<juce::AccessibilityHandler> handler = component.createAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::unspecified);
+    EXPECT_EQ(handler->getTitle(), "Title");
+    EXPECT_EQ(handler->getDescription(), "Description");
+    EXPECT_EQ(handler->getHelp(), "Help");
+    EXPECT_TRUE(handler->getActions().contains(juce::AccessibilityActionType::press));
+    EXPECT_TRUE(handler->getActions().invoke(juce::AccessibilityActionType::press));
+}
+
+} // namespace

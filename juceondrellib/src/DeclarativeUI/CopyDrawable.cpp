@@ -2,6 +2,8 @@
 
 #include "CException.h"
 #include "graphics/ADrawable.h"
+#include "graphics/DrawableImage.h"
+#include "graphics/DrawableLine.h"
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
@@ -9,10 +11,13 @@ std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable)
 {
     if (drawable == nullptr)
         return nullptr;
-    // TEMPORARY: the image and line drawables are copied here, before the
-    // composite (of which the image drawable is one), once they exist.
+    // The image drawable first: it is a composite too.
+    if (const auto* image = dynamic_cast<const DrawableImage*>(drawable))
+        return std::make_unique<DrawableImage>(*image);
     if (const auto* composite = dynamic_cast<const ADrawable*>(drawable))
         return std::make_unique<ADrawable>(*composite);
+    if (const auto* line = dynamic_cast<const DrawableLine*>(drawable))
+        return std::make_unique<DrawableLine>(*line);
     throw Ondrel::CException("Can't copy drawable " + drawable->GetTitle() + ": Unknown drawable type.", __FILE__,
                              __LINE__);
 }

@@ -436,6 +436,38 @@ void SmartComponent::AddExtraDrawable(std::unique_ptr<IDrawable> drawable)
     mExtraDrawables.push_back(std::move(drawable));
 }
 
+// --- accessibility ----------------------------------------------------------------
+
+void SmartComponent::SetAccessibilityInfo(const juce::String& title, const juce::String& description,
+                                          const juce::String& help, bool notify)
+{
+    // The component's setters would notify on their own; these texts change quietly.
+    juce::Component::setTitle(title);
+    juce::Component::setDescription(description);
+    juce::Component::setHelpText(help);
+    if (notify)
+        if (juce::AccessibilityHandler* handler = getAccessibilityHandler())
+            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SmartComponent::createAccessibilityHandler()
+{
+    return std::make_unique<SmartComponentAH>(*this);
+}
+
+SmartComponent::SmartComponentAH::SmartComponentAH(SmartComponent& component, juce::AccessibilityRole role)
+    : juce::AccessibilityHandler(component, role,
+                                 juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press,
+                                                                        [this] { OnPress(); })),
+      mComponent(component)
+{
+}
+
+void SmartComponent::SmartComponentAH::OnPress()
+{
+    mComponent.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+}
+
 // --- listeners and events -------------------------------------------------------
 
 template <class Call>

@@ -83,6 +83,7 @@ public:
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
     void moved() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // --- windowing hooks (ordinary virtual operations on a stock JUCE) ----
     // Frozen, or inside a frozen ancestor.
@@ -98,6 +99,15 @@ public:
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(::DeclarativeUI::SShared&) {}
     virtual void InitAsynchronouslyAtTheEnd() {}
+    // Widgets read their own XML attributes here.
+    virtual void SetWidgetAttributes(const rapidxml::xml_node<char>* /*node*/,
+                                     const rapidxml::xml_node<char>* /*style*/, ::DeclarativeUI::SShared&)
+    {
+    }
+
+    // --- the drawable's shapes: those of the current look ---------------------
+    ContentShape GetContentShape() const override;
+    ContentShape GetInnerShape() const override;
 
     // --- painting ----------------------------------------------------------
     virtual void PaintContent(juce::Graphics& g);
@@ -107,6 +117,7 @@ public:
     virtual void PaintOverlay(juce::Graphics& g);
     virtual void BeforePaint() {}
     ADrawable* GetCurrentDrawable();
+    const ADrawable* GetCurrentDrawable() const;
     std::string GetCurrentImageName() const;
     juce::Path GetCurrentShape();
     juce::Path GetCurrentInnerShape();
@@ -163,6 +174,29 @@ public:
     virtual void SetImage(const juce::Image& image) { mImage = image; }
     virtual bool IsHovered() const;
 
+    // --- accessibility -------------------------------------------------------
+    // Sets the three texts without JUCE's notification; with notify, tells
+    // the accessibility handler (when there is one) that the title changed.
+    void SetAccessibilityInfo(const juce::String& title, const juce::String& description, const juce::String& help,
+                              bool notify);
+
+    // The handler of a plain component: role unspecified, one press action.
+    class SmartComponentAH : public juce::AccessibilityHandler {
+    public:
+        explicit SmartComponentAH(SmartComponent& component,
+                                  juce::AccessibilityRole role = juce::AccessibilityRole::unspecified);
+        juce::String getTitle() const override { return getComponent().getTitle(); }
+        juce::String getDescription() const override { return getComponent().getDescription(); }
+        juce::String getHelp() const override { return getComponent().getHelpText(); }
+
+    protected:
+        // Presses Return on the component (a click when it clicks on Return).
+        virtual void OnPress();
+
+    private:
+        SmartComponent& mComponent;
+    };
+
     // --- owned children ----------------------------------------------------
     // Takes ownership and records the child's place; does not add it as a juce child.
     SmartComponent* AddSmartChild(std::unique_ptr<SmartComponent> child);
@@ -218,6 +252,16 @@ public:
     bool mShouldSaveBounds = true;
     int32_t mPaddingForFitToText = 0;
     std::array<int32_t, 2> mPopupPosition{2147483647, 2147483647};
+    const std::array<int32_t, 2>& GetPopupPosition() const { return mPopupPosition; }
+    // Read by the flex layout container; -1 is unset.
+    struct FlexItem {
+        int32_t alignSelf = 0, order = 0, grow = -1, minWidth = 0, maxWidth = -1, minHeight = 0, maxHeight = -1;
+        int32_t marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
+    } mFlexItem;
+    // Tooltip placement.
+    int32_t mTooltipOffsetX = 0, mTooltipOffsetXLeft = 0, mTooltipOffsetY = 0;
+    bool mTooltipOnLeft = false;
+    SmartComponent* mTooltipContainer = nullptr;
     bool mForceScaleResize = true;
     std::uint64_t mBuilderFlags = 0;
     bool mWatchedByBuilder = false;

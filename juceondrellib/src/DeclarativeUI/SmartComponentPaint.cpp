@@ -7,6 +7,7 @@
 #include "graphics/ComponentFXStack.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
@@ -56,6 +57,11 @@ std::optional<juce::Path> SmartComponent::GetChildrenClipShape() const
 
 ADrawable* SmartComponent::GetCurrentDrawable()
 {
+    return const_cast<ADrawable*>(std::as_const(*this).GetCurrentDrawable());
+}
+
+const ADrawable* SmartComponent::GetCurrentDrawable() const
+{
     if (IsDisabledHere())
         return &mDisableDrawable;
     if (IsHovered())
@@ -72,14 +78,26 @@ std::string SmartComponent::GetCurrentImageName() const
     return "bg-image";
 }
 
+ContentShape SmartComponent::GetContentShape() const
+{
+    const ADrawable* current = GetCurrentDrawable();
+    return current == this ? ADrawable::GetContentShape() : current->GetContentShape();
+}
+
+ContentShape SmartComponent::GetInnerShape() const
+{
+    const ADrawable* current = GetCurrentDrawable();
+    return current == this ? ADrawable::GetInnerShape() : current->GetInnerShape();
+}
+
 juce::Path SmartComponent::GetCurrentShape()
 {
-    return GetCurrentDrawable()->GetContentShape().ToPath();
+    return GetContentShape().ToPath();
 }
 
 juce::Path SmartComponent::GetCurrentInnerShape()
 {
-    return GetCurrentDrawable()->GetInnerShape().ToPath();
+    return GetInnerShape().ToPath();
 }
 
 void SmartComponent::RepaintDrawableArea(const IDrawable& drawable)
@@ -262,16 +280,20 @@ void SmartComponent::PaintDisabledOverlay(juce::Graphics& g)
 {
     if (!IsDisabledHere() || mDisableColour == juce::Colour(0x00ffffff))
         return;
-    FillWithColour(g, mDisableColour);
+    // Over the normal look's shape, whatever look is current.
+    g.setColour(mDisableColour);
+    g.fillPath(ADrawable::GetContentShape().ToPath());
 }
 
 void SmartComponent::PaintOverlay(juce::Graphics& g)
 {
     if (!mHighlighted)
         return;
-    FillWithColour(g, juce::Colour(0x33ff0000));
+    const juce::Path shape = ADrawable::GetContentShape().ToPath();
+    g.setColour(juce::Colour(0x33ff0000));
+    g.fillPath(shape);
     g.setColour(juce::Colour(0xffff0000));
-    g.strokePath(GetContentShape().ToPath(), juce::PathStrokeType(3.0f));
+    g.strokePath(shape, juce::PathStrokeType(3.0f));
 }
 
 // --- snapshots -------------------------------------------------------------------
