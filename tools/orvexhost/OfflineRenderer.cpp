@@ -4,6 +4,7 @@
 
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,33 @@ OfflineRenderer::EditController(juce::AudioPluginInstance& plugin)
     if (!controller)
         throw std::runtime_error("the plug-in offers no edit controller on its component");
     return controller;
+}
+
+namespace {
+
+Steinberg::FUnknownPtr<Steinberg::Vst::IComponent> Component(juce::AudioPluginInstance& plugin)
+{
+    Steinberg::FUnknownPtr<Steinberg::Vst::IComponent> component(OfflineRenderer::EditController(plugin));
+    if (!component)
+        throw std::runtime_error("the plug-in's edit controller is not its component");
+    return component;
+}
+
+} // namespace
+
+void OfflineRenderer::SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes)
+{
+    Steinberg::MemoryStream stream(const_cast<void*>(bytes.getData()), static_cast<Steinberg::TSize>(bytes.getSize()));
+    if (Component(plugin)->setState(&stream) != Steinberg::kResultOk)
+        throw std::runtime_error("the plug-in refused the state stream");
+}
+
+juce::MemoryBlock OfflineRenderer::GetComponentState(juce::AudioPluginInstance& plugin)
+{
+    Steinberg::MemoryStream stream;
+    if (Component(plugin)->getState(&stream) != Steinberg::kResultOk)
+        throw std::runtime_error("the plug-in did not write its state");
+    return juce::MemoryBlock(stream.getData(), static_cast<size_t>(stream.getSize()));
 }
 
 double OfflineRenderer::ReadControllerValue(juce::AudioPluginInstance& plugin, const std::string& name)

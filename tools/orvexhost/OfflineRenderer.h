@@ -45,6 +45,11 @@ public:
     // The plug-in's edit controller (its component, for a single-component
     // effect); throws when it offers none.
     static Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> EditController(juce::AudioPluginInstance& plugin);
+    // The bytes handed to the component's setState as the state stream (a
+    // preset file is one such stream); throws when the plug-in refuses them.
+    static void SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes);
+    // The stream the component's getState writes; throws when it fails.
+    static juce::MemoryBlock GetComponentState(juce::AudioPluginInstance& plugin);
     // Runs the message loop's pending work: JUCE's host hands parameter values
     // and mapped MIDI controllers to the edit controller from there.
     static void PumpMessages();

@@ -4,6 +4,7 @@
 //   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
+//                    [--preset file] [--save-state file]
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2]
@@ -133,6 +134,13 @@ int Render(const HostCommandLine& line, bool withAutomation)
     PluginHostSession session;
     const auto settings = RenderSettings(line);
     auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    if (const auto preset = line.Option("preset")) {
+        // A preset file is one archive, as the host state is: handed over as the state stream.
+        juce::MemoryBlock bytes;
+        if (!juce::File(*preset).loadFileAsData(bytes))
+            throw std::runtime_error("cannot read the preset file " + *preset);
+        OfflineRenderer::SetComponentState(*plugin, bytes);
+    }
     OfflineRenderer renderer(*plugin, settings);
     AddNotes(renderer, line, settings);
     if (const auto midi = line.Option("midi"))
@@ -158,6 +166,11 @@ int Render(const HostCommandLine& line, bool withAutomation)
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
     for (const std::string& name : line.Options("report"))
         std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
+    if (const auto statePath = line.Option("save-state")) {
+        const juce::MemoryBlock state = OfflineRenderer::GetComponentState(*plugin);
+        if (!juce::File(*statePath).replaceWithData(state.getData(), state.getSize()))
+            throw std::runtime_error("cannot write the state file " + *statePath);
+    }
     return 0;
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+// Measures of a rendered audition that stand in for listening: levels, the
+// pitch of a stretch of sound and how it moves.
+namespace AudioMeasures {
+
+inline double ToDecibels(double level)
+{
+    return 20.0 * std::log10(std::max(level, 1e-12));
+}
+
+inline bool AllFinite(const std::vector<float>& samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](float sample) { return std::isfinite(sample); });
+}
+
+inline double Rms(const std::vector<float>& samples, size_t begin, size_t end)
+{
+    end = std::min(end, samples.size());
+    if (begin >= end)
+        return 0.0;
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / static_cast<double>(end - begin));
+}
+
+// The fundamental of a stretch by the cumulative-mean-normalised difference
+// (the YIN method): the shortest lag whose dip comes within `margin` of the
+// deepest one, at its own deepest point; 0 when no period stands out (noise,
+// silence).
+inline double Pitch(const std::vector<float>& samples, size_t begin, size_t length, double rate,
+                    double margin = 0.1, double lowest = 25.0, double highest = 2500.0)
+{
+    const auto maxLag = static_cast<size_t>(rate / lowest);
+    const auto minLag = std::max<size_t>(2, static_cast<size_t>(rate / highest));
+    if (begin + length + maxLag > samples.size() || Rms(samples, begin, begin + length) < 1e-4)
+        return 0.0;
+    std::vector<double> difference(maxLag + 1, 0.0);
+    for (size_t lag = 1; lag <= maxLag; ++lag) {
+        double sum = 0.0;
+        for (size_t i = begin; i < begin + length; ++i) {
+            const double delta = static_cast<double>(samples[i]) - samples[i + lag];
+            sum += delta * delta;
+        }
+        difference[lag] = sum;
+    }
+    double running = 0.0;
+    std::vector<double> normalised(maxLag + 1, 1.0);
+    for (size_t lag = 1; lag <= maxLag; ++lag) {
+        running += difference[lag];
+        normalised[lag] = running > 0.0 ? difference[lag] * static_cast<double>(lag) / running : 1.0;
+    }
+    const double deepest = *std::min_element(normalised.begin() + static_cast<std::ptrdiff_t>(minLag),
+                                             normalised.begin() + static_cast<std::ptrdiff_t>(maxLag));
+    constexpr double kClearDip = 0.4; // deeper dips than this are periods, not noise
+    if (deepest > kClearDip)
+        return 0.0;
+    for (size_t lag = minLag; lag < maxLag; ++lag) {
+        if (normalised[lag] <= deepest + margin) {
+            // Its own deepest point, within the dip.
+            while (lag + 1 < maxLag && normalised[lag + 1] < normalised[lag])
+                ++lag;
+            const double a = normalised[lag - 1];
+            const double b = normalised[lag];
+            const double c = normalised[lag + 1];
+            const double denominator = a - 2.0 * b + c;
+            const double shift = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+            return rate / (static_cast<double>(lag) + shift);
+        }
+    }
+    return 0.0;
+}
+
+inline double MidiFrequency(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+// Distance in cents between two frequencies, folded into one octave (-600..600):
+// a sound may sit an octave or two away from its key.
+inline double PitchClassCents(double frequency, double reference)
+{
+    double cents = std::fmod(1200.0 * std::log2(frequency / reference), 1200.0);
+    if (cents > 600.0)
+        cents -= 1200.0;
+    if (cents < -600.0)
+        cents += 1200.0;
+    return cents;
+}
+
+} // namespace AudioMeasures

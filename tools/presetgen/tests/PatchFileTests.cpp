@@ -1,0 +1,185 @@
+// The generator refuses a bad patch file, naming the file and the line.
+#include "BankFixture.h"
+
+#include "Params/ParameterDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Ondrel::PresetGen::FactoryBank;
+using Ondrel::PresetGen::PatchError;
+using Ondrel::PresetGen::PatchFile;
+
+const std::string kDefaultText = "name = Default\n"
+                                 "type = Template\n"
+                                 "comment = A plain starting point for the tests.\n"
+                                 "audition = 60 @ 1 s\n"
+                                 "timestamp = 1797465600\n"
+                                 "featured = 1\n"
+                                 "# keyboard triggers\n"
+                                 "CHOIX_TRIGG_ENVELOPPES = Keyboard\n";
+
+// Line 8 is the first parameter line.
+std::string Preset(const std::string& settings, const std::string& name = "Test Bass",
+                   const std::string& classification = "type = Bass\nsubtype = Sub Bass\n"
+                                                       "characteristics = Styles: Deep\n",
+                   const std::string& comment = "comment = A test bass with a long enough comment.\n")
+{
+    return "name = " + name + "\n" + classification + comment + "audition = 36 @ 1 s\ntimestamp = 1797465660\n"
+           + settings;
+}
+
+FactoryBank BuildWith(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::vector<PatchFile> patches;
+    for (const auto& [path, text] : files)
+        patches.push_back(PatchFile::Parse(path, text));
+    return FactoryBank::Build(std::move(patches), BankFixture::Converter());
+}
+
+// The refusal's message, or "" when the bank was built.
+std::string Refusal(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    try {
+        BuildWith(files);
+    } catch (const PatchError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+struct RefusalCase {
+    const char* what;
+    std::string testText;    // the second patch file, "t"
+    std::string defaultText; // the Default patch file
+    std::string expected;   // "file:line: text" start of the message
+};
+
+TEST(PatchFileRefusals, NameTheFileTheLineAndTheFault)
+{
+    const std::vector<RefusalCase> cases{
+        {"unknown parameter", Preset("NO_SUCH_KNOB = 1\n"), kDefaultText, "t:8: unknown parameter NO_SUCH_KNOB"},
+        {"coarse tune beyond 24", Preset("COARSE_TUNE_OSC1 = 30\n"), kDefaultText, "t:8: 30 is outside the range"},
+        {"cutoff below 10 Hz", Preset("COARSE_TUNE_FILTER = 5 Hz\n"), kDefaultText, "t:8: 5 Hz is outside"},
+        {"foreign unit", Preset("COARSE_TUNE_FILTER = 1000 ms\n"), kDefaultText, "t:8: \"1000 ms\" is no value"},
+        {"no number", Preset("COARSE_TUNE_FILTER = high\n"), kDefaultText, "t:8: \"high\" is no value"},
+        {"unknown item", Preset("TYPE_FILTER = Low Pass 48 dB\n"), kDefaultText, "t:8: \"Low Pass 48 dB\" is no item"},
+        {"unknown source", Preset("IN_AUDIO1_FILTER = Osc 4 Sine\n"), kDefaultText, "t:8: \"Osc 4 Sine\" is no item"},
+        {"envelope gate held", Preset("START_ENVELOPPES = On\n"), kDefaultText, "t:8: START_ENVELOPPES is a button"},
+        {"step held", Preset("STEP_SEQUENCEUR = On\n"), kDefaultText, "t:8: STEP_SEQUENCEUR is a button"},
+        {"reset held", Preset("RESET_SEQUENCEUR = On\n"), kDefaultText, "t:8: RESET_SEQUENCEUR is a button"},
+        {"run held", Preset("ON_OFF_SEQUENCEUR = On\n"), kDefaultText, "t:8: ON_OFF_SEQUENCEUR is a button"},
+        {"meter", Preset("SEQ_LED1 = 1\n"), kDefaultText, "t:8: SEQ_LED1 is not saved in presets"},
+        {"parameter twice", Preset("RESONANCE_FILTER = 0.5\nRESONANCE_FILTER = 0.1\n"), kDefaultText,
+         "t:9: parameter RESONANCE_FILTER given twice"},
+        {"unknown type", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Brass\nsubtype = Sub Bass\ncharacteristics = Styles: Deep\n"),
+         kDefaultText, "t:2: Invalid Type Brass"},
+        {"subtype of another type", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Kick\ncharacteristics = Styles: Deep\n"),
+         kDefaultText, "t:3: Invalid SubType Kick [Type:Bass]"},
+        {"missing subtype", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\ncharacteristics = Styles: Deep\n"),
+         kDefaultText, "t:2: Invalid SubType  [Type:Bass]"},
+        {"unknown characteristic", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Sub Bass\ncharacteristics = Styles: Loud\n"),
+         kDefaultText, "t:4: Styles|Loud"},
+        {"unknown characteristic type", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Sub Bass\ncharacteristics = Moods: Deep\n"),
+         kDefaultText, "t:4: Moods|Deep"},
+        {"no characteristic", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Sub Bass\n"),
+         kDefaultText, "t: No characteristic"},
+        {"short comment", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Sub Bass\ncharacteristics = Styles: Deep\n", "comment = Too short here.\n"),
+         kDefaultText, "t:5: comment shorter than 20 characters"},
+        {"comment without stop", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Sub Bass\ncharacteristics = Styles: Deep\n", "comment = A comment without a closing stop\n"),
+         kDefaultText, "t:5: comment must end with"},
+        {"comment in lower case", Preset("RESONANCE_FILTER = 0.5\n", "Test Bass", "type = Bass\nsubtype = Sub Bass\ncharacteristics = Styles: Deep\n", "comment = a comment that starts in lower case.\n"),
+         kDefaultText, "t:5: comment must start with a capital"},
+        {"name too long", Preset("RESONANCE_FILTER = 0.5\n", "An Extremely Long Preset Name Here"), kDefaultText,
+         "t:1: An Extremely Long Preset Name Here (32 characters max)"},
+        {"underscore", Preset("RESONANCE_FILTER = 0.5\n", "Test_Bass"), kDefaultText, "t:1: name contains \"_\""},
+        {"open parenthesis and blank", Preset("RESONANCE_FILTER = 0.5\n", "Test ( Bass)"), kDefaultText,
+         "t:1: name contains \"( \""},
+        {"blank and close parenthesis", Preset("RESONANCE_FILTER = 0.5\n", "Test (Bass )"), kDefaultText,
+         "t:1: name contains \" )\""},
+        {"word in lower case", Preset("RESONANCE_FILTER = 0.5\n", "Test bass"), kDefaultText,
+         "t:1: a word of the name does not start with a capital"},
+        {"character outside file names", Preset("RESONANCE_FILTER = 0.5\n", "Test #1"), kDefaultText,
+         "t:1: Test #1 - [PDATA]"},
+        {"Default of another type", Preset("", "Test Bass"),
+         "name = Default\ntype = Bass\nsubtype = Sub Bass\ncomment = A plain starting point for the tests.\naudition = 60 @ 1 s\ntimestamp = 1\nfeatured = 1\n",
+         "d:2: Expected Type:Template"},
+        {"Default as a template with a subtype", Preset("RESONANCE_FILTER = 0.5\n"),
+         "name = Default\ntype = Template\nsubtype = Sub Bass\ncomment = A plain starting point for the tests.\naudition = 60 @ 1 s\ntimestamp = 1\nfeatured = 1\n",
+         "d:3: Invalid SubType Sub Bass [Type:Template]"},
+        {"Default with characteristics", Preset("RESONANCE_FILTER = 0.5\n"),
+         "name = Default\ntype = Template\ncharacteristics = Styles: Deep\ncomment = A plain starting point for the tests.\naudition = 60 @ 1 s\ntimestamp = 1\nfeatured = 1\n",
+         "d:3: Expected empty characs"},
+        {"Default not featured first", Preset("RESONANCE_FILTER = 0.5\n"),
+         "name = Default\ntype = Template\ncomment = A plain starting point for the tests.\naudition = 60 @ 1 s\ntimestamp = 1\n",
+         "d: Default must be featured first"},
+        {"same sound as Default", Preset("CHOIX_TRIGG_ENVELOPPES = Keyboard\n"), kDefaultText,
+         "t: sounds exactly like d"},
+        {"malformed line", Preset("RESONANCE_FILTER 0.5\n"), kDefaultText, "t:8: expected \"key = value\""},
+        {"unknown key", Preset("colour = red\n"), kDefaultText, "t:8: unknown key \"colour\""},
+        {"bad audition", "name = Test Bass\ntype = Bass\nsubtype = Sub Bass\ncharacteristics = Styles: Deep\n"
+                         "comment = A test bass with a long enough comment.\naudition = C4 @ 1 s\ntimestamp = 1\n",
+         kDefaultText, "t:6: audition needs"},
+        {"no timestamp", "name = Test Bass\ntype = Bass\nsubtype = Sub Bass\ncharacteristics = Styles: Deep\n"
+                         "comment = A test bass with a long enough comment.\naudition = 36 @ 1 s\n",
+         kDefaultText, "t: no \"timestamp\" line"},
+    };
+    for (const RefusalCase& item : cases) {
+        SCOPED_TRACE(item.what);
+        const std::string message = Refusal({{"d", item.defaultText}, {"t", item.testText}});
+        EXPECT_EQ(message.substr(0, item.expected.size()), item.expected) << message;
+    }
+}
+
+TEST(PatchFileRefusals, TwoPresetsWithOneName)
+{
+    const std::string message = Refusal({{"d", kDefaultText},
+                                         {"a", Preset("RESONANCE_FILTER = 0.5\n")},
+                                         {"b", Preset("RESONANCE_FILTER = 0.25\n")}});
+    EXPECT_EQ(message, "b:1: the name Test Bass is taken by a");
+}
+
+TEST(PatchFileRefusals, ABankWithoutDefault)
+{
+    EXPECT_NE(Refusal({{"a", Preset("RESONANCE_FILTER = 0.5\n")}}).find("the bank has no \"Default\" preset"),
+              std::string::npos);
+}
+
+TEST(PatchFileRefusals, APatchFileNamedOtherThanItsPreset)
+{
+    EXPECT_EQ(Refusal({{"d", kDefaultText}, {"/x/Other Name.patch", Preset("RESONANCE_FILTER = 0.5\n")}}),
+              "/x/Other Name.patch:1: the name must equal the file's name, Other Name");
+}
+
+// Values in their own units come out as the positions that show those values.
+TEST(PatchValues, AreConvertedWithTheParametersOwnMappingAndItems)
+{
+    const auto bank = BuildWith({{"d", kDefaultText},
+                                 {"t", Preset("COARSE_TUNE_FILTER = 1000 Hz\n"
+                                                    "TYPE_FILTER = Low Pass 24 dB\n"
+                                                    "IN_AUDIO1_FILTER = Osc 1 Sine\n"
+                                                    "IN_AUDIO2_FILTER = Cut\n"
+                                                    "COARSE_TUNE_OSC1 = -12\n"
+                                                    "VOLUME_GENERAL = 0 dB\n"
+                                                    "START_ENVELOPPES = Off\n")}});
+    const auto& values = bank.Presets().at(1).record.parameters;
+    const auto& descriptors = BankFixture::Contents().Descriptors();
+    const auto shown = [&](const std::string& name) {
+        return descriptors.GetDescriptor(*descriptors.FindParamId(name)).mMapping.PositionToValue(values.at(name));
+    };
+    EXPECT_NEAR(shown("COARSE_TUNE_FILTER"), 1000.0f, 0.5f);
+    EXPECT_NEAR(shown("COARSE_TUNE_OSC1"), -12.0f, 1e-4f);
+    EXPECT_NEAR(shown("VOLUME_GENERAL"), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(values.at("TYPE_FILTER"), 1.0f);          // the last of five items
+    EXPECT_FLOAT_EQ(values.at("IN_AUDIO1_FILTER"), 2.0f / 64); // source 0: item 2 of 65
+    EXPECT_FLOAT_EQ(values.at("IN_AUDIO2_FILTER"), 0.0f);
+    EXPECT_EQ(values.count("START_ENVELOPPES"), 0u); // a button is never stored
+    // Everything else is Default's.
+    EXPECT_FLOAT_EQ(values.at("CHOIX_TRIGG_ENVELOPPES"), 1.0f);
+    EXPECT_EQ(values.size(), BankFixture::Converter().Defaults().size());
+}
+
+} // namespace
