@@ -171,13 +171,15 @@ double FilterCutoff(Bench&)
 // The envelopes follow the keyboard's gate.
 void KeyboardTriggers(Bench& b) { b.Set(126, 1.0f); }
 
-double AdsrAttack(Bench& b)
+// An envelope's attack from the key down: its time constant from three
+// samples `gapMs` apart.
+double Attack(Bench& b, int64_t source, double startMs, double gapMs)
 {
     KeyboardTriggers(b);
-    b.Cable(Bench::kLeftOutputIn, PatchBay::kAdsrOutput);
+    b.Cable(Bench::kLeftOutputIn, source);
     b.NoteOn(60);
-    b.Run(Ms(200));
-    return Bench::TimeConstantMs(b.Left(), 5.0, 40.0);
+    b.Run(Ms(startMs + 3.0 * gapMs));
+    return Bench::TimeConstantMs(b.Left(), startMs, gapMs);
 }
 
 double AdsrDecay(Bench& b)
@@ -204,15 +206,6 @@ double Release(Bench& b, int64_t source)
     b.Run(Ms(300));
     const std::vector<float> tail(b.Left().begin() + static_cast<std::ptrdiff_t>(released), b.Left().end());
     return Bench::TimeConstantMs(tail, 5.0, 40.0);
-}
-
-double ArAttack(Bench& b)
-{
-    KeyboardTriggers(b);
-    b.Cable(Bench::kLeftOutputIn, PatchBay::kArOutput);
-    b.NoteOn(60);
-    b.Run(Ms(100));
-    return Bench::TimeConstantMs(b.Left(), 2.0, 10.0);
 }
 
 // A step on the external input into the follower.
@@ -298,10 +291,10 @@ const UnitCase kCases[] = {
     {"ChorusRate", {{260, 1.0f}, {88, 1.0f}, {87, 1.0f}, {91, 0.0f}, {86, 0.7f}}, 86, ChorusRate, 0.01},
     {"SequencerRate", {{165, 0.0f}, {108, 0.5f}}, 108, SequencerStepRate, 0.01},
     {"SequencerStep", {{92, 31.0f / 48.0f}}, 92, SequencerInterval, 0.02, true},
-    {"AdsrAttack", {{36, 0.5f}}, 36, AdsrAttack, 0.03},
+    {"AdsrAttack", {{36, 0.5f}}, 36, [](Bench& b) { return Attack(b, PatchBay::kAdsrOutput, 5.0, 40.0); }, 0.03},
     {"AdsrDecay", {{37, 0.5f}}, 37, AdsrDecay, 0.03},
     {"AdsrRelease", {{39, 0.5f}}, 39, [](Bench& b) { return Release(b, PatchBay::kAdsrOutput); }, 0.03},
-    {"ArAttack", {{40, 0.3f}}, 40, ArAttack, 0.03},
+    {"ArAttack", {{40, 0.3f}}, 40, [](Bench& b) { return Attack(b, PatchBay::kArOutput, 2.0, 10.0); }, 0.03},
     {"ArRelease", {{41, 0.5f}}, 41, [](Bench& b) { return Release(b, PatchBay::kArOutput); }, 0.03},
     {"FollowerTime", {{51, 0.5f}}, 51, FollowerTime, 0.03},
     {"VibratoDelay", {{84, 0.5f}}, 84, VibratoDelay, 0.02},

@@ -42,6 +42,45 @@ double ClipCutoff(double cutoff, double ceiling)
     return std::min(std::max(cutoff, static_cast<double>(kMinimumCutoff)), ceiling);
 }
 
+// The two-pole's coefficients (see Filter::ComputeTwoPole); inline, for the
+// per-sample path that remakes them at every sample.
+[[gnu::always_inline]] inline void TwoPoleCoefficients(
+    const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
+{
+    double n2 = 0.0, n1 = 0.0, n0 = 0.0;
+    const double fs = f.sampleRate;
+    const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
+    const double wa = 2.0 * M_PI * static_cast<float>(t * f.rateOverPi);
+    double damping = wa / q;
+    switch (type) {
+    case Filter::kLowPass:
+        n0 = wa * wa;
+        break;
+    case Filter::kHighPass:
+        n2 = 1.0;
+        break;
+    case Filter::kBandPass:
+        n1 = wa / q;
+        break;
+    case Filter::kNotch:
+        n2 = 1.0;
+        n0 = notch * wa * notch * wa;
+        damping = notch * wa / q;
+        break;
+    default:
+        return; // no known response yet: keep the previous coefficients
+    }
+    const double k = 2.0 * fs;
+    const double k2 = k * k;
+    const double d0 = wa * wa;
+    const double norm = 1.0 / (k2 + damping * k + d0);
+    c[0] = (n2 * k2 + n1 * k + n0) * norm;
+    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
+    c[2] = (n2 * k2 - n1 * k + n0) * norm;
+    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
+    c[4] = (k2 - damping * k + d0) * norm;
+}
+
 // One sample of the ladder recursion with the folded feedback.
 double LadderStep(Filter::Ladder& l, double x)
 {
@@ -318,12 +357,28 @@ void ProcessTwoPole(Filter& f, int64_t v, bool reset, const float* input, float*
     f.currentType[v] = f.type[v];
     f.currentResonance[v] = f.targetResonance[v];
     double current = f.currentCutoff[v];
+    const double q = f.currentResonance[v];
+    const double notch = f.currentNotch[v];
+    const int64_t type = f.type[v];
+    const double glide = f.glide5;
+    double c[5];
+    std::copy(t.target, t.target + 5, c);
+    double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
     for (int64_t i = 0; i < n; ++i) {
         const double target = drifted * f.exp9.Read(fm[i]);
-        current = ClipCutoff(current + (target - current) * f.glide5, maximum);
-        Filter::ComputeTwoPole(f, t.target, current, f.currentResonance[v], f.currentNotch[v], f.type[v]);
-        out[i] = static_cast<float>(TwoPoleStep(t, t.target, input[i]));
+        current = ClipCutoff(current + (target - current) * glide, maximum);
+        TwoPoleCoefficients(f, c, current, q, notch, type);
+        // TwoPoleStep from locals.
+        const double x = input[i];
+        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        out[i] = static_cast<float>(y);
     }
+    t.x[0] = x0, t.x[1] = x1, t.y[0] = y0, t.y[1] = y1;
+    std::copy(c, c + 5, t.target);
     std::copy(t.target, t.target + 5, t.current);
     f.currentCutoff[v] = static_cast<float>(current);
 }
@@ -569,38 +624,7 @@ void Filter::FoldFeedback(Ladder& l, double k)
 
 void Filter::ComputeTwoPole(const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
 {
-    double n2 = 0.0, n1 = 0.0, n0 = 0.0;
-    const double fs = f.sampleRate;
-    const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
-    const double wa = 2.0 * M_PI * static_cast<float>(t * f.rateOverPi);
-    double damping = wa / q;
-    switch (type) {
-    case kLowPass:
-        n0 = wa * wa;
-        break;
-    case kHighPass:
-        n2 = 1.0;
-        break;
-    case kBandPass:
-        n1 = wa / q;
-        break;
-    case kNotch:
-        n2 = 1.0;
-        n0 = notch * wa * notch * wa;
-        damping = notch * wa / q;
-        break;
-    default:
-        return; // no known response yet: keep the previous coefficients
-    }
-    const double k = 2.0 * fs;
-    const double k2 = k * k;
-    const double d0 = wa * wa;
-    const double norm = 1.0 / (k2 + damping * k + d0);
-    c[0] = (n2 * k2 + n1 * k + n0) * norm;
-    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
-    c[2] = (n2 * k2 - n1 * k + n0) * norm;
-    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
-    c[4] = (k2 - damping * k + d0) * norm;
+    TwoPoleCoefficients(f, c, cutoff, q, notch, type);
 }
 
 } // namespace Ondrel::Processor
