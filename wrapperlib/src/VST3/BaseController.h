@@ -34,6 +34,10 @@ namespace Ondrel {
 class PresetData;
 }
 
+namespace Ondrel {
+class PresetBrowserController;
+}
+
 namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
@@ -44,7 +48,6 @@ class IParamListener;
 class OutputMidiManager;
 class ParamInterface;
 struct ParameterDescriptor;
-class PresetBrowserController;
 class PresetManager;
 
 // The one object a host creates from the instrument class: processor and edit

@@ -7,7 +7,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
-#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMidiState.h"
 #include "VST3/ControllerLog.h"
