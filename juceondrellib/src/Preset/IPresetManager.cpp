@@ -71,6 +71,7 @@ IPresetManager::IPresetManager(std::unique_ptr<PresetLoader>&& loader)
 {
     if (!mLoader)
         mLoader = std::make_unique<PresetLoader>();
+    mLoader->SetManager(this);
 }
 
 IPresetManager::~IPresetManager() = default;
@@ -270,9 +271,10 @@ void IPresetManager::SelectWholePresetPart(int part)
 bool IPresetManager::Load(PresetData& preset, const PresetLoader::PresetToLoadInfo& info)
 {
     CheckPresetParamWrapper();
-    const bool loaded = PresetLoader::LoadPreset(preset, info.part, *mWrapper, IsStateRestoring(), info.asynchronous);
+    const bool loaded =
+        PresetLoader::LoadPreset(preset, info.partIndex, *mWrapper, IsStateRestoring(), info.asynchronous != 0);
     if (loaded) {
-        SetCurrentPreset(preset, info.path, static_cast<unsigned>(info.part));
+        SetCurrentPreset(preset, info.path, static_cast<unsigned>(info.partIndex));
         if (mBrowser)
             mBrowser->OnPresetLoaded(preset);
     }

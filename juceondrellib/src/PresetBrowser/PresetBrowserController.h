@@ -56,6 +56,7 @@ public:
     virtual void SyncPresetVariations(int what, bool makeCurrent);
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
     virtual void OnPresetLoaded(const PresetData& preset);
+    // After a load request went through (part 0: the whole preset).
     virtual void OnPresetLoadedInPart(const PresetData& preset, int part);
     virtual void OnBeforePresetSave(PresetData& preset);
     // The preset file of a browser entry; empty when unknown.
