@@ -125,3 +125,15 @@ TEST_F(ContentLoaderLimits, DeepExpressionsInAttributesAreErrors)
                              "1\"><param name=\"P\"/></block></vst><internal/>"),
                     "Expression nested deeper than 256 levels");
 }
+
+TEST_F(ContentLoaderLimits, RangeListsStayWithinTheIntegerRange)
+{
+    RegisterMainProcessor();
+    const std::string huge = "1000000000 * 1000000000 * 1000000000";
+    const std::string expected = "L: 'from', 'step' and the range's last value must lie within +-2147483647.";
+    const std::string items[] = {"<item from=\"" + huge + "\" nb=\"2\"/>",
+                                 "<item from=\"0\" step=\"" + huge + "\" nb=\"2\"/>",
+                                 "<item from=\"2147483000\" step=\"1000\" nb=\"3\"/>"};
+    for (const std::string& item : items)
+        ExpectReadError(RootWith("<item_list name=\"L\">" + item + "</item_list><vst/><internal/>"), expected);
+}

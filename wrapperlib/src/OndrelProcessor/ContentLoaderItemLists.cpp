@@ -199,7 +199,7 @@ RangeItems ComputeRange(const Node* node, const std::string& name, const SPredef
                 break;
         }
     } else {
-        const float start = static_cast<float>(Evaluate(ValueOf(from), info));
+        const double first = Evaluate(ValueOf(from), info);
         const double increment = step ? Evaluate(ValueOf(step), info) : 1.0;
         const double countValue = Evaluate(ValueOf(nb), info);
         // A negative count would turn into an enormous unsigned one.
@@ -207,6 +207,14 @@ RangeItems ComputeRange(const Node* node, const std::string& name, const SPredef
             throw CException(name + ": 'nb' can't be negative.", __FILE__, __LINE__);
         CheckRangeSize(countValue, name);
         const uint64_t count = static_cast<uint64_t>(countValue);
+        // Every value of the range becomes a float and may become an integer:
+        // both ends must be finite numbers within the 32-bit integer range.
+        const double lastValue = first + increment * static_cast<double>(count == 0 ? 0 : count - 1);
+        constexpr double kLimit = 2147483647.0;
+        if (!(std::fabs(first) <= kLimit && std::fabs(increment) <= kLimit && std::fabs(lastValue) <= kLimit))
+            throw CException(name + ": 'from', 'step' and the range's last value must lie within +-2147483647.",
+                             __FILE__, __LINE__);
+        const auto start = static_cast<float>(first);
         const bool integral = increment == std::floor(increment) && start == std::floor(start);
         if (integral) {
             range.mKey = "__From" + std::to_string(static_cast<int64_t>(start)) + "_Step" +
