@@ -471,3 +471,45 @@ TEST_F(PresetManagerTest, Saving)
     EXPECT_EQ(PresetFolders::GetPresetsFolder() + "/Orvex V3/User/Mine/Plain", userPath);
     EXPECT_TRUE(fs::exists(userPath));
 }
+
+namespace {
+
+class EntryBrowser : public PresetBrowserController {
+public:
+    using PresetBrowserController::PresetBrowserController;
+    std::string GetEntryFilePath(const PresetDataId& entry) const override { return entry.name == "Entry" ? path : ""; }
+    std::string path;
+};
+
+} // namespace
+
+TEST_F(PresetManagerTest, LoadSingleIntoPartChild)
+{
+    PresetData entry = Named("Entry", "B", 13);
+    entry.parameters = {{"Voice1_LEVEL", 0.9F}, {"Voice2_LEVEL", 0.1F}};
+    const std::string path = mSandbox.Root() + "/Entry";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, entry));
+    auto browser = std::make_unique<EntryBrowser>(mSandbox.Root() + "/db.db3", std::vector<std::string>{});
+    browser->path = path;
+    mManager.SetPresetBrowserController(std::move(browser));
+    mWrapper->Parameters() = {{"Voice1_LEVEL", 0, 0.0F}, {"Voice3_LEVEL", 2, 0.0F}};
+
+    PresetData voices = Named("Voices", "B", 13);
+    voices.id.mode = 1;
+    voices.slots.assign(12, voices.id);
+    mManager.SetCurrentPreset(voices, "/v", 0);
+    UndoRecorder undo;
+    mManager.SetUndoSystem(&undo);
+    mManager.LoadSingleIntoPartChild(entry.id, -1, 2);
+    EXPECT_EQ(0.9F, mWrapper->Parameters()[1].value); // child 0's sound in child 2
+    EXPECT_EQ(0.0F, mWrapper->Parameters()[0].value);
+    EXPECT_EQ("Entry", mManager.GetCurrentPreset().slots[2].name);
+    EXPECT_EQ((std::vector<std::string>{"begin Single 3 Load : Entry", "end"}), undo.calls);
+
+    // An entry the browser does not know changes nothing.
+    PresetDataId unknown = entry.id;
+    unknown.name = "Unknown";
+    mManager.LoadSingleIntoPartChild(unknown, 0, 3);
+    EXPECT_EQ("Voices", mManager.GetCurrentPreset().slots[3].name);
+    mManager.SetUndoSystem(nullptr);
+}

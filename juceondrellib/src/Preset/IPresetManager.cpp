@@ -486,6 +486,36 @@ bool IPresetManager::LoadPresetData(const PresetDataId& entry, PresetData& recor
     return true;
 }
 
+void IPresetManager::LoadSingleIntoPartChild(const PresetDataId& entry, int sourceChild, int destinationChild)
+{
+    const int part = mCurrentPartIndex;
+    PresetUndoTransaction transaction(GetUndoSystem(),
+                                      "Single " + std::to_string(destinationChild + 1) + " Load : " + entry.name);
+    SetPresetLoading(true, part);
+    // Lowered again whatever happens below.
+    struct LoadingMark {
+        IPresetManager& manager;
+        int part;
+        ~LoadingMark() { manager.SetPresetLoading(false, part); }
+    } mark{*this, part};
+    CheckPresetParamWrapper();
+    mWrapper->SelectContextPartCopy();
+    PresetData record;
+    if (!LoadPresetData(entry, record))
+        return;
+    record.ConvertPresetChildXToChildY(sourceChild < 0 ? 0 : sourceChild, destinationChild);
+    record.ConvertPresetToPolyvaneSlot(static_cast<unsigned>(part), 2);
+    const std::vector<unsigned> ids = mWrapper->FilterParamIds(destinationChild, part, 0);
+    mWrapper->ApplyParameterList(ids, record, part, 0);
+    for (const unsigned id : ids)
+        mWrapper->ApplyDeferredParameter(record, id, 0);
+    std::vector<PresetDataId>& list = IsEditingPart() && static_cast<size_t>(part) <= mCurrentPreset.slotGroups.size()
+                                          ? mCurrentPreset.slotGroups[static_cast<size_t>(part) - 1]
+                                          : mCurrentPreset.slots;
+    if (destinationChild >= 0 && static_cast<size_t>(destinationChild) < list.size())
+        list[static_cast<size_t>(destinationChild)] = entry;
+}
+
 bool IPresetManager::IsPresetVersionSupported(const PresetData& preset, int instrumentId) const
 {
     if (instrumentId == 0)

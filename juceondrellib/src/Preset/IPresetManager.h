@@ -133,6 +133,9 @@ public:
     bool PresetFileExists(const PresetDataId& identity) const;
     bool LoadPresetData(const PresetDataId& entry, PresetData& record) const;
     bool IsPresetVersionSupported(const PresetData& preset, int instrumentId) const;
+    // Loads the browser preset `entry` (its child x, -1 for 0) into child y
+    // of the current part of the edited multi.
+    void LoadSingleIntoPartChild(const PresetDataId& entry, int sourceChild, int destinationChild);
     // Saves the record as a file (part n of a host record as a single) and
     // lets the browser update its row: (path written, true), or ("", false).
     std::pair<std::string, bool> SavePresetFileAndUpdatePresetList(const PresetData& preset, int part,
