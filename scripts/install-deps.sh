@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core unzip python3
   clang libclang-rt-14-dev
   ardour
+  # scripts/voice-cost.sh counts the engine's instructions with callgrind
+  valgrind
 )
 
 missing=()
