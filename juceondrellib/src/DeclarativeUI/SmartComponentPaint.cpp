@@ -112,7 +112,12 @@ void SmartComponent::RepaintDrawableArea(const IDrawable& drawable)
         return;
     const juce::Rectangle<int> area = drawable.GetResolvedRect().getSmallestIntegerContainer().getIntersection(
         GetPaintBounds() - getPosition());
-    if (!area.isEmpty())
+    if (area.isEmpty())
+        return;
+    // Beyond the bounds JUCE would clip the request: it goes through the parent then.
+    if (juce::Component* parent = getParentComponent(); parent != nullptr && !getLocalBounds().contains(area))
+        parent->repaint(area + getPosition());
+    else
         repaint(area);
 }
 
