@@ -39,6 +39,14 @@ std::string RemoveTrailingSeparators(std::string_view path)
     return std::string(lastKept == std::string_view::npos ? std::string_view() : path.substr(0, lastKept + 1));
 }
 
+std::string PartBelow(std::string_view path, std::string_view folder)
+{
+    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != '/')
+        return {};
+    return std::string(path.substr(folder.size()));
+}
+
 std::string WithTrailingSlash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/')

@@ -28,6 +28,9 @@ std::string RemoveExtension(std::string_view path);
 std::string GetExtension(std::string_view path);
 // Without its trailing '/' and '\' characters.
 std::string RemoveTrailingSeparators(std::string_view path);
+// The part of path below folder, with its leading '/': "/a/b/c" below "/a"
+// gives "/b/c"; empty when the path is not strictly below the folder.
+std::string PartBelow(std::string_view path, std::string_view folder);
 // With one '/' appended unless empty or already ending with '/'.
 std::string WithTrailingSlash(std::string folder);
 // "libfoo" gives "foo"; names not starting with "lib" stay as they are.

@@ -33,6 +33,15 @@ TEST(PathUtilsTest, TakesPathsApart)
     }
 }
 
+TEST(PathUtilsTest, PartBelowAFolder)
+{
+    EXPECT_EQ(PathUtils::PartBelow("/a/b/c", "/a"), "/b/c");
+    EXPECT_EQ(PathUtils::PartBelow("/a/b", "/a/b"), "");
+    EXPECT_EQ(PathUtils::PartBelow("/ab/c", "/a"), ""); // a sibling with a longer name
+    EXPECT_EQ(PathUtils::PartBelow("/a/", "/a"), "");
+    EXPECT_EQ(PathUtils::PartBelow("/a/b", ""), "");
+}
+
 TEST(PathUtilsTest, LibPrefixAndTrailingSeparators)
 {
     EXPECT_EQ(PathUtils::RemoveTrailingSeparators("a/b/\\/"), "a/b");

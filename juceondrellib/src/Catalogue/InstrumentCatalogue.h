@@ -19,6 +19,9 @@ public:
     static constexpr uint32_t kEntryCount = 105;
     static constexpr uint32_t kOwnInstrumentId = 5;
     static constexpr uint32_t kPolyvaneId = 60;
+    // The preset-library host's display name: its factory presets sort as one
+    // bank named after it.
+    static constexpr const char* PresetLibraryHostName = "Polyvane";
     static constexpr int32_t kEffectCategory = 9;
 
     struct Entry {

@@ -24,14 +24,6 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
-// The part of path below folder, starting with '/'; empty when it is not below.
-std::string Below(const std::string& path, const std::string& folder)
-{
-    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
-        path[folder.size()] != '/')
-        return {};
-    return path.substr(folder.size());
-}
 
 } // namespace
 
@@ -96,7 +88,7 @@ std::string PresetFolders::ResolveReadPath(const std::string& path)
     const std::string presets = LocatePresetsFolder();
     if (presets == factory || Exists(path))
         return path;
-    const std::string relative = Below(path, presets);
+    const std::string relative = PathUtils::PartBelow(path, presets);
     if (relative.empty() || !Exists(factory + relative))
         return path;
     return factory + relative;
@@ -106,14 +98,14 @@ std::string PresetFolders::ToWritablePath(const std::string& path)
 {
     const std::string factory = GetFactoryFolder();
     const std::string presets = LocatePresetsFolder();
-    const std::string relative = presets == factory ? std::string() : Below(path, factory);
+    const std::string relative = presets == factory ? std::string() : PathUtils::PartBelow(path, factory);
     return relative.empty() ? path : presets + relative;
 }
 
 std::string PresetFolders::ToStoredPath(const std::string& path)
 {
-    const std::string relative = Below(path, LocatePresetsFolder());
-    return relative.empty() ? Below(path, GetFactoryFolder()) : relative;
+    const std::string relative = PathUtils::PartBelow(path, LocatePresetsFolder());
+    return relative.empty() ? PathUtils::PartBelow(path, GetFactoryFolder()) : relative;
 }
 
 } // namespace Ondrel

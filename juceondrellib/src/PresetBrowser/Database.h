@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqlStatement.h"
 #include "SqlValue.h"
 #include "SqliteLibrary.h"
 #include "StatementCache.h"
@@ -49,6 +50,10 @@ public:
     // success). Never throws; failures are logged.
     int execute(const std::string& sql, RowHandler handler = nullptr, void* user = nullptr);
     int execute(const std::string& sql, const SqlValues& values, RowHandler handler = nullptr, void* user = nullptr);
+    int execute(const SqlStatement& statement, RowHandler handler = nullptr, void* user = nullptr)
+    {
+        return execute(statement.Text(), statement.Values(), handler, user);
+    }
 
     bool IsLoaded() const { return mIsLoaded; }
     const std::string& GetPath() const { return mDatabasePath; }

@@ -19,8 +19,9 @@ void Log(int level, const Parts&... parts)
 } // namespace
 
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs)
-    : mDatabase(databasePath, busyTimeoutMs)
+    : mDatabase(databasePath, busyTimeoutMs), mRandomEngine(std::random_device{}())
 {
+    mNamedPresetPaths.reserve(3);
 }
 
 PresetBrowserModel::~PresetBrowserModel() = default;
@@ -87,8 +88,21 @@ void PresetBrowserModel::EnsureSchema()
         else if (mDatabase.EmptyDatabase())
             CreateTables();
     }
-    if (countTables() == 0)
+    if (countTables() == 0) {
         CreateTables();
+        if (countTables() == 0)
+            return;
+    }
+    createBrowserIndexes();
+}
+
+void PresetBrowserModel::createBrowserIndexes()
+{
+    // One text: the statements run one after the other.
+    std::string statements;
+    for (const char* index : PresetDatabaseSchema::kBrowserIndexes)
+        statements += std::string(index) + ";";
+    mDatabase.execute(statements);
 }
 
 uint64_t PresetBrowserModel::countTables()

@@ -1,22 +1,24 @@
 #pragma once
 
 #include "Database.h"
+#include "PresetResultRow.h"
+#include "SqlStatement.h"
+#include "TagRecord.h"
 
 #include <cstdint>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace Ondrel {
-class PresetDataId;
-}
-
 namespace Ondrel::JuceOndrelLib {
 
-// The preset database model: owns the Database and holds every statement of
-// the schema, the status rows and the preset records.
+// The preset database model: owns the Database, holds the browser's state
+// (search, scope, sort settings, current preset, result rows) and every
+// statement of the schema, the status rows, the preset records, the
+// browser's queries, favourites, tags and playlists.
 class PresetBrowserModel {
 public:
     using Metadata = std::map<std::string, std::string>;
@@ -81,7 +83,33 @@ public:
         Metadata metadata;
     };
 
+    // What the result list shows and in which order.
+    struct ListSettings {
+        std::string searchText; // empty: no search
+        int scope = 0;          // 0 all, 1 favourites, 2 one user tag, 3 user presets
+        bool favoritesFirst = false;
+        bool featuredFirst = false; // sorting by name puts featured presets first
+        int sortColumn = 1;         // codes of BuildSortExpression
+        bool sortDescending = false;
+        int secondaryColumn = 3;
+        bool secondaryDescending = false;
+        bool firstOnly = false; // the list asks for one row
+    };
+
+    // Natural keys to key_id, loaded at once before a bulk update.
+    struct LookupTables {
+        std::map<std::pair<std::string, bool>, int> packs; // (bank, factory)
+        std::map<std::string, int> soundDesigners;
+        std::map<std::string, int> artists;
+        std::map<std::string, int> typesV2;
+        std::map<std::string, int> types;
+        std::map<std::pair<std::string, int>, int> subtypesV2; // (subtype, type key)
+        CharacteristicLookup characteristics;
+    };
+
     static constexpr int kBusyTimeoutMs = 1000;
+    // The sort column code of "featured first, then name".
+    static constexpr int kSortFeatured = 6;
 
     explicit PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs = kBusyTimeoutMs);
     ~PresetBrowserModel();
@@ -138,8 +166,96 @@ public:
     void SetPresetProductIds(const std::string& key, const std::vector<int32_t>& productIds);
     void SetPresetMetadata(const std::string& key, const Metadata& metadata);
 
+    // Composition of the browser's statements (no database access).
+    static std::string BuildSortExpression(int column, bool descending);
+    static std::string BuildOrderBy(bool favoritesFirst, bool featuredFirst, int column, bool descending,
+                                    int secondaryColumn, bool secondaryDescending, bool searchActive);
+    // The search_found column (1 name, 2 comment only) with its pattern bound;
+    // empty for an empty search.
+    static SqlStatement BuildSearchRankColumn(const std::string& search);
+    // SelectDistinctPresets, the rank column and FromPresetId.
+    static SqlStatement BuildPresetListSelect(const std::string& search);
+    // "%" + the text lower-cased (A to Z only) + "%".
+    static std::string SearchPattern(const std::string& search);
+
+    // One-preset look-ups and path updates.
+    std::string GetPresetKeyFromPath(const std::string& path);
+    std::string GetPackKey(const std::string& name, bool factory);
+    std::string GetPresetFilePath(const PresetDataId& identity, bool matchFactory);
+    std::string GetSubtypeV2Key(const std::string& subtype, const std::string& type);
+    // The subtypes in use under the type merged with its standard ones,
+    // sorted without regard to case.
+    std::vector<std::string> GetSubtypesOfType(const std::string& type, int catalogueId);
+    void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath);
+    int RenamePresetEntry(const std::string& oldPath, const std::string& newName, const std::string& newPath);
+    // The hint when that row has the identity's bank and name, else the first
+    // such row; -1 when none.
+    int FindResultRow(const PresetDataId& identity, int hint) const;
+
+    // Look-up maps and result rows.
+    void LoadLookupTables(LookupTables& tables);
+    CharacteristicLookup LoadCharacteristicKeys();
+    void SetCurrentPreset(const PresetDataId& identity, const std::string& path, int row);
+    std::vector<std::string> GetFilePathsOfRows(const std::vector<int>& rows) const;
+    // The path below the data root (the database's folder) or, for a factory
+    // file of a read-only install, below the factory folder.
+    std::string ToStoredPresetPath(const std::string& path, bool keepLeadingSeparator) const;
+    // A stored path as a file path: below the data root when the file is
+    // there, else below the factory folder when it is there; below the data
+    // root otherwise.
+    std::string ResolveStoredPresetPath(const std::string& storedPath) const;
+    // The folder of bundled factory presets; the installed one when never set.
+    void SetFactoryFolder(const std::string& folder) { mFactoryFolder = folder; }
+    std::string GetDataRoot() const;
+
+    // Favourites, tags, playlists and songs.
+    void SetFavorites(const std::vector<std::string>& keys, bool favorite);
+    std::vector<TagRecord> GetTags(bool menuOnly);
+    std::vector<std::string> GetPresetTags(const std::string& path);
+    std::set<std::string> GetTagsOfPresets(const std::vector<std::string>& paths);
+    std::string GetTagKey(const std::string& name);
+    std::string GetTagName(const std::string& displayName);
+    void SetTagDisplayName(const std::string& key, const std::string& displayName);
+    void AddTag(const std::string& name, const std::string& displayName, int idx, bool showInMenu,
+                const std::string& colour);
+    void UpdateTag(const std::string& key, const std::string& name, const std::string& displayName, int idx,
+                   bool showInMenu, const std::string& colour);
+    void SetTagShowInMenu(const std::string& key, bool show);
+    std::vector<std::string> GetPlaylistNames(const std::string& instrumentKey);
+    void AddPlaylist(const std::string& name, const std::string& instrumentKey, int idx);
+    void TouchPlaylist(const std::string& name);
+    std::string GetPlaylistLastChange(const std::string& key);
+    void RenamePlaylist(const std::string& key, const std::string& name);
+    std::string GetPlaylistKey(const std::string& name, const std::string& instrumentKey);
+    void SetPlaylistIndex(const std::string& key, int idx);
+    // Three statements, no transaction of its own.
+    void DeletePlaylist(const std::string& key);
+    bool SongExists(const std::string& playlistName, const std::string& instrumentKey, const std::string& songName);
+    std::string GetSongKey(const std::string& playlistKey, const std::string& name);
+    void AddSong(const std::string& playlistKey, const std::string& name, int idx);
+    void SetSongIndex(const std::string& playlistKey, const std::string& name, int idx);
+    void RenameSong(const std::string& playlistKey, const std::string& oldName, const std::string& newName);
+    void DeleteSong(const std::string& playlistKey, const std::string& name);
+
+    // The browser's state.
+    ListSettings& Settings() { return mSettings; }
+    const ListSettings& Settings() const { return mSettings; }
+    std::vector<PresetResultRow>& ResultRows() { return mResultRows; }
+    const std::vector<PresetResultRow>& ResultRows() const { return mResultRows; }
+    const PresetDataId& GetCurrentPreset() const { return mCurrentPreset; }
+    const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    int GetCurrentRow() const { return mCurrentRow; }
+    std::vector<int>& SelectedRows() { return mSelectedRows; }
+    int GetPendingRow() const { return mPendingRow; }
+    void SetPendingRow(int row) { mPendingRow = row; }
+    std::vector<std::string>& InstrumentKeys() { return mInstrumentKeys; }
+    std::mt19937& RandomEngine() { return mRandomEngine; }
+    std::vector<std::pair<std::string, std::string>>& NamedPresetPaths() { return mNamedPresetPaths; }
+    int& NamedPresetIndex() { return mNamedPresetIndex; }
+
 private:
     uint64_t countTables();
+    void createBrowserIndexes();
     int getOrAddNamed(const char* table, const std::string& name);
     void addNames(const char* table, const std::set<std::string>& names);
     template <typename Values>
@@ -147,7 +263,30 @@ private:
     std::string readText(const std::string& sql, const SqlValues& values);
     int readKey(const std::string& sql, const SqlValues& values);
 
+    std::vector<std::string> readTextList(const SqlStatement& statement);
+
+    ListSettings mSettings;
+    PresetDataId mCurrentPreset;
+    int mCurrentRow = -1;
+    std::vector<int> mSelectedRows;
+    int mPendingRow = -1;
+    std::vector<PresetResultRow> mResultRows;
+    std::vector<std::string> mInstrumentKeys;
+    std::string mCurrentPresetPath;
     Database mDatabase;
+    std::string mFactoryFolder;
+    std::mt19937 mRandomEngine;
+    std::vector<std::pair<std::string, std::string>> mNamedPresetPaths;
+    int mNamedPresetIndex = -1;
 };
+
+// Row handlers. AppendResultRow's user pointer is the model: it appends one
+// result row per row of SelectDistinctPresets (25 to 28 columns, others are
+// skipped). AppendPresetIdRow's is a std::vector<PresetDataId>.
+int AppendResultRow(void* model, int columnCount, char** texts, char** names);
+int AppendPresetIdRow(void* identities, int columnCount, char** texts, char** names);
+// Stores a row of SelectPresetDetails into the identity; other fields keep
+// their values.
+void FillPresetIdFromDetailsRow(PresetDataId& identity, int columnCount, char** texts);
 
 } // namespace Ondrel::JuceOndrelLib

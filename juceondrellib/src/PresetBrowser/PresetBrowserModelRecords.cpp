@@ -38,19 +38,6 @@ void InsertRows(Database& database, const std::string& prefix, const std::string
     }
 }
 
-// A key passed on as the text it was read as.
-SqlValue KeyValue(const std::string& text)
-{
-    try {
-        size_t used = 0;
-        const long long key = std::stoll(text, &used);
-        if (used == text.size())
-            return SqlValue(key);
-    } catch (const std::exception&) {
-    }
-    return SqlValue(text);
-}
-
 std::string SecondsText(int64_t seconds)
 {
     return std::to_string(seconds);
@@ -134,8 +121,8 @@ int PresetBrowserModel::GetOrAddSubtypeV2(const std::string& subtype, const std:
     const std::string typeKey = GetTypeV2Key(type);
     if (typeKey.empty())
         return 0; // a subtype needs its type's row
-    mDatabase.execute("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (?, ?)", {subtype, KeyValue(typeKey)});
-    return readKey("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtype, KeyValue(typeKey)});
+    mDatabase.execute("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (?, ?)", {subtype, SqlValue::Key(typeKey)});
+    return readKey("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtype, SqlValue::Key(typeKey)});
 }
 
 std::string PresetBrowserModel::GetTypeV2Key(const std::string& name)
@@ -326,7 +313,7 @@ void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRow
         if (text.empty())
             return;
         sql += std::string(", ") + column + "=?";
-        values.push_back(isKey ? KeyValue(text) : SqlValue(text));
+        values.push_back(isKey ? SqlValue::Key(text) : SqlValue(text));
     };
     setIfGiven("sound_designer", update.soundDesigner, true);
     setIfGiven("artist", update.artist, true);
@@ -353,7 +340,7 @@ void PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRow
     setIfGiven("instrument_version_part1", update.versionPart1, false);
     setIfGiven("instrument_version_part2", update.versionPart2, false);
     sql += " WHERE key_id = ?";
-    values.push_back(KeyValue(key));
+    values.push_back(SqlValue::Key(key));
     mDatabase.execute(sql, values);
     if (update.updateMetadata)
         SetPresetMetadata(key, update.metadata);
@@ -405,7 +392,7 @@ void PresetBrowserModel::AddSubtypesV2(const std::set<std::pair<std::string, std
     for (const auto& [subtype, type] : subtypes) {
         const std::string typeKey = GetTypeV2Key(type);
         if (!typeKey.empty())
-            rows.push_back({subtype, KeyValue(typeKey)});
+            rows.push_back({subtype, SqlValue::Key(typeKey)});
     }
     InsertRows(mDatabase, "INSERT OR IGNORE INTO Subtypes_V2 (name,type_key) VALUES ", "(?,?)", ",", rows);
 }
@@ -425,7 +412,7 @@ void PresetBrowserModel::addCharacteristicRows(const std::map<std::string, Value
         if (typeKey.empty())
             continue;
         for (const std::string& value : values)
-            rows.push_back({value, KeyValue(typeKey)});
+            rows.push_back({value, SqlValue::Key(typeKey)});
     }
     InsertRows(mDatabase, "INSERT OR IGNORE INTO Characteristics (name, type_key) VALUES ", "(?,?)", ",", rows);
 }
@@ -443,7 +430,7 @@ void PresetBrowserModel::AddPresetCharacteristics(const PresetCharacteristics& c
 void PresetBrowserModel::LinkPresetToCharacteristics(const PresetCharacteristics& characteristics,
                                                      const std::string& presetKey, CharacteristicLookup& lookup)
 {
-    const SqlValue key = KeyValue(presetKey);
+    const SqlValue key = SqlValue::Key(presetKey);
     mDatabase.execute("DELETE FROM Preset_Characteristics WHERE preset_key = ?", {key});
     for (const auto& [type, values] : characteristics) {
         if (values.empty())
@@ -464,7 +451,7 @@ void PresetBrowserModel::LinkPresetToCharacteristics(const PresetCharacteristics
 
 void PresetBrowserModel::SetPresetProductIds(const std::string& key, const std::vector<int32_t>& productIds)
 {
-    const SqlValue presetKey = KeyValue(key);
+    const SqlValue presetKey = SqlValue::Key(key);
     mDatabase.execute("DELETE FROM Preset_ProductIds WHERE preset_key = ?", {presetKey});
     std::vector<SqlValues> rows;
     rows.reserve(productIds.size());
@@ -476,7 +463,7 @@ void PresetBrowserModel::SetPresetProductIds(const std::string& key, const std::
 
 void PresetBrowserModel::SetPresetMetadata(const std::string& key, const Metadata& metadata)
 {
-    const SqlValue presetKey = KeyValue(key);
+    const SqlValue presetKey = SqlValue::Key(key);
     mDatabase.execute("DELETE FROM Preset_Metadata WHERE preset_key = ?", {presetKey});
     std::vector<SqlValues> rows;
     rows.reserve(metadata.size());
@@ -491,7 +478,7 @@ void PresetBrowserModel::DeletePreset(const std::string& key, bool ownTransactio
     ScopedTransaction transaction(mDatabase);
     if (ownTransaction)
         transaction.began = mDatabase.BeginTransaction();
-    const SqlValues presetKey{KeyValue(key)};
+    const SqlValues presetKey{SqlValue::Key(key)};
     mDatabase.execute("DELETE FROM Preset_Characteristics WHERE preset_key =?", presetKey);
     mDatabase.execute("DELETE FROM Preset_Metadata WHERE preset_key =?", presetKey);
     mDatabase.execute("DELETE FROM Preset_ProductIds WHERE preset_key =?", presetKey);

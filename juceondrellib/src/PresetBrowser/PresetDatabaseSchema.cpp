@@ -91,4 +91,14 @@ const std::array<const char*, 7> PresetDatabaseSchema::kIndexes = {
     "CREATE INDEX charac_type_name ON Characteristics_Types(name)",
 };
 
+const std::array<const char*, 4> PresetDatabaseSchema::kBrowserIndexes = {
+    // One bank, one type: the bank and type filters of the result list.
+    "CREATE INDEX IF NOT EXISTS browser_pid_pack ON Preset_Id(pack)",
+    "CREATE INDEX IF NOT EXISTS browser_pid_type ON Preset_Id(type_v2)",
+    // Presets of a characteristic: the characteristics filter.
+    "CREATE INDEX IF NOT EXISTS browser_pc_characteristic ON Preset_Characteristics(characteristic_key, preset_key)",
+    // The entries of a playlist: deleting a playlist.
+    "CREATE INDEX IF NOT EXISTS browser_playlist_presets ON Playlist_Presets(playlist_key)",
+};
+
 } // namespace Ondrel::JuceOndrelLib

@@ -16,6 +16,12 @@ struct PresetDatabaseSchema {
     static constexpr int kSchemaVersion = 50;
     static const std::array<Table, 37> kTables;
     static const std::array<const char*, 7> kIndexes;
+    // Indexes of the browser's own queries, beside the schema: created on
+    // every open ("IF NOT EXISTS"), named with this prefix so that checks of
+    // the schema can leave them out. The file is rebuilt from the preset
+    // files, so nothing stored depends on them.
+    static constexpr const char* kBrowserIndexPrefix = "browser_";
+    static const std::array<const char*, 4> kBrowserIndexes;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -28,6 +28,10 @@ public:
     SqlValue(const char* value) : mValue(std::string(value)) {}
     SqlValue(Blob value) : mValue(std::move(value)) {}
 
+    // A key passed on as the text it was read as: an integer when the whole
+    // text is one, else the text itself (which then matches no integer key).
+    static SqlValue Key(const std::string& text);
+
     const Storage& Get() const { return mValue; }
 
 private:
@@ -35,5 +39,19 @@ private:
 };
 
 using SqlValues = std::vector<SqlValue>;
+
+inline SqlValue SqlValue::Key(const std::string& text)
+{
+    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == start || text.size() - start > 18) // 18 digits never overflow
+        return SqlValue(text);
+    int64_t value = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return SqlValue(text);
+        value = value * 10 + (text[i] - '0');
+    }
+    return SqlValue(start == 1 ? -value : value);
+}
 
 } // namespace Ondrel::JuceOndrelLib

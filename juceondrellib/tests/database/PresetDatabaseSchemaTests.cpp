@@ -28,8 +28,11 @@ protected:
     }
     static std::string Count(PresetBrowserModel& model, const std::string& type)
     {
-        // The schema's own indexes: not SQLite's automatic ones.
-        return ReadText(model, "SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'", {type});
+        // The schema's own indexes: not SQLite's automatic ones, nor the browser's.
+        return ReadText(model,
+                        "SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' AND "
+                        "substr(name, 1, length(?)) != ?",
+                        {type, PresetDatabaseSchema::kBrowserIndexPrefix, PresetDatabaseSchema::kBrowserIndexPrefix});
     }
 
     TemporaryFolder mFolder;
@@ -42,6 +45,8 @@ TEST_F(PresetDatabaseSchemaTest, ANewFileGetsTheWholeSchemaOnce)
     model.EnsureSchema();
     EXPECT_EQ(Count(model, "table"), "37");
     EXPECT_EQ(Count(model, "index"), "7");
+    EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'browser%'"),
+              std::to_string(PresetDatabaseSchema::kBrowserIndexes.size()));
     EXPECT_EQ(ReadText(model, "SELECT group_concat(value) FROM Booleans"), "0,1");
     EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
     EXPECT_EQ(mLog.Count("Creating table Status : "), 1u);
@@ -95,7 +100,8 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        EXPECT_EQ(mLog.Count("[execute] "), 2u) << mLog.All(); // the version and the table count
+        // The version, the table count and the browser's indexes.
+        EXPECT_EQ(mLog.Count("[execute] "), 3u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
     }

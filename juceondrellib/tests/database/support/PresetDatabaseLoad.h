@@ -33,16 +33,7 @@ inline Ondrel::PresetDataId MakePreset(const std::string& name, int number)
 
 inline PresetBrowserModel::CharacteristicLookup LoadCharacteristics(PresetBrowserModel& model)
 {
-    PresetBrowserModel::CharacteristicLookup lookup;
-    const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount == 3 && texts[0] != nullptr && texts[1] != nullptr && texts[2] != nullptr)
-            (*static_cast<PresetBrowserModel::CharacteristicLookup*>(user))[{texts[0], texts[1]}] = std::stoi(texts[2]);
-        return 0;
-    };
-    model.GetDatabase().execute("SELECT c.name, t.name, c.key_id FROM Characteristics c JOIN Characteristics_Types t "
-                                "ON c.type_key = t.key_id",
-                                readRow, &lookup);
-    return lookup;
+    return model.LoadCharacteristicKeys();
 }
 
 // The reference rows of a scan, in the order a population writes them.

@@ -1,0 +1,209 @@
+// The browser's queries on a database of 10,000 presets of the plug-in's
+// instrument (40 banks, 10 types, four characteristics each), each through
+// Database::execute with the result rows decoded by AppendResultRow.
+#include "PresetListQuery.h"
+#include "TemporaryFolder.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserModel;
+using Ondrel::JuceOndrelLib::SqlStatement;
+
+constexpr int kPresets = 10000;
+constexpr int kBanks = 40;
+constexpr int kTypes = 10;
+constexpr int kValuesPerCharacteristic = 6;
+const std::vector<std::string> kCharacteristicTypes = {"Mood", "Timbre", "Genre", "Style"};
+
+std::string Characteristic(const std::string& type, int value)
+{
+    return type + " " + std::to_string(value);
+}
+
+std::string PresetPath(int number)
+{
+    return "/presets/Orvex V3/User/Bank " + std::to_string(number % kBanks) + "/Preset " + std::to_string(number);
+}
+
+// A population: reference rows, then presets in transactions of 33 with
+// their characteristic links.
+void Populate(PresetBrowserModel& model)
+{
+    Database& database = model.GetDatabase();
+    database.BeginTransaction();
+    model.AddInstruments({Ondrel::InstrumentCatalogue::kOwnInstrumentId});
+    std::set<std::pair<std::string, bool>> packs;
+    std::set<std::string> types;
+    std::set<std::pair<std::string, std::string>> subtypes;
+    for (int bank = 0; bank < kBanks; ++bank)
+        packs.insert({"Bank " + std::to_string(bank), bank % 2 == 0});
+    for (int type = 0; type < kTypes; ++type) {
+        types.insert("Type " + std::to_string(type));
+        subtypes.insert({"Subtype " + std::to_string(type), "Type " + std::to_string(type)});
+    }
+    model.AddPacks(packs);
+    model.AddTypesV2(types);
+    model.AddSubtypesV2(subtypes);
+    model.AddSoundDesigners({"Designer 0", "Designer 1", "Designer 2"});
+    std::set<std::string> artists{"Artist"};
+    model.AddArtists(artists);
+    PresetBrowserModel::CharacteristicSets characteristics;
+    for (const std::string& type : kCharacteristicTypes)
+        for (int value = 0; value < kValuesPerCharacteristic; ++value)
+            characteristics[type].insert(Characteristic(type, value));
+    model.AddCharacteristics(characteristics);
+
+    PresetBrowserModel::LookupTables tables;
+    model.LoadLookupTables(tables);
+    const int variation = model.GetOrAddVariation(0, Ondrel::InstrumentCatalogue::kOwnInstrumentId, false);
+    for (int number = 0; number < kPresets; ++number) {
+        const int bank = number % kBanks;
+        const int type = (number / kBanks) % kTypes;
+        PresetBrowserModel::PresetRow row;
+        row.name = "Preset " + std::to_string(number);
+        row.path = PresetPath(number);
+        row.secondsSaved = 1700000000 + number;
+        row.instrument = Ondrel::InstrumentCatalogue::kOwnInstrumentId;
+        row.pack = tables.packs.at({"Bank " + std::to_string(bank), bank % 2 == 0});
+        row.typeV2 = tables.typesV2.at("Type " + std::to_string(type));
+        row.subtypeV2 = tables.subtypesV2.at({"Subtype " + std::to_string(type), row.typeV2});
+        row.soundDesigner = tables.soundDesigners.at("Designer " + std::to_string(number % 3));
+        row.artist = number % 2 == 0 ? tables.artists.at("Artist") : 0;
+        row.variation = variation;
+        row.comment = "a sound for track " + std::to_string(number * 7 % 1000);
+        row.favorite = number % 10 == 0;
+        row.version = "3.0";
+        const int key = model.InsertPresetRow(row, {}, {});
+        PresetBrowserModel::PresetCharacteristics links;
+        for (size_t k = 0; k < kCharacteristicTypes.size(); ++k)
+            links[kCharacteristicTypes[k]] = {
+                Characteristic(kCharacteristicTypes[k], (number / (1 + static_cast<int>(k) * 7)) % kValuesPerCharacteristic)};
+        model.LinkPresetToCharacteristics(links, std::to_string(key), tables.characteristics);
+        if ((number + 1) % 33 == 0)
+            database.CommitAndBeginTransaction();
+    }
+    database.CommitTransaction();
+}
+
+struct BrowserDatabase {
+    BrowserDatabase() : model(std::make_unique<PresetBrowserModel>(folder.Path() + "/db.db3")) { model->EnsureSchema(); }
+    TemporaryFolder folder;
+    std::unique_ptr<PresetBrowserModel> model;
+};
+
+PresetBrowserModel& PopulatedModel()
+{
+    static const std::unique_ptr<BrowserDatabase> database = [] {
+        auto fresh = std::make_unique<BrowserDatabase>();
+        Populate(*fresh->model);
+        return fresh;
+    }();
+    return *database->model;
+}
+
+void RunList(benchmark::State& state, const PresetBrowserModel::ListSettings& settings,
+             const PresetListQuery::Filters& filters = {})
+{
+    PresetBrowserModel& model = PopulatedModel();
+    for (auto _ : state) {
+        // Composed each time, as the browser does on every refresh.
+        PresetListQuery::Run(model, PresetListQuery::Compose(settings, filters));
+        benchmark::DoNotOptimize(model.ResultRows().data());
+    }
+    state.counters["rows"] = static_cast<double>(model.ResultRows().size());
+}
+
+void BM_Populate10000PresetsWithBrowserIndexes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto database = std::make_unique<BrowserDatabase>();
+        state.ResumeTiming();
+        Populate(*database->model);
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Populate10000PresetsWithBrowserIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ResultListFullOf10000(benchmark::State& state)
+{
+    RunList(state, {});
+}
+BENCHMARK(BM_ResultListFullOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_ResultListSearchOf10000(benchmark::State& state)
+{
+    RunList(state, {"preset 77"});
+}
+BENCHMARK(BM_ResultListSearchOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_ResultListOneBankOf10000(benchmark::State& state)
+{
+    PresetListQuery::Filters bank;
+    bank.conditions.push_back(SqlStatement("(p.name = ? AND p.factory = ?)", {"Bank 7", false}));
+    RunList(state, {}, bank);
+}
+BENCHMARK(BM_ResultListOneBankOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_ResultListOneTypeOf10000(benchmark::State& state)
+{
+    PresetListQuery::Filters type;
+    type.conditions.push_back(SqlStatement("(t.name = ?)", {"Type 3"}));
+    RunList(state, {}, type);
+}
+BENCHMARK(BM_ResultListOneTypeOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_ResultListTwoCharacteristicsOf10000(benchmark::State& state)
+{
+    RunList(state, {}, PresetListQuery::Characteristics({"Mood 1", "Timbre 2"}));
+}
+BENCHMARK(BM_ResultListTwoCharacteristicsOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_PresetKeyByPathOf10000(benchmark::State& state)
+{
+    PresetBrowserModel& model = PopulatedModel();
+    int number = 0;
+    for (auto _ : state) {
+        std::string key = model.GetPresetKeyFromPath(PresetPath(number++ % kPresets));
+        benchmark::DoNotOptimize(key);
+    }
+}
+BENCHMARK(BM_PresetKeyByPathOf10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PresetFilePathByIdentityOf10000(benchmark::State& state)
+{
+    PresetBrowserModel& model = PopulatedModel();
+    int number = 0;
+    Ondrel::PresetDataId identity;
+    identity.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
+    for (auto _ : state) {
+        const int preset = number++ % kPresets;
+        identity.name = "Preset " + std::to_string(preset);
+        identity.bank = "Bank " + std::to_string(preset % kBanks);
+        identity.isFactory = preset % kBanks % 2 == 0;
+        std::string path = model.GetPresetFilePath(identity, true);
+        benchmark::DoNotOptimize(path);
+    }
+}
+BENCHMARK(BM_PresetFilePathByIdentityOf10000)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLookupTablesOf10000(benchmark::State& state)
+{
+    PresetBrowserModel& model = PopulatedModel();
+    PresetBrowserModel::LookupTables tables;
+    for (auto _ : state)
+        model.LoadLookupTables(tables);
+}
+BENCHMARK(BM_LoadLookupTablesOf10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "BrowserDatabaseFixture.h"
+#include "PresetListQuery.h"
+
+#include "Catalogue/InstrumentCatalogueFixture.h"
+#include "PresetBrowser/PresetSqlFragments.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+using Ondrel::InstrumentCatalogue;
+using Ondrel::InstrumentCatalogueFixture;
+using Ondrel::JuceOndrelLib::AppendPresetIdRow;
+using Ondrel::JuceOndrelLib::AppendResultRow;
+using Ondrel::JuceOndrelLib::FillPresetIdFromDetailsRow;
+using Ondrel::JuceOndrelLib::PresetResultRow;
+namespace Sql = Ondrel::JuceOndrelLib::PresetSql;
+
+class PresetQueriesTest : public BrowserDatabaseTest {
+protected:
+    void SetRows(const std::vector<std::pair<std::string, std::string>>& bankAndName)
+    {
+        mModel.ResultRows().clear();
+        for (const auto& [bank, name] : bankAndName) {
+            PresetResultRow& row = mModel.ResultRows().emplace_back();
+            row.identity.bank = bank;
+            row.identity.name = name;
+            row.filePath = "/" + bank + "/" + name + "/" + std::to_string(mModel.ResultRows().size() - 1);
+        }
+    }
+};
+
+TEST_F(PresetQueriesTest, SearchFindsNamesWithAQuoteAndRanksNamesBeforeComments)
+{
+    Add(Identity("Rock'n Roll", "Bank"));
+    Add(Identity("Calm", "Bank"));
+    PresetDataId commented = Identity("Other", "Bank");
+    commented.comment = "good for rock'n roll";
+    Add(commented);
+
+    ASSERT_EQ(PresetListQuery::Run(mModel, PresetListQuery::Compose({"Rock'n"})), 0);
+    ASSERT_EQ(mModel.ResultRows().size(), 2u);
+    EXPECT_EQ(mModel.ResultRows()[0].identity.name, "Rock'n Roll"); // name match, rank 1
+    EXPECT_EQ(mModel.ResultRows()[1].identity.name, "Other");       // comment only, rank 2
+
+    ASSERT_EQ(PresetListQuery::Run(mModel, PresetListQuery::Compose({"CALM"})), 0);
+    ASSERT_EQ(mModel.ResultRows().size(), 1u);
+    // A typed quote or wildcard is a value: it never changes the statement.
+    EXPECT_EQ(PresetListQuery::Run(mModel, PresetListQuery::Compose({"x' OR 1=1 --"})), 0);
+    EXPECT_TRUE(mModel.ResultRows().empty());
+}
+
+TEST_F(PresetQueriesTest, ResultRowsDecodeEveryField)
+{
+    PresetDataId preset = Identity("Pad", "Bank", true);
+    preset.artist = "Artist";
+    preset.favorite = true;
+    preset.mode = 1;
+    const int key = Add(preset);
+    Add(Identity("Plain", "Bank"));
+    Execute("INSERT INTO Featured (featured_idx, instrument_key, preset_key) VALUES (0, ?, ?)", {kOwnId, key});
+    Execute("UPDATE Preset_Id SET polyvane_factory = 1 WHERE key_id = ?", {key});
+
+    ASSERT_EQ(PresetListQuery::Run(mModel, PresetListQuery::Compose({})), 0);
+    ASSERT_EQ(mModel.ResultRows().size(), 2u);
+    const PresetResultRow& row = mModel.ResultRows()[0];
+    EXPECT_EQ(row.key, key);
+    EXPECT_EQ(row.filePath, PathOf(preset));
+    EXPECT_TRUE(row.featured); // featured_idx 0 counts
+    EXPECT_TRUE(row.hostFactory);
+    EXPECT_EQ(row.identity.name, "Pad");
+    EXPECT_EQ(row.identity.bank, "Bank");
+    EXPECT_EQ(row.identity.type, "Bass");
+    EXPECT_EQ(row.identity.subtype, "Sub Bass");
+    EXPECT_EQ(row.identity.soundDesigner, "Designer");
+    EXPECT_EQ(row.identity.artist, "Artist");
+    EXPECT_EQ(row.identity.instrumentId, kOwnId);
+    EXPECT_TRUE(row.identity.favorite);
+    EXPECT_TRUE(row.identity.isFactory);
+    EXPECT_EQ(row.identity.mode, 1);
+    EXPECT_EQ(row.identity.variation, 0);
+    EXPECT_EQ(row.identity.part1VariationIdx, 0);
+    EXPECT_EQ(row.identity.instrumentVersion, "3.0");
+    const PresetResultRow& plain = mModel.ResultRows()[1];
+    EXPECT_FALSE(plain.featured);
+    EXPECT_FALSE(plain.hostFactory);
+    EXPECT_EQ(plain.identity.artist, "");
+}
+
+TEST_F(PresetQueriesTest, ResultRowHandlerReadsNullsAndSkipsOddColumnCounts)
+{
+    std::array<std::string, 29> texts;
+    std::array<char*, 29> row{};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = std::to_string(i);
+        row[i] = texts[i].data();
+    }
+    std::string zero = "0";
+    row[Sql::kColumnFeaturedIdx] = zero.data();
+    row[Sql::kColumnVariationIdx] = nullptr;
+    row[Sql::kColumnName] = nullptr;
+
+    for (const int columns : {24, 29})
+        AppendResultRow(&mModel, columns, row.data(), nullptr);
+    AppendResultRow(nullptr, 26, row.data(), nullptr);
+    EXPECT_TRUE(mModel.ResultRows().empty());
+
+    for (const int columns : {25, 26, 27, 28})
+        AppendResultRow(&mModel, columns, row.data(), nullptr);
+    ASSERT_EQ(mModel.ResultRows().size(), 4u);
+    const PresetResultRow& decoded = mModel.ResultRows()[1];
+    EXPECT_TRUE(decoded.featured);
+    EXPECT_EQ(decoded.identity.variation, 0);
+    EXPECT_EQ(decoded.identity.name, "");
+    EXPECT_EQ(decoded.key, 4);
+    EXPECT_EQ(decoded.filePath, "5");
+    EXPECT_EQ(decoded.identity.artist, "25");
+    EXPECT_EQ(mModel.ResultRows()[0].identity.artist, ""); // 25 columns: no artist
+    row[Sql::kColumnFeaturedIdx] = nullptr;
+    AppendResultRow(&mModel, 26, row.data(), nullptr);
+    EXPECT_FALSE(mModel.ResultRows().back().featured);
+}
+
+TEST_F(PresetQueriesTest, LookUpsWithoutAValueRunNoStatement)
+{
+    PresetDataId playlistCopy = Identity("Copy", "Bank");
+    playlistCopy.playlistPreset = 3;
+    EXPECT_EQ(mModel.GetPackKey("", true), "");
+    EXPECT_EQ(mModel.GetPresetFilePath(playlistCopy, false), "");
+    EXPECT_EQ(Statements(), 0u);
+}
+
+TEST_F(PresetQueriesTest, PresetLookUpsByPathPackAndIdentity)
+{
+    const int factoryKey = Add(Identity("P", "Bank", true));
+    const int userKey = Add(Identity("P", "Bank", false));
+    EXPECT_EQ(mModel.GetPresetKeyFromPath(PathOf(Identity("P", "Bank", true))), std::to_string(factoryKey));
+    EXPECT_EQ(mModel.GetPresetKeyFromPath("/missing"), "");
+    EXPECT_NE(mModel.GetPackKey("Bank", true), mModel.GetPackKey("Bank", false));
+    EXPECT_EQ(mModel.GetPackKey("Bank'; DROP TABLE Packs; --", true), "");
+
+    EXPECT_EQ(mModel.GetPresetFilePath(Identity("P", "Bank", true), true), PathOf(Identity("P", "Bank", true)));
+    EXPECT_EQ(mModel.GetPresetFilePath(Identity("P", "Bank", false), true), PathOf(Identity("P", "Bank", false)));
+    EXPECT_EQ(mModel.GetPresetFilePath(Identity("P", "Bank", false), false),
+              PathOf(Identity("P", "Bank", false))); // the last row
+    EXPECT_EQ(mModel.GetPresetFilePath(Identity("Q", "Bank", false), false), "");
+    EXPECT_NE(userKey, factoryKey);
+
+    EXPECT_FALSE(mModel.GetSubtypeV2Key("Sub Bass", "Bass").empty());
+    EXPECT_EQ(mModel.GetSubtypeV2Key("Sub Bass", "Keys"), "");
+    EXPECT_EQ(mModel.GetSubtypeV2Key("", "Bass"), "");
+}
+
+TEST_F(PresetQueriesTest, PathUpdatesAndRenames)
+{
+    Add(Identity("A", "Bank"));
+    Add(Identity("B", "Bank"));
+    mModel.UpdatePresetFilePath("/presets/User/Bank/A", "/moved/A");
+    EXPECT_EQ(Text("SELECT name FROM Preset_Id WHERE file_path = ?", {"/moved/A"}), "A");
+    EXPECT_EQ(mModel.RenamePresetEntry("/moved/A", "A'2", "/moved/A'2"), 0);
+    EXPECT_EQ(Text("SELECT name FROM Preset_Id WHERE file_path = ?", {"/moved/A'2"}), "A'2");
+    // A path already taken: the statement's own result code.
+    EXPECT_EQ(mModel.RenamePresetEntry("/moved/A'2", "B", "/presets/User/Bank/B"), 19);
+}
+
+TEST_F(PresetQueriesTest, FindResultRowPrefersAValidHint)
+{
+    PresetDataId wanted;
+    wanted.bank = "Bank";
+    wanted.name = "P";
+    EXPECT_EQ(mModel.FindResultRow(wanted, 0), -1);
+    SetRows({{"Bank", "Other"}, {"Bank", "P"}, {"Other", "P"}, {"Bank", "P"}});
+    EXPECT_EQ(mModel.FindResultRow(wanted, 3), 3);
+    for (const int hint : {-1, 0, 2, 4, 99})
+        EXPECT_EQ(mModel.FindResultRow(wanted, hint), 1) << hint;
+    wanted.name = "p";
+    EXPECT_EQ(mModel.FindResultRow(wanted, 1), -1);
+}
+
+TEST_F(PresetQueriesTest, SubtypesOfATypeMergeTheUsedAndTheStandardOnes)
+{
+    InstrumentCatalogueFixture catalogue;
+    catalogue.SetEntry(30, InstrumentCatalogue::Entry{"Fx", 1, "fx", InstrumentCatalogue::kEffectCategory, " ", ""});
+    EXPECT_EQ(mModel.GetSubtypesOfType("Bass", kOwnId),
+              (std::vector<std::string>{"Bass Line", "Hard Bass", "Plucked Bass", "Soft Bass", "Sub Bass"}));
+    PresetDataId used = Identity("A", "Bank");
+    used.subtype = "acid";
+    Add(used);
+    PresetDataId custom = Identity("B", "Bank");
+    custom.type = "Custom";
+    custom.subtype = "zed";
+    Add(custom);
+    EXPECT_EQ(mModel.GetSubtypesOfType("Bass", kOwnId),
+              (std::vector<std::string>{"acid", "Bass Line", "Hard Bass", "Plucked Bass", "Soft Bass", "Sub Bass"}));
+    EXPECT_EQ(mModel.GetSubtypesOfType("Custom", kOwnId), (std::vector<std::string>{"zed"}));
+    EXPECT_TRUE(mModel.GetSubtypesOfType("Nothing", kOwnId).empty());
+    EXPECT_TRUE(mModel.GetSubtypesOfType("EQ", kOwnId).empty());
+    const std::vector<std::string> eq = mModel.GetSubtypesOfType("EQ", 30);
+    ASSERT_FALSE(eq.empty());
+    EXPECT_EQ(eq.front(), "Classic EQ");
+    EXPECT_TRUE(mModel.GetSubtypesOfType("EQ", 105).empty()); // out of the catalogue: instruments
+}
+
+TEST_F(PresetQueriesTest, DetailsRowsFillIdentities)
+{
+    PresetDataId preset = Identity("Pad", "Bank", true);
+    preset.comment = "";
+    preset.favorite = true;
+    Add(preset);
+    std::vector<PresetDataId> identities;
+    ASSERT_EQ(mModel.GetDatabase().execute(Sql::SelectPresetDetails, AppendPresetIdRow, &identities), 0);
+    ASSERT_EQ(identities.size(), 1u);
+    const PresetDataId& read = identities[0];
+    EXPECT_EQ(read.name, "Pad");
+    EXPECT_EQ(read.bank, "Bank");
+    EXPECT_EQ(read.instrumentId, kOwnId);
+    EXPECT_EQ(read.soundDesigner, "Designer");
+    EXPECT_EQ(read.type, "Bass");
+    EXPECT_EQ(read.subtype, "Sub Bass");
+    EXPECT_TRUE(read.favorite);
+    EXPECT_TRUE(read.isFactory);
+    EXPECT_EQ(read.timestamp, 1700000000u);
+    EXPECT_EQ(read.artist, "");
+
+    // NULL comment and artist: empty texts; numbers read leniently.
+    std::array<const char*, 18> row = {"1", "N", " -12x", "v", "sd", "t", "b", "1", "2", nullptr, "1", "abc",
+                                       "7", "0", "st", nullptr, "+3", ""};
+    PresetDataId identity;
+    identity.comment = "old";
+    identity.artist = "old";
+    FillPresetIdFromDetailsRow(identity, 18, const_cast<char**>(row.data()));
+    EXPECT_EQ(identity.comment, "");
+    EXPECT_EQ(identity.artist, "");
+    EXPECT_EQ(identity.instrumentId, -12);
+    EXPECT_FALSE(identity.isFactory); // "2" is not "1"
+    EXPECT_EQ(identity.timestamp, 0u);
+    EXPECT_EQ(identity.variation, 7);
+    EXPECT_EQ(identity.instrumentPart1, 3);
+    EXPECT_EQ(identity.instrumentPart2, 0);
+}
+
+TEST_F(PresetQueriesTest, LookupTables)
+{
+    PresetBrowserModel::LookupTables tables;
+    tables.packs[{"stale", true}] = 1;
+    mModel.LoadLookupTables(tables);
+    EXPECT_TRUE(tables.packs.empty() && tables.soundDesigners.empty() && tables.artists.empty() &&
+                tables.typesV2.empty() && tables.types.empty() && tables.subtypesV2.empty() &&
+                tables.characteristics.empty());
+
+    Add(Identity("A", "Bank", true));
+    PresetDataId user = Identity("B", "Bank", false);
+    user.artist = "Artist";
+    Add(user);
+    Execute("INSERT INTO Packs (name, factory) VALUES ('Two', 2)");
+    Execute("INSERT INTO Types (name) VALUES ('Legacy')");
+    mModel.LoadLookupTables(tables);
+    EXPECT_EQ(tables.packs.size(), 3u);
+    EXPECT_EQ(tables.packs.count({"Bank", true}), 1u);
+    EXPECT_EQ(tables.packs.count({"Bank", false}), 1u);
+    EXPECT_EQ(tables.packs.count({"Two", false}), 1u); // factory 2 is not "1"
+    EXPECT_EQ(std::to_string(tables.packs.at({"Bank", true})), mModel.GetPackKey("Bank", true));
+    EXPECT_EQ(tables.soundDesigners.count("Designer"), 1u);
+    EXPECT_EQ(tables.artists.count("Artist"), 1u);
+    EXPECT_EQ(tables.typesV2.count("Bass"), 1u);
+    EXPECT_EQ(tables.types.count("Legacy"), 1u);
+    EXPECT_EQ(tables.subtypesV2.count({"Sub Bass", tables.typesV2.at("Bass")}), 1u);
+    EXPECT_EQ(tables.characteristics.count({"Dark", "Mood"}), 1u);
+    EXPECT_EQ(mModel.LoadCharacteristicKeys(), tables.characteristics);
+}
+
+TEST_F(PresetQueriesTest, FilePathsOfRowsAndTheCurrentPreset)
+{
+    SetRows({{"B", "0"}, {"B", "1"}, {"B", "2"}});
+    EXPECT_EQ(mModel.GetFilePathsOfRows({2, -1, 2, 99}), (std::vector<std::string>{"/B/2/2", "/B/2/2"}));
+
+    PresetDataId current = Identity("P", "Bank");
+    mModel.SetCurrentPreset(current, "/p", 1);
+    EXPECT_EQ(mModel.GetCurrentPreset().name, "P");
+    EXPECT_EQ(mModel.GetCurrentPresetPath(), "/p");
+    EXPECT_EQ(mModel.GetCurrentRow(), 1);
+
+    PresetDataId noInstrument = Identity("Q", "Bank");
+    noInstrument.instrumentId = 0;
+    mModel.SetPendingRow(2);
+    mModel.SetCurrentPreset(noInstrument, "/q", 2);
+    EXPECT_EQ(mModel.GetCurrentPreset().name, "P");
+    EXPECT_EQ(mModel.GetCurrentRow(), 1);
+    EXPECT_EQ(mModel.GetPendingRow(), 2);
+
+    mModel.SetCurrentPreset(current, "", 1);
+    EXPECT_EQ(mModel.GetCurrentPreset(), PresetDataId());
+    EXPECT_EQ(mModel.GetCurrentPreset().variation, -1);
+    EXPECT_EQ(mModel.GetCurrentPresetPath(), "");
+    EXPECT_EQ(mModel.GetCurrentRow(), -1);
+    EXPECT_EQ(mModel.GetPendingRow(), 2); // kept
+
+    mModel.SetCurrentPreset(current, "/p", 0);
+    EXPECT_EQ(mModel.GetPendingRow(), -1);
+}
+
+TEST_F(PresetQueriesTest, StoredPresetPaths)
+{
+    const std::string init = mFolder.WriteFile("Factory/Init", "preset");
+    EXPECT_EQ(mModel.ToStoredPresetPath(init, true), "/Factory/Init");
+    EXPECT_EQ(mModel.ToStoredPresetPath(init, false), "Factory/Init");
+    EXPECT_EQ(mModel.ToStoredPresetPath(mFolder.Path() + "/User/./B/../Later", true), "/User/Later");
+
+    // A read-only install: factory files are stored below the factory folder,
+    // in the same form, and a stored path resolves below the data root first.
+    TemporaryFolder bundle;
+    const std::string bundled = bundle.WriteFile("Orvex/Factory/Bank/Pad", "preset");
+    mModel.SetFactoryFolder(bundle.Path());
+    EXPECT_EQ(mModel.ToStoredPresetPath(bundled, true), "/Orvex/Factory/Bank/Pad");
+    EXPECT_EQ(mModel.ResolveStoredPresetPath("/Orvex/Factory/Bank/Pad"),
+              std::filesystem::canonical(bundled).string());
+    const std::string copy = mFolder.WriteFile("Orvex/Factory/Bank/Pad", "preset");
+    EXPECT_EQ(mModel.ResolveStoredPresetPath("Orvex/Factory/Bank/Pad"), std::filesystem::canonical(copy).string());
+    EXPECT_EQ(mModel.ResolveStoredPresetPath("/Factory/Init"), std::filesystem::canonical(init).string());
+    // Below neither folder: the whole path, never a cut-off tail.
+    EXPECT_EQ(mModel.ToStoredPresetPath("/elsewhere/P", false), "/elsewhere/P");
+}
+
+} // namespace
