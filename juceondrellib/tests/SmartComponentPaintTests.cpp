@@ -30,6 +30,19 @@ std::unique_ptr<SmartComponent> Panel(const std::string& name, juce::Rectangle<i
     return component;
 }
 
+// Stands in for a window: collects what the component is asked to repaint.
+struct DirtyRecorder : juce::CachedComponentImage {
+    juce::RectangleList<int> dirty;
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        dirty.add(area);
+        return true;
+    }
+    void releaseResources() override {}
+};
+
 // Equal within one step per channel (blending rounds either way).
 bool Near(juce::Colour a, juce::Colour b)
 {
@@ -214,18 +227,6 @@ TEST(SmartComponentPaintBounds, MovedExtendedComponentLeavesNoTrail)
     wide->setBounds(10, 10, 20, 20);
     SmartComponent* child = Adopt(*parent, std::move(wide));
     child->SetExtendedPaintingBounds({-0.5, 0.0, 2.0, 1.0});
-    // Stands in for a window: collects what the parent is asked to repaint.
-    struct DirtyRecorder : juce::CachedComponentImage {
-        juce::RectangleList<int> dirty;
-        void paint(juce::Graphics&) override {}
-        bool invalidateAll() override { return true; }
-        bool invalidate(const juce::Rectangle<int>& area) override
-        {
-            dirty.add(area);
-            return true;
-        }
-        void releaseResources() override {}
-    };
     parent->setVisible(true);
     auto* recorder = new DirtyRecorder();
     parent->setCachedComponentImage(recorder);
@@ -316,17 +317,6 @@ TEST(SmartComponentPaint, RepaintRequestsOnlyFromTheCurrentLook)
     auto parent = std::make_unique<SmartComponent>("Parent");
     parent->setBounds(0, 0, 40, 40);
     parent->setVisible(true);
-    struct DirtyRecorder : juce::CachedComponentImage {
-        juce::RectangleList<int> dirty;
-        void paint(juce::Graphics&) override {}
-        bool invalidateAll() override { return true; }
-        bool invalidate(const juce::Rectangle<int>& area) override
-        {
-            dirty.add(area);
-            return true;
-        }
-        void releaseResources() override {}
-    };
     auto* recorder = new DirtyRecorder();
     parent->setCachedComponentImage(recorder);
     parent->UpdateDrawableBounds();

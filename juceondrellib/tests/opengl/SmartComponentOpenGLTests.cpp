@@ -136,14 +136,21 @@ std::unique_ptr<SmartComponent> Panel(const std::string& name, juce::Rectangle<i
     return component;
 }
 
+// A white visible root with one blue child.
+std::unique_ptr<SmartComponent> WhiteRootWithBlueChild(juce::Rectangle<int> root, juce::Rectangle<int> child)
+{
+    auto view = Panel("Root", root, juce::Colours::white);
+    view->setVisible(true);
+    auto blue = Panel("Child", child, juce::Colours::blue);
+    view->addAndMakeVisible(*blue);
+    view->AddSmartChild(std::move(blue));
+    view->UpdateDrawableBounds();
+    return view;
+}
+
 TEST_F(SmartComponentOpenGL, RenderToImageWithoutOpenGLEqualsTheSoftwarePaint)
 {
-    auto root = Panel("Root", {0, 0, 80, 60}, juce::Colours::white);
-    root->setVisible(true);
-    auto child = Panel("Child", {10, 10, 30, 20}, juce::Colours::blue);
-    root->addAndMakeVisible(*child);
-    root->AddSmartChild(std::move(child));
-    root->UpdateDrawableBounds();
+    const auto root = WhiteRootWithBlueChild({0, 0, 80, 60}, {10, 10, 30, 20});
     const juce::Image rendered = root->RenderToImage();
     ASSERT_TRUE(rendered.isValid());
     const juce::Image software = root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
@@ -195,12 +202,7 @@ TEST_F(SmartComponentOpenGL, RenderToImagePutsOpenGLContentUprightAtItsPlace)
 
 TEST_F(SmartComponentOpenGL, FrozenViewPaintsItsSnapshotStretched)
 {
-    auto root = Panel("Root", {0, 0, 40, 40}, juce::Colours::white);
-    root->setVisible(true);
-    auto child = Panel("Left", {0, 0, 20, 40}, juce::Colours::blue);
-    root->addAndMakeVisible(*child);
-    root->AddSmartChild(std::move(child));
-    root->UpdateDrawableBounds();
+    const auto root = WhiteRootWithBlueChild({0, 0, 40, 40}, {0, 0, 20, 40});
     root->mFrozenToSnapshot = true;
     root->mSnapshotRequested = true;
     root->UpdateSnapshots();
