@@ -286,12 +286,16 @@ Database::StatementOutcome Database::runStatement(sqlite3* connection, const std
         if (handler == nullptr)
             continue;
         const int columns = mSqlite.column_count(statement);
-        texts.assign(static_cast<size_t>(columns), nullptr);
-        names.assign(static_cast<size_t>(columns), nullptr);
+        if (names.size() != static_cast<size_t>(columns)) {
+            // A statement's column names stay the same from row to row.
+            names.resize(static_cast<size_t>(columns));
+            for (int column = 0; column < columns; ++column)
+                names[static_cast<size_t>(column)] = const_cast<char*>(mSqlite.column_name(statement, column));
+        }
+        texts.resize(static_cast<size_t>(columns));
         for (int column = 0; column < columns; ++column) {
             const unsigned char* text = mSqlite.column_text(statement, column);
             texts[static_cast<size_t>(column)] = const_cast<char*>(reinterpret_cast<const char*>(text));
-            names[static_cast<size_t>(column)] = const_cast<char*>(mSqlite.column_name(statement, column));
         }
         try {
             if (handler(user, columns, texts.data(), names.data()) != 0) {
