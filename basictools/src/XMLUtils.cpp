@@ -19,7 +19,8 @@ const rapidxml::xml_attribute<char>* GetAttribute(std::string_view name, const r
     if (node == nullptr)
         throw Ondrel::CException("Node null when accessing to attribute " + std::string(name), __FILE__, __LINE__);
     if (name.empty())
-        return nullptr;
+        return node->first_attribute() != nullptr || style == nullptr ? node->first_attribute()
+                                                                       : style->first_attribute();
     if (const auto* own = node->first_attribute(name.data(), name.size()))
         return own;
     return style == nullptr ? nullptr : style->first_attribute(name.data(), name.size());
@@ -121,16 +122,19 @@ std::optional<long long> GetOptionalIntAttribute(const std::string& name, const 
     return value < -9.2e18 ? std::numeric_limits<long long>::min() : static_cast<long long>(value);
 }
 
-bool ResolveConstantReference(std::string_view value, std::string_view attributeName, std::string_view nodeName,
-                              const NumericConstants& constants)
+std::string_view ConstantReferenceName(std::string_view value)
 {
-    if (value.size() > 3 && value.substr(0, 2) == "${" && value.back() == '}') {
-        const auto found = constants.find(std::string(value.substr(2, value.size() - 3)));
-        if (found != constants.end()) {
-            const std::string resolved = std::to_string(std::lround(found->second));
-            return xml_tools::GetBoolAttributeValue(resolved, nodeName, attributeName);
-        }
-    }
+    if (value.size() > 3 && value.substr(0, 2) == "${" && value.back() == '}')
+        return value.substr(2, value.size() - 3);
+    return value;
+}
+
+bool ResolveBoolWithConstant(std::string_view value, std::string_view attributeName, std::string_view nodeName,
+                             const double* constant)
+{
+    // A constant out of the integer range stays as written and fails as a boolean.
+    if (constant != nullptr && std::isfinite(*constant) && std::fabs(*constant) < 1e15)
+        return xml_tools::GetBoolAttributeValue(std::to_string(std::llround(*constant)), nodeName, attributeName);
     return xml_tools::GetBoolAttributeValue(value, nodeName, attributeName);
 }
 

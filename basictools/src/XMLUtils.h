@@ -24,6 +24,7 @@ void ThrowIfAttributeMissing(const rapidxml::xml_attribute<char>* attribute, con
 using NumericConstants = std::unordered_map<std::string, double>;
 
 // prefix + name on node, else on style (when given); null when neither has it.
+// An empty name gives the node's first attribute, else the style's first one.
 // A null node throws Ondrel::CException "Node null when accessing to attribute <name>".
 const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view name, std::string_view prefix,
                                                             const rapidxml::xml_node<char>* node,
@@ -53,11 +54,27 @@ std::optional<long long> GetOptionalIntAttribute(const std::string& name, const 
                                                  const rapidxml::xml_node<char>* style,
                                                  const NumericConstants& constants, long long maximum);
 
-// A boolean attribute value: a whole "${NAME}" naming a numeric constant is
-// first replaced by the constant rounded to an integer; then only "0",
-// "false", "1" and "true" are accepted (others throw).
+// A boolean attribute value: a whole "${NAME}" or bare NAME naming a numeric
+// constant is first replaced by the constant rounded to an integer; then only
+// "0", "false", "1" and "true" are accepted (others throw "Invalid argument
+// for attribute <attributeName> in node <nodeName>: ...").
+template <class ConstantTable>
 bool ResolveConstantReference(std::string_view value, std::string_view attributeName, std::string_view nodeName,
-                              const NumericConstants& constants);
+                              const ConstantTable& constants);
+
+// The parts of ResolveConstantReference: the name that value refers to, and
+// the boolean of value given that name's constant (null when there is none).
+std::string_view ConstantReferenceName(std::string_view value);
+bool ResolveBoolWithConstant(std::string_view value, std::string_view attributeName, std::string_view nodeName,
+                             const double* constant);
+
+template <class ConstantTable>
+bool ResolveConstantReference(std::string_view value, std::string_view attributeName, std::string_view nodeName,
+                              const ConstantTable& constants)
+{
+    const auto found = constants.find(std::string(ConstantReferenceName(value)));
+    return ResolveBoolWithConstant(value, attributeName, nodeName, found == constants.end() ? nullptr : &found->second);
+}
 
 // The boolean attribute name (node, else style), unset when absent.
 std::optional<bool> GetOptionalBoolAttribute(const std::string& name, const rapidxml::xml_node<char>* node,

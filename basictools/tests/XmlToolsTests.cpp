@@ -75,7 +75,8 @@ TEST(XmlUtilsTest, AttributeFromTheNodeThenTheStyle)
     EXPECT_STREQ(XMLUtils::GetAttribute("b", node, style)->value(), "style b");
     EXPECT_EQ(XMLUtils::GetAttribute("b", node, nullptr), nullptr);
     EXPECT_EQ(XMLUtils::GetAttribute("c", node, style), nullptr);
-    EXPECT_EQ(XMLUtils::GetAttribute("", node, style), nullptr);
+    // An empty name reads the first attribute: the node's, else the style's.
+    EXPECT_STREQ(XMLUtils::GetAttribute("", node, style)->value(), "own");
     EXPECT_EQ(MessageOf([] { XMLUtils::GetAttribute("a", nullptr, nullptr); }).rfind(
                   "Node null when accessing to attribute a(", 0),
               0u);

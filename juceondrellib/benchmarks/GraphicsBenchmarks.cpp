@@ -3,7 +3,7 @@
 #include "../tests/GuiFixtures.h"
 #include "AColour.h"
 #include "AFont.h"
-#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/BasicShared.h"
 #include "OndrelImageManager.h"
 
 #include <benchmark/benchmark.h>
@@ -77,9 +77,10 @@ Fixture& Shared()
     return fixture;
 }
 
-DeclarativeUI::SShared ColourContext()
+// The shared context is one per build and is not copied.
+Ondrel::JuceOndrelLib::BasicShared ColourContext()
 {
-    DeclarativeUI::SShared context;
+    Ondrel::JuceOndrelLib::BasicShared context;
     context.mColourConstants.emplace("panel", juce::Colour(0xff102030));
     context.mStringConstants.emplace("accent", "#336699");
     return context;
@@ -87,7 +88,7 @@ DeclarativeUI::SShared ColourContext()
 
 void BM_ColourFromStringHexadecimal(benchmark::State& state)
 {
-    const DeclarativeUI::SShared context = ColourContext();
+    const Ondrel::JuceOndrelLib::BasicShared context = ColourContext();
     for (auto _ : state)
         benchmark::DoNotOptimize(AColour::ColourFromString(context, "#ff8000"));
 }
@@ -95,7 +96,7 @@ BENCHMARK(BM_ColourFromStringHexadecimal);
 
 void BM_ColourFromStringMixture(benchmark::State& state)
 {
-    const DeclarativeUI::SShared context = ColourContext();
+    const Ondrel::JuceOndrelLib::BasicShared context = ColourContext();
     for (auto _ : state)
         benchmark::DoNotOptimize(AColour::ColourFromString(context, "mix(panel,#ffffff,0.25)"));
 }

@@ -31,7 +31,7 @@ protected:
 
     juce::uint32 Parse(const std::string& text) const { return AColour::ColourFromString(mContext, text).getARGB(); }
 
-    DeclarativeUI::SShared mContext;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared mContext;
 };
 
 } // namespace

@@ -18,7 +18,7 @@ using Rect = juce::Rectangle<float>;
 
 TEST(DrawableBounds, PositionAttributesBecomeARectangleRelativeToTheArea)
 {
-    ::DeclarativeUI::SShared shared;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     FilledDrawable drawable;
     drawable.SetBounds({0, 0, 100, 40});
     XmlElement onlyX("<drawable x='10'/>");
@@ -86,7 +86,7 @@ TEST(DrawableBounds, RectanglesAndAreasAreInheritedButAbsoluteOnesAreNot)
 
 TEST(DrawableBounds, NumbersAboveTheLargestFloatThrowNamingTheBareAttribute)
 {
-    ::DeclarativeUI::SShared shared;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     FilledDrawable drawable;
     XmlElement huge("<drawable hover-w='1000000000000000000000000000000000000000'/>");
     EXPECT_EQ(CExceptionMessage([&] { drawable.ReadXmlBounds(huge.Node(), nullptr, shared, "hover-"); }),

@@ -7,7 +7,7 @@ namespace OrvexTest {
 void ReadDrawable(Ondrel::JuceOndrelLib::IDrawable& drawable, const std::string& attributes, const std::string& prefix,
                   bool readBounds)
 {
-    const ::DeclarativeUI::SShared shared;
+    const Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     XmlElement element("<drawable " + attributes + "/>");
     drawable.ReadXmlAttributes(element.Node(), nullptr, shared, prefix, readBounds);
 }

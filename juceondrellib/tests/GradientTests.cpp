@@ -203,7 +203,7 @@ TEST(Gradient, AngularGradientTurnsClockwiseFromPointTwo)
 
 TEST(GradientText, ColourStopTextsParseAndPrint)
 {
-    ::DeclarativeUI::SShared shared;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     const struct {
         const char* text;
         const char* printed;
@@ -234,7 +234,7 @@ TEST(GradientText, ColourStopTextsParseAndPrint)
 
 TEST(GradientText, MalformedColourStopTextsThrow)
 {
-    ::DeclarativeUI::SShared shared;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     const std::string malformed = "gradient-color attribute malformed. You must define at least 2 positions & colors. "
                                   "First position must be 0.0 and last one must be 1.0.";
     const std::string syntax = "Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"";
@@ -253,7 +253,7 @@ TEST(GradientText, MalformedColourStopTextsThrow)
 
 TEST(GradientText, XmlAttributesResetEveryMemberAndNameTheOwnerInErrors)
 {
-    ::DeclarativeUI::SShared shared;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     const auto read = [&shared](const std::string& attributes, const std::string& prefix = "") {
         XmlElement element("<drawable " + attributes + "/>");
         Gradient gradient;
@@ -297,7 +297,7 @@ TEST(GradientText, XmlAttributesResetEveryMemberAndNameTheOwnerInErrors)
 
 TEST(GradientText, OneColourPaintsFromTheBaseColourToIt)
 {
-    ::DeclarativeUI::SShared shared;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
     Gradient gradient;
     gradient.colourStops = Gradient::ParseColourStops("red", &shared);
     const juce::Rectangle<float> area(0.0f, 0.0f, 20.0f, 50.0f);

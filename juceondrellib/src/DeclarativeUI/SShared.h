@@ -1,17 +1,81 @@
 #pragma once
 
 #include "DeclarativeUI/BasicShared.h"
+#include "DeclarativeUI/Skin.h"
+#include "DeclarativeUI/TransparentStringHash.h"
+#include "XmlForward.h"
 
-namespace DeclarativeUI {
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
-// The shared context of one UI build, handed to every reader and component.
-//
-// TEMPORARY: only the constants of its base for now; the UI builder adds the
-// resolutions, skins, component and action tables and the builder options.
-class SShared : public Ondrel::JuceOndrelLib::BasicShared {
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+class ComponentTemplate;
+class IParameterControllerGenerator;
+class ISmartComponentListener;
+class MultiSampleMemory;
+class SmartComponent;
+
+// The shared context of one UI build, handed to every reader, component and
+// action: the constants of its base, the tables of components, actions,
+// styles, templates and sample memories, the parameter-name resolver and the
+// options the builder's owner sets.
+// TEMPORARY: the resolution list, the managers of the shared components and
+// the tooltip-container registry come with the builder parts that fill them.
+class SShared : public BasicShared {
 public:
-    SShared() = default;
-    ~SShared() override = default;
+    template <class Value>
+    using NameTable = std::unordered_map<std::string, Value, TransparentStringHash, std::equal_to<>>;
+    // (component name, parameter name, out: internal) -> parameter id, -1 when unknown.
+    using ParamIdResolver = std::function<int(const std::string&, const std::string&, bool&)>;
+
+    SShared();
+    ~SShared() override;
+    SShared(const SShared&) = delete;
+    SShared& operator=(const SShared&) = delete;
+
+    // A component's tables first, then an action's, then (signals only) a
+    // sample memory's; throws when none has the name.
+    Signals& GetSignals(const std::string& name) override;
+    Slots& GetSlots(const std::string& name) override;
+
+    // The string constants substituted, then an "item_list(NAME)" text
+    // replaced by the item names of parameter NAME joined with ",".
+    std::string ReplaceConstants(const std::string& text) const override;
+
+    float mScale = 1.0f;
+    std::string mCurrentResolution;
+    std::vector<Skin> mSkins;
+    int mSlotIndex = 0;
+    std::string mResourcesFolder;
+    std::string mCurrentSkin;
+    std::string mCurrentSizeText;
+    int mSizeParamId = -1;
+    SmartComponent* mRootComponent = nullptr;
+    std::map<std::string, rapidxml::xml_node<char>*, std::less<>> mPredefinedStyles;
+    NameTable<SmartComponent*> mComponents;
+    NameTable<ISmartComponentListener*> mActions;
+    std::vector<std::unique_ptr<MultiSampleMemory>> mSampleMemories;
+    NameTable<std::shared_ptr<ComponentTemplate>> mComponentTemplates;
+    bool mInTemplate = false;
+    IParameterControllerGenerator* mGenerator = nullptr;
+    bool mRecordUsedComponents = false;
+    std::set<std::string> mUsedComponents;
+    ParamIdResolver mParamIdResolver;
+    bool mStrictParamNames = false;
+    bool mHosted = false;
+    bool mSlowSizeUpdates = false;
+    bool mStandalone = false;
+    int mHostKind = 0;
+    bool mCheckPositions = true;
+
+private:
+    std::string ItemList(const std::string& parameterName) const;
 };
 
-} // namespace DeclarativeUI
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -16,10 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace DeclarativeUI {
-class SShared;
-}
-
 namespace Ondrel::JuceOndrelLib {
 class ALookAndFeel;
 class ComponentFXStack;
@@ -30,6 +26,7 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 class ISmartComponentListener;
 class IRegisterSignalSlotListener;
 class OndrelContext;
+class SShared;
 
 // The base of every widget built from GUI XML: a juce::Component that is its
 // own normal drawable (with a hover and a disabled look inheriting from it),
@@ -97,11 +94,11 @@ public:
 
     // --- build phases ------------------------------------------------------
     virtual void UpdateAfterChildrenLoading() {}
-    virtual void InitAfterAllGUILoaded(::DeclarativeUI::SShared&) {}
+    virtual void InitAfterAllGUILoaded(Ondrel::JuceOndrelLib::DeclarativeUI::SShared&) {}
     virtual void InitAsynchronouslyAtTheEnd() {}
     // Widgets read their own XML attributes here.
     virtual void SetWidgetAttributes(const rapidxml::xml_node<char>* /*node*/,
-                                     const rapidxml::xml_node<char>* /*style*/, ::DeclarativeUI::SShared&)
+                                     const rapidxml::xml_node<char>* /*style*/, Ondrel::JuceOndrelLib::DeclarativeUI::SShared&)
     {
     }
 

@@ -57,6 +57,13 @@ public:
     virtual void AddStatisticsEvent(const std::string&, const std::string&, const nlohmann::json&, int) {}
     virtual void AddStatisticsEvent(const std::string&, const std::string&, int) {}
     virtual bool IsSoundDesignMode() { return false; }
+    // The GUI builder's questions. TEMPORARY defaults until the preset manager
+    // keeps them: no instrument list (a single-instrument product) and no slot
+    // text parameters (the skin chosen by the GUI file is not stored).
+    virtual const std::vector<std::string>* GetInstrumentIdList() const { return nullptr; }
+    virtual bool HasTextParameter(int /*slot*/, const std::string& /*name*/) const { return false; }
+    virtual void SetTextParameter(int /*slot*/, const std::string& /*name*/, const std::string& /*text*/,
+                                  bool /*notify*/) {}
     virtual void SetSoundDesignMode(bool) {}
     virtual bool IsSoundDesignToolAvailable() { return false; }
     virtual bool IsValidatorMode() { return false; }

@@ -3,7 +3,7 @@
 #include "AFont.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/XmlTextAttributes.h"
+#include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/DrawableFlagParsers.h"
 
@@ -186,7 +186,7 @@ void ADrawable::SetTextRectComponent(int index, float value)
 // ---- XML
 
 void ADrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                  const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                                  const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                                   bool readBounds)
 {
     const auto& constants = shared.mNumericConstants;
@@ -203,7 +203,7 @@ void ADrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const ra
         mForeground.ReadXmlAttributes(node, styleNode, shared, prefix + "fg-", false);
 
     const std::string corners =
-        XMLUtils::GetStringAttributeWithPrefix(shared, "rounded-corners", prefix, node, styleNode, "");
+        XMLUtils::GetAttributeStringWithPrefix(shared, "rounded-corners", prefix, node, styleNode, "");
     if (!corners.empty())
         mCornerFlags = GetSidesFromAttribute(corners, GetTitle(), 2);
     mCornerRadius = XMLUtils::GetOptionalFloatAttribute("rounded-corners-size", prefix, node, styleNode, constants);
@@ -215,7 +215,7 @@ void ADrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const ra
     }
     mBorderOffset = XMLUtils::GetOptionalFloatAttribute("border-offset", prefix, node, styleNode, constants);
     const std::string sides =
-        XMLUtils::GetStringAttributeWithPrefix(shared, "border-style", prefix, node, styleNode, "");
+        XMLUtils::GetAttributeStringWithPrefix(shared, "border-style", prefix, node, styleNode, "");
     if (!sides.empty())
         mBorderSides = GetSidesFromAttribute(sides, GetTitle(), 3);
     mBorderShown = XMLUtils::GetOptionalBoolAttribute(prefix + "border", node, styleNode, constants);
@@ -234,7 +234,7 @@ void ADrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const ra
 
 // Short names of a composite read without prefix.
 void ADrawable::ReadTextShortcuts(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                  const ::DeclarativeUI::SShared& shared)
+                                  const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared)
 {
     const auto& constants = shared.mNumericConstants;
     if (Gradient::HasXmlAttributes(node, styleNode, "")) {

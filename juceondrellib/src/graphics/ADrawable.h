@@ -32,7 +32,7 @@ public:
     // Background, text, border, foreground.
     void Paint(juce::Graphics& g) override;
     void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                           const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                           const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                            bool readBounds) override;
     // The parts lay out in the composite's resolved rectangle.
     void SetBounds(const juce::Rectangle<float>& area) override;
@@ -117,7 +117,7 @@ private:
     bool IsBorderPainted() const;
     void SetTextRectComponent(int index, float value);
     void ReadTextShortcuts(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                           const ::DeclarativeUI::SShared& shared);
+                           const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared);
 
     FilledDrawable mBackground;
     StrokeDrawable mBorder;

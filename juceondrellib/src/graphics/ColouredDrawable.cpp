@@ -63,7 +63,7 @@ bool ColouredDrawable::PaintsOnlyTransparent() const
 
 void ColouredDrawable::ReadColourAttributes(const rapidxml::xml_node<char>* node,
                                             const rapidxml::xml_node<char>* styleNode,
-                                            const ::DeclarativeUI::SShared& shared, const std::string& prefix)
+                                            const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     const auto* colour = XMLUtils::GetAttributeWithPrefix("color", prefix, node, styleNode);
     mColour = colour != nullptr ? std::optional(AColour::GetColourFromAttribute(colour, shared)) : std::nullopt;

@@ -35,7 +35,7 @@ protected:
     // Reads prefix + "color", "gradient" and the gradient attributes; each is
     // replaced (absent means unset).
     void ReadColourAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                              const ::DeclarativeUI::SShared& shared, const std::string& prefix);
+                              const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix);
     // Sets the colour or the gradient (over area) on g; false when nothing
     // would show (gradient off and a transparent colour).
     bool ApplyFill(juce::Graphics& g, const juce::Rectangle<float>& area,

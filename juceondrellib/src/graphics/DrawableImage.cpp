@@ -9,7 +9,7 @@
 namespace Ondrel::JuceOndrelLib {
 
 void DrawableImage::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                      const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                                      const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                                       bool readBounds)
 {
     ADrawable::ReadXmlAttributes(node, styleNode, shared, prefix, readBounds);

@@ -13,7 +13,7 @@ class DrawableImage : public ADrawable {
 public:
     void Paint(juce::Graphics& g) override;
     void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                           const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                           const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                            bool readBounds) override;
 
     // The image manager's key of the image; empty for none.

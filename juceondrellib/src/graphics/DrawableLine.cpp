@@ -7,7 +7,7 @@
 namespace Ondrel::JuceOndrelLib {
 
 void DrawableLine::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                     const ::DeclarativeUI::SShared& shared, const std::string& /*prefix*/,
+                                     const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& /*prefix*/,
                                      bool /*readBounds*/)
 {
     StrokeDrawable::ReadXmlAttributes(node, styleNode, shared, "line-", false);

@@ -17,7 +17,7 @@ public:
     void Paint(juce::Graphics& g) override;
     // prefix and readBounds are not used: "line-" attributes, then "x1", "y1", "x2", "y2".
     void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                           const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                           const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                            bool readBounds) override;
 
     // Resolved along the chain; zeros when no line sets them.

@@ -20,7 +20,7 @@ void FilledDrawable::Paint(juce::Graphics& g)
 }
 
 void FilledDrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                       const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                                       const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                                        bool readBounds)
 {
     ReadColourAttributes(node, styleNode, shared, prefix);

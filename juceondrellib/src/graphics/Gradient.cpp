@@ -4,7 +4,7 @@
 #include "ArithmeticExpression.h"
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/XmlTextAttributes.h"
+#include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -45,7 +45,7 @@ const char* const kGradientAttributeNames[] = {"gradient-color", "gradient-direc
 } // namespace
 
 void Gradient::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                 const ::DeclarativeUI::SShared& shared, const std::string& ownerName,
+                                 const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& ownerName,
                                  const std::string& prefix)
 {
     colourStops =
@@ -84,7 +84,7 @@ bool Gradient::HasXmlAttributes(const rapidxml::xml_node<char>* node, const rapi
     return false;
 }
 
-std::vector<ColourStop> Gradient::ParseColourStops(std::string_view text, const ::DeclarativeUI::SShared* shared)
+std::vector<ColourStop> Gradient::ParseColourStops(std::string_view text, const Ondrel::JuceOndrelLib::DeclarativeUI::SShared* shared)
 {
     const auto colourOf = [shared](const std::string& colourText) {
         return shared != nullptr ? AColour::ColourFromString(*shared, colourText) : AColour::GetColourOrThrow(colourText);

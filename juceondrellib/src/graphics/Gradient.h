@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+
 namespace DeclarativeUI {
 class SShared;
 }
-
-namespace Ondrel::JuceOndrelLib {
 
 // One colour of a gradient at a fraction of the gradient line.
 struct ColourStop {
@@ -52,7 +52,7 @@ public:
     // style node); an absent attribute resets its member. The owner name only
     // serves the error messages. Throws Ondrel::CException.
     void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                           const ::DeclarativeUI::SShared& shared, const std::string& ownerName,
+                           const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& ownerName,
                            const std::string& prefix);
     static bool HasXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
                                  const std::string& prefix);
@@ -60,7 +60,7 @@ public:
     // "rel_pos,color;rel_pos,color;..." (empty pieces dropped), a single colour
     // (one stop at 1) or nothing. Without a build context, positions are
     // evaluated without constants and colours must be plain colour texts.
-    static std::vector<ColourStop> ParseColourStops(std::string_view text, const ::DeclarativeUI::SShared* shared);
+    static std::vector<ColourStop> ParseColourStops(std::string_view text, const Ondrel::JuceOndrelLib::DeclarativeUI::SShared* shared);
     static std::string ColourStopsToString(const std::vector<ColourStop>& stops);
     // "up", "down", "left", "right" or four coordinates "x0,y0,x1,y1".
     static GradientDirection ParseDirection(std::string_view text, const std::string& ownerName);

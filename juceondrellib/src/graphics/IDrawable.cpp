@@ -85,7 +85,7 @@ void IDrawable::RequestRepaint() const
 }
 
 void IDrawable::ReadXmlBounds(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                              const ::DeclarativeUI::SShared& shared, const std::string& prefix)
+                              const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     const auto& constants = shared.mNumericConstants;
     const std::optional<float> x = XMLUtils::GetOptionalFloatAttribute("x", prefix, node, styleNode, constants);

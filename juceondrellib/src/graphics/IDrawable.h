@@ -8,14 +8,11 @@
 #include <optional>
 #include <string>
 
-namespace DeclarativeUI {
-class SShared;
-}
-
 namespace Ondrel::JuceOndrelLib {
 
 namespace DeclarativeUI {
 class OndrelContext;
+class SShared;
 }
 
 // Every drawable element of the XML-built widgets: placed by an area that its
@@ -41,12 +38,12 @@ public:
     // Reads the class's attributes (prefix + name, on the node, else on the
     // style node, which may be null), then the position when readBounds.
     virtual void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                   const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                                   const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                                    bool readBounds) = 0;
     // Reads prefix + "x", "y", "w" and "h"; a missing width or height takes
     // the rest of the area.
     virtual void ReadXmlBounds(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                               const ::DeclarativeUI::SShared& shared, const std::string& prefix);
+                               const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix);
     // The owner's area; a rectangle given before any area becomes relative.
     virtual void SetBounds(const juce::Rectangle<float>& area);
     // A rectangle in pixels of the area, kept relative when an area is known.

@@ -30,7 +30,7 @@ void StrokeDrawable::Paint(juce::Graphics& g)
 }
 
 void StrokeDrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                       const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                                       const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                                        bool readBounds)
 {
     const auto& constants = shared.mNumericConstants;

@@ -15,7 +15,7 @@ public:
     // Strokes the resolved rectangle.
     void Paint(juce::Graphics& g) override;
     void ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                           const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                           const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                            bool readBounds) override;
     // Only another border part can be the parent; anything else unlinks.
     void SetParent(IDrawable* parent) override;

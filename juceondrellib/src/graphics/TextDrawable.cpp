@@ -6,7 +6,7 @@
 #include "CException.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/XmlTextAttributes.h"
+#include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/DrawableFlagParsers.h"
 #include "graphics/ShadowRendering.h"
@@ -267,7 +267,7 @@ void TextDrawable::Paint(juce::Graphics& g)
 // ---- XML
 
 void TextDrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* styleNode,
-                                     const ::DeclarativeUI::SShared& shared, const std::string& prefix,
+                                     const Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& prefix,
                                      bool readBounds)
 {
     const auto& constants = shared.mNumericConstants;
@@ -282,11 +282,11 @@ void TextDrawable::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const
     };
     // Attributes kept when absent are also kept when empty.
     const auto keptText = [&](const char* name) {
-        return XMLUtils::GetStringAttributeWithPrefix(shared, name, prefix, node, styleNode, "");
+        return XMLUtils::GetAttributeStringWithPrefix(shared, name, prefix, node, styleNode, "");
     };
 
     mText = attribute("text") != nullptr
-                ? std::optional(XMLUtils::GetStringAttributeWithPrefix(shared, "text", prefix, node, styleNode, ""))
+                ? std::optional(XMLUtils::GetAttributeStringWithPrefix(shared, "text", prefix, node, styleNode, ""))
                 : std::nullopt;
     mEllipsis = optionalBool("text-ellipsize");
     if (const std::string fontName = keptText("text-font"); !fontName.empty())

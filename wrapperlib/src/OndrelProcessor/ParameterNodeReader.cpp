@@ -141,20 +141,10 @@ bool ParameterNodeReader::Bool(Attr attribute) const
     return xml_tools::GetBoolAttributeValue(ValueOf(Get(attribute)), mDescriptor.mName, kAttributeNames[attribute]);
 }
 
-// TEMPORARY: stands in for XMLUtils::GetBoolAttributeWithConstants of the
-// macro and mapping code until that helper exists.
 bool ParameterNodeReader::ConstantBool(Attr attribute) const
 {
-    std::string text = Text(attribute);
-    std::string_view name = text;
-    if (name.size() > 3 && name.substr(0, 2) == "${" && name.back() == '}')
-        name = name.substr(2, name.size() - 3);
-    const auto constant = mInfo.mArithmeticConstants.find(name);
-    // A constant out of the integer range stays as written and fails as a bool.
-    if (constant != mInfo.mArithmeticConstants.end() && std::isfinite(constant->second) &&
-        std::fabs(constant->second) < 1e15)
-        text = std::to_string(std::llround(constant->second));
-    return xml_tools::GetBoolAttributeValue(text, mDescriptor.mName, kAttributeNames[attribute]);
+    return XMLUtils::ResolveConstantReference(Text(attribute), kAttributeNames[attribute], mDescriptor.mName,
+                                              mInfo.mArithmeticConstants);
 }
 
 double ParameterNodeReader::Expression(Attr attribute) const

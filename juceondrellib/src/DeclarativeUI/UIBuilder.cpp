@@ -1,0 +1,108 @@
+#include "DeclarativeUI/UIBuilder.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Resources.h"
+#include "TutoEditor/TutoEditorController.h"
+#include "widgets/AboutPanel.h"
+#include "widgets/SoundStore.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+namespace {
+
+template <class Wanted>
+Wanted* FindComponentOfClass(const SShared& shared, std::string_view name)
+{
+    const auto found = shared.mComponents.find(name);
+    return found == shared.mComponents.end() ? nullptr : dynamic_cast<Wanted*>(found->second);
+}
+
+void CloseIfVisible(SmartComponent* component)
+{
+    if (component != nullptr && component->isVisible())
+        component->Close();
+}
+
+} // namespace
+
+UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, SmartComponent* rootComponent, int slotIndex)
+    : mPresetManager(presetManager), mRootComponent(rootComponent)
+{
+    mShared.mSlotIndex = slotIndex;
+    mShared.mRootComponent = rootComponent;
+    mShared.mGenerator = this;
+    mShared.mParamIdResolver = [this](const std::string& component, const std::string& parameter, bool& internal) {
+        return GetParamIdFromName(component, parameter, internal);
+    };
+    if (rootComponent != nullptr)
+        mShared.mComponents.emplace("View Component", rootComponent);
+    for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
+        mShared.mNumericConstants[name] = 0.0;
+}
+
+UIBuilder::~UIBuilder() = default;
+
+int UIBuilder::GetParamIdFromName(const std::string& /*componentName*/, const std::string& paramName,
+                                  bool& /*internal*/)
+{
+    return static_cast<int>(std::strtol(paramName.c_str(), nullptr, 10));
+}
+
+std::string UIBuilder::GetProductName() const
+{
+    return InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true);
+}
+
+void UIBuilder::OpenAboutBox()
+{
+    if (auto* about = FindComponentOfClass<AboutPanel>(mShared, "AboutPanel"))
+        about->Open();
+    else
+        CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "No component called AboutPanel");
+}
+
+void UIBuilder::CloseSoundStore()
+{
+    auto* store = FindComponentOfClass<SoundStore>(mShared, "Sound Store");
+    if (store == nullptr)
+        return;
+    if (store->mOfflinePopup != nullptr)
+        store->mOfflinePopup->Close();
+    store->mClosePackPage();
+    store->mCloseStore();
+    CloseIfVisible(store->mLoginPopup);
+    CloseIfVisible(store->mLoginInProgress);
+}
+
+bool UIBuilder::ModeFileExists(const std::string& mode) const
+{
+    const std::string path = Ondrel::Resources::GetInstance()->GetProgramDataFolder() + "/Ondrel/" + mode + "mode.txt";
+    return std::ifstream(path).good();
+}
+
+void UIBuilder::SetEditorListener(TutoEditor::TutoEditorController* listener)
+{
+    if (listener == mEditorListener)
+        return;
+    if (mEditorListener != nullptr)
+        for (const auto& entry : mShared.mComponents)
+            if (entry.second != nullptr)
+                entry.second->RemoveListener(mEditorListener);
+    mEditorListener = listener;
+    if (listener == nullptr)
+        return;
+    for (const auto& entry : mShared.mComponents)
+        if (entry.second != nullptr)
+            entry.second->AddListener(listener);
+    listener->SetSharedContext(mShared);
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
