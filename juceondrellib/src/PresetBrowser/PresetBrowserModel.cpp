@@ -102,13 +102,20 @@ void PresetBrowserModel::createBrowserIndexes()
     std::string statements;
     for (const char* index : PresetDatabaseSchema::kBrowserIndexes)
         statements += std::string(index) + ";";
+    statements += PresetDatabaseSchema::kPlannerStatistics;
+    ScopedTransaction transaction(mDatabase);
+    transaction.began = mDatabase.BeginTransaction();
     mDatabase.execute(statements);
+    if (transaction.began)
+        transaction.committed = mDatabase.CommitTransaction();
 }
 
 uint64_t PresetBrowserModel::countTables()
 {
     uint64_t tableCount = 0;
-    mDatabase.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", Database::RowToUnsigned, &tableCount);
+    // SQLite's own tables (the planner's statistics) are not the schema.
+    mDatabase.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                      Database::RowToUnsigned, &tableCount);
     return tableCount;
 }
 

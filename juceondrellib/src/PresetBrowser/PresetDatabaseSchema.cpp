@@ -101,4 +101,10 @@ const std::array<const char*, 4> PresetDatabaseSchema::kBrowserIndexes = {
     "CREATE INDEX IF NOT EXISTS browser_playlist_presets ON Playlist_Presets(playlist_key)",
 };
 
+const char* const PresetDatabaseSchema::kPlannerStatistics =
+    "ANALYZE sqlite_master;"
+    "DELETE FROM sqlite_stat1 WHERE tbl = 'Preset_Id' AND idx = 'pid_instkey';"
+    "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Preset_Id', 'pid_instkey', '10000 5000');"
+    "ANALYZE sqlite_master;";
+
 } // namespace Ondrel::JuceOndrelLib

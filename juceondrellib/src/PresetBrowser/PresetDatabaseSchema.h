@@ -22,6 +22,12 @@ struct PresetDatabaseSchema {
     // files, so nothing stored depends on them.
     static constexpr const char* kBrowserIndexPrefix = "browser_";
     static const std::array<const char*, 4> kBrowserIndexes;
+    // Tells the query planner that the instrument index does not narrow the
+    // preset list (nearly every preset is of the plug-in's own instrument):
+    // without it, a characteristics filter walks every preset instead of
+    // starting from the chosen characteristics. Only this one statistic is
+    // kept; the small reference tables stay without any.
+    static const char* const kPlannerStatistics;
 };
 
 } // namespace Ondrel::JuceOndrelLib

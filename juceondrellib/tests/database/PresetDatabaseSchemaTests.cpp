@@ -47,6 +47,7 @@ TEST_F(PresetDatabaseSchemaTest, ANewFileGetsTheWholeSchemaOnce)
     EXPECT_EQ(Count(model, "index"), "7");
     EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'browser%'"),
               std::to_string(PresetDatabaseSchema::kBrowserIndexes.size()));
+    EXPECT_EQ(ReadText(model, "SELECT stat FROM sqlite_stat1 WHERE idx = 'pid_instkey'"), "10000 5000");
     EXPECT_EQ(ReadText(model, "SELECT group_concat(value) FROM Booleans"), "0,1");
     EXPECT_EQ(model.GetDatabase().GetUserVersion(), 50);
     EXPECT_EQ(mLog.Count("Creating table Status : "), 1u);
@@ -100,8 +101,9 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        // The version, the table count and the browser's indexes.
-        EXPECT_EQ(mLog.Count("[execute] "), 3u) << mLog.All();
+        // The version, the table count and, in one transaction, the browser's
+        // indexes and planner statistic.
+        EXPECT_EQ(mLog.Count("[execute] "), 5u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
     }

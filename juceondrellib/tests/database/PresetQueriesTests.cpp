@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -51,6 +52,40 @@ TEST_F(PresetQueriesTest, SearchFindsNamesWithAQuoteAndRanksNamesBeforeComments)
     // A typed quote or wildcard is a value: it never changes the statement.
     EXPECT_EQ(PresetListQuery::Run(mModel, PresetListQuery::Compose({"x' OR 1=1 --"})), 0);
     EXPECT_TRUE(mModel.ResultRows().empty());
+}
+
+TEST_F(PresetQueriesTest, CharacteristicsFilterKeepsPresetsWithAllOfThemAndStartsFromThem)
+{
+    PresetDataId both = Identity("Both", "Bank");
+    both.characteristics = {{"Mood", {"Dark"}}, {"Timbre", {"Bright"}}};
+    PresetDataId dark = Identity("Dark only", "Bank");
+    PresetDataId bright = Identity("Bright only", "Bank");
+    bright.characteristics = {{"Timbre", {"Bright"}}};
+    for (const PresetDataId& preset : {both, dark, bright}) {
+        const int key = Add(preset); // adds the characteristics' rows
+        auto lookup = mModel.LoadCharacteristicKeys();
+        mModel.LinkPresetToCharacteristics(preset.characteristics, std::to_string(key), lookup);
+    }
+    const SqlStatement statement = PresetListQuery::Compose({}, PresetListQuery::Characteristics({"Dark", "Bright"}));
+    ASSERT_EQ(PresetListQuery::Run(mModel, statement), 0);
+    ASSERT_EQ(mModel.ResultRows().size(), 1u);
+    EXPECT_EQ(mModel.ResultRows()[0].identity.name, "Both");
+
+    // The planner starts from the chosen characteristics, not from every
+    // preset of the instrument.
+    std::vector<std::string> plan;
+    const auto readPlan = [](void* user, int columnCount, char** texts, char**) -> int {
+        static_cast<std::vector<std::string>*>(user)->push_back(texts[columnCount - 1]);
+        return 0;
+    };
+    mModel.GetDatabase().execute(SqlStatement("EXPLAIN QUERY PLAN ") + statement, readPlan, &plan);
+    const auto step = [&plan](const std::string& text) {
+        return std::find_if(plan.begin(), plan.end(),
+                            [&text](const std::string& line) { return line.find(text) != std::string::npos; }) -
+               plan.begin();
+    };
+    EXPECT_LT(step(" c0 "), step(" pi "));
+    EXPECT_LT(step("browser_pc_characteristic"), step(" pi "));
 }
 
 TEST_F(PresetQueriesTest, ResultRowsDecodeEveryField)

@@ -348,7 +348,7 @@ TEST_F(PresetRecordsTest, TextsNeverChangeWhatAStatementDoes)
         mModel.DeletePreset(std::to_string(key), true);
         EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE key_id = ?", {key}), "0");
     }
-    EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "37");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), "37");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Packs"), "8");
     EXPECT_EQ(mLog.Count("query failed"), 0u) << mLog.All();
 }
