@@ -100,3 +100,45 @@ TEST(XmlConnectors, BothNamesOrNeither)
 }
 
 } // namespace
+
+#include "Utils/XMLNumericAttributes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+TEST(XmlNumericAttributes, NumbersChildrenAndDocuments)
+{
+    MutableXml node("<n w='7.9' h='W*2' big='200'>text<a/><b/>more<a/></n>"), style("<s d='3'/>");
+    const XMLUtils::NumericConstants constants{{"W", 21}};
+    EXPECT_EQ(XMLUtils::GetAttribute<int>("w", node.Root(), nullptr, 0, 100), 7);
+    EXPECT_EQ(XMLUtils::GetAttribute<int>("d", node.Root(), style.Root(), 0, 100), 3);
+    EXPECT_EQ(XMLUtils::GetAttribute<int>("x", node.Root(), nullptr, -4, 100), -4);
+    EXPECT_FLOAT_EQ(XMLUtils::GetAttribute<float>("h", node.Root(), nullptr, constants, 0.0f, 100.0f), 42.0f);
+    EXPECT_EQ(XMLUtils::GetRequiredAttribute<int>("h", node.Root(), nullptr, constants, 100, ""), 42);
+    EXPECT_EQ(CExceptionMessage([&] { XMLUtils::GetRequiredAttribute<int>("x", node.Root(), nullptr, constants, 9, "Screen"); }),
+              "Screen: Attribute (x) required not defined");
+    EXPECT_EQ(CExceptionMessage([&] { XMLUtils::GetRequiredAttribute<int>("big", node.Root(), nullptr, constants, 9, "Screen"); }),
+              "Screen: attribute big too big: 200 (max 9)");
+
+    EXPECT_EQ(XMLUtils::GetNamedChildren(node.Root(), "a").size(), 2u);
+    EXPECT_EQ(XMLUtils::GetNamedChildren(node.Root(), "").size(), 3u);
+    auto cursor = XMLUtils::GetAttributeText(node.Root(), "b");
+    ASSERT_TRUE(cursor);
+    EXPECT_STREQ(cursor.Get()->name(), "b");
+    EXPECT_FALSE(++cursor);
+
+    const std::string path = "/tmp/orvex-load-" + std::to_string(getpid()) + ".xml";
+    EXPECT_EQ(XMLUtils::LoadXmlDocument(path, false), nullptr);
+    std::ofstream(path) << "<root a='1'/>";
+    const auto document = XMLUtils::LoadXmlDocument(path, false);
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document->Root()->name(), "root");
+    std::ofstream(path) << "<root";
+    EXPECT_THROW(XMLUtils::LoadXmlDocument(path, false), Ondrel::CException);
+    std::remove(path.c_str());
+}
+
+} // namespace

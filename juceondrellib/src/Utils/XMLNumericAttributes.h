@@ -1,0 +1,59 @@
+#pragma once
+
+#include "XMLUtils.h"
+#include "XmlDocument.h"
+#include "XmlForward.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Numeric attributes, children by name and whole documents, for the GUI readers.
+namespace XMLUtils {
+
+// name (node, else style) as an arithmetic expression over constants, as T
+// (int: truncated toward zero); defaultValue when absent; above maximum it
+// throws "attribute <name> too big: <value> (max <maximum>)". T is int or float.
+template <class T>
+T GetAttribute(const std::string& name, const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
+               const NumericConstants& constants, T defaultValue, T maximum);
+
+// The same without named constants.
+template <class T>
+T GetAttribute(const std::string& name, const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
+               T defaultValue, T maximum)
+{
+    return GetAttribute<T>(name, node, style, NumericConstants{}, defaultValue, maximum);
+}
+
+// As GetAttribute, but a missing attribute throws "Attribute (<name>) required
+// not defined" and every error is prefixed by "<context>: " when context is given.
+template <class T>
+T GetRequiredAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                       const rapidxml::xml_node<char>* style, const NumericConstants& constants, T maximum,
+                       std::string_view context);
+
+// The children of node named name (all elements when empty), in document order.
+std::vector<rapidxml::xml_node<char>*> GetNamedChildren(const rapidxml::xml_node<char>* node, std::string_view name);
+
+// A cursor over the children of one name: the first, then each next sibling of that name.
+class AttributeText {
+public:
+    AttributeText(const rapidxml::xml_node<char>* node, std::string_view name);
+    rapidxml::xml_node<char>* Get() const { return mCurrent; }
+    explicit operator bool() const { return mCurrent != nullptr; }
+    AttributeText& operator++();
+
+private:
+    void SkipText();
+
+    rapidxml::xml_node<char>* mCurrent;
+    std::string mName;
+};
+AttributeText GetAttributeText(const rapidxml::xml_node<char>* node, std::string_view name);
+
+// The parsed file; null when it is missing or empty. Parse errors throw.
+std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path, bool fullParse);
+
+} // namespace XMLUtils
