@@ -1,7 +1,8 @@
 // The hardware-side operations of the controller: the browsing mode and its
 // lock of the MIDI controller choice, the controller's name in the preferences,
-// parameter and slot look-ups, and a listener
-// leaving one parameter.
+// parameter and slot look-ups, a listener leaving one parameter, and the values
+// kept in the preferences coming back at start-up.
+
 #include "ControllerStateTestSupport.h"
 
 #include "Params/BaseParameter.h"
@@ -82,6 +83,34 @@ TEST_F(ControllerHardwareSide, LookupsAndOneListenerLeavingOneParameter)
     mController.Set(ids[1], 0.125f);
     EXPECT_EQ(listener.calls, 1);
     listener.UnregisterFromParam(ids[1]);
+}
+
+} // namespace
+
+namespace {
+
+// A value kept in the preferences comes back in the next instance's start-up.
+TEST(ControllerPreferenceValues, AKeptValueReturnsInTheNextInstance)
+{
+    InstrumentContentsCopy contents;
+    const int index = ReservedParamIds::InternalIndex("MIDITakeOverMode");
+    ASSERT_GE(index, 0);
+    uint32_t id = 0;
+    float kept = 0.0f;
+    {
+        StateTestController first;
+        ASSERT_TRUE(first.Start());
+        const uint64_t found = first.Get().GetReservedInternalParamId(index, 0);
+        ASSERT_TRUE(OptionalParamId::IsFound(found));
+        id = static_cast<uint32_t>(OptionalParamId::IdOf(found));
+        const float value = first.Get().GetParamNormalizedValue(id);
+        kept = value < 0.5f ? 1.0f : 0.0f;
+        first.Set(id, kept);
+        ASSERT_EQ(first.Get().GetParamNormalizedValue(id), kept);
+    } // terminate saves the preferences
+    StateTestController second;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.Get().GetParamNormalizedValue(id), kept);
 }
 
 } // namespace

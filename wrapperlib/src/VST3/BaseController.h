@@ -31,6 +31,7 @@ struct RpnMessage;
 }
 
 namespace Ondrel {
+class PresetBrowserController;
 class PresetData;
 }
 
@@ -255,6 +256,8 @@ public:
     BaseParameter* GetParameter(uint32_t id);
     // The lookup context of a slot in the active slot table.
     SlotData GetSlotRecord(uint32_t slot);
+    // Start-up: the values of the slot's preference store become its parameters' values.
+    void ApplyPreferenceValues(uint32_t slot);
     // Writes the accessibility state file ("1" or "0") and sets the process-wide flag.
     void WriteStateFlagFile(bool state);
     static bool IsAccessibilityEnabled();
@@ -362,6 +365,9 @@ public:
     void ApplyHostStateBeforeReturning();
     // After a host state: the MIDI controller saved in it is selected again.
     void RestoreMidiControllerSelection();
+    void ApplySlotPreferencesLocked();
+    // The id of a preference entry's parameter in the slot; none when unknown or not kept there.
+    std::optional<uint32_t> PreferenceParamId(uint32_t slot, uint32_t instrumentId, const std::string& name) const;
     // Start-up: the accessibility setting from its state file, or the file from the setting.
     void RestoreAccessibilityState();
     // Throws std::runtime_error when the preset manager has no browser controller.

@@ -150,8 +150,10 @@ tresult BaseController::RunStartUp(FUnknown* context)
     InitProcessing();
     // 24: default preset or part binding.
     ApplyDefaultPresetOrBindParts();
-    // 25-26: TEMPORARY: preference replay and reserved-parameter subscriptions arrive with the
-    // start-up parameter wiring.
+    // 25: the values kept in slot 0's preferences, under the slot's processor lock.
+    ApplySlotPreferencesLocked();
+    // 26: TEMPORARY: the controller subscribes to its reserved parameters once it
+    // reacts to their changes (the hardware controller and the editor).
     // 27: Panic.
     if (const auto panic = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrumentId, "Panic"))
         mPanicParamId = static_cast<int32_t>(*panic);

@@ -11,10 +11,10 @@
 
 namespace Ondrel::WrapperLib {
 
-// One engine slot (part) of a slot table.
-// TEMPORARY: only the fields the controller's start-up and shut-down use so
-// far; the actions, samples manager, poly limiter and engine transition words
-// join with their subsystems.
+// One engine slot (part) of a slot table. The engine transition words shared
+// with the audio thread live with the audio path (EngineSlotWords); the
+// actions, samples manager and poly limiter belong to subsystems this
+// instrument does not have yet (TEMPORARY until they exist).
 struct SlotRecord {
     uint32_t mInstrumentId = 0; // 0: empty slot
     std::string mInstrumentUI;
