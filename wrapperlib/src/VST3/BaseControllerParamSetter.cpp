@@ -223,7 +223,9 @@ void BaseController::MarkPresetModifiedByChange(int32_t sourceTag, const ParamIn
     // Loading a preset or a state, binding an engine or building a part's GUI is no edit.
     if (IsBusy())
         return;
-    if (sourceTag != kSourceHost && parameter.GetValue() == value)
+    // A value the parameter already holds changes no preset, also from the host:
+    // hosts send every value again after loading a project.
+    if (parameter.GetValue() == value)
         return;
     mPresetManager->MarkCurrentPresetModified(static_cast<int>(slot));
 }

@@ -348,7 +348,11 @@ void BaseController::ApplyStoredHostState()
         std::lock_guard<std::mutex> lock(state.hostStateMutex);
         state.appliedGeneration = generation;
     }
-    RestoreMidiControllerSelection();
+    {
+        // Still part of the restore: the selection is no user's change.
+        ScopedFlag applying(state.stateBeingApplied);
+        RestoreMidiControllerSelection();
+    }
     // TEMPORARY: the saved MIDI configuration is restored here once the MIDI
     // configuration store reads configurations.
     ClearUndoAfterHostState();
