@@ -14,6 +14,18 @@ bool OffsetInChunk(int32_t offset, int32_t start, int32_t end, bool last)
     return (offset >= start || start == 0) && (offset < end || last);
 }
 
+// The views answer for themselves and for FUnknown; the splitter owns them.
+template <typename Interface>
+tresult AnswerInterface(Interface* self, const TUID iid, void** object)
+{
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Interface::iid)) {
+        *object = self;
+        return kResultOk;
+    }
+    *object = nullptr;
+    return kNoInterface;
+}
+
 // The offset within the chunk, kept inside it.
 int32_t RelativeOffset(int32_t offset, int32_t start, int32_t end)
 {
@@ -33,10 +45,7 @@ void HostBlockSplitter::Prepare(int32_t maxQueues)
 
 tresult PLUGIN_API HostBlockSplitter::EventView::queryInterface(const TUID iid, void** object)
 {
-    QUERY_INTERFACE(iid, object, FUnknown::iid, Vst::IEventList)
-    QUERY_INTERFACE(iid, object, Vst::IEventList::iid, Vst::IEventList)
-    *object = nullptr;
-    return kNoInterface;
+    return AnswerInterface<Vst::IEventList>(this, iid, object);
 }
 
 bool HostBlockSplitter::EventView::InChunk(const Vst::Event& event) const
@@ -86,10 +95,7 @@ tresult PLUGIN_API HostBlockSplitter::EventView::getEvent(int32 index, Vst::Even
 
 tresult PLUGIN_API HostBlockSplitter::QueueView::queryInterface(const TUID iid, void** object)
 {
-    QUERY_INTERFACE(iid, object, FUnknown::iid, Vst::IParamValueQueue)
-    QUERY_INTERFACE(iid, object, Vst::IParamValueQueue::iid, Vst::IParamValueQueue)
-    *object = nullptr;
-    return kNoInterface;
+    return AnswerInterface<Vst::IParamValueQueue>(this, iid, object);
 }
 
 bool HostBlockSplitter::QueueView::Select(Vst::IParamValueQueue* host, int32_t start, int32_t end, bool last)
@@ -124,10 +130,7 @@ tresult PLUGIN_API HostBlockSplitter::QueueView::getPoint(int32 index, int32& of
 
 tresult PLUGIN_API HostBlockSplitter::ChangesView::queryInterface(const TUID iid, void** object)
 {
-    QUERY_INTERFACE(iid, object, FUnknown::iid, Vst::IParameterChanges)
-    QUERY_INTERFACE(iid, object, Vst::IParameterChanges::iid, Vst::IParameterChanges)
-    *object = nullptr;
-    return kNoInterface;
+    return AnswerInterface<Vst::IParameterChanges>(this, iid, object);
 }
 
 void HostBlockSplitter::ChangesView::Select(Vst::IParameterChanges* host, int32_t start, int32_t end, bool last)
