@@ -218,23 +218,22 @@ TEST_F(PresetManagerTest, TemporaryCopies)
 
 TEST_F(PresetManagerTest, ToolModesFromMarkerFiles)
 {
-    const std::string folder = CSingleton<Resources>::GetInstance()->GetProgramDataFolder() + "/Ondrel";
-    const std::string soundDesign = folder + "/sounddesignmode.txt";
-    const std::string validator = folder + "/validatormode.txt";
-    if (fs::exists(soundDesign) || fs::exists(validator))
-        GTEST_SKIP() << "marker files of a real installation are present";
-    fs::create_directories(folder);
-    const auto flags = [] { return GetSoundDesignMode(); };
+    // A private program-data folder: the real one is shared with other runs.
+    const std::string programData = mSandbox.Root() + "/programdata";
+    const std::string soundDesign = programData + "/Ondrel/sounddesignmode.txt";
+    const std::string validator = programData + "/Ondrel/validatormode.txt";
+    const auto flags = [&] { return ReadToolModeFlags(programData); };
+    EXPECT_FALSE(flags().soundDesignToolAvailable);
     PresetFolderSandbox::Write(soundDesign, "");
     EXPECT_TRUE(flags().soundDesignMode);
     EXPECT_TRUE(flags().soundDesignToolAvailable);
     PresetFolderSandbox::Write(soundDesign, "0");
     EXPECT_FALSE(flags().soundDesignMode);
+    EXPECT_TRUE(flags().soundDesignToolAvailable);
     fs::remove(soundDesign);
     PresetFolderSandbox::Write(validator, "");
     EXPECT_TRUE(flags().validatorMode);
     EXPECT_FALSE(flags().soundDesignToolAvailable);
-    fs::remove(validator);
 }
 
 TEST_F(PresetManagerTest, PresetVersionSupport)
@@ -512,4 +511,19 @@ TEST_F(PresetManagerTest, LoadSingleIntoPartChild)
     mManager.LoadSingleIntoPartChild(unknown, 0, 3);
     EXPECT_EQ("Voices", mManager.GetCurrentPreset().slots[3].name);
     mManager.SetUndoSystem(nullptr);
+}
+
+TEST_F(PresetManagerTest, NamesThatLeaveTheirFolderAreNotSaved)
+{
+    const std::string outside = mSandbox.Root() + "/escaped";
+    for (const auto& [name, bank] : {std::pair{"../../../escaped", "Mine"}, std::pair{"Lead", "../.."},
+                                     std::pair{"..", "Mine"}, std::pair{"a/b", "Mine"}}) {
+        EXPECT_FALSE(mManager.SavePresetFileAndUpdatePresetList(Named(name, bank), 0, true, false).second) << name;
+        std::string out;
+        EXPECT_FALSE(mManager.SavePresetDataToTmp(out, Named(name, bank))) << name << " " << bank;
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(mLog.Has("can not save a preset whose name or bank is not a file name : "));
+    std::string out;
+    EXPECT_TRUE(mManager.SavePresetDataToTmp(out, Named("Fine name", "Fine bank")));
 }

@@ -397,17 +397,27 @@ PresetData IPresetManager::GetEditedPartPresetData(int part)
     return MakePresetDataFromWrapper(*this, *mWrapper, part, 0);
 }
 
-bool IPresetManager::WriteTmp(std::string& outPath, const std::string& path, PresetData& record)
+bool IPresetManager::WriteTmp(std::string& outPath, bool inBankFolder, PresetData& record)
 {
-    outPath = path;
-    return PresetData::WritePresetFile(path, record);
+    // The name and bank come from the record: they must not lead out of "tmp".
+    if (!PresetFolders::IsSafePathComponent(record.id.name) ||
+        (inBankFolder && !PresetFolders::IsSafePathComponent(record.id.bank))) {
+        OLOG("preset", CLog::kError,
+             "can not save a preset whose name or bank is not a file name : ", record.id.ToLogString());
+        return false;
+    }
+    std::string folder = JoinPath(GetPresetsFolder(), "tmp");
+    if (inBankFolder)
+        folder = JoinPath(folder, record.id.bank);
+    outPath = JoinPath(folder, record.id.name);
+    return PresetData::WritePresetFile(outPath, record);
 }
 
 bool IPresetManager::SaveCurrentPresetToTmp(std::string& outPath)
 {
     CheckPresetParamWrapper();
     PresetData record = MakePresetDataFromWrapper(*this, *mWrapper, 0, 0);
-    return WriteTmp(outPath, JoinPath(JoinPath(GetPresetsFolder(), "tmp"), record.id.name), record);
+    return WriteTmp(outPath, false, record);
 }
 
 bool IPresetManager::SavePartToTmp(std::string& outPath, int part)
@@ -415,7 +425,7 @@ bool IPresetManager::SavePartToTmp(std::string& outPath, int part)
     CheckPresetParamWrapper();
     PresetData record = MakePresetDataFromWrapper(*this, *mWrapper, part, 0);
     record.ConvertPolyvaneSlotToPluginSingle(static_cast<unsigned>(part), false);
-    return WriteTmp(outPath, JoinPath(JoinPath(GetPresetsFolder(), "tmp"), record.id.name), record);
+    return WriteTmp(outPath, false, record);
 }
 
 bool IPresetManager::SavePresetFilePartToTmp(std::string& outPath, int part, const std::string& source,
@@ -425,15 +435,13 @@ bool IPresetManager::SavePresetFilePartToTmp(std::string& outPath, int part, con
     if (!PresetData::ReadPresetFile(source, record, kCheckFileSystem | kUpgrade))
         return false;
     record.ConvertPolyvaneSlotToPluginSingle(static_cast<unsigned>(part), keepOwnName);
-    const std::string folder = JoinPath(JoinPath(GetPresetsFolder(), "tmp"), record.id.bank);
-    return WriteTmp(outPath, JoinPath(folder, record.id.name), record);
+    return WriteTmp(outPath, true, record);
 }
 
 bool IPresetManager::SavePresetDataToTmp(std::string& outPath, const PresetData& preset)
 {
     PresetData record = preset;
-    const std::string folder = JoinPath(JoinPath(GetPresetsFolder(), "tmp"), record.id.bank);
-    return WriteTmp(outPath, JoinPath(folder, record.id.name), record);
+    return WriteTmp(outPath, true, record);
 }
 
 std::string IPresetManager::GetParamNameFromId(unsigned id)

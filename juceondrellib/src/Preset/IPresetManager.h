@@ -170,7 +170,8 @@ protected:
     bool IsEditingPart() const;
     PresetDataId& EditedIdentity();
     std::vector<PresetDataId>& EditedChildren();
-    bool WriteTmp(std::string& outPath, const std::string& path, PresetData& record);
+    // Writes the record as tmp/[bank/]name below the presets folder.
+    bool WriteTmp(std::string& outPath, bool inBankFolder, PresetData& record);
 
 private:
     std::string mBankImageFileName = "__Bank_Image";

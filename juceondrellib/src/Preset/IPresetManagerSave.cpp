@@ -50,6 +50,11 @@ bool PresetData::SaveToFile(PresetData& record, const std::string& root)
 {
     if (!HasNameAndBank(record, "SaveToFile"))
         return false;
+    if (!PresetFolders::IsSafePathComponent(record.id.name) || !PresetFolders::IsSafePathComponent(record.id.bank)) {
+        OLOG("preset", CLog::kError,
+             "can not save a preset whose name or bank is not a file name : ", record.id.ToLogString());
+        return false;
+    }
     return WritePresetFile(PresetFolders::BuildPresetFilePath(record.id, root, record.id.isFactory), record);
 }
 

@@ -26,6 +26,9 @@ std::string Quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
+// Preset files are a few kilobytes; a file this large is not one.
+constexpr std::streamoff kMaxPresetFileBytes = 64 * 1024 * 1024;
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -34,6 +37,8 @@ std::string ReadWholeFile(const std::string& path)
     const std::streamoff size = file.tellg();
     if (size < 0)
         throw std::runtime_error("input stream error");
+    if (size > kMaxPresetFileBytes)
+        throw std::runtime_error("file too large for a preset");
     std::string bytes(static_cast<size_t>(size), '\0');
     file.seekg(0);
     if (!file.read(bytes.data(), size))
@@ -150,13 +155,12 @@ PresetData& PresetData::ReadFromStream(PresetData& record, std::istream& stream)
 bool PresetData::ReadPresetFile(const std::string& path, PresetData& record, unsigned flags)
 {
     return GuardedRead(path, [&] {
-        std::ifstream file(PresetFolders::ResolveReadPath(path), std::ios::binary);
-        if (!file) {
+        const std::string actual = PresetFolders::ResolveReadPath(path);
+        if (!std::ifstream(actual, std::ios::binary)) {
             OLOG("preset", CLog::kError, "Could not read preset. File not found: ", Quoted(path));
             return false;
         }
-        ReadFromStream(record, file);
-        file.close();
+        record = PresetArchive::Read(ReadWholeFile(actual));
         if ((flags & kCheckFileSystem) != 0)
             CheckPresetDataAgainstFileSystem(path, record.id);
         if (record.id.isFactory)
@@ -221,11 +225,10 @@ std::string PresetData::FactorySideFilePath(const std::string& presetPath)
 
 void PresetData::ReadFactoryModified(const std::string& presetPath, PresetDataId& identity)
 {
-    std::ifstream file(FactorySideFilePath(presetPath), std::ios::binary);
-    if (!file)
+    const std::string side = FactorySideFilePath(presetPath);
+    if (!std::ifstream(side, std::ios::binary))
         return;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    identity.favorite = PresetArchive::ReadFactoryModified(text).favorite;
+    identity.favorite = PresetArchive::ReadFactoryModified(ReadWholeFile(side)).favorite;
 }
 
 bool PresetData::WriteFactoryModified(const std::string& presetPath, const PresetDataId& identity)

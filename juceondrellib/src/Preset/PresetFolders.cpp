@@ -71,6 +71,12 @@ bool PresetFolders::ClearTmpPresetsFolder()
     return std::filesystem::remove_all(GetPresetsFolder() + "/tmp") > 0;
 }
 
+bool PresetFolders::IsSafePathComponent(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
 std::string PresetFolders::BuildPresetFilePath(const PresetDataId& identity, const std::string& root, bool factory)
 {
     return (std::filesystem::path(root) / (factory ? "Factory" : "User") / identity.bank / identity.name).string();

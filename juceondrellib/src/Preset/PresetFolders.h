@@ -28,6 +28,10 @@ public:
     // existed.
     static bool ClearTmpPresetsFolder();
 
+    // True for a name that stays one path component: not empty, not "." or
+    // "..", no '/', '\\' or NUL. Names and banks come from preset files and
+    // archives, so they are checked before a path is built to write.
+    static bool IsSafePathComponent(const std::string& name);
     // root/("Factory"|"User")/bank/name.
     static std::string BuildPresetFilePath(const PresetDataId& identity, const std::string& root, bool factory);
     // The instrument folder of a preset file: the catalogue full name with

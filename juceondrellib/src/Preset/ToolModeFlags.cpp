@@ -9,7 +9,12 @@ namespace Ondrel {
 
 ToolModeFlags GetSoundDesignMode()
 {
-    const std::string folder = CSingleton<Resources>::GetInstance()->GetProgramDataFolder() + "/Ondrel/";
+    return ReadToolModeFlags(CSingleton<Resources>::GetInstance()->GetProgramDataFolder());
+}
+
+ToolModeFlags ReadToolModeFlags(const std::string& programData)
+{
+    const std::string folder = programData + "/Ondrel/";
     const std::string soundDesign = folder + "sounddesignmode.txt";
     std::error_code error;
     ToolModeFlags flags;

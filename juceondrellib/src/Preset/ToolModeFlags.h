@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Ondrel {
 
 // The tool modes the marker files of the program-data folder switch on.
@@ -13,5 +15,7 @@ struct ToolModeFlags {
 // available, and turns the mode on unless its first character is "0"; else
 // "Ondrel/validatormode.txt" turns the validator mode on.
 ToolModeFlags GetSoundDesignMode();
+// The same from the marker files of `folder` (its "Ondrel" sub-folder).
+ToolModeFlags ReadToolModeFlags(const std::string& folder);
 
 } // namespace Ondrel
