@@ -35,7 +35,7 @@ inline double Rms(const std::vector<float>& samples, size_t begin, size_t end)
 // deepest one, at its own deepest point; 0 when no period stands out (noise,
 // silence).
 inline double Pitch(const std::vector<float>& samples, size_t begin, size_t length, double rate,
-                    double margin = 0.1, double lowest = 25.0, double highest = 2500.0)
+                    double margin = 0.03, double lowest = 25.0, double highest = 2500.0)
 {
     const auto maxLag = static_cast<size_t>(rate / lowest);
     const auto minLag = std::max<size_t>(2, static_cast<size_t>(rate / highest));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -77,14 +78,9 @@ bool SavedInState(const std::string& name)
 }
 
 // TEMPORARY: tonal presets whose held note measures more than 60 cents away
-// from its key, not yet explained (an engine detune in monophonic mode, a
-// measure misled by sync, vibrato or the filter's moving peak): their pitch is
-// left unchecked until they are.
+// from its key, not yet explained: their pitch is left unchecked until it is.
 const std::map<std::string, std::string> kPitchUnclear{
-    {"Acid Step", "62.6 Hz for 65.4 Hz (monophonic)"},
-    {"Drift Field", "30.5 Hz for 32.7 Hz"},
-    {"Glide Solo", "136.8 Hz for 130.8 Hz (monophonic, vibrato)"},
-    {"Sync Growl", "30.6 Hz for 32.7 Hz (oscillator sync)"},
+    {"Acid Step", "its monophonic voice on key 48 measures about a fourth away from the key"},
 };
 
 bool IsTonal(const FactoryPreset& preset)
@@ -195,25 +191,31 @@ TEST(FactoryBankSound, TonalPresetsPlayTheirKeys)
         if (!IsTonal(*audition.preset))
             continue;
         SCOPED_TRACE(patch.name);
-        // The loudest stretch while the key is held: after a slow attack, before a pluck has died away.
+        // Every stretch of the held note loud enough to hear (within 30 dB of its loudest): a slow
+        // attack, a pluck's decay and a moving filter each leave some out, and the median of the
+        // rest is the note's pitch.
         const auto& samples = audition.heldNote.samples;
-        size_t loudest = Seconds(0.1);
         const size_t window = Seconds(0.2); // several periods of the lowest bass notes
-        for (size_t at = loudest; at + window < Seconds(kHeldNoteLastMeasure); at += Seconds(0.05))
-            if (Rms(samples, at, at + window) > Rms(samples, loudest, loudest + window))
-                loudest = at;
-        // The settled end of the held note, unless a pluck has died away by then.
-        const size_t settled = Seconds(kHeldNoteLastMeasure) - window;
-        const size_t at = Rms(samples, settled, settled + window) > 0.1 * Rms(samples, loudest, loudest + window)
-                              ? settled
-                              : loudest;
-        const double pitch = Pitch(samples, at, window, kRate);
-        if (pitch == 0.0) {
+        std::vector<std::pair<size_t, double>> stretches;
+        double loudest = 0.0;
+        for (size_t at = Seconds(0.05); at + window <= Seconds(kHeldNoteLastMeasure); at += Seconds(0.1)) {
+            stretches.emplace_back(at, Rms(samples, at, at + window));
+            loudest = std::max(loudest, stretches.back().second);
+        }
+        std::vector<double> cents;
+        for (const auto& [at, level] : stretches)
+            if (level > 0.03 * loudest)
+                if (const double pitch = Pitch(samples, at, window, kRate); pitch > 0.0)
+                    cents.push_back(PitchClassCents(pitch, MidiFrequency(patch.auditionNotes.front())));
+        if (cents.empty()) {
             ADD_FAILURE() << "no pitch found";
             continue;
         }
-        std::printf("[pitch] %-18s %8.2f Hz for note %d\n", patch.name.c_str(), pitch, patch.auditionNotes.front());
-        EXPECT_NEAR(PitchClassCents(pitch, MidiFrequency(patch.auditionNotes.front())), 0.0, 60.0) << pitch << " Hz";
+        std::sort(cents.begin(), cents.end());
+        const double median = cents[cents.size() / 2];
+        std::printf("[pitch] %-18s %+6.1f cents from note %d (%zu stretches)\n", patch.name.c_str(), median,
+                    patch.auditionNotes.front(), cents.size());
+        EXPECT_NEAR(median, 0.0, 60.0);
     }
 }
 
