@@ -5,7 +5,7 @@
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/OndrelContext.h"
-#include "graphics/ALookAndFeel.h"
+#include "graphics/BaseLookAndFeel.h"
 #include "graphics/ComponentFXStack.h"
 
 #include <algorithm>
@@ -422,7 +422,7 @@ void SmartComponent::SetFXStack(std::unique_ptr<ComponentFXStack> stack)
     UpdatePaintClipping();
 }
 
-void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<ALookAndFeel> lookAndFeel)
+void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<BaseLookAndFeel> lookAndFeel)
 {
     setLookAndFeel(lookAndFeel.get());
     mLookAndFeel = std::move(lookAndFeel);

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
-class ALookAndFeel;
+class BaseLookAndFeel;
 class ComponentFXStack;
 } // namespace Ondrel::JuceOndrelLib
 
@@ -232,8 +232,8 @@ public:
     void SetExtendedPaintingBounds(const juce::Rectangle<double>& factors);
     void SetExcludedRegion(const juce::Rectangle<float>& fractions) { mExcludedRegion = fractions; }
     void SetFXStack(std::unique_ptr<ComponentFXStack> stack);
-    void SetOwnLookAndFeel(std::unique_ptr<ALookAndFeel> lookAndFeel);
-    ALookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
+    void SetOwnLookAndFeel(std::unique_ptr<BaseLookAndFeel> lookAndFeel);
+    BaseLookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
     ADrawable& GetDisableDrawable() { return mDisableDrawable; }
@@ -344,7 +344,7 @@ private:
     float mRotation = 0.0f;
     bool mFitHeightToText = false;
     bool mFitWidthToText = false;
-    std::unique_ptr<ALookAndFeel> mLookAndFeel;
+    std::unique_ptr<BaseLookAndFeel> mLookAndFeel;
     std::string mUrl;
     bool mRepaintOnMouseActivity = false;
     // The paint bounds last repainted through the parent, to clear them after a move.

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "CSingleton.h"
+#include "graphics/BaseLookAndFeel.h"
 
 namespace Ondrel::JuceOndrelLib {
 
-// The look and feel a component may own, told the GUI scale on every layout.
-// TEMPORARY: only keeps the scale; the look and feel read from GUI XML (fonts
-// and metrics by scale) replaces it.
-class ALookAndFeel : public juce::LookAndFeel_V4 {
+// The process-wide look and feel of the plug-in window. Its colours are the
+// named colours of the GUI description, which its "lookandfeel" element may
+// change; every GUI build sets the customisable JUCE ids from them.
+class ALookAndFeel : public BaseLookAndFeel, public CSingleton<ALookAndFeel> {
 public:
-    void SetScale(float scale) { mScale = scale; }
-    float GetScale() const { return mScale; }
+    ALookAndFeel();
+    // The named-colour and font tables go with it; both come back with their defaults.
+    ~ALookAndFeel() override;
 
-private:
-    float mScale = 1.0f;
+    bool InitFromXML(const rapidxml::xml_node<char>* node, const BasicShared& context) override;
 };
 
 } // namespace Ondrel::JuceOndrelLib

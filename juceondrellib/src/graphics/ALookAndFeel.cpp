@@ -1,0 +1,30 @@
+#include "graphics/ALookAndFeel.h"
+
+#include "AColour.h"
+#include "AFont.h"
+#include "CException.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+ALookAndFeel::ALookAndFeel() : BaseLookAndFeel(std::string()) {}
+
+ALookAndFeel::~ALookAndFeel()
+{
+    CSingleton<AColour>::DestroyInstance();
+    CSingleton<AFont>::DestroyInstance();
+}
+
+bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* node, const BasicShared& context)
+{
+    ReadLookAndFeelNode(node, context, [](const std::string& name, juce::Colour colour) {
+        if (!AColour::GetInstance()->SetExistingColour(name, colour))
+            throw CException("Colour " + name + " not defined.", __FILE__, __LINE__);
+    });
+    const AColour& named = *AColour::GetInstance();
+    for (const auto& [name, ids] : CustomisableColours())
+        for (const int id : ids)
+            setColour(id, named.GetColour(name));
+    return true;
+}
+
+} // namespace Ondrel::JuceOndrelLib
