@@ -283,3 +283,23 @@ TEST(Arrays, DuplicatesPutTheirAliasesInForce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChildWalker, TitledLoopsAndArraysAreTimed)
+{
+    GuiLogRecorder log;
+    SShared shared;
+    shared.mStringConstants["N"] = "";
+    OrvexTest::MutableXml xml("<n title='Panel'><for title='Knobs' src='I' from='1' to='2'><a/></for>"
+                              "<array title='Pads'><replace src='N' from='1' to='2'/><b/></array></n>");
+    EXPECT_EQ(Walk(xml.Root(), shared, {}, kTimeLoops).tags, (Strings{"a", "a", "b", "b"}));
+    std::size_t timed = 0;
+    for (const std::string& line : log.Lines())
+        if (line.find("Build Array Knobs - parent : Panel : ") != std::string::npos ||
+            line.find("Build Array Pads - parent : Panel : ") != std::string::npos)
+            ++timed;
+    EXPECT_EQ(timed, 2u);
+}
+
+} // namespace

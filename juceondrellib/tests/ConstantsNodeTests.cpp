@@ -161,6 +161,22 @@ TEST(ConstantsNode, UnknownChildrenAndSkinsAreLoggedNotThrown)
     EXPECT_EQ(builder.Shared().mStringConstants.count("LATER"), 1u);
 }
 
+// A multi-instrument product's manager.
+class ListingPresets : public Ondrel::StubPresetManager {
+public:
+    const std::vector<std::string>* GetInstrumentIdList() const override { return &mIds; }
+    std::vector<std::string> mIds{"5", "5", "60"};
+};
+
+TEST(ConstantsNode, InstrumentCountsFromTheManagersList)
+{
+    ListingPresets presets;
+    FakeBuilder builder(&presets);
+    ASSERT_TRUE(builder.BuildConstantsAndMacrosNode(nullptr, true));
+    EXPECT_DOUBLE_EQ(builder.Shared().mNumericConstants.at("INSTRUMENTS_NB"), 4.0);
+    EXPECT_EQ(builder.Shared().mNumericConstants.count("VARIATIONS_NB"), 1u);
+}
+
 TEST(ConstantsNode, BuiltInsAreResetOrKept)
 {
     Ondrel::StubPresetManager presets;

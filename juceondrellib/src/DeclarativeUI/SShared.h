@@ -25,8 +25,8 @@ class SmartComponent;
 // action: the constants of its base, the tables of components, actions,
 // styles, templates and sample memories, the parameter-name resolver and the
 // options the builder's owner sets.
-// TEMPORARY: the resolution list, the managers of the shared components and
-// the tooltip-container registry come with the builder parts that fill them.
+// TEMPORARY: the resolution list and the managers of the shared components
+// come with the builder parts that fill them.
 class SShared : public BasicShared {
 public:
     template <class Value>
@@ -62,6 +62,8 @@ public:
     NameTable<ISmartComponentListener*> mActions;
     std::vector<std::unique_ptr<MultiSampleMemory>> mSampleMemories;
     NameTable<std::shared_ptr<ComponentTemplate>> mComponentTemplates;
+    // Components that host the tooltips of others ("tooltip-container"), not owned.
+    NameTable<SmartComponent*> mTooltipContainers;
     bool mInTemplate = false;
     IParameterControllerGenerator* mGenerator = nullptr;
     bool mRecordUsedComponents = false;
