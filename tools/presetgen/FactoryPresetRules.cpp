@@ -4,6 +4,7 @@
 #include "Catalogue/TypeSubtypeTable.h"
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetTexts.h"
+#include "StringUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,13 +53,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); });
-    return first < last.base() ? std::string(first, last.base()) : std::string();
-}
-
 void CheckType(const PresetDataId& id, std::vector<RuleFinding>& findings)
 {
     const auto& types = TypeSubtypeTable::Instruments();
@@ -102,7 +96,7 @@ void CheckClassification(const PresetDataId& id, std::vector<RuleFinding>& findi
 
 void CheckComment(const PresetDataId& id, std::vector<RuleFinding>& findings)
 {
-    const std::string comment = Trimmed(id.comment);
+    const std::string comment = StringUtils::Trim(id.comment, " \t\r\n\f\v");
     if (comment.size() < 2) {
         findings.push_back({"comment", "comment missing"});
         return;

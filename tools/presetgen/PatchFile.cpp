@@ -1,5 +1,7 @@
 #include "PatchFile.h"
 
+#include "StringUtils.h"
+
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -13,15 +15,11 @@ constexpr size_t kMaxSettings = 1000;
 constexpr size_t kMaxAuditionNotes = 32;
 constexpr double kMaxAuditionSeconds = 10.0;
 
+constexpr std::string_view kBlanks = " \t\r\n\f\v";
+
 std::string Trim(const std::string& text)
 {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
-        ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
-        --last;
-    return text.substr(first, last - first);
+    return StringUtils::Trim(text, kBlanks);
 }
 
 std::vector<std::string> SplitTrimmed(const std::string& text, char separator)

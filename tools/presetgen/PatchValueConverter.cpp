@@ -4,6 +4,7 @@
 
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
+#include "StringUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,13 +27,6 @@ bool IsSavedFloat(const ParameterDescriptor& descriptor)
     return descriptor.HasFlag(WrapperLib::ParamFlags::kSavedInPreset) && descriptor.mDefaultValue.IsFloat();
 }
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 float ListValue(const PatchFile& patch, const PatchSetting& setting, const WrapperLib::ItemList& list)
 {
     const auto& names = list.mItemNames;
@@ -53,7 +47,7 @@ float KnobValue(const PatchFile& patch, const PatchSetting& setting, const Param
     const char* text = setting.value.c_str();
     char* end = nullptr;
     const double number = std::strtod(text, &end);
-    const std::string unit = Trim(end);
+    const std::string unit = StringUtils::Trim(end, " \t");
     if (end == text || !std::isfinite(number) || (!unit.empty() && unit != descriptor.mUnit))
         throw PatchError(patch.path, setting.line,
                          "\"" + setting.value + "\" is no value of " + setting.name
