@@ -185,3 +185,50 @@ TEST_F(LookAndFeelTest, MissingIconFontIsLoggedAndReplaced)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LookAndFeelDrawing, GlowIsFourWideningStrokesOfGrowingAlpha)
+{
+    BaseLookAndFeel lookAndFeel("glow");
+    juce::Image image(juce::Image::ARGB, 100, 40, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(image);
+        juce::Path line;
+        line.startNewSubPath(0.0f, 20.0f);
+        line.lineTo(100.0f, 20.0f);
+        lookAndFeel.DrawGlow(g, line, juce::Colours::white, 10.0f);
+    }
+    // Rows 24 and 23 lie in the widest band only (alpha 255 x 0.02), then in the two widest.
+    EXPECT_NEAR(image.getPixelAt(50, 24).getAlpha(), 5, 1);
+    EXPECT_NEAR(image.getPixelAt(50, 23).getAlpha(), 15, 1);
+    EXPECT_GT(image.getPixelAt(50, 20).getAlpha(), image.getPixelAt(50, 22).getAlpha());
+    EXPECT_EQ(image.getPixelAt(50, 26).getAlpha(), 0);
+
+    // The gradient's stop alphas are scaled in turn by 0.2, 0.5, 0.6 and 0.8, rounding each time.
+    juce::ColourGradient gradient(juce::Colours::white, 0.0f, 0.0f, juce::Colours::red, 100.0f, 0.0f, false);
+    juce::Graphics g(image);
+    juce::Path line;
+    line.startNewSubPath(0.0f, 10.0f);
+    line.lineTo(100.0f, 10.0f);
+    lookAndFeel.DrawGradientGlow(g, line, gradient, 4.0f);
+    EXPECT_EQ(gradient.getColour(0).getAlpha(), 13);
+    EXPECT_EQ(gradient.getColour(1).getAlpha(), 13);
+}
+
+TEST(LookAndFeelDrawing, TooltipDrawsNothingAndLogsEveryCallAndFixedMetrics)
+{
+    GuiLogRecorder log;
+    BaseLookAndFeel lookAndFeel("tooltip");
+    juce::Image image(juce::Image::ARGB, 20, 20, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    lookAndFeel.drawTooltip(g, "tip", 20, 20);
+    lookAndFeel.drawTooltip(g, "tip", 20, 20);
+    EXPECT_EQ(log.CountGui("error", "A reactiver si c'est necessaire"), 2u);
+    EXPECT_EQ(image.getPixelAt(10, 10).getAlpha(), 0);
+    EXPECT_EQ(lookAndFeel.getAlertBoxWindowFlags(), 0x40000100);
+    EXPECT_EQ(lookAndFeel.getDefaultScrollbarWidth(), 5);
+    EXPECT_EQ(lookAndFeel.getAlertWindowButtonHeight(), 20);
+}
+
+} // namespace

@@ -44,6 +44,18 @@ public:
     virtual void SetPopupMenuFont(const juce::Font& font);
     virtual void ApplyDefaultColours();
 
+    // Glowing lines and shapes: a soft halo of four widening strokes, then the line itself.
+    virtual void StrokePathWithGlow(juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness);
+    virtual void StrokePathWithGradientGlow(juce::Graphics& g, const juce::Path& path,
+                                            const juce::ColourGradient& gradient, float thickness);
+    virtual void StrokePathTypeWithGlow(juce::Graphics& g, const juce::Path& path, juce::Colour colour,
+                                        const juce::PathStrokeType& stroke, float glowThickness);
+    virtual void FillPathWithGlow(juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness);
+    virtual void DrawGlow(juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness);
+    // Scales the gradient's stop alphas in place, pass by pass.
+    virtual void DrawGradientGlow(juce::Graphics& g, const juce::Path& path, juce::ColourGradient& gradient,
+                                  float thickness);
+
     // The menu font scaled, stored as the popup-menu font.
     void SetScale(float scale);
     float GetScale() const { return mScale; }
@@ -58,6 +70,12 @@ public:
     const juce::DrawableText& CloseButtonImage(int index) const { return mCloseButtonImages[index]; }
 
     juce::Font getPopupMenuFont() override { return mPopupMenuFont; }
+    int getDefaultScrollbarWidth() override { return 5; }
+    // Drop shadow and semi-transparent, not on the task bar.
+    int getAlertBoxWindowFlags() override { return 0x40000100; }
+    int getAlertWindowButtonHeight() override { return 20; }
+    // Tooltips are switched off for now: every call says so in the log.
+    void drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height) override;
 
 private:
     void ReadNode(const rapidxml::xml_node<char>* node, const BasicShared& context, const ColourSetter& setColour,
