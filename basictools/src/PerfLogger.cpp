@@ -78,10 +78,11 @@ void PerfLogger::Report(std::ostream& out)
             channel->ResetBuffer(1u - finished);
         mCurrentBuffer.store(1u - finished);
     }
-    // Measures that read the old index just before the swap finish meanwhile.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
     std::lock_guard<std::mutex> lock(mMutex);
+    // Measures that took the old buffer just before the swap finish first,
+    // however long their thread was preempted.
+    for (const PerfLoggerChannel* channel : mChannels)
+        channel->WaitForWriters(finished);
     size_t nameWidth = 0;
     for (const PerfLoggerChannel* channel : mChannels)
         nameWidth = std::max(nameWidth, channel->LongestName());

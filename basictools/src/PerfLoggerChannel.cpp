@@ -127,11 +127,42 @@ void PerfLoggerChannel::AddMeasure(unsigned index, int64_t value)
 {
     if (index >= mMeasureCount)
         return;
-    if (mEnabled)
-        Record(index, mBufferIndex->load(std::memory_order_acquire), value);
+    if (mEnabled) {
+        const uint32_t buffer = EnterBuffer();
+        Record(index, buffer, value);
+        LeaveBuffer(buffer);
+    }
     Measure& measure = mMeasures[index];
     measure.startTick = 0;
     measure.accumulated = 0;
+}
+
+uint32_t PerfLoggerChannel::EnterBuffer()
+{
+    // The writer is announced before the index is read again (both sequentially
+    // consistent, as the report's swap and its read of the count): either the
+    // report sees this writer and waits, or this writer sees the new index and
+    // moves there. A preempted writer can never land in a buffer being read.
+    uint32_t buffer = mBufferIndex->load();
+    for (;;) {
+        mWriters[buffer].fetch_add(1);
+        const uint32_t current = mBufferIndex->load();
+        if (current == buffer)
+            return buffer;
+        LeaveBuffer(buffer);
+        buffer = current;
+    }
+}
+
+void PerfLoggerChannel::LeaveBuffer(uint32_t buffer)
+{
+    mWriters[buffer].fetch_sub(1, std::memory_order_release);
+}
+
+void PerfLoggerChannel::WaitForWriters(uint32_t buffer) const
+{
+    while (mWriters[buffer].load() != 0)
+        std::this_thread::yield();
 }
 
 void PerfLoggerChannel::CountInBin(uint32_t buffer, int bin)
@@ -210,8 +241,11 @@ void PerfLoggerChannel::SetReferenceDuration(unsigned index, int64_t nanoseconds
         return;
     Measure& measure = mMeasures[index];
     const bool fraction = nanoseconds > 0;
-    if (fraction != (measure.reference.load(kRelaxed) > 0))
-        mStatistics[mBufferIndex->load(std::memory_order_acquire)][index].Reset(fraction);
+    if (fraction != (measure.reference.load(kRelaxed) > 0)) {
+        const uint32_t buffer = EnterBuffer();
+        mStatistics[buffer][index].Reset(fraction);
+        LeaveBuffer(buffer);
+    }
     measure.reference.store(nanoseconds, kRelaxed);
 }
 

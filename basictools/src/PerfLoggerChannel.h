@@ -65,6 +65,9 @@ public:
     // The report thread's side, under the logger's lock.
     size_t LongestName() const;
     void ResetBuffer(uint32_t buffer);
+    // Returns once no measure is being recorded into the buffer (called after
+    // the swap, before the buffer is read).
+    void WaitForWriters(uint32_t buffer) const;
     // Prints the buffer's measure lines and histogram; true when it printed
     // its histogram (histogram channel) or a measure line (other channels).
     bool PrintBuffer(std::ostream& out, uint32_t buffer, size_t nameWidth, bool colour);
@@ -84,6 +87,9 @@ private:
     };
     using Bins = std::array<std::atomic<uint32_t>, PerfReport::kBinCount>;
 
+    // The buffer now current, announced as written to until LeaveBuffer.
+    uint32_t EnterBuffer();
+    void LeaveBuffer(uint32_t buffer);
     void Record(unsigned index, uint32_t buffer, int64_t value);
     void CountInBin(uint32_t buffer, int bin);
     void Calibrate();
@@ -101,6 +107,7 @@ private:
     double mMicrosecondsPerTick = 1.0;
     bool mEnabled = false;
     Bins mBins[2] = {};
+    std::atomic<uint32_t> mWriters[2] = {}; // measures being recorded into each buffer
     int32_t mHistogramMeasure = -1;
     bool mHasHistogram = false;
     PerfLoggerConf::Histogram mHistogram;

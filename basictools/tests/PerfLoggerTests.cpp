@@ -168,10 +168,14 @@ TEST_F(PerfLoggerTest, TimingOnTheMeasureRecord)
     channel.Finish(0); // nothing left: nothing recorded
     EXPECT_EQ(Report(), "block| Avg: 5000ns, Min: 5000ns, Max: 5000ns, N: 1.\n\n");
 
+    const auto started = std::chrono::steady_clock::now();
     channel.Start(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     channel.Accumulate(0, 1000000);
     channel.Finish(0);
+    // On a loaded machine the sleep may last far longer: bounded by the wall time around it.
+    const long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(channel.GetMeasure(0).startTick, 0);
     EXPECT_EQ(channel.GetMeasure(0).accumulated, 0);
     std::smatch match;
@@ -179,7 +183,7 @@ TEST_F(PerfLoggerTest, TimingOnTheMeasureRecord)
     ASSERT_TRUE(std::regex_search(report, match, std::regex(R"(Min: (\d+)ns)"))) << report;
     const long long measured = std::stoll(match[1]);
     EXPECT_GE(measured, 3900000); // 3 ms slept (calibrated ticks) plus 1 ms accumulated
-    EXPECT_LT(measured, 200000000);
+    EXPECT_LT(measured, elapsed + elapsed / 10 + 1100000); // calibration within 10 %
 
     // A change of kind starts the current period's figures afresh.
     channel.AddMeasure(0, 1000);
@@ -241,6 +245,10 @@ TEST_F(PerfLoggerTest, RecordingWhileReportingLosesNothingBetweenSwaps)
             added.fetch_add(1);
         }
     });
+    // On a loaded machine the audio thread may start late: reports begin once it records.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (added.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     long long reported = 0;
     const std::regex count(R"(dsp   \| Avg: 30\.0%, Min: 30\.0%, Max: 30\.0%\. >100%: 0, N: (\d+)\.)");
     for (int i = 0; i < 20; ++i) {
@@ -248,8 +256,8 @@ TEST_F(PerfLoggerTest, RecordingWhileReportingLosesNothingBetweenSwaps)
         std::smatch match;
         if (std::regex_search(report, match, count))
             reported += std::stoll(match[1]);
-        else
-            EXPECT_EQ(report, "");
+        else // a swap between the two measures of one block reports "render" alone
+            EXPECT_EQ(report.find("dsp"), std::string::npos) << report;
     }
     stop = true;
     audio.join();
@@ -257,7 +265,7 @@ TEST_F(PerfLoggerTest, RecordingWhileReportingLosesNothingBetweenSwaps)
     const std::string last = Report();
     if (std::regex_search(last, match, count))
         reported += std::stoll(match[1]);
-    EXPECT_GT(reported, 0);
+    EXPECT_GT(reported, 0) << added.load() << " recorded";
     EXPECT_LE(reported, added.load());
 }
 
