@@ -82,12 +82,14 @@ struct Fragile : CSingleton<Fragile> {
         std::lock_guard<std::mutex> lock(mutex);
         retainedBlocks.push_back(memory);
     }
+    // The recorded addresses go with their memory: a later object may reuse them.
     static void ReleaseRetainedBlocks()
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (void* memory : retainedBlocks)
             ::operator delete(memory);
         retainedBlocks.clear();
+        destructionStarted.clear();
     }
 };
 

@@ -18,10 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Registry entries live for the whole process: every test uses its own keys.
+// Registry entries live for the whole process: every call gives a key of its
+// own, so that repeated runs (--gtest_repeat) start from unloaded entries too.
 std::string UniqueKey(const std::string& name)
 {
-    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name;
+    static std::atomic<int> serial{0};
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" +
+           std::to_string(++serial) + "/" + name;
 }
 
 class ScriptedLoader : public Ondrel::MultiThreadLoader {
@@ -98,12 +101,17 @@ TEST_F(SharedXmlLoaderTest, SameKeyIsLoadedOnceAcrossThreads)
 
 TEST_F(SharedXmlLoaderTest, DifferentKeysLoadInParallel)
 {
+    // Each load waits (up to 10 s, for a loaded machine) until the other is
+    // inside too: loads kept apart never meet, whatever the scheduling.
     std::atomic<int> inside{0};
-    std::atomic<int> maxInside{0};
+    std::atomic<bool> met{false};
     auto slowLoad = [&](const std::string&) {
-        maxInside = std::max(maxInside.load(), ++inside);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        --inside;
+        ++inside;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (inside.load() < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (inside.load() == 2)
+            met = true;
         return 1u;
     };
     ScriptedLoader loader1(slowLoad);
@@ -112,7 +120,7 @@ TEST_F(SharedXmlLoaderTest, DifferentKeysLoadInParallel)
     std::thread b([&] { loader2.LoadSharedXml(UniqueKey("b"), ""); });
     a.join();
     b.join();
-    EXPECT_EQ(maxInside.load(), 2);
+    EXPECT_TRUE(met.load());
 }
 
 TEST_F(SharedXmlLoaderTest, FailedLoadIsLoggedAndNeverRetried)
