@@ -581,6 +581,9 @@ private:
     bool ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue& value, ParamInterface* parameter, uint32_t slot);
     // Whether the caller must post instead of acting (another thread than the message thread).
     static bool IsOffMessageThread();
+    // Off the message thread, while the plug-in's own thread runs the loop: returns once
+    // every job posted before the call has run (false when it timed out or could not wait).
+    static bool WaitForPostedMessages(int timeoutMilliseconds);
     // A listener's registration for id removed when it has one (the caller names itself).
     void RemoveRegistration(uint32_t id, IParamListener* listener, const char* idName, int line,
                             const char* function);

@@ -5,8 +5,11 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
+#include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
+
+#include <memory>
 
 using namespace Steinberg;
 
@@ -34,6 +37,24 @@ bool BaseController::IsOffMessageThread()
     const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
     // A thread holding the message manager's lock acts for the message thread.
     return manager != nullptr && !manager->currentThreadHasLockedMessageManager();
+}
+
+bool BaseController::WaitForPostedMessages(int timeoutMilliseconds)
+{
+    // While the host's thread drives the loop, waiting here would wait for ourselves.
+    if (!IsOffMessageThread() || !PluginMessageThread::IsRunning())
+        return false;
+    // The loop runs posted messages in order: this one runs after every job posted before it.
+    // Shared with the message, which may run after a wait that timed out.
+    struct Marker : juce::CallbackMessage {
+        explicit Marker(std::shared_ptr<juce::WaitableEvent> ran) : mRan(std::move(ran)) {}
+        void messageCallback() override { mRan->signal(); }
+        std::shared_ptr<juce::WaitableEvent> mRan;
+    };
+    const auto ran = std::make_shared<juce::WaitableEvent>(true);
+    if (!(new Marker(ran))->post())
+        return false;
+    return ran->wait(timeoutMilliseconds);
 }
 
 void BaseController::PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value)

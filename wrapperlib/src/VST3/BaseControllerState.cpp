@@ -33,6 +33,8 @@ namespace {
 const std::string kSourceName = TraceSource(__FILE__);
 
 constexpr char kReservedPrefix[] = "__STATE__RESERVED__";
+// Bounded: a message thread held up elsewhere must not hang the host's save.
+constexpr int kQueuedChangesWaitMilliseconds = 2000;
 constexpr char kModifiedKey[] = "__STATE__RESERVED__MODIFIED";
 constexpr char kLikedKey[] = "__STATE__RESERVED__LIKED";
 constexpr char kPlaylistKey[] = "__STATE__RESERVED__PL";
@@ -177,6 +179,9 @@ tresult PLUGIN_API BaseController::getState(IBStream* stream)
     try {
         if (stream == nullptr || !mPresetManager)
             throw std::runtime_error("no state to write");
+        // Values the host set just before this call are still queued for the
+        // message thread (with the preset's modified mark): they belong in the state.
+        WaitForPostedMessages(kQueuedChangesWaitMilliseconds);
         const std::optional<PresetData> pending = PendingHostState();
         PresetData record = pending ? *pending : BuildStateRecord();
         ControllerLog().LogArgs("state", CLog::kInfo, "[getState] Bank:", record.id.bank, " Preset:", record.id.name);
