@@ -6,6 +6,8 @@
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetTexts.h"
 
+#include <unistd.h>
+
 using namespace Ondrel;
 
 TEST(PresetTexts, ValidateName)
@@ -37,7 +39,8 @@ TEST(PresetTexts, NormalizePresetPath)
     EXPECT_EQ("/nonexistent-orvex/file", NormalizePresetPath(missing, false));
     EXPECT_EQ("/a/c", NormalizePresetPath("/a/./b/../c", false));
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvex-normalize-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                             ("orvex-normalize-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "real");
     std::filesystem::remove(folder / "link");
     std::filesystem::create_directory_symlink(folder / "real", folder / "link");

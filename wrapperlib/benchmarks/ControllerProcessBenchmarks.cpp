@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace Steinberg;
@@ -136,7 +138,18 @@ void ControllerProcess(benchmark::State& state)
     const auto frames = static_cast<int32>(state.range(0));
     constexpr double kRate = 48000.0;
     // A resources folder of its own with the contents file; the engine beside it.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvex-process-benchmark";
+    // One per process (runs in other checkouts may share /tmp), removed at exit.
+    struct ScratchFolder {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("orvex-process-benchmark-" + std::to_string(::getpid()));
+        ~ScratchFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(ORVEX_CONTENTS_FILE, folder / "Orvex V3.xml",
                                std::filesystem::copy_options::overwrite_existing);
