@@ -4,6 +4,8 @@
 #include "../tests/EnginePatches.h"
 #include "ParameterTable.h"
 
+#include "BenchmarkSmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,7 +95,7 @@ void FullPatch32Voices60Seconds(benchmark::State& state)
 {
     auto processor = MakeProcessor();
     Patches::FullPatch(*processor);
-    PlayChord(state, *processor, 60.0);
+    PlayChord(state, *processor, BenchmarkFigure(60.0, 0.25));
 }
 
 // The patch above plus every other module: 10 s of audio.
@@ -101,7 +103,7 @@ void EveryModulePatched32Voices(benchmark::State& state)
 {
     auto processor = MakeProcessor();
     Patches::EveryModule(*processor);
-    PlayChord(state, *processor, 10.0);
+    PlayChord(state, *processor, BenchmarkFigure(10.0, 0.25));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "OrvexProcessor.h"
 #include "../tests/EnginePatches.h"
 
+#include "BenchmarkSmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +16,7 @@ using namespace Ondrel::Processor;
 
 namespace {
 
-constexpr int kIterations = 3;
+const int kIterations = BenchmarkFigure(3, 1);
 
 std::unique_ptr<OrvexProcessor> MakeProcessor(float sampleRate)
 {

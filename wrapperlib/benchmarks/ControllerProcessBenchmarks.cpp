@@ -11,6 +11,8 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
+#include "BenchmarkSmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -225,6 +227,6 @@ void ControllerProcess(benchmark::State& state)
     controller->terminate();
     instance->release();
 }
-BENCHMARK(ControllerProcess)->Arg(32)->Arg(512)->Arg(4096)->MinTime(2.0);
+BENCHMARK(ControllerProcess)->Arg(32)->Arg(512)->Arg(4096)->MinTime(BenchmarkFigure(2.0, 0.001));
 
 } // namespace
