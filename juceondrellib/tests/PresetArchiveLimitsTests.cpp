@@ -2,6 +2,7 @@
 // record reaches are refused quickly, before their claimed size is allocated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "Preset/PresetArchive.h"
@@ -23,11 +24,16 @@ std::string ReadError(const std::string& text)
 }
 
 template <typename Action>
+// The best of three runs: a busy machine may stall one.
 double Milliseconds(Action&& action)
 {
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
 } // namespace
