@@ -15,6 +15,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/LiveInstances.h"
 #include "VST3/WorkingFolder.h"
+#include "graphics/ALookAndFeel.h"
 
 #include "base/source/updatehandler.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -124,6 +125,9 @@ TEST_F(ControllerStartUp, InitializeCreatesTheHostParametersInDescriptorOrder)
     EXPECT_TRUE(Controller()->IsInitialised());
     EXPECT_TRUE(mLog.Contains("VST3 32 bits"));
     EXPECT_TRUE(mLog.Contains("JUCE INITIALIZE GUI"));
+    // JUCE's own controls are drawn by the process-wide look and feel.
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(),
+              static_cast<juce::LookAndFeel*>(Ondrel::JuceOndrelLib::ALookAndFeel::GetInstance()));
     EXPECT_TRUE(mLog.Contains("Read Parameter XML Orvex V3.xml : "));
     EXPECT_TRUE(mLog.Contains(" ms"));
     EXPECT_FALSE(Controller()->GetDescriptionVersion().empty());

@@ -8,11 +8,7 @@ namespace Ondrel::JuceOndrelLib {
 
 ALookAndFeel::ALookAndFeel() : BaseLookAndFeel(std::string()) {}
 
-ALookAndFeel::~ALookAndFeel()
-{
-    CSingleton<AColour>::DestroyInstance();
-    CSingleton<AFont>::DestroyInstance();
-}
+ALookAndFeel::~ALookAndFeel() = default;
 
 bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* node, const BasicShared& context)
 {
@@ -25,6 +21,21 @@ bool ALookAndFeel::InitFromXML(const rapidxml::xml_node<char>* node, const Basic
         for (const int id : ids)
             setColour(id, named.GetColour(name));
     return true;
+}
+
+void ALookAndFeel::InstallAsJuceDefault()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(GetInstance());
+}
+
+void ALookAndFeel::ResetJuceDefault()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    // The tables go with it here, while everything is alive: at process exit
+    // the order in which the singletons' holders are destroyed is not known.
+    CSingleton<ALookAndFeel>::DestroyInstance();
+    CSingleton<AColour>::DestroyInstance();
+    CSingleton<AFont>::DestroyInstance();
 }
 
 } // namespace Ondrel::JuceOndrelLib

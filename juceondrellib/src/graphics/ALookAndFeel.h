@@ -11,10 +11,15 @@ namespace Ondrel::JuceOndrelLib {
 class ALookAndFeel : public BaseLookAndFeel, public CSingleton<ALookAndFeel> {
 public:
     ALookAndFeel();
-    // The named-colour and font tables go with it; both come back with their defaults.
     ~ALookAndFeel() override;
 
     bool InitFromXML(const rapidxml::xml_node<char>* node, const BasicShared& context) override;
+
+    // The first plug-in instance makes it JUCE's default look and feel; the
+    // last one hands JUCE back its own before JUCE shuts down, and the look
+    // and feel, named colours and fonts go (rebuilt with their defaults on next use).
+    static void InstallAsJuceDefault();
+    static void ResetJuceDefault();
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,5 +1,6 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
+#include "graphics/ALookAndFeel.h"
 
 #include "OndrelProcessor/ContentLoader.h"
 #include "OndrelProcessor/OutputMidiManager.h"
@@ -114,8 +115,10 @@ void BaseController::LeaveLiveInstances()
     const size_t running = LiveInstances::Count();
     if (running > 0)
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE shutdowned asked, still ", running, " running.");
-    else
+    else {
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", running, " instance");
+        JuceOndrelLib::ALookAndFeel::ResetJuceDefault();
+    }
 }
 
 } // namespace Ondrel::WrapperLib

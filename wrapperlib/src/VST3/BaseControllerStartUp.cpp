@@ -1,5 +1,6 @@
 // The controller's start-up: initialize and the steps it runs in order.
 #include "VST3/BaseController.h"
+#include "graphics/ALookAndFeel.h"
 
 #include "CTiming.h"
 #include "OndrelProcessor/ContentLoader.h"
@@ -85,7 +86,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 1-2: process-wide GUI state and the live-instance list.
     const size_t running = LiveInstances::Count();
     if (running == 0) {
-        // TEMPORARY: the process-wide look and feel becomes JUCE's default here once it exists.
+        JuceOndrelLib::ALookAndFeel::InstallAsJuceDefault();
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
     } else if (ControllerLog().IsEnabled("gui", CLog::kError)) {
         ControllerLog().LogArgs("gui", CLog::kError, "JUCE already initialized, ", running, " running.");
