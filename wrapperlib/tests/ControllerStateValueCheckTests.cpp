@@ -54,8 +54,9 @@ protected:
 
     ControllerLogRecorder mLog;
     InstrumentContentsCopy mContents;
-    StateTestController mController;
+    // Outlives the controller, which lets go of it when it terminates.
     RecordingComponentHandler mHandler;
+    StateTestController mController;
     uint32_t mId = 0;
     uint32_t mOtherId = 0;
 };
