@@ -232,3 +232,33 @@ TEST(LookAndFeelDrawing, TooltipDrawsNothingAndLogsEveryCallAndFixedMetrics)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LookAndFeelDrawing, ScrollBarThumbIsInsetAndAnEmptyThumbDrawsNothing)
+{
+    BaseLookAndFeel lookAndFeel("bar");
+    lookAndFeel.setColour(juce::ScrollBar::backgroundColourId, juce::Colour(0xff0000ff));
+    lookAndFeel.setColour(juce::ScrollBar::thumbColourId, juce::Colour(0xffffffff));
+    juce::ScrollBar bar(true);
+    bar.setLookAndFeel(&lookAndFeel);
+    juce::Image image(juce::Image::ARGB, 10, 100, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(image);
+        lookAndFeel.drawScrollbar(g, bar, 0, 0, 10, 100, true, 20, 0, false, false);
+    }
+    EXPECT_EQ(image.getPixelAt(5, 50).getAlpha(), 0);
+    {
+        juce::Graphics g(image);
+        lookAndFeel.drawScrollbar(g, bar, 0, 0, 10, 100, true, 20, 40, false, false);
+    }
+    // Thumb from x 2 to 8 and y 22 to 58, square corners; the track around it.
+    EXPECT_EQ(image.getPixelAt(2, 22).getARGB(), 0xffffffffu);
+    EXPECT_EQ(image.getPixelAt(7, 57).getARGB(), 0xffffffffu);
+    EXPECT_EQ(image.getPixelAt(1, 30).getARGB(), 0xff0000ffu);
+    EXPECT_EQ(image.getPixelAt(8, 30).getARGB(), 0xff0000ffu);
+    EXPECT_EQ(image.getPixelAt(5, 58).getARGB(), 0xff0000ffu);
+    bar.setLookAndFeel(nullptr);
+}
+
+} // namespace

@@ -71,6 +71,9 @@ public:
 
     juce::Font getPopupMenuFont() override { return mPopupMenuFont; }
     int getDefaultScrollbarWidth() override { return 5; }
+    // Flat track and thumb, indent and corners from the settings.
+    void drawScrollbar(juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height, bool isVertical,
+                       int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     // Drop shadow and semi-transparent, not on the task bar.
     int getAlertBoxWindowFlags() override { return 0x40000100; }
     int getAlertWindowButtonHeight() override { return 20; }
