@@ -11,18 +11,23 @@
 // A private copy of the instrument's contents file in a resource folder of its
 // own, with the process-wide tables the read fills emptied first. A contents
 // file is read once per process under its path, while tests reset those tables
-// in between: a fresh path makes each test read it again.
+// in between: a fresh path makes each test read it again. The resource folder
+// sits one level down, so the controller's "tmp" working folder beside it is
+// private too: beside the temporary folder itself it would be the system's
+// /tmp/tmp, whose preference file every test process shares.
 class InstrumentContentsCopy {
 public:
     InstrumentContentsCopy()
     {
         CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::DestroyInstance();
         CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
-        std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mFolder.Path() + "/Orvex V3.xml");
-        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mFolder.Path());
+        std::filesystem::create_directory(mResources);
+        std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mResources + "/Orvex V3.xml");
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mResources);
     }
-    const std::string& Folder() const { return mFolder.Path(); }
+    const std::string& Folder() const { return mResources; }
 
 private:
     TemporaryFolder mFolder;
+    std::string mResources = mFolder.Path() + "/Resources";
 };
