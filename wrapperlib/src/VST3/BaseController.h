@@ -363,6 +363,10 @@ public:
     void ApplyStoredHostState();
     // setState's apply: at once where the call may block, posted where it may not.
     void ApplyHostStateBeforeReturning();
+    // Runs work on the message thread's behalf before returning: at once on the
+    // message thread, or under its lock while the plug-in's own message thread
+    // serves the loop. False (nothing run) where blocking could hang a host.
+    bool RunAsMessageThreadNow(const std::function<void()>& work);
     // After a host state: the MIDI controller saved in it is selected again.
     void RestoreMidiControllerSelection();
     void ApplySlotPreferencesLocked();

@@ -106,8 +106,14 @@ void BaseController::ApplyDefaultPresetOrBindParts()
     const PresetDataId& identity = state.defaultPreset.id;
     if (!identity.name.empty() && !identity.bank.empty()) {
         // Applied from a copy: the record keeps its reserved entries for a later request.
-        PresetData record = state.defaultPreset;
-        state.defaultPresetResult = setStateFromPresetData(record, true);
+        // Applied before initialize returns, like a host state: values posted to the
+        // message thread from here could land after the host's own state and undo it.
+        auto apply = [this, &state] {
+            PresetData record = state.defaultPreset;
+            state.defaultPresetResult = setStateFromPresetData(record, true);
+        };
+        if (!RunAsMessageThreadNow(apply))
+            apply();
         return;
     }
     // TEMPORARY: the binding flag and the processor host's slot lock join here with the processor host.

@@ -303,24 +303,30 @@ tresult PLUGIN_API BaseController::setState(IBStream* stream)
     return kResultOk;
 }
 
-void BaseController::ApplyHostStateBeforeReturning()
+bool BaseController::RunAsMessageThreadNow(const std::function<void()>& work)
 {
-    // The host reads the parameters right after setState returns: the record is
-    // applied now, on the message thread or under its lock.
     if (!IsOffMessageThread()) {
-        ApplyStoredHostState();
-        return;
+        work();
+        return true;
     }
     // A host's run loop that serves the plug-in's loop from another thread may
     // be waiting for this very call: blocking for its loop could hang both.
     if (PluginMessageThread::IsRunning()) {
         const juce::MessageManagerLock lock;
         if (lock.lockWasGained()) {
-            ApplyStoredHostState();
-            return;
+            work();
+            return true;
         }
     }
-    PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
+    return false;
+}
+
+void BaseController::ApplyHostStateBeforeReturning()
+{
+    // The host reads the parameters right after setState returns: the record is
+    // applied now, on the message thread or under its lock.
+    if (!RunAsMessageThreadNow([this] { ApplyStoredHostState(); }))
+        PostMessageToMessageQueue(kMessageApplyHostState, 2, 0xFFFFFFFFu, ParamValue::FromFloat(0.0f));
 }
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* stream)
