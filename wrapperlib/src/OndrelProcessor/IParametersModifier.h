@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/VersionnedPresetConverter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +31,9 @@ public:
     // Entry index of the part's reserved ids, normal or preview set.
     virtual std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part, bool preview) const = 0;
     virtual const InstrumentParamDescProxy& GetParamDescProxy() const = 0;
+    // The converter the preset loader runs on presets of older versions:
+    // the process-wide one, whichever controller asks.
+    virtual VersionnedPresetConverter& GetPresetConverter() const { return VersionnedPresetConverter::ProcessInstance(); }
 };
 
 } // namespace Ondrel::WrapperLib
