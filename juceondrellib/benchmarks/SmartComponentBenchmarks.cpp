@@ -85,6 +85,11 @@ void BM_SmartComponent_PaintFrozenView(benchmark::State& state)
     const auto view = MakeView(300);
     view->SetSnapshotImage(view->createComponentSnapshot(view->getLocalBounds(), true, 1.0f));
     view->mFrozenToSnapshot = true;
+    // An opaque view keeps its snapshot in the window image's own format (no alpha).
+    if (view->GetSnapshotImage().getFormat() != juce::Image::RGB) {
+        state.SkipWithError("snapshot not in the window image's format");
+        return;
+    }
     PaintLoop(state, *view);
 }
 BENCHMARK(BM_SmartComponent_PaintFrozenView)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/OndrelContext.h"
 #include "OndrelImageManager.h"
 #include "graphics/ComponentFXStack.h"
+#include "graphics/OpaqueImageBlit.h"
 
 #include <algorithm>
 #include <utility>
@@ -175,18 +176,21 @@ bool SmartComponent::ExcludeRegion(juce::Graphics& g) const
 
 void SmartComponent::paint(juce::Graphics& g)
 {
+    const SmartComponent* parent = GetSmartParent();
+    mAncestorFrozen = parent != nullptr && parent->IsPaintedFromSnapshot();
+    if (mAncestorFrozen && !mFrozenToSnapshot)
+        return; // inside a frozen ancestor's snapshot: nothing to paint, no clip to set up
     const juce::Rectangle<int> area = GetPaintBounds() - getPosition();
     ClipToAncestorShapes(g);
     const bool saved = ExcludeRegion(g);
-    const SmartComponent* parent = GetSmartParent();
-    mAncestorFrozen = parent != nullptr && parent->IsPaintedFromSnapshot();
     if (mFrozenToSnapshot) {
-        if (mSnapshotImage.getBounds() == getLocalBounds())
-            g.drawImageAt(mSnapshotImage, 0, 0); // unscaled: a plain copy
-        else if (mSnapshotImage.isValid())
+        if (mSnapshotImage.getBounds() == getLocalBounds()) {
+            if (!BlitOpaqueImage(g, mSnapshotImage, 0, 0))
+                g.drawImageAt(mSnapshotImage, 0, 0); // unscaled: a plain copy
+        } else if (mSnapshotImage.isValid())
             g.drawImage(mSnapshotImage, 0, 0, getWidth(), getHeight(), 0, 0, mSnapshotImage.getWidth(),
                         mSnapshotImage.getHeight(), false);
-    } else if (!mAncestorFrozen) {
+    } else {
         mSnapshotImage = {};
         if (mFXStack)
             mFXStack->PaintLayer(g, IComponentFX::BeforeContent, area);
@@ -201,15 +205,14 @@ void SmartComponent::paint(juce::Graphics& g)
 
 void SmartComponent::paintOverChildren(juce::Graphics& g)
 {
-    if (mFrozenToSnapshot)
+    if (mFrozenToSnapshot || mAncestorFrozen)
         return;
     ClipToAncestorShapes(g);
     const bool saved = ExcludeRegion(g);
-    if (!mAncestorFrozen)
-        PaintOverlay(g);
+    PaintOverlay(g);
     if (saved)
         g.restoreState();
-    if (mFXStack && !mAncestorFrozen)
+    if (mFXStack)
         mFXStack->PaintLayer(g, IComponentFX::OverChildren, GetPaintBounds() - getPosition());
 }
 
