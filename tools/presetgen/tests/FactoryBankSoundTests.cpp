@@ -77,16 +77,10 @@ bool SavedInState(const std::string& name)
     return id && descriptors.GetDescriptor(*id).HasFlag(Ondrel::WrapperLib::ParamFlags::kSavedInState);
 }
 
-// TEMPORARY: tonal presets whose held note measures more than 60 cents away
-// from its key, not yet explained: their pitch is left unchecked until it is.
-const std::map<std::string, std::string> kPitchUnclear{
-    {"Acid Step", "its monophonic voice on key 48 measures about a fourth away from the key"},
-};
-
 bool IsTonal(const FactoryPreset& preset)
 {
     static const std::set<std::string> tonal{"Bass", "Lead", "Pad", "Keys", "Template"};
-    return tonal.count(preset.patch.type) != 0 && kPitchUnclear.count(preset.patch.name) == 0;
+    return tonal.count(preset.patch.type) != 0;
 }
 
 // Every preset rendered once per process, with its audition phrase.
