@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Ondrel::JuceOndrelLib {
@@ -9,6 +10,16 @@ namespace Ondrel::JuceOndrelLib {
 namespace {
 using SavedState = juce::RenderingHelpers::SoftwareRendererSavedState;
 using RectangleListRegion = juce::RenderingHelpers::ClipRegions<SavedState>::RectangleListRegion;
+
+// glibc copies blocks from 2 KiB on with `rep movsb`, which on AMD Zen processors runs
+// about ten times slower when source and target differ in alignment (a 1280 x 800 RGB
+// frame: 1.1-1.6 ms instead of 0.13 ms); pieces below that size take the vector loop.
+void CopyRow(juce::uint8* target, const juce::uint8* source, size_t bytes)
+{
+    constexpr size_t piece = 1536;
+    for (size_t done = 0; done < bytes; done += piece)
+        std::memcpy(target + done, source + done, std::min(piece, bytes - done));
+}
 
 // The renderer keeps its current state in a protected stack; a member pointer taken
 // through a derived class reads it without changing the renderer.
@@ -49,8 +60,8 @@ bool BlitOpaqueImage(juce::Graphics& g, const juce::Image& image, int x, int y)
             continue;
         const auto bytes = static_cast<size_t>(area.getWidth() * target.pixelStride);
         for (int row = area.getY(); row < area.getBottom(); ++row)
-            std::memcpy(target.getPixelPointer(area.getX(), row),
-                        source.getPixelPointer(area.getX() - placed.getX(), row - placed.getY()), bytes);
+            CopyRow(target.getPixelPointer(area.getX(), row),
+                    source.getPixelPointer(area.getX() - placed.getX(), row - placed.getY()), bytes);
     }
     return true;
 }
