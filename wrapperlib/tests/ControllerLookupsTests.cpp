@@ -538,3 +538,25 @@ TEST_F(ControllerLookupsStarted, ListenersOfASecondStartUpLeaveWhenDestroyed)
 }
 
 } // namespace
+
+namespace {
+
+// Only the reserved ids part 0 really has are subscribed, each once, and the
+// controller's listener then hears their changes.
+TEST_F(ControllerLookups, ControllerSubscribesToTheReservedParametersItHas)
+{
+    Controller().SubscribeToReservedParams();
+    Controller().SubscribeToReservedParams(); // a second pass adds nothing
+    const auto& subscriber = Controller().GetReservedSubscriber();
+    const auto& registrations = subscriber.GetRegistrations();
+    EXPECT_TRUE(registrations.contains(kGuiVisible));
+    EXPECT_TRUE(registrations.contains(kMpeEnabled));
+    EXPECT_FALSE(registrations.contains(kCutoff));
+    EXPECT_FALSE(registrations.contains(kLevel));
+    EXPECT_EQ(registrations.size(), 5u); // the four MPE settings and "GUI Visible"
+
+    Parameter(kGuiVisible).SetValue(ParamValue::FromFloat(0.0f), 2, BaseParameter::kNotifyAlways);
+    EXPECT_EQ(subscriber.GetNotificationCount(), 1u);
+}
+
+} // namespace

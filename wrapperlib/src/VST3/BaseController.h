@@ -9,6 +9,7 @@
 #include "VST3/SlotData.h"
 #include "VST3/SlotRecord.h"
 #include "Params/ParamListenerTable.h"
+#include "VST3/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -108,6 +109,7 @@ public:
     int32_t GetPanicParamId() const { return mPanicParamId; }
     INksHost* GetNksHost() const { return mNksHostPlain; }
     const ReservedParamIds& GetReservedIds(int table) const { return mReservedIds[static_cast<size_t>(table)]; }
+    const ReservedParamSubscriber& GetReservedSubscriber() const { return mReservedSubscriber; }
 
     // Parameter creation of one slot from its instrument's descriptors (0 empties the slot).
     bool AddParameters(SlotData& slotData, ReservedParamIds& reserved, uint32_t instrumentId);
@@ -370,6 +372,8 @@ public:
     // After a host state: the MIDI controller saved in it is selected again.
     void RestoreMidiControllerSelection();
     void ApplySlotPreferencesLocked();
+    // Start-up: the controller listens to the reserved parameters that part 0 has.
+    void SubscribeToReservedParams();
     // The id of a preference entry's parameter in the slot; none when unknown or not kept there.
     std::optional<uint32_t> PreferenceParamId(uint32_t slot, uint32_t instrumentId, const std::string& name) const;
     // Start-up: the accessibility setting from its state file, or the file from the setting.
@@ -537,6 +541,8 @@ private:
     // destructor then still has something to take down.
     bool mStartUpBegun = false;
     ParamListenerTable mListenerRegistry;
+    // After the registry: it leaves the registry while the registry still exists.
+    ReservedParamSubscriber mReservedSubscriber;
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;

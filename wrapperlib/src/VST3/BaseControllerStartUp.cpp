@@ -153,8 +153,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     ApplyDefaultPresetOrBindParts();
     // 25: the values kept in slot 0's preferences, under the slot's processor lock.
     ApplySlotPreferencesLocked();
-    // 26: TEMPORARY: the controller subscribes to its reserved parameters once it
-    // reacts to their changes (the hardware controller and the editor).
+    // 26: the controller's own subscriptions.
+    SubscribeToReservedParams();
     // 27: Panic.
     if (const auto panic = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrumentId, "Panic"))
         mPanicParamId = static_cast<int32_t>(*panic);

@@ -139,6 +139,15 @@ void BaseController::SetSlotActive(unsigned part, int32_t active)
     SetParamValue(kSourceController, static_cast<uint32_t>(first) + part - 1, value);
 }
 
+void BaseController::SubscribeToReservedParams()
+{
+    SlotData slot = MakeSlotData(0, 0);
+    for (const uint32_t id : ReservedParamSubscriber::SubscribedIds(mReservedIds[0])) {
+        if (GetParamFromId(slot, id) != nullptr && !mReservedSubscriber.GetRegistrations().contains(id))
+            mListenerRegistry.AddListener(id, &mReservedSubscriber);
+    }
+}
+
 BaseParameter* BaseController::GetParameter(uint32_t id)
 {
     if (id == ParamIds::kInvalid)
