@@ -199,14 +199,15 @@ TEST(SmartComponentPaintBounds, ExtendedFactorsAndEffects)
 
     struct Effect : Ondrel::JuceOndrelLib::IComponentFX {
         juce::Rectangle<int> area;
-        explicit Effect(juce::Rectangle<int> a) : area(a) {}
-        int GetLayer() const override { return 0; }
+        Effect(SmartComponent& owner, juce::Rectangle<int> a) : IComponentFX(owner, BeforeContent), area(a) {}
+        juce::Rectangle<int> GetArea() const override { return area; }
+        std::string GetTypeName() const override { return "test"; }
         void Paint(juce::Graphics&, const juce::Rectangle<int>&) override {}
-        juce::Rectangle<int> GetCoveredArea() const override { return area; }
+        void CopyToImpl(IComponentFX&) const override {}
     };
     auto stack = std::make_unique<Ondrel::JuceOndrelLib::ComponentFXStack>();
-    stack->Add(std::make_unique<Effect>(juce::Rectangle<int>(45, -5, 10, 10)));
-    stack->Add(std::make_unique<Effect>(juce::Rectangle<int>()));
+    stack->Add(std::make_unique<Effect>(component, juce::Rectangle<int>(45, -5, 10, 10)));
+    stack->Add(std::make_unique<Effect>(component, juce::Rectangle<int>()));
     component.SetFXStack(std::move(stack));
     EXPECT_EQ(component.GetPaintBounds(), juce::Rectangle<int>(45, -5, 105, 15));
 }

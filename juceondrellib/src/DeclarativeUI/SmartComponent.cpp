@@ -422,6 +422,11 @@ void SmartComponent::SetFXStack(std::unique_ptr<ComponentFXStack> stack)
     UpdatePaintClipping();
 }
 
+std::unique_ptr<ComponentFXStack> SmartComponent::ReleaseFXStack()
+{
+    return std::move(mFXStack);
+}
+
 void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<BaseLookAndFeel> lookAndFeel)
 {
     setLookAndFeel(lookAndFeel.get());

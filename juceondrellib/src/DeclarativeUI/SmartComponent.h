@@ -232,6 +232,8 @@ public:
     void SetExtendedPaintingBounds(const juce::Rectangle<double>& factors);
     void SetExcludedRegion(const juce::Rectangle<float>& fractions) { mExcludedRegion = fractions; }
     void SetFXStack(std::unique_ptr<ComponentFXStack> stack);
+    ComponentFXStack* GetFXStack() const { return mFXStack.get(); }
+    std::unique_ptr<ComponentFXStack> ReleaseFXStack();
     void SetOwnLookAndFeel(std::unique_ptr<BaseLookAndFeel> lookAndFeel);
     BaseLookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);

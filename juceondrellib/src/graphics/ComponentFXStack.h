@@ -1,52 +1,46 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "XmlForward.h"
+#include "graphics/IComponentFX.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
-// One visual effect of a component (a shadow, a glow), painted on one layer.
-class IComponentFX {
-public:
-    // Before the content, after the content, over the children.
-    enum Layer : int { BeforeContent = 0, AfterContent = 1, OverChildren = 2 };
+class BasicShared;
 
-    virtual ~IComponentFX() = default;
-    virtual int GetLayer() const = 0;
-    virtual void Paint(juce::Graphics& g, const juce::Rectangle<int>& area) = 0;
-    // The rectangle it paints, in the component's parent coordinates.
-    virtual juce::Rectangle<int> GetCoveredArea() const = 0;
-};
-
-// The owned effects of a component, by layer.
-// TEMPORARY: holds and paints effects only; reading them from GUI XML and the
-// effect classes come with the look-and-feel and effects work.
+// The owned effects of a widget in declaration order, which is also their
+// painting order within a layer. A widget's node declares them with "fx1",
+// "fx2" … ("drop-shadow", "inner-shadow", "dual-inner-shadow") and their
+// "fx<N>-" attributes.
 class ComponentFXStack {
 public:
+    // The node's effects for owner, or null when "fx1" is absent or empty
+    // (the owner then keeps its stack). Throws Ondrel::CException
+    // "[ComponentFXStack] Unknown fx type : <value>" for an unknown type (the
+    // effects read so far are dropped) and the readers' errors.
+    static std::unique_ptr<ComponentFXStack> ReadFromXml(DeclarativeUI::SmartComponent& owner,
+                                                         const rapidxml::xml_node<char>* node,
+                                                         const rapidxml::xml_node<char>* style,
+                                                         const BasicShared& shared);
+
+    // A new effect of the type word for owner, or null for an unknown word.
+    static std::unique_ptr<IComponentFX> CreateEffect(const std::string& typeName,
+                                                      DeclarativeUI::SmartComponent& owner);
+
+    // Appends a copy of every effect, flags and layer included, to the
+    // target's stack (made when it has none); unknown types are logged and skipped.
+    void CopyTo(DeclarativeUI::SmartComponent& target) const;
+
     void Add(std::unique_ptr<IComponentFX> effect) { mEffects.push_back(std::move(effect)); }
     bool IsEmpty() const { return mEffects.empty(); }
-    // Paints every effect of the layer, in order.
-    void PaintLayer(juce::Graphics& g, int layer, const juce::Rectangle<int>& area) const
-    {
-        for (const auto& effect : mEffects)
-            if (effect->GetLayer() == layer)
-                effect->Paint(g, area);
-    }
-    // The union of the effects' areas: the first whatever it is, later ones when not empty.
-    juce::Rectangle<int> GetCoveredArea() const
-    {
-        juce::Rectangle<int> area;
-        for (std::size_t i = 0; i < mEffects.size(); ++i) {
-            const juce::Rectangle<int> covered = mEffects[i]->GetCoveredArea();
-            if (i == 0)
-                area = covered;
-            else if (!covered.isEmpty())
-                area = area.getUnion(covered);
-        }
-        return area;
-    }
+    const std::vector<std::unique_ptr<IComponentFX>>& Effects() const { return mEffects; }
+    // Draws every effect of the layer, in order, for the owner's painting area (local coordinates).
+    void PaintLayer(juce::Graphics& g, int layer, const juce::Rectangle<int>& area) const;
+    // The union of the effects' areas in the owner's parent coordinates, empty ones ignored.
+    juce::Rectangle<int> GetCoveredArea() const;
 
 private:
     std::vector<std::unique_ptr<IComponentFX>> mEffects;
