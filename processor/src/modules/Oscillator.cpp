@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Ondrel::Processor {
 
@@ -331,6 +332,78 @@ void EdgeLogic(Oscillator& osc, int64_t l)
     ApplyEdge(osc, l, edge);
 }
 
+// One step of the sine: the phase advances by the increment and wraps at
+// the table's end; the sample interpolates between two table entries.
+inline float NextSine(const Oscillator& osc, float& phase, float increment)
+{
+    float p = phase + increment;
+    while (p > static_cast<float>(osc.sineLastIndex))
+        p -= static_cast<float>(osc.sineTableSize);
+    phase = p;
+    const int64_t i = static_cast<int64_t>(p);
+    const float* t = osc.sineTable;
+    return t[i] + (t[i + 1] - t[i]) * (p - static_cast<float>(i));
+}
+
+// Whether the voice's next samples may run quietly: phase machinery on, no
+// sync to watch, no edge pending, no low-frequency triangle to ramp, and no
+// sine held back for a sync reset.
+bool CanRunQuiet(const Oscillator& osc, int64_t l)
+{
+    return osc.phaseUsed != 0 && osc.syncMode[l] != 1 && osc.edgePending[l] == 0
+        && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) && !(osc.sineUsed != 0 && osc.syncMark[l] >= 0);
+}
+
+// Renders, from locals, the samples on which nothing happens but the ramp:
+// the phase does not reach the state's threshold (nor runs away), and the FM
+// mix (`mix`, null when static) reads `heldFm`, so no control step would
+// change anything. The same arithmetic in the same order as the general
+// path; stops before the first sample that needs it. Returns the samples done.
+int64_t RunQuiet(Oscillator& osc, int64_t l, const float* mix, float heldFm)
+{
+    float* saw = RingOf(osc.sawRing, l);
+    float* pulse = RingOf(osc.pulseRing, l);
+    float* sine = RingOf(osc.sineRing, l);
+    int64_t* positions = RingOf(osc.positionRing, l);
+    const int64_t d = osc.blep.subSamples;
+    const double increment = osc.increment[l];
+    const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
+    const float level = osc.pulseLevel[l];
+    const bool sineUsed = osc.sineUsed != 0;
+    const float sineIncrement = osc.sineIncrement[l];
+    const int64_t end = osc.blockLength;
+    double phase = osc.phase[l];
+    int64_t position = osc.position[l];
+    float sinePhase = osc.sinePhase[l];
+    int64_t current = osc.current;
+    int64_t counter = osc.chunkCounter;
+    const int64_t start = counter;
+    while (counter < end) {
+        if (mix != nullptr && !(mix[std::clamp<int64_t>(counter, -kHistoryLength, end - 1)] == heldFm))
+            break;
+        const double next = phase - increment;
+        if (next < -100.0 || !(next > threshold))
+            break;
+        phase = next;
+        position += d;
+        const int64_t r = current & Oscillator::kRingMask;
+        saw[r] += static_cast<float>(phase);
+        pulse[r] += level;
+        positions[r] = position;
+        if (sineUsed)
+            sine[r] = NextSine(osc, sinePhase, sineIncrement);
+        ++current;
+        ++counter;
+    }
+    osc.phase[l] = phase;
+    osc.position[l] = position;
+    osc.sinePhase[l] = sinePhase;
+    osc.current = current;
+    osc.previous = current - 1;
+    osc.chunkCounter = counter;
+    return counter - start;
+}
+
 void RenderChunk(Oscillator& osc, int64_t l)
 {
     float* saw = RingOf(osc.sawRing, l);
@@ -358,15 +431,36 @@ void RenderChunk(Oscillator& osc, int64_t l)
     Oscillator::RecomputeVoice(osc, l);
 
     // Once the width has settled within a chunk its step changes nothing
-    // more (its target is fixed for the chunk), so only the frequency steps on.
+    // more (its target is fixed for the chunk), so only the frequency steps
+    // on, and only under an FM mix that moves. Even then a frequency step
+    // that reads the FM value of the step before it finds the frequency as it
+    // left it, and once a step has run with no edge pending, the sync mode
+    // and the width flag too: such a step is skipped.
     bool changing = true;
     bool widthSettled = false;
+    bool idleStepDone = false;
+    float lastFm = std::numeric_limits<float>::quiet_NaN();
+    const float* mix = osc.mixBuffer.get() + kHistoryLength;
     while (osc.chunkCounter < osc.blockLength) {
+        const bool controlsRest = !changing || (widthSettled && idleStepDone);
+        if (controlsRest && CanRunQuiet(osc, l)
+            && RunQuiet(osc, l, osc.mixStatic != 0 ? nullptr : mix, lastFm) > 0)
+            continue;
         if (changing) {
             if (!widthSettled)
                 widthSettled = Oscillator::StepWidth(osc, l);
-            Oscillator::StepFrequency(osc, l);
-            changing = !widthSettled || osc.mixStatic == 0;
+            if (osc.mixStatic != 0) {
+                Oscillator::StepFrequency(osc, l);
+                changing = !widthSettled;
+            } else {
+                const float m = mix[std::clamp<int64_t>(osc.chunkCounter, -kHistoryLength, osc.blockLength - 1)];
+                const bool edgeWaits = osc.edgePending[l] != 0;
+                if (!(widthSettled && m == lastFm && (edgeWaits || idleStepDone))) {
+                    Oscillator::StepFrequency(osc, l);
+                    idleStepDone = idleStepDone || (widthSettled && !edgeWaits);
+                    lastFm = m;
+                }
+            }
         }
         if (osc.phaseUsed != 0) {
             EdgeLogic(osc, l);
@@ -381,13 +475,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
             lfTriangle[r] = osc.lfTriangle[l];
         }
         if (osc.sineUsed != 0 && (osc.syncMark[l] < 0 || osc.syncMark[l] == r)) {
-            float p = osc.sinePhase[l] + osc.sineIncrement[l];
-            while (p > static_cast<float>(osc.sineLastIndex))
-                p -= static_cast<float>(osc.sineTableSize);
-            osc.sinePhase[l] = p;
-            const int64_t i = static_cast<int64_t>(p);
-            const float* t = osc.sineTable;
-            sine[r] = t[i] + (t[i + 1] - t[i]) * (p - static_cast<float>(i));
+            sine[r] = NextSine(osc, osc.sinePhase[l], osc.sineIncrement[l]);
             if (osc.syncMark[l] == r)
                 osc.syncMark[l] = -1;
         }
