@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Ondrel::Processor {
@@ -354,54 +355,107 @@ bool CanRunQuiet(const Oscillator& osc, int64_t l)
         && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0) && !(osc.sineUsed != 0 && osc.syncMark[l] >= 0);
 }
 
-// Renders, from locals, the samples on which nothing happens but the ramp:
-// the phase does not reach the state's threshold (nor runs away), and the FM
-// mix (`mix`, null when static) reads `heldFm`, so no control step would
-// change anything. The same arithmetic in the same order as the general
-// path; stops before the first sample that needs it. Returns the samples done.
-int64_t RunQuiet(Oscillator& osc, int64_t l, const float* mix, float heldFm)
+// Adds a run of the ramp into the rings from ring index `first` on: the saw
+// gets each phase (rounded to float), the pulse the level, and the position
+// ring the sub-sample count, which grows by d per sample from `position`.
+// Four samples at a time where the ring does not wrap; the same operations
+// per sample as one at a time.
+void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, int64_t n, float level,
+             int64_t position)
 {
+    using VectorOps::Float4;
+    typedef double Double4 __attribute__((vector_size(32)));
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
-    float* sine = RingOf(osc.sineRing, l);
     int64_t* positions = RingOf(osc.positionRing, l);
     const int64_t d = osc.blep.subSamples;
+    const Float4 levels = {level, level, level, level};
+    for (int64_t k = 0; k < n;) {
+        const int64_t r = (first + k) & Oscillator::kRingMask;
+        const int64_t run = std::min(n - k, Oscillator::kRingSize - r);
+        const double* ph = phases + k;
+        int64_t i = 0;
+        for (; i + 4 <= run; i += 4) {
+            Double4 x;
+            __builtin_memcpy(&x, ph + i, sizeof x);
+            const Float4 f = __builtin_convertvector(x, Float4);
+            VectorOps::Store(saw + r + i, VectorOps::Load(saw + r + i) + f);
+            VectorOps::Store(pulse + r + i, VectorOps::Load(pulse + r + i) + levels);
+        }
+        for (; i < run; ++i) {
+            saw[r + i] += static_cast<float>(ph[i]);
+            pulse[r + i] += level;
+        }
+        for (i = 0; i < run; ++i)
+            positions[r + i] = position + (k + i + 1) * d;
+        k += run;
+    }
+}
+
+// Renders, from locals, the samples on which nothing happens but the ramp:
+// the phase does not reach the state's threshold (nor runs away) and, up to
+// `limit` (a chunk counter), no control step would change anything. The same
+// arithmetic as the general path; stops before the first sample that needs
+// it. Returns the samples done.
+int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit)
+{
     const double increment = osc.increment[l];
     const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
-    const float level = osc.pulseLevel[l];
-    const bool sineUsed = osc.sineUsed != 0;
-    const float sineIncrement = osc.sineIncrement[l];
-    const int64_t end = osc.blockLength;
+    // A phase above the threshold is then also above the runaway bound.
+    if (!(threshold >= -100.0))
+        return 0;
+    double phases[kHistoryLength + kBlockLength + 1];
+    const int64_t most = std::min<int64_t>(limit - osc.chunkCounter, std::size(phases));
     double phase = osc.phase[l];
-    int64_t position = osc.position[l];
-    float sinePhase = osc.sinePhase[l];
-    int64_t current = osc.current;
-    int64_t counter = osc.chunkCounter;
-    const int64_t start = counter;
-    while (counter < end) {
-        if (mix != nullptr && !(mix[std::clamp<int64_t>(counter, -kHistoryLength, end - 1)] == heldFm))
-            break;
+    int64_t n = 0;
+    for (; n < most; ++n) {
         const double next = phase - increment;
-        if (next < -100.0 || !(next > threshold))
+        if (!(next > threshold))
             break;
         phase = next;
-        position += d;
-        const int64_t r = current & Oscillator::kRingMask;
-        saw[r] += static_cast<float>(phase);
-        pulse[r] += level;
-        positions[r] = position;
-        if (sineUsed)
-            sine[r] = NextSine(osc, sinePhase, sineIncrement);
-        ++current;
-        ++counter;
+        phases[n] = next;
+    }
+    if (n == 0)
+        return 0;
+    AddRamp(osc, l, osc.current, phases, n, osc.pulseLevel[l], osc.position[l]);
+    if (osc.sineUsed != 0) {
+        float* sine = RingOf(osc.sineRing, l);
+        float sinePhase = osc.sinePhase[l];
+        const float sineIncrement = osc.sineIncrement[l];
+        for (int64_t k = 0; k < n; ++k)
+            sine[(osc.current + k) & Oscillator::kRingMask] = NextSine(osc, sinePhase, sineIncrement);
+        osc.sinePhase[l] = sinePhase;
     }
     osc.phase[l] = phase;
-    osc.position[l] = position;
-    osc.sinePhase[l] = sinePhase;
-    osc.current = current;
-    osc.previous = current - 1;
-    osc.chunkCounter = counter;
-    return counter - start;
+    osc.position[l] += n * osc.blep.subSamples;
+    osc.current += n;
+    osc.previous = osc.current - 1;
+    osc.chunkCounter += n;
+    return n;
+}
+
+// The chunk counter up to which the FM mix reads `heldFm` from `counter` on,
+// as a frequency step reads it (clamped to the history and the block).
+// `steadyFrom` is where the mix's last value starts to hold to the block's end.
+int64_t FmHoldLimit(const Oscillator& osc, const float* mix, int64_t counter, float heldFm, int64_t steadyFrom)
+{
+    const int64_t end = osc.blockLength;
+    if (heldFm == mix[end - 1] && counter >= steadyFrom)
+        return end;
+    int64_t k = counter;
+    while (k < end && mix[std::clamp<int64_t>(k, -kHistoryLength, end - 1)] == heldFm)
+        ++k;
+    return k;
+}
+
+// Where the mix's last value starts to hold to the end of the block.
+int64_t SteadyFrom(const Oscillator& osc, const float* mix)
+{
+    const int64_t end = osc.blockLength;
+    int64_t s = end - 1;
+    while (s > -kHistoryLength && mix[s - 1] == mix[end - 1])
+        --s;
+    return s == -kHistoryLength ? std::numeric_limits<int64_t>::min() : s;
 }
 
 void RenderChunk(Oscillator& osc, int64_t l)
@@ -441,11 +495,16 @@ void RenderChunk(Oscillator& osc, int64_t l)
     bool idleStepDone = false;
     float lastFm = std::numeric_limits<float>::quiet_NaN();
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
+    const int64_t steadyFrom = osc.mixStatic != 0 ? 0 : SteadyFrom(osc, mix);
     while (osc.chunkCounter < osc.blockLength) {
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
-        if (controlsRest && CanRunQuiet(osc, l)
-            && RunQuiet(osc, l, osc.mixStatic != 0 ? nullptr : mix, lastFm) > 0)
-            continue;
+        if (controlsRest && CanRunQuiet(osc, l)) {
+            const int64_t limit = osc.mixStatic != 0
+                ? osc.blockLength
+                : FmHoldLimit(osc, mix, osc.chunkCounter, lastFm, steadyFrom);
+            if (RunQuiet(osc, l, limit) > 0)
+                continue;
+        }
         if (changing) {
             if (!widthSettled)
                 widthSettled = Oscillator::StepWidth(osc, l);
