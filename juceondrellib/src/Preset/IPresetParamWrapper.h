@@ -22,8 +22,11 @@ public:
     virtual void SelectContextPartCopy() = 0;
     virtual void SelectContextParameterList() = 0;
     virtual void PreparePresetRecord(PresetData& preset, int part, int recordSet) = 0;
-    virtual void ApplyParameterFromPreset(const PresetData& preset, unsigned parameterId, int recordSet) = 0;
-    virtual void ApplyPartFromPreset(const PresetData& preset, int part, int recordSet) = 0;
+    // The apply operations bring values saved by older versions up to date in
+    // the preset itself before writing them.
+    virtual void ApplyParameterFromPreset(PresetData& preset, unsigned parameterId, int recordSet) = 0;
+    // Runs the plug-in's preset converter on the part; its answer (0: nothing changed).
+    virtual int ApplyPartFromPreset(PresetData& preset, int part, int recordSet) = 0;
     virtual void ApplyDeferredParameter(const PresetData& preset, unsigned parameterId, int recordSet) = 0;
     virtual void StoreParameterInPreset(PresetData& preset, unsigned parameterId, int recordSet) = 0;
     virtual std::string GetParamName(unsigned parameterId) = 0;
@@ -31,7 +34,7 @@ public:
     // The child of a multi-child instrument the parameter belongs to.
     virtual int GetParamGroup(unsigned parameterId) = 0;
     virtual std::vector<unsigned> GetParamIds(int part, int recordSet) = 0;
-    virtual bool ApplyPreset(const PresetData& preset, int part, int recordSet) = 0;
+    virtual bool ApplyPreset(PresetData& preset, int part, int recordSet) = 0;
     // The plug-in's version text for an instrument; empty when unknown.
     virtual std::string GetInstrumentVersion(int instrumentId) = 0;
 

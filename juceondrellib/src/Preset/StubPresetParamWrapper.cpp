@@ -7,7 +7,7 @@ namespace Ondrel {
 
 void StubPresetParamWrapper::PreparePresetRecord(PresetData& /*preset*/, int /*part*/, int /*recordSet*/) {}
 
-void StubPresetParamWrapper::ApplyParameterFromPreset(const PresetData& preset, unsigned parameterId, int)
+void StubPresetParamWrapper::ApplyParameterFromPreset(PresetData& preset, unsigned parameterId, int)
 {
     if (parameterId >= mParameters.size())
         return;
@@ -40,7 +40,7 @@ std::vector<unsigned> StubPresetParamWrapper::GetParamIds(int /*part*/, int /*re
     return ids;
 }
 
-bool StubPresetParamWrapper::ApplyPreset(const PresetData& preset, int part, int recordSet)
+bool StubPresetParamWrapper::ApplyPreset(PresetData& preset, int part, int recordSet)
 {
     const int parameterPart =
         InstrumentCatalogue::IsMultiPart(preset.id.instrumentId) && preset.id.mode == 0 ? 0 : part;

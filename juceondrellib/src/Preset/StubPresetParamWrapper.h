@@ -31,15 +31,15 @@ public:
     void SelectContextPartCopy() override { mContext = "PartCopy"; }
     void SelectContextParameterList() override { mContext = "ParameterList"; }
     void PreparePresetRecord(PresetData& preset, int part, int recordSet) override;
-    void ApplyParameterFromPreset(const PresetData& preset, unsigned parameterId, int recordSet) override;
-    void ApplyPartFromPreset(const PresetData&, int, int) override {}
+    void ApplyParameterFromPreset(PresetData& preset, unsigned parameterId, int recordSet) override;
+    int ApplyPartFromPreset(PresetData&, int, int) override { return 0; }
     void ApplyDeferredParameter(const PresetData&, unsigned, int) override {}
     void StoreParameterInPreset(PresetData& preset, unsigned parameterId, int recordSet) override;
     std::string GetParamName(unsigned parameterId) override;
     std::string GetParamLabel(unsigned parameterId) override { return GetParamName(parameterId); }
     int GetParamGroup(unsigned parameterId) override;
     std::vector<unsigned> GetParamIds(int part, int recordSet) override;
-    bool ApplyPreset(const PresetData& preset, int part, int recordSet) override;
+    bool ApplyPreset(PresetData& preset, int part, int recordSet) override;
     std::string GetInstrumentVersion(int instrumentId) override;
 
 private:

@@ -23,9 +23,8 @@ struct PresetConversionContext {
 
 // Brings a preset saved by an older version of an instrument up to the
 // current one. This product's presets need no conversion: the base converter
-// changes nothing. TEMPORARY: only the converter the product ships; the
-// preset parameter wrapper that runs it on each part of a loaded preset
-// comes with the preset loader.
+// changes nothing. The preset parameter wrapper runs it on each part of a
+// loaded preset.
 class VersionnedPresetConverter {
 public:
     virtual ~VersionnedPresetConverter() = default;

@@ -51,6 +51,7 @@ class OutputMidiManager;
 class ParamInterface;
 struct ParameterDescriptor;
 class PresetManager;
+class VersionnedPresetConverter;
 
 // The one object a host creates from the instrument class: processor and edit
 // controller in one (a single-component effect). Every host call of an
@@ -113,6 +114,15 @@ public:
 
     // Parameter creation of one slot from its instrument's descriptors (0 empties the slot).
     bool AddParameters(SlotData& slotData, ReservedParamIds& reserved, uint32_t instrumentId);
+    // The slot's parameter table set up for an instrument in a slot table (kept when it already holds it).
+    bool AddSlotParameters(int table, int slot, uint32_t instrumentId);
+    // A preset's value into the parameter of id in the record context, its
+    // listeners told with the change kind; refused (false, nothing changed) for
+    // a value of the wrong kind or too long for the descriptor.
+    bool SetParamValueFromPreset(SlotData& context, const ParameterDescriptor& descriptor, int32_t changeKind,
+                                 uint32_t id, ParamValue& value);
+    // The converter the preset parameter wrapper runs on each part of a loaded preset.
+    VersionnedPresetConverter& GetPresetConverter() const;
     // The lookup context of a slot in a slot table.
     SlotData MakeSlotData(int table, int slot);
     // The parameter object of an id in a slot context; null when there is none.

@@ -4,6 +4,10 @@
 #include "CTiming.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "Preset/VersionnedPresetConverter.h"
+#include "VST3/ControllerEngineLink.h"
+#include "VST3/PresetParamValue.h"
 #include "VST3/ControllerLog.h"
 
 #include "pluginterfaces/vst/ivstunits.h"
@@ -73,6 +77,29 @@ SlotData BaseController::MakeSlotData(int table, int slot)
 {
     return SlotData{mSlotTables[static_cast<size_t>(table)][static_cast<size_t>(slot)],
                     table == 0 ? parameters : mPreparedVstParameters, &mListenerRegistry, slot, table};
+}
+
+VersionnedPresetConverter& BaseController::GetPresetConverter() const
+{
+    return mEngineLink ? mEngineLink->GetPresetConverter() : VersionnedPresetConverter::ProcessInstance();
+}
+
+bool BaseController::AddSlotParameters(int table, int slot, uint32_t instrumentId)
+{
+    if (table < 0 || table > 1 || slot < 0 || slot >= kSlotCount)
+        return false;
+    SlotData slotData = MakeSlotData(table, slot);
+    return AddParameters(slotData, mReservedIds[static_cast<size_t>(table)], instrumentId);
+}
+
+bool BaseController::SetParamValueFromPreset(SlotData& context, const ParameterDescriptor& descriptor,
+                                             int32_t changeKind, uint32_t id, ParamValue& value)
+{
+    if (!WrapperLib::SetParamValueFromPreset(context, descriptor, changeKind, id, value))
+        return false;
+    if (ParamInterface* parameter = FindParamInSlot(context, id))
+        parameter->NotifyListeners(parameter->GetValue(), static_cast<uint32_t>(changeKind));
+    return true;
 }
 
 bool BaseController::AddParameters(SlotData& slotData, ReservedParamIds& reserved, uint32_t instrumentId)
