@@ -67,33 +67,31 @@ TEST(ChildWalker, ArraysTemplatesMessagesAndSkippedNodes)
     EXPECT_EQ(log.CountGui("notice", "[XML][DEBUG] Message node T: 3. Evaluated to: 3"), 1u);
 }
 
-// A template whose content instantiates itself.
-class SelfTemplate : public Ondrel::JuceOndrelLib::DeclarativeUI::ComponentTemplate {
-public:
-    explicit SelfTemplate(rapidxml::xml_node<char>* node) : mNode(node) {}
-    const rapidxml::xml_node<char>* GetNode() const override { return mNode; }
-    void PushConstants(SShared& shared, const rapidxml::xml_node<char>*) override { ++shared.mNumericConstants["DEPTH"]; }
-    void PopConstants(SShared& shared) override { --shared.mNumericConstants["DEPTH"]; }
-
-private:
-    rapidxml::xml_node<char>* mNode;
-};
-
 TEST(ChildWalker, TemplatesWalkTheirContentAndStopRecursion)
 {
+    using Ondrel::JuceOndrelLib::DeclarativeUI::ComponentTemplate;
     SShared shared;
-    MutableXml content("<t><knob/></t>"), loop("<t><template:self/></t>"), use("<n><template:box/></n>");
-    shared.mComponentTemplates["box"] = std::make_shared<SelfTemplate>(content.Root());
-    shared.mComponentTemplates["self"] = std::make_shared<SelfTemplate>(loop.Root());
+    // "self" instantiates itself: each level shadows D and must put it back.
+    MutableXml definitions("<templates><template id='box'><attribute name='D' type='double' default='1'/><knob/>"
+                           "</template><template id='self'><attribute name='D' type='double' default='D+1'/>"
+                           "<template:self/></template></templates>");
+    MutableXml use("<n><template:box D='5'/></n>");
+    ComponentTemplate::LoadTemplates(definitions.Root(), shared, {});
     bool inTemplate = false;
-    ForEachChildNode(use.Root(), shared, {}, [&](rapidxml::xml_node<char>*) { inTemplate = shared.mInTemplate; }, 0);
+    double seen = 0.0;
+    ForEachChildNode(use.Root(), shared, {}, [&](rapidxml::xml_node<char>*) {
+        inTemplate = shared.mInTemplate;
+        seen = shared.mNumericConstants.at("D");
+    }, 0);
     EXPECT_TRUE(inTemplate);
+    EXPECT_DOUBLE_EQ(seen, 5.0);
     EXPECT_FALSE(shared.mInTemplate);
-    EXPECT_DOUBLE_EQ(shared.mNumericConstants.at("DEPTH"), 0.0);
-    MutableXml recursive("<n><template:self/></n>");
+    EXPECT_EQ(shared.mNumericConstants.count("D"), 0u);
+    MutableXml recursive("<n><template:self D='0'/></n>");
     EXPECT_EQ(CExceptionMessage([&] { Walk(recursive.Root(), shared); }),
               "template: 'self' nested more than 64 levels deep (does it contain itself?)");
     EXPECT_FALSE(shared.mInTemplate);
+    EXPECT_EQ(shared.mNumericConstants.count("D"), 0u);
 }
 
 TEST(ChildWalker, WithScopes)

@@ -2,25 +2,63 @@
 
 #include "XmlForward.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class SShared;
 
-// A component template as the child walker uses it: the content to walk and
-// the constants an instance defines while it is walked.
-// TEMPORARY seam: the template loader fills the template map with its own
-// records; until then the map stays empty.
+// The declared type of a template parameter, which decides the kind of
+// constant an instance defines for it.
+enum class TemplateAttributeType : int { Double = 0, String = 1, Color = 2, Index = 3 };
+
+// One declared parameter of a template.
+struct TemplateAttribute {
+    std::string name;
+    std::string defaultValue;
+    TemplateAttributeType type = TemplateAttributeType::Double;
+};
+
+// A reusable block of GUI XML with typed parameters: its content node (the
+// "template" element, or the base's for a derived template) and its declared
+// parameters. Instantiating it is the work of TemplateInstance and the
+// builder's child walker; templates have no run-time object of their own.
 class ComponentTemplate {
 public:
-    virtual ~ComponentTemplate() = default;
+    // Reads a "template-xml-file" element (the UI builder's file loader).
+    using TemplateFileLoader = std::function<void(rapidxml::xml_node<char>*)>;
 
-    // The template's content node.
-    virtual const rapidxml::xml_node<char>* GetNode() const = 0;
-    // Reads the instance's values (its style, then its own attributes) and
-    // defines the template's attributes with them as constants.
-    virtual void PushConstants(SShared& shared, const rapidxml::xml_node<char>* instance) = 0;
-    // Removes what PushConstants defined.
-    virtual void PopConstants(SShared& shared) = 0;
+    ComponentTemplate(const rapidxml::xml_node<char>* node, std::vector<TemplateAttribute> attributes)
+        : mNode(node), mAttributes(std::move(attributes))
+    {
+    }
+
+    // The node whose children are the content.
+    const rapidxml::xml_node<char>* GetNode() const { return mNode; }
+    const std::vector<TemplateAttribute>& GetAttributes() const { return mAttributes; }
+
+    // Reads every child of a "templates" element into the build's template
+    // map, in document order ("template" and "template-xml-file" children
+    // only; the first definition of an id wins). Without a loader a
+    // "template-xml-file" child fails. Throws Ondrel::CException.
+    static void LoadTemplates(const rapidxml::xml_node<char>* templates, SShared& shared,
+                              const TemplateFileLoader& loadTemplateFile);
+
+    // New defaults from the attributes of a derived template's node (or its
+    // style): each attribute names a declared parameter; an unknown one logs
+    // a warning and is ignored. "id", "predefined-style" and "title" are skipped.
+    void ApplyInheritedDefaults(const rapidxml::xml_node<char>* node);
+
+private:
+    static void LoadTemplate(const rapidxml::xml_node<char>* node, SShared& shared);
+    static void LoadDerivedTemplate(const rapidxml::xml_node<char>* node, const std::string& id,
+                                    const std::string& baseId, SShared& shared);
+    static std::vector<TemplateAttribute> ReadDeclarations(const rapidxml::xml_node<char>* node, SShared& shared);
+
+    const rapidxml::xml_node<char>* mNode;
+    std::vector<TemplateAttribute> mAttributes;
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/BasicShared.h"
+#include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/Skin.h"
 #include "DeclarativeUI/TransparentStringHash.h"
 #include "XmlForward.h"
@@ -15,7 +16,6 @@
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
-class ComponentTemplate;
 class IParameterControllerGenerator;
 class ISmartComponentListener;
 class MultiSampleMemory;
@@ -61,7 +61,7 @@ public:
     NameTable<SmartComponent*> mComponents;
     NameTable<ISmartComponentListener*> mActions;
     std::vector<std::unique_ptr<MultiSampleMemory>> mSampleMemories;
-    NameTable<std::shared_ptr<ComponentTemplate>> mComponentTemplates;
+    NameTable<ComponentTemplate> mComponentTemplates;
     // Components that host the tooltips of others ("tooltip-container"), not owned.
     NameTable<SmartComponent*> mTooltipContainers;
     bool mInTemplate = false;

@@ -153,6 +153,8 @@ public:
     void FitHeightToText(int extra);
     void SetFitWidthToText(bool on);
     void SetFitHeightToText(bool on);
+    bool IsFittingWidthToText() const { return mFitWidthToText; }
+    bool IsFittingHeightToText() const { return mFitHeightToText; }
     bool SetSizeFromImage(const std::string& key);
 
     // --- open, close, text, alpha -----------------------------------------
@@ -162,6 +164,7 @@ public:
     virtual void OpenOrClose(int n);
     virtual void CloseOrOpen(int n);
     virtual void SetUrl(const std::string& url);
+    const std::string& GetUrl() const { return mUrl; }
     void SetText(std::string_view text) override;
     virtual bool GetBoolAttributeFlag() const { return mShouldSaveBounds; }
     virtual void SetBoolAttributeFlag(bool flag) { mShouldSaveBounds = flag; }
@@ -219,6 +222,8 @@ public:
     bool GetImageSize(const std::string& key, int& w, int& h) const;
     bool GetStripFrameSize(const std::string& key, int index, int& w, int& h) const;
     std::string GetDefaultImagePath() const;
+    // The path stored under key, empty when none.
+    std::string GetImagePathForKey(std::string_view key) const;
 
     // --- listeners ---------------------------------------------------------
     void AddListener(ISmartComponentListener* listener);
@@ -231,6 +236,13 @@ public:
     // --- configuration set by the XML set-up and by widgets -----------------
     void SetExtendedPaintingBounds(const juce::Rectangle<double>& factors);
     void SetExcludedRegion(const juce::Rectangle<float>& fractions) { mExcludedRegion = fractions; }
+    const juce::Rectangle<float>& GetExcludedRegion() const { return mExcludedRegion; }
+    const juce::Rectangle<double>& GetExtendedPaintingBounds() const { return mExtendedPaintingBounds; }
+    bool HasFXStack() const { return mFXStack != nullptr; }
+    const std::vector<std::unique_ptr<IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
+    bool RepaintsOnMouseActivity() const { return mRepaintOnMouseActivity; }
+    // A container that lays its children out as flex items (they then read their flex settings).
+    virtual bool IsFlexContainer() const { return false; }
     void SetFXStack(std::unique_ptr<ComponentFXStack> stack);
     ComponentFXStack* GetFXStack() const { return mFXStack.get(); }
     std::unique_ptr<ComponentFXStack> ReleaseFXStack();

@@ -105,6 +105,12 @@ std::string SmartComponent::GetDefaultImagePath() const
     return found == mImagePaths.end() ? std::string() : found->second;
 }
 
+std::string SmartComponent::GetImagePathForKey(std::string_view key) const
+{
+    const auto found = mImagePaths.find(std::string(key));
+    return found == mImagePaths.end() ? std::string() : found->second;
+}
+
 bool SmartComponent::SetSizeFromImage(const std::string& key)
 {
     int w = 0;

@@ -5,6 +5,7 @@
 #include "CSingleton.h"
 #include "CTiming.h"
 #include "DeclarativeUI/ComponentTemplate.h"
+#include "DeclarativeUI/TemplateInstance.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/ArrayDuplicate.h"
@@ -124,7 +125,7 @@ private:
     void WalkTemplate(Node* instance, std::string_view id)
     {
         const auto found = mShared.mComponentTemplates.find(id);
-        if (found == mShared.mComponentTemplates.end() || found->second == nullptr)
+        if (found == mShared.mComponentTemplates.end())
             throw Ondrel::CException("template: invalid id: '" + std::string(id) +
                                          "' not found in the component template map",
                                      __FILE__, __LINE__);
@@ -132,21 +133,25 @@ private:
             throw Ondrel::CException("template: '" + std::string(id) + "' nested more than " +
                                          std::to_string(kMaxTemplateDepth) + " levels deep (does it contain itself?)",
                                      __FILE__, __LINE__);
-        ComponentTemplate& componentTemplate = *found->second;
-        componentTemplate.PushConstants(mShared, instance);
+        const ComponentTemplate& componentTemplate = found->second;
+        TemplateInstance instanceValues;
+        instanceValues.ReadValues(instance, mShared);
+        instanceValues.PushConstants(mShared, componentTemplate.GetAttributes());
         const bool wasInTemplate = mShared.mInTemplate;
         mShared.mInTemplate = true;
         ++mTemplateDepth;
         try {
             Walk(const_cast<Node*>(componentTemplate.GetNode()));
         } catch (...) {
+            // The build stops, but the constants and the flag are left as they were.
             --mTemplateDepth;
             mShared.mInTemplate = wasInTemplate;
+            instanceValues.PopConstants(mShared, componentTemplate.GetAttributes());
             throw;
         }
         --mTemplateDepth;
         mShared.mInTemplate = wasInTemplate;
-        componentTemplate.PopConstants(mShared);
+        instanceValues.PopConstants(mShared, componentTemplate.GetAttributes());
     }
 
     void WalkIf(Node* condition)
