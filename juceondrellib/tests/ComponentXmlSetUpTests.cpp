@@ -215,6 +215,8 @@ TEST_F(ComponentSetUpTest, MouseFlagsMarginsRotationAndColours)
     EXPECT_EQ(Build("<c x='0' y='0' w='5' h='5' tooltip-container='T' hide='1'/>").mTooltipContainer, &container);
     EXPECT_FALSE(mPending->isVisible());
     EXPECT_FALSE(Build("<c x='0' y='0' w='5' h='5' disable='true'/>").isEnabled());
+    EXPECT_TRUE(Build("<c x='0' y='0' w='5' h='5' fx1='drop-shadow' fx1-drop-shadow-color='ff000000'/>").HasFXStack());
+    EXPECT_FALSE(Build("<c x='0' y='0' w='5' h='5'/>").HasFXStack());
 }
 
 TEST_F(ComponentSetUpTest, FitToText)

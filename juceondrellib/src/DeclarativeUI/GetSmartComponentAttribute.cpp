@@ -11,6 +11,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/BaseLookAndFeel.h"
+#include "graphics/ComponentFXStack.h"
 #include "graphics/DrawableImage.h"
 #include "graphics/DrawableLine.h"
 #include "xml_tools.h"
@@ -604,8 +605,9 @@ private:
 
     void ReadEffects()
     {
-        // TEMPORARY: effects are not read from GUI XML until the effect stack
-        // can read itself (ComponentFXStack::ReadFromXml); a stack set before stays.
+        // Without effects a stack set before stays.
+        if (auto stack = ComponentFXStack::ReadFromXml(mComponent, mNode, mStyle, mShared))
+            mComponent.SetFXStack(std::move(stack));
     }
 
     void ReadExtraDrawables()
