@@ -573,6 +573,11 @@ void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentDoubleClicked(this, e); });
 }
 
+void SmartComponent::NotifyToggled()
+{
+    NotifyListeners([this](ISmartComponentListener* listener) { listener->onSmartComponentToggled(this); });
+}
+
 void SmartComponent::setVisible(bool shouldBeVisible)
 {
     const bool wasVisible = isVisible();

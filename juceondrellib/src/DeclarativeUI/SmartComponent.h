@@ -229,6 +229,8 @@ public:
     void AddListener(ISmartComponentListener* listener);
     void RemoveListener(ISmartComponentListener* listener);
     void SetForcedHover(bool hovered);
+    // Tells the listeners that the toggle state changed (toggle buttons call it).
+    void NotifyToggled();
     // JUCE's repaint on mouse enter and exit, remembered (JUCE has no getter).
     void SetRepaintOnMouseActivity(bool on);
     void SetSignalSlotListener(IRegisterSignalSlotListener* listener) { mSignalSlotListener = listener; }

@@ -86,6 +86,9 @@ public:
     void SetCornerRadius(float radius);
     Sides GetCornerFlags() const;
     void SetCornerFlags(Sides flags);
+    // Adds r to path with the corners that the flags round (a corner is
+    // rounded when either of its two sides is flagged).
+    static void AddRoundedRectangle(juce::Path& path, const juce::Rectangle<float>& r, float radius, Sides flags);
     bool IsBorderShown() const;
     void SetBorderShown(bool shown);
     bool IsTextShown() const;

@@ -22,13 +22,6 @@ Corners RoundedCorners(ADrawable::Sides flags)
             (flags & (ADrawable::kBottom | ADrawable::kRight)) != 0};
 }
 
-void AddRoundedRectangle(juce::Path& path, const juce::Rectangle<float>& r, float radius, ADrawable::Sides flags)
-{
-    const Corners c = RoundedCorners(flags);
-    path.addRoundedRectangle(r.getX(), r.getY(), r.getWidth(), r.getHeight(), radius, radius, c.topLeft, c.topRight,
-                             c.bottomLeft, c.bottomRight);
-}
-
 // The shape's rectangle: the base rectangle, or the path's bounds when the base is empty.
 ContentShape PathShape(const juce::Path& path, const juce::Rectangle<float>& base)
 {
@@ -37,6 +30,13 @@ ContentShape PathShape(const juce::Path& path, const juce::Rectangle<float>& bas
 }
 
 } // namespace
+
+void ADrawable::AddRoundedRectangle(juce::Path& path, const juce::Rectangle<float>& r, float radius, Sides flags)
+{
+    const Corners c = RoundedCorners(flags);
+    path.addRoundedRectangle(r.getX(), r.getY(), r.getWidth(), r.getHeight(), radius, radius, c.topLeft, c.topRight,
+                             c.bottomLeft, c.bottomRight);
+}
 
 float ADrawable::GetBorderWidth() const
 {
