@@ -9,6 +9,8 @@
 class NamedHostApplication : public Steinberg::Vst::IHostApplication {
 public:
     explicit NamedHostApplication(std::u16string name) : mName(std::move(name)) {}
+    // Before the plug-in asks (its initialize).
+    void SetName(std::u16string name) { mName = std::move(name); }
     virtual ~NamedHostApplication() = default;
 
     Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override

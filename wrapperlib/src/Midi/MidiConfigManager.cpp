@@ -1,9 +1,11 @@
 #include "Midi/MidiConfigManager.h"
 
 #include "CLog.h"
+#include "Midi/MidiConfigXml.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -150,7 +152,32 @@ MidiAssignment* MidiConfigManager::FindStored(int controller, int channel, int k
     return found == assignments.end() ? nullptr : &found->second;
 }
 
-bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind)
+void MidiConfigManager::AddListener(IListener* listener)
+{
+    if (listener != nullptr && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+        mListeners.push_back(listener);
+}
+
+void MidiConfigManager::RemoveListener(IListener* listener)
+{
+    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+}
+
+void MidiConfigManager::NotifyMidiConfigsChanged()
+{
+    ForEachListener([](IListener& listener) { listener.OnMidiConfigsChanged(); });
+}
+
+void MidiConfigManager::NotifyAssignmentChanged(int32_t paramId, int controller, int channel, uint8_t kind,
+                                                float minimum, float maximum)
+{
+    ForEachListener([&](IListener& listener) {
+        listener.OnMidiAssignmentChanged(paramId, controller, channel, kind, minimum, maximum);
+    });
+}
+
+bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind,
+                                          bool /*notifyHost*/)
 {
     CSingleton<CLog>::GetInstance()->LogArgs("midi", CLog::kInfo, "MidiConfigManager::SetMIDICCAssigned [CC ",
                                              controller, ",Ch", channel, "]");
@@ -161,6 +188,7 @@ bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int c
             assignments.erase(MidiAssignmentConfig::Key(controllerNumber, channelNumber));
             UpdateConfigState(kind);
             ResetCatchState(kind, controllerNumber, channelNumber);
+            NotifyAssignmentChanged(-1, controllerNumber, channelNumber, static_cast<uint8_t>(kind), 0.0f, 1.0f);
             removed = true;
         }
         return removed;
@@ -181,6 +209,7 @@ bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int c
     assignments[MidiAssignmentConfig::Key(controller, channel)] = assignment;
     UpdateConfigState(kind);
     ResetCatchState(kind, controller, channel);
+    NotifyAssignmentChanged(paramId, controller, channel, static_cast<uint8_t>(kind), 0.0f, 1.0f);
     return true;
 }
 
@@ -198,7 +227,49 @@ void MidiConfigManager::SetAssignmentRelative(bool relative, int controller, int
     if (MidiAssignment* assignment = FindStored(controller, channel, kind)) {
         assignment->mRelative = relative;
         UpdateConfigState(kind);
+        ForEachListener([&](IListener& listener) { listener.OnMidiAssignmentRelativeChanged(controller, kind); });
     }
+}
+
+bool MidiConfigManager::SetAssignmentFlag(uint8_t value, int controller, int channel, int kind)
+{
+    MidiAssignment* assignment = FindStored(controller, channel, kind);
+    if (assignment == nullptr)
+        return false;
+    assignment->mOption = value;
+    return true;
+}
+
+bool MidiConfigManager::DeleteMidiConfig(const std::string& name)
+{
+    MidiAssignmentConfig& current = GetConfig(kCurrentConfig);
+    if (name != current.mName)
+        return false;
+    current = MidiAssignmentConfig();
+    mCatch[0] = CatchTable{};
+    NotifyMidiConfigsChanged();
+    return true;
+}
+
+std::string MidiConfigManager::GetCurrentMIDIConfigXml() const
+{
+    return MidiConfigXml::Write(GetConfig(kCurrentConfig));
+}
+
+bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text)
+{
+    std::string error;
+    std::optional<MidiAssignmentConfig> read = MidiConfigXml::Read(text, error);
+    if (!read) {
+        CSingleton<CLog>::GetInstance()->LogArgs("midi", CLog::kError, "MIDI configuration text refused: ", error);
+        return false;
+    }
+    read->mFactory = false;
+    read->mModified = true;
+    GetConfig(kCurrentConfig) = std::move(*read);
+    mCatch[0] = CatchTable{};
+    NotifyMidiConfigsChanged();
+    return true;
 }
 
 void MidiConfigManager::UpdateConfigState(int kind)
@@ -217,6 +288,7 @@ bool MidiConfigManager::LoadPrefMidiFiles(bool /*includeOlderLocation*/)
 void MidiConfigManager::GetConfigIndex(const std::string& controllerName)
 {
     GetConfig(kCurrentConfig).mName = IsGenericControllerName(controllerName) ? "Generic" : controllerName;
+    NotifyMidiConfigsChanged();
 }
 
 bool MidiConfigManager::IsGenericControllerName(const std::string& name)

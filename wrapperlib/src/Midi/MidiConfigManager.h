@@ -2,6 +2,7 @@
 
 #include "Midi/MidiAssignmentConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,13 +12,27 @@
 namespace Ondrel::JuceOndrelLib {
 
 // TEMPORARY: the least of the MIDI configuration store that the controller's
-// MIDI mapping and start-up use: the current and the hardware controller's
-// configuration in memory, assignment look-ups, MIDI learn's assignment and
-// takeover conversion. Configuration files, the configuration list, listeners
-// and factory configurations arrive with the MIDI learn subsystem, which
-// replaces this class.
+// MIDI mapping, MIDI learn, host state and start-up use: the current and the
+// hardware controller's configuration in memory, assignment look-ups and
+// changes with their listeners, takeover conversion and the current
+// configuration as text. Configuration files, the configuration list and
+// factory configurations arrive with the MIDI learn subsystem, which replaces
+// this class.
 class MidiConfigManager {
 public:
+    // Told about every change of the configurations, in registration order.
+    class IListener {
+    public:
+        virtual ~IListener() = default;
+        virtual void OnMidiConfigsChanged() {}
+        virtual void OnParamSelectedForMidiLearn(int32_t /*paramId*/, bool /*flag*/) {}
+        virtual void OnMidiAssignmentChanged(int32_t /*paramId*/, int /*controller*/, int /*channel*/, int /*kind*/,
+                                             float /*minimum*/, float /*maximum*/) {}
+        virtual void OnMidiAssignmentRangeChanged(int /*controller*/, int /*channel*/, int /*kind*/,
+                                                  float /*minimum*/, float /*maximum*/) {}
+        virtual void OnMidiAssignmentRelativeChanged(int /*controller*/, int /*kind*/) {}
+    };
+
     static constexpr int kCurrentConfig = 0;
     static constexpr int kFallbackConfig = 1;
     static constexpr int kChannelCount = 16;
@@ -51,15 +66,43 @@ public:
     // current) by the takeover mode; answers whether the value applies.
     bool ConvertControllerValue(int kind, int controller, int channel, int32_t mode, float& current, float target);
 
-    // Controller 0..130 assigns the pair to the parameter over the full range,
+    // Registered once each; removal during a notification is safe.
+    void AddListener(IListener* listener);
+    void RemoveListener(IListener* listener);
+
+    // Controller 0..129 assigns the pair to the parameter over the full range,
     // replacing the pair's and the parameter's other assignments; -1 removes
-    // every assignment of the parameter (false when it had none).
-    virtual bool SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind);
+    // every assignment of the parameter (false when it had none). Each change
+    // is reported through NotifyAssignmentChanged. The store itself has no
+    // host to notify: notifyHost is for the controller's override.
+    virtual bool SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind, bool notifyHost);
+    // The store's own assignment, whoever derives from it.
+    bool SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind)
+    {
+        return MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, kind, false);
+    }
     // Range in 0..1, stored in steps of 1/127 (halves away from zero);
     // nothing when the pair is not assigned.
-    void SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum);
-    void SetAssignmentRelative(bool relative, int controller, int channel, int kind);
+    virtual void SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum);
+    // Then every listener's OnMidiAssignmentRelativeChanged; nothing when the pair is not assigned.
+    virtual void SetAssignmentRelative(bool relative, int controller, int channel, int kind);
+    // Stores the option byte; answers whether the assignment exists. No listener is told.
+    virtual bool SetAssignmentFlag(uint8_t value, int controller, int channel, int kind);
+    // TEMPORARY: without a configuration list only the current configuration
+    // can be deleted: its assignments go and its name is emptied. False for
+    // another name.
+    virtual bool DeleteMidiConfig(const std::string& name);
+    virtual void NotifyMidiConfigsChanged();
+    virtual void NotifyAssignmentChanged(int32_t paramId, int controller, int channel, uint8_t kind, float minimum,
+                                         float maximum);
     void UpdateConfigState(int kind);
+
+    // The current configuration as the text a host state keeps.
+    std::string GetCurrentMIDIConfigXml() const;
+    // Makes the text's configuration current (modified, not factory) and
+    // announces it; false (logged, nothing changed) for a text that is too
+    // long, does not parse or holds no configuration.
+    bool SetCurrentMIDIConfigFromXml(const std::string& text);
 
     // TEMPORARY: the configuration files are not read yet; answers true.
     bool LoadPrefMidiFiles(bool includeOlderLocation);
@@ -74,6 +117,17 @@ public:
     const std::string& GetCurrentMidiConfigName() const { return GetConfig(kCurrentConfig).mName; }
     std::string GetCurrentFallbackMidiConfigName() const { return GetConfig(kFallbackConfig).mName; }
 
+protected:
+    // Every listener in registration order, on a copy (a listener may leave meanwhile).
+    template <typename Call>
+    void ForEachListener(Call call) const
+    {
+        const std::vector<IListener*> listeners = mListeners;
+        for (IListener* listener : listeners)
+            if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
+                call(*listener);
+    }
+
 private:
     // Where the control stood at its last message, for the catching modes.
     struct CatchState {
@@ -85,6 +139,7 @@ private:
     void ResetCatchState(int kind, int controller, int channel);
     MidiAssignment* FindStored(int controller, int channel, int kind);
 
+    std::vector<IListener*> mListeners;
     std::array<MidiAssignmentConfig, 2> mConfigs;
     std::array<CatchTable, 2> mCatch{};
     int32_t mGlobalTakeoverMode = kTakeoverImmediate;

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+class MidiConfigManager;
+}
 
 namespace Ondrel::WrapperLib {
 
@@ -42,6 +48,21 @@ public:
     // Wakes the sender thread when either queue holds something.
     void WakeIfPending();
 
+    // TEMPORARY: the hardware feedback of MIDI assignments arrives with the
+    // MIDI output subsystem; until then the requests are only recorded.
+    // Every assigned parameter's value again to the hardware controller.
+    void SendAllParamValuesToController() { ++mFeedback.mSendAll; }
+    // The feedback of a parameter's (or, for -1, every parameter's) assignments again.
+    void OnMidiAssignmentChanged(const JuceOndrelLib::MidiConfigManager& store, int32_t paramId)
+    {
+        mFeedback.mAssignmentChanges.emplace_back(&store, paramId);
+    }
+    struct FeedbackRequests {
+        int mSendAll = 0;
+        std::vector<std::pair<const JuceOndrelLib::MidiConfigManager*, int32_t>> mAssignmentChanges;
+    };
+    const FeedbackRequests& GetFeedbackRequests() const { return mFeedback; }
+
     bool IsOutputEnabled() const { return mOutputEnabled.load(std::memory_order_relaxed) != 0; }
     void SetOutputEnabled(bool on) { mOutputEnabled.store(on ? 1 : 0); }
     uint8_t GetMode() const { return mMode.load(std::memory_order_relaxed); }
@@ -64,6 +85,7 @@ private:
     std::atomic<uint8_t> mWake{0};
     std::mutex mMutex;
     std::condition_variable mCondition;
+    FeedbackRequests mFeedback;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -17,6 +17,14 @@ public:
     virtual void UnregisterController(uint32_t id, IParamListener* listener) = 0;
     // A record with an empty name when id is unknown.
     virtual const ParameterDescriptor& GetParamDescriptor(uint32_t id) const = 0;
+
+    // A widget was clicked with MIDI learn or macro mapping in mind: selects
+    // it for learning, or with remove drops its assignments; toggleLearn
+    // switches learn mode along. Nothing where there is no MIDI learn.
+    virtual void SetLastSelectedParameterId(uint32_t /*paramId*/, bool /*remove*/, bool /*toggleLearn*/) {}
+    virtual void ClearLastSelectedParameterId() {}
+    // The parameter selected for learning, -1 for none.
+    virtual uint32_t MIDICCAssignmentParamChanged() { return 0xFFFFFFFFu; }
 };
 
 } // namespace Ondrel::WrapperLib

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Mapping/ParamMappingMgr.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Params/IParamManager.h"
 #include "VST3/BaseControllerInitFirst.h"
 #include "VST3/EncoderTickScaler.h"
 #include "VST3/IBaseController.h"
@@ -27,7 +30,6 @@ namespace Ondrel::JuceOndrelLib::Performance {
 class PerformanceManagerImpl;
 }
 namespace Ondrel::JuceOndrelLib {
-class MidiConfigManager;
 struct RpnMessage;
 }
 
@@ -59,7 +61,9 @@ class VersionnedPresetConverter;
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
-                       public IBaseController {
+                       public IBaseController,
+                       public JuceOndrelLib::IMidiAssignmentManager,
+                       public IParamManager {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;
@@ -336,16 +340,45 @@ public:
     // MIDI learn: a controller moved while learn mode is on is assigned to the
     // parameter selected for learning.
     void LearnMidiController(int controller, int channel);
-    bool IsMidiLearnActive();
-    // The parameter selected for learning, -1 for none.
-    uint32_t MIDICCAssignmentParamChanged();
     // The parameter a configuration kind assigns to the pair, -1 for none.
     uint32_t GetParamForController(int controller, int channel, int kind);
     bool IsControllerLearnable(int controller, int channel) const;
+    // The configuration store is this object.
+    JuceOndrelLib::MidiConfigManager& GetMidiConfigManager() { return *this; }
+    ParamMappingMgr& GetParamMappingMgr() { return mParamMappingMgr; }
+    OutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
+
+    //---IParamManager: MIDI learn from the widgets
+    const ParameterDescriptor& GetParamDescriptor(uint32_t id) const override;
+    void SetLastSelectedParameterId(uint32_t param, bool remove, bool toggleLearn) override;
+    void ClearLastSelectedParameterId() override;
+    uint32_t MIDICCAssignmentParamChanged() override;
+
+    //---MidiConfigManager: every change is published to the host, the GUI and the hardware
+    bool DeleteMidiConfig(const std::string& name) override;
+    void SetAssignmentRelative(bool relative, int controller, int channel, int kind) override;
+    void SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum) override;
+    bool SetAssignmentFlag(uint8_t value, int controller, int channel, int kind) override;
     // Assigns (controller -1: removes) and publishes the change to the
     // assignment parameter and, with notifyHost, to the host.
-    bool SetMIDICCAssigned(uint32_t param, int controller, int channel, int kind, bool notifyHost);
-    JuceOndrelLib::MidiConfigManager& GetMidiConfigManager();
+    bool SetMIDICCAssigned(int32_t param, int controller, int channel, int kind, bool notifyHost) override;
+    void NotifyMidiConfigsChanged() override;
+    void NotifyAssignmentChanged(int32_t param, int controller, int channel, uint8_t kind, float minimum,
+                                 float maximum) override;
+    //---IMidiAssignmentManager
+    bool IsAftertouchController(int controller) const override { return controller == 128; }
+    bool IsPitchBendController(int controller) const override { return controller == 129; }
+    bool IsCompatibleLayout(int channelCount, int controllersPerChannel) const override
+    {
+        return channelCount == 16 && controllersPerChannel == 130;
+    }
+    bool IsMidiLearnActive() override;
+    void SetMidiLearnActive(bool on) override;
+    uint32_t GetParamSelectedForMidiLearn() override { return MIDICCAssignmentParamChanged(); }
+    void SelectParamForMidiLearn(uint32_t param, bool flag) override;
+    uint32_t GetMidiAssignParamId() override;
+    uint32_t GetAssignmentChangedParamId() override;
+    std::string GetParamName(uint32_t id) override;
 
     // 0: every MIDI channel drives the instrument, k: MIDI channel k only.
     int32_t GetGlobalInputMidiChannel() const;
@@ -554,6 +587,7 @@ private:
     // After the registry: it leaves the registry while the registry still exists.
     ReservedParamSubscriber mReservedSubscriber;
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    ParamMappingMgr mParamMappingMgr;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
     std::array<ReservedParamIds, 2> mReservedIds;
@@ -615,6 +649,8 @@ private:
     // Off the message thread posts the call (answer true) and returns false; on it, false
     // (answer false) for an id without slot, true with the slot to go on with.
     bool EnterSetter(int32_t kind, int32_t sourceTag, uint32_t id, ParamValue& value, uint32_t& slot, bool& answer);
+    // The descriptor of any id: its slot's instrument's, or the default record.
+    const ParameterDescriptor& DescriptorOfId(uint32_t id) const;
     // Slot of id, logged and false when the controller has no such slot.
     bool CheckSlotOfParamId(uint32_t id, uint32_t& slot) const;
     ParamInterface* FindParamForSetter(uint32_t id, uint32_t slot);
@@ -689,8 +725,6 @@ private:
     PresetData BuildStateRecord();
     // Hands a record's values to the live parameters (the preset manager's load).
     bool ApplyPresetValues(const PresetData& record);
-    // TEMPORARY: the MIDI configuration store's XML of the current configuration.
-    std::string CurrentMidiConfigXml() const;
     // A restored state is not undoable: the undo history starts again from it.
     void ClearUndoAfterHostState();
     // ---- state (private): end

@@ -140,7 +140,7 @@ bool BaseController::IsHostMidiControllerParam(uint32_t id) const
 
 std::string BaseController::GetCurrentFallbackMidiConfigName()
 {
-    return MidiState().mConfig.GetCurrentFallbackMidiConfigName();
+    return MidiConfigManager::GetCurrentFallbackMidiConfigName();
 }
 
 } // namespace Ondrel::WrapperLib

@@ -1,9 +1,12 @@
-// MIDI learn and the assignment operations that the host's MIDI controllers reach.
+// MIDI learn and the assignment operations that the host's MIDI controllers,
+// the widgets and the assignment list reach.
 #include "VST3/BaseController.h"
 
+#include "OndrelProcessor/OutputMidiManager.h"
+#include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
-#include "VST3/BaseControllerMidiState.h"
+#include "Params/ParameterDescriptor.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/WrapperHostNames.h"
 
@@ -22,6 +25,8 @@ using JuceOndrelLib::MidiConfigManager;
 constexpr int kMidiAssignIndex = 2;            // "MIDI Assign"
 constexpr int kSelectedForLearnIndex = 3;      // "CurrentParamIdSelectedForMidiCCAssignment"
 constexpr int kAssignmentChangedIndex = 4;     // "ParamIdMidiAssignmentChanged"
+// Reserved common parameter index (part 0).
+constexpr int kMapAssignModeIndex = 12;        // "MapAssignModeOn"
 constexpr int32_t kHostCategoryAbleton = 1;
 
 // The published record of an assignment change: 24 bytes, little-endian.
@@ -45,9 +50,54 @@ bool BaseController::IsMidiLearnActive()
 {
     // TEMPORARY: the editor binding keeps a learn flag that follows "MIDI Assign";
     // until it exists the parameter is read directly.
+    const uint32_t id = GetMidiAssignParamId();
+    return id != ParamIds::kInvalid && GetParamNormalizedValue(id) >= 0.5f;
+}
+
+void BaseController::SetMidiLearnActive(bool on)
+{
+    const uint32_t id = GetMidiAssignParamId();
+    if (id == ParamIds::kInvalid)
+        return;
+    ParamValue value = ParamValue::FromFloat(on ? 1.0f : 0.0f);
+    SetParamValue(kSourceController, id, value);
+}
+
+uint32_t BaseController::GetMidiAssignParamId()
+{
     const uint64_t id = GetReservedInternalParamId(kMidiAssignIndex, 0);
-    return OptionalParamId::IsFound(id) &&
-           GetParamNormalizedValue(static_cast<uint32_t>(OptionalParamId::IdOf(id))) >= 0.5f;
+    return OptionalParamId::IsFound(id) ? static_cast<uint32_t>(OptionalParamId::IdOf(id)) : ParamIds::kInvalid;
+}
+
+uint32_t BaseController::GetAssignmentChangedParamId()
+{
+    return GetReservedInternalParamInterface(kAssignmentChangedIndex, 0)->GetId();
+}
+
+std::string BaseController::GetParamName(uint32_t id)
+{
+    return DescriptorOfId(id).mName;
+}
+
+const ParameterDescriptor& BaseController::GetParamDescriptor(uint32_t id) const
+{
+    return DescriptorOfId(id);
+}
+
+void BaseController::SelectParamForMidiLearn(uint32_t param, bool flag)
+{
+    const uint64_t selected = GetReservedInternalParamId(kSelectedForLearnIndex, 0);
+    if (OptionalParamId::IsFound(selected)) {
+        ParamValue value = ParamValue::FromFloat(param == ParamIds::kInvalid ? -1.0f : static_cast<float>(param));
+        SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(selected)), value);
+    }
+    const auto paramId = static_cast<int32_t>(param);
+    ForEachListener([&](IListener& listener) { listener.OnParamSelectedForMidiLearn(paramId, flag); });
+}
+
+void BaseController::ClearLastSelectedParameterId()
+{
+    SelectParamForMidiLearn(ParamIds::kInvalid, false);
 }
 
 bool BaseController::IsControllerLearnable(int /*controller*/, int /*channel*/) const
@@ -71,7 +121,7 @@ uint32_t BaseController::MIDICCAssignmentParamChanged()
 
 uint32_t BaseController::GetParamForController(int controller, int channel, int kind)
 {
-    const auto& assignments = MidiState().mConfig.GetConfig(kind).mAssignments;
+    const auto& assignments = GetConfig(kind).mAssignments;
     const auto found = assignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(controller, channel));
     return found != assignments.end() ? static_cast<uint32_t>(found->second.mParamId) : ParamIds::kInvalid;
 }
@@ -84,28 +134,24 @@ void BaseController::LearnMidiController(int controller, int channel)
     const uint32_t selected = MIDICCAssignmentParamChanged();
     if (selected == ParamIds::kInvalid)
         return;
-    const auto pairs = MidiState().mConfig.CollectParamAssignments(MidiConfigManager::kCurrentConfig,
-                                                                    static_cast<int32_t>(selected));
+    const auto pairs = CollectParamAssignments(MidiConfigManager::kCurrentConfig, static_cast<int32_t>(selected));
     if (pairs.size() == 1 && pairs.front() == std::pair<int, int>(controller, channel))
         return; // already assigned exactly so
     const uint32_t previous = GetParamForController(controller, channel, MidiConfigManager::kCurrentConfig);
     if (previous != ParamIds::kInvalid && previous != selected)
-        SetMIDICCAssigned(previous, -1, -1, MidiConfigManager::kCurrentConfig, false);
-    SetMIDICCAssigned(selected, controller, channel, MidiConfigManager::kCurrentConfig, true);
+        SetMIDICCAssigned(static_cast<int32_t>(previous), -1, -1, MidiConfigManager::kCurrentConfig, false);
+    SetMIDICCAssigned(static_cast<int32_t>(selected), controller, channel, MidiConfigManager::kCurrentConfig, true);
 }
 
-bool BaseController::SetMIDICCAssigned(uint32_t param, int controller, int channel, int kind, bool notifyHost)
+bool BaseController::SetMIDICCAssigned(int32_t param, int controller, int channel, int kind, bool notifyHost)
 {
-    MidiConfigManager& config = MidiState().mConfig;
-    config.UpdateConfigState(kind);
-    const auto paramId = static_cast<int32_t>(param);
-    if (!config.SetMIDICCAssigned(paramId, controller, channel, kind))
+    UpdateConfigState(kind);
+    if (!MidiConfigManager::SetMIDICCAssigned(param, controller, channel, kind, notifyHost))
         return false;
 
-    std::array<uint8_t, 24> record =
-        AssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false, kind);
+    std::array<uint8_t, 24> record = AssignmentChangeRecord(param, -1, -1, 0.0f, 1.0f, false, kind);
     if (controller != -1) {
-        const auto& assignments = config.GetConfig(kind).mAssignments;
+        const auto& assignments = GetConfig(kind).mAssignments;
         const auto found = assignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(controller, channel));
         record = found != assignments.end()
                      ? AssignmentChangeRecord(found->second.mParamId, controller, channel,
@@ -126,6 +172,99 @@ bool BaseController::SetMIDICCAssigned(uint32_t param, int controller, int chann
     if (notifyHost && !skip && componentHandler != nullptr)
         componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
     return true;
+}
+
+bool BaseController::DeleteMidiConfig(const std::string& name)
+{
+    ClearLastSelectedParameterId();
+    return MidiConfigManager::DeleteMidiConfig(name);
+}
+
+void BaseController::SetAssignmentRelative(bool relative, int controller, int channel, int kind)
+{
+    UpdateConfigState(kind);
+    MidiConfigManager::SetAssignmentRelative(relative, controller, channel, kind);
+}
+
+void BaseController::SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum)
+{
+    UpdateConfigState(kind);
+    MidiConfigManager::SetAssignmentRange(controller, channel, kind, minimum, maximum);
+    UpdateConfigState(kind);
+    ForEachListener([&](IListener& listener) {
+        listener.OnMidiAssignmentRangeChanged(controller, channel, kind, minimum, maximum);
+    });
+}
+
+bool BaseController::SetAssignmentFlag(uint8_t value, int controller, int channel, int kind)
+{
+    UpdateConfigState(kind);
+    return MidiConfigManager::SetAssignmentFlag(value, controller, channel, kind);
+}
+
+void BaseController::NotifyMidiConfigsChanged()
+{
+    MidiConfigManager::NotifyMidiConfigsChanged();
+    if (mOutputMidiManager)
+        mOutputMidiManager->OnMidiAssignmentChanged(*this, -1);
+}
+
+void BaseController::NotifyAssignmentChanged(int32_t param, int controller, int channel, uint8_t kind, float minimum,
+                                             float maximum)
+{
+    MidiConfigManager::NotifyAssignmentChanged(param, controller, channel, kind, minimum, maximum);
+    if (mOutputMidiManager)
+        mOutputMidiManager->OnMidiAssignmentChanged(*this, controller);
+}
+
+void BaseController::SetLastSelectedParameterId(uint32_t param, bool remove, bool toggleLearn)
+{
+    if (param == GetMidiAssignParamId() && IsMidiLearnActive()) {
+        // Clicking the learn switch itself ends the selection.
+        ClearLastSelectedParameterId();
+        if (mOutputMidiManager)
+            mOutputMidiManager->SendAllParamValuesToController();
+        return;
+    }
+    const ParameterDescriptor& descriptor = DescriptorOfId(param);
+    if (mParamMappingMgr.IsMapAssignMode()) {
+        const uint64_t mapAssign = GetCommonParamId(kMapAssignModeIndex, 0);
+        if (OptionalParamId::IsFound(mapAssign) && static_cast<uint32_t>(OptionalParamId::IdOf(mapAssign)) == param)
+            return;
+        if (!ParamIds::IsInternal(param) && (descriptor.mVstFlags & VstFlags::kCanAutomate) != 0 &&
+            descriptor.mNbMapping <= 1) {
+            const int32_t macro = mParamMappingMgr.GetEditedMacro();
+            if (macro == -1 || DescriptorOfId(mParamMappingMgr.GetMacroParamId(macro)).mNbMapping > 1 ||
+                mParamMappingMgr.MappedDestinationHasItems(macro)) {
+                mParamMappingMgr.ToggleMacroDestination(param);
+            } else {
+                mParamMappingMgr.SelectMappingSource(param);
+                mParamMappingMgr.SetMacroPanelOpenParam(false);
+            }
+        }
+    }
+    if (!descriptor.HasFlag(ParamFlags::kMidiAssignable))
+        return;
+    if (ParamIds::IsInternal(param)) {
+        ControllerLog().LogArgs(
+            "midi", CLog::kError,
+            "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal parameter ",
+            descriptor.mName);
+        return;
+    }
+    if (toggleLearn) {
+        const bool learn = IsMidiLearnActive();
+        if (!remove && !learn)
+            SetMidiLearnActive(true);
+        else if (remove && learn)
+            SetMidiLearnActive(false);
+    }
+    if (!IsMidiLearnActive())
+        return;
+    if (remove)
+        SetMIDICCAssigned(static_cast<int32_t>(param), -1, -1, MidiConfigManager::kCurrentConfig, true);
+    else
+        SelectParamForMidiLearn(param, false);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -64,11 +64,6 @@ const BaseController::ControllerMidiState* BaseController::MidiStateIfAny() cons
     return mMidiState.get();
 }
 
-JuceOndrelLib::MidiConfigManager& BaseController::GetMidiConfigManager()
-{
-    return MidiState().mConfig;
-}
-
 int32_t BaseController::GetGlobalInputMidiChannel() const
 {
     const ControllerMidiState* state = MidiStateIfAny();
@@ -202,7 +197,7 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
     if (IsMidiLearnActive())
         return kResultOk;
 
-    MidiConfigManager& config = MidiState().mConfig;
+    MidiConfigManager& config = GetMidiConfigManager();
     const JuceOndrelLib::MidiAssignmentRecord assignment = config.FindAssignment(controller, channel, true);
     if (!assignment.mFound) {
         if (!MidiRPN::IsRpnController(controller))
@@ -261,7 +256,7 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // so the next controller message applies even when it repeats the last one.
     if (firstHelper != ParameterDescriptors::kUnset) {
         for (const auto& [controller, channel] :
-             MidiState().mConfig.CollectParamAssignments(MidiConfigManager::kCurrentConfig, static_cast<int32_t>(tag))) {
+             GetMidiConfigManager().CollectParamAssignments(MidiConfigManager::kCurrentConfig, static_cast<int32_t>(tag))) {
             ControllerLog().LogArgs("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ",
                                     tag, " cc ", controller, " chan ", channel);
             ParamValue unknown = ParamValue::FromFloat(-1.0f);
@@ -326,7 +321,7 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
 bool BaseController::HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message)
 {
     const JuceOndrelLib::MidiAssignmentConfig& config =
-        MidiState().mConfig.GetConfig(MidiConfigManager::kFallbackConfig);
+        GetMidiConfigManager().GetConfig(MidiConfigManager::kFallbackConfig);
     if (config.mName.empty())
         return false;
     const auto& table = message.mIsNrpn != 0 ? config.mNrpnTargets : config.mRpnTargets;

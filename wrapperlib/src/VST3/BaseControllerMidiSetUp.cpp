@@ -92,8 +92,8 @@ void BaseController::SetUpMidiAndHardware()
                 std::lround(std::clamp(channel->GetValue().GetFloat(), 0.0f, 1.0f) * static_cast<float>(items - 1)));
     }
 
-    state.mConfig.LoadPrefMidiFiles(true);
-    state.mConfig.SetStartUpDone(true);
+    GetMidiConfigManager().LoadPrefMidiFiles(true);
+    GetMidiConfigManager().SetStartUpDone(true);
     if (!mControllersPrefMidiXML.empty()) {
         // TEMPORARY: the fallback configurations and the hardware-controller
         // definitions of the controllers file (and which of them are connected)
@@ -128,7 +128,7 @@ void BaseController::ChooseMidiController(const std::vector<std::string>& connec
     const auto index = static_cast<float>(found - names.begin());
     ParamValue value = ParamValue::FromFloat(names.size() > 1 ? index / static_cast<float>(names.size() - 1) : 0.0f);
     SetParamValue(kSourceController, id, value);
-    state.mConfig.GetConfigIndex(state.mChosenControllerName);
+    GetMidiConfigManager().GetConfigIndex(state.mChosenControllerName);
 }
 
 void BaseController::ResetHardwareFilterDisplay()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Midi/MidiConfigManager.h"
 #include "Midi/MidiRPN.h"
 #include "VST3/BaseController.h"
 
@@ -9,10 +8,9 @@
 
 namespace Ondrel::WrapperLib {
 
-// The controller's MIDI side: the configuration store, the RPN/NRPN assembler
-// and what the start-up learnt about the host. Message thread.
+// The controller's MIDI side: the RPN/NRPN assembler and what the start-up
+// learnt about the host. Message thread.
 struct BaseController::ControllerMidiState {
-    JuceOndrelLib::MidiConfigManager mConfig;
     JuceOndrelLib::MidiRPN mRpn;
     int32_t mGlobalInputMidiChannel = 0;
     int32_t mHostKind = 0;

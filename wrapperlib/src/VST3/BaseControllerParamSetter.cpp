@@ -73,6 +73,11 @@ const ParameterDescriptor& BaseController::SetterDescriptorOf(uint32_t id, uint3
     return descriptors->GetDescriptor(id - slot * ParamIds::kPartStride);
 }
 
+const ParameterDescriptor& BaseController::DescriptorOfId(uint32_t id) const
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    return part < static_cast<uint32_t>(kSlotCount) ? SetterDescriptorOf(id, part) : DefaultDescriptor();
+}
 
 bool BaseController::CheckSlotOfParamId(uint32_t id, uint32_t& slot) const
 {
@@ -395,9 +400,7 @@ void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& val
     if (data != nullptr
         && data->PushParamDataToProcessorFromUIThread(id, value.GetData(), static_cast<uint32_t>(value.GetSize())))
         return;
-    const uint32_t part = ParamIds::GetPart(id);
-    const std::string& name =
-        part < static_cast<uint32_t>(kSlotCount) ? SetterDescriptorOf(id, part).mName : DefaultDescriptor().mName;
+    const std::string& name = DescriptorOfId(id).mName;
     ControllerLog().LogArgs("parameters", CLog::kError, "Processor: could not process internal paramdata (id:", id,
                             ", name:", name,
                             data != nullptr ? ")" : ") PluginManager or ProcessDataMgr not initialized");

@@ -259,10 +259,13 @@ PresetData BaseController::BuildStateRecord()
         if (browser->IsStageView())
             texts[kStageViewKey] = "1";
     }
-    // TEMPORARY: the standalone application keeps its configuration unless it
-    // has unsaved changes; the store does not track those yet.
-    if (mHostName != kStandaloneHost)
-        texts[kMidiConfigKey] = CurrentMidiConfigXml();
+    // The standalone application keeps its own configuration unless it has unsaved changes.
+    if (mHostName != kStandaloneHost || GetConfig(JuceOndrelLib::MidiConfigManager::kCurrentConfig).mModified) {
+        texts[kMidiConfigKey] = GetCurrentMIDIConfigXml();
+    } else {
+        texts.erase(kMidiConfigKey);
+        record.parameters.erase(kMidiConfigKey);
+    }
     return record;
 }
 
@@ -354,6 +357,8 @@ void BaseController::ApplyStoredHostState()
         record = state.hostStateRecord;
         generation = state.storedGeneration;
     }
+    std::string midiConfig;
+    const bool hasMidiConfig = TakeEntry(record.textParameters, kMidiConfigKey, &midiConfig);
     setStateFromPresetData(record, true);
     {
         std::lock_guard<std::mutex> lock(state.hostStateMutex);
@@ -363,9 +368,12 @@ void BaseController::ApplyStoredHostState()
         // Still part of the restore: the selection is no user's change.
         ScopedFlag applying(state.stateBeingApplied);
         RestoreMidiControllerSelection();
+        // A configuration the store refuses leaves the current one in place (the store logs why).
+        // TEMPORARY: without the key the store's default configuration would become current;
+        // the stand-in store has no default configuration.
+        if (hasMidiConfig)
+            SetCurrentMIDIConfigFromXml(midiConfig);
     }
-    // TEMPORARY: the saved MIDI configuration is restored here once the MIDI
-    // configuration store reads configurations.
     ClearUndoAfterHostState();
 }
 
@@ -446,12 +454,6 @@ bool BaseController::ApplyPresetValues(const PresetData& record)
         SetParamValue(kSourceController, id, value);
     }
     return true;
-}
-
-std::string BaseController::CurrentMidiConfigXml() const
-{
-    // TEMPORARY: the MIDI configuration store's serialiser takes over here.
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MidiConfig/>\n";
 }
 
 void BaseController::ClearUndoAfterHostState()

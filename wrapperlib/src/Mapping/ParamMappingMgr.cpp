@@ -1,0 +1,38 @@
+#include "Mapping/ParamMappingMgr.h"
+
+namespace Ondrel::WrapperLib {
+
+uint32_t ParamMappingMgr::GetMacroParamId(int32_t macro) const
+{
+    for (const auto& [index, paramId] : mMacroParams)
+        if (index == macro)
+            return paramId;
+    return 0xFFFFFFFFu;
+}
+
+void ParamMappingMgr::SetMacroParamId(int32_t macro, uint32_t paramId)
+{
+    for (auto& entry : mMacroParams)
+        if (entry.first == macro) {
+            entry.second = paramId;
+            return;
+        }
+    mMacroParams.emplace_back(macro, paramId);
+}
+
+void ParamMappingMgr::ToggleMacroDestination(uint32_t paramId)
+{
+    mActions.push_back("toggle " + std::to_string(paramId));
+}
+
+void ParamMappingMgr::SelectMappingSource(uint32_t paramId)
+{
+    mActions.push_back("source " + std::to_string(paramId));
+}
+
+void ParamMappingMgr::SetMacroPanelOpenParam(bool open)
+{
+    mActions.push_back(open ? "panel 1" : "panel 0");
+}
+
+} // namespace Ondrel::WrapperLib

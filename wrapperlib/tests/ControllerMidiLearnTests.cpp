@@ -1,0 +1,423 @@
+// MIDI learn as the widgets, the assignment list and the toolbar drive it
+// through the controller: selection, learn switch, removal, map-assign mode,
+// ranges and flags, and who hears of each change in which order.
+#include "ControllerSetterTestSupport.h"
+
+#include "Mapping/ParamMappingMgr.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "OndrelProcessor/OutputMidiManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParamIds.h"
+#include "VST3/BaseController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using Ondrel::JuceOndrelLib::IMidiAssignmentManager;
+using Ondrel::JuceOndrelLib::MidiAssignmentConfig;
+using Ondrel::JuceOndrelLib::MidiConfigManager;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::InstrumentParamDescArray;
+using Ondrel::WrapperLib::ParamValue;
+namespace OptionalParamId = Ondrel::WrapperLib::OptionalParamId;
+namespace ParamFlags = Ondrel::WrapperLib::ParamFlags;
+namespace ParamIds = Ondrel::WrapperLib::ParamIds;
+
+namespace {
+
+constexpr int kAssignIndex = 2;
+constexpr int kSelectedIndex = 3;
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+// Writes what it hears, with its own tag, into a log shared with other listeners.
+class RecordingListener : public MidiConfigManager::IListener {
+public:
+    RecordingListener(std::string tag, std::vector<std::string>& log) : mTag(std::move(tag)), mLog(log) {}
+    void OnMidiConfigsChanged() override { Add("configs"); }
+    void OnParamSelectedForMidiLearn(int32_t paramId, bool flag) override
+    {
+        Add("selected " + std::to_string(paramId) + " " + std::to_string(flag));
+    }
+    void OnMidiAssignmentChanged(int32_t paramId, int controller, int channel, int kind, float minimum,
+                                 float maximum) override
+    {
+        Add("assignment " + std::to_string(paramId) + " " + std::to_string(controller) + " " +
+            std::to_string(channel) + " " + std::to_string(kind) + " " + Number(minimum) + " " + Number(maximum));
+    }
+    void OnMidiAssignmentRangeChanged(int controller, int channel, int kind, float minimum, float maximum) override
+    {
+        Add("range " + std::to_string(controller) + " " + std::to_string(channel) + " " + std::to_string(kind) +
+            " " + Number(minimum) + " " + Number(maximum));
+    }
+    void OnMidiAssignmentRelativeChanged(int controller, int kind) override
+    {
+        Add("relative " + std::to_string(controller) + " " + std::to_string(kind));
+    }
+
+private:
+    static std::string Number(float value)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return text;
+    }
+    void Add(const std::string& event) { mLog.push_back(mTag + ": " + event); }
+
+    std::string mTag;
+    std::vector<std::string>& mLog;
+};
+
+// Sets or clears a flag of an instrument's descriptor for as long as it lives.
+class FlagOverride {
+public:
+    FlagOverride(uint32_t id, uint64_t flag, bool on)
+        : mDescriptor(CSingleton<InstrumentParamDescArray>::GetInstance()
+                          ->At(BaseController::kOwnInstrumentId)
+                          .GetDescriptorForOndrelMandatoryParameter(id)),
+          mFlags(mDescriptor.mFlags)
+    {
+        mDescriptor.mFlags = on ? (mFlags | flag) : (mFlags & ~flag);
+    }
+    ~FlagOverride() { mDescriptor.mFlags = mFlags; }
+
+private:
+    Ondrel::WrapperLib::ParameterDescriptor& mDescriptor;
+    uint64_t mFlags;
+};
+
+class ControllerMidiLearn : public StartedController {
+protected:
+    void SetUp() override
+    {
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("midi", CLog::kDebug);
+        StartedController::SetUp();
+        Manager().AddListener(&mFirst);
+        Manager().AddListener(&mSecond);
+        mKnob = FindHostParam(0);
+        mOtherKnob = FindHostParam(mKnob + 1);
+    }
+    void TearDown() override
+    {
+        Manager().RemoveListener(&mFirst);
+        Manager().RemoveListener(&mSecond);
+        StartedController::TearDown();
+    }
+    BaseController& Controller() const { return *mController; }
+    IMidiAssignmentManager& Manager() const { return *mController; }
+    static Ondrel::WrapperLib::ParameterDescriptors& Descriptors()
+    {
+        return CSingleton<InstrumentParamDescArray>::GetInstance()->At(BaseController::kOwnInstrumentId);
+    }
+    uint32_t ReservedInternal(int index) const
+    {
+        const uint64_t word = Controller().GetReservedInternalParamId(index, 0);
+        EXPECT_TRUE(OptionalParamId::IsFound(word)) << index;
+        return static_cast<uint32_t>(OptionalParamId::IdOf(word));
+    }
+    // An automatable, MIDI-learnable host parameter from id first on.
+    static uint32_t FindHostParam(uint32_t first)
+    {
+        const auto& records = Descriptors().GetVstDescriptors();
+        for (uint32_t id = first; id < records.size(); ++id)
+            if ((records[id].mVstFlags & Ondrel::WrapperLib::VstFlags::kCanAutomate) != 0 &&
+                records[id].HasFlag(ParamFlags::kMidiAssignable) && records[id].mNbMapping <= 1 &&
+                !records[id].mIsMidiCCHelper)
+                return id;
+        ADD_FAILURE() << "no learnable host parameter";
+        return 0;
+    }
+    float Selected() { return ValueOf(ReservedInternal(kSelectedIndex)).GetFloat(); }
+    bool LearnOn() { return Controller().IsMidiLearnActive(); }
+    void SetLearn(bool on)
+    {
+        ParamValue value = ParamValue::FromFloat(on ? 1.0f : 0.0f);
+        Controller().SetParamValue(BaseController::kSourceController, ReservedInternal(kAssignIndex), value);
+    }
+    size_t Restarts() const
+    {
+        size_t count = 0;
+        for (const std::string& call : mHandler.Calls())
+            count += call == "restart " + std::to_string(Vst::kMidiCCAssignmentChanged) ? 1 : 0;
+        return count;
+    }
+    const Ondrel::WrapperLib::OutputMidiManager::FeedbackRequests& Feedback() const
+    {
+        return Controller().GetOutputMidiManager()->GetFeedbackRequests();
+    }
+    std::vector<std::string> Both(const std::string& event) const { return {"first: " + event, "second: " + event}; }
+
+    std::vector<std::string> mEvents;
+    RecordingListener mFirst{"first", mEvents};
+    RecordingListener mSecond{"second", mEvents};
+    uint32_t mKnob = 0;
+    uint32_t mOtherKnob = 0;
+};
+
+TEST_F(ControllerMidiLearn, ClickingTheLearnSwitchEndsTheSelectionAndResendsTheFeedback)
+{
+    SetLearn(true);
+    Controller().SetLastSelectedParameterId(mKnob, false, false);
+    ASSERT_FLOAT_EQ(Selected(), static_cast<float>(mKnob));
+    mEvents.clear();
+    mHandler.Clear();
+    const int sentBefore = Feedback().mSendAll;
+
+    Controller().SetLastSelectedParameterId(ReservedInternal(kAssignIndex), false, false);
+    EXPECT_FLOAT_EQ(Selected(), -1.0f);
+    EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), kNone);
+    EXPECT_EQ(mEvents, Both("selected -1 0"));
+    EXPECT_EQ(Feedback().mSendAll, sentBefore + 1);
+    EXPECT_TRUE(LearnOn()); // the switch itself is the widget's business
+    EXPECT_EQ(Restarts(), 0u);
+}
+
+TEST_F(ControllerMidiLearn, InternalAndUnlearnableParametersChangeNothing)
+{
+    SetLearn(true);
+    Controller().SetLastSelectedParameterId(mKnob, false, false);
+    mEvents.clear();
+
+    // An internal parameter marked learnable: refused with its name.
+    const uint32_t internalId = ReservedInternal(5); // "MIDI Channel"
+    {
+        FlagOverride learnable(internalId, ParamFlags::kMidiAssignable, true);
+        Controller().SetLastSelectedParameterId(internalId, false, true);
+    }
+    EXPECT_TRUE(mLog.Contains("SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a "
+                              "internal parameter " +
+                              Controller().GetParamName(internalId)));
+    EXPECT_FLOAT_EQ(Selected(), static_cast<float>(mKnob));
+    EXPECT_TRUE(mEvents.empty());
+
+    // A host parameter without the learnable flag: nothing at all, not even the log line.
+    const size_t lines = mLog.Lines().size();
+    {
+        FlagOverride unlearnable(mOtherKnob, ParamFlags::kMidiAssignable, false);
+        Controller().SetLastSelectedParameterId(mOtherKnob, false, true);
+        Controller().SetLastSelectedParameterId(mOtherKnob, true, true);
+    }
+    EXPECT_FLOAT_EQ(Selected(), static_cast<float>(mKnob));
+    EXPECT_TRUE(LearnOn());
+    EXPECT_TRUE(mEvents.empty());
+    for (size_t i = lines; i < mLog.Lines().size(); ++i)
+        EXPECT_EQ(mLog.Lines()[i].find("SetLastSelectedParameterId"), std::string::npos) << mLog.Lines()[i];
+}
+
+TEST_F(ControllerMidiLearn, ToggleLearnAndRemoval)
+{
+    // Learn off: one click switches it on and selects the parameter.
+    ASSERT_FALSE(LearnOn());
+    Controller().SetLastSelectedParameterId(mKnob, false, true);
+    EXPECT_TRUE(LearnOn());
+    EXPECT_FLOAT_EQ(Selected(), static_cast<float>(mKnob));
+    EXPECT_EQ(mEvents, Both("selected " + std::to_string(mKnob) + " 0"));
+
+    // Without toggle and with learn off nothing is selected.
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
+    mEvents.clear();
+    mHandler.Clear();
+    SetLearn(false);
+    Controller().SetLastSelectedParameterId(mOtherKnob, false, false);
+    EXPECT_FLOAT_EQ(Selected(), static_cast<float>(mKnob));
+
+    // Toggle with remove while learning: learn goes off, the assignment stays.
+    SetLearn(true);
+    Controller().SetLastSelectedParameterId(mKnob, true, true);
+    EXPECT_FALSE(LearnOn());
+    EXPECT_EQ(Controller().GetParamForController(74, 0, 0), mKnob);
+    EXPECT_TRUE(mEvents.empty());
+    EXPECT_EQ(Restarts(), 0u);
+
+    // Remove while learning, without toggle: the parameter's assignments go and the host hears of it.
+    SetLearn(true);
+    Controller().SetLastSelectedParameterId(mKnob, true, false);
+    EXPECT_TRUE(LearnOn());
+    EXPECT_EQ(Controller().GetParamForController(74, 0, 0), kNone);
+    EXPECT_EQ(mEvents, Both("assignment -1 74 0 0 0.00 1.00"));
+    EXPECT_EQ(Restarts(), 1u);
+}
+
+TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
+{
+    Ondrel::WrapperLib::ParamMappingMgr& mapping = Controller().GetParamMappingMgr();
+    mapping.SetMapAssignMode(true);
+    SetLearn(true);
+
+    // The mode's own switch stops there.
+    const uint64_t modeWord = Controller().GetCommonParamId(12, 0);
+    if (OptionalParamId::IsFound(modeWord)) {
+        Controller().SetLastSelectedParameterId(static_cast<uint32_t>(OptionalParamId::IdOf(modeWord)), false, false);
+        EXPECT_TRUE(mapping.GetRecordedActions().empty());
+        EXPECT_TRUE(mEvents.empty());
+    }
+
+    const std::string knob = std::to_string(mKnob);
+    struct Case {
+        const char* what;
+        int32_t editedMacro;
+        bool destinationHasItems;
+        std::vector<std::string> actions;
+    };
+    const std::vector<Case> cases = {
+        {"no macro edited: the destination toggles", -1, false, {"toggle " + knob}},
+        {"an edited macro with a plain destination: it becomes the source", 0, false,
+         {"source " + knob, "panel 0"}},
+        {"an edited macro whose destination has items: the destination toggles", 1, true, {"toggle " + knob}},
+    };
+    for (const Case& c : cases) {
+        Ondrel::WrapperLib::ParamMappingMgr fresh;
+        fresh.SetMapAssignMode(true);
+        fresh.SetEditedMacro(c.editedMacro);
+        fresh.SetMacroParamId(c.editedMacro, mOtherKnob);
+        if (c.destinationHasItems)
+            fresh.SetMappedDestinationHasItems(c.editedMacro);
+        mapping = fresh;
+        mEvents.clear();
+        Controller().SetLastSelectedParameterId(mKnob, false, false);
+        EXPECT_EQ(mapping.GetRecordedActions(), c.actions) << c.what;
+        // MIDI learn goes on afterwards.
+        EXPECT_EQ(mEvents, Both("selected " + knob + " 0")) << c.what;
+    }
+
+    // An internal parameter is no macro destination.
+    mapping = Ondrel::WrapperLib::ParamMappingMgr();
+    mapping.SetMapAssignMode(true);
+    Controller().SetLastSelectedParameterId(ReservedInternal(kSelectedIndex), false, false);
+    EXPECT_TRUE(mapping.GetRecordedActions().empty());
+}
+
+TEST_F(ControllerMidiLearn, RangeRelativeAndFlagsReachTheStoreAndTheListenersInOrder)
+{
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
+    mEvents.clear();
+    Manager().SetAssignmentRange(74, 0, 0, 0.3f, 0.7f);
+    const auto& assignment = Controller().GetConfig(0).mAssignments.at(MidiAssignmentConfig::Key(74, 0));
+    EXPECT_EQ(assignment.mMin, 38);
+    EXPECT_EQ(assignment.mMax, 89);
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"first: range 74 0 0 0.30 0.70", "second: range 74 0 0 0.30 0.70"}));
+
+    mEvents.clear();
+    Manager().SetAssignmentRelative(true, 74, 0, 0);
+    EXPECT_TRUE(assignment.mRelative);
+    EXPECT_EQ(mEvents, Both("relative 74 0"));
+
+    // The flag answers whether the assignment exists and tells nobody.
+    mEvents.clear();
+    EXPECT_TRUE(Manager().SetAssignmentFlag(3, 74, 0, 0));
+    EXPECT_EQ(assignment.mOption, 3);
+    EXPECT_FALSE(Manager().SetAssignmentFlag(3, 75, 0, 0));
+    EXPECT_TRUE(mEvents.empty());
+
+    // A listener that leaves hears nothing more; the other still does.
+    Manager().RemoveListener(&mFirst);
+    Manager().NotifyMidiConfigsChanged();
+    EXPECT_EQ(mEvents, std::vector<std::string>{"second: configs"});
+    Manager().AddListener(&mFirst);
+}
+
+TEST_F(ControllerMidiLearn, NotificationsReachTheListenersThenTheHardwareFeedback)
+{
+    const auto& changes = Feedback().mAssignmentChanges;
+    const MidiConfigManager* store = &Controller().GetMidiConfigManager();
+
+    size_t before = changes.size();
+    Manager().NotifyMidiConfigsChanged();
+    EXPECT_EQ(mEvents, Both("configs"));
+    ASSERT_EQ(changes.size(), before + 1);
+    EXPECT_EQ(changes.back(), std::make_pair(store, -1));
+
+    mEvents.clear();
+    before = changes.size();
+    Manager().NotifyAssignmentChanged(static_cast<int32_t>(mKnob), 74, 1, 0, 0.25f, 0.75f);
+    EXPECT_EQ(mEvents, Both("assignment " + std::to_string(mKnob) + " 74 1 0 0.25 0.75"));
+    ASSERT_EQ(changes.size(), before + 1);
+    EXPECT_EQ(changes.back(), std::make_pair(store, 74));
+
+    // Deleting a configuration first ends the selection.
+    SetLearn(true);
+    Controller().SetLastSelectedParameterId(mKnob, false, false);
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
+    mEvents.clear();
+    EXPECT_TRUE(Manager().DeleteMidiConfig(Controller().GetCurrentMidiConfigName()));
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"first: selected -1 0", "second: selected -1 0", "first: configs",
+                                                 "second: configs"}));
+    EXPECT_EQ(Controller().GetParamForController(74, 0, 0), kNone);
+    EXPECT_FALSE(Manager().DeleteMidiConfig("no such configuration"));
+}
+
+TEST_F(ControllerMidiLearn, ControllerNumbersAndNames)
+{
+    EXPECT_TRUE(Manager().IsAftertouchController(128));
+    EXPECT_FALSE(Manager().IsAftertouchController(129));
+    EXPECT_TRUE(Manager().IsPitchBendController(129));
+    EXPECT_FALSE(Manager().IsPitchBendController(128));
+    EXPECT_TRUE(Manager().IsCompatibleLayout(16, 130));
+    EXPECT_FALSE(Manager().IsCompatibleLayout(16, 128));
+    EXPECT_FALSE(Manager().IsCompatibleLayout(15, 130));
+    EXPECT_EQ(Manager().GetMidiAssignParamId(), ReservedInternal(kAssignIndex));
+    EXPECT_EQ(Manager().GetAssignmentChangedParamId(), ReservedInternal(4));
+    EXPECT_EQ(Manager().GetParamName(mKnob), Descriptors().GetVstDescriptors()[mKnob].mName);
+    EXPECT_EQ(Manager().GetParamName(kNone), Descriptors().GetDefaultDescriptor().mName);
+
+    Manager().SetMidiLearnActive(true);
+    EXPECT_TRUE(Manager().IsMidiLearnActive());
+    Manager().SelectParamForMidiLearn(mKnob, true);
+    EXPECT_EQ(Manager().GetParamSelectedForMidiLearn(), mKnob);
+    EXPECT_EQ(mEvents, Both("selected " + std::to_string(mKnob) + " 1"));
+    Manager().SetMidiLearnActive(false);
+    EXPECT_FALSE(Manager().IsMidiLearnActive());
+}
+
+// Ableton Live asks for the assignments again by itself; our own wrappers do not.
+class ControllerMidiLearnInLive : public ControllerMidiLearn {
+protected:
+    void SetUp() override
+    {
+        mHost.SetName(u"VST2 Wrapper");
+        ControllerMidiLearn::SetUp();
+    }
+};
+
+TEST_F(ControllerMidiLearn, AbletonLiveIsNotAskedToReadTheAssignmentsAgain)
+{
+    Controller().SetHostCategory(1);
+    mHandler.Clear();
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, true));
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), -1, -1, 0, true));
+    EXPECT_EQ(Restarts(), 0u);
+}
+
+TEST_F(ControllerMidiLearnInLive, TheVst2WrapperInLiveIsAskedToReadThemAgain)
+{
+    Controller().SetHostCategory(1);
+    mHandler.Clear();
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, true));
+    EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kMidiCCAssignmentChanged)});
+}
+
+// Without the reserved parameters (a controller before its start-up) the
+// selection still reaches the listeners.
+TEST(ControllerMidiLearnBare, WithoutTheLearnParametersListenersStillHearTheSelection)
+{
+    ControllerLogRecorder log;
+    FUnknown* unknown = BaseController::CreateInstance(nullptr);
+    auto* controller = static_cast<BaseController*>(static_cast<Vst::IEditController*>(unknown));
+    std::vector<std::string> events;
+    RecordingListener listener("only", events);
+    controller->AddListener(&listener);
+    EXPECT_EQ(controller->GetMidiAssignParamId(), kNone);
+    controller->SetMidiLearnActive(true);
+    EXPECT_FALSE(controller->IsMidiLearnActive());
+    controller->SelectParamForMidiLearn(7, true);
+    EXPECT_EQ(events, std::vector<std::string>{"only: selected 7 1"});
+    controller->RemoveListener(&listener);
+    unknown->release();
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The current MIDI configuration as the text a host state keeps: written,
+// read back, and hostile texts refused without touching the configuration.
+#include "ControllerTestSupport.h"
+
+#include "Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigXml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Ondrel::JuceOndrelLib::MidiAssignmentConfig;
+using Ondrel::JuceOndrelLib::MidiConfigManager;
+using Ondrel::JuceOndrelLib::MidiConfigXml;
+
+namespace {
+
+// Counts the announcements of a changed configuration.
+struct ConfigsListener : MidiConfigManager::IListener {
+    void OnMidiConfigsChanged() override { ++changes; }
+    int changes = 0;
+};
+
+std::string Document(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" + body + "</rootnode>\n";
+}
+
+TEST(MidiConfigText, LearntAssignmentsRoundTrip)
+{
+    ControllerLogRecorder log;
+    MidiConfigManager source;
+    source.GetConfig(0).mName = "My Setup";
+    ASSERT_TRUE(source.SetMIDICCAssigned(10, 74, 0, 0));
+    ASSERT_TRUE(source.SetMIDICCAssigned(11, 129, 15, 0));
+    ASSERT_TRUE(source.SetMIDICCAssigned(-2147483647, 1, 3, 0));
+    source.SetAssignmentRange(74, 0, 0, 0.3f, 0.7f);
+    source.SetAssignmentRelative(true, 129, 15, 0);
+    source.GetConfig(0).mRpnTargets[MidiAssignmentConfig::RpnKey(2, 300)] = 12;
+    source.GetConfig(0).mNrpnTargets[MidiAssignmentConfig::RpnKey(0, 16383)] = 13;
+    const std::string text = source.GetCurrentMIDIConfigXml();
+    EXPECT_NE(text.find("name=\"My Setup\""), std::string::npos) << text;
+    EXPECT_NE(text.find("min=\"0.299213\""), std::string::npos) << text; // 38/127
+
+    MidiConfigManager target;
+    ConfigsListener listener;
+    target.AddListener(&listener);
+    ASSERT_TRUE(target.SetCurrentMIDIConfigFromXml(text));
+    EXPECT_EQ(listener.changes, 1);
+    const MidiAssignmentConfig& read = target.GetConfig(0);
+    EXPECT_EQ(read.mName, "My Setup");
+    EXPECT_TRUE(read.mModified);
+    EXPECT_FALSE(read.mFactory);
+    const MidiAssignmentConfig& written = source.GetConfig(0);
+    ASSERT_EQ(read.mAssignments.size(), written.mAssignments.size());
+    for (const auto& [key, assignment] : written.mAssignments) {
+        const auto found = read.mAssignments.find(key);
+        ASSERT_NE(found, read.mAssignments.end()) << key;
+        EXPECT_EQ(found->second.mParamId, assignment.mParamId) << key;
+        EXPECT_EQ(found->second.mMin, assignment.mMin) << key;
+        EXPECT_EQ(found->second.mMax, assignment.mMax) << key;
+        EXPECT_EQ(found->second.mRelative, assignment.mRelative) << key;
+    }
+    EXPECT_EQ(read.mRpnTargets, written.mRpnTargets);
+    EXPECT_EQ(read.mNrpnTargets, written.mNrpnTargets);
+    // Written again, the same text.
+    EXPECT_EQ(target.GetCurrentMIDIConfigXml(), text);
+}
+
+TEST(MidiConfigText, HostileTextsAreRefusedAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    std::string many;
+    for (size_t i = 0; i <= MidiConfigXml::kMaxAssignments; ++i)
+        many += "<assignment controller=\"1\" channel=\"0\" paramid=\"1\"/>";
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<a>";
+    const std::vector<Case> cases = {
+        {"empty", "", ""},
+        {"not XML", "__STATE__ garbage <<<", ""},
+        {"unclosed", Document("<midiconfig name=\"x\">"), ""},
+        {"no configuration", Document("<other/>"), "no MIDI configuration"},
+        {"configuration without a name", Document("<midiconfig><assignment controller=\"1\"/></midiconfig>"),
+         "no MIDI configuration"},
+        {"too many assignments", Document("<midiconfig name=\"x\">" + many + "</midiconfig>"), "more than 4096"},
+        {"nested too deep", Document(deep), "nested deeper"},
+        {"too long", Document("<midiconfig name=\"" + std::string(MidiConfigXml::kMaxTextBytes, 'x') + "\"/>"),
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        ControllerLogRecorder log;
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("midi", CLog::kDebug);
+        MidiConfigManager store;
+        store.GetConfig(0).mName = "Kept";
+        ASSERT_TRUE(store.SetMIDICCAssigned(10, 74, 0, 0));
+        ConfigsListener listener;
+        store.AddListener(&listener);
+        EXPECT_FALSE(store.SetCurrentMIDIConfigFromXml(c.text)) << c.what;
+        EXPECT_EQ(store.GetConfig(0).mName, "Kept") << c.what;
+        EXPECT_EQ(store.FindAssignment(74, 0, false).mParamId, 10) << c.what;
+        EXPECT_EQ(listener.changes, 0) << c.what;
+        EXPECT_TRUE(log.Contains("MIDI configuration text refused: ")) << c.what;
+        EXPECT_TRUE(log.Contains(c.reason)) << c.what;
+    }
+}
+
+TEST(MidiConfigText, OutOfRangeValuesAreSkippedOrBounded)
+{
+    ControllerLogRecorder log;
+    const std::string text = Document(
+        "<midiconfig name=\"" + std::string(300, 'n') + "\" factory=\"1\">"
+        "<assignment controller=\"130\" channel=\"0\" paramid=\"1\"/>"   // a controller past 129
+        "<assignment controller=\"-5\" channel=\"0\" paramid=\"1\"/>"
+        "<assignment controller=\"7\" channel=\"16\" paramid=\"1\"/>"    // no 17th channel
+        "<assignment controller=\"7\" paramid=\"1\"/>"                   // no channel
+        "<assignment rpn=\"16384\" channel=\"0\" paramid=\"1\"/>"        // past the RPN numbers
+        "<assignment controller=\"8\" channel=\"1\" paramid=\"99999999999\" min=\"-3\" max=\"nan\"/>"
+        "<assignment controller=\"9\" channel=\"1\" paramid=\"5\" min=\"0.5\" max=\"7\" isrelative=\"2\"/>"
+        "</midiconfig>");
+    MidiConfigManager store;
+    ASSERT_TRUE(store.SetCurrentMIDIConfigFromXml(text));
+    const MidiAssignmentConfig& read = store.GetConfig(0);
+    EXPECT_EQ(read.mName.size(), 127u);
+    EXPECT_FALSE(read.mFactory); // a restored configuration is the user's
+    ASSERT_EQ(read.mAssignments.size(), 2u);
+    EXPECT_TRUE(read.mRpnTargets.empty());
+    const auto& bounded = read.mAssignments.at(MidiAssignmentConfig::Key(8, 1));
+    EXPECT_EQ(bounded.mParamId, 2147483647);
+    EXPECT_EQ(bounded.mMin, 0);
+    EXPECT_EQ(bounded.mMax, 127);
+    const auto& clamped = read.mAssignments.at(MidiAssignmentConfig::Key(9, 1));
+    EXPECT_EQ(clamped.mMin, 64);
+    EXPECT_EQ(clamped.mMax, 127);
+    EXPECT_FALSE(clamped.mRelative);
+}
+
+} // namespace
