@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/VectorOps.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -30,14 +32,18 @@ struct JackRecord {
     // Moves the end of the previous block in front of the new one.
     void ShiftHistory()
     {
-        if (samples != nullptr && history > 0)
+        if (samples == nullptr || history <= 0)
+            return;
+        if (blockLength >= history) // the history's source and its place do not overlap
+            VectorOps::Copy(samples - history, samples + blockLength - history, history);
+        else
             std::copy(samples + blockLength - history, samples + blockLength, samples - history);
     }
 
     void Fill(float value)
     {
         if (samples != nullptr)
-            std::fill(samples, samples + blockLength, value);
+            VectorOps::Fill(samples, value, blockLength);
     }
 
     // Clears history and block.

@@ -168,8 +168,7 @@ void SynthEngine::MixVoices()
             continue;
         const JackRecord* direct = JackRecord::Source(mInputs[kInputMixerDirect], v);
         if (direct != nullptr && direct->samples != nullptr) {
-            for (int64_t i = 0; i < block; ++i)
-                mix[i] += direct->samples[i];
+            VectorOps::Add(mix, direct->samples, block);
             continue;
         }
         const JackRecord* in1 = JackRecord::Source(mInputs[kInputMixer1], v);
@@ -182,8 +181,7 @@ void SynthEngine::MixVoices()
         // cable and amount are.
         const bool firstPath = in1 != nullptr && (t1 != 0.0f || !settled1);
         if (firstPath && (in2 == nullptr || (t2 == 0.0f && settled2))) {
-            for (int64_t i = 0; i < block; ++i)
-                mix[i] += in1->samples[i] * t1;
+            VectorOps::AddScaled(mix, in1->samples, t1, block);
             l1 = t1;
         } else if (firstPath) {
             if (!settled1 || !settled2) {
@@ -193,14 +191,12 @@ void SynthEngine::MixVoices()
                     mix[i] += in1->samples[i] * l1 + in2->samples[i] * l2;
                 }
             } else {
-                for (int64_t i = 0; i < block; ++i)
-                    mix[i] += in1->samples[i] * t1 + in2->samples[i] * t2;
+                VectorOps::AddScaledPair(mix, in1->samples, t1, in2->samples, t2, block);
                 l1 = t1;
                 l2 = t2;
             }
         } else if (in2 != nullptr && (t2 != 0.0f || !settled2)) {
-            for (int64_t i = 0; i < block; ++i)
-                mix[i] += in2->samples[i] * t2;
+            VectorOps::AddScaled(mix, in2->samples, t2, block);
             l2 = t2;
         }
     }

@@ -242,6 +242,11 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
     std::copy(l.a, l.a + 5, a);
     double x0 = l.x[0], x1 = l.x[1], x2 = l.x[2], x3 = l.x[3];
     double y0 = l.y[0], y1 = l.y[1], y2 = l.y[2], y3 = l.y[3];
+    // The folded denominator, remade only when k or the coefficients moved
+    // (once the feedback glide has come to rest, k stays bit for bit).
+    double f0 = 0.0, f1 = 0.0, f2 = 0.0, f3 = 0.0, f4 = 0.0;
+    bool folded = false;
+    double foldedK = 0.0;
     for (int64_t i = 0; i < n; ++i) {
         if (perSample) {
             const double target = ClipCutoff(drifted * f.exp9.Read(fm[i]), ceiling);
@@ -249,13 +254,18 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
             Filter::ComputeLadder(f, l, current);
             std::copy(l.b, l.b + 5, b);
             std::copy(l.a, l.a + 5, a);
+            folded = false;
         }
         k += (limiter * targetK - k) * glide05;
-        const double f0 = 1.0 / (a[0] + k * b[0]);
-        const double f1 = a[1] + k * b[1];
-        const double f2 = a[2] + k * b[2];
-        const double f3 = a[3] + k * b[3];
-        const double f4 = a[4] + k * b[4];
+        if (!folded || !(k == foldedK && std::signbit(k) == std::signbit(foldedK))) {
+            f0 = 1.0 / (a[0] + k * b[0]);
+            f1 = a[1] + k * b[1];
+            f2 = a[2] + k * b[2];
+            f3 = a[3] + k * b[3];
+            f4 = a[4] + k * b[4];
+            folded = true;
+            foldedK = k;
+        }
         const double x = input[i];
         double y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
         x3 = x2;

@@ -127,12 +127,8 @@ void MixFm(Oscillator& osc, int64_t l)
     // from 0 would be: the same values, in loops the compiler can widen.
     std::fill(mix + first, mix + last, 0.0f);
     for (int64_t k = 0; k < Oscillator::kFmInputs; ++k) {
-        if (sources[k] == nullptr)
-            continue;
-        const float amount = osc.fmAmounts[k];
-        const float* x = sources[k]->samples;
-        for (int64_t i = first; i < last; ++i)
-            mix[i] += amount * x[i];
+        if (sources[k] != nullptr)
+            VectorOps::AddScaled(mix + first, sources[k]->samples + first, osc.fmAmounts[k], last - first);
     }
 }
 
@@ -365,6 +361,7 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
 {
     using VectorOps::Float4;
     typedef double Double4 __attribute__((vector_size(32)));
+    typedef int64_t Int2 __attribute__((vector_size(16)));
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
     int64_t* positions = RingOf(osc.positionRing, l);
@@ -386,8 +383,12 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
             saw[r + i] += static_cast<float>(ph[i]);
             pulse[r + i] += level;
         }
-        for (i = 0; i < run; ++i)
-            positions[r + i] = position + (k + i + 1) * d;
+        Int2 at = {position + (k + 1) * d, position + (k + 2) * d};
+        const Int2 twoSteps = {2 * d, 2 * d};
+        for (i = 0; i + 2 <= run; i += 2, at += twoSteps)
+            __builtin_memcpy(positions + r + i, &at, sizeof at);
+        if (i < run)
+            positions[r + i] = at[0];
         k += run;
     }
 }

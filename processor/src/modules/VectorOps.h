@@ -17,6 +17,27 @@ inline Float4 Load(const float* p)
 
 inline void Store(float* p, Float4 v) { __builtin_memcpy(p, &v, sizeof(v)); }
 
+// out[i] = value
+inline void Fill(float* out, float value, int64_t n)
+{
+    const Float4 v = {value, value, value, value};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, v);
+    for (; i < n; ++i)
+        out[i] = value;
+}
+
+// out[i] = in[i]; the two ranges must not overlap
+inline void Copy(float* out, const float* in, int64_t n)
+{
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(in + i));
+    for (; i < n; ++i)
+        out[i] = in[i];
+}
+
 // out[i] = in[i] * gain
 inline void Scale(float* out, const float* in, float gain, int64_t n)
 {
@@ -26,6 +47,28 @@ inline void Scale(float* out, const float* in, float gain, int64_t n)
         Store(out + i, Load(in + i) * g);
     for (; i < n; ++i)
         out[i] = in[i] * gain;
+}
+
+// out[i] += in[i]
+inline void Add(float* out, const float* in, int64_t n)
+{
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(out + i) + Load(in + i));
+    for (; i < n; ++i)
+        out[i] += in[i];
+}
+
+// out[i] += (a[i] * ga + b[i] * gb)
+inline void AddScaledPair(float* out, const float* a, float ga, const float* b, float gb, int64_t n)
+{
+    const Float4 va = {ga, ga, ga, ga};
+    const Float4 vb = {gb, gb, gb, gb};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(out + i) + (Load(a + i) * va + Load(b + i) * vb));
+    for (; i < n; ++i)
+        out[i] += a[i] * ga + b[i] * gb;
 }
 
 // out[i] += in[i] * gain
