@@ -73,7 +73,11 @@ BENCHMARK(BM_WalkForOf1000Iterations);
 class NoControllers : public UIBuilder {
 public:
     NoControllers() : UIBuilder(nullptr, nullptr, 0) {}
-    IParameterController* CreateParameterController(int) override { return nullptr; }
+    IParameterController* CreateParameterController(int, SmartComponent*, IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void RebindParameterController(IParameterController*, int) override {}
 };
 
 void BM_Define20InheritingStyles(benchmark::State& state)

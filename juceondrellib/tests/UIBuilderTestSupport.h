@@ -37,19 +37,114 @@ struct FakeParameter {
     std::vector<std::string> items; // empty: continuous
     int index = 0;
     std::string valueText;
+    float value = 0.0f;
+    float defaultValue = 0.0f;
+    std::size_t dataSize = 0;
+    std::string description;
+};
+
+// What the fake controllers were asked to do, in order.
+struct ControllerCalls {
+    struct Write {
+        int id;
+        float value;
+        bool notify;
+    };
+    std::vector<Write> values;
+    std::vector<std::pair<int, std::vector<char>>> data;
+    std::vector<std::pair<int, bool>> midiSelections; // (id, unselect)
+    std::vector<std::pair<int, int>> rebinds;         // (old id, new id)
+    int created = 0;
+    int deleted = 0;
 };
 
 class FakeController : public Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController {
 public:
-    explicit FakeController(FakeParameter parameter) : mParameter(std::move(parameter)) {}
+    explicit FakeController(FakeParameter parameter, int id = -1, ControllerCalls* calls = nullptr)
+        : mParameter(std::move(parameter)), mId(id), mCalls(calls)
+    {
+        if (mCalls != nullptr)
+            ++mCalls->created;
+    }
+    ~FakeController() override
+    {
+        if (mCalls != nullptr)
+            ++mCalls->deleted;
+    }
+    float GetValue() const override { return mParameter.value; }
+    float GetDefaultValue() const override { return mParameter.defaultValue; }
     std::vector<std::string> GetItemList() const override { return mParameter.items; }
     int GetItemCount() const override { return static_cast<int>(mParameter.items.size()); }
     int GetItemIndex() const override { return mParameter.index; }
+    const std::string& GetDescriptorName() const override { return mParameter.name; }
     std::string GetName() const override { return mParameter.name; }
     std::string GetValueText() const override { return mParameter.valueText; }
+    const std::string& GetDescription() const override { return mParameter.description; }
+    std::size_t GetDataSize() const override { return mParameter.dataSize; }
+    bool SelectForMidiLearn(bool unselect, bool) override
+    {
+        if (mCalls != nullptr)
+            mCalls->midiSelections.emplace_back(mId, unselect);
+        return true;
+    }
+    void SetData(const void* data, int32_t size, bool) override
+    {
+        if (mCalls != nullptr)
+            mCalls->data.emplace_back(mId, std::vector<char>(static_cast<const char*>(data),
+                                                             static_cast<const char*>(data) + size));
+    }
+    void SetValue(bool notify, float value) override
+    {
+        mParameter.value = value;
+        if (mCalls != nullptr)
+            mCalls->values.push_back({mId, value, notify});
+    }
+
+    int Id() const { return mId; }
+    void Rebind(FakeParameter parameter, int id)
+    {
+        mParameter = std::move(parameter);
+        mId = id;
+    }
 
 private:
     FakeParameter mParameter;
+    int mId;
+    ControllerCalls* mCalls;
+};
+
+// Parameters by id (the position in the table), with names resolved.
+class FakeParameterTable : public Ondrel::JuceOndrelLib::DeclarativeUI::IParameterControllerGenerator {
+public:
+    Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*
+    CreateParameterController(int id, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent*,
+                              Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled*) override
+    {
+        if (id < 0 || id >= static_cast<int>(mParameters.size()))
+            return nullptr;
+        return new FakeController(mParameters[static_cast<std::size_t>(id)], id, &mCalls);
+    }
+    void RebindParameterController(Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController* controller,
+                                   int id) override
+    {
+        auto* fake = dynamic_cast<FakeController*>(controller);
+        if (fake == nullptr)
+            return;
+        mCalls.rebinds.emplace_back(fake->Id(), id);
+        fake->Rebind(id >= 0 && id < static_cast<int>(mParameters.size()) ? mParameters[static_cast<std::size_t>(id)]
+                                                                           : FakeParameter{},
+                     id);
+    }
+    int Find(const std::string& name) const
+    {
+        for (std::size_t i = 0; i < mParameters.size(); ++i)
+            if (mParameters[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    std::vector<FakeParameter> mParameters;
+    ControllerCalls mCalls;
 };
 
 // A builder whose parameters are a table: ids by position, names resolved.
@@ -57,22 +152,31 @@ class FakeBuilder : public Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
     explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr) : UIBuilder(presets, nullptr, 0) {}
 
-    Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController* CreateParameterController(int id) override
+    Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*
+    CreateParameterController(int id, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* owner,
+                              Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled* binding) override
     {
-        if (id < 0 || id >= static_cast<int>(mParameters.size()))
-            return nullptr;
-        return new FakeController(mParameters[static_cast<std::size_t>(id)]);
+        mTable.mParameters = mParameters;
+        return mTable.CreateParameterController(id, owner, binding);
+    }
+    void RebindParameterController(Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController* controller,
+                                   int id) override
+    {
+        mTable.mParameters = mParameters;
+        mTable.RebindParameterController(controller, id);
     }
     int GetParamIdFromName(const std::string&, const std::string& name, bool&) override
     {
-        for (std::size_t i = 0; i < mParameters.size(); ++i)
-            if (mParameters[i].name == name)
-                return static_cast<int>(i);
-        return -1;
+        mTable.mParameters = mParameters;
+        return mTable.Find(name);
     }
     Ondrel::JuceOndrelLib::DeclarativeUI::SShared& Shared() { return mShared; }
+    ControllerCalls& Calls() { return mTable.mCalls; }
 
     std::vector<FakeParameter> mParameters;
+
+private:
+    FakeParameterTable mTable;
 };
 
 // The tags (and a constant's text at each call) that a walk hands over.

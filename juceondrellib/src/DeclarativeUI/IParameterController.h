@@ -1,29 +1,62 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
+class IViewControlled;
+class SmartComponent;
+
 // One parameter as the GUI sees it; the plug-in's controller implements it.
+// It calls its binding back: UpdateViewFromModel when the parameter changes
+// from elsewhere, SetExternalValue for values only to display.
 class IParameterController {
 public:
     virtual ~IParameterController() = default;
 
+    // The normalised value (0..1); 0 for a data parameter.
+    virtual float GetValue() const = 0;
+    virtual float GetDefaultValue() const = 0;
     // The item names of a discrete parameter, in item order; empty for a continuous one.
     virtual std::vector<std::string> GetItemList() const = 0;
     virtual int GetItemCount() const = 0;
     // The index of the current item.
     virtual int GetItemIndex() const = 0;
+    // The name the parameter was described with.
+    virtual const std::string& GetDescriptorName() const = 0;
+    // The parameter's current name (it may have been renamed).
     virtual std::string GetName() const = 0;
+    // The value as text with its unit.
     virtual std::string GetValueText() const = 0;
+    virtual const std::string& GetDescription() const = 0;
+    // The size in bytes of a data parameter's value.
+    virtual std::size_t GetDataSize() const = 0;
+    // A number and a flag of the parameter's description, for the widgets
+    // that show them; none (all bits set) and false by default.
+    virtual uint32_t GetDescriptionNumber() const { return UINT32_MAX; }
+    virtual bool GetDescriptionFlag() const { return false; }
+
+    // Makes the parameter the one selected for MIDI assignment (unselect: clears it).
+    virtual bool SelectForMidiLearn(bool unselect, bool second) = 0;
+    // Stores a data block (a copy); with notify the bound view is told.
+    virtual void SetData(const void* data, int32_t size, bool notify) = 0;
+    // Stores a normalised value; with notify the bound view is told.
+    virtual void SetValue(bool notify, float value) = 0;
 };
 
-// Makes the controller of a parameter id; null when the id names no parameter.
+// Makes and re-points the controllers of the widgets' parameters.
 class IParameterControllerGenerator {
 public:
     virtual ~IParameterControllerGenerator() = default;
-    virtual IParameterController* CreateParameterController(int parameterId) = 0;
+    // The controller of a parameter id for a widget (owner and binding may be
+    // null), owned by the caller; null when the id names no parameter.
+    virtual IParameterController* CreateParameterController(int parameterId, SmartComponent* owner,
+                                                            IViewControlled* binding) = 0;
+    // Points an existing controller (null: nothing) at another parameter id (-1 included).
+    virtual void RebindParameterController(IParameterController* controller, int parameterId) = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

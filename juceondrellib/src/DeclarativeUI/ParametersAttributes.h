@@ -1,16 +1,19 @@
 #pragma once
 
+#include "DeclarativeUI/ParamId.h"
 #include "XmlForward.h"
 
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
+class IParameterControllerGenerator;
 class SShared;
 
-// The parameter a widget node names.
-// TEMPORARY: only the two readers of one parameter attribute; the reading of
-// all parameter attributes of a widget comes with the widget readers.
+// The parameters a widget node names: "param", "internal", "multi-param"
+// with its index range, "multiple_params" children (also in "params" groups
+// and in the node's style) and the parameter tooltip options.
 namespace ParametersAttributes {
 
 struct ParameterAttribute {
@@ -18,6 +21,33 @@ struct ParameterAttribute {
     int id = -1;
     bool internal = false;
 };
+
+// Everything a widget's element says about its parameters. The single
+// parameter is not part of the list; the list's first id stands in for it
+// only when the element has no "param".
+struct SParameterAttribute {
+    std::string paramName;
+    ParamId paramId = kNoParamId;
+    bool internal = false;
+    std::vector<ParamId> paramIds;
+    // One per listed id while the list is named (multi-param names, then titles).
+    std::vector<std::string> paramNames;
+    bool tooltip = true;
+    int tooltipPopup = 2; // 0 false, 1 true, 2 not given
+    bool tooltipDescription = true;
+    IParameterControllerGenerator* generator = nullptr;
+};
+
+// Writes the constants "PARAM_MIN", "PARAM_MAX" and "PARAM_IDX" of a
+// multi-param expansion. attributeName names the single parameter ("param").
+SParameterAttribute ReadParameterAttributes(rapidxml::xml_node<char>* element, const std::string& widgetName,
+                                            SShared& shared, const std::string& attributeName);
+
+// Appends the "multiple_params" children (the style's first, then the
+// element's; "params" groups recursively): a titled one replaces the id of
+// an earlier one of the same title.
+void AddMultipleParameterNodes(rapidxml::xml_node<char>* element, const std::string& widgetName, SShared& shared,
+                               std::vector<ParamId>& ids, std::vector<std::string>& names);
 
 // The attribute's text (constants substituted) resolved to an id; the
 // element's "internal" (an integer above 0) marks an internal parameter.

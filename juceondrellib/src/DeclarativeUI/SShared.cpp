@@ -73,7 +73,7 @@ std::string SShared::ItemList(const std::string& parameterName) const
     bool internal = false;
     const int id = mParamIdResolver ? mParamIdResolver("with", parameterName, internal) : -1;
     // An unknown name gives no controller: reported as not discrete.
-    const std::unique_ptr<IParameterController> controller(mGenerator->CreateParameterController(id));
+    const std::unique_ptr<IParameterController> controller(mGenerator->CreateParameterController(id, nullptr, nullptr));
     const std::vector<std::string> items = controller ? controller->GetItemList() : std::vector<std::string>{};
     if (items.empty())
         throw Ondrel::CException("item_list(param) needs a discrete parameter. " + parameterName + " is not discrete.",

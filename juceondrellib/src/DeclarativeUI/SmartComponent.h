@@ -305,6 +305,8 @@ public:
 
 protected:
     bool RegisterSignalImpl(const std::string& name) override;
+    // Slot names the component does not know go to its parameter binding.
+    bool RegisterSlotImpl(const std::string& name) override;
     // Raises a built-in signal when it exists (defined for the three signatures in use).
     void Raise(BuiltInSignal which);
     void Raise(BuiltInSignal which, int value);

@@ -166,7 +166,7 @@ void UIBuilder::ReadSizeConstant(Node* child, const std::string& name)
         return;
     mShared.mSizeParamId = ReadParamId(child, name);
     if (!mSizeParamController)
-        mSizeParamController.reset(CreateParameterController(mShared.mSizeParamId));
+        mSizeParamController.reset(CreateParameterController(mShared.mSizeParamId, nullptr, nullptr));
     if (!mSizeParamController)
         throw Ondrel::CException("__SIZE__: no parameter " + std::to_string(mShared.mSizeParamId), __FILE__, __LINE__);
     mShared.mCurrentSizeText = mSizeParamController->GetValueText();
@@ -180,7 +180,7 @@ int UIBuilder::ReadParamId(Node* child, const std::string& name)
 std::string UIBuilder::ParameterBoundValue(Node* child, const std::string& name)
 {
     const int id = ReadParamId(child, name);
-    const std::unique_ptr<IParameterController> controller(CreateParameterController(id));
+    const std::unique_ptr<IParameterController> controller(CreateParameterController(id, nullptr, nullptr));
     if (!controller)
         throw Ondrel::CException("Constant " + name + ": no parameter " + std::to_string(id), __FILE__, __LINE__);
     const int count = controller->GetItemCount();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+class IParameterController;
+class SmartComponent;
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
+
+namespace Ondrel::JuceOndrelLib {
+
+// The MIDI-learn state of one bound parameter of a widget: which MIDI
+// assignment it shows and the learn, selection and macro flags.
+// TEMPORARY: only the empty state, the binding to the widget and the attached
+// controller; the overlay drawing and the flags' updates come with MIDI learn.
+class MidiAssignable {
+public:
+    MidiAssignable() = default;
+    virtual ~MidiAssignable() = default;
+    MidiAssignable(MidiAssignable&&) noexcept = default;
+    MidiAssignable& operator=(MidiAssignable&&) noexcept = default;
+    MidiAssignable(const MidiAssignable&) = delete;
+    MidiAssignable& operator=(const MidiAssignable&) = delete;
+
+    // Binds the object to the widget; a null parent throws "Cannot have a parent null".
+    void Init(DeclarativeUI::SmartComponent* parent, DeclarativeUI::SmartComponent* owner);
+    // The controller of the parameter whose assignment is shown (not owned).
+    void AttachParamController(DeclarativeUI::IParameterController* controller);
+
+    DeclarativeUI::IParameterController* GetParamController() const { return mController; }
+    DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
+    DeclarativeUI::SmartComponent* GetOwner() const { return mOwner; }
+    bool IsLearnMode() const { return mLearnMode; }
+    bool IsSelected() const { return mSelected; }
+    int GetMidiChannel() const { return mChannel; }
+    int GetMidiController() const { return mMidiController; }
+
+private:
+    DeclarativeUI::SmartComponent* mParent = nullptr;
+    DeclarativeUI::SmartComponent* mOwner = nullptr;
+    DeclarativeUI::IParameterController* mController = nullptr;
+    bool mLearnMode = false;
+    bool mSelected = false;
+    bool mMacroAssigned = false;
+    int32_t mChannel = -1;
+    int32_t mMidiController = -1;
+};
+
+} // namespace Ondrel::JuceOndrelLib

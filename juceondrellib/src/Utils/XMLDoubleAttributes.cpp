@@ -1,0 +1,48 @@
+#include "Utils/XMLDoubleAttributes.h"
+
+#include "ArithmeticExpression.h"
+#include "CException.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <string_view>
+
+namespace XMLUtils {
+
+namespace {
+
+// The present attribute's value, checked against maximum (a value that is no
+// number is refused with it).
+double EvaluateWithMax(const rapidxml::xml_attribute<char>& attribute, const std::string& name,
+                       const NumericConstants& constants, double maximum, std::string_view prefix)
+{
+    const double value =
+        ArithmeticExpression(std::string_view(attribute.value(), attribute.value_size())).Evaluate(constants);
+    if (!(value <= maximum))
+        throw Ondrel::CException(std::string(prefix) + "attribute " + name + " too big: " + std::to_string(value) +
+                                     " (max " + std::to_string(maximum) + ")",
+                                 __FILE__, __LINE__);
+    return value;
+}
+
+} // namespace
+
+double GetRequiredDoubleAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                         const rapidxml::xml_node<char>* fallback,
+                                         const NumericConstants& constants, double maximum,
+                                         std::string_view context)
+{
+    const auto* attribute = GetAttribute(name, node, fallback);
+    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, name, context);
+    return EvaluateWithMax(*attribute, name, constants, maximum, std::string(context) + ": ");
+}
+
+double GetDoubleAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                 const rapidxml::xml_node<char>* fallback, const NumericConstants& constants,
+                                 double defaultValue, double maximum)
+{
+    const auto* attribute = GetAttribute(name, node, fallback);
+    return attribute == nullptr ? defaultValue : EvaluateWithMax(*attribute, name, constants, maximum, {});
+}
+
+} // namespace XMLUtils
