@@ -1,0 +1,149 @@
+#include "DeclarativeUI/ActionTable.h"
+
+#include "actions/DiscreteSignalConverter.h"
+#include "actions/ParamChangedNotifier.h"
+#include "actions/PlaceholderAction.h"
+#include "actions/TabbedGroup.h"
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI::ActionTable {
+
+namespace {
+
+ISmartComponentListener* CreateTabbedGroup(const ActionArgs& args)
+{
+    return TabbedGroup::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateDiscreteSignalConverter(const ActionArgs& args)
+{
+    return DiscreteSignalConverter::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateParamChangedNotifier(const ActionArgs& args)
+{
+    return ParamChangedNotifier::Create(args.node, args.name, args.shared);
+}
+
+constexpr ActionArgument kNone = ActionArgument::kNone;
+constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
+constexpr ActionArgument kComponent = ActionArgument::kComponent;
+constexpr ActionFollowUp kNothing = ActionFollowUp::kNone;
+
+constexpr ActionRow Row(const char* tag, const char* className, ActionArgument argument = kNone,
+                        ActionFollowUp followUp = kNothing, ActionCreator creator = &CreatePlaceholder,
+                        ActionCreator controlled = nullptr)
+{
+    return ActionRow{Hash(tag), tag, className, argument, followUp, creator, controlled};
+}
+
+constexpr ActionRow HashRow(uint64_t hash, const char* className)
+{
+    return ActionRow{hash, nullptr, className, kNone, kNothing, &CreatePlaceholder, nullptr};
+}
+
+// Panel files select these two rows by these hashes.
+static_assert(Hash("exclusive_combobox") == 0x06d9affe9c8a3b35ull);
+static_assert(Hash("linkedcompparamdispatcher") == 0x56f3b0160d71efa3ull);
+
+// The action classes by tag. A row's creator is the placeholder until its
+// class exists.
+ActionRow gRows[] = {
+    Row("abcomparison", "ABComparison"),
+    Row("animated-layout", "AnimatedLayout", kNone, ActionFollowUp::kActionsList),
+    Row("animation", "Animation", kComponent),
+    Row("click_and_drag_selector", "ClickAndDragSelector"),
+    Row("component-animator", "ComponentAnimator"),
+    Row("component-flasher", "ComponentFlasher"),
+    Row("copyselector", "CopySelector"),
+    Row("data_dispatcher", "DataDispatcher"),
+    Row("discrete_constant_converter", "DiscreteConstantConverter", kNone, ActionFollowUp::kDiscreteConverter,
+        &CreateDiscreteSignalConverter),
+    Row("discrete_param_converter", "DiscreteParamConverter", kNone, ActionFollowUp::kDiscreteConverter,
+        &CreateDiscreteSignalConverter),
+    Row("discrete_signal_converter", "DiscreteSignalConverter", kNone, ActionFollowUp::kDiscreteConverter,
+        &CreateDiscreteSignalConverter),
+    Row("env_tabbed_group", "EnvelopeTabbedGroup"),
+    Row("envelopepanelmanager", "EnvelopePanelManager"),
+    Row("expression", "Expression"),
+    Row("file-path-formatter", "FilePathFormatter"),
+    Row("function-generator", "FunctionGenerator"),
+    Row("group_dispatcher", "GroupDispatcher"),
+    Row("groupvoicemanager", "GroupVoiceManager", kPresets),
+    Row("knob-mover", "KnobMover", kComponent),
+    Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
+    Row("localpresetmanager", "LocalPresetManager", kPresets),
+    Row("mini_preset_manager", "MiniPresetManager"),
+    Row("modulationmanager", "ModulationManager"),
+    Row("mouse_dispatcher", "MouseDispatcher"),
+    Row("mouseboundsscroll", "MouseBoundsScroll"),
+    Row("msegpanelmanager", "MsegPanelManager"),
+    Row("multicomponentlistener", "MultiComponentListener"),
+    Row("multienvautozoom", "MultiEnvAutoZoom"),
+    Row("param_block_modifier", "ParamBlockModifier"),
+    Row("param_block_selector", "ParamBlockSelector"),
+    Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
+    Row("param_copier", "ParamCopier"),
+    Row("positionner", "Positionner"),
+    Row("relative-positionner", "RelativePositionner"),
+    Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
+        &CreatePlaceholder, &CreatePlaceholder),
+    Row("signal_dispatcher", "SignalDispatcher"),
+    Row("sliding_tabbed_group", "SlidingTabbedGroupControlled", kNone, ActionFollowUp::kTabbedGroup),
+    Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup, &CreatePlaceholder),
+    Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
+    Row("unisonpolyconstrainer", "UnisonPolyConstrainer"),
+    Row("view_linked", "ViewLinked", kPresets),
+    Row("view_linked_controlled", "ViewLinkedControlled", kPresets),
+    Row("view_linked_group", "ViewLinkedGroup"),
+    Row("exclusive_combobox", "ExclusiveComboboxValue"),
+    Row("linkedcompparamdispatcher", "LinkedComponentParamDispatcher"),
+    // Panel files select this row by a hash whose tag text is not known.
+    HashRow(0x5605117d5c6dee2dull, "MultipleStepComponentAnimator"),
+};
+
+ActionRow* FindMutable(uint64_t hash)
+{
+    for (ActionRow& row : gRows)
+        if (row.hash == hash)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+const ActionRow* Find(uint64_t hash)
+{
+    return FindMutable(hash);
+}
+
+std::span<const ActionRow> Rows()
+{
+    return gRows;
+}
+
+ActionCreator SetCreator(uint64_t hash, ActionCreator creator)
+{
+    ActionRow* row = FindMutable(hash);
+    if (row == nullptr)
+        return nullptr;
+    const ActionCreator previous = row->creator;
+    row->creator = creator;
+    return previous;
+}
+
+ActionCreator SetControlledCreator(uint64_t hash, ActionCreator creator)
+{
+    ActionRow* row = FindMutable(hash);
+    if (row == nullptr)
+        return nullptr;
+    const ActionCreator previous = row->controlledCreator;
+    row->controlledCreator = creator;
+    return previous;
+}
+
+ISmartComponentListener* CreatePlaceholder(const ActionArgs& args)
+{
+    return new PlaceholderAction(args.name, args.row.className);
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI::ActionTable

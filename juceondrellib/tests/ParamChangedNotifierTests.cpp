@@ -1,0 +1,113 @@
+// The parameter-change notifier: its interval and its signal at most once
+// per interval, with the real message loop and timer.
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "SignalTestOwner.h"
+#include "UIBuilderTestSupport.h"
+#include "actions/ParamChangedNotifier.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
+using OrvexTest::MutableXml;
+
+class ParamChangedNotifierTest : public ::testing::Test {
+protected:
+    ParamChangedNotifierTest()
+    {
+        for (const char* name : {"Cutoff", "Reso"})
+            mTable.mParameters.push_back({name});
+        mShared.mGenerator = &mTable;
+        mShared.mParamIdResolver = [this](const std::string&, const std::string& name, bool&) {
+            return mTable.Find(name);
+        };
+    }
+    std::unique_ptr<ParamChangedNotifier> Create(const std::string& xml)
+    {
+        mXml.emplace(xml);
+        return std::unique_ptr<ParamChangedNotifier>(ParamChangedNotifier::Create(mXml->Root(), "n", mShared));
+    }
+
+    OrvexTest::FakeParameterTable mTable;
+    SShared mShared;
+    std::optional<MutableXml> mXml;
+};
+
+TEST_F(ParamChangedNotifierTest, IntervalAndParameters)
+{
+    const auto truncated = Create("<param_changed_notifier param='Reso' timer-interval='250.9'/>");
+    EXPECT_EQ(truncated->GetIntervalMs(), 250);
+    EXPECT_EQ(truncated->name, "n");
+    ASSERT_EQ(truncated->GetEntries().size(), 1u);
+    EXPECT_EQ(truncated->GetEntries()[0].paramId, 1u);
+    EXPECT_EQ(Create("<param_changed_notifier><multiple_params param='Cutoff'/><multiple_params param='Reso'/>"
+                     "</param_changed_notifier>")
+                  ->GetEntries()
+                  .size(),
+              2u);
+    EXPECT_EQ(Create("<param_changed_notifier param='Cutoff'/>")->GetIntervalMs(), 1500);
+    EXPECT_EQ(CExceptionMessage([&] { Create("<param_changed_notifier param='Cutoff' timer-interval='1+'/>"); })
+                  .empty(),
+              false);
+}
+
+// Runs the message loop, calling each step at its time (ms from the start).
+void RunSteps(const std::vector<std::pair<int, std::function<void()>>>& steps, int endMs)
+{
+    class Script : public juce::Timer {
+    public:
+        Script(const std::vector<std::pair<int, std::function<void()>>>& steps, int endMs)
+            : mSteps(steps), mEnd(endMs), mStart(std::chrono::steady_clock::now())
+        {
+        }
+        void timerCallback() override
+        {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - mStart)
+                                     .count();
+            while (mNext < mSteps.size() && elapsed >= mSteps[mNext].first)
+                mSteps[mNext++].second();
+            if (elapsed >= mEnd) {
+                stopTimer();
+                juce::MessageManager::getInstance()->stopDispatchLoop();
+            }
+        }
+
+    private:
+        const std::vector<std::pair<int, std::function<void()>>>& mSteps;
+        std::size_t mNext = 0;
+        int mEnd;
+        std::chrono::steady_clock::time_point mStart;
+    };
+    Script script(steps, endMs);
+    script.startTimer(5);
+    juce::MessageManager::getInstance()->runDispatchLoop();
+}
+
+TEST_F(ParamChangedNotifierTest, SendsAtMostOncePerInterval)
+{
+    const auto notifier = Create("<param_changed_notifier param='Cutoff' timer-interval='250'/>");
+    SignalTesting::Owner receiver;
+    ASSERT_TRUE(SignalConnector(*notifier, receiver).Connect("oneParamChanged", "T0"));
+
+    // Changes at 0 and 100 ms: one signal; the timer runs out at 350 ms; a change at 500 ms sends again.
+    std::vector<std::size_t> counts;
+    const auto change = [&] {
+        notifier->UpdateViewFromModel(0);
+        counts.push_back(receiver.Calls().size());
+    };
+    RunSteps({{0, change}, {100, change}, {500, change}}, 520);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 2}));
+    EXPECT_TRUE(notifier->IsPending());
+}
+
+} // namespace
