@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+class ButtonBase;
+}
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
-class ButtonBase;
 class SShared;
 class SmartComponent;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/buttons/ButtonBase.h"
 
 #include <string>
 
@@ -8,19 +8,12 @@ namespace Ondrel::JuceOndrelLib {
 
 // The library's button widget.
 //
-// TEMPORARY: only a toggle state that tells the listeners when it changes
-// (what the shadow wrapper watches); the button itself (clicks, images,
-// state colours, parameter binding) comes with the buttons and basic controls.
-class Button : public DeclarativeUI::SmartComponent {
+// TEMPORARY: only the toggle state of its base (what the shadow wrapper
+// watches); the button itself (clicks, images, state colours, parameter
+// binding) comes with the buttons and basic controls.
+class Button : public ButtonBase {
 public:
-    explicit Button(const std::string& name) : SmartComponent(name) {}
-
-    bool GetToggleState() const { return mToggleState; }
-    // A changed state is stored, repainted and told to the listeners.
-    void SetToggleState(bool on);
-
-private:
-    bool mToggleState = false;
+    using ButtonBase::ButtonBase;
 };
 
 } // namespace Ondrel::JuceOndrelLib

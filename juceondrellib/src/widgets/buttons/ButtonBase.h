@@ -2,20 +2,23 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 
-namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+#include <string>
+
+namespace Ondrel::JuceOndrelLib {
 
 // The base of the buttons that can be toggled on and off (tab buttons are).
-// TEMPORARY: only the toggle state; drawing, clicks and the button attributes
-// come with the buttons.
-class ButtonBase : public SmartComponent {
+// TEMPORARY: only the toggle state, told to the listeners when it changes;
+// drawing, clicks and the button attributes come with the buttons.
+class ButtonBase : public DeclarativeUI::SmartComponent {
 public:
-    using SmartComponent::SmartComponent;
+    explicit ButtonBase(const std::string& name) : SmartComponent(name) {}
 
-    virtual void SetToggleState(bool on) { mToggled = on; }
-    bool GetToggleState() const { return mToggled; }
+    bool GetToggleState() const { return mToggleState; }
+    // A changed state is stored, repainted and told to the listeners.
+    virtual void SetToggleState(bool on);
 
 private:
-    bool mToggled = false;
+    bool mToggleState = false;
 };
 
-} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
+} // namespace Ondrel::JuceOndrelLib

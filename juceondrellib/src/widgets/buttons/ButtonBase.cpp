@@ -1,8 +1,8 @@
-#include "widgets/Button.h"
+#include "widgets/buttons/ButtonBase.h"
 
 namespace Ondrel::JuceOndrelLib {
 
-void Button::SetToggleState(bool on)
+void ButtonBase::SetToggleState(bool on)
 {
     if (on == mToggleState)
         return;
