@@ -1,6 +1,8 @@
 // The scroll bar of BaseLookAndFeel.
 #include "graphics/BaseLookAndFeel.h"
 
+#include <algorithm>
+
 namespace Ondrel::JuceOndrelLib {
 
 void BaseLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,
@@ -22,6 +24,22 @@ void BaseLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& bar, int
                    : juce::Rectangle<float>(thumbStart + inset, y + inset, thumbSize - 2.0f * inset, height - 2.0f * inset);
     g.setColour(bar.findColour(juce::ScrollBar::thumbColourId));
     g.fillRoundedRectangle(thumb, 0.1f * (side - 2.0f * inset) * rounding);
+}
+
+void BaseLookAndFeel::drawScrollbarButton(juce::Graphics& g, juce::ScrollBar& bar, int width, int height,
+                                          int direction, bool isVertical, bool isHighlighted, bool isDown)
+{
+    juce::LookAndFeel_V2::drawScrollbarButton(g, bar, width, height, direction, isVertical, isHighlighted, isDown);
+}
+
+int BaseLookAndFeel::getMinimumScrollbarThumbSize(juce::ScrollBar& bar)
+{
+    return std::min(bar.getHeight(), 2 * bar.getWidth());
+}
+
+int BaseLookAndFeel::getScrollbarButtonSize(juce::ScrollBar& bar)
+{
+    return 2 + (bar.isVertical() ? bar.getWidth() : bar.getHeight());
 }
 
 } // namespace Ondrel::JuceOndrelLib
