@@ -4,7 +4,7 @@
 //   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--report Name]...
-//                    [--preset file] [--save-state file]
+//                    [--preset file] [--save-state file] [--id-of Name]...
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2]
@@ -166,6 +166,13 @@ int Render(const HostCommandLine& line, bool withAutomation)
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
     for (const std::string& name : line.Options("report"))
         std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
+    for (const std::string& name : line.Options("id-of")) {
+        auto* parameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(
+            OfflineRenderer::FindParameter(*plugin, name));
+        if (parameter == nullptr)
+            throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
+        std::printf("id of %s = %s\n", name.c_str(), parameter->getParameterID().toRawUTF8());
+    }
     if (const auto statePath = line.Option("save-state")) {
         const juce::MemoryBlock state = OfflineRenderer::GetComponentState(*plugin);
         if (!juce::File(*statePath).replaceWithData(state.getData(), state.getSize()))

@@ -230,7 +230,7 @@ TEST(TestHost, HostKindRulesFollowTheHostsName)
         {"FL64", "Host kind 15, host category 3", true},
         {"Digital Performer", "Host kind 14, host category 11", false},
     };
-    BundleCopy copy("orvex-bundle-hostkind-test", "init notice\nmidi notice\n");
+    BundleCopy copy("orvex-bundle-hostkind-test", "init info\nmidi notice\n");
     for (const Case& c : cases) {
         const std::filesystem::path host = copy.root / c.executable;
         std::filesystem::copy_file(ORVEX_HOST_PATH, host, std::filesystem::copy_options::overwrite_existing);
@@ -240,6 +240,92 @@ TEST(TestHost, HostKindRulesFollowTheHostsName)
         EXPECT_EQ(run.output.find("Engine MIDI output is not sent to this host") == std::string::npos,
                   c.keepsEngineMidiOutput)
             << c.executable;
+    }
+    // The session's usage record names the host by its kind.
+    const std::filesystem::path reaper = copy.root / "reaper";
+    const CommandRun run = Execute(Quoted(reaper.string()) + " open " + Quoted(copy.bundle.string()));
+    EXPECT_NE(run.output.find("\"host\":\"Reaper\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"AppName\":\"Orvex V3\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"rev\":2,"), std::string::npos) << run.output;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The host state's MIDI configuration text replaced: the archive keeps each
+// text as its length, a blank and its bytes.
+std::string WithMidiConfigText(const std::string& state, const std::string& text)
+{
+    const std::string key = "__STATE__RESERVED__MIDICONFIG";
+    const std::string keyField = std::to_string(key.size()) + " " + key + " ";
+    const size_t at = state.find(keyField);
+    if (at == std::string::npos)
+        return {};
+    const size_t lengthStart = at + keyField.size();
+    const size_t blank = state.find(' ', lengthStart);
+    const size_t length = std::stoul(state.substr(lengthStart, blank - lengthStart));
+    return state.substr(0, lengthStart) + std::to_string(text.size()) + " " + text +
+           state.substr(blank + 1 + length);
+}
+
+// The learnt MIDI assignments travel in the host state: a state whose
+// configuration assigns controller 74 to a parameter makes that controller
+// move it after the host restores the state, and the state saved afterwards
+// holds the assignment again. A hostile configuration text is refused and the
+// instance plays on.
+TEST(TestHost, MidiAssignmentsTravelInTheHostState)
+{
+    BundleCopy copy("orvex-bundle-midiconfig-test", "midi info\n");
+    const std::filesystem::path first = copy.root / "first.state";
+    const std::filesystem::path crafted = copy.root / "crafted.state";
+    const std::filesystem::path second = copy.root / "second.state";
+    const std::string bundle = Quoted(copy.bundle.string());
+    CommandRun run = Host("render " + bundle + " --seconds 0.05 --id-of TUNE_GENERAL --save-state " +
+                          Quoted(first.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string idLine = "id of TUNE_GENERAL = ";
+    const size_t idAt = run.output.find(idLine);
+    ASSERT_NE(idAt, std::string::npos) << run.output;
+    const std::string id = run.output.substr(idAt + idLine.size(), run.output.find('\n', idAt) - idAt - idLine.size());
+
+    const std::string config = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode><midiconfig name=\"Learnt\" "
+                               "factory=\"0\"><assignment controller=\"74\" paramid=\"" + id +
+                               "\" channel=\"0\"/></midiconfig></rootnode>\n";
+    const std::string state = WithMidiConfigText(ReadFile(first), config);
+    ASSERT_FALSE(state.empty()) << "no MIDI configuration in the saved state";
+    std::ofstream(crafted, std::ios::binary) << state;
+    run = Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
+               " --cc 74=32@0.02 --report TUNE_GENERAL --save-state " + Quoted(second.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("TUNE_GENERAL = 0.251969\n"), std::string::npos) << run.output; // 32/127
+    const std::string saved = ReadFile(second);
+    EXPECT_NE(saved.find("name=\"Learnt\""), std::string::npos);
+    EXPECT_NE(saved.find("<assignment controller=\"74\" paramid=\"" + id + "\" channel=\"0\"/>"), std::string::npos)
+        << saved.substr(0, 2000);
+
+    struct Hostile {
+        std::string text;
+        bool refused; // else read, with the bad assignment skipped
+    };
+    const std::vector<Hostile> hostiles = {
+        {"<rootnode><midiconfig", true},
+        {std::string(300000, '<'), true},
+        {"<rootnode><midiconfig name=\"x\"><assignment controller=\"74\" paramid=\"" + id +
+             "\" channel=\"99\"/></midiconfig></rootnode>",
+         false},
+    };
+    for (const Hostile& hostile : hostiles) {
+        std::ofstream(crafted, std::ios::binary | std::ios::trunc) << WithMidiConfigText(ReadFile(first), hostile.text);
+        run = Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
+                   " --cc 74=32@0.02 --report TUNE_GENERAL");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("MIDI configuration text refused: ") != std::string::npos, hostile.refused)
+            << run.output;
+        // The controller drives nothing: the parameter keeps its value.
+        EXPECT_EQ(run.output.find("TUNE_GENERAL = 0.251969\n"), std::string::npos) << run.output;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <utility>
 
@@ -36,6 +38,18 @@ PresetBrowserController& PresetManager::GetPresetBrowserController() const
 void PresetManager::SetPresetBrowserController(std::unique_ptr<PresetBrowserController> browser)
 {
     mBrowser = std::move(browser);
+}
+
+void PresetManager::MergeStatistics(const nlohmann::json& record)
+{
+    nlohmann::json merged = GetSessionStatistics();
+    merged.merge_patch(record);
+    mSessionStatistics = merged.dump();
+}
+
+nlohmann::json PresetManager::GetSessionStatistics() const
+{
+    return nlohmann::json::parse(mSessionStatistics);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -2,6 +2,8 @@
 
 #include "Preset/PresetData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +52,15 @@ public:
     // Replaces (and destroys) an earlier one.
     void SetPresetBrowserController(std::unique_ptr<PresetBrowserController> browser);
 
+    // Merges the record into the session statistics (a JSON merge patch).
+    // TEMPORARY: kept in memory; the manager writes them when the plug-in terminates.
+    void MergeStatistics(const nlohmann::json& record);
+    // The merged record so far (an empty object at first).
+    nlohmann::json GetSessionStatistics() const;
+
 private:
     Applier mApplier;
+    std::string mSessionStatistics = "{}";
     PresetData mCurrentPreset;
     bool mCurrentPresetModified = false;
     std::string mPresetsFolder;

@@ -564,6 +564,9 @@ private:
     void ReleaseNksHost();
     uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
+    // Start-up: product, version, host and controller of this session, merged
+    // into the preset manager's session statistics (nothing without a manager).
+    void RecordSessionStatistics();
     void ReadHostName(Steinberg::FUnknown* context);
 
     // Data of the parameters-modifier side.

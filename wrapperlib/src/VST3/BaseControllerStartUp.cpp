@@ -171,7 +171,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
         SetSlotActive(1, static_cast<int32_t>(mSlotTables[0][1].mInstrumentId));
         SetSlotActive(2, static_cast<int32_t>(mSlotTables[0][2].mInstrumentId));
     }
-    // 35: TEMPORARY: usage statistics arrive with their subsystem.
+    // 35: usage statistics.
+    RecordSessionStatistics();
     // 36: the host's MIDI output rule.
     ApplyHostMidiOutputRule();
     // 37: the accessibility state.
