@@ -132,34 +132,96 @@ void MixFm(Oscillator& osc, int64_t l)
     }
 }
 
-// Adds one band-limited step of height `step` into a ring around `at`.
-// Entry j of the table lies at the sample `at`; entries d apart are one
-// sample apart: before `at` the ring gets T[j - d], T[j - 2d], ... (while the
-// index stays above 0), from `at` on T[j] - 1, T[j + d] - 1, ... (while it
-// stays inside the table).
-template <typename Accumulate>
-void PlaceStep(const BlepTable& table, int64_t j, int64_t at, Accumulate accumulate)
+// Adds one band-limited step into a ring around `at`. Entry j of the table
+// lies at the sample `at`; entries d apart are one sample apart: before `at`
+// the ring gets T[j - d], T[j - 2d], ... (while the index stays above 0),
+// from `at` on T[j] - 1, T[j + d] - 1, ... (while it stays inside the table).
+// `add` takes runs: (ring index of the first, entries, count, minus one).
+template <typename AddRun>
+void PlaceStep(const BlepTable& table, int64_t j, int64_t at, AddRun add)
 {
     const int64_t d = table.subSamples;
     if (j >= d && j < table.length) {
-        // The usual case: one column of the regrouped table.
+        // The usual case: one column of the regrouped table, whose entry k
+        // lands at ring index at - q + k.
         const int64_t f = j % d;
         const int64_t q = j / d;
         const float* column = table.columns + f * table.columnLength;
         const int64_t inside = (table.length - 1 - f) / d + 1; // entries of this column in the table
-        for (int64_t k = q - 1, index = at - 1; k >= (f > 0 ? 0 : 1); --k, --index)
-            accumulate(index & Oscillator::kRingMask, static_cast<double>(column[k]));
-        for (int64_t k = q, index = at; k < inside; ++k, ++index)
-            accumulate(index & Oscillator::kRingMask, static_cast<double>(column[k]) - 1.0);
+        const int64_t first = f > 0 ? 0 : 1;
+        add(at - q + first, column + first, q - first, false);
+        add(at, column + q, inside - q, true);
         return;
     }
     const float* t = table.entries;
     int64_t index = at - 1;
     for (int64_t i = std::min(j - d, table.length - 1); i > 0; i -= d, --index)
-        accumulate(index & Oscillator::kRingMask, static_cast<double>(t[i]));
+        add(index, t + i, 1, false);
     index = at;
     for (int64_t i = std::max<int64_t>(j, 0); i < table.length; i += d, ++index)
-        accumulate(index & Oscillator::kRingMask, static_cast<double>(t[i]) - 1.0);
+        add(index, t + i, 1, true);
+}
+
+typedef double Double4 __attribute__((vector_size(32)));
+
+// Calls run(ring offset, entry offset, count) over the stretches of `n`
+// entries from ring index `start` that do not wrap.
+template <typename Run>
+void ForRingRuns(int64_t start, int64_t n, Run run)
+{
+    for (int64_t k = 0; k < n;) {
+        const int64_t r = (start + k) & Oscillator::kRingMask;
+        const int64_t count = std::min(n - k, Oscillator::kRingSize - r);
+        run(r, k, count);
+        k += count;
+    }
+}
+
+// saw[r] = float(saw[r] + value x step) in double, value = entry (- 1).
+template <bool kMinusOne>
+void AddSawRun(float* saw, int64_t start, const float* entries, int64_t n, double step)
+{
+    const Double4 steps = {step, step, step, step};
+    const Double4 ones = {1.0, 1.0, 1.0, 1.0};
+    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
+        float* out = saw + r;
+        const float* in = entries + k;
+        int64_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            Double4 value = __builtin_convertvector(VectorOps::Load(in + i), Double4);
+            if (kMinusOne)
+                value = value - ones;
+            const Double4 sum = __builtin_convertvector(VectorOps::Load(out + i), Double4) + value * steps;
+            VectorOps::Store(out + i, __builtin_convertvector(sum, VectorOps::Float4));
+        }
+        for (; i < count; ++i) {
+            const double value = kMinusOne ? static_cast<double>(in[i]) - 1.0 : static_cast<double>(in[i]);
+            out[i] = static_cast<float>(out[i] + value * step);
+        }
+    });
+}
+
+// pulse[r] += float(value) x step, value = entry (- 1) in double.
+template <bool kMinusOne>
+void AddPulseRun(float* pulse, int64_t start, const float* entries, int64_t n, float step)
+{
+    const VectorOps::Float4 steps = {step, step, step, step};
+    const Double4 ones = {1.0, 1.0, 1.0, 1.0};
+    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
+        float* out = pulse + r;
+        const float* in = entries + k;
+        int64_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            VectorOps::Float4 value = VectorOps::Load(in + i);
+            if (kMinusOne)
+                value = __builtin_convertvector(__builtin_convertvector(value, Double4) - ones, VectorOps::Float4);
+            VectorOps::Store(out + i, VectorOps::Load(out + i) + value * steps);
+        }
+        for (; i < count; ++i) {
+            const double value = kMinusOne ? static_cast<double>(in[i]) - 1.0 : static_cast<double>(in[i]);
+            out[i] += static_cast<float>(value) * step;
+        }
+    });
 }
 
 struct Edge {
@@ -184,11 +246,21 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     const int64_t j = past + edge.edgeIndex;
     if (edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
-        PlaceStep(osc.blep, j, at, [&](int64_t r, double value) { saw[r] = static_cast<float>(saw[r] + value * step); });
+        PlaceStep(osc.blep, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
+            if (minusOne)
+                AddSawRun<true>(saw, start, entries, n, step);
+            else
+                AddSawRun<false>(saw, start, entries, n, step);
+        });
     }
     if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
         const float step = static_cast<float>(edge.pulseStep);
-        PlaceStep(osc.blep, j, at, [&](int64_t r, double value) { pulse[r] += static_cast<float>(value) * step; });
+        PlaceStep(osc.blep, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
+            if (minusOne)
+                AddPulseRun<true>(pulse, start, entries, n, step);
+            else
+                AddPulseRun<false>(pulse, start, entries, n, step);
+        });
     }
     osc.phase[l] += edge.sawStep;
     osc.pulseLevel[l] += static_cast<float>(edge.pulseStep);
@@ -360,7 +432,6 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
              int64_t position)
 {
     using VectorOps::Float4;
-    typedef double Double4 __attribute__((vector_size(32)));
     typedef int64_t Int2 __attribute__((vector_size(16)));
     float* saw = RingOf(osc.sawRing, l);
     float* pulse = RingOf(osc.pulseRing, l);
