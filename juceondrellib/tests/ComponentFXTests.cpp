@@ -188,6 +188,10 @@ TEST_F(ComponentFXTest, OffFlagAndCacheChangeNothingButWhatTheySay)
     const auto cachedFirst = paint();
     const IComponentFX& cached = *mWidget->GetFXStack()->Effects()[0];
     EXPECT_EQ(cached.GetCachedImage().getBounds(), juce::Rectangle<int>(0, 0, 112, 52));
+    // The middle under the widget is clear and skipped by the blit: within the widget's place in the image.
+    const juce::Rectangle<int> hole = cached.GetCachedHole();
+    EXPECT_GT(hole.getWidth() * hole.getHeight(), 112 * 52 / 4);
+    EXPECT_TRUE(juce::Rectangle<int>(4, 3, 100, 40).contains(hole)) << hole.toString();
     const auto cachedSecond = paint();
     Attach(shadow + "fx1-use-cache='false'");
     const auto uncachedFirst = paint();

@@ -4,6 +4,36 @@
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Ondrel::JuceOndrelLib {
+namespace {
+
+bool IsClear(const juce::Image::BitmapData& pixels, const juce::Rectangle<int>& area)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+// The largest rectangle inside start, shrunk evenly, whose pixels are all
+// transparent; empty when there is none. Shadows leave the middle of the
+// owner's area clear (a drop shadow never paints inside its shape, an inner
+// one fades to nothing), so a blit can skip it.
+juce::Rectangle<int> FindClearHole(const juce::Image& image, juce::Rectangle<int> start)
+{
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    juce::Rectangle<int> hole = start.getIntersection(image.getBounds());
+    while (!hole.isEmpty()) {
+        const bool ringClear = IsClear(pixels, hole.withHeight(1)) && IsClear(pixels, hole.withTop(hole.getBottom() - 1)) &&
+                               IsClear(pixels, hole.withWidth(1)) && IsClear(pixels, hole.withLeft(hole.getRight() - 1));
+        if (ringClear)
+            return IsClear(pixels, hole) ? hole : juce::Rectangle<int>();
+        hole = hole.reduced(1);
+    }
+    return {};
+}
+
+} // namespace
 
 IComponentFX::IComponentFX(DeclarativeUI::SmartComponent& owner, int layer) : mOwner(owner), mLayer(layer)
 {
@@ -60,9 +90,20 @@ void IComponentFX::Draw(juce::Graphics& g, const juce::Rectangle<int>& area)
             Paint(imageContext, area);
         }
         mCachedImage = image;
+        mCachedHole = FindClearHole(image, mOwner.getLocalBounds() - area.getPosition());
     }
-    if (mCachedImage.isValid() && !g.getClipBounds().isEmpty())
-        g.drawImageAt(mCachedImage, area.getX(), area.getY());
+    if (!mCachedImage.isValid() || g.getClipBounds().isEmpty())
+        return;
+    // Skipping a clear middle is worth a clip region only when it is a good part of the image.
+    const bool skipHole = mCachedHole.getWidth() * mCachedHole.getHeight() * 4 >
+                          mCachedImage.getWidth() * mCachedImage.getHeight();
+    if (skipHole) {
+        g.saveState();
+        g.excludeClipRegion(mCachedHole + area.getPosition());
+    }
+    g.drawImageAt(mCachedImage, area.getX(), area.getY());
+    if (skipHole)
+        g.restoreState();
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -46,7 +46,13 @@ public:
     bool UsesCache() const { return mUseCache; }
     void SetUseCache(bool useCache);
     const juce::Image& GetCachedImage() const { return mCachedImage; }
-    void DropCache() { mCachedImage = {}; }
+    // The part of the cached image (its own coordinates) that is fully transparent and never blitted.
+    const juce::Rectangle<int>& GetCachedHole() const { return mCachedHole; }
+    void DropCache()
+    {
+        mCachedImage = {};
+        mCachedHole = {};
+    }
 
 protected:
     // The target as the caller's class, or null after logging that the
@@ -68,6 +74,7 @@ private:
     bool mOn = true;
     bool mUseCache = true;
     juce::Image mCachedImage;
+    juce::Rectangle<int> mCachedHole;
 };
 
 } // namespace Ondrel::JuceOndrelLib
