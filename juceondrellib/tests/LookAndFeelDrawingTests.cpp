@@ -291,4 +291,50 @@ TEST_F(LookAndFeelDrawingTest, ButtonsScrollBarsAndWindows)
     EXPECT_TRUE(IsWhite(outline.At(20, 0)));
 }
 
+TEST_F(LookAndFeelDrawingTest, TreeBoxBubbleBarSliderAndTitleBar)
+{
+    const auto box = [&](bool open) {
+        auto probe = std::make_unique<PaintProbe>(12, 20);
+        probe->Paint([&](juce::Graphics& g) {
+            mLookAndFeel.drawTreeviewPlusMinusBox(g, {0.0f, 0.0f, 12.0f, 20.0f}, juce::Colours::white, open, false);
+        });
+        return probe;
+    };
+    const auto open = box(true);
+    EXPECT_TRUE(IsWhite(open->At(3, 9)));
+    EXPECT_TRUE(IsWhite(open->At(9, 10)));
+    EXPECT_EQ(open->At(5, 7).getAlpha(), 0);
+    const auto closed = box(false);
+    EXPECT_TRUE(IsWhite(closed->At(5, 7)));
+    EXPECT_TRUE(IsWhite(closed->At(6, 12)));
+
+    juce::BubbleComponent* noBubble = nullptr;
+    PaintProbe bubble(80, 60, juce::Colours::black, "bubble");
+    bubble.Paint([&](juce::Graphics& g) { mLookAndFeel.drawBubble(g, *noBubble, {40.0f, 58.0f}, {10.0f, 10.0f, 60.0f, 30.0f}); });
+    EXPECT_EQ(bubble.At(40, 25), juce::Colours::white);
+    // The outline along the top edge of the body reduced by 2: white darkened to 0xff969696 at most.
+    const juce::Colour edge = bubble.At(40, 11);
+    EXPECT_EQ(edge.getRed(), edge.getBlue());
+    EXPECT_GT(edge.getRed(), 40);
+    EXPECT_LE(edge.getRed(), 0x96);
+    EXPECT_EQ(bubble.At(5, 5), juce::Colours::black);
+
+    juce::Slider slider(juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    slider.setColour(juce::Slider::thumbColourId, juce::Colours::red);
+    PaintProbe bar(100, 20);
+    bar.Paint([&](juce::Graphics& g) {
+        mLookAndFeel.drawLinearSlider(g, 0, 0, 100, 20, 40.0f, 0.0f, 100.0f, juce::Slider::LinearBar, slider);
+    });
+    EXPECT_EQ(bar.At(20, 10), juce::Colours::red);
+    EXPECT_EQ(bar.At(60, 10).getAlpha(), 0);
+
+    juce::DocumentWindow window("Orvex V3", juce::Colours::black, juce::DocumentWindow::closeButton, false);
+    PaintProbe title(200, 26, juce::Colours::transparentBlack, "title");
+    title.Paint([&](juce::Graphics& g) { mLookAndFeel.drawDocumentWindowTitleBar(window, g, 200, 26, 4, 150, nullptr, true); });
+    title.Save("title");
+    EXPECT_EQ(title.At(190, 2), juce::Colour(0xff111015));
+    EXPECT_GT(Count(title, {4, 3, 150, 20}, IsWhite), 20);
+    EXPECT_EQ(Count(title, {0, 0, 4, 26}, IsWhite), 0);
+}
+
 } // namespace
