@@ -469,7 +469,14 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
 // `limit` (a chunk counter), no control step would change anything. The same
 // arithmetic as the general path; stops before the first sample that needs
 // it. Returns the samples done.
-int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit)
+//
+// With `widthGlides` the width is still gliding (and a frequency step has run
+// in the chunk with the FM value held up to `limit`): each sample then takes
+// the width's glide step, as StepWidth would, and the run stops before the
+// sample on which the width settles; the frequency steps of those samples
+// would find the frequency unchanged and, with no edge pending, set the sync
+// mode and the width flag, which is done once at the end.
+int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
 {
     const double increment = osc.increment[l];
     const double threshold = osc.state[l] != 0 ? osc.highThreshold[l] : osc.lowThreshold[l];
@@ -480,12 +487,34 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit)
     const int64_t most = std::min<int64_t>(limit - osc.chunkCounter, std::size(phases));
     double phase = osc.phase[l];
     int64_t n = 0;
-    for (; n < most; ++n) {
-        const double next = phase - increment;
-        if (!(next > threshold))
-            break;
-        phase = next;
-        phases[n] = next;
+    if (widthGlides) {
+        const float widthTarget = Oscillator::WidthTarget(osc, l);
+        const float smoothing = osc.smoothing10;
+        float smoothed = osc.smoothedWidth[l];
+        for (; n < most; ++n) {
+            const float glided = smoothed + (widthTarget - smoothed) * smoothing;
+            if (Oscillator::WidthSettles(osc, l, widthTarget, glided))
+                break;
+            const double next = phase - increment;
+            if (!(next > threshold))
+                break;
+            smoothed = glided;
+            phase = next;
+            phases[n] = next;
+        }
+        if (n == 0)
+            return 0;
+        osc.smoothedWidth[l] = smoothed;
+        osc.syncMode[l] = osc.requestedSync[l];
+        osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
+    } else {
+        for (; n < most; ++n) {
+            const double next = phase - increment;
+            if (!(next > threshold))
+                break;
+            phase = next;
+            phases[n] = next;
+        }
     }
     if (n == 0)
         return 0;
@@ -565,21 +594,24 @@ void RenderChunk(Oscillator& osc, int64_t l)
     bool changing = true;
     bool widthSettled = false;
     bool idleStepDone = false;
+    bool frequencyStepped = false;
     float lastFm = std::numeric_limits<float>::quiet_NaN();
     const float* mix = osc.mixBuffer.get() + kHistoryLength;
     const int64_t steadyFrom = osc.mixStatic != 0 ? 0 : SteadyFrom(osc, mix);
     while (osc.chunkCounter < osc.blockLength) {
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
-        if (controlsRest && CanRunQuiet(osc, l)) {
+        const bool widthGlides = changing && !widthSettled && frequencyStepped && osc.requestedSync[l] != 1;
+        if ((controlsRest || widthGlides) && CanRunQuiet(osc, l)) {
             const int64_t limit = osc.mixStatic != 0
                 ? osc.blockLength
                 : FmHoldLimit(osc, mix, osc.chunkCounter, lastFm, steadyFrom);
-            if (RunQuiet(osc, l, limit) > 0)
+            if (RunQuiet(osc, l, limit, !controlsRest) > 0)
                 continue;
         }
         if (changing) {
             if (!widthSettled)
                 widthSettled = Oscillator::StepWidth(osc, l);
+            frequencyStepped = true; // each branch below steps unless it skips a repeat
             if (osc.mixStatic != 0) {
                 Oscillator::StepFrequency(osc, l);
                 changing = !widthSettled;
@@ -980,10 +1012,10 @@ bool Oscillator::StepControls(Oscillator& osc, int64_t l)
 
 bool Oscillator::StepWidth(Oscillator& osc, int64_t l)
 {
-    const float widthTarget = std::clamp(osc.pwmOffset + osc.baseWidth[l], 0.0f, kMaximumWidth);
+    const float widthTarget = WidthTarget(osc, l);
     bool settled = false;
     float smoothed = osc.smoothedWidth[l] + (widthTarget - osc.smoothedWidth[l]) * osc.smoothing10;
-    if (std::fabs(widthTarget - smoothed) < 0.001f || osc.restart[l] != 0 || !(smoothed == smoothed)) {
+    if (WidthSettles(osc, l, widthTarget, smoothed)) {
         smoothed = widthTarget;
         settled = true;
     }

@@ -5,6 +5,8 @@
 #include "JackRecord.h"
 #include "LookupTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -188,6 +190,15 @@ struct Oscillator {
     // and the frequency; StepControls runs both and tells whether they still move.
     static bool StepControls(Oscillator& osc, int64_t voice);
     static bool StepWidth(Oscillator& osc, int64_t voice);
+    static float WidthTarget(const Oscillator& osc, int64_t voice)
+    {
+        return std::clamp(osc.pwmOffset + osc.baseWidth[voice], 0.0f, kMaximumWidth);
+    }
+    // Whether a glide step that reached `smoothed` ends the glide.
+    static bool WidthSettles(const Oscillator& osc, int64_t voice, float target, float smoothed)
+    {
+        return std::fabs(target - smoothed) < 0.001f || osc.restart[voice] != 0 || !(smoothed == smoothed);
+    }
     static void StepFrequency(Oscillator& osc, int64_t voice);
     static void RecomputeVoice(Oscillator& osc, int64_t voice);
     // 2^(4m) from the exponential table, clamped at both ends.
