@@ -1,6 +1,7 @@
 // Widget effects read from GUI XML: drop, inner and dual inner shadows on
 // their layers, their cache and flags, offsets and scale, copies, and the
 // state colours of widgets.
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/BasicShared.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -359,6 +360,36 @@ TEST_F(ComponentFXTest, StateColoursFollowTheOwner)
     // An absent normal colour stays as it was.
     other.ReadFromXml("missing-color", document->Root(), nullptr, mShared, mWidget);
     EXPECT_EQ(other.normal.getARGB(), 0xff444444u);
+}
+
+// A widget that embeds a drop and an inner shadow, as the bar and knob views do.
+struct ShadowedView : SmartComponent {
+    using SmartComponent::SmartComponent;
+    DropShadowEffect barDrop;
+    InnerShadowEffect barInner;
+};
+
+TEST(ShadowEffectAttributes, FourAttributesPerEmbeddedShadow)
+{
+    AttributesMap map("shadowed");
+    ShadowEffect::AddAttributesToMapImpl<ShadowedView, DropShadowEffect>(map, &ShadowedView::barDrop, "bar-");
+    ShadowEffect::AddAttributesToMapImpl<ShadowedView, InnerShadowEffect>(map, &ShadowedView::barInner, "bar-");
+    ShadowedView view("View");
+    map.GetEntry("bar-drop-shadow").setter(view, AttributeValue(false));
+    map.GetEntry("bar-drop-shadow-color").setter(view, AttributeValue(juce::Colour(0x80102030)));
+    map.GetEntry("bar-drop-shadow-radius").setter(view, AttributeValue(5.5f));
+    map.GetEntry("bar-drop-shadow-offset").setter(view, AttributeValue("3,-4"));
+    map.GetEntry("bar-inner-shadow-offset").setter(view, AttributeValue("1.9,,2"));
+    EXPECT_FALSE(view.barDrop.on);
+    EXPECT_EQ(view.barDrop.colour.getARGB(), 0x80102030u);
+    EXPECT_FLOAT_EQ(view.barDrop.radius, 5.5f);
+    EXPECT_EQ(view.barDrop.offset, juce::Point<int>(3, -4));
+    EXPECT_FALSE(view.barDrop.inner);
+    EXPECT_TRUE(view.barInner.inner);
+    EXPECT_EQ(view.barInner.offset, juce::Point<int>(1, 2));
+    EXPECT_EQ(map.GetEntry("bar-drop-shadow-offset").getter(view), AttributeValue("3,-4"));
+    EXPECT_EQ(map.GetEntry("bar-inner-shadow-radius").getter(view), AttributeValue(0.0f));
+    EXPECT_THROW(map.GetEntry("bar-drop-shadow-offset").setter(view, AttributeValue("3")), Ondrel::CException);
 }
 
 } // namespace
