@@ -4,7 +4,7 @@
 
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetFolders.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "Resources.h"
 
 #include <gtest/gtest.h>

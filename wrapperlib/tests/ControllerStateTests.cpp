@@ -5,7 +5,7 @@
 
 #include "Preset/PresetArchive.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ protected:
     }
     PresetBrowserController& Browser() const
     {
-        return mController.Get().GetPresetManager()->GetPresetBrowserController();
+        return *mController.Get().GetPresetManager()->GetPresetBrowserController();
     }
 
     ControllerLogRecorder mLog;

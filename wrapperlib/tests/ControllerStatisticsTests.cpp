@@ -2,7 +2,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "PathUtils.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/SessionStatistics.h"
 
 #include <gtest/gtest.h>

@@ -57,6 +57,8 @@ public:
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
     virtual void OnPresetLoaded(const PresetData& preset);
     // After a load request went through (part 0: the whole preset).
+    // The result code of a load run by the loader's worker (0 loaded, 1 missing, 2 refused).
+    virtual void OnPresetLoadResult(int /*code*/) {}
     virtual void OnPresetLoadedInPart(const PresetData& preset, int part);
     virtual void OnBeforePresetSave(PresetData& preset);
     // The preset file of a browser entry; empty when unknown.

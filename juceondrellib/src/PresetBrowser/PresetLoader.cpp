@@ -131,8 +131,10 @@ bool PresetLoader::LoadInitializedPreset(const PresetToLoadInfo& info, PresetDat
         mManager->NotifyCurrentPresetChangedNow();
     }
     // The browser's after-load hook (whole preset or part); the manager's
-    // Load has already called its preset-loaded hook.
-    mManager->GetPresetBrowserController()->OnPresetLoadedInPart(record, info.partIndex);
+    // Load has already called its preset-loaded hook. Without a browser (no
+    // GUI file) there is nobody to tell.
+    if (PresetBrowserController* browser = mManager->FindPresetBrowserController())
+        browser->OnPresetLoadedInPart(record, info.partIndex);
     return loaded;
 }
 

@@ -7,6 +7,8 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Performance/PerformanceManagerImpl.h"
+#include "PresetManager/AsyncPresetLoader.h"
+#include "PresetManager/PresetManager.h"
 #include "Resources.h"
 #include "VST3/LiveInstances.h"
 
@@ -162,9 +164,11 @@ std::string BaseController::ProductName()
 
 int BaseController::LookupSlotTable() const
 {
-    // TEMPORARY: slot table 1 is seen only by the preset loader's thread while
-    // it loads; until the preset manager exists every lookup sees table 0.
-    return 0;
+    // The preset loader's worker addresses the load-target records while it
+    // carries an asynchronous request.
+    if (!AsyncPresetLoader::IsLoaderThread() || !mPresetManager)
+        return 0;
+    return mPresetManager->GetPresetLoader().GetCurrentRequest().asynchronous != 0 ? 1 : 0;
 }
 
 std::function<uint32_t(const std::string&)> BaseController::GetFunParamNameToId(uint32_t slot) const

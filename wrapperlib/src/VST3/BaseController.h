@@ -207,6 +207,34 @@ public:
     bool IsAudioRunning();
     class ControllerAudioPath* GetAudioPath() const { return mAudio.get(); }
     // ---- audio: end
+    // ---- preset loading: begin
+    // Flags the preset manager writes: a load is being applied (step 2 until its
+    // end) and step 1 runs. While loading, host automation is ignored and the
+    // engine-message drain is idle.
+    void SetPresetLoadingFlag(bool loading) { mPresetLoading.store(loading); }
+    bool IsPresetLoadingFlag() const { return mPresetLoading.load(); }
+    void SetPresetLoadStep1Flag(bool running) { mPresetLoadStep1.store(running); }
+    bool IsPresetLoadStep1Flag() const { return mPresetLoadStep1.load(); }
+    // The processor host has an engine in slot 0.
+    bool HasProcessor() const;
+    // An engine exists and a block ran since the last call (read and clear).
+    bool IsProcessorRunning();
+    // A part's fade word shared with the audio thread; null without a processor host.
+    std::atomic<int32_t>* GetFadeWord(uint32_t part);
+    // Some part is in an engine transition.
+    bool IsPartTransitionActive() const;
+    // A part of a slot table set up for an instrument; the engine change is then pending.
+    bool ReloadParameters(uint32_t part, uint32_t instrumentId, int table);
+    // Worker side of an asynchronous load: the load-target table holds the live parts' instruments.
+    void PrepareLoadTargets();
+    // Step 2 of an asynchronous load: the preset values written into the load-target
+    // records become the live values (changed ones marked); part 0 covers every part.
+    void RefreshParamsAfterPresetLoad(uint32_t part);
+    // A part's content change after a load: listener registrations made meanwhile join the live table.
+    void ApplySlotChange(uint32_t part, bool asynchronous);
+    // The host re-reads every parameter value.
+    void NotifyHostParamValuesChanged();
+    // ---- preset loading: end
     // ---- setter: begin
     // Source tags of SetParamValue (any larger tag is one registered GUI widget).
     static constexpr int32_t kSourceHost = 0;
@@ -569,6 +597,10 @@ private:
     void RecordSessionStatistics();
     void ReadHostName(Steinberg::FUnknown* context);
 
+    std::atomic<bool> mPresetLoading{false};
+    std::atomic<bool> mPresetLoadStep1{false};
+    // The engine of one part bound to its parameters (preset lists or state lists).
+    bool BindSlotEngine(uint32_t part, bool usePresetLists);
     // Data of the parameters-modifier side.
     bool mIsInitialised = false;
     std::atomic<bool> mTerminating{false};

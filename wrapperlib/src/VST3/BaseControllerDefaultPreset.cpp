@@ -4,7 +4,7 @@
 
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "StringUtils.h"
 #include "VST3/ControllerHostState.h"
 #include "VST3/ControllerLog.h"

@@ -49,7 +49,9 @@ void BaseController::RefreshFromEngineValues()
         return;
     ApplyNoteActivity();
     CompleteEngineSwaps();
-    // TEMPORARY: the binding flag of a preset load arrives with the preset manager.
+    // While a preset load applies its values, the engine's reports would undo them.
+    if (IsPresetLoadingFlag())
+        return;
     std::vector<EngineOutputTable>& tables = mAudio->Manager()->SwapOutputTables();
     const InstrumentParamDescArray& descriptorTable = *CSingleton<InstrumentParamDescArray>::GetInstance();
     for (uint32_t slot = 0; slot < static_cast<uint32_t>(kSlotCount) && slot < tables.size(); ++slot) {

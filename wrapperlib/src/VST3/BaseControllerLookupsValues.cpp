@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 
 #include "Params/ParamIds.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/ControllerLog.h"
 
 #include <algorithm>
@@ -99,9 +100,7 @@ bool BaseController::IsBusy() const
 
 int32_t BaseController::GetLoadRequestId() const
 {
-    // TEMPORARY: the load-request id is the preset manager's; until its loader
-    // numbers requests there is none.
-    return 0;
+    return mPresetManager ? mPresetManager->GetLoadRequestId() : 0;
 }
 
 bool BaseController::IsAaxWrapper() const

@@ -8,7 +8,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseControllerMidiState.h"
 #include "VST3/ControllerLog.h"
 

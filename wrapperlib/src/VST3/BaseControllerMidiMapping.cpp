@@ -135,8 +135,10 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::Par
 {
     // Listeners and the preset side run inside: no exception may reach the host.
     try {
-        // TEMPORARY: the preset manager has no loading state yet; while a preset
-        // loads, host changes will answer "Preset is loading : do not process host event.".
+        if (IsPresetLoadingFlag()) {
+            ControllerLog().LogArgs("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+            return kResultOk;
+        }
         ControllerLog().LogArgs("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", tag, ") ", value);
         if (!(value >= 0.0) || value > 1.0)
             return value == -1.0 || std::isnan(value) ? kResultOk : kResultFalse;

@@ -7,7 +7,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 

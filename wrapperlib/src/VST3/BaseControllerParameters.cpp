@@ -97,7 +97,8 @@ bool BaseController::SetParamValueFromPreset(SlotData& context, const ParameterD
 {
     if (!WrapperLib::SetParamValueFromPreset(context, descriptor, changeKind, id, value))
         return false;
-    if (ParamInterface* parameter = FindParamInSlot(context, id))
+    // The load-target records of an asynchronous load have no listeners of their own.
+    if (ParamInterface* parameter = context.mSlotTable == 0 ? FindParamInSlot(context, id) : nullptr)
         parameter->NotifyListeners(parameter->GetValue(), static_cast<uint32_t>(changeKind));
     return true;
 }

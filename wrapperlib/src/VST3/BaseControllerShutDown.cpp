@@ -1,5 +1,7 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
+
+#include "PresetManager/PresetManager.h"
 #include "graphics/ALookAndFeel.h"
 
 #include "OndrelProcessor/ContentLoader.h"
@@ -39,8 +41,13 @@ void BaseController::TearDown()
     // No queued job may reach a controller being taken down.
     DetachMessageListener();
     try {
-        // 3: TEMPORARY: the hardware-controller manager and the preset manager (quit message,
-        // loader stop, usage record) are not built yet.
+        // 3: a waiting load gives up and the loader's worker ends before the
+        // engines and parts go. TEMPORARY: the hardware-controller manager and the
+        // preset usage record arrive with their subsystems.
+        if (mPresetManager) {
+            mPresetManager->SetShuttingDown();
+            mPresetManager->GetPresetLoader().Stop();
+        }
         ReleaseEngines();
         // 8: parameter listeners.
         mListenerRegistry.ClearAll();

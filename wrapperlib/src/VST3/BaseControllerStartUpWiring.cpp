@@ -6,7 +6,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetFolders.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "StringUtils.h"
 #include "VST3/ControllerHostState.h"
 #include "VST3/ControllerLog.h"
@@ -49,7 +49,8 @@ void BaseController::CreatePresetManager()
 {
     // Made here, before any other thread can ask for it.
     HostStateData();
-    mPresetManager.reset(new PresetManager([this](const PresetData& record) { return ApplyPresetValues(record); }));
+    mPresetManager.reset(new PresetManager(this));
+    mPresetManager->SetStateApplier([this](const PresetData& record) { return ApplyPresetValues(record); });
     mPresetManager->SetPresetsFolder(PresetFolders::GetPresetsFolder());
 }
 
@@ -86,7 +87,7 @@ void BaseController::ConfigurePresetBrowser()
     std::error_code error;
     const bool existedBefore = !databasePath.empty() && std::filesystem::exists(databasePath, error);
     CreatePresetBrowserController(databasePath, names, storeFlag);
-    mPresetManager->GetPresetBrowserController().SetDatabaseExisted(existedBefore);
+    mPresetManager->GetPresetBrowserController()->SetDatabaseExisted(existedBefore);
 }
 
 void BaseController::CreatePresetBrowserController(const std::string& databasePath,
@@ -118,13 +119,6 @@ void BaseController::ApplyDefaultPresetOrBindParts()
     }
     // TEMPORARY: the binding flag and the processor host's slot lock join here with the processor host.
     ApplyPolyLimits(MakeSlotData(0, 0));
-}
-
-bool BaseController::ApplyPolyLimits(const SlotData& /*request*/)
-{
-    // TEMPORARY: without a processor host there is nothing to bind; the voice
-    // limits and the engine binding join here with the processor host.
-    return true;
 }
 
 void BaseController::SetSlotActive(unsigned part, int32_t active)

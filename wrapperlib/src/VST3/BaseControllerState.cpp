@@ -6,7 +6,7 @@
 #include "Params/ParamInterface.h"
 #include "Preset/PresetArchive.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "CheckedConversion.h"
 #include "Resources.h"
 #include "VST3/ControllerHostState.h"
@@ -383,6 +383,7 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModi
                             "setStateFromPresetData", "] ");
     if (!mPresetManager)
         return false;
+    mPresetManager->ClearLoadFlags();
     const bool loaded = ApplyRecordSilently(record, restoreModified);
     // One notice for every applied value: none of them reached the host as an edit.
     if (componentHandler != nullptr)
@@ -422,7 +423,7 @@ bool BaseController::ApplyRecordSilently(PresetData& record, bool restoreModifie
         markModified = true;
     }
 
-    const bool loaded = mPresetManager->LoadPreset(record, PresetManager::PresetToLoadInfo{});
+    const bool loaded = mPresetManager->LoadStateRecord(record);
     if (markModified)
         mPresetManager->MarkCurrentPresetModified(0);
     return loaded;

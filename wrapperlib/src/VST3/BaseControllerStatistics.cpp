@@ -2,7 +2,7 @@
 #include "VST3/BaseController.h"
 
 #include "PathUtils.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/PluginIdentity.h"
 #include "VST3/SessionStatistics.h"

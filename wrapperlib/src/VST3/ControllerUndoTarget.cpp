@@ -3,7 +3,7 @@
 #include "Params/BaseParameter.h"
 #include "Params/ItemList.h"
 #include "Params/VstParam.h"
-#include "Preset/PresetManager.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 
 #include <stdexcept>

@@ -1,0 +1,162 @@
+#include "PresetManager/AsyncPresetLoader.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetRecordHelpers.h"
+#include "ThreadName.h"
+#include "VST3/BaseController.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+thread_local bool tIsLoaderThread = false;
+
+constexpr const char* kThreadName = "AsyncPresetLoader";
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+
+} // namespace
+
+AsyncPresetLoader::AsyncPresetLoader(BaseController* controller) : mController(controller)
+{
+    // std::thread throws std::system_error when it cannot start one.
+    mThread = std::thread([this] { Execute(); });
+}
+
+AsyncPresetLoader::~AsyncPresetLoader()
+{
+    Stop();
+}
+
+bool AsyncPresetLoader::IsLoaderThread()
+{
+    return tIsLoaderThread;
+}
+
+void AsyncPresetLoader::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mWake = true;
+    }
+    mCondition.notify_one();
+}
+
+void AsyncPresetLoader::Stop()
+{
+    if (!mThread.joinable())
+        return;
+    mStop.store(true);
+    Wake();
+    mThread.join();
+}
+
+void AsyncPresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
+{
+    if (info.asynchronous != 0) {
+        mRing.Push(info); // a full ring drops the request; the worker is woken all the same
+        Wake();
+        return;
+    }
+    if (mThread.joinable()) {
+        mCancel.store(true);
+        Wake();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelWaitMilliseconds);
+        while (mCancel.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kPollInterval);
+        if (mCancel.load()) {
+            // The worker is held inside a load that waits for this thread: give way.
+            OLOG("preset", CLog::kError, "[LoadPresetFromInfo] the preset loader is busy, request dropped: \"",
+                 info.path, "\"");
+            return;
+        }
+    }
+    PresetLoader::LoadPresetFromInfo(info);
+}
+
+void AsyncPresetLoader::Execute()
+{
+    SetCurrentThreadName(kThreadName, std::strlen(kThreadName));
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mStop.load()) {
+        mCondition.wait(lock, [this] { return mWake; });
+        mWake = false;
+        lock.unlock();
+        tIsLoaderThread = true;
+        while (!IsStopping() && !mRing.IsEmpty()) {
+            const PresetLoadRequestRing::Collapsed places = mRing.TakeCollapsed();
+            for (const auto& place : places)
+                if (place && !IsStopping())
+                    LoadOnWorker(*place);
+        }
+        if (mCancel.load()) {
+            mRing.DiscardAll();
+            mCancel.store(false);
+        }
+        lock.lock();
+    }
+}
+
+void AsyncPresetLoader::LoadOnWorker(const PresetToLoadInfo& request)
+{
+    mBusy.store(true);
+    int code = kAbandoned;
+    try {
+        PresetData record;
+        code = InitPresetToLoad(request, record, false);
+        if (code == kReady)
+            code = LoadInitializedPreset(GetCurrentRequest(), record) ? kLoaded : kAbandoned;
+    } catch (const std::exception& failure) {
+        // Nothing may leave the worker: the plug-in would end.
+        SetLoadInProgress(false);
+        OLOG("preset", CLog::kError, "[AsyncPresetLoader] load failed: ", failure.what());
+    }
+    if (mPostResult)
+        mPostResult(code);
+    mBusy.store(false);
+}
+
+bool AsyncPresetLoader::IsSuperseded(int part) const
+{
+    return IsStopping() || mRing.HoldsSupersedingRequest(part);
+}
+
+int AsyncPresetLoader::ApplyLoadedPreset(PresetData& record, const PresetToLoadInfo& info,
+                                         IPresetParamWrapper* wrapper)
+{
+    const int part = info.partIndex;
+    if (mController == nullptr || wrapper == nullptr || IsSuperseded(part))
+        return kAbandoned;
+    const bool asynchronous = info.asynchronous != 0;
+    CTiming timing("Load '" + record.id.name + "' Step 1 " + (asynchronous ? "Async" : "Sync"), CLog::kNotice, true,
+                   "timing");
+    const int table = asynchronous ? 1 : 0;
+    if (InstrumentCatalogue::IsMultiPart(record.id.instrumentId)) {
+        if (part != 0) {
+            mController->ReloadParameters(static_cast<uint32_t>(part),
+                                          static_cast<uint32_t>(GetSlotInstrumentId(record, static_cast<unsigned>(part))),
+                                          table);
+        } else {
+            if (mController->IsProcessorRunning())
+                mController->ReloadParameters(0, BaseController::kOwnInstrumentId, table);
+            for (size_t slot = 0; slot < record.slots.size() && slot < 2; ++slot)
+                mController->ReloadParameters(static_cast<uint32_t>(slot + 1),
+                                              static_cast<uint32_t>(record.slots[slot].instrumentId), table);
+        }
+    }
+    if (asynchronous)
+        mController->PrepareLoadTargets();
+    if (IsSuperseded(part))
+        return kAbandoned;
+    const bool loaded = LoadPreset(record, part, *wrapper, mController->IsStateBeingApplied(), asynchronous);
+    if (IsSuperseded(part))
+        return kAbandoned;
+    return loaded ? kLoaded : kFailed;
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "PresetBrowser/PresetLoader.h"
+#include "PresetManager/PresetLoadRequestRing.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace Ondrel::WrapperLib {
+
+class BaseController;
+
+// The plug-in's preset loader: asynchronous requests queue in a ring and are
+// read and applied (step 1) on the worker thread "AsyncPresetLoader", the
+// newest request of each part winning and a whole-preset request discarding
+// the parts' ones; step 2 is the preset manager's, on the message thread. A
+// synchronous request cancels what is queued and loads on the caller's thread.
+class AsyncPresetLoader : public PresetLoader {
+public:
+    // Posts the result code of a worker load to the message thread.
+    using ResultPoster = std::function<void(int code)>;
+
+    explicit AsyncPresetLoader(BaseController* controller);
+    ~AsyncPresetLoader() override;
+
+    void SetResultPoster(ResultPoster poster) { mPostResult = std::move(poster); }
+
+    // Request entry (message thread).
+    void LoadPresetFromInfo(const PresetToLoadInfo& info) override;
+    // Step 1, under the manager's lock: 0 loaded, 1 failed, 2 abandoned.
+    int ApplyLoadedPreset(PresetData& record, const PresetToLoadInfo& info, IPresetParamWrapper* wrapper) override;
+    void Stop() override;
+    bool IsBusy() override { return mBusy.load(); }
+
+    // Whether the calling thread is the worker (it then addresses the load-target records).
+    static bool IsLoaderThread();
+    // How long a synchronous request waits for the worker to drop its queue.
+    static constexpr int kCancelWaitMilliseconds = 1000;
+    bool IsStopping() const { return mStop.load() || mCancel.load(); }
+    const PresetLoadRequestRing& GetRing() const { return mRing; }
+
+private:
+    void Execute();
+    void Wake();
+    // A newer request for the part (or the whole preset) waits, or the loader stops.
+    bool IsSuperseded(int part) const;
+    void LoadOnWorker(const PresetToLoadInfo& request);
+
+    BaseController* mController;
+    PresetLoadRequestRing mRing;
+    ResultPoster mPostResult;
+    std::thread mThread;
+    std::atomic<bool> mStop{false};
+    std::mutex mMutex;
+    std::condition_variable mCondition;
+    bool mWake = false; // guarded by mMutex
+    std::atomic<bool> mBusy{false};
+    std::atomic<bool> mCancel{false};
+};
+
+} // namespace Ondrel::WrapperLib

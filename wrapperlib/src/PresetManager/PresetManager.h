@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Preset/IPresetManager.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace Ondrel::WrapperLib {
+
+class AsyncPresetLoader;
+class BaseController;
+
+// The plug-in's preset manager: it owns the asynchronous loader and the
+// preset parameter wrapper, runs a load in two steps (step 1 where the request
+// is carried, step 2 on the message thread with the parts' processors locked),
+// keeps the loading flags and answers the controller-side questions of the
+// preset system.
+class PresetManager : public IPresetManager {
+public:
+    // The host-state record applier of the controller.
+    using StateApplier = std::function<bool(const PresetData&)>;
+
+    explicit PresetManager(BaseController* controller);
+    ~PresetManager() override;
+
+    // --- IPresetManager ---
+    // Applies a JSON merge patch to the statistics document (a null member removes its key).
+    void MergeStatistics(const nlohmann::json& patch) override;
+    bool IsSoundDesignMode() override { return mSoundDesignMode; }
+    void SetSoundDesignMode(bool on) override;
+    bool IsSoundDesignToolAvailable() override { return mSoundDesignToolAvailable; }
+    bool IsValidatorMode() override { return mValidatorMode; }
+    bool IsStateRestoring() override;
+    bool IsPresetLoadStep1Running() override;
+    bool IsPresetLoading() override;
+    bool IsPresetLoadingOrStateRestoring() override { return IsPresetLoading() || IsStateRestoring(); }
+    void SetPresetLoadStep1Running(bool running) override;
+    void SetPresetLoading(bool loading, int part) override;
+    void SetMultiModeParameter(int part) override;
+    bool IsPartTransitionActive() override;
+    void SetCurrentPreset(const PresetData& preset, const std::string& path, unsigned part) override;
+    bool Load(PresetData& preset, const PresetLoader::PresetToLoadInfo& info) override;
+    bool SavePreset(const PresetData& preset, int part, bool makeCurrent) override;
+    bool ConvertToMulti() override;
+    bool ConvertToSingle(int slot) override;
+    bool SetStateFromPresetData(const PresetData& preset) override;
+    PresetData GetCurrentPresetData() override;
+    void ConvertCurrentEditedPresetFromSingleToMulti(bool copyParameters) override;
+    std::pair<std::string, std::string> GetParameterValueText(int instrumentId, const std::string& name, float value,
+                                                              const std::string& version) override;
+    std::string GetParameterDisplayName(int instrumentId, const std::string& name) override;
+    IUndoSystem* GetUndoSystem() override;
+    void BeginPresetUndoRecord(int part) override;
+    void CommitPresetUndoRecord() override;
+    void CancelPresetUndoRecord() override;
+
+    // --- The plug-in's own operations ---
+    void SetReservedVstParam11(float value);
+    void SetReservedVstParam12Index(int index);
+    void SetReservedInternalParam13(float value);
+    float GetReservedInternalParam13();
+    void ResetReservedInternalParam56();
+    // The preset key of the first descriptor of part 0's instrument with that display name; "" for none.
+    std::string GetParamDescriptorByName(const std::string& displayName);
+    bool RemoveCurrentPresetSlot(int index);
+    // False: this plug-in reads no preset banks.
+    bool CanImportPresets(const std::string& /*file*/) const { return false; }
+
+    // The controller's host-state path: the record's values through the
+    // applier, and the record made current (not modified).
+    void SetStateApplier(StateApplier applier) { mStateApplier = std::move(applier); }
+    bool LoadStateRecord(const PresetData& record);
+    // The host state restore clears the load flags.
+    void ClearLoadFlags();
+    bool IsCurrentPresetModified() const { return GetCurrentPreset().modified; }
+    void MarkCurrentPresetModified(int part);
+    void SetPresetsFolder(std::string folder) { SetPresetRoot(std::move(folder)); }
+    // The controller's terminate: a waiting load gives up.
+    void SetShuttingDown() { mShuttingDown.store(true); }
+    bool IsLoadInProgress() const { return mLoadInProgress.load(); }
+    // The statistics document so far (an empty object at first).
+    nlohmann::json GetSessionStatistics() const;
+    AsyncPresetLoader& GetAsyncLoader() const;
+
+    // Step 2 of a load, on the message thread.
+    struct Step2Request {
+        PresetData preset;
+        std::string path;
+        int part = 0;
+        bool notifyListeners = false;
+        bool asynchronous = false;
+    };
+    bool RunStep2(const Step2Request& request);
+
+    // Longest waits of a load.
+    static constexpr auto kFadeWait = std::chrono::microseconds(99999);
+
+private:
+    // The pre-load handling of fades and finished engine transitions (Load step 4).
+    void SettleTransitions(int part, bool audioRunning);
+    void WaitForFade(int part);
+    // Runs work on the message thread later; dropped when the manager is gone by then.
+    void PostToMessageThread(std::function<void(PresetManager&)> work);
+    // A reserved parameter of part 0 set through the setter; nothing when it has none.
+    void SetReservedValue(uint64_t reservedId, float value);
+
+    BaseController* mController;
+    std::chrono::system_clock::time_point mSessionStart;
+    bool mSoundDesignToolAvailable = false;
+    bool mSoundDesignMode = false;
+    bool mValidatorMode = false;
+    std::mutex mLock;
+    std::atomic<bool> mStep2Running{false};
+    std::atomic<bool> mLoadInProgress{false};
+    std::atomic<bool> mShuttingDown{false};
+    StateApplier mStateApplier;
+    // Compact JSON text: the header stays free of the JSON library.
+    std::string mStatistics = "{}";
+    // Posted work holds a weak reference: it finds nothing once the manager is gone.
+    std::shared_ptr<PresetManager*> mAlive;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,192 @@
+// What the preset manager's two-step load asks of the controller: the loading
+// flags, the load-target records of an asynchronous load and their hand-over
+// to the live records, the engine binding and the host's refresh.
+#include "VST3/BaseController.h"
+
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/PluginSlot.h"
+#include "OndrelProcessor/SlotBindingContext.h"
+#include "Params/BaseParameter.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParamIds.h"
+#include "Params/ParameterDescriptor.h"
+#include "VST3/ControllerAudioPath.h"
+#include "VST3/ControllerLog.h"
+
+#include <mutex>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+constexpr int32_t kSourceEndOfPresetLoad = 4;
+
+bool IsLoadedByPreset(const ParameterDescriptor& descriptor)
+{
+    return descriptor.HasFlag(ParamFlags::kSavedInPreset) || descriptor.HasFlag(ParamFlags::kResetOnLoad);
+}
+
+// The live parameter takes the load-target one's value; marked changed when it differs.
+void TakeLoadedValue(BaseParameter& live, const BaseParameter& loaded)
+{
+    if (live.GetValue() == loaded.GetValue() && loaded.GetValue().IsFloat())
+        return;
+    ParamValue value = loaded.GetValue();
+    live.MarkChanged();
+    live.SetValue(std::move(value), static_cast<uint32_t>(kSourceEndOfPresetLoad), BaseParameter::kNotifyNever);
+}
+
+} // namespace
+
+bool BaseController::HasProcessor() const
+{
+    return mAudio && mAudio->Manager() != nullptr && mAudio->Manager()->GetActiveSlotCount() > 0 &&
+           mAudio->Manager()->GetSlotHandler(0) != nullptr;
+}
+
+bool BaseController::IsProcessorRunning()
+{
+    return HasProcessor() && IsAudioRunning();
+}
+
+std::atomic<int32_t>* BaseController::GetFadeWord(uint32_t part)
+{
+    if (!mAudio || part >= static_cast<uint32_t>(kSlotCount))
+        return nullptr;
+    return &mAudio->Words(part).mFadeWord;
+}
+
+bool BaseController::IsPartTransitionActive() const
+{
+    if (!mAudio)
+        return false;
+    for (uint32_t part = 0; part < static_cast<uint32_t>(kSlotCount); ++part)
+        if (mAudio->Words(part).mTransitionWord.load() != 0)
+            return true;
+    return false;
+}
+
+bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int table)
+{
+    if (part >= static_cast<uint32_t>(kSlotCount) || (table != 0 && table != 1))
+        return false;
+    if (instrumentId != 0 && CSingleton<InstrumentParamDescArray>::GetInstance()->Find(instrumentId) == nullptr) {
+        ControllerLog().LogArgs("preset", CLog::kError, "[ReloadParameters] unknown instrument ", instrumentId,
+                                " for part ", part);
+        instrumentId = 0;
+    }
+    SlotRecord& record = mSlotTables[static_cast<size_t>(table)][part];
+    const bool changed = record.mInstrumentId != instrumentId;
+    const bool built = AddSlotParameters(table, static_cast<int>(part), instrumentId);
+    if (changed)
+        SetEngineChangePending(table, part, true);
+    return built;
+}
+
+void BaseController::PrepareLoadTargets()
+{
+    for (int part = 0; part < kSlotCount; ++part) {
+        const uint32_t instrumentId = mSlotTables[0][static_cast<size_t>(part)].mInstrumentId;
+        SlotRecord& target = mSlotTables[1][static_cast<size_t>(part)];
+        if (target.mInstrumentId != instrumentId || target.mInternalParameters.empty())
+            AddSlotParameters(1, part, instrumentId);
+    }
+}
+
+void BaseController::RefreshParamsAfterPresetLoad(uint32_t part)
+{
+    if (part >= static_cast<uint32_t>(kSlotCount))
+        return;
+    const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    for (uint32_t each = part; each < static_cast<uint32_t>(kSlotCount); ++each) {
+        const uint32_t instrumentId = mSlotTables[1][each].mInstrumentId;
+        // A part switched to another instrument by the load gets that instrument's parameters first.
+        if (mSlotTables[0][each].mInstrumentId != instrumentId)
+            AddSlotParameters(0, static_cast<int>(each), instrumentId);
+        const ParameterDescriptors* descriptors = table.Find(instrumentId);
+        if (descriptors != nullptr) {
+            SlotData loaded = MakeSlotData(1, static_cast<int>(each));
+            SlotData live = MakeSlotData(0, static_cast<int>(each));
+            const auto take = [&](uint32_t id, const ParameterDescriptor& descriptor) {
+                if (!IsLoadedByPreset(descriptor))
+                    return;
+                auto* from = dynamic_cast<BaseParameter*>(GetParamFromId(loaded, id));
+                auto* to = dynamic_cast<BaseParameter*>(GetParamFromId(live, id));
+                if (from != nullptr && to != nullptr)
+                    TakeLoadedValue(*to, *from);
+            };
+            const auto& internal = descriptors->GetInternalDescriptors();
+            for (uint32_t index = 0; index < internal.size(); ++index)
+                take(ParamIds::Make(each, index, true), internal[index]);
+            const auto& host = descriptors->GetVstDescriptors();
+            for (uint32_t index = 0; index < host.size(); ++index)
+                take(ParamIds::Make(each, index, false), host[index]);
+        }
+        // Part 0 stands for every part.
+        if (part != 0)
+            break;
+    }
+}
+
+void BaseController::ApplySlotChange(uint32_t part, bool /*asynchronous*/)
+{
+    // Mapping rows and macros have no slot content of their own in this
+    // instrument yet: only the listener registrations made during the load join.
+    for (uint32_t each = part; each < static_cast<uint32_t>(kSlotCount); ++each) {
+        mListenerRegistry.MergePending(each);
+        if (part != 0)
+            break;
+    }
+}
+
+void BaseController::NotifyHostParamValuesChanged()
+{
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+bool BaseController::BindSlotEngine(uint32_t part, bool usePresetLists)
+{
+    if (!mAudio || mAudio->Manager() == nullptr)
+        return true;
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+    PlugInsManager& manager = *mAudio->Manager();
+    if (part >= manager.GetActiveSlotCount() || part >= static_cast<uint32_t>(kSlotCount))
+        return true;
+    SlotRecord& record = mSlotTables[0][part];
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId);
+    if (descriptors == nullptr)
+        return true;
+    std::vector<BaseParameter*> visible;
+    visible.reserve(descriptors->GetVstDescriptors().size());
+    for (uint32_t index = 0; index < descriptors->GetVstDescriptors().size(); ++index) {
+        if (part == 0)
+            visible.push_back(dynamic_cast<VstParam*>(parameters.getParameter(ParamIds::Make(0, index, false))));
+        else
+            visible.push_back(index < record.mSlotHostParameters.size() ? record.mSlotHostParameters[index].get()
+                                                                        : nullptr);
+    }
+    SlotBindingContext context;
+    context.mInstrumentId = record.mInstrumentId;
+    context.mInternalParams = &record.mInternalParameters;
+    context.mVstParams = &visible;
+    context.mPart = part;
+    return manager.BindParameters(manager.GetActiveSlots().at(part), usePresetLists, context);
+}
+
+bool BaseController::ApplyPolyLimits(const SlotData& request)
+{
+    // The engines take the part's preset values with their voice limits; part 0
+    // stands for every part. The caller holds the parts' processor locks.
+    const auto part = static_cast<uint32_t>(request.mSlotId);
+    bool bound = true;
+    for (uint32_t each = part; each < static_cast<uint32_t>(kSlotCount); ++each) {
+        bound = BindSlotEngine(each, true) && bound;
+        if (part != 0)
+            break;
+    }
+    return bound;
+}
+
+} // namespace Ondrel::WrapperLib
