@@ -307,6 +307,7 @@ bool PresetManager::RunStep2(const Step2Request& request)
     if (mStep2Running.exchange(true))
         return false;
     CTiming timing("Load '" + request.preset.id.name + "' Step 2", CLog::kNotice, true, "timing");
+    const auto started = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(mLock);
     mLoadInProgress.store(false);
     const int part = request.part;
@@ -376,6 +377,8 @@ bool PresetManager::RunStep2(const Step2Request& request)
     }
     // 22: the load is over, also when it failed on the way.
     SetPresetLoading(false, part);
+    mLastStep2Microseconds.store(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
     mStep2Running.store(false);
     return answer;
 }

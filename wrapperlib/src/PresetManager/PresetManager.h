@@ -96,6 +96,8 @@ public:
         bool asynchronous = false;
     };
     bool RunStep2(const Step2Request& request);
+    // How long the last step 2 held the message thread, in microseconds.
+    int64_t GetLastStep2Microseconds() const { return mLastStep2Microseconds.load(); }
 
     // Longest waits of a load.
     static constexpr auto kFadeWait = std::chrono::microseconds(99999);
@@ -118,6 +120,7 @@ private:
     std::atomic<bool> mStep2Running{false};
     std::atomic<bool> mLoadInProgress{false};
     std::atomic<bool> mShuttingDown{false};
+    std::atomic<int64_t> mLastStep2Microseconds{0};
     StateApplier mStateApplier;
     // Compact JSON text: the header stays free of the JSON library.
     std::string mStatistics = "{}";
