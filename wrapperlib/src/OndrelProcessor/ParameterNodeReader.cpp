@@ -572,8 +572,9 @@ void ParameterNodeReader::ReadAudioSample()
     const std::string& name = mDescriptor.mName;
     if (Has(kIsAudioSampleObject) && Bool(kIsAudioSampleObject)) {
         const ISamplesManager::AudioSample sample =
-            Has(kDefaultSamplePath) ? ISamplesManager::AudioSample(Text(kDefaultSamplePath), 0, -1)
-                                    : ISamplesManager::AudioSample({}, ISamplesManager::kAbsolutePath, -1);
+            Has(kDefaultSamplePath)
+                ? ISamplesManager::AudioSample(Text(kDefaultSamplePath).c_str(), ISamplesManager::kNamesFile, 0)
+                : ISamplesManager::AudioSample("", ISamplesManager::kNoDefaultPath, ISamplesManager::kAbsolutePath);
         const std::vector<uint8_t> bytes = ISamplesManager::SerializeAudioSample(sample);
         mDescriptor.mDefaultValue = ParamValue::FromData(bytes.data(), bytes.size());
         SetFlag(ParamFlags::kAudioSampleObject | ParamFlags::kVariableSizeData, true);

@@ -1,31 +1,35 @@
 #include "Samples/ISamplesManager.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace Ondrel::WrapperLib {
 
 namespace {
 
-void AppendInt32(std::vector<uint8_t>& bytes, int32_t value)
+void AppendLittleEndian(std::vector<uint8_t>& bytes, uint64_t value, int size)
 {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    for (int byte = 0; byte < size; ++byte)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * byte)));
 }
 
 } // namespace
 
-ISamplesManager::AudioSample::AudioSample(const std::string& path, int32_t folderIndex, int32_t extra) :
-    mPath(path.substr(0, kMaxPathLength)), mFolderIndex(folderIndex), mExtra(extra)
+ISamplesManager::AudioSample::AudioSample(const char* text, int32_t sampleKind, int32_t samplesFolder)
+    : kind(sampleKind), folderIndex(samplesFolder)
 {
+    if (text != nullptr && text[0] != '\0') {
+        const int printed = std::snprintf(path, sizeof(path), "%s", text);
+        pathLength = printed < 0 ? 0 : std::min<uint64_t>(static_cast<uint64_t>(printed), kMaxPathLength);
+    }
 }
 
 std::vector<uint8_t> ISamplesManager::SerializeAudioSample(const AudioSample& sample)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(1 + sample.mPath.size() + 2 * sizeof(int32_t));
-    bytes.push_back(static_cast<uint8_t>(sample.mPath.size()));
-    bytes.insert(bytes.end(), sample.mPath.begin(), sample.mPath.end());
-    AppendInt32(bytes, sample.mFolderIndex);
-    AppendInt32(bytes, sample.mExtra);
+    std::vector<uint8_t> bytes(sample.path, sample.path + kPathBytes);
+    AppendLittleEndian(bytes, sample.pathLength, 8);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sample.kind), 4);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sample.folderIndex), 4);
     return bytes;
 }
 

@@ -1,34 +1,39 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
 
-// TEMPORARY: the sample record and its serialiser stand in for the samples
-// subsystem until it exists; replace this file with its interface then. The
-// contents reader only needs the default value of an audio-sample object
-// parameter from it. This instrument declares no such parameter, so no stored
-// state depends on the byte layout below (which is not the samples manager's
-// archive format).
+// The samples manager's interface as far as this instrument needs it: the
+// record that names a sample file. TEMPORARY: the serialiser below stands in
+// for the samples subsystem's archive until that subsystem exists; this
+// instrument declares no sample parameter, so no stored state depends on it.
 class ISamplesManager {
 public:
-    static constexpr size_t kMaxPathLength = 255;
+    static constexpr size_t kPathBytes = 256;
+    static constexpr size_t kMaxPathLength = kPathBytes - 1;
     static constexpr int32_t kAbsolutePath = -1;
+    static constexpr int32_t kNamesFile = 0;
+    static constexpr int32_t kNoDefaultPath = 255;
 
+    // Plain data, copied byte for byte: the path as NUL-terminated text of at
+    // most 255 bytes, every byte after it zero.
     struct AudioSample {
-        // The path is cut to kMaxPathLength characters.
-        AudioSample(const std::string& path, int32_t folderIndex, int32_t extra);
+        AudioSample() = default;
+        // The text is cut to 255 bytes (possibly inside a UTF-8 sequence).
+        AudioSample(const char* text, int32_t sampleKind, int32_t samplesFolder);
 
-        std::string mPath;
-        int32_t mFolderIndex; // kAbsolutePath, or the samples folder the path is relative to
-        int32_t mExtra;
+        char path[kPathBytes] = {};
+        uint64_t pathLength = 0;
+        int32_t kind = -1;        // kNamesFile, kNoDefaultPath, or -1 in an empty record
+        int32_t folderIndex = -1; // the samples folder path is relative to; -1 absolute or empty
     };
 
     virtual ~ISamplesManager() = default;
 
-    // Path length (one byte), the path's bytes, then the two integers (little endian).
+    // The 256 path bytes, the length (8 bytes) and the two integers, little endian.
     static std::vector<uint8_t> SerializeAudioSample(const AudioSample& sample);
 };
 
