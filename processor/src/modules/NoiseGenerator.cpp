@@ -51,6 +51,66 @@ void NoiseGenerator::SetSampleRate(NoiseGenerator& noise, float sampleRate)
     noise.inverseSampleRate = 1.0f / sampleRate;
 }
 
+namespace {
+
+typedef double Double2 __attribute__((vector_size(16)));
+
+// One voice's block: its chaos map through the two-pole colour filter.
+void RenderVoice(NoiseGenerator& noise, int64_t v)
+{
+    JackRecord& jack = noise.output[v];
+    jack.ShiftHistory();
+    double x = noise.chaos[v];
+    const double r4 = 4.0 * noise.chaosRate[v];
+    double y1 = noise.y1[v];
+    double y2 = noise.y2[v];
+    float* out = jack.samples;
+    for (int64_t k = 0; k < noise.blockLength; ++k) {
+        x = r4 * x * (1.0 - x);
+        const double y = noise.e0 * (2.0 * x - 1.0) + noise.e1 * y1 - noise.f * y2;
+        out[k] = static_cast<float>(y) * noise.gain;
+        y2 = y1;
+        y1 = y;
+    }
+    noise.chaos[v] = x;
+    noise.y1[v] = y1;
+    noise.y2[v] = y2;
+}
+
+// Two voices' blocks side by side, one per lane: each lane does exactly
+// what RenderVoice does for its voice (the voices share no state).
+void RenderVoicePair(NoiseGenerator& noise, int64_t a, int64_t b)
+{
+    JackRecord& jackA = noise.output[a];
+    JackRecord& jackB = noise.output[b];
+    jackA.ShiftHistory();
+    jackB.ShiftHistory();
+    Double2 x = {noise.chaos[a], noise.chaos[b]};
+    const Double2 r4 = {4.0 * noise.chaosRate[a], 4.0 * noise.chaosRate[b]};
+    Double2 y1 = {noise.y1[a], noise.y1[b]};
+    Double2 y2 = {noise.y2[a], noise.y2[b]};
+    const double e0 = noise.e0, e1 = noise.e1, f = noise.f;
+    const float gain = noise.gain;
+    float* outA = jackA.samples;
+    float* outB = jackB.samples;
+    for (int64_t k = 0; k < noise.blockLength; ++k) {
+        x = r4 * x * (1.0 - x);
+        const Double2 y = e0 * (2.0 * x - 1.0) + e1 * y1 - f * y2;
+        outA[k] = static_cast<float>(y[0]) * gain;
+        outB[k] = static_cast<float>(y[1]) * gain;
+        y2 = y1;
+        y1 = y;
+    }
+    noise.chaos[a] = x[0];
+    noise.chaos[b] = x[1];
+    noise.y1[a] = y1[0];
+    noise.y1[b] = y1[1];
+    noise.y2[a] = y2[0];
+    noise.y2[b] = y2[1];
+}
+
+} // namespace
+
 void NoiseGenerator::Process(NoiseGenerator& noise)
 {
     if (noise.enabled == 0) {
@@ -61,27 +121,19 @@ void NoiseGenerator::Process(NoiseGenerator& noise)
         return;
     }
     const int64_t voices = std::min<int64_t>(noise.voiceCount, kMaxVoices);
+    int64_t waiting = -1; // an active voice without a partner yet
     for (int64_t v = 0; v < voices; ++v) {
         if (noise.voiceState[v] != kVoiceActive)
             continue;
-        JackRecord& jack = noise.output[v];
-        jack.ShiftHistory();
-        double x = noise.chaos[v];
-        const double r4 = 4.0 * noise.chaosRate[v];
-        double y1 = noise.y1[v];
-        double y2 = noise.y2[v];
-        float* out = jack.samples;
-        for (int64_t k = 0; k < noise.blockLength; ++k) {
-            x = r4 * x * (1.0 - x);
-            const double y = noise.e0 * (2.0 * x - 1.0) + noise.e1 * y1 - noise.f * y2;
-            out[k] = static_cast<float>(y) * noise.gain;
-            y2 = y1;
-            y1 = y;
+        if (waiting < 0) {
+            waiting = v;
+            continue;
         }
-        noise.chaos[v] = x;
-        noise.y1[v] = y1;
-        noise.y2[v] = y2;
+        RenderVoicePair(noise, waiting, v);
+        waiting = -1;
     }
+    if (waiting >= 0)
+        RenderVoice(noise, waiting);
 }
 
 void NoiseGenerator::Free(NoiseGenerator& noise)
