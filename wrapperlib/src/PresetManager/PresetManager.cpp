@@ -13,6 +13,7 @@
 #include "PresetManager/AsyncPresetLoader.h"
 #include "PresetManager/PresetParamWrapper.h"
 #include "PresetManager/SavedValueConversion.h"
+#include "PresetManager/UsageStatistics.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 #include "VST3/ReservedParamIds.h"
@@ -79,6 +80,7 @@ PresetManager::PresetManager(BaseController* controller)
     : IPresetManager(MakeLoader(controller)),
       mController(controller),
       mSessionStart(std::chrono::system_clock::now()),
+      mStatistics(std::make_unique<UsageStatistics>()),
       mAlive(std::make_shared<PresetManager*>(this))
 {
     GetAsyncLoader().SetResultPoster([this](int code) {
@@ -119,14 +121,49 @@ void PresetManager::PostToMessageThread(std::function<void(PresetManager&)> work
 
 void PresetManager::MergeStatistics(const nlohmann::json& patch)
 {
-    nlohmann::json document = GetSessionStatistics();
-    document.merge_patch(patch);
-    mStatistics = document.dump();
+    mStatistics->Merge(patch);
+}
+
+void PresetManager::AddStatisticsEvent(const std::string& category, const std::string& event,
+                                       const nlohmann::json& content, int revision)
+{
+    mStatistics->AddEvent(category, event, content, revision);
+}
+
+void PresetManager::AddStatisticsEvent(const std::string& category, const std::string& event, int revision)
+{
+    mStatistics->AddEvent(category, event, nullptr, revision);
 }
 
 nlohmann::json PresetManager::GetSessionStatistics() const
 {
-    return nlohmann::json::parse(mStatistics);
+    return mStatistics->Document();
+}
+
+void PresetManager::RecordPresetUsage()
+{
+    if (mController == nullptr || !mController->IsInitialised())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const PresetDataId& current = GetCurrentPreset().id;
+    if (mUsageStarted && current.instrumentId != 0) {
+        const auto used = std::chrono::duration_cast<std::chrono::seconds>(now - mUsageStart).count();
+        const std::string instrument =
+            current.instrumentId < 0 ? std::string() : InstrumentCatalogue::GetName(static_cast<uint32_t>(current.instrumentId));
+        AddStatisticsEvent("Preset", "Loaded",
+                           {{"instrument_name", instrument},
+                            {"preset_name", current.name},
+                            {"type_name", current.type},
+                            {"time_used_s", std::to_string(used)}},
+                           2);
+    }
+    mUsageStart = now;
+    mUsageStarted = true;
+}
+
+void PresetManager::AddSessionSummary()
+{
+    MergeStatistics({{"session_data", UsageStatistics::MakeSessionSummary(mSessionStart)}});
 }
 
 void PresetManager::SetSoundDesignMode(bool on)
@@ -208,6 +245,7 @@ void PresetManager::SetMultiModeParameter(int part)
 
 void PresetManager::SetCurrentPreset(const PresetData& preset, const std::string& path, unsigned part)
 {
+    RecordPresetUsage();
     IPresetManager::SetCurrentPreset(preset, path, part);
     const PresetData& current = GetCurrentPreset();
     const bool singleOnMultiPart = InstrumentCatalogue::IsMultiPart(current.id.instrumentId) && current.id.mode == 0;

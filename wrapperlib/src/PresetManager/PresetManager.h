@@ -14,6 +14,7 @@ namespace Ondrel::WrapperLib {
 
 class AsyncPresetLoader;
 class BaseController;
+class UsageStatistics;
 
 // The plug-in's preset manager: it owns the asynchronous loader and the
 // preset parameter wrapper, runs a load in two steps (step 1 where the request
@@ -31,6 +32,9 @@ public:
     // --- IPresetManager ---
     // Applies a JSON merge patch to the statistics document (a null member removes its key).
     void MergeStatistics(const nlohmann::json& patch) override;
+    void AddStatisticsEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
+                            int revision) override;
+    void AddStatisticsEvent(const std::string& category, const std::string& event, int revision) override;
     bool IsSoundDesignMode() override { return mSoundDesignMode; }
     void SetSoundDesignMode(bool on) override;
     bool IsSoundDesignToolAvailable() override { return mSoundDesignToolAvailable; }
@@ -83,8 +87,13 @@ public:
     // The controller's terminate: a waiting load gives up.
     void SetShuttingDown() { mShuttingDown.store(true); }
     bool IsLoadInProgress() const { return mLoadInProgress.load(); }
-    // The statistics document so far (an empty object at first).
+    // The statistics document so far (null at first).
     nlohmann::json GetSessionStatistics() const;
+    // The current preset's usage time becomes an event (from the second preset on), and a new period starts.
+    void RecordPresetUsage();
+    // The controller's terminate: the session summary joins the document. There is no
+    // statistics sender in this plug-in: the document goes with the manager.
+    void AddSessionSummary();
     AsyncPresetLoader& GetAsyncLoader() const;
 
     // Step 2 of a load, on the message thread.
@@ -122,8 +131,9 @@ private:
     std::atomic<bool> mShuttingDown{false};
     std::atomic<int64_t> mLastStep2Microseconds{0};
     StateApplier mStateApplier;
-    // Compact JSON text: the header stays free of the JSON library.
-    std::string mStatistics = "{}";
+    std::unique_ptr<UsageStatistics> mStatistics;
+    std::chrono::steady_clock::time_point mUsageStart;
+    bool mUsageStarted = false;
     // Posted work holds a weak reference: it finds nothing once the manager is gone.
     std::shared_ptr<PresetManager*> mAlive;
 };

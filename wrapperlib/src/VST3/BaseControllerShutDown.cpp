@@ -47,6 +47,7 @@ void BaseController::TearDown()
         if (mPresetManager) {
             mPresetManager->SetShuttingDown();
             mPresetManager->GetPresetLoader().Stop();
+            mPresetManager->RecordPresetUsage();
         }
         ReleaseEngines();
         // 8: parameter listeners.
@@ -84,7 +85,10 @@ void BaseController::ReleaseEngines()
     StopProcessorHost();
     // 5.3: the MIDI output manager stops with the engines.
     mOutputMidiManager.reset();
-    // 5.4-5.5: TEMPORARY: macro mappings and session statistics.
+    // 5.4: TEMPORARY: macro mappings arrive with the mapping manager.
+    // 5.5: the session summary (no sender: the document goes with the manager).
+    if (mPresetManager)
+        mPresetManager->AddSessionSummary();
 }
 
 void BaseController::ReleaseSlots()
