@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace Ondrel::Processor {
 
@@ -177,50 +178,47 @@ void ForRingRuns(int64_t start, int64_t n, Run run)
     }
 }
 
-// saw[r] = float(saw[r] + value x step) in double, value = entry (- 1).
+// A step's value at table entries: the entry, or the entry minus one, in
+// double; four at a time or one.
 template <bool kMinusOne>
-void AddSawRun(float* saw, int64_t start, const float* entries, int64_t n, double step)
+Double4 StepValues(const float* entries)
 {
-    const Double4 steps = {step, step, step, step};
-    const Double4 ones = {1.0, 1.0, 1.0, 1.0};
+    const Double4 values = __builtin_convertvector(VectorOps::Load(entries), Double4);
+    return kMinusOne ? values - 1.0 : values;
+}
+
+template <bool kMinusOne>
+double StepValue(float entry)
+{
+    return kMinusOne ? static_cast<double>(entry) - 1.0 : static_cast<double>(entry);
+}
+
+// The adders take the ring entries, the table entries and whether the step
+// values are the entries minus one (a std::bool_constant).
+template <bool kMinusOne, typename AddFour, typename AddOne>
+void AddStepRun(float* ring, int64_t start, const float* entries, int64_t n, AddFour addFour, AddOne addOne)
+{
     ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
-        float* out = saw + r;
+        float* out = ring + r;
         const float* in = entries + k;
         int64_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            Double4 value = __builtin_convertvector(VectorOps::Load(in + i), Double4);
-            if (kMinusOne)
-                value = value - ones;
-            const Double4 sum = __builtin_convertvector(VectorOps::Load(out + i), Double4) + value * steps;
-            VectorOps::Store(out + i, __builtin_convertvector(sum, VectorOps::Float4));
-        }
-        for (; i < count; ++i) {
-            const double value = kMinusOne ? static_cast<double>(in[i]) - 1.0 : static_cast<double>(in[i]);
-            out[i] = static_cast<float>(out[i] + value * step);
-        }
+        for (; i + 4 <= count; i += 4)
+            addFour(out + i, in + i, std::bool_constant<kMinusOne>{});
+        for (; i < count; ++i)
+            addOne(out[i], in[i], std::bool_constant<kMinusOne>{});
     });
 }
 
-// pulse[r] += float(value) x step, value = entry (- 1) in double.
-template <bool kMinusOne>
-void AddPulseRun(float* pulse, int64_t start, const float* entries, int64_t n, float step)
+// Adds one step into a ring through PlaceStep: `addFour` takes four ring
+// entries and their step values, `addOne` one.
+template <typename AddFour, typename AddOne>
+void AddStep(const BlepTable& table, float* ring, int64_t j, int64_t at, AddFour addFour, AddOne addOne)
 {
-    const VectorOps::Float4 steps = {step, step, step, step};
-    const Double4 ones = {1.0, 1.0, 1.0, 1.0};
-    ForRingRuns(start, n, [&](int64_t r, int64_t k, int64_t count) {
-        float* out = pulse + r;
-        const float* in = entries + k;
-        int64_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            VectorOps::Float4 value = VectorOps::Load(in + i);
-            if (kMinusOne)
-                value = __builtin_convertvector(__builtin_convertvector(value, Double4) - ones, VectorOps::Float4);
-            VectorOps::Store(out + i, VectorOps::Load(out + i) + value * steps);
-        }
-        for (; i < count; ++i) {
-            const double value = kMinusOne ? static_cast<double>(in[i]) - 1.0 : static_cast<double>(in[i]);
-            out[i] += static_cast<float>(value) * step;
-        }
+    PlaceStep(table, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
+        if (minusOne)
+            AddStepRun<true>(ring, start, entries, n, addFour, addOne);
+        else
+            AddStepRun<false>(ring, start, entries, n, addFour, addOne);
     });
 }
 
@@ -246,21 +244,34 @@ void ApplyEdge(Oscillator& osc, int64_t l, const Edge& edge)
     const int64_t j = past + edge.edgeIndex;
     if (edge.newState == 1 && edge.sawStep != 0.0) {
         const double step = edge.sawStep;
-        PlaceStep(osc.blep, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
-            if (minusOne)
-                AddSawRun<true>(saw, start, entries, n, step);
-            else
-                AddSawRun<false>(saw, start, entries, n, step);
-        });
+        // saw = float(saw + value x step), in double
+        const Double4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, saw, j, at,
+            [&](float* out, const float* in, auto minusOne) {
+                const Double4 sum = __builtin_convertvector(VectorOps::Load(out), Double4)
+                    + StepValues<decltype(minusOne)::value>(in) * steps;
+                VectorOps::Store(out, __builtin_convertvector(sum, VectorOps::Float4));
+            },
+            [&](float& out, float entry, auto minusOne) {
+                out = static_cast<float>(out + StepValue<decltype(minusOne)::value>(entry) * step);
+            });
     }
     if (osc.pulseRingUsed != 0 && edge.pulseStep != 0.0) {
         const float step = static_cast<float>(edge.pulseStep);
-        PlaceStep(osc.blep, j, at, [&](int64_t start, const float* entries, int64_t n, bool minusOne) {
-            if (minusOne)
-                AddPulseRun<true>(pulse, start, entries, n, step);
-            else
-                AddPulseRun<false>(pulse, start, entries, n, step);
-        });
+        // pulse += float(value) x step
+        const VectorOps::Float4 steps = {step, step, step, step};
+        AddStep(
+            osc.blep, pulse, j, at,
+            [&](float* out, const float* in, auto minusOne) {
+                VectorOps::Float4 value = VectorOps::Load(in); // an entry is exact as float
+                if constexpr (decltype(minusOne)::value)
+                    value = __builtin_convertvector(StepValues<true>(in), VectorOps::Float4);
+                VectorOps::Store(out, VectorOps::Load(out) + value * steps);
+            },
+            [&](float& out, float entry, auto minusOne) {
+                out += static_cast<float>(StepValue<decltype(minusOne)::value>(entry)) * step;
+            });
     }
     osc.phase[l] += edge.sawStep;
     osc.pulseLevel[l] += static_cast<float>(edge.pulseStep);
