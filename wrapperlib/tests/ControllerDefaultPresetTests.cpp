@@ -226,3 +226,26 @@ TEST_F(ControllerDefaultPreset, DefaultPresetAndHostStateAreUpgraded)
     EXPECT_EQ(mController.Get().GetPresetManager()->GetCurrentPreset().id.name, "Unreadable");
     EXPECT_FALSE(mController.Save().empty());
 }
+
+TEST_F(ControllerDefaultPreset, TheAudioLayoutMessageLoadsItsBanksDefault)
+{
+    const std::vector<std::string> featured = {"Orvex V3/Factory/Mono/MonoPad", "Orvex V3/Factory/Stereo/StereoPad"};
+    Prepare({"", featured, {{featured[0], "MonoPad"}, {featured[1], "StereoPad"}}, "", ""});
+    struct Case {
+        float value;
+        const char* chosen;
+    };
+    for (const Case c : {Case{1.0f, "MonoPad"}, Case{0.5f, "StereoPad"}}) {
+        Ondrel::WrapperLib::ParamValue value = Ondrel::WrapperLib::ParamValue::FromFloat(c.value);
+        mController.Get().HandleControllerMessage(Ondrel::WrapperLib::BaseController::kMessageLoadMonoStereoDefault, 0,
+                                                  0, value);
+        EXPECT_EQ(mController.Get().GetPresetManager()->GetCurrentPreset().id.name, c.chosen) << c.value;
+        EXPECT_TRUE(mLog.Contains(std::string("[loadMonoStereoDefault] Bank:Bank Preset:") + c.chosen));
+    }
+    // Stereo without Reaper is no layout this message knows.
+    Ondrel::WrapperLib::ParamValue stereo = Ondrel::WrapperLib::ParamValue::FromFloat(0.0f);
+    mController.Get().HandleControllerMessage(Ondrel::WrapperLib::BaseController::kMessageLoadMonoStereoDefault, 0, 0,
+                                              stereo);
+    EXPECT_TRUE(mLog.Contains("Unknown value sent to message eLoadMonoStereoDefaultPreset"));
+    EXPECT_EQ(mController.Get().GetPresetManager()->GetCurrentPreset().id.name, "StereoPad");
+}

@@ -3,6 +3,8 @@
 #include "VST3/BaseController.h"
 
 #include "VST3/BaseControllerMessageListener.h"
+#include "Preset/PresetData.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/PluginMessageThread.h"
@@ -130,7 +132,27 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
                                 "not load a default preset.");
         return;
     }
-    // TEMPORARY: loading the default preset needs the preset system.
+    // A host that restored its own state keeps it.
+    if (HasReceivedHostState())
+        return;
+    const float layout = value.GetFloat();
+    bool found = false;
+    if (layout == 1.0f)
+        found = InitDefaultPreset("Mono");
+    else if (layout == 0.5f)
+        found = InitDefaultPreset("MonoToStereo") || InitDefaultPreset("Stereo");
+    else
+        found = InitDefaultPreset("Stereo");
+    if (!found)
+        InitDefaultPreset("Factory");
+    const PresetDataId& chosen = GetDefaultPreset().id;
+    ControllerLog().LogArgs("state", CLog::kInfo, "[loadMonoStereoDefault] Bank:", chosen.bank, " Preset:",
+                            chosen.name);
+    // TEMPORARY: this instrument has no "Variations" parameter; the variation index of
+    // the current identity is set here once one exists.
+    PresetData record = GetDefaultPreset();
+    if (!record.id.name.empty() && !record.id.bank.empty())
+        setStateFromPresetData(record, false);
 }
 
 void BaseController::StartControllerTimer(int timerId, int intervalMs)
