@@ -102,6 +102,14 @@ public:
     {
     }
 
+    // --- attributes by name -------------------------------------------------
+    // The "smartcomponent" table: the drawable's attributes, their "hover-"
+    // and "disable-" copies and the component's own; the same object on every
+    // call. Derived widgets copy it under their own name.
+    const AttributesMap& GetAttributesMap() const override;
+    // Repaints the whole painting area (an attribute member changed).
+    virtual void RepaintWholePaintingArea();
+
     // --- the drawable's shapes: those of the current look ---------------------
     ContentShape GetContentShape() const override;
     ContentShape GetInnerShape() const override;
@@ -318,6 +326,8 @@ protected:
     void RepaintPaintBounds();
 
 private:
+    static AttributesMap BuildAttributesMap();
+
     // A built-in signal of the signature its table entry names.
     struct SignalDeleter {
         void (*destroy)(void*);

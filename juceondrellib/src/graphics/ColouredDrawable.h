@@ -18,6 +18,8 @@ public:
     // false when no part sets them.
     juce::Colour GetColour() const;
     void SetColour(juce::Colour colour);
+    // Unsets this part's own colour, so it is inherited again; no repaint.
+    void ClearColour() { mColour.reset(); }
     bool IsGradientOn() const;
     void SetGradientOn(bool on);
     const Gradient& GetGradient() const;
