@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -40,12 +39,10 @@ using Attribute = rapidxml::xml_attribute<char>;
 constexpr int kIntMax = 2147483647;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
-// A number in messages: fixed notation, six decimals.
+// A number in messages: fixed notation, six decimals (as std::to_string writes doubles).
 std::string Real(double value)
 {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%f", value);
-    return text.data();
+    return std::to_string(value);
 }
 
 std::string_view TextOf(const Attribute* attribute)
