@@ -6,8 +6,15 @@
 #include "HostRun.h"
 #include "WaveReading.h"
 
+#include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
 #include "Preset/PresetArchive.h"
+#include "PresetManager/PresetManager.h"
+#include "Resources.h"
+#include "VST3/BaseController.h"
+#include "VST3/PluginMessageThread.h"
+
+#include "pluginterfaces/vst/ivsthostapplication.h"
 
 #include <gtest/gtest.h>
 
@@ -276,9 +283,72 @@ TEST(FactoryBankSound, ANewInstanceStartsFromDefault)
     }
 }
 
+class InProcessHost : public Steinberg::Vst::IHostApplication {
+public:
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
+    {
+        const char16_t text[] = u"Orvex Bank Host";
+        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
+            name[i] = static_cast<Steinberg::Vst::TChar>(text[i]);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IHostApplication)
+        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IHostApplication::iid, Steinberg::Vst::IHostApplication)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
+// Each generated preset file loaded by the plug-in's preset manager (both steps
+// on the calling thread, which serves the message loop): it becomes the current
+// preset and every parameter it saves holds its value.
 TEST(FactoryBankSound, EveryPresetLoadsThroughThePresetManager)
 {
-    GTEST_SKIP() << "waits for the preset manager's loader (Presets II and III)";
+    using Ondrel::WrapperLib::BaseController;
+    // The bank first; the controller then finds the contents file the bank was read
+    // from, which the process has read once already.
+    const std::vector<FactoryPreset>& presets = BankFixture::Bank().Presets();
+    CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+        std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path().string());
+    Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
+    InProcessHost host;
+    Steinberg::FUnknown* instance = BaseController::CreateInstance(nullptr);
+    auto* controller = static_cast<BaseController*>(static_cast<Steinberg::Vst::IEditController*>(instance));
+    controller->LoadDescriptionFiles("Orvex V3.so");
+    ASSERT_EQ(controller->initialize(&host), Steinberg::kResultOk);
+    Ondrel::WrapperLib::PresetManager& manager = *controller->GetPresetManager();
+    const auto& table = *CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
+    const auto& descriptors = table.At(BaseController::kOwnInstrumentId);
+    for (const FactoryPreset& preset : presets) {
+        SCOPED_TRACE(preset.patch.name);
+        Ondrel::PresetLoader::PresetToLoadInfo request;
+        request.path = BankFixture::GeneratedPath(preset.patch.name);
+        request.targetInstrumentId = BaseController::kOwnInstrumentId;
+        manager.LoadPresetFromInfo(request);
+        EXPECT_EQ(manager.GetCurrentPresetPath(), request.path);
+        EXPECT_EQ(manager.GetCurrentPreset().id.name, preset.patch.name);
+        for (const auto& [name, value] : preset.record.parameters) {
+            const auto id = descriptors.FindParamId(name);
+            ASSERT_TRUE(id.has_value()) << name;
+            const auto& descriptor = descriptors.GetDescriptor(*id);
+            if (!descriptor.HasFlag(Ondrel::WrapperLib::ParamFlags::kSavedInPreset) ||
+                descriptor.HasFlag(Ondrel::WrapperLib::ParamFlags::kResetOnLoad) || !descriptor.mDefaultValue.IsFloat())
+                continue;
+            EXPECT_NEAR(controller->GetParamNormalizedValue(*id), value, 1e-6f) << name;
+        }
+    }
+    controller->terminate();
+    instance->release();
+    Ondrel::WrapperLib::PluginMessageThread::DetachHostLoop();
 }
 
 TEST(FactoryBankSound, TheDatabasePopulationListsTheBank)
