@@ -186,7 +186,12 @@ private:
         if (smartParent == nullptr)
             return;
         if (!smartParent->GetSmartChildren().empty()) {
-            const SmartComponent* previous = smartParent->FindChild(smartParent->GetLastAddedChildName(), false);
+            // The last added child is normally the last entry: no search through the others.
+            const auto& children = smartParent->GetSmartChildren();
+            const std::string& lastName = smartParent->GetLastAddedChildName();
+            const SmartComponent* previous = children.back().name == lastName
+                                                 ? children.back().child.get()
+                                                 : smartParent->FindChild(lastName, false);
             if (previous == nullptr)
                 Fail("Error when getting previous component of component " + mName, __LINE__);
             const juce::Rectangle<int> b = previous->getBounds();
