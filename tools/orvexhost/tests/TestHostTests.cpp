@@ -193,6 +193,25 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
+// An actions file with a tag no action has refuses the instance; the host goes on.
+TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
+{
+    BundleCopy copy("orvex-bundle-actions-test", "description info\n");
+    std::ofstream(copy.resources / "Orvex V3_actions.xml") << "<rootnode><param_forcer/><foo/></rootnode>\n";
+    CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
+    EXPECT_NE(run.output.find("Unknown action: foo"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[XML] Error on parse file \""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+
+    // Valid actions: the instance opens.
+    std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
+        << "<rootnode><constants><double name='N' value='2'/></constants><param_forcer/></rootnode>\n";
+    run = Host("open " + Quoted(copy.bundle.string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
 // A MIDI controller reaches the parameter the instrument declares for it:
 // JUCE's host asks for the assignment at start-up and hands each controller
 // message to the edit controller as that parameter's value.

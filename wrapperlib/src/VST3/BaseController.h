@@ -32,6 +32,9 @@ class PerformanceManagerImpl;
 namespace Ondrel::JuceOndrelLib {
 struct RpnMessage;
 }
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+class SShared;
+}
 
 namespace Ondrel {
 class PresetBrowserController;
@@ -173,6 +176,21 @@ public:
     // The module name without its extension ("Orvex V3").
     static std::string ProductName();
 
+    // ---- actions: begin
+    // Reads the part's actions file and builds its actions: for part 0 the
+    // file found with the description files, for another part the
+    // description name + "_actions.xml" after its earlier actions went (its
+    // poly limiter and engine cache stay). Errors are logged, then thrown.
+    void CreateAndAddAllParamActions(SlotData& slotData, const std::string& descriptionName);
+    // The actions declared by the children of node, control elements expanded;
+    // includes resolve against folder (the top-level file's).
+    virtual void BuildActionsNode(SlotData& slotData, rapidxml::xml_node<char>* node,
+                                  JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& folder);
+    // A product's own action for a tag the table lacks; none in this product.
+    virtual std::unique_ptr<IParamAction> CreateProductAction(SlotData& slotData, rapidxml::xml_node<char>* node,
+                                                              JuceOndrelLib::DeclarativeUI::SShared& shared,
+                                                              const ParamNameToId& nameToId);
+    // ---- actions: end
     // ---- audio: begin
     //---IAudioProcessor and IComponent, audio side
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
@@ -592,6 +610,12 @@ private:
     void ReleaseNksHost();
     uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
+    void BuildIncludedActions(SlotData& slotData, const rapidxml::xml_node<char>& include,
+                              JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& folder);
+    // Into the record of the part the limiter names; a part that has one keeps it.
+    void KeepPolyLimiter(std::unique_ptr<PolyLimiter> limiter);
+    // The actions files being read, outermost first (an include of one of them is refused).
+    std::vector<std::string> mOpenActionFiles;
     // Start-up: product, version, host and controller of this session, merged
     // into the preset manager's session statistics (nothing without a manager).
     void RecordSessionStatistics();

@@ -95,6 +95,12 @@ void BaseController::ReleaseSlots()
 {
     for (auto& table : mSlotTables)
         for (SlotRecord& slot : table) {
+            // The actions listen to the parameters: they go first.
+            for (auto* list : {&slot.mActions, &slot.mPresetLocks, &slot.mLinkedParams})
+                list->clear();
+            slot.mSamplesManager.reset();
+            slot.mPolyLimiter.reset();
+            slot.mEngineCache.reset();
             slot.mSlotHostParameters.clear();
             while (!slot.mInternalParameters.empty())
                 slot.mInternalParameters.pop_back();

@@ -145,7 +145,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 20: macro mappings need a preset manager (TEMPORARY: none yet, so skipped).
     // 21: units.
     BuildUnits();
-    // 22: TEMPORARY: parameter actions arrive with the actions subsystem.
+    // 22: parameter actions of slot 0; a description error refuses the instance.
+    CreateAndAddAllParamActions(slot0, "");
     // 23: processing set-up: buses, processor host, engine of slot 0 (a failure is logged; the
     // instance runs on with what was built).
     InitProcessing();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Actions/IParamAction.h"
+#include "Actions/PlaceholderAction.h"
 #include "Params/InternalParam.h"
 #include "Params/Preferences.h"
 #include "Params/VstParam.h"
+#include "Samples/SamplesManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +15,7 @@
 namespace Ondrel::WrapperLib {
 
 // One engine slot (part) of a slot table. The engine transition words shared
-// with the audio thread live with the audio path (EngineSlotWords); the
-// actions, samples manager and poly limiter belong to subsystems this
-// instrument does not have yet (TEMPORARY until they exist).
+// with the audio thread live with the audio path (EngineSlotWords).
 struct SlotRecord {
     uint32_t mInstrumentId = 0; // 0: empty slot
     std::string mInstrumentUI;
@@ -26,6 +27,13 @@ struct SlotRecord {
     std::vector<std::unique_ptr<VstParam>> mSlotHostParameters;
     // Set while the slot's GUI is built: the controller is busy meanwhile.
     bool mGuiLoading = false;
+    // What the part's actions file built, in file order within each list.
+    std::vector<std::unique_ptr<IParamAction>> mActions;
+    std::vector<std::unique_ptr<IParamAction>> mPresetLocks;
+    std::vector<std::unique_ptr<IParamAction>> mLinkedParams;
+    std::unique_ptr<SamplesManager> mSamplesManager;
+    std::unique_ptr<PolyLimiter> mPolyLimiter;
+    std::unique_ptr<EngineCache> mEngineCache;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -1,0 +1,81 @@
+#include "Actions/PlaceholderAction.h"
+
+#include "DeclarativeUI/SShared.h"
+
+#include <cstdlib>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+std::string Attribute(const rapidxml::xml_node<char>& node, const char* name)
+{
+    const rapidxml::xml_attribute<char>* attribute = node.first_attribute(name);
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+std::string Title(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
+{
+    return shared.ReplaceConstants(node.first_attribute("title") != nullptr ? Attribute(node, "title")
+                                                                             : Attribute(node, "name"));
+}
+
+std::string Tag(const rapidxml::xml_node<char>& node)
+{
+    return std::string(node.name(), node.name_size());
+}
+
+} // namespace
+
+PlaceholderAction::PlaceholderAction(std::string tag, const rapidxml::xml_node<char>& node,
+                                     const JuceOndrelLib::DeclarativeUI::SShared& shared)
+    : mTag(std::move(tag)), mTitle(Title(node, shared)), mSlot(shared.mSlotIndex)
+{
+}
+
+template <class Name>
+std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
+    const rapidxml::xml_node<char>& node, const std::string& tag, const ParamNameToId& /*nameToId*/,
+    BaseController* /*controller*/, JuceOndrelLib::DeclarativeUI::SShared& shared)
+{
+    return std::make_unique<PlaceholderActionOf<Name>>(tag, node, shared);
+}
+
+template class PlaceholderActionOf<ParamInfoModifierName>;
+template class PlaceholderActionOf<ParamReseterName>;
+template class PlaceholderActionOf<ParamReseterOnLoadName>;
+template class PlaceholderActionOf<LocalPresetReseterName>;
+template class PlaceholderActionOf<ParamLinkedName>;
+template class PlaceholderActionOf<PresetParametersLockName>;
+template class PlaceholderActionOf<ModMatrixManagerName>;
+template class PlaceholderActionOf<XMLDataLoaderName>;
+template class PlaceholderActionOf<ProxyParamName>;
+template class PlaceholderActionOf<ParamForcerName>;
+template class PlaceholderActionOf<CustomablePresetParamName>;
+template class PlaceholderActionOf<DiscreteParamSwapperName>;
+
+std::unique_ptr<ParamSplitter> ParamSplitter::Create(const rapidxml::xml_node<char>& node,
+                                                     const ParamNameToId& /*nameToId*/, BaseController* /*controller*/,
+                                                     JuceOndrelLib::DeclarativeUI::SShared& shared)
+{
+    return std::make_unique<ParamSplitter>(Tag(node), node, shared);
+}
+
+PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
+    : PlaceholderAction(Tag(node), node, shared), mLimitedSlot(std::atoi(Attribute(node, "slot_id").c_str()))
+{
+}
+
+std::unique_ptr<PolyLimiter> PolyLimiter::Create(const rapidxml::xml_node<char>& node, int /*slot*/,
+                                                 BaseController* /*controller*/,
+                                                 JuceOndrelLib::DeclarativeUI::SShared& shared)
+{
+    return std::make_unique<PolyLimiter>(node, shared);
+}
+
+std::unique_ptr<EngineCache> EngineCache::Create(const rapidxml::xml_node<char>& node, BaseController* /*controller*/,
+                                                 JuceOndrelLib::DeclarativeUI::SShared& shared)
+{
+    return std::make_unique<EngineCache>(Tag(node), node, shared);
+}
+
+} // namespace Ondrel::WrapperLib

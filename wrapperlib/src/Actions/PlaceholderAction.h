@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Actions/IParamAction.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+class SShared;
+}
+
+namespace Ondrel::WrapperLib {
+
+class BaseController;
+using ParamNameToId = std::function<uint32_t(const std::string&)>;
+
+// TEMPORARY: what every parameter action keeps until the actions themselves
+// (forcing, proxying, resetting, linking, splitting, limiting, caching...)
+// are built: its tag, its title (the node's "title", else its "name") and the
+// part it was built for. It acts on nothing.
+class PlaceholderAction : public IParamAction {
+public:
+    // The title with the context's constants substituted.
+    PlaceholderAction(std::string tag, const rapidxml::xml_node<char>& node,
+                      const JuceOndrelLib::DeclarativeUI::SShared& shared);
+
+    void ParamChangedNotification(uint32_t /*id*/, const ParamValue& /*value*/, uint32_t /*source*/) override {}
+
+    const std::string& GetTag() const { return mTag; }
+    const std::string& GetTitle() const { return mTitle; }
+    int GetSlot() const { return mSlot; }
+
+private:
+    std::string mTag;
+    std::string mTitle;
+    int mSlot;
+};
+
+// TEMPORARY: the actions whose Create takes (node, tag, name-to-id, controller,
+// context), one type per action class.
+template <class Name>
+class PlaceholderActionOf : public PlaceholderAction {
+public:
+    using PlaceholderAction::PlaceholderAction;
+    static std::unique_ptr<PlaceholderActionOf> Create(const rapidxml::xml_node<char>& node, const std::string& tag,
+                                                       const ParamNameToId& nameToId, BaseController* controller,
+                                                       JuceOndrelLib::DeclarativeUI::SShared& shared);
+};
+
+#define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
+    struct Class##Name {};                                                                                       \
+    using Class = PlaceholderActionOf<Class##Name>;
+ORVEX_PLACEHOLDER_ACTION(ParamInfoModifier)
+ORVEX_PLACEHOLDER_ACTION(ParamReseter)
+ORVEX_PLACEHOLDER_ACTION(ParamReseterOnLoad)
+ORVEX_PLACEHOLDER_ACTION(LocalPresetReseter)
+ORVEX_PLACEHOLDER_ACTION(ParamLinked)
+ORVEX_PLACEHOLDER_ACTION(PresetParametersLock)
+ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
+ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
+ORVEX_PLACEHOLDER_ACTION(ProxyParam)
+ORVEX_PLACEHOLDER_ACTION(ParamForcer)
+ORVEX_PLACEHOLDER_ACTION(CustomablePresetParam)
+ORVEX_PLACEHOLDER_ACTION(DiscreteParamSwapper)
+#undef ORVEX_PLACEHOLDER_ACTION
+
+// TEMPORARY: splits one parameter into others.
+class ParamSplitter : public PlaceholderAction {
+public:
+    using PlaceholderAction::PlaceholderAction;
+    static std::unique_ptr<ParamSplitter> Create(const rapidxml::xml_node<char>& node, const ParamNameToId& nameToId,
+                                                 BaseController* controller,
+                                                 JuceOndrelLib::DeclarativeUI::SShared& shared);
+};
+
+// TEMPORARY: the voice limit of the part its "slot_id" names (0 when absent).
+class PolyLimiter : public PlaceholderAction {
+public:
+    PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared);
+    static std::unique_ptr<PolyLimiter> Create(const rapidxml::xml_node<char>& node, int slot,
+                                               BaseController* controller,
+                                               JuceOndrelLib::DeclarativeUI::SShared& shared);
+    // The part the limiter belongs to.
+    int GetLimitedSlot() const { return mLimitedSlot; }
+
+private:
+    int mLimitedSlot;
+};
+
+// TEMPORARY: the part's cache of engines.
+class EngineCache : public PlaceholderAction {
+public:
+    using PlaceholderAction::PlaceholderAction;
+    static std::unique_ptr<EngineCache> Create(const rapidxml::xml_node<char>& node, BaseController* controller,
+                                               JuceOndrelLib::DeclarativeUI::SShared& shared);
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,267 @@
+// The parameter actions file of a part: where each action goes, constants,
+// includes and loops, and how description errors surface.
+#include "ControllerSetterTestSupport.h"
+
+#include "Actions/ActionFileParsingHelper.h"
+#include "Actions/PlaceholderAction.h"
+#include "CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "VST3/BaseController.h"
+#include "XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using Ondrel::WrapperLib::ActionFileParsingHelper;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::IParamAction;
+using Ondrel::WrapperLib::PlaceholderAction;
+using Ondrel::WrapperLib::SlotData;
+using Ondrel::WrapperLib::SlotRecord;
+using Ondrel::JuceOndrelLib::DeclarativeUI::SShared;
+
+namespace {
+
+std::string Root(const std::string& body, const std::string& attributes = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode" + attributes + ">" + body + "</rootnode>\n";
+}
+
+// A started controller and a folder of actions files; part 1 reads "<folder>/Part_actions.xml".
+class ControllerActionsFile : public StartedController {
+protected:
+    void SetUp() override
+    {
+        StartedController::SetUp();
+        mFolder = std::filesystem::temp_directory_path() / ("orvex-actions-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder / "sub");
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(mFolder);
+        StartedController::TearDown();
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(mFolder / name) << text; }
+    std::string Path(const std::string& name) const { return (mFolder / name).string(); }
+    // Reads Part_actions.xml into part 1.
+    void Read()
+    {
+        SlotData part = mController->MakeSlotData(0, 1);
+        mController->CreateAndAddAllParamActions(part, (mFolder / "Part").string());
+    }
+    // The message of what Read throws, without the throw site; empty when it throws nothing.
+    std::string ReadError()
+    {
+        try {
+            Read();
+        } catch (const std::exception& error) {
+            std::string text = error.what();
+            const size_t site = text.rfind('(');
+            if (site != std::string::npos && text.back() == ')' && text.find(".cpp:", site) != std::string::npos)
+                text.erase(site);
+            return text;
+        }
+        return {};
+    }
+    const SlotRecord& Part(int slot = 1) const { return mController->GetSlot(0, slot); }
+    static std::vector<std::string> Titles(const std::vector<std::unique_ptr<IParamAction>>& list)
+    {
+        std::vector<std::string> titles;
+        for (const auto& action : list) {
+            const auto* placeholder = dynamic_cast<const PlaceholderAction*>(action.get());
+            titles.push_back(placeholder != nullptr ? placeholder->GetTag() + ":" + placeholder->GetTitle() : "?");
+        }
+        return titles;
+    }
+
+    std::filesystem::path mFolder;
+};
+
+TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
+{
+    Write("Part_actions.xml",
+          Root("<constants><double name='N' value='2'/></constants>"
+               "<param_info_modifier title='a'/><param_reseter title='b'/><param_reseter_onload title='c'/>"
+               "<local_preset_reseter title='d'/><param_linked title='e'/><preset_parameters_lock title='f'/>"
+               "<samplesmanager title='s1' sample_params='A,B'/><modmatrixmanager title='g'/>"
+               "<xml_data_loader title='h'/><proxy_param title='i'/><param_forcer title='j'/>"
+               "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><param_splitter title='k'/>"
+               "<customablepresetparam title='l'/><discrete_param_swapper title='m'/>"
+               "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
+               "<samplesmanager title='s2'/><engine_cache title='c2'/><param_linked name='e2'/>"));
+    ASSERT_EQ(ReadError(), "");
+    EXPECT_EQ(Titles(Part().mActions),
+              (std::vector<std::string>{"param_info_modifier:a", "param_reseter:b", "param_reseter_onload:c",
+                                        "local_preset_reseter:d", "modmatrixmanager:g", "xml_data_loader:h",
+                                        "proxy_param:i", "param_forcer:j", "param_splitter:k",
+                                        "customablepresetparam:l", "discrete_param_swapper:m"}));
+    EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));
+    EXPECT_EQ(Titles(Part().mPresetLocks), std::vector<std::string>{"preset_parameters_lock:f"});
+    // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
+    ASSERT_NE(Part().mSamplesManager, nullptr);
+    EXPECT_EQ(Part().mSamplesManager->GetTitle(), "s2");
+    EXPECT_EQ(Part().mSamplesManager->GetName(), "SamplesManager");
+    ASSERT_NE(Part().mEngineCache, nullptr);
+    EXPECT_EQ(Part().mEngineCache->GetTitle(), "c2");
+    ASSERT_NE(Part().mPolyLimiter, nullptr);
+    EXPECT_EQ(Part().mPolyLimiter->GetTitle(), "p1");
+    ASSERT_NE(Part(2).mPolyLimiter, nullptr); // stored with the part it names
+    EXPECT_EQ(Part(2).mPolyLimiter->GetTitle(), "p3");
+    EXPECT_EQ(Part(2).mPolyLimiter->GetSlot(), 1);
+    EXPECT_EQ(dynamic_cast<const PlaceholderAction&>(*Part().mActions.front()).GetSlot(), 1);
+}
+
+TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
+{
+    Write("Part_actions.xml", Root(""));
+    EXPECT_EQ(ReadError(), "");
+    EXPECT_TRUE(Part().mActions.empty());
+
+    // A loop of the child walker generates the actions it holds.
+    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><param_forcer title='f_I'/></for>"));
+    EXPECT_EQ(ReadError(), "");
+    EXPECT_EQ(Titles(Part().mActions),
+              (std::vector<std::string>{"param_forcer:f_1", "param_forcer:f_2", "param_forcer:f_3"}));
+
+    // No file for the part: silent, nothing built (the earlier actions went).
+    std::filesystem::remove(mFolder / "Part_actions.xml");
+    const size_t lines = mLog.Lines().size();
+    EXPECT_EQ(ReadError(), "");
+    EXPECT_TRUE(Part().mActions.empty());
+    for (size_t i = lines; i < mLog.Lines().size(); ++i)
+        EXPECT_EQ(mLog.Lines()[i].find("error"), std::string::npos) << mLog.Lines()[i];
+}
+
+TEST_F(ControllerActionsFile, IncludesResolveAgainstTheTopLevelFolder)
+{
+    Write("Part_actions.xml", Root("<param_forcer title='top1'/><xmlfile_actions filename='missing.xml'/>"
+                                   "<xmlfile_actions filename='sub/inner.xml'/><param_forcer title='top2'/>"));
+    // inner.xml lives in sub/, but its own include is found beside the top-level file.
+    Write("sub/inner.xml", Root("<constants><string name='WHO' value='inner'/></constants>"
+                                "<param_forcer title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
+    Write("leaf.xml", Root("<param_forcer title='leaf'/>"));
+    EXPECT_EQ(ReadError(), "");
+    EXPECT_TRUE(mLog.Contains("[XML] Could not get file: missing.xml"));
+    EXPECT_EQ(Titles(Part().mActions),
+              (std::vector<std::string>{"param_forcer:top1", "param_forcer:inner", "param_forcer:leaf",
+                                        "param_forcer:top2"}));
+}
+
+TEST_F(ControllerActionsFile, DescriptionErrorsAreLoggedWithThePathAndPassedOn)
+{
+    Write("Part_actions.xml", Root("<param_forcer title='kept'/><foo/><param_forcer title='never'/>"));
+    EXPECT_EQ(ReadError(), "Unknown action: foo");
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_forcer:kept"});
+    EXPECT_TRUE(mLog.Contains("[XML] Error on parse file \"" + Path("Part_actions.xml") + "\" : Unknown action: foo"));
+
+    // A tag that differs only in case is no tag of the table.
+    Write("Part_actions.xml", Root("<Param_Forcer/>"));
+    EXPECT_EQ(ReadError(), "Unknown action: Param_Forcer");
+
+    Write("Part_actions.xml", "<?xml version=\"1.0\"?>\n<other/>\n");
+    EXPECT_EQ(ReadError(), "Node (rootnode) required not defined ");
+    Write("Part_actions.xml", Root("<xmlfile_actions/>"));
+    EXPECT_NE(ReadError().find("Attribute (filename) required not defined"), std::string::npos);
+
+    // Includes that close a cycle are refused instead of recursing without end.
+    Write("Part_actions.xml", Root("<xmlfile_actions filename='Part_actions.xml'/>"));
+    EXPECT_EQ(ReadError(), "Actions file " + Path("Part_actions.xml") + " includes itself");
+    Write("Part_actions.xml", Root("<xmlfile_actions filename='a.xml'/>"));
+    Write("a.xml", Root("<xmlfile_actions filename='b.xml'/>"));
+    Write("b.xml", Root("<xmlfile_actions filename='a.xml'/>"));
+    EXPECT_EQ(ReadError(), "Actions file " + Path("a.xml") + " includes itself");
+    Write("Part_actions.xml", Root("<constants><xmlfile filename='c.xml'/></constants>"));
+    Write("c.xml", Root("<constants><xmlfile filename='c.xml'/></constants>"));
+    EXPECT_EQ(ReadError(), "Actions file " + Path("c.xml") + " includes itself");
+
+    // A quote or an ampersand in the path is marked in the error line.
+    std::filesystem::create_directories(mFolder / "a\"b&c");
+    std::ofstream(mFolder / "a\"b&c" / "Part_actions.xml") << Root("<foo/>");
+    SlotData part = mController->MakeSlotData(0, 1);
+    EXPECT_THROW(mController->CreateAndAddAllParamActions(part, (mFolder / "a\"b&c" / "Part").string()),
+                 Ondrel::CException);
+    EXPECT_TRUE(mLog.Contains("[XML] Error on parse file \"" + mFolder.string() + "/a&\"b&&c/Part_actions.xml\""));
+}
+
+TEST_F(ControllerActionsFile, Constants)
+{
+    struct Case {
+        const char* what;
+        std::string constants;
+        std::string error; // what the reading throws, "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"a name with a minus", "<double name='-X' value='1'/>", "Constants can't begin with a '-' or a number: -X"},
+        {"a name with a digit", "<string name='1X' value='a'/>", "Constants can't begin with a '-' or a number: 1X"},
+        {"an empty name", "<string name='' value='a'/>", "Constants can't begin with a '-' or a number: "},
+        {"a second double", "<double name='X' value='1'/><double name='X' value='2'/>",
+         "Double constant Xalready exists !"},
+        {"a second double kept", "<double name='X' value='1'/><double name='X' value='2' ignore-if-exists='1'/>", ""},
+        {"ignore-if-exists other than 1", "<double name='X' value='1'/><double name='X' value='2' ignore-if-exists='true'/>",
+         "Double constant Xalready exists !"},
+        {"a missing include", "<xmlfile filename='none.xml'/>", "Could not find file " + Path("none.xml")},
+        {"an empty include", "<xmlfile filename='empty.xml'/>", "Failed to read file " + Path("empty.xml")},
+        {"an include without root", "<xmlfile filename='rootless.xml'/>",
+         "File " + Path("rootless.xml") + " has no root node."},
+    };
+    Write("empty.xml", "");
+    Write("rootless.xml", "<?xml version=\"1.0\"?>\n");
+    for (const Case& c : cases) {
+        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><param_forcer/>"));
+        EXPECT_EQ(ReadError(), c.error) << c.what;
+    }
+
+    // An unsupported constant is logged; the constants after it are unread; the actions are built.
+    Write("Part_actions.xml", Root("<constants><string name='A' value='x'/><int name='N' value='1'/>"
+                                   "<string name='B' value='y'/></constants>"
+                                   "<param_forcer title='A'/><param_forcer title='B'/>"));
+    EXPECT_EQ(ReadError(), "");
+    EXPECT_TRUE(mLog.Contains("[XML] Constants Node not supported in param xml: int title = N"));
+    // A was read and is substituted; B was not.
+    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"param_forcer:x", "param_forcer:B"}));
+
+    // Constants of an include are visible to the including file.
+    Write("consts.xml", Root("<constants><double name='K' value='3*2'/><string name='KS' value='included'/>"
+                             "</constants>"));
+    Write("Part_actions.xml", Root("<constants><xmlfile filename='consts.xml'/><double name='L' value='K+1'/>"
+                                   "</constants><param_splitter title='KS'/>"));
+    EXPECT_EQ(ReadError(), "");
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_splitter:included"});
+}
+
+TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
+{
+    xml_tools::XmlDocument document(Root("<constants><double name='X' value='1+2'/><string name='S' value='t'/>"
+                                         "<color name='C' value='x'/><double name='Y' value='1'/></constants>"),
+                                    false, "<test>");
+    SShared shared;
+    EXPECT_FALSE(ActionFileParsingHelper::ParseActionConstants(document.Root(), shared, mFolder.string()));
+    EXPECT_DOUBLE_EQ(shared.mNumericConstants.at("X"), 3.0);
+    EXPECT_EQ(shared.mStringConstants.at("S"), "t");
+    EXPECT_EQ(shared.mNumericConstants.count("Y"), 0u);
+    xml_tools::XmlDocument none(Root(""), false, "<test>");
+    EXPECT_TRUE(ActionFileParsingHelper::ParseActionConstants(none.Root(), shared, ""));
+}
+
+TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAndCache)
+{
+    Write("Part_actions.xml", Root("<param_forcer title='old'/><param_linked/><preset_parameters_lock/>"
+                                   "<samplesmanager/><engine_cache title='cache'/><poly_limiter title='p' slot_id='1'/>"));
+    ASSERT_EQ(ReadError(), "");
+    Write("Part_actions.xml", Root("<param_forcer title='new'/>"));
+    ASSERT_EQ(ReadError(), "");
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_forcer:new"});
+    EXPECT_TRUE(Part().mLinkedParams.empty());
+    EXPECT_TRUE(Part().mPresetLocks.empty());
+    EXPECT_EQ(Part().mSamplesManager, nullptr);
+    ASSERT_NE(Part().mEngineCache, nullptr);
+    EXPECT_EQ(Part().mEngineCache->GetTitle(), "cache");
+    ASSERT_NE(Part().mPolyLimiter, nullptr);
+}
+
+} // namespace
