@@ -12,7 +12,7 @@
 #include "VST3/BaseController.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "../tests/NamedHostApplication.h"
 
 #include "BenchmarkSmokeRun.h"
 
@@ -37,31 +37,6 @@ using Ondrel::PresetData;
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::PresetManager;
 using Clock = std::chrono::steady_clock;
-
-class PlayingHost : public Vst::IHostApplication {
-public:
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvex Playing Host";
-        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
-            name[i] = static_cast<Vst::TChar>(text[i]);
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 void OnMessageThread(const std::function<void()>& action)
 {
@@ -166,7 +141,7 @@ void PresetLoadWhilePlaying(benchmark::State& state)
     resources->AddNewResourcesPath((folder / "Resources").string());
     resources->AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
 
-    PlayingHost host;
+    NamedHostApplication host(u"Orvex Playing Host");
     FUnknown* instance = BaseController::CreateInstance(nullptr);
     auto* controller = static_cast<BaseController*>(static_cast<Vst::IEditController*>(instance));
     controller->LoadDescriptionFiles("Orvex V3.so");

@@ -12,7 +12,7 @@
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
-#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "../tests/NamedHostApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,31 +31,6 @@ using Ondrel::WrapperLib::InstrumentParamDescArray;
 using Ondrel::WrapperLib::ParameterDescriptor;
 using Ondrel::WrapperLib::PresetParamWrapper;
 namespace ParamFlags = Ondrel::WrapperLib::ParamFlags;
-
-class WrapperBenchmarkHost : public Vst::IHostApplication {
-public:
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvex Preset Benchmark";
-        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
-            name[i] = static_cast<Vst::TChar>(text[i]);
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 // A started controller in a scratch folder of its own, a manager with the
 // real wrapper over it, and a preset holding every preset parameter.
@@ -123,7 +98,7 @@ private:
 
     const std::filesystem::path mFolder =
         std::filesystem::temp_directory_path() / ("orvex-preset-benchmark-" + std::to_string(::getpid()));
-    WrapperBenchmarkHost mHost;
+    NamedHostApplication mHost{u"Orvex Preset Benchmark"};
     FUnknown* mInstance = nullptr;
     bool mStarted = false;
     Ondrel::StubPresetManager mManager;

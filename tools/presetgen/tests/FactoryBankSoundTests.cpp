@@ -14,7 +14,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/PluginMessageThread.h"
 
-#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "../../../wrapperlib/tests/NamedHostApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -283,31 +283,6 @@ TEST(FactoryBankSound, ANewInstanceStartsFromDefault)
     }
 }
 
-class InProcessHost : public Steinberg::Vst::IHostApplication {
-public:
-    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvex Bank Host";
-        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
-            name[i] = static_cast<Steinberg::Vst::TChar>(text[i]);
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return Steinberg::kResultFalse;
-    }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IHostApplication::iid, Steinberg::Vst::IHostApplication)
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-};
-
 // Each generated preset file loaded by the plug-in's preset manager (both steps
 // on the calling thread, which serves the message loop): it becomes the current
 // preset and every parameter it saves holds its value.
@@ -320,7 +295,7 @@ TEST(FactoryBankSound, EveryPresetLoadsThroughThePresetManager)
     CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
         std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path().string());
     Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
-    InProcessHost host;
+    NamedHostApplication host(u"Orvex Bank Host");
     Steinberg::FUnknown* instance = BaseController::CreateInstance(nullptr);
     auto* controller = static_cast<BaseController*>(static_cast<Steinberg::Vst::IEditController*>(instance));
     controller->LoadDescriptionFiles("Orvex V3.so");
