@@ -4,6 +4,7 @@
 // holds the message thread, and the time from the last of ten rapid requests
 // to its preset being current.
 #include "CLog.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Preset/PresetData.h"
@@ -134,6 +135,9 @@ void PresetLoadWhilePlaying(benchmark::State& state)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("orvex-load-benchmark-" + std::to_string(::getpid()));
+    // A contents file of its own path is read afresh: the tables of an earlier read go first.
+    CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::DestroyInstance();
+    CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
     std::filesystem::create_directories(folder / "Resources");
     std::filesystem::copy_file(ORVEX_CONTENTS_FILE, folder / "Resources" / "Orvex V3.xml",
                                std::filesystem::copy_options::overwrite_existing);

@@ -3,6 +3,7 @@
 // parameter written), and saving it (the wrapper read and the checked file
 // write).
 #include "CLog.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Preset/PresetData.h"
@@ -38,6 +39,9 @@ class PresetBench {
 public:
     PresetBench()
     {
+        // A contents file of its own path is read afresh: the tables of an earlier read go first.
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
         std::filesystem::create_directories(mFolder / "Resources");
         std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mFolder / "Resources" / "Orvex V3.xml",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -96,8 +100,11 @@ private:
             add(descriptor);
     }
 
-    const std::filesystem::path mFolder =
-        std::filesystem::temp_directory_path() / ("orvex-preset-benchmark-" + std::to_string(::getpid()));
+    // One folder per bench: the benchmark library runs each benchmark more than once.
+    static inline int sCount = 0;
+    const std::filesystem::path mFolder = std::filesystem::temp_directory_path() /
+                                          ("orvex-preset-benchmark-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(++sCount));
     NamedHostApplication mHost{u"Orvex Preset Benchmark"};
     FUnknown* mInstance = nullptr;
     bool mStarted = false;
