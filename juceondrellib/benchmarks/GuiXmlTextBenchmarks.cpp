@@ -72,7 +72,7 @@ BENCHMARK(BM_WalkForOf1000Iterations);
 
 class NoControllers : public UIBuilder {
 public:
-    NoControllers() : UIBuilder(nullptr, nullptr, 0) {}
+    NoControllers() : UIBuilder(nullptr, nullptr, nullptr, 0) {}
     IParameterController* CreateParameterController(int, SmartComponent*, IViewControlled*) override
     {
         return nullptr;

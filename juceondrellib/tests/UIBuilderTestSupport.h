@@ -150,7 +150,7 @@ public:
 // A builder whose parameters are a table: ids by position, names resolved.
 class FakeBuilder : public Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
-    explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr) : UIBuilder(presets, nullptr, 0) {}
+    explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr) : UIBuilder(presets, nullptr, nullptr, 0) {}
 
     Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*
     CreateParameterController(int id, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* owner,

@@ -41,7 +41,8 @@ public:
     virtual bool onSmartComponentVisibilityChanging(SmartComponent*, bool /*visible*/) { return true; }
     virtual void onSmartComponentShowingChanged(SmartComponent*, bool /*showing*/) {}
     virtual void onSmartComponentDeleted(SmartComponent*) {}
-    virtual void onSmartComponentSpareNotice(SmartComponent*) {}
+    // Once the whole GUI is built (after every component's InitAfterAllGUILoaded).
+    virtual void onAllGUILoaded() {}
 
     // Used in log lines; set by the derived class.
     std::string name;

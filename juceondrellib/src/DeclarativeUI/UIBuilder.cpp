@@ -1,10 +1,16 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/AccessibilityLayersManager.h"
+#include "DeclarativeUI/BuilderConstants.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Midi/IMidiConfigDimensions.h"
+#include "OndrelImageManager.h"
 #include "Resources.h"
+#include "XmlDocument.h"
 #include "TutoEditor/TutoEditorController.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/SoundStore.h"
@@ -33,19 +39,30 @@ void CloseIfVisible(SmartComponent* component)
 
 } // namespace
 
-UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, SmartComponent* rootComponent, int slotIndex)
-    : mPresetManager(presetManager), mRootComponent(rootComponent)
+UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, IMidiConfigDimensions* midiAssignmentManager,
+                     SmartComponent* rootComponent, int slotIndex)
+    : mPresetManager(presetManager), mMidiAssignmentManager(midiAssignmentManager), mRootComponent(rootComponent),
+      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
 {
-    mShared.mSlotIndex = slotIndex;
+    for (std::string_view name : BuilderConstants::kLayoutNames)
+        if (name != BuilderConstants::kPreviousXCentre && name != BuilderConstants::kPreviousYCentre)
+            mShared.mNumericConstants[std::string(name)] = 0.0;
     mShared.mRootComponent = rootComponent;
+    mShared.mSlotIndex = slotIndex;
+    mShared.mResourcesFolder = Ondrel::Resources::GetInstance()->GetResourcesFolder();
     mShared.mGenerator = this;
     mShared.mParamIdResolver = [this](const std::string& component, const std::string& parameter, bool& internal) {
         return GetParamIdFromName(component, parameter, internal);
     };
+    // The MIDI learn tables of both sides must have the same shape.
+    if (midiAssignmentManager != nullptr && !midiAssignmentManager->HasConfigDimensions(16, 130))
+        throw Ondrel::CException(
+            "MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side", __FILE__,
+            __LINE__);
+    mShared.mComponents.clear();
     if (rootComponent != nullptr)
-        mShared.mComponents.emplace("View Component", rootComponent);
-    for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
-        mShared.mNumericConstants[name] = 0.0;
+        mShared.mComponents.emplace(BuilderConstants::kViewComponent, rootComponent);
+    CSingleton<OndrelImageManager>::GetInstance()->InitImageFolders();
 }
 
 UIBuilder::~UIBuilder() = default;
@@ -53,7 +70,8 @@ UIBuilder::~UIBuilder() = default;
 int UIBuilder::GetParamIdFromName(const std::string& /*componentName*/, const std::string& paramName,
                                   bool& /*internal*/)
 {
-    return static_cast<int>(std::strtol(paramName.c_str(), nullptr, 10));
+    // std::stoi throws std::invalid_argument for a name that is no number.
+    return std::stoi(paramName, nullptr, 10);
 }
 
 std::string UIBuilder::GetProductName() const

@@ -5,34 +5,155 @@
 #include "XmlForward.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+namespace xml_tools {
+class XmlDocument;
+}
 
 namespace Ondrel {
 class IPresetManager;
 }
 
 namespace Ondrel::JuceOndrelLib {
+class IMidiConfigDimensions;
 namespace TutoEditor {
 class TutoEditorController;
+}
+namespace Performance {
+class IPerformanceManager;
 }
 } // namespace Ondrel::JuceOndrelLib
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
-// Turns a GUI XML description into components and actions. This part holds
-// the constants node, the predefined styles and the small operations the
-// editor calls; the build pass comes with the rest of the builder.
+class AccessibilityLayersManager;
+class IWindowResizer;
+class MultiSampleMemory;
+
+// Turns a GUI XML description into components and actions: one build pass
+// over the main file and its sub-files (constants, look and feel,
+// resolutions, styles, shared components, templates, components, actions),
+// then the after-load phases. Every build error is thrown inside the pass and
+// reported once at its end (GetLastError).
 // Abstract: derived builders make the parameter controllers.
 class UIBuilder : public IParameterControllerGenerator {
 public:
-    UIBuilder(Ondrel::IPresetManager* presetManager, SmartComponent* rootComponent, int slotIndex);
+    // Flag values of mFlags.
+    static constexpr uint64_t kFlagStrictParamNames = 2;
+    static constexpr uint64_t kFlagRecordUsedComponents = 4;
+
+    // The controller's MIDI assignment manager is seen through its dimension
+    // check (the manager's interface belongs to the controller's library); a
+    // null one skips the check (developer tools and tests).
+    UIBuilder(Ondrel::IPresetManager* presetManager, IMidiConfigDimensions* midiAssignmentManager,
+              SmartComponent* rootComponent, int slotIndex);
     ~UIBuilder() override;
     UIBuilder(const UIBuilder&) = delete;
     UIBuilder& operator=(const UIBuilder&) = delete;
 
     Ondrel::IPresetManager* GetPresetManager() const { return mPresetManager; }
+    IMidiConfigDimensions* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    int GetSlotIndex() const { return mShared.mSlotIndex; }
+    SmartComponent* GetRootComponent() const { return mRootComponent; }
+    const std::string& GetInstrumentName() const { return mInstrumentName; }
+    const std::string& GetLastError() const { return mLastError; }
+    const std::string& GetCurrentXmlFile() const { return mCurrentXmlFile; }
+    int GetSyntaxVersion() const { return mShared.mSyntaxVersion; }
+    void SetPerformanceRecorder(Performance::IPerformanceManager* recorder) { mPerformanceRecorder = recorder; }
+
+    virtual void DumpParameters() {}
+
+    // --- the build ----------------------------------------------------------
+    // Builds xmlFile (or overrideXmlFile when not empty); with slotMode the
+    // instrument's resource folders are searched too. componentsNode, when
+    // given, is built instead of the file's own components node (without its
+    // actions). False on any error, whose text GetLastError gives.
+    virtual bool BuildUI(const std::string& xmlFile, const std::string& instrumentName,
+                         const std::string& overrideXmlFile, bool slotMode,
+                         rapidxml::xml_node<char>* componentsNode);
+    // The build pass over one file; errors end it with false.
+    virtual bool BuildUIFromXML(const std::string& xmlFile, rapidxml::xml_node<char>* componentsNode);
+    virtual void OnBeforeBuild() {}
+    virtual std::string GetSkinsFolder() const;
+
+    // --- hooks of the factories ---------------------------------------------
+    // An unknown shared-components tag is accepted.
+    virtual bool CreateSharedComponent(rapidxml::xml_node<char>* /*node*/) { return true; }
+    virtual SmartComponent* CreateCustomComponent(rapidxml::xml_node<char>* /*node*/, const std::string& /*name*/)
+    {
+        return nullptr;
+    }
+    virtual SmartComponent* CreateCustomComponentWithChildrenFlag(rapidxml::xml_node<char>* node,
+                                                                  const std::string& name, bool& buildChildren);
+    // True (out set) when tag names a slider.
+    virtual bool CreateSlider(SmartComponent*& out, rapidxml::xml_node<char>* node, const std::string& tag,
+                              const std::string& name);
+    // Caches the preset-browser components that the owner reads.
+    virtual void FindPresetBrowserComponents();
+
+    // --- the components node ------------------------------------------------
+    virtual bool BuildComponentsNode(rapidxml::xml_node<char>* node, SmartComponent* parent, int depth);
+    virtual void BuildComponentNode(rapidxml::xml_node<char>* node, SmartComponent* parent, int depth);
+    virtual void BuildXMLFileComponentNode(SmartComponent* parent, int depth, rapidxml::xml_node<char>* node);
+    // Makes component a child of parent, applies its common attributes and
+    // registers it; on an error the component is taken out and deleted.
+    SmartComponent* AttachComponent(SmartComponent* parent, std::unique_ptr<SmartComponent> component,
+                                    rapidxml::xml_node<char>* node);
+    // The widget of a tag (null when no creator makes it); the caller owns it.
+    SmartComponent* CreateComponentFromTag(rapidxml::xml_node<char>* node, const std::string& tag,
+                                           const std::string& name, bool& buildChildren);
+    MultiSampleMemory* GetSampleMemoryFromNode(rapidxml::xml_node<char>* node);
+    SmartComponent* FindComponent(const std::string& name) const;
+    // The component an attribute names; throws "Widget (<name>) not found on node <nodeDescription>".
+    SmartComponent* GetComponentFromAttribute(const rapidxml::xml_attribute<char>* attribute,
+                                              const std::string& attributeName, const std::string& nodeDescription,
+                                              bool required);
+
+    // --- sub-files and the predefined-styles pass ---------------------------
+    void ReadPredefinedStylesNode(rapidxml::xml_node<char>* node);
+    void ReadPredefXmlFile(rapidxml::xml_node<char>* node);
+    void LoadTemplateXmlFile(rapidxml::xml_node<char>* node);
+    void ReadXmlFileNode(rapidxml::xml_node<char>* node);
+    std::unique_ptr<xml_tools::XmlDocument> LoadGuiSubFile(const std::string& name);
+    std::unique_ptr<xml_tools::XmlDocument> LoadAndCheckSyntaxVersion(const std::string& path);
+    std::unique_ptr<xml_tools::XmlDocument> LoadXmlFileAndSyntaxVersion(const std::string& path, int& version);
+    using SubFileReader = std::function<void(rapidxml::xml_node<char>* root)>;
+    void ReadXmlSubFile(const std::string& name, const SubFileReader& reader);
+
+    // --- steps whose subsystems plug in (each does nothing until it lands) ---
+    void BuildSkinList();
+    bool BuildResolutionsNode(rapidxml::xml_node<char>* node);
+    void BuildSharedComponentsNode(rapidxml::xml_node<char>* root);
+    void AttachOpenGLBackground(const std::string& componentName);
+    bool BuildActionsNode(const void* node);
+    void AttachMessageManager();
+
+    // --- records the owner and the factories read ----------------------------
+    std::vector<IWindowResizer*>& GetResolutionListeners() { return mResolutionListeners; }
+    SmartComponent* GetSampleMissingPopup() const { return mSampleMissingPopup; }
+    SmartComponent* GetTutoZoneSelection() const { return mTutoZoneSelection; }
+    void SetSampleMissingPopup(SmartComponent* popup) { mSampleMissingPopup = popup; }
+    void SetTutoZoneSelection(SmartComponent* selection) { mTutoZoneSelection = selection; }
+    AccessibilityLayersManager& GetAccessibilityLayers() { return *mAccessibilityLayers; }
+    const std::map<std::string, int>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
+    std::map<std::string, int>& GetActionBuildTimes() { return mActionBuildTimes; }
+    // The preset-browser components found after the last build (null when absent).
+    struct PresetBrowserComponents {
+        SmartComponent* toolbarPreset = nullptr;
+        SmartComponent* searchBar = nullptr;
+        SmartComponent* allSoundsButton = nullptr;
+        SmartComponent* presetLibButton = nullptr;
+        SmartComponent* tagsList = nullptr;
+    };
+    const PresetBrowserComponents& GetPresetBrowserComponents() const { return mPresetBrowser; }
+    // The placeholder creator warns once per tag and build.
+    bool FirstPlaceholderUse(uint64_t tagHash) { return mPlaceholderWarned.insert(tagHash).second; }
     // The decimal value of paramName; derived builders look the name up.
     virtual int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal);
     // The value of the constant PRODUCT_NAME.
@@ -62,6 +183,7 @@ public:
     void SetEditorListener(TutoEditor::TutoEditorController* listener);
 
     SShared& GetShared() { return mShared; }
+    const SShared& GetShared() const { return mShared; }
     int64_t GetConstantsBuildTime() const { return mConstantsBuildTime; }
 
     uint64_t mFlags = 0;
@@ -70,6 +192,40 @@ protected:
     SShared mShared;
 
 private:
+    // The pass's steps after the document is open (BuildUIFromXML).
+    bool BuildDocument(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* componentsNode);
+    bool BuildRootComponentsNode(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* componentsNode);
+    void RunAfterLoadPhases();
+    void LogBuildStatistics();
+    void ReportPassError(const std::string& text, bool withText);
+    void AddSlotResourceFolders(const std::string& instrumentName);
+    void WriteUsedComponents() const;
+    // The path relative to the resources folder (as given when it is not below it).
+    std::string RelativeToResources(const std::string& path) const;
+    // The per-child step of BuildComponentsNode.
+    void BuildComponentsChild(rapidxml::xml_node<char>* child, SmartComponent* parent, int depth);
+    void SetParentSizeConstants(const SmartComponent* parent);
+    void SetPreviousSiblingConstants(const SmartComponent* parent);
+    void ReadXmlFileComponentContent(rapidxml::xml_node<char>* root, SmartComponent* parent, int depth,
+                                     const std::string& name, const std::string& filename);
+    // Reads an include named by node's "filename" into documents and hands its root to reader.
+    void ReadKeptInclude(rapidxml::xml_node<char>* node,
+                         std::vector<std::unique_ptr<xml_tools::XmlDocument>>& documents,
+                         const std::function<void(rapidxml::xml_node<char>*)>& reader);
+    void ReadPredefinedStylesChild(rapidxml::xml_node<char>* child);
+    // The predefined-styles pass's form of the <if> rule.
+    bool StrictIfHolds(rapidxml::xml_node<char>* node) const;
+    std::string IncludeFileName(rapidxml::xml_node<char>* node) const;
+    // A copy of node (attributes substituted) that lives as long as the builder.
+    rapidxml::xml_node<char>* KeepNodeCopy(rapidxml::xml_node<char>* node);
+    double& NumericConstant(std::string_view name);
+    // The common component attributes of node applied to component.
+    void ApplyCommonAttributes(rapidxml::xml_node<char>* node, SmartComponent& component);
+    // The templates of a "templates" node entered in the template table.
+    void LoadTemplatesNode(rapidxml::xml_node<char>* node);
+    // Takes the templates that a "templates" node defined out of the table again.
+    void RemoveTemplatesOf(rapidxml::xml_node<char>* node);
+
     void DefineBuiltIns();
     void ReadConstant(rapidxml::xml_node<char>* child, bool& result);
     void ReadStringConstant(rapidxml::xml_node<char>* child, const std::string& name, bool ignore);
@@ -80,7 +236,30 @@ private:
     int ReadParamId(rapidxml::xml_node<char>* child, const std::string& name);
 
     Ondrel::IPresetManager* mPresetManager;
+    IMidiConfigDimensions* mMidiAssignmentManager;
     SmartComponent* mRootComponent;
+    std::string mXmlFile;
+    std::string mInstrumentName;
+    std::string mLastError;
+    std::string mCurrentXmlFile;
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
+    std::vector<IWindowResizer*> mResolutionListeners;
+    std::map<std::string, int> mComponentBuildTimes;
+    std::map<std::string, int> mActionBuildTimes;
+    Performance::IPerformanceManager* mPerformanceRecorder = nullptr;
+    PresetBrowserComponents mPresetBrowser;
+    SmartComponent* mSampleMissingPopup = nullptr;
+    SmartComponent* mTutoZoneSelection = nullptr;
+    std::unordered_set<uint64_t> mPlaceholderWarned;
+    // Documents of predef-xml-file and template-xml-file includes: their nodes are used until the build ends.
+    std::vector<std::unique_ptr<xml_tools::XmlDocument>> mPredefDocuments;
+    std::vector<std::unique_ptr<xml_tools::XmlDocument>> mTemplateDocuments;
+    // Documents of the build passes: the style table points into them until the next build.
+    std::vector<std::unique_ptr<xml_tools::XmlDocument>> mPassDocuments;
+    // Node copies of <for> and <array> in predefined styles; they live as long as the builder.
+    std::unique_ptr<rapidxml::xml_document<char>> mNodeCopies;
+    // The sub-files being read, innermost last: naming one again would recurse without end.
+    std::vector<std::string> mFilesBeingRead;
     std::unique_ptr<IParameterController> mSizeParamController;
     int64_t mConstantsBuildTime = 0;
     TutoEditor::TutoEditorController* mEditorListener = nullptr;

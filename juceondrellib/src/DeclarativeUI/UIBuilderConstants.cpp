@@ -95,9 +95,10 @@ void UIBuilder::DefineBuiltIns()
 void UIBuilder::ReadConstant(Node* child, bool& result)
 {
     const std::string tag(child->name(), child->name_size());
-    if (tag == "xmlfile")
-        // TEMPORARY: the include of another file's constants comes with the GUI sub-files.
-        throw Ondrel::CException("constants: xmlfile includes are not read yet", __FILE__, __LINE__);
+    if (tag == "xmlfile") {
+        ReadXmlFileNode(child);
+        return;
+    }
     const std::string name = RequiredText(child, "name");
     if (name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9'))
         throw Ondrel::CException("Constants can't begin with a '-' or a number: " + name, __FILE__, __LINE__);

@@ -90,7 +90,9 @@ std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path,
     std::string text = xml_tools::ReadFileToBuffer(path);
     if (text.empty())
         return nullptr;
-    return std::make_unique<xml_tools::XmlDocument>(std::move(text), fullParse, path);
+    // The parser's own message passes: the build pass recognises "expected element name".
+    return std::make_unique<xml_tools::XmlDocument>(std::move(text), fullParse, path,
+                                                    xml_tools::XmlDocument::ParseErrors::kRaw);
 }
 
 } // namespace XMLUtils

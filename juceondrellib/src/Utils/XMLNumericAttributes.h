@@ -53,7 +53,8 @@ private:
 };
 AttributeText GetAttributeText(const rapidxml::xml_node<char>* node, std::string_view name);
 
-// The parsed file; null when it is missing or empty. Parse errors throw.
+// The parsed file; null when it is missing or empty. A parse error throws
+// the parser's own rapidxml::parse_error (a std::exception with its bare message).
 std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path, bool fullParse);
 
 } // namespace XMLUtils

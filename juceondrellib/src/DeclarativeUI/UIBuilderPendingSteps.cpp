@@ -1,0 +1,62 @@
+// Steps of the build pass whose subsystems come later. Each does nothing (or
+// the least the pass needs) until its subsystem lands and replaces it here.
+#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+// TEMPORARY: skins come with the skins subsystem (no skins, no "__SKIN__").
+void UIBuilder::BuildSkinList()
+{
+}
+
+// TEMPORARY: the resolution list comes with the resolutions subsystem.
+bool UIBuilder::BuildResolutionsNode(rapidxml::xml_node<char>* /*node*/)
+{
+    return true;
+}
+
+// TEMPORARY: shared components come with their subsystem; until then each
+// child is only recorded and offered to the builder's hook.
+void UIBuilder::BuildSharedComponentsNode(rapidxml::xml_node<char>* root)
+{
+    rapidxml::xml_node<char>* node = root->first_node("sharedcomponents");
+    if (node == nullptr)
+        return;
+    UIBuilderUtils::ForEachChildNode(
+        node, mShared, {},
+        [this](rapidxml::xml_node<char>* child) {
+            if (mShared.mRecordUsedComponents)
+                mShared.mUsedComponents.emplace(child->name(), child->name_size());
+            CreateSharedComponent(child);
+        },
+        0);
+}
+
+// TEMPORARY: the view's OpenGL background comes with the view component.
+void UIBuilder::AttachOpenGLBackground(const std::string& /*componentName*/)
+{
+}
+
+// TEMPORARY: actions come with the actions node; until then each child's tag is only recorded.
+bool UIBuilder::BuildActionsNode(const void* node)
+{
+    auto* actions = static_cast<rapidxml::xml_node<char>*>(const_cast<void*>(node));
+    UIBuilderUtils::ForEachChildNode(
+        actions, mShared, {},
+        [this](rapidxml::xml_node<char>* child) {
+            if (mShared.mRecordUsedComponents)
+                mShared.mUsedComponents.emplace(child->name(), child->name_size());
+        },
+        UIBuilderUtils::kNumericLoopValues);
+    return true;
+}
+
+// TEMPORARY: the message manager comes with the shared components.
+void UIBuilder::AttachMessageManager()
+{
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI

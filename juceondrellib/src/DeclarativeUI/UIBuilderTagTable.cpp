@@ -1,0 +1,361 @@
+#include "DeclarativeUI/UIBuilderTagTable.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "widgets/AboutPanel.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <cstdio>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI::TagTable {
+
+namespace {
+
+std::unique_ptr<SmartComponent> CreateAboutPanel(const CreatorArgs& args)
+{
+    return std::make_unique<AboutPanel>(args.name);
+}
+
+constexpr ComponentCreator kPlaceholderCreator = &CreatePlaceholder;
+constexpr ComponentCreator kPlainCreator = &CreatePlain;
+constexpr ComponentCreator kAboutPanelCreator = &CreateAboutPanel;
+
+constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
+                     TagRule rule, ComponentCreator creator)
+{
+    return TagRow{hash, tag, className, arguments, notes, rule, creator,
+                  rule == TagRule::kIvorineAlternate ? kPlaceholderCreator : nullptr};
+}
+
+// Every widget tag of the GUI files. The rows known by their hash only keep
+// that hash; the others are checked against their text below.
+constexpr std::array kRows{
+    Row(0x726fee050af36470ULL, "aboutpanel", "AboutPanel", "N", 0, TagRule::kNone, kAboutPanelCreator),
+    Row(0x94ace321741abd8dULL, "activefilterscomponent", "ActiveFiltersComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),
+    Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xcf83013466328577ULL, "cablemanager", "CableManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x9ed238b0f6fd16a1ULL, "distortion-screen", "DistortionScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x90a740d8cc55db7bULL, "draggable_modulation_container", "DraggableModulationContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x40ce52445f0f655fULL, "draggable_slot", "DraggableSlot", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0d1cf57d07587a9bULL, "flex-vertical", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x114f87571feabd17ULL, "freepianoroll", "FreePianoRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x114759686d445f8fULL, "freevelocityroll", "FreeVelocityRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdc85ea7051b8221eULL, "glanimatedimage", "GLAnimatedImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000653000399b5ULL, "glower", "Glower", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7270ff3064123e73ULL, "graduation", "GraduationComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc52988d4e5febe27ULL, "grainshapescreen", "GrainShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2065229db1d7c97eULL, "highlight_overlay", "HighlightOverlay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2d097b6f78b92820ULL, "highlightcontainer", "HighlightContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
+    Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kPlaceholderCreator),
+    Row(0x8ce4d0fc1a01e052ULL, "matrixhighlight", "MatrixHighlight", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7271e776643e2c42ULL, "matrixline", "MatrixLine", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb83d05b42386224fULL, "MCBBrowsertextitem", "MCBBrowserItem", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xace9dda111bf089eULL, "MCBDispatcher", "MCBDispatcher", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4a306a45a808379bULL, "MCBFileBrowser", "MCBFileBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaa8660234359ed2bULL, "message-popup", "MessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf34362cd77080b09ULL, "newsamplebanklist", "NewSampleBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x54f286df97f708f5ULL, "newsamplebrowser", "NewSampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
+    Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, kPlaceholderCreator),
+    Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
+    Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
+    Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x1e5024f21253acd8ULL, "reverb-screen", "ReverbScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000653196e9621ULL, "ribbon", "Ribbon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x96ec4ad6469cc0cfULL, "sample-missing-popup", "SampleMissingPopup", "E, N, S", 0, TagRule::kSampleMissingPopup, kPlaceholderCreator),
+    Row(0x818014083b67923fULL, "samplebanklist", "SampleBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x32783eab1247816bULL, "samplebrowser", "SampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd9c76abc232dfeb4ULL, "samplefolderexplorer", "SampleFolderExplorer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7272e4747263f063ULL, "samplelist", "SampleList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdabdd35a9b8412beULL, "sampleloader", "ISampleLoader or SampleLoader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdabdd35a9ce55489ULL, "samplemarker", "SampleMarker", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
+    Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x46774db6eecaf11bULL, "smartcomponentover", "DeclarativeUI::SmartComponentOver", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x244d40fdad850cdbULL, "smartfilledbankimage", "SmartFilledBankImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7d38a4e0e63bec34ULL, "smartfilledbanklist", "SmartFilledBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x244d42cfccb7e1efULL, "smartfilledcomponent", "SmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7c2609f6d994ff34ULL, "trancegateshapescreen", "TranceGateShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377da709c5184baULL, "tuto-list", "TutoListComponent", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb1c8ef679b0269e2ULL, "tuto_focus_component", "TutoFocusComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf74103bbec680f4aULL, "tuto_text_display", "TutoTextDisplay", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x167b1a2d70bb4756ULL, "undosystemdisplay", "UndoSystemDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
+    Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe71a074c6c87f0ddULL, "windowresizerbutton", "WindowResizerButton", "E, N, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
+    Row(0xe1028dc595f651d3ULL, "windowresizerbuttoncontrolled", "WindowResizerButtonControlled", "E, N, M, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
+    Row(0x0000003110bebfcbULL, "xypad", "XYPad", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x9a000574459d92beULL, "xyparameterpin", "XYParameterPin", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
+    Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", kNoChildren, TagRule::kSlotPlain, kPlaceholderCreator),
+    Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc5a6676d0fd2fe01ULL, nullptr, "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBoxControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),
+    Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+};
+
+constexpr bool TextsMatchHashes()
+{
+    for (const TagRow& row : kRows)
+        if (row.tag != nullptr && Hash(row.tag) != row.hash)
+            return false;
+    return true;
+}
+static_assert(TextsMatchHashes(), "a tag text does not give its row's hash");
+
+constexpr auto SortedRows()
+{
+    auto rows = kRows;
+    std::sort(rows.begin(), rows.end(), [](const TagRow& a, const TagRow& b) { return a.hash < b.hash; });
+    return rows;
+}
+
+constexpr bool HashesUnique()
+{
+    const auto rows = SortedRows();
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (rows[i - 1].hash == rows[i].hash)
+            return false;
+    return true;
+}
+static_assert(HashesUnique(), "two rows share a hash");
+
+// Sorted by hash; creators may be replaced (tests).
+constinit auto gRows = SortedRows();
+
+TagRow* FindMutable(uint64_t hash)
+{
+    const auto found = std::lower_bound(gRows.begin(), gRows.end(), hash,
+                                        [](const TagRow& row, uint64_t wanted) { return row.hash < wanted; });
+    return found != gRows.end() && found->hash == hash ? &*found : nullptr;
+}
+
+std::string TagText(const TagRow& row)
+{
+    if (row.tag != nullptr)
+        return row.tag;
+    char text[24];
+    std::snprintf(text, sizeof text, "#%016llx", static_cast<unsigned long long>(row.hash));
+    return text;
+}
+
+} // namespace
+
+const TagRow* Find(uint64_t hash)
+{
+    return FindMutable(hash);
+}
+
+std::span<const TagRow> Rows()
+{
+    return gRows;
+}
+
+ComponentCreator SetCreator(uint64_t hash, ComponentCreator creator)
+{
+    TagRow* row = FindMutable(hash);
+    if (row == nullptr)
+        return nullptr;
+    return std::exchange(row->creator, creator);
+}
+
+ComponentCreator SetAlternateCreator(uint64_t hash, ComponentCreator creator)
+{
+    TagRow* row = FindMutable(hash);
+    if (row == nullptr)
+        return nullptr;
+    return std::exchange(row->alternate, creator);
+}
+
+std::unique_ptr<SmartComponent> CreatePlaceholder(const CreatorArgs& args)
+{
+    if (args.builder.FirstPlaceholderUse(args.row.hash))
+        CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kWarning, "Tag ", TagText(args.row), " (",
+                                                 args.row.className,
+                                                 ") is not built yet: it stands as a plain component");
+    return std::make_unique<SmartComponent>(args.name);
+}
+
+std::unique_ptr<SmartComponent> CreatePlain(const CreatorArgs& args)
+{
+    return std::make_unique<SmartComponent>(args.name);
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI::TagTable
