@@ -10,6 +10,7 @@
 #include "UIBuilderTestSupport.h"
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,33 @@ public:
         return cut == std::string::npos || text.back() != ')' ? text : text.substr(0, cut);
     }
 };
+
+// Widgets need a place and a size: each start tag of a widget gets x, y
+// (0) and w, h (10) where it lacks them. Grouping and definition tags, and
+// widgets with a predefined style, stay as written.
+inline std::string Boxed(const std::string& xml)
+{
+    static const std::regex tag(R"(<([A-Za-z_][-\w:]*)([^>]*?)(/?)>)");
+    static const std::vector<std::string> kept{"components", "params", "xmlfile_component", "template", "attribute",
+                                               "templates", "actions", "rootnode", "layout",
+                                               "predefined-styles", "predefined-style", "lookandfeel", "color"};
+    std::string out;
+    auto last = xml.cbegin();
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        out.append(last, m[0].first);
+        std::string attributes = m[2];
+        if (std::find(kept.begin(), kept.end(), m[1].str()) == kept.end() &&
+            attributes.find("predefined-style=") == std::string::npos)
+            for (const auto& [name, value] : {std::pair{"x", "0"}, {"y", "0"}, {"w", "10"}, {"h", "10"}})
+                if (!std::regex_search(attributes, std::regex(std::string("\\b") + name + "=")))
+                    attributes += std::string(" ") + name + "='" + value + "'";
+        out += "<" + m[1].str() + attributes + m[3].str() + ">";
+        last = m[0].second;
+    }
+    out.append(last, xml.cend());
+    return out;
+}
 
 // A GUI main file: syntax version, then the body inside the root element.
 inline std::string GuiFile(const std::string& body, int syntaxVersion = 1)

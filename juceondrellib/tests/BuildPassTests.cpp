@@ -33,9 +33,9 @@ TEST(BuildPass, FirstNodeOfEachNameInFixedOrderAndTheComponentsArgumentSkipsActi
     ResourceFolderFixture resources;
     // "actions" before "components", and a second "components" that is ignored.
     const std::string path = resources.Write(
-        "gui.xml", GuiFile("<actions><layout title='L'/></actions>"
-                           "<components><smartcomponent title='a' w='10' h='10'/></components>"
-                           "<components><smartcomponent title='b'/></components>"));
+        "gui.xml", GuiFile(Boxed("<actions><layout title='L'/></actions>"
+                                 "<components x='0' y='0'><smartcomponent title='a'/></components>"
+                                 "<components x='0' y='0'><smartcomponent title='b'/></components>")));
     PassBuilder builder;
     builder.mFlags = DUI::UIBuilder::kFlagRecordUsedComponents;
     ASSERT_TRUE(builder.Build(path)) << builder.GetLastError();
@@ -43,7 +43,7 @@ TEST(BuildPass, FirstNodeOfEachNameInFixedOrderAndTheComponentsArgumentSkipsActi
     EXPECT_EQ(ReadAll(resources.Path() + "usedcomponents_gui.csv"), "layout,smartcomponent,");
 
     // A components node of the caller's: its components, none of the file's actions.
-    MutableXml own("<components><smartcomponent title='c'/></components>");
+    MutableXml own(Boxed("<components x='0' y='0'><smartcomponent title='c'/></components>"));
     PassBuilder other;
     other.mFlags = DUI::UIBuilder::kFlagRecordUsedComponents;
     ASSERT_TRUE(other.Build(path, own.Root())) << other.GetLastError();
@@ -54,15 +54,18 @@ TEST(BuildPass, FirstNodeOfEachNameInFixedOrderAndTheComponentsArgumentSkipsActi
 TEST(BuildPass, RootSizeSetsParentConstantsOnlyWhenNotZero)
 {
     ResourceFolderFixture resources;
-    const std::string path =
-        resources.Write("gui.xml", GuiFile("<components><smartcomponent title='a' w='PW+5' h='PH+7'/></components>"));
+    // The root's own attributes see its size in "PW" and "PH" only when it has one.
+    const std::string path = resources.Write(
+        "gui.xml", GuiFile("<components x='0' y='0' w='PW+1' h='PH+1'>"
+                           "<smartcomponent title='a' x='0' y='0' w='PW' h='PH'/></components>"));
     PassBuilder empty(0, 0, 0);
     ASSERT_TRUE(empty.Build(path)) << empty.GetLastError();
-    EXPECT_EQ(empty.FindComponent("a")->getBounds(), juce::Rectangle<int>(0, 0, 5, 7));
+    EXPECT_EQ(empty.Root().getBounds(), juce::Rectangle<int>(0, 0, 1, 1));
+    EXPECT_EQ(empty.FindComponent("a")->getBounds(), juce::Rectangle<int>(0, 0, 1, 1));
 
     PassBuilder sized(0, 400, 300);
     ASSERT_TRUE(sized.Build(path)) << sized.GetLastError();
-    EXPECT_EQ(sized.FindComponent("a")->getBounds(), juce::Rectangle<int>(0, 0, 405, 307));
+    EXPECT_EQ(sized.FindComponent("a")->getBounds(), juce::Rectangle<int>(0, 0, 401, 301));
     EXPECT_EQ(sized.FindComponent("View Component"), &sized.Root());
 }
 
@@ -116,8 +119,7 @@ TEST(BuildPass, SlotModeAddsTheInstrumentResourceFolders)
     };
     for (const Case& c : cases) {
         ResourceFolderFixture resources;
-        // The file need not exist for the folders: the pass then fails on opening it.
-        const std::string gui = resources.Write(c.guiFile.substr(1), GuiFile("<components/>"));
+        const std::string gui = resources.Write(c.guiFile.substr(1), GuiFile("<components x='0' y='0'/>"));
         const std::string base = resources.Path().substr(0, resources.Path().size() - 1);
         GuiLogRecorder log;
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("init", CLog::kDebug);
@@ -159,7 +161,7 @@ TEST(BuildPass, EveryActionGetsOnAllGUILoadedOnceAfterTheComponentsInit)
 {
     ResourceFolderFixture resources;
     const std::string path =
-        resources.Write("gui.xml", GuiFile("<components><label title='a'/><label title='b'/></components>"));
+        resources.Write("gui.xml", GuiFile(Boxed("<components x='0' y='0'><label title='a'/><label title='b'/></components>")));
     const auto previous = DUI::TagTable::SetCreator(DUI::TagTable::Hash("label"), &CreatePhaseComponent);
     PassBuilder builder;
     PhaseAction action;

@@ -219,7 +219,7 @@ private:
     // A copy of node (attributes substituted) that lives as long as the builder.
     rapidxml::xml_node<char>* KeepNodeCopy(rapidxml::xml_node<char>* node);
     double& NumericConstant(std::string_view name);
-    // The common component attributes of node applied to component.
+    // The common component attributes of node applied to component (the component XML set-up).
     void ApplyCommonAttributes(rapidxml::xml_node<char>* node, SmartComponent& component);
     // The templates of a "templates" node entered in the template table.
     void LoadTemplatesNode(rapidxml::xml_node<char>* node);

@@ -67,7 +67,8 @@ std::string UIBuilder::RelativeToResources(const std::string& path) const
 {
     namespace fs = std::filesystem;
     const std::string resources = Ondrel::Resources::GetInstance()->GetResourcesFolder();
-    if (resources.empty() || path.empty())
+    // A relative name (an include as written) is already relative to the resource folders.
+    if (resources.empty() || path.empty() || fs::path(path).is_relative())
         return path;
     std::error_code error;
     const fs::path absolutePath = fs::absolute(path, error).lexically_normal();

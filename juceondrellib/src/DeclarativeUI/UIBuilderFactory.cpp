@@ -85,6 +85,10 @@ SmartComponent* UIBuilder::CreateComponentFromTag(rapidxml::xml_node<char>* node
         if (ivorineSlot && row->alternate != nullptr)
             creator = row->alternate;
         break;
+    case TagRule::kSampleMemory:
+        // Its creator takes the memory; a missing "memory-index" fails here.
+        GetSampleMemoryFromNode(node);
+        break;
     case TagRule::kBrowserToolbar:
         if (!slotView) {
             if (SmartComponent* custom = CreateCustomComponent(node, name))

@@ -36,6 +36,7 @@ enum class TagRule : uint8_t {
     kSampleMissingPopup, // kept by the builder for its owner
     kTutoZoneSelection,  // kept by the builder
     kLogger,             // becomes the logger's output
+    kSampleMemory,       // the element's sample memory is looked up first
 };
 
 // Bits of TagRow::notes.
