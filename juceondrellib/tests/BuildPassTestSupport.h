@@ -35,7 +35,11 @@ public:
         : RootHolder(width, height), UIBuilder(nullptr, midi, mRoot.get(), slotIndex)
     {
     }
-    DUI::IParameterController* CreateParameterController(int) override { return nullptr; }
+    DUI::IParameterController* CreateParameterController(int, DUI::SmartComponent*, DUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void RebindParameterController(DUI::IParameterController*, int) override {}
     DUI::SShared& Shared() { return mShared; }
     DUI::SmartComponent& Root() { return *mRoot; }
     double Constant(const std::string& name) { return mShared.mNumericConstants[name]; }

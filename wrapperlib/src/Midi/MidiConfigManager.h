@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Midi/IMidiConfigDimensions.h"
 #include "Midi/MidiAssignmentConfig.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@ namespace Ondrel::JuceOndrelLib {
 // configuration as text. Configuration files, the configuration list and
 // factory configurations arrive with the MIDI learn subsystem, which replaces
 // this class.
-class MidiConfigManager : public IMidiConfigDimensions {
+class MidiConfigManager {
 public:
     // Told about every change of the configurations, in registration order.
     class IListener {
@@ -47,17 +46,12 @@ public:
     static constexpr int32_t kTakeoverGlobal = 5;
 
     MidiConfigManager() = default;
-    ~MidiConfigManager() override = default;
+    virtual ~MidiConfigManager() = default;
     MidiConfigManager(const MidiConfigManager&) = delete;
     MidiConfigManager& operator=(const MidiConfigManager&) = delete;
 
     // Kind 0: the current configuration, 1: the hardware controller's. Any
     // other kind reads as 0.
-    bool HasConfigDimensions(int channelCount, int controllersPerChannel) const override
-    {
-        return channelCount == kChannelCount && controllersPerChannel == kControllerCount;
-    }
-
     MidiAssignmentConfig& GetConfig(int kind);
     const MidiAssignmentConfig& GetConfig(int kind) const;
 

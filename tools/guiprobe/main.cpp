@@ -1,0 +1,173 @@
+// guiprobe: builds a GUI XML file with the UI builder, without a window, and
+// prints the result, the last error, the component tree and the "gui" and
+// "timing" log lines; optionally paints the root into a PNG and times builds.
+#include "CLog.h"
+#include "CSingleton.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "ProbeBuilder.h"
+#include "ProbeOptions.h"
+#include "Resources.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cxxabi.h>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
+
+namespace {
+
+// Log lines go to standard output, marked, as they come.
+class LogToStdout : public CLog::Output {
+public:
+    void Write(const std::string& line) override { std::cout << "log " << line << std::flush; }
+};
+
+std::string ClassName(const DUI::SmartComponent& component)
+{
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+void PrintTree(const DUI::SmartComponent& component, const std::string& name, int depth)
+{
+    const juce::Rectangle<int> b = component.getBounds();
+    std::cout << "component " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << name << " "
+              << ClassName(component) << " " << b.getX() << "," << b.getY() << "," << b.getWidth() << ","
+              << b.getHeight() << "\n";
+    for (const auto& entry : component.GetSmartChildren())
+        if (entry.child)
+            PrintTree(*entry.child, entry.name, depth + 1);
+}
+
+int CountTree(const DUI::SmartComponent& component)
+{
+    int count = 1;
+    for (const auto& entry : component.GetSmartChildren())
+        if (entry.child)
+            count += CountTree(*entry.child);
+    return count;
+}
+
+struct Build {
+    std::unique_ptr<DUI::SmartComponent> root;
+    std::unique_ptr<ProbeBuilder> builder;
+    bool result = false;
+};
+
+Build BuildOnce(const ProbeOptions& options)
+{
+    Build build;
+    build.root = std::make_unique<DUI::SmartComponent>("Root");
+    build.root->setSize(options.width, options.height);
+    build.builder = std::make_unique<ProbeBuilder>(build.root.get(), options.slot);
+    if (!options.paramsTable.empty())
+        build.builder->LoadParameterTable(options.paramsTable);
+    build.builder->mFlags = (options.record ? DUI::UIBuilder::kFlagRecordUsedComponents : 0) |
+                            (options.strict ? DUI::UIBuilder::kFlagStrictParamNames : 0);
+    build.result = build.builder->BuildUI(options.guiFile, options.instrument, "", false, nullptr);
+    return build;
+}
+
+bool WritePng(DUI::SmartComponent& root, const std::string& path)
+{
+    const juce::Image image = root.createComponentSnapshot(root.getLocalBounds(), true, 1.0f);
+    juce::File file(std::filesystem::absolute(path).string());
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream(image, out);
+}
+
+void PrintPixels(const ProbeOptions& options)
+{
+    const juce::Image image =
+        juce::ImageFileFormat::loadFrom(juce::File(std::filesystem::absolute(options.png).string()));
+    for (const auto& [x, y] : options.pixels) {
+        const bool inside = image.isValid() && x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight();
+        std::cout << "pixel " << x << "," << y << "="
+                  << (inside ? image.getPixelAt(x, y).toDisplayString(true).toStdString() : "none") << "\n";
+    }
+}
+
+int Run(const ProbeOptions& options)
+{
+    auto& resources = *Ondrel::Resources::GetInstance();
+    const std::string folder = options.resources.empty()
+                                   ? std::filesystem::absolute(options.guiFile).parent_path().string()
+                                   : std::filesystem::absolute(options.resources).string();
+    resources.AddNewResourcesPath(folder);
+
+    LogToStdout output;
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    log.SetConsoleOutput(false);
+    log.SetOutput(&output);
+    for (const char* category : {"gui", "timing", "description"})
+        log.SetCategoryLevel(category, options.repeat > 0 ? CLog::kError : CLog::kDebug);
+
+    if (options.repeat > 0) {
+        using Clock = std::chrono::steady_clock;
+        double total = 0;
+        int components = 0;
+        for (int i = 0; i < options.repeat; ++i) {
+            const auto start = Clock::now();
+            Build build = BuildOnce(options);
+            total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            components = CountTree(*build.root) - 1;
+            if (!build.result) {
+                std::cout << "result=0\nlastError=" << build.builder->GetLastError() << "\n";
+                log.SetOutput(nullptr);
+                return 1;
+            }
+        }
+        const double perBuild = total / options.repeat;
+        std::cout << "components=" << components << "\nms per build=" << perBuild
+                  << "\nus per component=" << (components > 0 ? perBuild * 1000.0 / components : 0.0) << "\n";
+        log.SetOutput(nullptr);
+        return 0;
+    }
+
+    Build build = BuildOnce(options);
+    std::cout << "result=" << (build.result ? 1 : 0) << "\n";
+    std::cout << "lastError=" << build.builder->GetLastError() << "\n";
+    PrintTree(*build.root, "Root", 0);
+    if (!options.png.empty()) {
+        if (!WritePng(*build.root, options.png)) {
+            std::cerr << "guiprobe: cannot write " << options.png << "\n";
+            log.SetOutput(nullptr);
+            return 2;
+        }
+        PrintPixels(options);
+    }
+    log.SetOutput(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ProbeOptions options;
+    try {
+        options = ParseProbeOptions(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI juce;
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        std::cerr << "guiprobe: " << error.what() << "\n";
+        return 2;
+    }
+}

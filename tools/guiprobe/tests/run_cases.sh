@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The builder's document checks through guiprobe: one small GUI file per case.
+# usage: run_cases.sh <guiprobe>
+set -u
+probe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL [$case]: $1"
+    echo "---- output"
+    cat "$work/out"
+    failures=$((failures + 1))
+}
+# expect_line TEXT: a line equal to TEXT; expect_in TEXT: a line holding TEXT.
+expect_line() { grep -qxF -- "$1" "$work/out" || fail "no line \"$1\""; }
+expect_in() { grep -qF -- "$1" "$work/out" || fail "nothing holds \"$1\""; }
+run() { (cd "$work" && "$probe" "$@" >"$work/out" 2>&1); }
+
+case="missing file"
+run "$work/missing/gui.xml" --record
+expect_line "result=0"
+expect_line "lastError=[XML] File not existing $work/missing/gui.xml"
+mkdir -p "$work/absent"
+run "$work/absent/gui.xml" --record
+[ -f "$work/absent/usedcomponents_gui.csv" ] && [ ! -s "$work/absent/usedcomponents_gui.csv" ] ||
+    fail "no empty usedcomponents_gui.csv"
+
+case="no components node"
+mkdir -p "$work/nocomp"
+echo "<rootnode><constants/></rootnode>" >"$work/nocomp/gui.xml"
+run "$work/nocomp/gui.xml"
+expect_line "result=0"
+expect_in "lastError=[XML] Error on parse file gui.xml : Node (components) required not defined ("
+
+case="stray closing tag"
+mkdir -p "$work/stray"
+echo "<rootnode><components x='0' y='0'/></rootnode></x>" >"$work/stray/gui.xml"
+run "$work/stray/gui.xml"
+expect_in " Error parsing the XML document, you might have too many closing brackets gui.xml"
+expect_line "lastError=[XML] Error on parse file gui.xml : expected element name"
+
+case="empty file"
+mkdir -p "$work/empty"
+: >"$work/empty/gui.xml"
+run "$work/empty/gui.xml"
+expect_in " Error on opening XML document $work/empty/gui.xml"
+expect_in "lastError=[XML] Error on parse file gui.xml : Node (rootnode) required not defined ("
+
+case="empty components"
+mkdir -p "$work/plain"
+echo "<gui><components x='0' y='0'/></gui>" >"$work/plain/gui.xml"
+run "$work/plain/gui.xml"
+expect_line "result=1"
+expect_in "[XML] Parse file OK. (1 Components)"
+grep -qE "UIBuilder::BuildUI : [0-9]+ ms" "$work/out" || fail "no BuildUI timing line"
+
+case="recorded tags"
+mkdir -p "$work/record"
+cat >"$work/record/gui.xml" <<'XML'
+<rootnode><components x='0' y='0'>
+  <button title='b1' x='0' y='0' w='10' h='10'/>
+  <smartcomponent title='s' x='0' y='0' w='10' h='10'/>
+  <button title='b2' x='0' y='0' w='10' h='10'/>
+</components></rootnode>
+XML
+run "$work/record/gui.xml" --record
+expect_line "result=1"
+[ "$(cat "$work/record/usedcomponents_gui.csv" 2>/dev/null)" = "button,smartcomponent," ] ||
+    fail "csv is \"$(cat "$work/record/usedcomponents_gui.csv" 2>/dev/null)\""
+expect_in "Record all used components on file $work/record/usedcomponents_gui.csv"
+expect_line "component   b1 Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent 0,0,10,10"
+
+case="painted background"
+mkdir -p "$work/paint"
+echo "<rootnode><components x='0' y='0'><smartcomponent title='red' x='10' y='10' w='50' h='50' bg-color='FFFF0000'/></components></rootnode>" >"$work/paint/gui.xml"
+run "$work/paint/gui.xml" --size 100 80 --png "$work/paint/out.png" --pixel 20 20 --pixel 5 5
+expect_line "result=1"
+expect_line "pixel 20,20=FFFF0000"
+expect_line "pixel 5,5=00000000"
+
+case="slot view"
+mkdir -p "$work/slot/gui_xml"
+cat >"$work/slot/gui_xml/gui-toolbar-generated.xml" <<'XML'
+<rootnode><components><label title='tool' x='0' y='0' w='10' h='10'/></components>
+<actions><layout title='L'/></actions></rootnode>
+XML
+cat >"$work/slot/gui.xml" <<'XML'
+<rootnode><components x='0' y='0'>
+  <xmlfile_component title='bar' filename='gui_xml/gui-toolbar-generated.xml'/>
+  <xmlfile_component title='macro' filename='gui_xml/gui-macro-generated.xml'/>
+  <presetbrowser title='pb' x='0' y='0' w='10' h='10'><label title='inner' x='0' y='0' w='5' h='5'/></presetbrowser>
+</components></rootnode>
+XML
+run "$work/slot/gui.xml" --slot 1 --record
+expect_line "result=1"
+expect_in "component   tool "
+expect_in "component   bar "
+expect_in "component   macro "
+expect_in "component   pb "
+grep -qF "inner" "$work/out" && fail "the preset browser's children were built"
+grep -qF "layout" "$work/slot/usedcomponents_gui.csv" && fail "the toolbar's actions were read"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures case(s) failed"
+    exit 1
+fi
+echo "all guiprobe cases passed"
