@@ -11,14 +11,9 @@ namespace xml_tools {
 // heap (the parser's memory pool is large) and is never copied or moved.
 class XmlDocument {
 public:
-    // How a parse error reaches the caller.
-    enum class ParseErrors { kWrapped, kRaw };
-
     // Parses the text in place; a parse error (or an empty text) throws
-    // Ondrel::CException naming sourceName (a file path, or "<string>"), or,
-    // with kRaw, the parser's own rapidxml::parse_error (its bare message).
-    XmlDocument(std::string text, bool fullParse, std::string_view sourceName,
-                ParseErrors errors = ParseErrors::kWrapped);
+    // Ondrel::CException naming sourceName (a file path, or "<string>").
+    XmlDocument(std::string text, bool fullParse, std::string_view sourceName);
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
     ~XmlDocument();

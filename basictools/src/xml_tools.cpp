@@ -114,24 +114,19 @@ void ThrowParseError(const rapidxml::parse_error& error, std::string_view text, 
 
 void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName)
 {
-    try {
-        ParseBufferRaw(document, buffer, fullParse, sourceName);
-    } catch (const rapidxml::parse_error& error) {
-        ThrowParseError(error, buffer, sourceName);
-    }
-}
-
-void ParseBufferRaw(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName)
-{
     static_assert(kMaxElementDepth == 256, "the message below names the limit");
     if (const char* tooDeep = FindTooDeepElement(buffer)) {
         const rapidxml::parse_error error("elements nested deeper than 256 levels", const_cast<char*>(tooDeep));
         ThrowParseError(error, buffer, sourceName);
     }
-    if (fullParse)
-        document.parse<rapidxml::parse_full>(buffer.data());
-    else
-        document.parse<rapidxml::parse_default>(buffer.data());
+    try {
+        if (fullParse)
+            document.parse<rapidxml::parse_full>(buffer.data());
+        else
+            document.parse<rapidxml::parse_default>(buffer.data());
+    } catch (const rapidxml::parse_error& error) {
+        ThrowParseError(error, buffer, sourceName);
+    }
 }
 
 std::string ReadFileToBuffer(const std::string& path)

@@ -41,8 +41,6 @@ bool GetVersionAttribute(const Node* node, int& major, int& minor, int& patch);
 // Parses buffer in place into document with the chosen flags; a parse error
 // becomes ThrowParseError(error, buffer, sourceName).
 void ParseBuffer(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName);
-// The same, but the parser's own error passes unchanged (the nesting limit still throws Ondrel::CException).
-void ParseBufferRaw(Document& document, std::string& buffer, bool fullParse, std::string_view sourceName);
 
 // The file's bytes; empty when it cannot be opened or read.
 std::string ReadFileToBuffer(const std::string& path);

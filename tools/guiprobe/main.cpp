@@ -23,12 +23,6 @@ namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
 namespace {
 
-// Log lines go to standard output, marked, as they come.
-class LogToStdout : public CLog::Output {
-public:
-    void Write(const std::string& line) override { std::cout << "log " << line << std::flush; }
-};
-
 std::string ClassName(const DUI::SmartComponent& component)
 {
     const char* mangled = typeid(component).name();
@@ -107,10 +101,10 @@ int Run(const ProbeOptions& options)
                                    : std::filesystem::absolute(options.resources).string();
     resources.AddNewResourcesPath(folder);
 
-    LogToStdout output;
+    // Log lines go to standard output as they come.
     CLog& log = *CSingleton<CLog>::GetInstance();
-    log.SetConsoleOutput(false);
-    log.SetOutput(&output);
+    log.SetConsoleOutput(true);
+    log.SetConsoleColors(false);
     for (const char* category : {"gui", "timing", "description"})
         log.SetCategoryLevel(category, options.repeat > 0 ? CLog::kError : CLog::kDebug);
 
@@ -125,14 +119,12 @@ int Run(const ProbeOptions& options)
             components = CountTree(*build.root) - 1;
             if (!build.result) {
                 std::cout << "result=0\nlastError=" << build.builder->GetLastError() << "\n";
-                log.SetOutput(nullptr);
                 return 1;
             }
         }
         const double perBuild = total / options.repeat;
         std::cout << "components=" << components << "\nms per build=" << perBuild
                   << "\nus per component=" << (components > 0 ? perBuild * 1000.0 / components : 0.0) << "\n";
-        log.SetOutput(nullptr);
         return 0;
     }
 
@@ -143,12 +135,10 @@ int Run(const ProbeOptions& options)
     if (!options.png.empty()) {
         if (!WritePng(*build.root, options.png)) {
             std::cerr << "guiprobe: cannot write " << options.png << "\n";
-            log.SetOutput(nullptr);
             return 2;
         }
         PrintPixels(options);
     }
-    log.SetOutput(nullptr);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/TagHash.h"
 #include "XmlForward.h"
 
 #include <cstdint>
@@ -56,13 +57,10 @@ struct TagRow {
 
 namespace TagTable {
 
-// djb2 over the tag's bytes taken as signed chars, wrapping at 64 bits.
+// The tag hash of the widget and action tables.
 constexpr uint64_t Hash(std::string_view tag)
 {
-    uint64_t hash = 5381;
-    for (const char c : tag)
-        hash = hash * 33 + static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(c)));
-    return hash;
+    return TagHash(tag);
 }
 
 // The row of a hash (a binary search, no allocation); null when none.

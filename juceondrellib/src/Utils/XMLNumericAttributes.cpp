@@ -1,6 +1,7 @@
 #include "Utils/XMLNumericAttributes.h"
 
 #include "CException.h"
+#include "XmlNestingCheck.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -90,9 +91,22 @@ std::unique_ptr<xml_tools::XmlDocument> LoadXmlDocument(const std::string& path,
     std::string text = xml_tools::ReadFileToBuffer(path);
     if (text.empty())
         return nullptr;
-    // The parser's own message passes: the build pass recognises "expected element name".
-    return std::make_unique<xml_tools::XmlDocument>(std::move(text), fullParse, path,
-                                                    xml_tools::XmlDocument::ParseErrors::kRaw);
+    try {
+        return std::make_unique<xml_tools::XmlDocument>(std::move(text), fullParse, path);
+    } catch (const Ondrel::CException&) {
+        // The parser's own message passes (the build pass recognises "expected
+        // element name"): parse again to get it. Input nested too deep keeps
+        // the wrapped error: the parser would overflow the stack on it.
+        std::string again = xml_tools::ReadFileToBuffer(path);
+        if (!again.empty() && xml_tools::FindTooDeepElement(again) == nullptr) {
+            auto scratch = std::make_unique<rapidxml::xml_document<char>>();
+            if (fullParse)
+                scratch->parse<rapidxml::parse_full>(again.data());
+            else
+                scratch->parse<rapidxml::parse_default>(again.data());
+        }
+        throw;
+    }
 }
 
 } // namespace XMLUtils
