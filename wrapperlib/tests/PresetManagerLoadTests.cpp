@@ -6,6 +6,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Preset/PresetData.h"
@@ -242,6 +243,8 @@ TEST_F(PresetManagerLoadTest, ParameterTextsAndNames)
     EXPECT_EQ(text, listed->mItemList->mItemNames.back());
     EXPECT_EQ(Manager().GetParamDescriptorByName(listed->mDisplayName), listed->mName);
     EXPECT_EQ(Manager().GetParamDescriptorByName("No Such Display Name"), "");
+    EXPECT_EQ(Manager().GetInstrumentFullName(0), Ondrel::InstrumentCatalogue::GetFullName(5, true));
+    EXPECT_EQ(Manager().GetInstrumentFullName(2), Ondrel::InstrumentCatalogue::GetFullName(0, true));
 }
 
 // A load while the host plays: an audio thread renders 64-sample blocks

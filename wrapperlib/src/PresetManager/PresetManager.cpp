@@ -434,6 +434,14 @@ bool PresetManager::SavePreset(const PresetData& preset, int part, bool makeCurr
     return IPresetManager::SavePreset(copy, part, makeCurrent);
 }
 
+std::string PresetManager::GetInstrumentFullName(int part)
+{
+    uint32_t instrument = BaseController::kOwnInstrumentId;
+    if (mController != nullptr && part >= 0 && part < BaseController::kSlotCount)
+        instrument = mController->GetSlot(AsyncPresetLoader::IsLoaderThread() ? 1 : 0, part).mInstrumentId;
+    return InstrumentCatalogue::GetFullName(instrument, true);
+}
+
 bool PresetManager::ConvertToMulti()
 {
     if (GetPresetLoader().IsLoadInProgress()) {

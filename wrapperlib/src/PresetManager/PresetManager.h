@@ -50,6 +50,8 @@ public:
     void SetCurrentPreset(const PresetData& preset, const std::string& path, unsigned part) override;
     bool Load(PresetData& preset, const PresetLoader::PresetToLoadInfo& info) override;
     bool SavePreset(const PresetData& preset, int part, bool makeCurrent) override;
+    // The catalogue's full name with version of the part's instrument (the load-target part on the loader's worker).
+    std::string GetInstrumentFullName(int part) override;
     bool ConvertToMulti() override;
     bool ConvertToSingle(int slot) override;
     bool SetStateFromPresetData(const PresetData& preset) override;
