@@ -1,0 +1,463 @@
+#include "PresetBrowser/PresetPopulation.h"
+
+#include "CLog.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetTexts.h"
+#include "PresetBrowser/ScopedTransaction.h"
+#include "XMLReader.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each batch of a scan stays short so that other connections get their turn.
+constexpr int kPresetsPerCommit = 33;
+const char* const kExcludedFolders[] = {"FactoryEdit", "tmp", "Shared"};
+
+// The stored time read as an unsigned decimal number; false when the text
+// does not start with one (leading blanks are skipped).
+bool ParseStoredTime(const std::string& text, int64_t& seconds)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos || text[i] < '0' || text[i] > '9')
+        return false;
+    seconds = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        seconds = seconds * 10 + (text[i] - '0');
+    return true;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+int FillPathsAndStamps(void* user, int columnCount, char** texts, char**)
+{
+    if (columnCount != 3 || texts[0] == nullptr || texts[0][0] == '\0')
+        return 0;
+    auto& paths = *static_cast<PresetPopulation::Snapshot*>(user);
+    const std::string path = texts[0];
+    try {
+        paths.try_emplace(path, texts[1] != nullptr ? texts[1] : "", texts[2] != nullptr ? texts[2] : "");
+    } catch (const std::exception&) {
+        OLOG("database", CLog::kError, "[FillPathsAndStamps] Failed to get data for preset with file_path -> " + path);
+    }
+    return 0;
+}
+
+// Commits the open batch and begins the next one after every `limit` rows.
+class BatchedTransaction {
+public:
+    BatchedTransaction(Database& database, int limit) : mTransaction(database), mLimit(limit)
+    {
+        mTransaction.began = database.BeginTransaction();
+    }
+    ~BatchedTransaction()
+    {
+        if (mTransaction.began)
+            mTransaction.committed = mTransaction.database.CommitTransaction();
+    }
+    void Count()
+    {
+        if (++mCount < mLimit)
+            return;
+        mCount = 0;
+        if (mTransaction.began)
+            mTransaction.database.CommitAndBeginTransaction();
+    }
+
+private:
+    ScopedTransaction mTransaction;
+    int mLimit;
+    int mCount = 0;
+};
+
+} // namespace
+
+PresetPopulation::PresetPopulation(PresetBrowserModel& model, Settings settings, const std::atomic<bool>& stopRequested)
+    : mModel(model), mSettings(std::move(settings)), mStopRequested(stopRequested)
+{
+}
+
+int64_t PresetPopulation::ModificationTime(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        throw fs::filesystem_error("cannot read the modification time", path,
+                                   std::error_code(errno, std::generic_category()));
+    return static_cast<int64_t>(status.st_mtime);
+}
+
+void PresetPopulation::ScanReferenceSets::Add(const PresetDataId& identity, bool withParts)
+{
+    instrumentIds.insert(static_cast<uint32_t>(identity.instrumentId));
+    // Multi-part presets also name the instruments of their parts.
+    const bool multi = identity.instrumentId == 1 || identity.instrumentId == 50 || identity.instrumentId == 60;
+    if (withParts && multi) {
+        if (identity.instrumentPart1 != 0)
+            instrumentIds.insert(static_cast<uint32_t>(identity.instrumentPart1));
+        if (identity.instrumentPart2 != 0)
+            instrumentIds.insert(static_cast<uint32_t>(identity.instrumentPart2));
+    }
+    typesV2.insert(identity.type);
+    types.insert(identity.category);
+    subtypesV2.emplace(identity.subtype, identity.type);
+    soundDesigners.insert(identity.soundDesigner);
+    artists.insert(identity.artist);
+    packs.emplace(identity.bank, identity.isFactory);
+    for (const auto& [type, names] : identity.characteristics)
+        characteristics[type].insert(names.begin(), names.end());
+}
+
+void PresetPopulation::ScanReferenceSets::WriteTo(PresetBrowserModel& model)
+{
+    Database& database = model.GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    model.AddInstruments(instrumentIds);
+    model.AddTypesV2(typesV2);
+    model.AddTypes(types);
+    model.AddSubtypesV2(subtypesV2);
+    model.AddSoundDesigners(soundDesigners);
+    model.AddArtists(artists);
+    model.AddPacks(packs);
+    model.AddCharacteristics(characteristics);
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::FillSnapshot(Snapshot& paths)
+{
+    mModel.GetDatabase().execute("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id",
+                                 FillPathsAndStamps, &paths);
+}
+
+bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, PresetDataId& identity)
+{
+    if (!PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
+        return false;
+    scan.sets.Add(identity, true);
+    return true;
+}
+
+bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry& entry, bool hidden)
+{
+    if (!entry.is_regular_file())
+        return false;
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= 2 && name[0] == '.')
+        return false;
+    const int64_t time = ModificationTime(entry.path());
+    const std::string path = NormalizePresetPath(entry.path().string(), true);
+
+    const auto found = scan.paths.find(path);
+    PresetDataId identity;
+    if (found != scan.paths.end()) {
+        int64_t stored = 0;
+        if (!ParseStoredTime(found->second.first, stored))
+            return false;
+        if (stored == time)
+            return true;
+        if (!readScannedPreset(scan, path, identity)) {
+            scan.paths.erase(found);
+            return false;
+        }
+        scan.updates.push_back({std::move(identity), found->second.second, time, hidden});
+        return true;
+    }
+    if (!readScannedPreset(scan, path, identity))
+        return false;
+    scan.inserts.push_back({std::move(identity), path, time, hidden});
+    return true;
+}
+
+bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,
+                                           bool forceHidden)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        OLOG("preset", CLog::kError, "[processPresetsFiles] [DIR NOT FOUND] Cannot process presets " + folder);
+        return false;
+    }
+    if (mStopRequested)
+        return false;
+
+    Scan scan{paths, {}, {}, {}};
+    for (const auto& kind : fs::directory_iterator(folder)) {
+        if (!kind.is_directory())
+            continue;
+        // TEMPORARY: playlists come with the playlist files; their folder is skipped.
+        if (kind.path().filename() == "Playlists")
+            continue;
+        for (const auto& bank : fs::directory_iterator(kind.path())) {
+            if (!bank.is_directory())
+                continue;
+            if (!bankFilter.empty() && !SameNameIgnoringCase(bank.path().filename().string(), bankFilter))
+                continue;
+            for (const auto& file : fs::directory_iterator(bank.path()))
+                registerPresetFile(scan, file, false);
+        }
+    }
+
+    scan.sets.WriteTo(mModel);
+    PresetBrowserModel::LookupTables lookups;
+    mModel.LoadLookupTables(lookups);
+    {
+        BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit);
+        for (const PendingPresetFile& pending : scan.updates) {
+            UpdatePresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
+                                 pending.hidden || forceHidden);
+            transaction.Count();
+        }
+        for (const PendingPresetFile& pending : scan.inserts) {
+            AddPresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time, pending.hidden || forceHidden);
+            transaction.Count();
+        }
+    }
+    return !scan.updates.empty() || !scan.inserts.empty();
+}
+
+namespace {
+
+// Keys of the identity's reference rows from the look-up maps; a name the
+// maps do not hold gets 0 (and is remembered with 0).
+struct ReferenceKeys {
+    ReferenceKeys(const PresetDataId& identity, PresetBrowserModel::LookupTables& lookups)
+        : pack(lookups.packs[{identity.bank, identity.isFactory}]),
+          soundDesigner(lookups.soundDesigners[identity.soundDesigner]), artist(lookups.artists[identity.artist]),
+          typeV2(lookups.typesV2[identity.type]), type(lookups.types[identity.category]),
+          subtypeV2(lookups.subtypesV2[{identity.subtype, typeV2}])
+    {
+    }
+    int pack, soundDesigner, artist, typeV2, type, subtypeV2;
+};
+
+} // namespace
+
+void PresetPopulation::UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
+                                            PresetBrowserModel::LookupTables& lookups, int64_t modificationTime,
+                                            bool hidden)
+{
+    try {
+        const ReferenceKeys keys(identity, lookups);
+        const auto instrument = static_cast<uint32_t>(identity.instrumentId);
+        const auto part1 = static_cast<uint32_t>(identity.instrumentPart1);
+        const auto part2 = static_cast<uint32_t>(identity.instrumentPart2);
+        PresetBrowserModel::PresetRowUpdate update;
+        update.secondsSaved = modificationTime;
+        update.soundDesigner = std::to_string(keys.soundDesigner);
+        update.artist = std::to_string(keys.artist);
+        update.typeV2 = std::to_string(keys.typeV2);
+        update.subtypeV2 = std::to_string(keys.subtypeV2);
+        update.pack = std::to_string(keys.pack);
+        update.variation = std::to_string(mModel.GetOrAddVariation(identity.variation, instrument, false));
+        update.mode = std::to_string(identity.mode);
+        update.setComment = true;
+        update.comment = identity.comment;
+        update.setFavorite = true;
+        update.favorite = identity.favorite;
+        update.hide = hidden;
+        update.instrument = instrument;
+        update.instrumentPart1 = part1;
+        update.instrumentPart2 = part2;
+        update.variationPart1 = mModel.GetOrAddVariation(identity.part1VariationIdx, part1, false);
+        update.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, part2, false);
+        update.version = identity.instrumentVersion;
+        update.versionPart1 = identity.instVersionPart1;
+        update.versionPart2 = identity.instVersionPart2;
+        update.updateMetadata = true;
+        update.metadata = identity.metadata;
+        mModel.UpdatePresetRow(key, update);
+        mModel.LinkPresetToCharacteristics(identity.characteristics, key, lookups.characteristics);
+        mModel.SetPresetProductIds(key, identity.storeProductIds);
+    } catch (const std::exception&) {
+        OLOG("database", CLog::kError, "Error on updatePresetFromFile " + identity.ToLogString());
+    }
+}
+
+int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std::string& path,
+                                        PresetBrowserModel::LookupTables& lookups, int64_t modificationTime,
+                                        bool hidden)
+{
+    try {
+        const ReferenceKeys keys(identity, lookups);
+        PresetBrowserModel::PresetRow row;
+        row.name = identity.name;
+        row.path = path;
+        row.secondsSaved = modificationTime;
+        row.type = keys.type;
+        row.typeV2 = keys.typeV2;
+        row.subtypeV2 = keys.subtypeV2;
+        row.instrument = static_cast<uint32_t>(identity.instrumentId);
+        row.instrumentPart1 = static_cast<uint32_t>(identity.instrumentPart1);
+        row.instrumentPart2 = static_cast<uint32_t>(identity.instrumentPart2);
+        row.soundDesigner = keys.soundDesigner;
+        row.artist = keys.artist;
+        row.pack = keys.pack;
+        row.variation = mModel.GetOrAddVariation(identity.variation, row.instrument, false);
+        row.variationPart1 = mModel.GetOrAddVariation(identity.part1VariationIdx, row.instrumentPart1, false);
+        row.variationPart2 = mModel.GetOrAddVariation(identity.part2VariationIdx, row.instrumentPart2, false);
+        row.comment = identity.comment;
+        row.mode = identity.mode;
+        row.favorite = identity.favorite;
+        row.hide = hidden;
+        row.version = identity.instrumentVersion;
+        row.versionPart1 = identity.instVersionPart1;
+        row.versionPart2 = identity.instVersionPart2;
+        const int key = mModel.InsertPresetRow(row, identity.storeProductIds, identity.metadata);
+        if (key != 0)
+            mModel.LinkPresetToCharacteristics(identity.characteristics, std::to_string(key), lookups.characteristics);
+        return key;
+    } catch (const std::exception&) {
+        OLOG("database", CLog::kError, "Error on addPresetFromFile " + identity.ToLogString());
+        return 0;
+    }
+}
+
+void PresetPopulation::RemoveMissingPresets()
+{
+    std::vector<std::pair<std::string, std::string>> rows; // (key, path)
+    const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount == 2 && texts[0] != nullptr && texts[1] != nullptr)
+            static_cast<decltype(rows)*>(user)->emplace_back(texts[0], texts[1]);
+        return 0;
+    };
+    mModel.GetDatabase().execute("SELECT key_id, file_path FROM Preset_Id", readRow, &rows);
+    std::error_code error;
+    for (const auto& [key, path] : rows) {
+        if (!fs::exists(mModel.ResolveStoredPresetPath(path), error) && !fs::exists(path, error))
+            mModel.DeletePreset(key, false);
+    }
+}
+
+void PresetPopulation::IncrementUpdateCounter()
+{
+    std::string value;
+    uint64_t timestamp = 0;
+    mModel.GetStatus("UpdateCounter", value, timestamp);
+    int64_t counter = 0;
+    ParseStoredTime(value, counter);
+    mModel.SetStatus("UpdateCounter", std::to_string(counter + 1));
+}
+
+void PresetPopulation::LoadFeatured()
+{
+    const fs::path file = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName / "presets.featured.xml";
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    XMLReader reader(file.string());
+    if (!reader.IsOk())
+        return;
+    Database& database = mModel.GetDatabase();
+    database.execute("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mSettings.instrumentId)});
+    std::vector<std::pair<std::string, bool>> items; // reverse document order
+    for (auto* item = reader.Root()->first_node("item"); item != nullptr; item = item->next_sibling("item")) {
+        const auto* pathAttribute = item->first_attribute("path");
+        const auto* ignoreAttribute = item->first_attribute("ignore-not-existing");
+        const std::string ignore = ignoreAttribute != nullptr ? ignoreAttribute->value() : "";
+        items.insert(items.begin(), {mSettings.dataRoot + (pathAttribute != nullptr ? pathAttribute->value() : ""),
+                                     ignore == "true" || ignore == "1"});
+    }
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    int idx = 1;
+    for (const auto& [path, ignore] : items) {
+        std::string key;
+        database.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {NormalizePresetPath(path, true)},
+                         Database::RowToText, &key);
+        if (!key.empty())
+            database.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (?, ?, ?);",
+                             {static_cast<int64_t>(mSettings.instrumentId), SqlValue::Key(key), idx});
+        else if (!ignore)
+            OLOG("database", CLog::kError, "Preset " + path + " from presets.featured.xml not found in db.");
+        ++idx;
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::scanOtherFolders(Snapshot& paths)
+{
+    bool anyChanged = false;
+    const auto scanFolder = [&](const std::string& folder) {
+        if (!ProcessPresetsFiles(folder, paths, "", false))
+            return;
+        anyChanged = true;
+        if (!mSettings.databaseExisted) {
+            mRefreshPending = true;
+            IncrementUpdateCounter();
+        }
+    };
+    for (const auto& entry : fs::directory_iterator(mSettings.dataRoot)) {
+        if (mStopRequested)
+            break;
+        const std::string name = entry.path().filename().string();
+        if (name == mSettings.ownInstrumentName || !entry.is_directory() ||
+            std::find(std::begin(kExcludedFolders), std::end(kExcludedFolders), name) != std::end(kExcludedFolders))
+            continue;
+        scanFolder(entry.path().string());
+    }
+    for (const std::string& folder : mSettings.extraFolders) {
+        if (mStopRequested)
+            break;
+        scanFolder(folder);
+    }
+    if (anyChanged) {
+        mRefreshPending = true;
+        if (mSettings.databaseExisted)
+            IncrementUpdateCounter();
+    }
+}
+
+void PresetPopulation::Run()
+{
+    if (!mStopRequested) {
+        try {
+            RemoveMissingPresets();
+            if (mSettings.dataRoot.empty())
+                return;
+            Snapshot paths;
+            FillSnapshot(paths);
+            const fs::path own = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName;
+            std::error_code error;
+            if (fs::is_directory(own, error) && ProcessPresetsFiles(own.string(), paths, "", false)) {
+                IncrementUpdateCounter();
+                mRefreshPending = true;
+            }
+            scanOtherFolders(paths);
+            LoadFeatured();
+            mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+        } catch (const std::exception& exception) {
+            OLOG("database", CLog::kError,
+                 std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
+        } catch (...) {
+            OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
+        }
+    }
+    finishRun();
+}
+
+void PresetPopulation::finishRun()
+{
+    mModel.SetStatus("DBUpdate", "0");
+    mModel.SetStatus("UpdateCounter", "0");
+    mModel.GetDatabase().Checkpoint(0);
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "Preset/PresetDataId.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+
+// Brings the preset database in step with the preset files below the data
+// root: the files are the truth, the tables an index of them. Unchanged
+// files are recognised by their stored modification times and never read.
+class PresetPopulation {
+public:
+    // Stored path -> (time_last_save text, key text), taken once per run.
+    using Snapshot = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+
+    struct Settings {
+        std::string dataRoot;          // the folder of the database file
+        std::string ownInstrumentName; // the plug-in's instrument folder, scanned first
+        uint32_t instrumentId = 0;
+        bool databaseExisted = true;
+        // Read-only factory folders apart from the data root, scanned as well.
+        std::vector<std::string> extraFolders;
+    };
+
+    PresetPopulation(PresetBrowserModel& model, Settings settings, const std::atomic<bool>& stopRequested);
+
+    // The whole run; catches every exception itself and always ends with the
+    // status rows cleared, except when there is no data root.
+    void Run();
+
+    void FillSnapshot(Snapshot& paths);
+    // True when at least one preset was queued for an update or an insert.
+    // Errors of the file system pass through.
+    bool ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,
+                             bool forceHidden);
+    void UpdatePresetFromFile(const PresetDataId& identity, const std::string& key,
+                              PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
+    int AddPresetFromFile(const PresetDataId& identity, const std::string& path,
+                          PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
+    // Deletes the rows whose file no longer exists.
+    void RemoveMissingPresets();
+    void IncrementUpdateCounter();
+    void LoadFeatured();
+
+    // Set when presets were added or changed (the browser refreshes its lists).
+    bool RefreshPending() const { return mRefreshPending; }
+
+    // Whole seconds since 1970; throws std::filesystem::filesystem_error.
+    static int64_t ModificationTime(const std::filesystem::path& path);
+
+private:
+    struct ScanReferenceSets {
+        std::set<uint32_t> instrumentIds;
+        std::set<std::string> typesV2;
+        std::set<std::string> types;
+        std::set<std::pair<std::string, std::string>> subtypesV2;
+        std::set<std::string> soundDesigners;
+        std::set<std::string> artists;
+        std::set<std::pair<std::string, bool>> packs;
+        PresetBrowserModel::CharacteristicSets characteristics;
+
+        void Add(const PresetDataId& identity, bool withParts);
+        void WriteTo(PresetBrowserModel& model);
+    };
+    struct PendingPresetFile {
+        PresetDataId identity;
+        std::string keyOrPath;
+        int64_t time = 0;
+        bool hidden = false;
+    };
+    struct Scan {
+        Snapshot& paths;
+        ScanReferenceSets sets;
+        std::vector<PendingPresetFile> updates;
+        std::vector<PendingPresetFile> inserts;
+    };
+
+    bool registerPresetFile(Scan& scan, const std::filesystem::directory_entry& entry, bool hidden);
+    bool readScannedPreset(Scan& scan, const std::string& path, PresetDataId& identity);
+    void scanOtherFolders(Snapshot& paths);
+    void finishRun();
+
+    PresetBrowserModel& mModel;
+    Settings mSettings;
+    const std::atomic<bool>& mStopRequested;
+    bool mRefreshPending = false;
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,258 @@
+#include "DatabaseLogRecorder.h"
+#include "TemporaryFolder.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetPopulation.h"
+#include "PresetBrowser/PresetTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ondrel::PresetData;
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserModel;
+using Ondrel::JuceOndrelLib::PresetPopulation;
+using Ondrel::JuceOndrelLib::SqlValues;
+
+constexpr uint32_t kOwnId = Ondrel::InstrumentCatalogue::kOwnInstrumentId;
+
+// A data root with the database file and generated preset folders.
+class PresetPopulationTest : public ::testing::Test {
+protected:
+    PresetPopulationTest() : mModel(mFolder.Path() + "/db.db3") { mModel.EnsureSchema(); }
+
+    // Writes root/<instrument>/<kind>/<bank>/<name> and gives it a fixed time.
+    std::string WritePreset(const std::string& instrument, const std::string& bank, const std::string& name,
+                            int64_t seconds = 1700000000, const std::string& type = "Bass")
+    {
+        PresetData record;
+        record.id.name = name;
+        record.id.bank = bank;
+        record.id.instrumentId = static_cast<int32_t>(kOwnId);
+        record.id.isFactory = true;
+        record.id.type = type;
+        record.id.subtype = "Sub";
+        record.id.soundDesigner = "Designer";
+        record.id.characteristics = {{"Mood", {"Dark"}}};
+        record.parameters = {{"CUTOFF", 0.25F}};
+        const std::string path = mFolder.Path() + "/" + instrument + "/Factory/" + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record)) << path;
+        SetTime(path, seconds);
+        return Ondrel::NormalizePresetPath(path, true);
+    }
+    static void SetTime(const std::string& path, int64_t seconds)
+    {
+        const timeval times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+        ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    }
+    PresetPopulation::Settings Settings(bool existed = true) const
+    {
+        PresetPopulation::Settings settings;
+        settings.dataRoot = mFolder.Path();
+        settings.ownInstrumentName = "Orvex V3";
+        settings.instrumentId = kOwnId;
+        settings.databaseExisted = existed;
+        return settings;
+    }
+    std::string Text(const std::string& sql, const SqlValues& values = {})
+    {
+        std::string text;
+        mModel.GetDatabase().execute(sql, values, Database::RowToText, &text);
+        return text;
+    }
+    std::string Count(const std::string& table) { return Text("SELECT COUNT(*) FROM " + table); }
+    std::string Status(const std::string& name) { return Text("SELECT value FROM Status WHERE name = ?", {name}); }
+    void Populate(bool existed = true)
+    {
+        PresetPopulation population(mModel, Settings(existed), mStop);
+        population.Run();
+    }
+
+    TemporaryFolder mFolder;
+    DatabaseLogRecorder mLog{{"database", "preset"}};
+    PresetBrowserModel mModel;
+    std::atomic<bool> mStop{false};
+};
+
+TEST_F(PresetPopulationTest, FirstRunAddsEveryPresetAndASecondReadsNothing)
+{
+    const std::string lead = WritePreset("Orvex V3", "Bank A", "Lead One");
+    WritePreset("Orvex V3", "Bank A", "Lead Two");
+    WritePreset("Orvex V3", "Bank B", "Pad");
+    WritePreset("Other Instrument", "Theirs", "Bell");
+    mFolder.WriteFile("Orvex V3/Factory/Bank A/.directory", "desktop settings");
+    Populate();
+    EXPECT_EQ(Count("Preset_Id"), "4");
+    EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {lead}), "1700000000");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Characteristics pc JOIN Preset_Id p ON p.key_id = pc.preset_key "
+                   "WHERE p.file_path = ?",
+                   {lead}),
+              "1");
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    EXPECT_EQ(Status("UpdateCounter"), "0");
+
+    // Unchanged files: nothing is read, queued or counted.
+    PresetPopulation population(mModel, Settings(), mStop);
+    PresetPopulation::Snapshot paths;
+    population.FillSnapshot(paths);
+    EXPECT_EQ(paths.size(), 4u);
+    EXPECT_FALSE(population.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", paths, "", false));
+    EXPECT_FALSE(population.RefreshPending());
+    EXPECT_EQ(mLog.Count("UPDATE Preset_Id SET"), 0u);
+    EXPECT_EQ(mLog.Count("INSERT OR REPLACE INTO Preset_Id"), 4u); // the first run's only
+    EXPECT_EQ(paths.size(), 4u);
+}
+
+// The column cannot hold NULL; an empty stored time is what a NULL reads as.
+TEST_F(PresetPopulationTest, MovedTimeIsReadAgainAndEmptyTimeNever)
+{
+    const std::string moved = WritePreset("Orvex V3", "Bank", "Moved");
+    const std::string frozen = WritePreset("Orvex V3", "Bank", "Frozen");
+    Populate();
+    mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_save = '' WHERE file_path = ?", {frozen});
+    mModel.GetDatabase().execute("UPDATE Preset_Id SET comment = 'stale' WHERE file_path = ?", {moved});
+    SetTime(moved, 1700000500);
+    SetTime(frozen, 1700000500);
+
+    PresetPopulation population(mModel, Settings(), mStop);
+    PresetPopulation::Snapshot paths;
+    population.FillSnapshot(paths);
+    EXPECT_TRUE(population.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", paths, "", false));
+    EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {moved}), "1700000500");
+    EXPECT_EQ(Text("SELECT comment FROM Preset_Id WHERE file_path = ?", {moved}), "");
+    EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {frozen}), "");
+    EXPECT_EQ(Count("Preset_Id"), "2");
+}
+
+TEST_F(PresetPopulationTest, BankFilterIgnoresCaseAndMissingFolderIsLogged)
+{
+    WritePreset("Orvex V3", "factory bank", "In");
+    WritePreset("Orvex V3", "Other Bank", "Out");
+    PresetPopulation population(mModel, Settings(), mStop);
+    PresetPopulation::Snapshot paths;
+    EXPECT_TRUE(population.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", paths, "Factory Bank", false));
+    EXPECT_EQ(Text("SELECT name FROM Preset_Id"), "In");
+
+    const std::string missing = mFolder.Path() + "/Nowhere";
+    EXPECT_FALSE(population.ProcessPresetsFiles(missing, paths, "", false));
+    EXPECT_EQ(mLog.Count("[DIR NOT FOUND] Cannot process presets " + missing), 1u);
+}
+
+TEST_F(PresetPopulationTest, MissingFilesLoseTheirRowsAndNewFoldersAreAdded)
+{
+    const std::string gone = WritePreset("Orvex V3", "Bank", "Gone");
+    WritePreset("Orvex V3", "Bank", "Kept");
+    Populate();
+    fs::remove(gone);
+    WritePreset("Second Instrument", "Bank", "New");
+    Populate();
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path = ?", {gone}), "0");
+    EXPECT_EQ(Count("Preset_Id"), "2");
+}
+
+TEST_F(PresetPopulationTest, UpdateCounterRisesPerFolderOnlyForANewDatabase)
+{
+    WritePreset("Orvex V3", "Bank", "Own");
+    WritePreset("First", "Bank", "One");
+    WritePreset("Second", "Bank", "Two");
+    // Raised for the own folder and for each other folder of a new database...
+    Populate(false);
+    const auto raises = [&] { return mLog.Count("SELECT value,timestamp FROM Status WHERE name = ?"); };
+    EXPECT_EQ(raises(), 3u);
+    mLog.Clear();
+    // ...and once after the loop otherwise.
+    for (const char* instrument : {"Orvex V3", "First", "Second"})
+        WritePreset(instrument, "Bank", "Added");
+    Populate(true);
+    EXPECT_EQ(raises(), 2u);
+    EXPECT_EQ(Status("UpdateCounter"), "0");
+}
+
+TEST_F(PresetPopulationTest, FeaturedListCountsDownAndMissingItemsAreLogged)
+{
+    WritePreset("Orvex V3", "Bank", "A");
+    WritePreset("Orvex V3", "Bank", "C");
+    const auto featured = [&](const std::string& attributesOfB) {
+        mFolder.WriteFile("Orvex V3/presets.featured.xml",
+                          "<rootnode><item path=\"/Orvex V3/Factory/Bank/A\"/>"
+                          "<item path=\"/Orvex V3/Factory/Bank/B\" " +
+                              attributesOfB +
+                              "/>"
+                              "<item path=\"/Orvex V3/Factory/Bank/C\"/></rootnode>");
+    };
+    const auto idxOf = [&](const std::string& name) {
+        return Text("SELECT f.featured_idx FROM Featured f JOIN Preset_Id p ON p.key_id = f.preset_key "
+                    "WHERE p.name = ?",
+                    {name});
+    };
+    featured("");
+    Populate();
+    EXPECT_EQ(idxOf("A"), "3");
+    EXPECT_EQ(idxOf("C"), "1");
+    EXPECT_EQ(mLog.Count("Preset " + mFolder.Path() + "/Orvex V3/Factory/Bank/B from presets.featured.xml "
+                               "not found in db."),
+              1u);
+    featured("ignore-not-existing=\"true\"");
+    Populate();
+    EXPECT_EQ(mLog.Count("from presets.featured.xml not found in db."), 1u);
+    EXPECT_EQ(Count("Featured"), "2");
+
+    // Without the file the earlier rows stay.
+    fs::remove(mFolder.Path() + "/Orvex V3/presets.featured.xml");
+    Populate();
+    EXPECT_EQ(Count("Featured"), "2");
+}
+
+TEST_F(PresetPopulationTest, StopBeforeTheStartWritesOnlyTheStatusRows)
+{
+    WritePreset("Orvex V3", "Bank", "A");
+    mModel.SetStatus("DBUpdate", "1");
+    mStop = true;
+    Populate();
+    EXPECT_EQ(Count("Preset_Id"), "0");
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    EXPECT_EQ(Status("UpdateCounter"), "0");
+}
+
+TEST_F(PresetPopulationTest, SynthLeadTypeBecomesLead)
+{
+    WritePreset("Orvex V3", "Bank", "A", 1700000000, "Synth Lead");
+    Populate();
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Synth Lead'"), "0");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Lead'"), "1");
+}
+
+TEST_F(PresetPopulationTest, ReadOnlyFactoryFolderApartFromTheDataRoot)
+{
+    TemporaryFolder install;
+    PresetData record;
+    record.id.name = "Bundled";
+    record.id.bank = "Factory";
+    record.id.isFactory = true;
+    record.id.instrumentId = static_cast<int32_t>(kOwnId);
+    record.parameters = {{"CUTOFF", 0.5F}};
+    const std::string path = install.Path() + "/Orvex V3/Factory/Factory/Bundled";
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, record));
+    fs::permissions(install.Path() + "/Orvex V3/Factory/Factory", fs::perms::owner_read | fs::perms::owner_exec);
+
+    PresetPopulation::Settings settings = Settings();
+    settings.extraFolders = {install.Path() + "/Orvex V3"};
+    PresetPopulation population(mModel, settings, mStop);
+    population.Run();
+    fs::permissions(install.Path() + "/Orvex V3/Factory/Factory", fs::perms::owner_all);
+    EXPECT_EQ(Text("SELECT name FROM Preset_Id"), "Bundled");
+    EXPECT_EQ(Text("SELECT file_path FROM Preset_Id"), Ondrel::NormalizePresetPath(path, true));
+}
+
+} // namespace
