@@ -24,6 +24,8 @@ namespace {
 
 // Each batch of a scan stays short so that other connections get their turn.
 constexpr int kPresetsPerCommit = 33;
+constexpr int kRepairsPerCommit = 31;
+const char* const kDefaultTagNames[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
 const char* const kExcludedFolders[] = {"FactoryEdit", "tmp", "Shared"};
 
 // The stored time read as an unsigned decimal number; false when the text
@@ -392,6 +394,91 @@ void PresetPopulation::LoadFeatured()
         transaction.committed = database.CommitTransaction();
 }
 
+void PresetPopulation::RepairUntypedPresets()
+{
+    struct UntypedRow {
+        std::string key;
+        std::string path;
+        bool hidden = false;
+        PresetDataId identity;
+        bool read = false;
+    };
+    std::vector<UntypedRow> rows;
+    const auto collect = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount >= 3 && texts[0] != nullptr && texts[1] != nullptr) {
+            auto& list = *static_cast<std::vector<UntypedRow>*>(user);
+            list.push_back({texts[0], texts[1], texts[2] != nullptr && std::string(texts[2]) == "1", {}, false});
+        }
+        return 0;
+    };
+    mModel.GetDatabase().execute(
+        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR pi.subtype_v2 = 0)",
+        collect, &rows);
+    if (rows.empty())
+        return;
+    ScanReferenceSets sets;
+    for (UntypedRow& row : rows) {
+        row.read = PresetData::ReadPresetId(row.path, row.identity, kCheckFileSystem | kUpgrade);
+        if (row.read)
+            sets.Add(row.identity, false);
+    }
+    sets.WriteTo(mModel);
+    PresetBrowserModel::LookupTables lookups;
+    mModel.LoadLookupTables(lookups);
+    BatchedTransaction transaction(mModel.GetDatabase(), kRepairsPerCommit);
+    for (const UntypedRow& row : rows) {
+        if (!row.read)
+            continue;
+        UpdatePresetFromFile(row.identity, row.key, lookups, ModificationTime(row.path), row.hidden);
+        transaction.Count();
+    }
+}
+
+void PresetPopulation::LoadDescriptions()
+{
+    std::error_code error;
+    if (mSettings.descriptionsFile.empty() || !fs::exists(mSettings.descriptionsFile, error))
+        return;
+    XMLReader reader(mSettings.descriptionsFile);
+    if (!reader.IsOk())
+        return;
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    std::string rows;
+    SqlValues values;
+    const auto attribute = [](const rapidxml::xml_node<char>* node, const char* name) {
+        const auto* found = node->first_attribute(name);
+        return std::string(found != nullptr ? found->value() : "");
+    };
+    for (auto* item = reader.Root()->first_node("item"); item != nullptr; item = item->next_sibling("item")) {
+        const std::string tableName = attribute(item, "table_display_name");
+        const std::string name = attribute(item, "name");
+        const std::string text = attribute(item, "description");
+        std::string key;
+        database.execute("SELECT key_id FROM Descriptions WHERE table_display_name=? AND name=?", {tableName, name},
+                         Database::RowToText, &key);
+        if (!key.empty()) {
+            database.execute("UPDATE Descriptions SET description =? WHERE table_display_name = ? AND name = ?",
+                             {text, tableName, name});
+            continue;
+        }
+        rows += rows.empty() ? "(?, ?, ?) " : ", (?, ?, ?) ";
+        values.insert(values.end(), {tableName, name, text});
+    }
+    if (!rows.empty())
+        database.execute("INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES " + rows,
+                         values);
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetPopulation::DeleteUnknownTags()
+{
+    SqlValues names(std::begin(kDefaultTagNames), std::end(kDefaultTagNames));
+    mModel.GetDatabase().execute("DELETE FROM Tags_V2 WHERE name NOT IN (?, ?, ?, ?, ?, ?, ?)", names);
+}
+
 void PresetPopulation::scanOtherFolders(Snapshot& paths)
 {
     bool anyChanged = false;
@@ -441,7 +528,11 @@ void PresetPopulation::Run()
                 mRefreshPending = true;
             }
             scanOtherFolders(paths);
+            RepairUntypedPresets();
             LoadFeatured();
+            LoadDescriptions();
+            // TEMPORARY: the tag files are restored here once they exist.
+            DeleteUnknownTags();
             mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
         } catch (const std::exception& exception) {
             OLOG("database", CLog::kError,

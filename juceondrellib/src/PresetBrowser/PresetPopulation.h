@@ -29,6 +29,8 @@ public:
         bool databaseExisted = true;
         // Read-only factory folders apart from the data root, scanned as well.
         std::vector<std::string> extraFolders;
+        // The browser's category descriptions ("descriptions.xml"); empty: none.
+        std::string descriptionsFile;
     };
 
     PresetPopulation(PresetBrowserModel& model, Settings settings, const std::atomic<bool>& stopRequested);
@@ -50,6 +52,12 @@ public:
     void RemoveMissingPresets();
     void IncrementUpdateCounter();
     void LoadFeatured();
+    // Reads again the files of rows without type or subtype; a file that
+    // cannot be read leaves its row as it is.
+    void RepairUntypedPresets();
+    void LoadDescriptions();
+    // Only the seven default tags exist.
+    void DeleteUnknownTags();
 
     // Set when presets were added or changed (the browser refreshes its lists).
     bool RefreshPending() const { return mRefreshPending; }

@@ -232,6 +232,48 @@ TEST_F(PresetPopulationTest, SynthLeadTypeBecomesLead)
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Lead'"), "1");
 }
 
+TEST_F(PresetPopulationTest, UntypedRowsAreReadAgainUnlessTheirFileIsGone)
+{
+    const std::string repaired = WritePreset("Orvex V3", "Bank", "Repaired");
+    Populate();
+    mModel.GetDatabase().execute("UPDATE Preset_Id SET type_v2 = 0, comment = 'x'");
+    mModel.GetDatabase().execute(
+        "INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, time_last_save, comment) "
+        "VALUES ('Lost', 5, 1, 1, '/nowhere/Lost', '1', 'kept')");
+    PresetPopulation(mModel, Settings(), mStop).RepairUntypedPresets();
+    EXPECT_EQ(Text("SELECT t.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 WHERE p.file_path = ?",
+                   {repaired}),
+              "Bass");
+    EXPECT_EQ(Text("SELECT comment || type_v2 FROM Preset_Id WHERE name = 'Lost'"), "kept0");
+}
+
+TEST_F(PresetPopulationTest, DescriptionsUpdateKnownRowsAndInsertNewOnesAtOnce)
+{
+    mModel.GetDatabase().execute(
+        "INSERT INTO Descriptions (table_display_name, name, description) VALUES ('Types', 'Bass', 'old')");
+    const std::string file = mFolder.WriteFile(
+        "resources/descriptions.xml", "<rootnode><item table_display_name=\"Types\" name=\"Bass\" description=\"low\"/>"
+                                      "<item table_display_name=\"Types\" name=\"Pad\" description=\"wide\"/>"
+                                      "<item table_display_name=\"Moods\" name=\"O'Dark\" description=\"dim\"/>"
+                                      "</rootnode>");
+    PresetPopulation::Settings settings = Settings();
+    settings.descriptionsFile = file;
+    mLog.Clear();
+    PresetPopulation(mModel, settings, mStop).Run();
+    EXPECT_EQ(Text("SELECT description FROM Descriptions WHERE name = 'Bass'"), "low");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Descriptions WHERE name = 'Bass'"), "1");
+    EXPECT_EQ(Text("SELECT description FROM Descriptions WHERE name = ?", {std::string("O'Dark")}), "dim");
+    EXPECT_EQ(mLog.Count("INSERT OR IGNORE INTO Descriptions"), 1u);
+}
+
+TEST_F(PresetPopulationTest, OnlyTheSevenDefaultTagsStay)
+{
+    mModel.AddTag("Red", "Red", 0, true, "E41D1D");
+    mModel.AddTag("Pink", "Pink", 7, true, "FF00FF");
+    Populate();
+    EXPECT_EQ(Text("SELECT group_concat(name) FROM Tags_V2"), "Red");
+}
+
 TEST_F(PresetPopulationTest, ReadOnlyFactoryFolderApartFromTheDataRoot)
 {
     TemporaryFolder install;
