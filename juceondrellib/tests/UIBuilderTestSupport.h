@@ -172,6 +172,7 @@ public:
     }
     Ondrel::JuceOndrelLib::DeclarativeUI::SShared& Shared() { return mShared; }
     ControllerCalls& Calls() { return mTable.mCalls; }
+    using UIBuilder::SetInstrumentName;
 
     std::vector<FakeParameter> mParameters;
 

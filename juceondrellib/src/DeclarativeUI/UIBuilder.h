@@ -34,6 +34,7 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class AccessibilityLayersManager;
 class IWindowResizer;
+class ISmartComponentListener;
 class MultiSampleMemory;
 
 // Turns a GUI XML description into components and actions: one build pass
@@ -134,6 +135,22 @@ public:
     bool BuildActionsNode(const void* node);
     void AttachMessageManager();
 
+    // --- the actions node (UIBuilderActions.cpp, UIBuilderTabbedGroups.cpp) ---
+    // The action of a tag outside the action table; none here (the tag then fails).
+    virtual ISmartComponentListener* CreateCustomAction(rapidxml::xml_node<char>* /*node*/,
+                                                        const std::string& /*name*/)
+    {
+        return nullptr;
+    }
+    // Wires a tabbed group (any other action is left alone) to its tab buttons and pages.
+    void BuildTabbedGroupActions(ISmartComponentListener* action, const void* node, const std::string& name);
+    // A discrete converter connected to its node's source and destination.
+    ISmartComponentListener* CreateDiscreteConverter(rapidxml::xml_node<char>* node, const std::string& name,
+                                                     bool isParam);
+    // The layouts of the last actions node.
+    const std::vector<ISmartComponentListener*>& GetActionsNodeList() const { return mActionsNodeList; }
+    ISmartComponentListener* GetTutorialAction() const { return mTutorialAction; }
+
     // --- records the owner and the factories read ----------------------------
     std::vector<IWindowResizer*>& GetResolutionListeners() { return mResolutionListeners; }
     SmartComponent* GetSampleMissingPopup() const { return mSampleMissingPopup; }
@@ -189,9 +206,21 @@ public:
     uint64_t mFlags = 0;
 
 protected:
+    // BuildUI sets it; builders made for one instrument's view set it themselves.
+    void SetInstrumentName(const std::string& name) { mInstrumentName = name; }
+
     SShared mShared;
 
 private:
+    void BuildActionsChild(rapidxml::xml_node<char>& child);
+    std::unique_ptr<ISmartComponentListener> CreateAction(rapidxml::xml_node<char>& node, const std::string& tag,
+                                                          uint64_t hash, const std::string& name);
+    void RegisterAction(std::unique_ptr<ISmartComponentListener> action, const std::string& name);
+    void BuildConnectNode(rapidxml::xml_node<char>& node);
+    void BuildMultiConnectNode(rapidxml::xml_node<char>& node);
+    // Connects by name; a failure with a stand-in end only warns.
+    static bool ConnectNamed(Signals& source, Slots& destination, const std::string& signal, const std::string& slot);
+
     // The pass's steps after the document is open (BuildUIFromXML).
     bool BuildDocument(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* componentsNode);
     bool BuildRootComponentsNode(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* componentsNode);
@@ -261,6 +290,10 @@ private:
     // The sub-files being read, innermost last: naming one again would recurse without end.
     std::vector<std::string> mFilesBeingRead;
     std::unique_ptr<IParameterController> mSizeParamController;
+    // The actions the actions nodes registered; they live as long as the builder.
+    std::vector<std::unique_ptr<ISmartComponentListener>> mOwnedActions;
+    std::vector<ISmartComponentListener*> mActionsNodeList;
+    ISmartComponentListener* mTutorialAction = nullptr;
     int64_t mConstantsBuildTime = 0;
     TutoEditor::TutoEditorController* mEditorListener = nullptr;
     // Copies and documents that hold inherited styles; they live as long as the builder.

@@ -40,20 +40,6 @@ void UIBuilder::AttachOpenGLBackground(const std::string& /*componentName*/)
 {
 }
 
-// TEMPORARY: actions come with the actions node; until then each child's tag is only recorded.
-bool UIBuilder::BuildActionsNode(const void* node)
-{
-    auto* actions = static_cast<rapidxml::xml_node<char>*>(const_cast<void*>(node));
-    UIBuilderUtils::ForEachChildNode(
-        actions, mShared, {},
-        [this](rapidxml::xml_node<char>* child) {
-            if (mShared.mRecordUsedComponents)
-                mShared.mUsedComponents.emplace(child->name(), child->name_size());
-        },
-        UIBuilderUtils::kNumericLoopValues);
-    return true;
-}
-
 // TEMPORARY: the message manager comes with the shared components.
 void UIBuilder::AttachMessageManager()
 {

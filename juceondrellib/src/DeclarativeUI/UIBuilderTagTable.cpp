@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilderTagTable.h"
 
+#include "DeclarativeUI/PlaceholderComponent.h"
+
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -350,7 +352,7 @@ std::unique_ptr<SmartComponent> CreatePlaceholder(const CreatorArgs& args)
         CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kWarning, "Tag ", TagText(args.row), " (",
                                                  args.row.className,
                                                  ") is not built yet: it stands as a plain component");
-    return std::make_unique<SmartComponent>(args.name);
+    return std::make_unique<PlaceholderComponent>(args.name);
 }
 
 std::unique_ptr<SmartComponent> CreatePlain(const CreatorArgs& args)
