@@ -3,7 +3,9 @@
 // "timing" log lines; optionally paints the root into a PNG and times builds.
 #include "CLog.h"
 #include "CSingleton.h"
+#include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "actions/PlaceholderAction.h"
 #include "ProbeBuilder.h"
 #include "ProbeOptions.h"
 #include "Resources.h"
@@ -16,6 +18,7 @@
 #include <cxxabi.h>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -23,9 +26,10 @@ namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
 namespace {
 
-std::string ClassName(const DUI::SmartComponent& component)
+template <class Object>
+std::string ClassName(const Object& object)
 {
-    const char* mangled = typeid(component).name();
+    const char* mangled = typeid(object).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
@@ -41,6 +45,17 @@ void PrintTree(const DUI::SmartComponent& component, const std::string& name, in
     for (const auto& entry : component.GetSmartChildren())
         if (entry.child)
             PrintTree(*entry.child, entry.name, depth + 1);
+}
+
+// One line per registered action, by name: "action <name> <class>" (stand-ins name the class they stand for).
+void PrintActions(const DUI::SShared& shared)
+{
+    std::map<std::string, const DUI::ISmartComponentListener*> actions(shared.mActions.begin(), shared.mActions.end());
+    for (const auto& [name, action] : actions) {
+        const auto* standIn = dynamic_cast<const DUI::PlaceholderAction*>(action);
+        std::cout << "action " << name << " " << (standIn ? standIn->GetClassName() + " (stand-in)" : ClassName(*action))
+                  << "\n";
+    }
 }
 
 int CountTree(const DUI::SmartComponent& component)
@@ -132,6 +147,7 @@ int Run(const ProbeOptions& options)
     std::cout << "result=" << (build.result ? 1 : 0) << "\n";
     std::cout << "lastError=" << build.builder->GetLastError() << "\n";
     PrintTree(*build.root, "Root", 0);
+    PrintActions(build.builder->GetShared());
     if (!options.png.empty()) {
         if (!WritePng(*build.root, options.png)) {
             std::cerr << "guiprobe: cannot write " << options.png << "\n";

@@ -70,7 +70,7 @@ expect_line "result=1"
 [ "$(cat "$work/record/usedcomponents_gui.csv" 2>/dev/null)" = "button,smartcomponent," ] ||
     fail "csv is \"$(cat "$work/record/usedcomponents_gui.csv" 2>/dev/null)\""
 expect_in "Record all used components on file $work/record/usedcomponents_gui.csv"
-expect_line "component   b1 Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent 0,0,10,10"
+expect_line "component   b1 Ondrel::JuceOndrelLib::DeclarativeUI::PlaceholderComponent 0,0,10,10"
 
 case="painted background"
 mkdir -p "$work/paint"
@@ -101,6 +101,24 @@ expect_in "component   macro "
 expect_in "component   pb "
 grep -qF "inner" "$work/out" && fail "the preset browser's children were built"
 grep -qF "layout" "$work/slot/usedcomponents_gui.csv" && fail "the toolbar's actions were read"
+
+case="actions"
+mkdir -p "$work/actions"
+cat >"$work/actions/gui.xml" <<'XML'
+<rootnode><components x='0' y='0'><label title='a' x='0' y='0' w='10' h='10'/></components>
+<actions><layout title='L'/><param_changed_notifier title='n' param='7'/><actions><tabbed_group title='g'/></actions>
+<foo title='x'/></actions></rootnode>
+XML
+run "$work/actions/gui.xml"
+expect_line "result=0"
+expect_in "[XML] Add actions foo (x)"
+expect_in "lastError=[XML] Error on parse file gui.xml : Actions - Node not existing foo title = x"
+expect_line "action L Layout (stand-in)"
+expect_line "action g Ondrel::JuceOndrelLib::DeclarativeUI::TabbedGroup"
+expect_line "action n Ondrel::JuceOndrelLib::DeclarativeUI::ParamChangedNotifier"
+sed -i "s/<foo title='x'\/>/<layout title='a'\/>/" "$work/actions/gui.xml"
+run "$work/actions/gui.xml"
+expect_in "lastError=[XML] Error on parse file gui.xml : Name already used for component a."
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"
