@@ -5,6 +5,8 @@
 #include "actions/PlaceholderAction.h"
 #include "actions/TabbedGroup.h"
 
+#include <utility>
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI::ActionTable {
 
 namespace {
@@ -121,24 +123,25 @@ std::span<const ActionRow> Rows()
     return gRows;
 }
 
-ActionCreator SetCreator(uint64_t hash, ActionCreator creator)
+namespace {
+
+// Puts creator into one creator field of the hash's row; the previous one is returned.
+ActionCreator Exchange(uint64_t hash, ActionCreator ActionRow::*field, ActionCreator creator)
 {
     ActionRow* row = FindMutable(hash);
-    if (row == nullptr)
-        return nullptr;
-    const ActionCreator previous = row->creator;
-    row->creator = creator;
-    return previous;
+    return row == nullptr ? nullptr : std::exchange(row->*field, creator);
+}
+
+} // namespace
+
+ActionCreator SetCreator(uint64_t hash, ActionCreator creator)
+{
+    return Exchange(hash, &ActionRow::creator, creator);
 }
 
 ActionCreator SetControlledCreator(uint64_t hash, ActionCreator creator)
 {
-    ActionRow* row = FindMutable(hash);
-    if (row == nullptr)
-        return nullptr;
-    const ActionCreator previous = row->controlledCreator;
-    row->controlledCreator = creator;
-    return previous;
+    return Exchange(hash, &ActionRow::controlledCreator, creator);
 }
 
 ISmartComponentListener* CreatePlaceholder(const ActionArgs& args)
