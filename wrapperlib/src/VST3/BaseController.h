@@ -191,6 +191,19 @@ public:
                                                               JuceOndrelLib::DeclarativeUI::SShared& shared,
                                                               const ParamNameToId& nameToId);
     // ---- actions: end
+    // ---- samples: begin
+    // The sample export rules of an instrument: the own instrument's or a
+    // slot's samples manager, else its actions file; false without rules.
+    bool GetSampleExportRules(uint32_t instrumentId, SampleExportHelper& rules);
+    // A preset's sample files follow it on export and import (the preset
+    // manager's hooks); nothing without a samples manager or rules.
+    // TEMPORARY: the destination and source are folder texts until the preset
+    // manager's file lists reach here.
+    void ExportPresetSamples(PresetData& preset, const std::string& destination, bool flag);
+    void ImportPresetSamples(PresetData& preset, const std::string& source, bool flag);
+    // The preset converted (when asked) and its sample parameters rewritten for a hardware unit.
+    void PrepareToSendToHardware(PresetData& preset, const std::string& destination, bool convert);
+    // ---- samples: end
     // ---- audio: begin
     //---IAudioProcessor and IComponent, audio side
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
@@ -610,6 +623,10 @@ private:
     void ReleaseNksHost();
     uint64_t ReadReservedId(int which, int index, int part) const;
     void PostBootMeasurement();
+    // GetSampleExportRules, with the samples manager that gave the rules (null for a file's).
+    bool FindSampleExportRules(uint32_t instrumentId, SampleExportHelper& rules, SamplesManager*& provider);
+    // The manager that handles a preset's samples and their rules; null without either.
+    SamplesManager* SamplesManagerForPreset(const PresetData& preset, SampleExportHelper& rules);
     void BuildIncludedActions(SlotData& slotData, const rapidxml::xml_node<char>& include,
                               JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& folder);
     // Into the record of the part the limiter names; a part that has one keeps it.
