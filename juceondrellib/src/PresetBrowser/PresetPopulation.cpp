@@ -1,6 +1,7 @@
 #include "PresetBrowser/PresetPopulation.h"
 
 #include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
@@ -434,6 +435,22 @@ void PresetPopulation::RepairUntypedPresets()
     }
 }
 
+void PresetPopulation::AddCatalogueVariations()
+{
+    constexpr uint32_t kLastCatalogueId = 104;
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    for (uint32_t id = 0; id <= kLastCatalogueId; ++id) {
+        const auto* variations = InstrumentCatalogue::FindVariation(static_cast<int32_t>(id));
+        const size_t count = variations != nullptr ? variations->variationNames.size() : 0;
+        for (size_t index = 0; index < std::max<size_t>(count, 1); ++index)
+            mModel.GetOrAddVariation(static_cast<int>(index), id, true);
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
 void PresetPopulation::LoadDescriptions()
 {
     std::error_code error;
@@ -519,6 +536,7 @@ void PresetPopulation::Run()
             RemoveMissingPresets();
             if (mSettings.dataRoot.empty())
                 return;
+            AddCatalogueVariations();
             Snapshot paths;
             FillSnapshot(paths);
             const fs::path own = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName;

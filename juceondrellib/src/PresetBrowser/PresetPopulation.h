@@ -56,6 +56,8 @@ public:
     // cannot be read leaves its row as it is.
     void RepairUntypedPresets();
     void LoadDescriptions();
+    // Every variation of the catalogue's instruments 0 to 104 has its row.
+    void AddCatalogueVariations();
     // Only the seven default tags exist.
     void DeleteUnknownTags();
 

@@ -266,6 +266,15 @@ TEST_F(PresetPopulationTest, DescriptionsUpdateKnownRowsAndInsertNewOnesAtOnce)
     EXPECT_EQ(mLog.Count("INSERT OR IGNORE INTO Descriptions"), 1u);
 }
 
+TEST_F(PresetPopulationTest, EveryCatalogueInstrumentHasItsVariationRows)
+{
+    Populate();
+    const std::string rows = Count("Variations");
+    EXPECT_GE(std::stoi(rows), 105);
+    Populate();
+    EXPECT_EQ(Count("Variations"), rows);
+}
+
 TEST_F(PresetPopulationTest, OnlyTheSevenDefaultTagsStay)
 {
     mModel.AddTag("Red", "Red", 0, true, "E41D1D");
