@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "DeclarativeUI/GetSmartComponentAttribute.h"
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/OndrelContext.h"
@@ -475,14 +476,66 @@ void SmartComponent::SmartComponentAH::OnPress()
 
 // --- listeners and events -------------------------------------------------------
 
+namespace {
+SmartComponent::UrlOpener& UrlOpenerSlot()
+{
+    static SmartComponent::UrlOpener opener = [](const std::string& url) {
+        juce::URL(juce::String::fromUTF8(url.data(), static_cast<int>(url.size()))).launchInDefaultBrowser();
+    };
+    return opener;
+}
+
+// A mouse event with no real mouse behind it. The component is its event and
+// originating component: JUCE's getScreenPosition dereferences the event
+// component, so listeners asking for it must not meet a null one.
+juce::MouseEvent MakeSyntheticMouseEvent(juce::Component& component)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &component, &component, now, {}, now, 1, false);
+}
+} // namespace
+
+void SmartComponent::SetUrlOpener(UrlOpener opener)
+{
+    UrlOpenerSlot() = std::move(opener);
+}
+
 template <class Call>
 void SmartComponent::NotifyListeners(Call&& call)
 {
-    // Over a copy: a listener may remove itself, or another, while it is told.
+    if (mListeners.empty())
+        return;
+    // Over a copy: a listener may remove itself, or another, while it is told;
+    // and it may delete this component (a popup closing itself): then stop.
     const std::vector<ISmartComponentListener*> listeners(mListeners.begin(), mListeners.end());
-    for (ISmartComponentListener* listener : listeners)
-        if (mListeners.count(listener) != 0)
-            call(listener);
+    const juce::Component::SafePointer<juce::Component> self(this);
+    for (ISmartComponentListener* listener : listeners) {
+        if (mListeners.count(listener) == 0)
+            continue;
+        call(listener);
+        if (self == nullptr)
+            return;
+    }
+}
+
+std::string SmartComponent::DescribeForLog(int x, int y) const
+{
+    std::string text = "Component " + getName().toStdString() + " (x:" + std::to_string(x) + ",y:" + std::to_string(y) +
+                       ")(w:" + std::to_string(getWidth()) + ",h:" + std::to_string(getHeight()) + ")";
+    if (const juce::Component* parent = getParentComponent())
+        text += " Parent " + parent->getName().toStdString() + " (w:" + std::to_string(parent->getWidth()) +
+                ",h:" + std::to_string(parent->getHeight()) + ")";
+    return text;
+}
+
+void SmartComponent::LogMouseEvent(const char* word, const juce::MouseEvent& e, bool isDown) const
+{
+    const int level = isDown && IsGuiDebugMode() ? CLog::kNotice : CLog::kInfo;
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    if (!log.IsEnabled("gui_event", level))
+        return;
+    OLOG("gui_event", level, word, " ", DescribeForLog(e.x, e.y), " on component ", getName().toStdString());
 }
 
 void SmartComponent::AddListener(ISmartComponentListener* listener)
@@ -502,11 +555,51 @@ void SmartComponent::RemoveListener(ISmartComponentListener* listener)
         listener->watchedComponents.erase(this);
 }
 
-void SmartComponent::SetForcedHover(bool hovered)
+void SmartComponent::SetForcedHover(bool hovered, const juce::MouseEvent* event)
 {
     mForcedHover = hovered;
     if (mRepaintOnMouseActivity)
         RepaintPaintBounds();
+    if (event == nullptr)
+        return;
+    if (hovered)
+        mouseEnter(*event);
+    else
+        mouseExit(*event);
+}
+
+void SmartComponent::SimulateMouseClick()
+{
+    const juce::MouseEvent event = MakeSyntheticMouseEvent(*this);
+    const juce::Component::SafePointer<juce::Component> self(this);
+    mouseDown(event);
+    if (self == nullptr)
+        return;
+    mForcedHover = true;
+    if (mRepaintOnMouseActivity)
+        RepaintPaintBounds();
+    mouseUp(event);
+    if (self == nullptr)
+        return;
+    mForcedHover = false;
+    if (mRepaintOnMouseActivity)
+        RepaintPaintBounds();
+}
+
+void SmartComponent::SetMouseScreenPosition(const juce::MouseEvent& e, juce::Point<int> point, bool onScreen)
+{
+    e.source.enableUnboundedMouseMovement(false);
+    const float scale = juce::Desktop::getInstance().getGlobalScaleFactor();
+    // On X11 warping the pointer is all it takes; the mouse and the cursor never come apart.
+    if (IsSetUpHostKindTwo()) {
+        const juce::Point<float> away(-1.0f, -1.0f);
+        juce::Desktop::setMousePosition((scale != 1.0f ? away * scale : away).roundToInt());
+        return;
+    }
+    juce::Point<float> target = onScreen ? point.toFloat() : localPointToGlobal(point.toFloat());
+    if (scale != 1.0f)
+        target *= scale;
+    juce::Desktop::setMousePosition(target.roundToInt());
 }
 
 void SmartComponent::SetRepaintOnMouseActivity(bool on)
@@ -517,20 +610,25 @@ void SmartComponent::SetRepaintOnMouseActivity(bool on)
 
 void SmartComponent::mouseMove(const juce::MouseEvent& e)
 {
-    if (IsDisabledHere() && !mReactToMouseWhenDisabled)
-        return;
-    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseMove(this, e); });
+    LogMouseEvent("Move", e);
+    const juce::Component::SafePointer<juce::Component> self(this);
+    if (!IsMouseBlocked())
+        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseMove(this, e); });
+    if (self != nullptr && IsGuiDebugMode())
+        getTopLevelComponent()->setName(juce::String::fromUTF8(DescribeForLog(e.x, e.y).c_str()));
 }
 
 void SmartComponent::mouseEnter(const juce::MouseEvent& e)
 {
     Raise(BuiltInSignal::MouseHover, 1);
+    LogMouseEvent("Enter", e);
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseEnter(this, e); });
 }
 
 void SmartComponent::mouseExit(const juce::MouseEvent& e)
 {
     Raise(BuiltInSignal::MouseHover, 0);
+    LogMouseEvent("Exit", e);
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseExit(this, e); });
 }
 
@@ -540,37 +638,87 @@ void SmartComponent::mouseDown(const juce::MouseEvent& e)
         Raise(BuiltInSignal::MouseDown, getName().toStdString());
     Raise(BuiltInSignal::MouseDownVoid);
     Raise(BuiltInSignal::MouseClick, 1);
-    if (IsDisabledHere() && !mReactToMouseWhenDisabled)
+    LogMouseEvent("Down", e, true);
+    if (IsMouseBlocked())
         return;
-    if (!mUrl.empty())
-        juce::URL(juce::String(mUrl)).launchInDefaultBrowser();
+    if (!mUrl.empty() && UrlOpenerSlot())
+        UrlOpenerSlot()(mUrl);
+    const juce::Component::SafePointer<juce::Component> self(this);
     if (mClickOnMouseDown)
         NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentClicked(this, e); });
-    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseDown(this, e); });
+    if (self != nullptr)
+        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseDown(this, e); });
 }
 
 void SmartComponent::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!IsDisabledHere() || mReactToMouseWhenDisabled)
+    LogMouseEvent("Drag", e);
+    const juce::Component::SafePointer<juce::Component> self(this);
+    if (!IsMouseBlocked())
         NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseDrag(this, e); });
-    Raise(BuiltInSignal::ComponentDraggedY, e.y);
+    if (self != nullptr)
+        Raise(BuiltInSignal::ComponentDraggedY, e.y);
 }
 
 void SmartComponent::mouseUp(const juce::MouseEvent& e)
 {
     Raise(BuiltInSignal::MouseUpVoid);
     Raise(BuiltInSignal::MouseClick, 0);
-    if (IsDisabledHere() && !mReactToMouseWhenDisabled)
+    LogMouseEvent("Up", e);
+    if (IsMouseBlocked())
         return;
+    const juce::Component::SafePointer<juce::Component> self(this);
     if (!mClickOnMouseDown)
         NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentClicked(this, e); });
-    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, e); });
+    if (self != nullptr)
+        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, e); });
 }
 
 void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
 {
     Raise(BuiltInSignal::MouseDoubleClickVoid);
+    LogMouseEvent("Double Click", e);
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentDoubleClicked(this, e); });
+}
+
+bool SmartComponent::keyPressed(const juce::KeyPress& key)
+{
+    // TEMPORARY: Tab navigation and shortcuts through the accessibility layers come with those layers.
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::returnKey) {
+        if (!mClickOnReturnKey) {
+            NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentReturnKey(this); });
+            return false;
+        }
+        SimulateMouseClick();
+        return true;
+    }
+    const bool up = code == juce::KeyPress::upKey;
+    if (up || code == juce::KeyPress::downKey) {
+        bool handled = false;
+        NotifyListeners([&](ISmartComponentListener* listener) {
+            handled = listener->onSmartComponentArrowKey(this, up) || handled;
+        });
+        return handled;
+    }
+    if (code == juce::KeyPress::escapeKey) {
+        bool handled = false;
+        NotifyListeners([&](ISmartComponentListener* listener) {
+            handled = listener->onSmartComponentEscapeKey(this) || handled;
+        });
+        return handled;
+    }
+    return false;
+}
+
+void SmartComponent::focusGained(FocusChangeType /*cause*/)
+{
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
+}
+
+void SmartComponent::focusLost(FocusChangeType /*cause*/)
+{
+    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusLost(this); });
 }
 
 void SmartComponent::NotifyToggled()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -74,6 +75,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
     void setVisible(bool shouldBeVisible) override;
     void enablementChanged() override;
     void paint(juce::Graphics& g) override;
@@ -236,7 +240,17 @@ public:
     // --- listeners ---------------------------------------------------------
     void AddListener(ISmartComponentListener* listener);
     void RemoveListener(ISmartComponentListener* listener);
-    void SetForcedHover(bool hovered);
+    // With an event, also runs mouseEnter (hovered) or mouseExit on it (the remote console's hover).
+    void SetForcedHover(bool hovered, const juce::MouseEvent* event = nullptr);
+    // A press and release with no real mouse behind them (Return, the "Simulate" slots).
+    void SimulateMouseClick();
+    // Warps the cursor to point (component coordinates unless onScreen); widgets that hide it while dragging.
+    void SetMouseScreenPosition(const juce::MouseEvent& e, juce::Point<int> point, bool onScreen);
+    // "Component N (x:..,y:..)(w:..,h:..)" and the parent's name and size when there is one.
+    std::string DescribeForLog(int x, int y) const;
+    // What opens a component's URL on mouse down; the default launches the desktop's browser.
+    using UrlOpener = std::function<void(const std::string&)>;
+    static void SetUrlOpener(UrlOpener opener);
     // Tells the listeners that the toggle state changed (toggle buttons call it).
     void NotifyToggled();
     // JUCE's repaint on mouse enter and exit, remembered (JUCE has no getter).
@@ -322,6 +336,8 @@ protected:
     bool HasSignal(BuiltInSignal which) const { return mBuiltInSignals[static_cast<int>(which)] != nullptr; }
     // The component or an ancestor is disabled.
     bool IsDisabledHere() const;
+    // Disabled here and not reacting to the mouse when disabled.
+    bool IsMouseBlocked() const { return IsDisabledHere() && !mReactToMouseWhenDisabled; }
     // Repaints the paint bounds through the parent (they may exceed the bounds).
     void RepaintPaintBounds();
 
@@ -338,6 +354,9 @@ private:
     // Calls call(listener) for each listener still registered, over a copy of the set.
     template <class Call>
     void NotifyListeners(Call&& call);
+    // The "gui_event" line of a mouse event (only formatted when the logger takes it).
+    void LogMouseEvent(const char* word, const juce::MouseEvent& e, bool isDown = false) const;
+    bool IsGuiDebugMode() const { return (mBuilderFlags & 1u) != 0; }
     SmartChildEntry* FindEntry(const SmartComponent* child);
     SmartComponent* FindChildQuietly(const std::string& name, bool recursive) const;
     std::unique_ptr<SmartComponent> DetachQuietly(const std::string& name, bool recursive);
