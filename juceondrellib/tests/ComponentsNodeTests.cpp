@@ -4,6 +4,8 @@
 
 #include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/MultiSampleMemory.h"
+#include "widgets/Glower.h"
+#include "widgets/Shadower.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,37 @@ TEST(ComponentsNode, TreeAndErrorTable)
             EXPECT_EQ(outcome.error, kErrorPrefix + c.error) << c.what;
         }
         EXPECT_EQ(outcome.tree, c.tree) << c.what;
+    }
+}
+
+TEST(ComponentsNode, ShadowAndGlowWrappersComeFromTheirTags)
+{
+    {
+        ResourceFolderFixture resources;
+        PassBuilder builder;
+        const Outcome outcome =
+            BuildBody(resources,
+                      "<shadower title='s' w='40' h='20'><label title='l'/></shadower>"
+                      "<glower title='g' w='40' h='20' glow-thickness='3' glow-color='#ff00ff00'><label title='m'/></glower>",
+                      0, &builder);
+        ASSERT_TRUE(outcome.built) << outcome.error;
+        EXPECT_EQ(outcome.tree, (std::vector<std::string>{"s", "  l", "g", "  m"}));
+        const auto& children = builder.Root().GetSmartChildren();
+        ASSERT_EQ(children.size(), 2u);
+        EXPECT_NE(dynamic_cast<Ondrel::JuceOndrelLib::Shadower*>(children[0].child.get()), nullptr);
+        EXPECT_NE(dynamic_cast<Ondrel::JuceOndrelLib::Glower*>(children[1].child.get()), nullptr);
+    }
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"<shadower title='s'><label title='a'/><label title='b'/></shadower>",
+         "Shadower component s must have only one child."},
+        {"<glower title='g' glow-color='#ff00ff00'><label title='a'/></glower>",
+         "Attribute (glow-thickness) required not defined"},
+    };
+    for (const auto& [body, error] : refused) {
+        ResourceFolderFixture resources;
+        const Outcome outcome = BuildBody(resources, body);
+        EXPECT_FALSE(outcome.built) << body;
+        EXPECT_NE(outcome.error.find(error), std::string::npos) << outcome.error;
     }
 }
 

@@ -119,6 +119,8 @@ TEST(WidgetFactory, NoChildrenOnlyWhereTheRowSaysSo)
     for (const DUI::TagRow& row : DUI::TagTable::Rows()) {
         if (row.tag == nullptr || row.rule != DUI::TagRule::kNone)
             continue;
+        // Rows with a real creator may require attributes; the note is the factory's.
+        RecordingCreator recording(row.tag);
         EXPECT_EQ(Make(builder, row.tag).buildChildren, (row.notes & DUI::kNoChildren) == 0) << row.tag;
     }
 }

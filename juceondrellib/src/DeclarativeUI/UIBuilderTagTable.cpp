@@ -7,6 +7,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/Glower.h"
+#include "widgets/Shadower.h"
 
 #include <algorithm>
 #include <array>
@@ -22,9 +24,21 @@ std::unique_ptr<SmartComponent> CreateAboutPanel(const CreatorArgs& args)
     return std::make_unique<AboutPanel>(args.name);
 }
 
+std::unique_ptr<SmartComponent> CreateShadower(const CreatorArgs& args)
+{
+    return Shadower::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
+{
+    return Glower::Create(args.node, args.name, args.builder.GetShared());
+}
+
 constexpr ComponentCreator kPlaceholderCreator = &CreatePlaceholder;
 constexpr ComponentCreator kPlainCreator = &CreatePlain;
 constexpr ComponentCreator kAboutPanelCreator = &CreateAboutPanel;
+constexpr ComponentCreator kShadowerCreator = &CreateShadower;
+constexpr ComponentCreator kGlowerCreator = &CreateGlower;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -90,7 +104,7 @@ constexpr std::array kRows{
     Row(0x114f87571feabd17ULL, "freepianoroll", "FreePianoRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x114759686d445f8fULL, "freevelocityroll", "FreeVelocityRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xdc85ea7051b8221eULL, "glanimatedimage", "GLAnimatedImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x00000653000399b5ULL, "glower", "Glower", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000653000399b5ULL, "glower", "Glower", "E, N, S", 0, TagRule::kNone, kGlowerCreator),
     Row(0x7270ff3064123e73ULL, "graduation", "GraduationComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc52988d4e5febe27ULL, "grainshapescreen", "GrainShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x2065229db1d7c97eULL, "highlight_overlay", "HighlightOverlay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -172,7 +186,7 @@ constexpr std::array kRows{
     Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
     Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
