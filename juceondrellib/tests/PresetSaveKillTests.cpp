@@ -42,7 +42,10 @@ TEST(PresetSaveKill, EveryKillLeavesOneWholeRecord)
     std::uniform_int_distribution<int> delayMicros(0, 6000);
     int sawFirst = 0;
     int sawSecond = 0;
-    for (int round = 0; round < 200; ++round) {
+    // 200 rounds kill at random moments; on a loaded machine a write may take
+    // longer than the longest delay, so further rounds wait longer until both
+    // records have been seen (bounded).
+    for (int round = 0; round < 200 || ((sawFirst == 0 || sawSecond == 0) && round < 300); ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -51,7 +54,7 @@ TEST(PresetSaveKill, EveryKillLeavesOneWholeRecord)
                 PresetData::WritePresetFile(path, record);
             }
         }
-        usleep(static_cast<useconds_t>(delayMicros(random)));
+        usleep(static_cast<useconds_t>(round < 200 ? delayMicros(random) : 20000 + (round - 200) * 2000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
