@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+class MidiAssignable;
+}
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class IViewControlled;
@@ -45,6 +49,15 @@ public:
     virtual void SetData(const void* data, int32_t size, bool notify) = 0;
     // Stores a normalised value; with notify the bound view is told.
     virtual void SetValue(bool notify, float value) = 0;
+
+    // An edit gesture towards the host: open at a press, close at a release.
+    virtual bool BeginEdit() { return false; }
+    virtual bool EndEdit() { return false; }
+    // Whether a double click may reset the parameter.
+    virtual bool IsResetable() const { return false; }
+    virtual std::string GetUnit() const { return {}; }
+    // The widget's MIDI-learn overlay attaches itself (null: detaches).
+    virtual void AttachMidiAssignable(MidiAssignable* /*assignable*/) {}
 };
 
 // Makes and re-points the controllers of the widgets' parameters.

@@ -71,6 +71,8 @@ public:
     virtual void UpdateViewFromModel(ParamId id) = 0;
     // A value to show without a parameter change.
     virtual void SetExternalValue(ParamId /*id*/, float /*value*/) {}
+    // The widget's own text of the parameter's value (its controller adds the unit).
+    virtual std::string GetValueText(ParamId /*id*/) { return {}; }
 
     // Reads through the controller of GetParameterController(id).
     virtual uint32_t GetParamDescriptionNumber(ParamId id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
@@ -35,6 +36,26 @@ public:
     int GetMidiChannel() const { return mChannel; }
     int GetMidiController() const { return mMidiController; }
 
+    // The overlay states the parameter controller writes from the reserved
+    // parameters; each write repaints the owner.
+    void SetLearnMode(bool on);
+    void SetSelected(bool on);
+    // The 8 bytes of an assignment: controller then channel (int32 each).
+    void SetMidiAssignment(const std::array<uint8_t, 8>& bytes);
+    const std::array<uint8_t, 8>& GetMidiAssignment() const { return mAssignment; }
+    void SetMacroAssigned(bool on);
+    bool IsMacroAssigned() const { return mMacroAssigned; }
+    void SetMapAssignTarget(bool on);
+    bool IsMapAssignTarget() const { return mMapAssignTarget; }
+    void SetMapAssignHighlight(bool on);
+    bool IsMapAssignHighlight() const { return mMapAssignHighlight; }
+    void SetMapAssignMode(bool on);
+    bool IsMapAssignMode() const { return mMapAssignMode; }
+    void SetParamTransferMode(bool on);
+    bool IsParamTransferMode() const { return mParamTransferMode; }
+    void SetParamTransferSource(bool on);
+    bool IsParamTransferSource() const { return mParamTransferSource; }
+
 private:
     DeclarativeUI::SmartComponent* mParent = nullptr;
     DeclarativeUI::SmartComponent* mOwner = nullptr;
@@ -44,6 +65,14 @@ private:
     bool mMacroAssigned = false;
     int32_t mChannel = -1;
     int32_t mMidiController = -1;
+    std::array<uint8_t, 8> mAssignment{};
+    bool mMapAssignTarget = false;
+    bool mMapAssignHighlight = false;
+    bool mMapAssignMode = false;
+    bool mParamTransferMode = false;
+    bool mParamTransferSource = false;
+
+    void Set(bool& field, bool on);
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -26,6 +26,10 @@ public:
     uint32_t GetParamId() const { return mParamId; }
     uint32_t GetSourceTag() const { return mSourceTag; }
 
+protected:
+    // A rebinding points the controller at another parameter (the caller moves the registration).
+    void SetParamId(uint32_t id) { mParamId = id; }
+
 private:
     IParamManager* mManager;
     uint32_t mParamId;

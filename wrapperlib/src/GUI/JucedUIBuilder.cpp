@@ -1,0 +1,127 @@
+#include "GUI/JucedUIBuilder.h"
+
+#include "CException.h"
+#include "GUI/JucedGuiParamController.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "Params/ParameterDescriptors.h"
+#include "Params/ParameterDescriptor.h"
+#include "PathUtils.h"
+#include "VST3/BaseController.h"
+#include "VST3/ControllerLog.h"
+
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+constexpr uint32_t kPartOffset = 1000000;
+constexpr uint32_t kInternalBit = 0x80000000u;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+JucedUIBuilder::JucedUIBuilder(BaseController* controller, int32_t slot)
+    // The plug-in's preset manager and MIDI assignment manager are not the
+    // library's interfaces yet: none is handed on.
+    : UIBuilder(nullptr, nullptr, nullptr, slot),
+      mController(controller), mSlot(slot)
+{
+}
+
+JuceOndrelLib::DeclarativeUI::IParameterController*
+JucedUIBuilder::CreateParameterController(int parameterId, JuceOndrelLib::DeclarativeUI::SmartComponent* owner,
+                                          JuceOndrelLib::DeclarativeUI::IViewControlled* binding)
+{
+    const auto id = static_cast<uint32_t>(parameterId);
+    return new JucedGuiParamController(mController, id, owner, binding, &mController->GetParamDescriptor(id));
+}
+
+void JucedUIBuilder::RebindParameterController(JuceOndrelLib::DeclarativeUI::IParameterController* controller,
+                                               int parameterId)
+{
+    auto* binding = dynamic_cast<JucedGuiParamController*>(controller);
+    if (binding == nullptr)
+        return;
+    const auto newId = static_cast<uint32_t>(parameterId);
+    const uint32_t oldId = binding->GetParamId();
+    binding->Rebind(newId, &mController->GetParamDescriptor(newId));
+    if (newId != oldId)
+        mController->ChangeRegisteredController(binding, oldId, newId);
+}
+
+int JucedUIBuilder::GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal)
+{
+    const uint32_t engine = mController->GetSlotEngineId(static_cast<uint32_t>(mSlot));
+    const auto index = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(engine, paramName);
+    const uint32_t result = index ? *index + static_cast<uint32_t>(mSlot) * kPartOffset : 0;
+    // The build pass copies the flag into the shared context; outside a build the flag itself holds.
+    const bool strict = mShared.mStrictParamNames || (mFlags & kFlagStrictParamNames) != 0;
+    if (!strict)
+        return static_cast<int>(result);
+    if (index) {
+        internal = (result & kInternalBit) != 0;
+        return static_cast<int>(result);
+    }
+    throw Ondrel::CException(std::string(internal ? "Internal" : "Vst") + " Parameter (name:" + paramName +
+                                 ",idx:-1) not defined for component " + componentName,
+                             "wrapperlib/src/GUI/JucedUIBuilder", 55);
+}
+
+void JucedUIBuilder::WriteParamInfos(bool all)
+{
+    std::string desktop;
+    PathUtils::GetSpecialFolder(SpecialFolder::Desktop, desktop);
+    std::unique_ptr<FILE, FileCloser> file(std::fopen((desktop + "/param.txt").c_str(), "w"));
+    if (!file)
+        return;
+    ControllerLog().LogArgs("gui", CLog::kNotice, "Parameters Infos");
+    const uint32_t engine = mController->GetSlotEngineId(static_cast<uint32_t>(mSlot));
+    const auto& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    const ParameterDescriptors* descriptors = table.Find(engine);
+    const uint32_t partOffset = static_cast<uint32_t>(mSlot) * kPartOffset;
+
+    auto write = [&](uint32_t id, const ParameterDescriptor& descriptor) {
+        std::ostringstream line;
+        line << std::left << "Param: " << std::setw(20) << descriptor.mName << " - Id:" << std::setw(6) << id
+             << " - Val: " << std::setw(6);
+        // The value lives under the part's own id; the file keeps the id without the offset.
+        try {
+            line << mController->GetParamInterface(id + partOffset)->GetValue().GetFloat();
+        } catch (const std::out_of_range&) {
+            ControllerLog().LogArgs("gui", CLog::kError, "Parameters Infos: no value for parameter ", descriptor.mName,
+                                    " id:", id + partOffset);
+            line << "?";
+        }
+        line << "\n";
+        if (descriptor.mItemList != nullptr)
+            for (const auto& item : descriptor.mItemList->mItemNames)
+                line << " ---- " << item << "\n";
+        const std::string text = line.str();
+        std::fwrite(text.data(), 1, text.size(), file.get());
+    };
+
+    const size_t vstCount = descriptors != nullptr ? table.GetVstParamCount(engine) : 0;
+    for (size_t i = 0; i < vstCount; ++i) {
+        const ParameterDescriptor& descriptor = descriptors->GetDescriptor(static_cast<uint32_t>(i));
+        if (!all && descriptor.mName.find("MIDI CC helper ") != std::string::npos)
+            continue;
+        write(static_cast<uint32_t>(i), descriptor);
+    }
+    const size_t internalCount = descriptors != nullptr ? table.GetInternalParamCount(engine) : 0;
+    for (size_t i = 0; i < internalCount; ++i) {
+        const uint32_t id = static_cast<uint32_t>(i) | kInternalBit;
+        write(id, descriptors->GetDescriptor(id));
+    }
+    ControllerLog().LogArgs("gui", CLog::kNotice, "Parameters Infos Done");
+}
+
+} // namespace Ondrel::WrapperLib

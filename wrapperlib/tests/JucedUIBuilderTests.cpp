@@ -1,0 +1,164 @@
+// The plug-in's GUI builder: parameter names, rebinding and the parameter dump.
+#include "ControllerSetterTestSupport.h"
+
+#include "CException.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "GUI/JucedGuiParamController.h"
+#include "GUI/JucedUIBuilder.h"
+#include "Params/ParameterDescriptors.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled;
+using Ondrel::JuceOndrelLib::DeclarativeUI::ParamId;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::InstrumentParamDescArray;
+using Ondrel::WrapperLib::JucedGuiParamController;
+using Ondrel::WrapperLib::JucedUIBuilder;
+using Ondrel::WrapperLib::ParamValue;
+
+namespace {
+
+class CountingView : public IViewControlled {
+public:
+    CountingView() : IViewControlled(nullptr, {}, nullptr) {}
+    void UpdateViewFromModel(ParamId id) override { mUpdates.push_back(id); }
+    std::vector<ParamId> mUpdates;
+};
+
+using WrapperUIBuilder = StartedController;
+
+std::string NameAt(uint32_t engine, uint32_t index)
+{
+    return CSingleton<InstrumentParamDescArray>::GetInstance()->Find(engine)->GetDescriptor(index).mName;
+}
+
+TEST_F(WrapperUIBuilder, ParameterNamesResolveToPartIds)
+{
+    const uint32_t engine = mController->GetSlotEngineId(0);
+    const std::string name = NameAt(engine, 7);
+    JucedUIBuilder part0(mController, 0);
+    JucedUIBuilder part2(mController, 2);
+    bool internal = true;
+    EXPECT_EQ(part0.GetParamIdFromName("Knob", name, internal), 7);
+    if (mController->GetSlotEngineId(2) == engine)
+        EXPECT_EQ(part2.GetParamIdFromName("Knob", name, internal), 2000007);
+    // Not strict: unknown names give 0 and the flag stays.
+    EXPECT_EQ(part0.GetParamIdFromName("Knob", "Foo", internal), 0);
+    EXPECT_TRUE(internal);
+
+    part0.mFlags |= JucedUIBuilder::kFlagStrictParamNames;
+    internal = true;
+    EXPECT_EQ(part0.GetParamIdFromName("Knob", name, internal), 7);
+    EXPECT_FALSE(internal);
+    const uint32_t internalId = IdOf("TOOLTIP_TEXT");
+    EXPECT_EQ(static_cast<uint32_t>(part0.GetParamIdFromName("Knob", "TOOLTIP_TEXT", internal)), internalId);
+    EXPECT_TRUE(internal);
+    for (const bool flag : {false, true}) {
+        internal = flag;
+        try {
+            part0.GetParamIdFromName("Knob", "Foo", internal);
+            ADD_FAILURE() << "no exception";
+        } catch (const Ondrel::CException& error) {
+            const std::string expected =
+                std::string(flag ? "Internal" : "Vst") + " Parameter (name:Foo,idx:-1) not defined for component Knob";
+            EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST_F(WrapperUIBuilder, RebindingMovesTheRegistrationOnlyForANewId)
+{
+    JucedUIBuilder builder(mController, 0);
+    const uint32_t a = IdOf("COARSE_TUNE_FILTER");
+    const uint32_t b = IdOf("WIDTH_OSC1");
+    CountingView view;
+    std::unique_ptr<Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController> controller(
+        builder.CreateParameterController(static_cast<int>(a), nullptr, &view));
+    builder.RebindParameterController(nullptr, static_cast<int>(b)); // nothing
+
+    builder.RebindParameterController(controller.get(), static_cast<int>(b));
+    EXPECT_EQ(controller->GetDescriptorName(), "WIDTH_OSC1");
+    ParamValue value = ParamValue::FromFloat(0.2f);
+    mController->SetParamValue(5, a, value);
+    EXPECT_TRUE(view.mUpdates.empty());
+    value = ParamValue::FromFloat(0.3f);
+    mController->SetParamValue(5, b, value);
+    EXPECT_EQ(view.mUpdates, std::vector<ParamId>{b});
+
+    builder.RebindParameterController(controller.get(), static_cast<int>(b)); // same id: stays registered
+    value = ParamValue::FromFloat(0.4f);
+    mController->SetParamValue(5, b, value);
+    EXPECT_EQ(view.mUpdates, (std::vector<ParamId>{b, b}));
+}
+
+class ParamDump : public WrapperUIBuilder {
+protected:
+    void SetUp() override
+    {
+        WrapperUIBuilder::SetUp();
+        mHome = std::filesystem::temp_directory_path() / ("orvex-param-dump-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mHome / "Desktop");
+        const char* home = std::getenv("HOME");
+        mOldHome = home != nullptr ? home : "";
+        ::setenv("HOME", mHome.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::setenv("HOME", mOldHome.c_str(), 1);
+        std::filesystem::remove_all(mHome);
+        WrapperUIBuilder::TearDown();
+    }
+    std::string Dump(bool all)
+    {
+        JucedUIBuilder builder(mController, 0);
+        builder.WriteParamInfos(all);
+        std::ifstream file(mHome / "Desktop" / "param.txt");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    std::filesystem::path mHome;
+    std::string mOldHome;
+};
+
+std::string Padded(std::string text, size_t width)
+{
+    text.resize(std::max(width, text.size()), ' ');
+    return text;
+}
+
+TEST_F(ParamDump, ListsParametersWithItemsAndInternalIds)
+{
+    const uint32_t engine = mController->GetSlotEngineId(0);
+    const auto& descriptors = *CSingleton<InstrumentParamDescArray>::GetInstance()->Find(engine);
+    const std::string text = Dump(false);
+    EXPECT_EQ(text.rfind("Param: " + Padded(NameAt(engine, 0), 20) + " - Id:0     " + " - Val: ", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find(" - Id:12    " " - Val: "), std::string::npos);
+    EXPECT_EQ(text.find("MIDI CC helper "), std::string::npos);
+    EXPECT_NE(text.find(" - Id:2147483648 - Val: "), std::string::npos); // internal ids carry the top bit
+    EXPECT_TRUE(mLog.Contains("Parameters Infos"));
+    EXPECT_TRUE(mLog.Contains("Parameters Infos Done"));
+
+    // A discrete parameter is followed by its items.
+    const size_t count = CSingleton<InstrumentParamDescArray>::GetInstance()->GetVstParamCount(engine);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto& descriptor = descriptors.GetDescriptor(i);
+        if (descriptor.mItemList == nullptr || descriptor.mItemList->mItemNames.size() < 2)
+            continue;
+        const size_t line = text.find("Param: " + Padded(descriptor.mName, 20) + " - Id:" + Padded(std::to_string(i), 6));
+        ASSERT_NE(line, std::string::npos) << descriptor.mName;
+        const size_t next = text.find('\n', line) + 1;
+        EXPECT_EQ(text.substr(next, 6 + descriptor.mItemList->mItemNames[0].size() + 1),
+                  " ---- " + descriptor.mItemList->mItemNames[0] + "\n");
+        break;
+    }
+    const std::string everything = Dump(true);
+    EXPECT_GE(everything.size(), text.size());
+}
+
+} // namespace
