@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvexTest {
@@ -150,7 +151,11 @@ public:
 // A builder whose parameters are a table: ids by position, names resolved.
 class FakeBuilder : public Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
-    explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr) : UIBuilder(presets, nullptr, nullptr, 0) {}
+    explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr,
+                         Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr, int slot = 0)
+        : UIBuilder(presets, nullptr, root, slot)
+    {
+    }
 
     Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*
     CreateParameterController(int id, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* owner,

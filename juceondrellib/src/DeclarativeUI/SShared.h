@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/BasicShared.h"
 #include "DeclarativeUI/ComponentTemplate.h"
+#include "DeclarativeUI/Resolution.h"
 #include "DeclarativeUI/Skin.h"
 #include "DeclarativeUI/TransparentStringHash.h"
 #include "XmlForward.h"
@@ -25,7 +26,7 @@ class SmartComponent;
 // action: the constants of its base, the tables of components, actions,
 // styles, templates and sample memories, the parameter-name resolver and the
 // options the builder's owner sets.
-// TEMPORARY: the resolution list and the managers of the shared components
+// TEMPORARY: the managers of the shared components
 // come with the builder parts that fill them.
 class SShared : public BasicShared {
 public:
@@ -50,6 +51,8 @@ public:
 
     float mScale = 1.0f;
     std::string mCurrentResolution;
+    // The GUI's sizes in document order; the last is drawn at scale 1.
+    std::vector<Resolution> mResolutions;
     std::vector<Skin> mSkins;
     int mSlotIndex = 0;
     std::string mResourcesFolder;

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "DeclarativeUI/DisplayLookup.h"
 #include "DeclarativeUI/GetSmartComponentAttribute.h"
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -285,11 +286,8 @@ void SmartComponent::SetWidth(int w)
 
 int SmartComponent::GetSpaceBelowOnDisplay() const
 {
-    const juce::Point<int> corner = localPointToGlobal(juce::Point<int>());
-    for (const juce::Displays::Display& display : juce::Desktop::getInstance().getDisplays().displays)
-        if (display.totalArea.contains(corner))
-            return display.userArea.getHeight() - getY();
-    return 2147483647;
+    const auto display = DisplayLookup::Containing(localPointToGlobal(juce::Point<int>()));
+    return display ? display->userArea.getHeight() - getY() : 2147483647;
 }
 
 float SmartComponent::GetScale() const

@@ -6,6 +6,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/BuilderConstants.h"
+#include "Debug/DebugWindow.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/IMidiConfigDimensions.h"

@@ -28,11 +28,16 @@ class TutoEditorController;
 namespace Performance {
 class IPerformanceManager;
 }
+namespace Debug {
+class DebugWindow;
+}
 } // namespace Ondrel::JuceOndrelLib
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class AccessibilityLayersManager;
+class BaseView;
+class ISmartComponentListener;
 class IWindowResizer;
 class ISmartComponentListener;
 class MultiSampleMemory;
@@ -129,7 +134,6 @@ public:
 
     // --- steps whose subsystems plug in (each does nothing until it lands) ---
     void BuildSkinList();
-    bool BuildResolutionsNode(rapidxml::xml_node<char>* node);
     void BuildSharedComponentsNode(rapidxml::xml_node<char>* root);
     void AttachOpenGLBackground(const std::string& componentName);
     bool BuildActionsNode(const void* node);
@@ -203,7 +207,39 @@ public:
     const SShared& GetShared() const { return mShared; }
     int64_t GetConstantsBuildTime() const { return mConstantsBuildTime; }
 
+    // --- resolutions (UIBuilderResolutions.cpp) ---------------------------
+    // Reads a resolutions node (none keeps the list) and checks it against the size parameter.
+    void BuildResolutionsNode(rapidxml::xml_node<char>* node);
+    // Makes a resolution current: size parameter, image folder, root size and scale, resizers.
+    virtual void SetResolution(const std::string& name);
+    // The image folder for the current resolution and the density of the display showing the GUI.
+    virtual void UpdateImageResolution();
+    // The root's size and the drawing scale for the current resolution.
+    virtual void UpdateRootCompSize();
+    // The largest resolution that fits the display under the root component.
+    void FitResolutionToDisplay();
+    void ChooseResolutionForArea(int width, int height, float scale);
+    bool SelectNextResolution();
+    bool SelectPreviousResolution();
+    void AddResolutionListener(IWindowResizer* resizer);
+    void RemoveResolutionListener(IWindowResizer* resizer);
+
+    // --- debug window (UIBuilderDebugWindow.cpp) --------------------------
+    // Opens the window when none is open, its controller listening to every component.
+    void OpenDebugWindow(bool flag);
+    void ToggleDebugWindow(bool flag);
+    // Detaches the window's listener and deletes the window (none open: nothing).
+    void CloseDebugWindow();
+    // Moves the debug listener onto the current components (null detaches it).
+    void SetDebugListener(ISmartComponentListener* listener);
+    Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    ISmartComponentListener* GetDebugListener() const { return mDebugListener; }
+
     uint64_t mFlags = 0;
+    // The last file error; the view shows it.
+    std::string mLastError;
+    // The view that hosts this GUI, not owned; the view sets it.
+    BaseView* mView = nullptr;
 
 protected:
     // BuildUI sets it; builders made for one instrument's view set it themselves.
@@ -263,13 +299,14 @@ private:
     // The "val" text of the child at the parameter's current item ("param" names it).
     std::string ParameterBoundValue(rapidxml::xml_node<char>* child, const std::string& name);
     int ReadParamId(rapidxml::xml_node<char>* child, const std::string& name);
+    // Made on first use and kept; null when the id names no parameter.
+    IParameterController* SizeParamController();
 
     Ondrel::IPresetManager* mPresetManager;
     IMidiConfigDimensions* mMidiAssignmentManager;
     SmartComponent* mRootComponent;
     std::string mXmlFile;
     std::string mInstrumentName;
-    std::string mLastError;
     std::string mCurrentXmlFile;
     std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
     std::vector<IWindowResizer*> mResolutionListeners;
@@ -298,6 +335,9 @@ private:
     TutoEditor::TutoEditorController* mEditorListener = nullptr;
     // Copies and documents that hold inherited styles; they live as long as the builder.
     std::vector<std::unique_ptr<rapidxml::xml_document<char>>> mStyleDocuments;
+    bool mResolutionChanging = false;
+    std::unique_ptr<Debug::DebugWindow> mDebugWindow;
+    ISmartComponentListener* mDebugListener = nullptr;
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

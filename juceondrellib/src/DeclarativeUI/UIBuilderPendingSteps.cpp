@@ -12,12 +12,6 @@ void UIBuilder::BuildSkinList()
 {
 }
 
-// TEMPORARY: the resolution list comes with the resolutions subsystem.
-bool UIBuilder::BuildResolutionsNode(rapidxml::xml_node<char>* /*node*/)
-{
-    return true;
-}
-
 // TEMPORARY: shared components come with their subsystem; until then each
 // child is only recorded and offered to the builder's hook.
 void UIBuilder::BuildSharedComponentsNode(rapidxml::xml_node<char>* root)

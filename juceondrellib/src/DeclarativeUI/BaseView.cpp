@@ -1,0 +1,152 @@
+#include "DeclarativeUI/BaseView.h"
+
+#include "CLog.h"
+#include "Debug/DebugWindow.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+namespace fs = std::filesystem;
+
+BaseView::BaseView(UIBuilder* builder, ViewComp* view, bool guiLoaded)
+    : SmartComponent("JUCE_BASE_VIEW"), mViewComp(view), mGuiLoaded(guiLoaded)
+{
+    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kNotice, "CTOR BaseView");
+    if (builder != nullptr) {
+        mBuilder = builder;
+        builder->mView = this;
+    }
+    ReadXmlFilesList();
+}
+
+BaseView::~BaseView()
+{
+    mRebuildHelper.stopTimer();
+    // Only while the view is still here (the editor may have deleted it first).
+    if (mViewComp != nullptr && getIndexOfChildComponent(mViewComp) >= 0)
+        mViewComp->DestroyOpenGLContext();
+    if (mBuilder != nullptr && mBuilder->mView == this)
+        mBuilder->mView = nullptr;
+    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kNotice, "DTOR BaseView");
+}
+
+void BaseView::ReadXmlFilesList()
+{
+    const fs::path path = fs::path(Ondrel::Resources::GetInstance()->GetResourcesFolder()) / "tmp" / "xml_files.txt";
+    std::error_code error;
+    if (!fs::exists(path, error) || error)
+        return;
+    try {
+        std::ifstream file(path);
+        file.exceptions(std::ifstream::badbit);
+        std::string line;
+        while (std::getline(file, line)) {
+            const std::size_t separator = line.find(';');
+            if (separator == std::string::npos)
+                continue;
+            mXmlFiles[line.substr(0, separator)].insert(line.substr(separator + 1));
+        }
+    } catch (const std::exception& exception) {
+        CSingleton<CLog>::GetInstance()->LogArgs("Error while reading xml_files.txt", CLog::kError,
+                                                 exception.what());
+    }
+}
+
+void BaseView::RefreshXmlFileCopies()
+{
+    for (const auto& [source, destinations] : mXmlFiles)
+        for (const std::string& destination : destinations) {
+            // Copied beside the destination and renamed over it, so that a
+            // failed copy (a missing source) leaves the destination as it was.
+            const fs::path target(destination);
+            fs::path temporary = target;
+            temporary += ".copying";
+            try {
+                fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
+                fs::rename(temporary, target);
+            } catch (const std::exception& exception) {
+                std::error_code ignored;
+                fs::remove(temporary, ignored);
+                CSingleton<CLog>::GetInstance()->LogArgs("Error while copying xml file ", CLog::kError, source,
+                                                         " to ", destination, exception.what());
+            }
+        }
+}
+
+void BaseView::RequestRebuild()
+{
+    RefreshXmlFileCopies();
+    if (mViewComp != nullptr)
+        mViewComp->mGuiWillRebuild();
+    mRebuildHelper.mOwner = this;
+    mRebuildHelper.startTimer(kRebuildDelayMs);
+}
+
+void BaseView::RebuildHelper::timerCallback()
+{
+    stopTimer();
+    if (mOwner == nullptr)
+        return;
+    BaseView& view = *mOwner;
+    if (view.mBuilder == nullptr) {
+        view.RebuildGui();
+        return;
+    }
+    Debug::DebugWindow* window = view.mBuilder->GetDebugWindow();
+    const bool windowWasOpen = window != nullptr;
+    const juce::Rectangle<int> bounds = windowWasOpen ? window->getBounds() : juce::Rectangle<int>();
+    view.mBuilder->CloseDebugWindow();
+    view.RebuildGui();
+    if (!windowWasOpen)
+        return;
+    // The rebuild may have made a new builder.
+    if (view.mBuilder != nullptr) {
+        view.mBuilder->OpenDebugWindow(false);
+        if (Debug::DebugWindow* reopened = view.mBuilder->GetDebugWindow())
+            reopened->setBounds(bounds);
+    }
+    if (view.isShowing())
+        view.grabKeyboardFocus();
+}
+
+bool BaseView::NeedsNativePaint() const
+{
+    return mViewComp == nullptr || !mViewComp->IsFrameRendered();
+}
+
+void BaseView::RefreshScaledContent()
+{
+    SmartComponent::RefreshScaledContent();
+    if (mBuilder == nullptr)
+        return;
+    mBuilder->UpdateImageResolution();
+    if (mViewComp != nullptr)
+        mViewComp->RefreshScaledContent();
+    repaint();
+}
+
+void BaseView::PaintOverlay(juce::Graphics& g)
+{
+    if (mGuiLoaded)
+        return;
+    const int w = getWidth();
+    const int h = getHeight();
+    g.fillAll(juce::Colour(0x80000000));
+    const juce::Rectangle<int> box(w / 4, h / 4, w / 2, h / 2);
+    g.setColour(juce::Colours::black);
+    g.fillRect(box);
+    g.setColour(juce::Colours::white);
+    g.drawRect(box.toFloat(), 1.0f);
+    g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
+               juce::Justification::centred, false);
+    const std::string message = mBuilder != nullptr ? mBuilder->mLastError : std::string("Unkwown error");
+    g.drawMultiLineText(message, w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8, juce::Justification::left, 0.0f);
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -1,0 +1,181 @@
+#include "DeclarativeUI/ViewComp.h"
+
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/DisplayLookup.h"
+#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/ViewPlatform.h"
+#include "Preset/ProductInfoUrl.h"
+#include "widgets/MessagePopup.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+namespace {
+
+std::int64_t SteadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+MessagePopup* FindMessagePopup(SmartComponent& root)
+{
+    SmartComponent* found = nullptr;
+    for (const auto& entry : root.GetSmartChildren()) {
+        if (entry.name == "MessagePopup")
+            found = entry.child.get();
+        else
+            found = entry.child->FindChild("MessagePopup", true);
+        if (found != nullptr)
+            break;
+    }
+    return dynamic_cast<MessagePopup*>(found);
+}
+
+} // namespace
+
+ViewComp::ViewComp(const std::string& name) : SmartComponent(name), mRootContext(std::make_unique<OndrelContext>())
+{
+    mLastFrameTime = SteadyNanoseconds();
+    RegisterSignal("GuiWillRebuild", e_void_void, &mGuiWillRebuild);
+    RegisterSlot("SetOpenGLRendering", e_void_int, std::function<void(int)>([this](int value) {
+                     mRenderingEnabled = value == 0;
+                 }));
+    SetContext(mRootContext.get());
+    if (Background().GetColour() != juce::Colour(kFillColour))
+        SetBackgroundColour(juce::Colour(kFillColour));
+    setOpaque(true);
+}
+
+ViewComp::~ViewComp()
+{
+    // The render thread draws this tree: it stops before any of it goes.
+    DestroyOpenGLContext();
+    RemoveAllSmartChildren();
+    SetContext(nullptr);
+}
+
+void ViewComp::SetBaseView(BaseView* baseView)
+{
+    mBaseView = baseView;
+    if (baseView == nullptr)
+        return;
+    setVisible(true);
+    baseView->addAndMakeVisible(this, -1);
+    setBounds(0, 0, getWidth(), getHeight());
+    UIBuilder* builder = baseView->mBuilder;
+    if (builder != nullptr && !builder->mLastError.empty())
+        ReportLoadError(builder->mLastError);
+    else
+        baseView->mGuiLoaded = true;
+}
+
+void ViewComp::ReportLoadError(const std::string& error)
+{
+    mErrorPopup = FindMessagePopup(*this);
+    if (mErrorPopup != nullptr) {
+        const std::string message = "Error on GUI loading: " + error;
+        mErrorPopup->SetPopupType(IMessagePopup::Error);
+        mErrorPopup->SetMessageText(message);
+        mErrorPopup->AutoResizeToMessage(message);
+        mErrorPopup->SetButton(0, "Ok", [] { return true; }, true, true);
+        mErrorPopup->SetButton(
+            1, "Reinstall",
+            [this] {
+                OpenReinstallPage();
+                return true;
+            },
+            true, true);
+        mErrorPopup->Open();
+        mBaseView->mGuiLoaded = true;
+        return;
+    }
+    juce::Component::SafePointer<ViewComp> self(this);
+    ViewPlatform::ShowAlert({"Error while loading the plugin interface",
+                             "Something went wrong, we strongly recommend you to reinstall the product.", "Reinstall",
+                             "Cancel"},
+                            [self](int result) {
+                                if (result != 0 && self != nullptr)
+                                    self->OpenReinstallPage();
+                            });
+    mBaseView->mGuiLoaded = false;
+}
+
+void ViewComp::OpenReinstallPage()
+{
+    if (mBaseView == nullptr || mBaseView->mBuilder == nullptr)
+        return;
+    const std::optional<std::string> url =
+        GetProductInfoUrl(mBaseView->mBuilder->GetPresetManager(), 5, "ResourcesUrl");
+    if (url)
+        ViewPlatform::LaunchUrl(*url);
+}
+
+void ViewComp::PaintOverlay(juce::Graphics& g)
+{
+    if (!mDebugRepaint)
+        return;
+    const float hue = static_cast<float>(std::rand()) / 2147483648.0f;
+    g.setColour(juce::Colour::fromHSV(hue, 0.7f, 0.7f, 1.0f).withAlpha(static_cast<juce::uint8>(64)));
+    g.fillRect(g.getClipBounds());
+}
+
+void ViewComp::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (mReferenceWidth == 0.0f)
+        mReferenceWidth = static_cast<float>(getWidth());
+    mRootContext->UpdateFrameBuffer();
+    if (!mInSetSize)
+        ResizeBaseViewToFit();
+}
+
+void ViewComp::RefreshScaledContent()
+{
+    SmartComponent::RefreshScaledContent();
+    StoreMaximumDisplayScale();
+    if (GetContext() == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    const auto display = DisplayLookup::Containing(localPointToGlobal(getLocalBounds().getCentre()));
+    if (display && display->scale > 0.0)
+        GetContext()->SetPixelScale(static_cast<float>(display->scale));
+    GetContext()->UpdateFrameBuffer();
+}
+
+void ViewComp::SetSize(int width, int height)
+{
+    mRequestedHeight = height;
+    const int limit = GetSpaceBelowOnDisplay();
+    const bool outermost = !mInSetSize;
+    mInSetSize = true;
+    setBounds(getX(), getY(), width, std::min(limit, height));
+    mInSetSize = !outermost;
+    if (outermost) {
+        ResizeBaseViewToFit();
+        mLastFrameTime = SteadyNanoseconds();
+    }
+}
+
+int ViewComp::GetSpaceBelowOnDisplay() const
+{
+    return SmartComponent::GetSpaceBelowOnDisplay() - kDisplayBottomMargin;
+}
+
+void ViewComp::ResizeBaseViewToFit()
+{
+    if (mBaseView != nullptr)
+        mBaseView->setBounds(0, 0, getWidth(), getHeight());
+}
+
+void ViewComp::StoreMaximumDisplayScale()
+{
+    float largest = 1.0f;
+    for (const DisplayLookup::Display& display : DisplayLookup::All())
+        largest = std::max(largest, static_cast<float>(display.scale));
+    mMaximumDisplayScale = largest;
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace Ondrel::JuceOndrelLib::Performance {
+class IPerformanceManager;
+}
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+class BaseView;
+class IOpenGLBackground;
+class MessagePopup;
+class OndrelContext;
+
+// The root component of a GUI built from XML ("View Component"), the only
+// child of its BaseView. It owns the drawing context of the whole tree and,
+// while OpenGL works, the OpenGL context attached to the base view: each
+// frame it draws the OpenGL background and the OpenGL parts of the tree, and
+// JUCE composites the software-painted widgets over them. It reports a GUI
+// that failed to load and offers the signal "GuiWillRebuild" and the slot
+// "SetOpenGLRendering". The editor derives its view from it.
+class ViewComp : public SmartComponent, public juce::DragAndDropContainer, public juce::OpenGLRenderer {
+public:
+    static constexpr juce::uint32 kFillColour = 0xEE2A2A2Au;
+    static constexpr std::size_t kImageCacheBytes = 64u * 1024u * 1024u;
+    // Kept below the view on the display, for the host's own window parts.
+    static constexpr int kDisplayBottomMargin = 22;
+    // The rate a context stores for "no limit".
+    static constexpr int kUnlimitedFrameRate = 100000;
+
+    explicit ViewComp(const std::string& name);
+    ~ViewComp() override;
+
+    // Installs the base view, becomes its child and reports a GUI-loading error.
+    void SetBaseView(BaseView* baseView);
+    BaseView* GetBaseView() const { return mBaseView; }
+
+    // --- SmartComponent ------------------------------------------------------
+    // Starts OpenGL on the base view (the root has no parent context to inherit).
+    void InheritContextFromParent() override;
+    void PaintOverlay(juce::Graphics& g) override;
+    void LayoutChildren() override;
+    void RefreshScaledContent() override;
+    // The height is clamped to the space below on the display; the asked one is kept.
+    void SetSize(int width, int height) override;
+    int GetSpaceBelowOnDisplay() const override;
+
+    // --- OpenGL (message thread) ----------------------------------------------
+    void SetFrameRate(int framesPerSecond);
+    // Pixel format and multisampling from mMultisampling; a live context is re-attached.
+    void ApplyOpenGLPixelFormat();
+    void DestroyOpenGLContext();
+    juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext.get(); }
+    // The frame period the render loop keeps, and the rate it stores (100000 for no limit).
+    int GetFramePeriodMs() const { return mFramePeriodMs.load(); }
+    int GetContextFrameRate() const { return mContextFrameRate.load(); }
+    OndrelContext& GetRootContext() { return *mRootContext; }
+
+    // --- OpenGL renderer (OpenGL thread) -------------------------------------
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    virtual void renderOpenGLBackground();
+    void openGLContextClosing() override;
+    virtual bool isOpenGLTargetVisible();
+
+    // Gives the base view the view's size; the editor also sizes its window.
+    virtual void ResizeBaseViewToFit();
+
+    // Frames drawn since the context started (read by tests and the probe).
+    int GetFramesDrawn() const { return mFramesDrawn.load(); }
+    bool IsFrameRendered() const { return mFrameRendered.load(); }
+    bool IsRenderingEnabled() const { return mRenderingEnabled.load(); }
+
+    std::atomic<bool> mRenderingEnabled{true};
+    bool mMultisampling = false;
+    std::atomic<bool> mFrameRendered{false};
+    IOpenGLBackground* mOpenGLBackground = nullptr;
+    float mElapsedSeconds = 0.0f;
+    float mReferenceWidth = 0.0f;
+    int mRequestedHeight = 0;
+    bool mResolutionChangeInProgress = false;
+    std::atomic<bool> mDebugRepaint{false};
+    MessagePopup* mErrorPopup = nullptr;
+    NamedSignal<void()> mGuiWillRebuild;
+    Performance::IPerformanceManager* mPerformanceManager = nullptr;
+
+protected:
+    // The reinstall action of the error report: the product page, when there is one.
+    void OpenReinstallPage();
+
+private:
+    void ReportLoadError(const std::string& error);
+    // The largest scale of all displays, at least 1, for the render thread.
+    void StoreMaximumDisplayScale();
+    // Asks the render thread for GL_VERSION (it makes the context current); none on failure.
+    std::optional<std::string> QueryOpenGLVersion();
+    void ApplyFrameRateToContext();
+    void WaitForFrameSlot();
+    void RecordFrame(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end);
+
+    std::unique_ptr<OndrelContext> mRootContext;
+    std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
+    BaseView* mBaseView = nullptr;
+    bool mInSetSize = false;
+    std::atomic<int> mFrameRate{50};
+    std::atomic<int> mContextFrameRate{50};
+    std::atomic<int> mFramePeriodMs{20};
+    std::atomic<float> mMaximumDisplayScale{1.0f};
+    std::atomic<int> mFramesDrawn{0};
+    // Steady-clock nanoseconds: the last drawn frame or the last resize.
+    std::atomic<std::int64_t> mLastFrameTime{0};
+    // Render thread only.
+    std::chrono::steady_clock::time_point mPreviousFrameStart;
+    std::chrono::steady_clock::time_point mPreviousFrameEnd;
+    bool mHasPreviousFrame = false;
+};
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI

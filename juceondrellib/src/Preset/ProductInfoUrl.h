@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Ondrel {
+class IPresetManager;
+}
+
+namespace Ondrel::JuceOndrelLib {
+
+// The text of key in the product information of id that the preset manager
+// supplies, as a web address; none when there is none.
+// TEMPORARY: always none, until the preset database keeps the product information.
+std::optional<std::string> GetProductInfoUrl(Ondrel::IPresetManager* presetManager, int productInfoId,
+                                             const std::string& key);
+
+} // namespace Ondrel::JuceOndrelLib
