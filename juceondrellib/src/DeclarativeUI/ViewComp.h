@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib::Performance {
@@ -60,6 +61,8 @@ public:
     void ApplyOpenGLPixelFormat();
     void DestroyOpenGLContext();
     juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext.get(); }
+    // The format last given to the context (JUCE's context does not say).
+    const juce::OpenGLPixelFormat& GetPixelFormat() const { return mPixelFormat; }
     // The frame period the render loop keeps, and the rate it stores (100000 for no limit).
     int GetFramePeriodMs() const { return mFramePeriodMs.load(); }
     int GetContextFrameRate() const { return mContextFrameRate.load(); }
@@ -109,6 +112,7 @@ private:
 
     std::unique_ptr<OndrelContext> mRootContext;
     std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
+    juce::OpenGLPixelFormat mPixelFormat;
     BaseView* mBaseView = nullptr;
     bool mInSetSize = false;
     std::atomic<int> mFrameRate{50};

@@ -124,11 +124,11 @@ void ViewComp::ApplyOpenGLPixelFormat()
     if (live)
         mOpenGLContext->detach();
     mOpenGLContext->setMultisamplingEnabled(mMultisampling);
-    juce::OpenGLPixelFormat format(8, 8, 16, 1);
-    format.accumulationBufferRedBits = format.accumulationBufferGreenBits = 0;
-    format.accumulationBufferBlueBits = format.accumulationBufferAlphaBits = 0;
-    format.multisamplingLevel = mMultisampling ? 4 : 0;
-    mOpenGLContext->setPixelFormat(format);
+    mPixelFormat = juce::OpenGLPixelFormat(8, 8, 16, 1);
+    mPixelFormat.accumulationBufferRedBits = mPixelFormat.accumulationBufferGreenBits = 0;
+    mPixelFormat.accumulationBufferBlueBits = mPixelFormat.accumulationBufferAlphaBits = 0;
+    mPixelFormat.multisamplingLevel = mMultisampling ? 4 : 0;
+    mOpenGLContext->setPixelFormat(mPixelFormat);
     if (live && mBaseView != nullptr) {
         mOpenGLContext->attachTo(*mBaseView);
         ApplyFrameRateToContext();

@@ -1,0 +1,300 @@
+// Runs under Xvfb: the view component in its base view on a desktop window,
+// with OpenGL started, paced and stopped, and the base view's rebuild timer
+// with the debug window following the rebuild.
+#include "Debug/DebugWindow.h"
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/IOpenGLBackground.h"
+#include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/SignalValue.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/ViewPlatform.h"
+#include "Performance/PerformanceManagerImpl.h"
+#include "UIBuilderTestSupport.h"
+#include "XvfbSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace Ondrel::JuceOndrelLib;
+using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
+using namespace juce::gl;
+using OrvexTest::FakeBuilder;
+using OrvexTest::PumpMessagesUntil;
+using Clock = std::chrono::steady_clock;
+
+class CountingBackground : public IOpenGLBackground {
+public:
+    void RenderOpenGLBackground() override
+    {
+        glClearColor(0.1f, 0.3f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++calls;
+    }
+    std::atomic<int> calls{0};
+};
+
+// Pumps messages for a while.
+void PumpFor(int milliseconds)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    PumpMessagesUntil([end] { return Clock::now() >= end; }, milliseconds + 1000);
+}
+
+// A desktop window holding a base view whose only child is the view.
+class ViewWindow {
+public:
+    explicit ViewWindow(UIBuilder* builder = nullptr, int width = 320, int height = 200)
+        : view(std::make_unique<ViewComp>("View Component")), base(std::make_unique<BaseView>(builder, view.get(), true))
+    {
+        host.setOpaque(true);
+        host.setSize(width, height);
+        host.addAndMakeVisible(*base);
+        view->SetBaseView(base.get());
+        view->SetSize(width, height);
+        host.addToDesktop(0);
+        host.setVisible(true);
+    }
+    ~ViewWindow()
+    {
+        view.reset();
+        base.reset();
+    }
+    // Starts OpenGL and waits for one drawn frame; false when none came.
+    bool StartAndDrawOne()
+    {
+        view->InheritContextFromParent();
+        if (view->GetOpenGLContext() == nullptr)
+            return false;
+        view->repaint();
+        return PumpMessagesUntil([this] { return view->GetFramesDrawn() > 0; }, 10000);
+    }
+
+    juce::Component host;
+    std::unique_ptr<ViewComp> view;
+    std::unique_ptr<BaseView> base;
+};
+
+class ViewOpenGL : public testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
+        ASSERT_TRUE(OrvexTest::InternWindowManagerAtoms()) << "no X display: run under xvfb-run";
+        sJuce = new juce::ScopedJuceInitialiser_GUI();
+    }
+    static void TearDownTestSuite()
+    {
+        delete sJuce;
+        sJuce = nullptr;
+    }
+
+protected:
+    ~ViewOpenGL() override { ViewPlatform::SetVersionReader({}); }
+
+private:
+    static juce::ScopedJuceInitialiser_GUI* sJuce;
+};
+
+juce::ScopedJuceInitialiser_GUI* ViewOpenGL::sJuce = nullptr;
+
+TEST_F(ViewOpenGL, StartsOnTheBaseViewAndDrawsFrames)
+{
+    GuiLogRecorder log;
+    ViewWindow window;
+    Performance::PerformanceManagerImpl performance;
+    window.view->mPerformanceManager = &performance;
+    EXPECT_TRUE(window.base->NeedsNativePaint());
+    ASSERT_TRUE(window.StartAndDrawOne());
+
+    juce::OpenGLContext* context = window.view->GetOpenGLContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->getTargetComponent(), window.base.get());
+    EXPECT_EQ(context->getImageCacheSize(), 67108864u);
+    EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), context);
+    EXPECT_EQ(window.view->GetRootContext().GetOwnerView(), window.view.get());
+    EXPECT_EQ(window.base->mOpenGLVersion.substr(0, 1), "4");
+    EXPECT_EQ(log.CountGui("notice", "Found OpenGl version : 4"), 1u);
+    EXPECT_EQ(log.CountContaining("[Images] Total Loading time : "), 1u);
+    EXPECT_FALSE(window.base->NeedsNativePaint());
+
+    const juce::OpenGLPixelFormat& format = window.view->GetPixelFormat();
+    EXPECT_EQ(format.redBits, 8);
+    EXPECT_EQ(format.greenBits, 8);
+    EXPECT_EQ(format.blueBits, 8);
+    EXPECT_EQ(format.alphaBits, 8);
+    EXPECT_EQ(format.depthBufferBits, 16);
+    EXPECT_EQ(format.stencilBufferBits, 1);
+    EXPECT_EQ(format.multisamplingLevel, 0);
+    window.view->mMultisampling = true;
+    window.view->ApplyOpenGLPixelFormat(); // re-attached with the new format
+    EXPECT_EQ(window.view->GetPixelFormat().multisamplingLevel, 4);
+    EXPECT_TRUE(context->isAttached());
+
+    // Frame statistics reach the recorder; the first one that was on screen is logged once.
+    const int drawn = window.view->GetFramesDrawn();
+    PumpMessagesUntil(
+        [&] {
+            window.view->repaint();
+            return window.view->GetFramesDrawn() > drawn + 2;
+        },
+        5000);
+    window.view->DestroyOpenGLContext();
+    const auto frames = performance.TakeFrameStatistics();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_GT(frames.back().presentationTime, 0.0);
+    EXPECT_EQ(log.CountContaining("First onscreen paint"), 1u);
+    EXPECT_EQ(window.view->GetOpenGLContext(), nullptr);
+    EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), nullptr);
+}
+
+TEST_F(ViewOpenGL, NoVersionLeavesNoContextAndSoftwarePainting)
+{
+    struct Case {
+        std::optional<std::string> version;
+        std::string logged;
+    };
+    for (const Case& c : {Case{std::nullopt, "glGetString returned nullptr"}, Case{"1.4 old", "Found OpenGl version : 1"}}) {
+        ViewPlatform::SetVersionReader([&c] { return c.version; });
+        GuiLogRecorder log;
+        ViewWindow window;
+        window.view->InheritContextFromParent();
+        EXPECT_EQ(log.CountContaining(c.logged), 1u) << c.logged;
+        EXPECT_EQ(window.view->GetOpenGLContext(), nullptr);
+        EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), nullptr);
+        EXPECT_TRUE(window.base->NeedsNativePaint());
+        const juce::Image painted = window.base->createComponentSnapshot(window.base->getLocalBounds());
+        const juce::Colour pixel = painted.getPixelAt(160, 100);
+        EXPECT_NEAR(pixel.getRed(), 0x2a, 2) << "the view's fill, painted in software";
+        EXPECT_EQ(pixel.getRed(), pixel.getBlue());
+    }
+}
+
+TEST_F(ViewOpenGL, FrameRateLimitAndRenderingSlot)
+{
+    ViewWindow window;
+    CountingBackground background;
+    window.view->mOpenGLBackground = &background; // continuous repainting
+    window.view->SetFrameRate(10);
+    ASSERT_TRUE(window.StartAndDrawOne());
+
+    int before = window.view->GetFramesDrawn();
+    PumpFor(1000);
+    const int atTen = window.view->GetFramesDrawn() - before;
+    EXPECT_LE(atTen, 11);
+    EXPECT_GE(atTen, 3);
+
+    window.view->SetFrameRate(0);
+    before = window.view->GetFramesDrawn();
+    PumpFor(500);
+    EXPECT_GT(window.view->GetFramesDrawn() - before, 6) << "no waiting at rate 0";
+
+    SignalInfo info;
+    ASSERT_TRUE(window.view->GetSlot("SetOpenGLRendering", info));
+    const auto setRendering = SignalValueCast<std::function<void(int)>>(info.value);
+    setRendering(1);
+    PumpFor(50);
+    before = window.view->GetFramesDrawn();
+    const int backgroundBefore = background.calls;
+    PumpFor(300);
+    EXPECT_EQ(window.view->GetFramesDrawn(), before) << "drawing stopped";
+    EXPECT_GT(background.calls.load(), backgroundBefore) << "the loop itself goes on";
+    setRendering(0);
+    PumpFor(300);
+    EXPECT_GT(window.view->GetFramesDrawn(), before) << "drawing resumed";
+}
+
+TEST_F(ViewOpenGL, DestroyingTheViewWhileOpenGLRunsDetachesFirst)
+{
+    ViewWindow window;
+    CountingBackground background;
+    window.view->mOpenGLBackground = &background;
+    window.view->SetFrameRate(0);
+    auto* child = window.view->AddSmartChild(std::make_unique<SmartComponent>("child"));
+    window.view->addAndMakeVisible(child);
+    child->setBounds(10, 10, 50, 50);
+    ASSERT_TRUE(window.StartAndDrawOne());
+    PumpFor(100);
+    window.view.reset(); // the tree goes while frames are being drawn
+    EXPECT_EQ(window.host.getNumChildComponents(), 1); // the base view alone
+    EXPECT_EQ(window.base->getNumChildComponents(), 0);
+    window.base->mViewComp = nullptr;
+    PumpFor(50);
+}
+
+// A base view that counts its rebuilds and may swap its builder.
+class RebuildingView : public BaseView {
+public:
+    using BaseView::BaseView;
+    void RebuildGui() override
+    {
+        rebuilds.push_back(Clock::now());
+        if (onRebuild)
+            onRebuild();
+    }
+    std::vector<Clock::time_point> rebuilds;
+    std::function<void()> onRebuild;
+};
+
+TEST_F(ViewOpenGL, RequestsCloserThanTheDelayGiveOneRebuild)
+{
+    ViewComp view("View Component");
+    RebuildingView base(nullptr, &view, true);
+    int announced = 0;
+    view.mGuiWillRebuild.connect([&announced] { ++announced; });
+
+    base.RequestRebuild();
+    PumpFor(100);
+    base.RequestRebuild();
+    const auto second = Clock::now();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !base.rebuilds.empty(); }, 2000));
+    PumpFor(300);
+    EXPECT_EQ(announced, 2);
+    ASSERT_EQ(base.rebuilds.size(), 1u);
+    const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(base.rebuilds[0] - second).count();
+    EXPECT_GE(delay, 190);
+    EXPECT_LT(delay, 600);
+
+    // Without a view component nothing is announced, the rebuild still comes.
+    RebuildingView alone(nullptr, nullptr, true);
+    alone.RequestRebuild();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !alone.rebuilds.empty(); }, 2000));
+}
+
+TEST_F(ViewOpenGL, RebuildTakesTheDebugWindowToTheNewBuilder)
+{
+    SmartComponent root("root");
+    SmartComponent oldWidget("old");
+    SmartComponent newWidget("new");
+    FakeBuilder first(nullptr, &root);
+    first.Shared().mComponents.emplace("old", &oldWidget);
+    FakeBuilder second(nullptr, &root);
+    second.Shared().mComponents.emplace("new", &newWidget);
+
+    RebuildingView base(&first, nullptr, true);
+    base.onRebuild = [&] {
+        EXPECT_EQ(first.GetDebugWindow(), nullptr) << "closed before the rebuild";
+        base.mBuilder = &second;
+        second.mView = &base;
+    };
+    first.OpenDebugWindow(false);
+    ASSERT_NE(first.GetDebugWindow(), nullptr);
+    first.GetDebugWindow()->setBounds(300, 200, 450, 600);
+    EXPECT_TRUE(oldWidget.mWatchedByBuilder);
+
+    base.RequestRebuild();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !base.rebuilds.empty(); }, 2000));
+    EXPECT_EQ(first.GetDebugWindow(), nullptr);
+    EXPECT_FALSE(oldWidget.mWatchedByBuilder);
+    ASSERT_NE(second.GetDebugWindow(), nullptr);
+    EXPECT_EQ(second.GetDebugWindow()->getBounds(), juce::Rectangle<int>(300, 200, 450, 600));
+    EXPECT_TRUE(newWidget.mWatchedByBuilder);
+    EXPECT_EQ(second.GetDebugWindow()->GetController().GetView(), &base);
+    second.CloseDebugWindow();
+}
+
+} // namespace
