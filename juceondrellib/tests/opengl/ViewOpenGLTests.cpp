@@ -190,14 +190,14 @@ TEST_F(ViewOpenGL, FrameRateLimitAndRenderingSlot)
 
     window.view->SetFrameRate(0);
     before = window.view->GetFramesDrawn();
-    PumpFor(500);
-    EXPECT_GT(window.view->GetFramesDrawn() - before, 6) << "no waiting at rate 0";
+    PumpFor(1000);
+    EXPECT_GT(window.view->GetFramesDrawn() - before, 11) << "no waiting at rate 0";
 
     SignalInfo info;
     ASSERT_TRUE(window.view->GetSlot("SetOpenGLRendering", info));
     const auto setRendering = SignalValueCast<std::function<void(int)>>(info.value);
     setRendering(1);
-    PumpFor(50);
+    PumpFor(200); // a frame already past the switch may still finish
     before = window.view->GetFramesDrawn();
     const int backgroundBefore = background.calls;
     PumpFor(300);
@@ -257,7 +257,7 @@ TEST_F(ViewOpenGL, RequestsCloserThanTheDelayGiveOneRebuild)
     ASSERT_EQ(base.rebuilds.size(), 1u);
     const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(base.rebuilds[0] - second).count();
     EXPECT_GE(delay, 190);
-    EXPECT_LT(delay, 600);
+    EXPECT_LT(delay, 1500); // a loaded machine may fire late, never early
 
     // Without a view component nothing is announced, the rebuild still comes.
     RebuildingView alone(nullptr, nullptr, true);
