@@ -85,11 +85,23 @@ void BaseView::RequestRebuild()
     if (mViewComp != nullptr)
         mViewComp->mGuiWillRebuild();
     mRebuildHelper.mOwner = this;
-    mRebuildHelper.startTimer(kRebuildDelayMs);
+    mRebuildHelper.Start();
+}
+
+void BaseView::RebuildHelper::Start()
+{
+    mDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRebuildDelayMs);
+    startTimer(kRebuildDelayMs);
 }
 
 void BaseView::RebuildHelper::timerCallback()
 {
+    const auto remaining =
+        std::chrono::ceil<std::chrono::milliseconds>(mDeadline - std::chrono::steady_clock::now()).count();
+    if (remaining > 0) {
+        startTimer(static_cast<int>(remaining));
+        return;
+    }
     stopTimer();
     if (mOwner == nullptr)
         return;

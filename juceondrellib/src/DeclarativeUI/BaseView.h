@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -53,8 +54,15 @@ private:
     // One shot per request: rebuilds its owner, taking the debug window along.
     class RebuildHelper : public juce::Timer {
     public:
+        // (Re)starts the delay from now.
+        void Start();
         void timerCallback() override;
         BaseView* mOwner = nullptr;
+
+    private:
+        // JUCE may fire a restarted timer early by the time its thread had
+        // already waited: the callback waits out the rest of the delay.
+        std::chrono::steady_clock::time_point mDeadline;
     };
 
     XmlFileTable mXmlFiles;
