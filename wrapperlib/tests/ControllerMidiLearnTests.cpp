@@ -110,16 +110,6 @@ protected:
     }
     BaseController& Controller() const { return *mController; }
     IMidiAssignmentManager& Manager() const { return *mController; }
-    static Ondrel::WrapperLib::ParameterDescriptors& Descriptors()
-    {
-        return CSingleton<InstrumentParamDescArray>::GetInstance()->At(BaseController::kOwnInstrumentId);
-    }
-    uint32_t ReservedInternal(int index) const
-    {
-        const uint64_t word = Controller().GetReservedInternalParamId(index, 0);
-        EXPECT_TRUE(OptionalParamId::IsFound(word)) << index;
-        return static_cast<uint32_t>(OptionalParamId::IdOf(word));
-    }
     // An automatable, MIDI-learnable host parameter from id first on.
     static uint32_t FindHostParam(uint32_t first)
     {

@@ -44,16 +44,6 @@ protected:
         mKnob = FindPlainKnob();
     }
     BaseController& Controller() const { return *mController; }
-    static Ondrel::WrapperLib::ParameterDescriptors& Descriptors()
-    {
-        return CSingleton<InstrumentParamDescArray>::GetInstance()->At(BaseController::kOwnInstrumentId);
-    }
-    uint32_t ReservedInternal(int index) const
-    {
-        const uint64_t word = Controller().GetReservedInternalParamId(index, 0);
-        EXPECT_TRUE(OptionalParamId::IsFound(word)) << index;
-        return static_cast<uint32_t>(OptionalParamId::IdOf(word));
-    }
     uint32_t Helper(int controller, int channel) const
     {
         return mFirstHelper + static_cast<uint32_t>(channel * kHelpersPerChannel + controller);

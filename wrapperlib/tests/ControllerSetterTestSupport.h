@@ -10,6 +10,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamInterface.h"
 #include "VST3/BaseController.h"
+#include "VST3/ReservedParamIds.h"
 #include "VST3/PluginMessageThread.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -130,6 +131,18 @@ protected:
             Ondrel::WrapperLib::BaseController::kOwnInstrumentId, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(0xFFFFFFFFu);
+    }
+    static Ondrel::WrapperLib::ParameterDescriptors& Descriptors()
+    {
+        return CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->At(
+            Ondrel::WrapperLib::BaseController::kOwnInstrumentId);
+    }
+    // The id of reserved internal parameter index of part 0 (it must exist).
+    uint32_t ReservedInternal(int index) const
+    {
+        const uint64_t word = mController->GetReservedInternalParamId(index, 0);
+        EXPECT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word)) << index;
+        return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
     }
     const Ondrel::WrapperLib::ParamValue& ValueOf(uint32_t id) { return mController->GetParamInterface(id)->GetValue(); }
     // Runs what other threads posted to the message thread.
