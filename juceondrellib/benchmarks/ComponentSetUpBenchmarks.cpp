@@ -10,6 +10,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "MutableXml.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,31 +20,19 @@
 
 namespace {
 
+using OrvexTest::MutableXml;
+
 using namespace Ondrel::JuceOndrelLib;
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
-
-class Document {
-public:
-    explicit Document(const std::string& text) : mBuffer(text.begin(), text.end())
-    {
-        mBuffer.push_back('\0');
-        mDocument.parse<0>(mBuffer.data());
-    }
-    rapidxml::xml_node<char>* Root() { return mDocument.first_node(); }
-
-private:
-    std::vector<char> mBuffer;
-    rapidxml::xml_document<char> mDocument;
-};
 
 // 1,000 components, each below the one before, as the builder sets them up.
 void BM_ComponentSetUpPerElement(benchmark::State& state)
 {
     constexpr int kCount = 1000;
-    Document element("<c x='PXB' y='PYE+1' w='PW/4' h='PYE-PYB' bg-color='ff203040' "
+    MutableXml element("<c x='PXB' y='PYE+1' w='PW/4' h='PYE-PYB' bg-color='ff203040' "
                      "text-color='ffe0e0e0' tooltip='Cutoff frequency' hover-bg-color='ff304050' "
                      "disable-text-color='80808080'/>");
-    Document first("<c x='0' y='0' w='PW/4' h='10'/>");
+    MutableXml first("<c x='0' y='0' w='PW/4' h='10'/>");
     SShared shared;
     for (auto _ : state) {
         state.PauseTiming();
@@ -85,8 +75,8 @@ void BM_TemplateInstantiations(benchmark::State& state)
     for (int i = 0; i < 100; ++i)
         uses += instance;
     uses += "</n>";
-    Document templates(definition);
-    Document use(uses);
+    MutableXml templates(definition);
+    MutableXml use(uses);
     SShared shared;
     ComponentTemplate::LoadTemplates(templates.Root(), shared, {});
     int built = 0;

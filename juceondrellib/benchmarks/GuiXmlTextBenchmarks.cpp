@@ -8,12 +8,16 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "MutableXml.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+using OrvexTest::MutableXml;
 
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
@@ -45,25 +49,15 @@ void BM_SubstitutePlainSyntax(benchmark::State& state)
 }
 BENCHMARK(BM_SubstitutePlainSyntax)->Arg(200)->Arg(1000);
 
-struct XmlText {
-    explicit XmlText(const std::string& text) : buffer(text.begin(), text.end())
-    {
-        buffer.push_back('\0');
-        document.parse<0>(buffer.data());
-    }
-    std::vector<char> buffer;
-    rapidxml::xml_document<char> document;
-};
-
 void BM_WalkForOf1000Iterations(benchmark::State& state)
 {
     SShared shared;
     shared.mVariableSyntax = true;
-    XmlText xml("<n><for src='I' from='1' to='1000'><knob/></for></n>");
+    MutableXml xml("<n><for src='I' from='1' to='1000'><knob/></for></n>");
     for (auto _ : state) {
         int calls = 0;
         UIBuilderUtils::ForEachChildNode(
-            xml.document.first_node(), shared, "knob", [&calls](rapidxml::xml_node<char>*) { ++calls; },
+            xml.Root(), shared, "knob", [&calls](rapidxml::xml_node<char>*) { ++calls; },
             UIBuilderUtils::kNumericLoopValues);
         benchmark::DoNotOptimize(calls);
     }
@@ -87,10 +81,10 @@ void BM_Define20InheritingStyles(benchmark::State& state)
         text += "<predefined-style title='S" + std::to_string(i) + ":S" + std::to_string(i - 1) + "' v" +
                 std::to_string(i) + "='1'><part/></predefined-style>";
     text += "</styles>";
-    XmlText xml(text);
+    MutableXml xml(text);
     for (auto _ : state) {
         NoControllers builder;
-        for (auto* style = xml.document.first_node()->first_node(); style != nullptr; style = style->next_sibling())
+        for (auto* style = xml.Root()->first_node(); style != nullptr; style = style->next_sibling())
             builder.ReadPredefinedStyle(style);
         benchmark::DoNotOptimize(builder.GetShared().mPredefinedStyles.size());
     }

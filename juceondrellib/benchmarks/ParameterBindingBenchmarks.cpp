@@ -13,12 +13,16 @@
 #include <benchmark/benchmark.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "MutableXml.h"
+
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using OrvexTest::MutableXml;
 
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
@@ -74,16 +78,6 @@ public:
     long sum = 0;
 };
 
-struct Xml {
-    explicit Xml(std::string text) : buffer(text.begin(), text.end())
-    {
-        buffer.push_back('\0');
-        document.parse<0>(buffer.data());
-    }
-    std::vector<char> buffer;
-    rapidxml::xml_document<char> document;
-};
-
 void BM_Bind2000Widgets(benchmark::State& state)
 {
     Builder builder;
@@ -119,12 +113,12 @@ void BM_5000ConnectNodes(benchmark::State& state)
             text += "<connect src='r" + std::to_string(source) + "' signal='MouseClick' dest='r" +
                     std::to_string(destination) + "' slot='L'/>";
     text += "</actions>";
-    Xml xml(text);
+    MutableXml xml(text);
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<Scene>(150);
         state.ResumeTiming();
-        scene->builder.BuildActionsNode(xml.document.first_node());
+        scene->builder.BuildActionsNode(xml.Root());
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
@@ -134,12 +128,12 @@ BENCHMARK(BM_5000ConnectNodes)->Unit(benchmark::kMillisecond);
 
 void BM_ConnectToAll2000Components(benchmark::State& state)
 {
-    Xml xml("<actions><connect src='r0' signal='MouseClick' dest='*' slot='L'/></actions>");
+    MutableXml xml("<actions><connect src='r0' signal='MouseClick' dest='*' slot='L'/></actions>");
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<Scene>(2000);
         state.ResumeTiming();
-        scene->builder.BuildActionsNode(xml.document.first_node());
+        scene->builder.BuildActionsNode(xml.Root());
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
