@@ -4,6 +4,7 @@
 // texts; and a load while an audio thread renders.
 #include "ControllerAudioTestSupport.h"
 #include "ControllerStateTestSupport.h"
+#include "PresetFileSupport.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
@@ -34,51 +35,6 @@ public:
     std::atomic<int> changed{0};
     std::atomic<int> finished{0};
 };
-
-const ParameterDescriptors& OwnDescriptors()
-{
-    return CSingleton<InstrumentParamDescArray>::GetInstance()->At(BaseController::kOwnInstrumentId);
-}
-
-// A host-visible float parameter saved in presets, other than the first ones.
-uint32_t PresetHostParam(size_t skip)
-{
-    const auto& list = OwnDescriptors().GetVstDescriptors();
-    for (uint32_t index = 0; index < list.size(); ++index) {
-        const ParameterDescriptor& descriptor = list[index];
-        if (descriptor.HasFlag(ParamFlags::kSavedInPreset) && descriptor.mDefaultValue.IsFloat() &&
-            !descriptor.HasFlag(ParamFlags::kResetOnLoad) && descriptor.mVstFlags == VstFlags::kCanAutomate &&
-            skip-- == 0)
-            return index;
-    }
-    return ParamIds::kInvalid;
-}
-
-// A preset file of this plug-in with two parameters away from their current values.
-std::string WritePreset(const std::string& folder, const std::string& name, float value)
-{
-    PresetData record;
-    record.id.name = name;
-    record.id.bank = "Bank";
-    record.id.instrumentId = 5;
-    record.id.instrumentVersion = "3.0.0.1";
-    record.id.type = "Lead";
-    record.id.subtype = "Solo Lead";
-    for (size_t n = 0; n < 2; ++n)
-        record.parameters[OwnDescriptors().GetDescriptor(PresetHostParam(n)).mName] = value;
-    const std::string path = folder + "/" + name;
-    EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-    return path;
-}
-
-PresetLoader::PresetToLoadInfo Request(const std::string& path, bool asynchronous)
-{
-    PresetLoader::PresetToLoadInfo info;
-    info.path = path;
-    info.targetInstrumentId = 5;
-    info.asynchronous = asynchronous ? 1 : 0;
-    return info;
-}
 
 class PresetManagerLoadTest : public ::testing::Test {
 protected:

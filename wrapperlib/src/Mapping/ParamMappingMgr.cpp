@@ -32,7 +32,28 @@ void ParamMappingMgr::SelectMappingSource(uint32_t paramId)
 
 void ParamMappingMgr::SetMacroPanelOpenParam(bool open)
 {
+    mMacroPanelOpen = open;
     mActions.push_back(open ? "panel 1" : "panel 0");
+}
+
+void ParamMappingMgr::SetCurrentSlot(uint32_t slot)
+{
+    mSwitchingSlot = true;
+    mCurrentSlot = slot;
+    mActions.push_back("slot " + std::to_string(slot));
+    mSwitchingSlot = false;
+}
+
+void ParamMappingMgr::SetCurrentPart(int32_t part)
+{
+    mCurrentPart = part;
+    mActions.push_back("part " + std::to_string(part));
+}
+
+bool ParamMappingMgr::FixMappings(int32_t mode, int32_t part)
+{
+    mActions.push_back("fix " + std::to_string(mode) + " " + std::to_string(part));
+    return false;
 }
 
 } // namespace Ondrel::WrapperLib

@@ -27,7 +27,22 @@ public:
     void ToggleMacroDestination(uint32_t paramId);
     void SelectMappingSource(uint32_t paramId);
     void SetMacroPanelOpenParam(bool open);
-    // What the three actions above were asked, in order ("toggle 12", "source 12", "panel 0").
+    bool IsMacroPanelOpen() const { return mMacroPanelOpen; }
+
+    // The mapping slot whose mappings are current; the switching flag is set while it changes
+    // (the setter marks no preset modified meanwhile).
+    void SetCurrentSlot(uint32_t slot);
+    uint32_t GetCurrentSlot() const { return mCurrentSlot; }
+    bool IsSwitchingSlot() const { return mSwitchingSlot; }
+    // The part the macro panel edits.
+    void SetCurrentPart(int32_t part);
+    int32_t GetCurrentPart() const { return mCurrentPart; }
+    // The fix-up of a part's mappings in one mode; true when it changed something
+    // (never: the stand-in holds no mappings).
+    bool FixMappings(int32_t mode, int32_t part);
+
+    // What the actions above were asked, in order ("toggle 12", "source 12", "panel 0",
+    // "slot 0", "part 1", "fix 0 2").
     const std::vector<std::string>& GetRecordedActions() const { return mActions; }
 
 private:
@@ -36,6 +51,10 @@ private:
     std::vector<std::pair<int32_t, uint32_t>> mMacroParams;
     std::set<int32_t> mMacrosWithItems;
     std::vector<std::string> mActions;
+    bool mMacroPanelOpen = false;
+    uint32_t mCurrentSlot = 0;
+    bool mSwitchingSlot = false;
+    int32_t mCurrentPart = 0;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -5,6 +5,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
+#include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptors.h"
 #include "Preset/PresetRecordHelpers.h"
@@ -40,6 +41,8 @@ constexpr int kInternal13Index = 13;
 constexpr int kInternal56Index = 56;
 constexpr int kVst11Index = 11;
 constexpr int kVst12Index = 12;
+// The multi-part instrument whose single presets become multis when a part is edited.
+constexpr int32_t kConvertingInstrument = 60;
 
 std::unique_ptr<PresetLoader> MakeLoader(BaseController* controller)
 {
@@ -631,9 +634,73 @@ void PresetManager::ClearLoadFlags()
     mLoadInProgress.store(false);
 }
 
-void PresetManager::MarkCurrentPresetModified(int /*part*/)
+void PresetManager::MarkCurrentPresetModified(int part)
 {
-    GetCurrentPreset().modified = true;
+    SelectWholePresetPart(part);
+}
+
+void PresetManager::MarkParameterModified(uint32_t /*id*/, int part, int subPart)
+{
+    // The interface's selection: the part (or its sub-part entry) becomes the edited one.
+    // No refresh of a part of instrument 60: this product edits no such preset.
+    IPresetManager::SelectPart(part, subPart);
+}
+
+void PresetManager::SelectPart(int part, int subPart)
+{
+    IPresetManager::SelectPart(part, subPart);
+    const PresetData& current = GetCurrentPreset();
+    if (current.id.instrumentId != kConvertingInstrument || current.id.mode != 0)
+        return;
+    // The part read as a parameter id of part 0.
+    const auto id = static_cast<uint32_t>(part);
+    if (ParamIds::GetPart(id) != 0)
+        return;
+    const ParameterDescriptors* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(static_cast<uint32_t>(kConvertingInstrument));
+    // Without a table the default descriptor answers.
+    uint64_t flags = ParameterDescriptor().mFlags;
+    if (descriptors == nullptr || descriptors->GetVstDescriptors().empty())
+        OLOG("internal", CLog::kError, "out of range param id ", part, ". Deduced slot id :", 0);
+    else
+        flags = descriptors->GetDescriptor(ParamIds::GetIndex(id) | (id & ParamIds::kInternalFlag)).mFlags;
+    // A descriptor whose first flag is set keeps the single (this model has no kind 4).
+    if ((flags & 1u) == 0)
+        ConvertToMulti();
+}
+
+void PresetManager::SetCurrentPartIndex(int part)
+{
+    IPresetManager::SetCurrentPartIndex(part);
+    if (mController == nullptr)
+        return;
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    mappings.SetCurrentPart(part);
+    if (part == 0 && mappings.IsMacroPanelOpen())
+        mappings.SetMacroPanelOpenParam(false);
+}
+
+bool PresetManager::FixMacroMappings()
+{
+    if (mController == nullptr)
+        return false;
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    const bool allParts = GetCurrentPreset().id.instrumentId == kConvertingInstrument;
+    bool changed = false;
+    for (int mode = 0; mode < 4; ++mode) {
+        // Mode 0 fixes the parts before part 0, the other modes after it.
+        std::vector<int> parts{0};
+        if (allParts)
+            parts = mode == 0 ? std::vector<int>{1, 2, 0} : std::vector<int>{0, 1, 2};
+        for (int part : parts)
+            changed = mappings.FixMappings(mode, part) || changed;
+    }
+    return changed;
+}
+
+void PresetManager::ImportPresets(const std::string& /*file*/, std::vector<PresetData>& /*presets*/,
+                                  const std::string& /*bankName*/)
+{
 }
 
 } // namespace Ondrel::WrapperLib

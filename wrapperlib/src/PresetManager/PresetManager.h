@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 
@@ -52,8 +53,12 @@ public:
     bool SavePreset(const PresetData& preset, int part, bool makeCurrent) override;
     // The catalogue's full name with version of the part's instrument (the load-target part on the loader's worker).
     std::string GetInstrumentFullName(int part) override;
+    // The interface's selection; an edit of a single of instrument 60 makes it a multi.
+    void SelectPart(int part, int subPart) override;
     bool ConvertToMulti() override;
     bool ConvertToSingle(int slot) override;
+    // Also the macro mapping manager's current part; part 0 closes an open macro panel.
+    void SetCurrentPartIndex(int part) override;
     bool SetStateFromPresetData(const PresetData& preset) override;
     PresetData GetCurrentPresetData() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool copyParameters) override;
@@ -76,6 +81,10 @@ public:
     bool RemoveCurrentPresetSlot(int index);
     // False: this plug-in reads no preset banks.
     bool CanImportPresets(const std::string& /*file*/) const { return false; }
+    // Without a bank reader (this plug-in has none) nothing is imported.
+    void ImportPresets(const std::string& file, std::vector<PresetData>& presets, const std::string& bankName);
+    // The macro mapping manager's fix-ups of every mode; true when one changed something.
+    bool FixMacroMappings();
 
     // The controller's host-state path: the record's values through the
     // applier, and the record made current (not modified).
@@ -84,7 +93,10 @@ public:
     // The host state restore clears the load flags.
     void ClearLoadFlags();
     bool IsCurrentPresetModified() const { return GetCurrentPreset().modified; }
+    // The modified mark with the part selected as the edited one (listeners get message 0).
     void MarkCurrentPresetModified(int part);
+    // The setter's mark for a user's change of a parameter of the part (sub-part -1: the part itself).
+    void MarkParameterModified(uint32_t id, int part, int subPart);
     void SetPresetsFolder(std::string folder) { SetPresetRoot(std::move(folder)); }
     // The controller's terminate: a waiting load gives up.
     void SetShuttingDown() { mShuttingDown.store(true); }

@@ -51,6 +51,7 @@ class BaseControllerMessageListener;
 class BaseParameter;
 class ContentLoader;
 struct ControllerHostState;
+class ControllerPresetListener;
 class IParamListener;
 class OutputMidiManager;
 class ParamInterface;
@@ -488,6 +489,10 @@ public:
     bool HasReceivedHostState() const;
     // Null before the start-up made it.
     PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // The controller's listener in the preset manager's set; null before the start-up.
+    const ControllerPresetListener* GetPresetListener() const { return mPresetListener.get(); }
+    // Set while the start-up makes the first mapping slot current: no change marks the preset modified.
+    bool IsInitialMapping() const { return mInitialMapping; }
     // Reads the default preset of a bank ("" at start-up) into the
     // default-preset record; false when none was found or read.
     bool InitDefaultPreset(const std::string& bank);
@@ -782,10 +787,14 @@ private:
     struct HostStateDeleter {
         void operator()(ControllerHostState* state) const;
         void operator()(PresetManager* manager) const;
+        void operator()(ControllerPresetListener* listener) const;
     };
     // The host state's records and flags.
     std::unique_ptr<ControllerHostState, HostStateDeleter> mHostState;
+    // Before the manager: it outlives the manager that holds it in its listener set.
+    std::unique_ptr<ControllerPresetListener, HostStateDeleter> mPresetListener;
     std::unique_ptr<PresetManager, HostStateDeleter> mPresetManager;
+    bool mInitialMapping = false;
     // Created on first use: a host may hand a state before the start-up.
     ControllerHostState& HostStateData();
     // The stored host state while the state message has not applied it yet.

@@ -225,14 +225,16 @@ void BaseController::MarkPresetModifiedByChange(int32_t sourceTag, const ParamIn
         return;
     if ((descriptor.mFlags & kNeverMarksModified) != 0 || (descriptor.mFlags & kPresetRoleBits) == 0)
         return;
-    // Loading a preset or a state, binding an engine or building a part's GUI is no edit.
-    if (IsBusy())
+    // Loading a preset or a state, binding an engine, building a part's GUI or
+    // switching the mapping slot is no edit.
+    if (IsBusy() || mPresetManager->IsPresetLoading() || mInitialMapping || mParamMappingMgr.IsSwitchingSlot())
         return;
     // A value the parameter already holds changes no preset, also from the host:
     // hosts send every value again after loading a project.
     if (parameter.GetValue() == value)
         return;
-    mPresetManager->MarkCurrentPresetModified(static_cast<int>(slot));
+    // The descriptors carry no sub-part index: the part itself is the edited one.
+    mPresetManager->MarkParameterModified(parameter.GetId(), static_cast<int>(slot), -1);
 }
 
 void BaseController::ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value)

@@ -6,6 +6,7 @@
 #include "OndrelProcessor/ContentLoader.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "PresetManager/PresetManager.h"
 #include "PathUtils.h"
 #include "Resources.h"
 #include "VST3/ControllerLog.h"
@@ -109,7 +110,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
         AttachNksHost(context);
     // 8: working folder.
     PrepareWorkingFolder();
-    // 9: preset manager (TEMPORARY: no loader thread or listeners yet).
+    // 9: preset manager with its loader thread; the controller listens to it.
     CreatePresetManager();
     // 10: preferences of slot 0.
     mSlotTables[0][0].mPreferences.Load();
@@ -166,7 +167,14 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 31
     mIsInitialised = true;
     mTerminating.store(false);
-    // 32-33: TEMPORARY: preset-manager listeners and the mapping slot arrive with their subsystems.
+    // 32: the preset manager's listeners hear of the current preset.
+    if (mPresetManager)
+        for (IPresetManager::IListener* listener : mPresetManager->GetListeners())
+            listener->OnCurrentPresetChanged();
+    // 33: the first mapping slot; its values mark no preset modified.
+    mInitialMapping = true;
+    mParamMappingMgr.SetCurrentSlot(0);
+    mInitialMapping = false;
     // 34: activity of parts 1 and 2.
     if (mPresetManager) {
         SetSlotActive(1, static_cast<int32_t>(mSlotTables[0][1].mInstrumentId));

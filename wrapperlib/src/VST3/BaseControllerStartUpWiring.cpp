@@ -9,6 +9,7 @@
 #include "PresetManager/PresetManager.h"
 #include "StringUtils.h"
 #include "VST3/ControllerHostState.h"
+#include "VST3/ControllerPresetListener.h"
 #include "VST3/ControllerLog.h"
 #include "XMLReader.h"
 #include "Params/BaseParameter.h"
@@ -50,6 +51,9 @@ void BaseController::CreatePresetManager()
     // Made here, before any other thread can ask for it.
     HostStateData();
     mPresetManager.reset(new PresetManager(this));
+    if (!mPresetListener)
+        mPresetListener.reset(new ControllerPresetListener);
+    mPresetManager->AddListener(mPresetListener.get());
     mPresetManager->SetStateApplier([this](const PresetData& record) { return ApplyPresetValues(record); });
     mPresetManager->SetPresetsFolder(PresetFolders::GetPresetsFolder());
 }

@@ -10,6 +10,7 @@
 #include "CheckedConversion.h"
 #include "Resources.h"
 #include "VST3/ControllerHostState.h"
+#include "VST3/ControllerPresetListener.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
 #include "VST3/HostStateReader.h"
@@ -129,6 +130,11 @@ void BaseController::HostStateDeleter::operator()(ControllerHostState* state) co
 void BaseController::HostStateDeleter::operator()(PresetManager* manager) const
 {
     delete manager;
+}
+
+void BaseController::HostStateDeleter::operator()(ControllerPresetListener* listener) const
+{
+    delete listener;
 }
 
 std::optional<PresetData> BaseController::PendingHostState()

@@ -4,16 +4,17 @@
 
 #include "Params/ParamInterface.h"
 #include "Undo/ControllerUndo.h"
+#include "VST3/ControllerPresetUndoTarget.h"
 #include "VST3/ControllerUndoTarget.h"
 
 namespace Ondrel::WrapperLib {
 
 struct BaseController::UndoState {
-    explicit UndoState(BaseController& controller) : target(controller) {}
+    explicit UndoState(BaseController& controller) : target(controller), presetTarget(controller) {}
 
     ControllerUndoTarget target;
-    // TEMPORARY: no preset side until the preset manager offers temporary preset files and browser loads.
-    ControllerUndo undo{target, nullptr};
+    ControllerPresetUndoTarget presetTarget;
+    ControllerUndo undo{target, &presetTarget};
 };
 
 void BaseController::UndoStateDeleter::operator()(UndoState* state) const

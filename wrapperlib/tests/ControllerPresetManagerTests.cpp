@@ -1,0 +1,197 @@
+// The controller and its preset manager together: the manager's listener and
+// the first mapping slot at start-up, the modified mark of a user's change,
+// a preset load as one undo step, the part selection and the mapping fix-ups.
+#include "ControllerSetterTestSupport.h"
+#include "PresetFileSupport.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PresetManager/PresetManager.h"
+#include "Samples/SampleExportHelper.h"
+#include "Undo/IUndoSystem.h"
+#include "VST3/ControllerPresetListener.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Ondrel::WrapperLib;
+
+namespace {
+
+constexpr int32_t kGuiSource = BaseController::kFirstGuiSource;
+
+class ControllerPresetManager : public StartedController {
+protected:
+    PresetManager& Manager() const { return *mController->GetPresetManager(); }
+    Ondrel::JuceOndrelLib::IUndoSystem& History() { return mController->GetUndoSystem(); }
+    void Set(int32_t source, uint32_t id, float value)
+    {
+        ParamValue moved = ParamValue::FromFloat(value);
+        mController->SetParamValue(source, id, moved);
+    }
+    // Outside the undo history's grouping window and quiet period after an undo step.
+    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(130)); }
+    const std::vector<std::string>& MappingActions() { return mController->GetParamMappingMgr().GetRecordedActions(); }
+
+    TemporaryFolder mFolder;
+};
+
+TEST_F(ControllerPresetManager, TheStartUpListensToTheManagerAndMakesTheFirstMappingSlotCurrent)
+{
+    const ControllerPresetListener* listener = mController->GetPresetListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(Manager().GetListeners().count(const_cast<ControllerPresetListener*>(listener)), 1u);
+    EXPECT_GE(listener->GetCurrentPresetChanges(), 1) << "told of the current preset at the end of the start-up";
+    ASSERT_FALSE(MappingActions().empty());
+    EXPECT_EQ(MappingActions().front(), "slot 0");
+    EXPECT_FALSE(mController->IsInitialMapping());
+    EXPECT_FALSE(mController->GetParamMappingMgr().IsSwitchingSlot());
+}
+
+TEST_F(ControllerPresetManager, AUsersChangeMarksThePresetModifiedAndSelectsItsPart)
+{
+    const uint32_t id = PresetHostParam(0);
+    Manager().GetCurrentPreset().modified = false;
+    const int partChanges = mController->GetPresetListener()->GetCurrentPartChanges();
+
+    Set(kGuiSource, id, ValueOf(id).GetFloat()); // the value it holds: no edit
+    EXPECT_FALSE(Manager().IsCurrentPresetModified());
+
+    Set(kGuiSource, id, ValueOf(id).GetFloat() > 0.5f ? 0.25f : 0.75f);
+    EXPECT_TRUE(Manager().IsCurrentPresetModified());
+    EXPECT_EQ(Manager().GetSelectedPart(), 0);
+    EXPECT_EQ(Manager().GetSelectedSubPart(), -1);
+    EXPECT_EQ(Manager().GetSelectedPartIdentity().name, Manager().GetCurrentPreset().id.name);
+    EXPECT_EQ(mController->GetPresetListener()->GetCurrentPartChanges(), partChanges + 1);
+
+    // While a load is applied its values are no edit.
+    Manager().GetCurrentPreset().modified = false;
+    mController->SetPresetLoadingFlag(true);
+    Set(kGuiSource, id, 0.5f);
+    mController->SetPresetLoadingFlag(false);
+    EXPECT_FALSE(Manager().IsCurrentPresetModified());
+}
+
+TEST_F(ControllerPresetManager, APresetLoadIsOneUndoStepThatUndoAndRedoLoadBack)
+{
+    mController->CreatePresetBrowserController("", {"Orvex V3"}, false);
+    const uint32_t first = PresetHostParam(0);
+    const uint32_t second = PresetHostParam(1);
+    Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Before", 0.25f), false));
+    ASSERT_EQ(History().GetTransactionCount(), 1);
+    EXPECT_EQ(History().GetTransactionName(1), "Preset Load : Before");
+    Pause();
+
+    Set(kGuiSource, first, 0.375f); // an edit of the loaded preset
+    ASSERT_EQ(History().GetTransactionCount(), 2);
+    ASSERT_TRUE(Manager().IsCurrentPresetModified());
+    Pause();
+
+    const std::string after = WritePreset(mFolder.Path(), "Warm Pad", 0.875f);
+    Manager().LoadPresetFromInfo(Request(after, false));
+    ASSERT_EQ(History().GetTransactionCount(), 3) << "the load's values are not recorded one by one";
+    EXPECT_EQ(History().GetTransactionName(3), "Preset Load : Warm Pad");
+    EXPECT_TRUE(History().GetEnabled());
+    EXPECT_FLOAT_EQ(ValueOf(first).GetFloat(), 0.875f);
+
+    Pause();
+    History().Undo();
+    EXPECT_EQ(History().GetCurrentIndex(), 2);
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Before");
+    EXPECT_FLOAT_EQ(ValueOf(first).GetFloat(), 0.375f) << "the edited preset comes back, edit included";
+    EXPECT_FLOAT_EQ(ValueOf(second).GetFloat(), 0.25f);
+    EXPECT_TRUE(Manager().IsCurrentPresetModified()) << "it was modified before the load";
+    EXPECT_EQ(History().GetTransactionCount(), 3) << "loading it back records nothing";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Manager().GetPresetsFolder()) / "tmp"));
+
+    Pause();
+    History().Redo();
+    EXPECT_EQ(History().GetCurrentIndex(), 3);
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Warm Pad");
+    EXPECT_FLOAT_EQ(ValueOf(first).GetFloat(), 0.875f);
+    EXPECT_FALSE(Manager().IsCurrentPresetModified());
+    EXPECT_EQ(History().GetTransactionCount(), 3);
+}
+
+TEST_F(ControllerPresetManager, WithoutABrowserALoadIsNoUndoStep)
+{
+    ASSERT_EQ(Manager().FindPresetBrowserController(), nullptr);
+    Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Plain", 0.625f), false));
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Plain");
+    EXPECT_TRUE(History().GetEnabled());
+    for (int index = 1; index <= History().GetTransactionCount(); ++index)
+        EXPECT_EQ(History().GetTransactionName(static_cast<unsigned>(index)).find("Preset Load"), std::string::npos);
+}
+
+TEST_F(ControllerPresetManager, PartIndexAndMappingFixUpsReachTheMappingManager)
+{
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    const size_t start = MappingActions().size();
+    mappings.SetMacroPanelOpenParam(true);
+    Manager().SetCurrentPartIndex(1);
+    EXPECT_EQ(Manager().GetCurrentPartIndex(), 1);
+    EXPECT_TRUE(mappings.IsMacroPanelOpen()) << "only part 0 closes the panel";
+    Manager().SetCurrentPartIndex(0);
+    EXPECT_FALSE(mappings.IsMacroPanelOpen());
+    EXPECT_EQ(std::vector<std::string>(MappingActions().begin() + static_cast<long>(start), MappingActions().end()),
+              (std::vector<std::string>{"panel 1", "part 1", "part 0", "panel 0"}));
+
+    const size_t fixes = MappingActions().size();
+    EXPECT_FALSE(Manager().FixMacroMappings());
+    EXPECT_EQ(std::vector<std::string>(MappingActions().begin() + static_cast<long>(fixes), MappingActions().end()),
+              (std::vector<std::string>{"fix 0 0", "fix 1 0", "fix 2 0", "fix 3 0"}));
+
+    Manager().GetCurrentPreset().id.instrumentId = 60;
+    const size_t multi = MappingActions().size();
+    Manager().FixMacroMappings();
+    EXPECT_EQ(std::vector<std::string>(MappingActions().begin() + static_cast<long>(multi), MappingActions().end()),
+              (std::vector<std::string>{"fix 0 1", "fix 0 2", "fix 0 0", "fix 1 0", "fix 1 1", "fix 1 2", "fix 2 0",
+                                        "fix 2 1", "fix 2 2", "fix 3 0", "fix 3 1", "fix 3 2"}));
+
+    std::vector<Ondrel::PresetData> imported;
+    Manager().ImportPresets("/no/reader.syx", imported, "Bank");
+    EXPECT_TRUE(imported.empty());
+    EXPECT_FALSE(Manager().CanImportPresets("/no/reader.syx"));
+}
+
+TEST_F(ControllerPresetManager, SelectingAPartOfASingleOfInstrumentSixtyWithoutItsTable)
+{
+    Ondrel::PresetData& current = Manager().GetCurrentPreset();
+    current.id.instrumentId = 60;
+    current.id.mode = 0;
+    current.modified = false;
+    Manager().SelectPart(0, -1);
+    EXPECT_TRUE(current.modified);
+    EXPECT_TRUE(mLog.Contains("out of range param id 0. Deduced slot id :0"));
+    EXPECT_EQ(current.id.mode, 0) << "the default descriptor keeps the single";
+
+    current.id.instrumentId = 5;
+    const size_t lines = mLog.Lines().size();
+    Manager().SelectPart(0, -1);
+    EXPECT_EQ(mLog.Lines().size(), lines) << "other instruments ask for no descriptor";
+}
+
+// An instrument in no slot whose actions file does not parse gives no export rules.
+TEST_F(ControllerPresetManager, AnUnparsableActionsFileOfAnInstrumentInNoSlotIsLoggedAndGivesNoRules)
+{
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("description", CLog::kDebug);
+    uint32_t instrument = 0;
+    for (uint32_t id = 1; id < 105 && instrument == 0; ++id)
+        if (id != BaseController::kOwnInstrumentId && !Ondrel::InstrumentCatalogue::GetFullName(id, true).empty())
+            instrument = id;
+    ASSERT_NE(instrument, 0u);
+    const std::string path =
+        mContents.Folder() + "/" + Ondrel::InstrumentCatalogue::GetFullName(instrument, true) + "_actions.xml";
+    std::ofstream(path) << "<rootnode><samplesmanager title='broken'";
+    SampleExportHelper rules;
+    EXPECT_FALSE(mController->GetSampleExportRules(instrument, rules));
+    EXPECT_TRUE(mLog.Contains("[XML] Error on parse file " + path + " : ")) << path;
+}
+
+} // namespace
