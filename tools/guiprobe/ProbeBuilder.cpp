@@ -75,9 +75,24 @@ void ProbeBuilder::LoadParameterTable(const std::string& path)
                     parameter.items.push_back(item);
             fields >> parameter.dataSize;
         }
-        mByName[parameter.name] = parameter;
-        mById[parameter.id] = parameter;
+        AddParameter(std::move(parameter));
     }
+}
+
+void ProbeBuilder::AddParameter(Parameter parameter)
+{
+    mByName[parameter.name] = parameter;
+    mById[parameter.id] = std::move(parameter);
+}
+
+bool ProbeBuilder::BuildWith(const ProbeOptions& options)
+{
+    if (!options.paramsTable.empty())
+        LoadParameterTable(options.paramsTable);
+    if (!options.contentsFile.empty())
+        LoadContentsFile(options.contentsFile);
+    mFlags = (options.record ? kFlagRecordUsedComponents : 0) | (options.strict ? kFlagStrictParamNames : 0);
+    return BuildUI(options.guiFile, options.instrument, "", false, nullptr);
 }
 
 DUI::IParameterController* ProbeBuilder::CreateParameterController(int id, DUI::SmartComponent*, DUI::IViewControlled*)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "DeclarativeUI/UIBuilder.h"
+#include "ProbeOptions.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-// A builder whose parameters come from a small table file: one parameter a
-// line, "name id [item,item,...] [data size]"; '#' starts a comment.
+// A builder whose parameters come from a small table file (one parameter a
+// line, "name id [item,item,...] [data size]"; '#' starts a comment) or from
+// the instrument's contents file.
 class ProbeBuilder : public Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
     struct Parameter {
@@ -21,6 +23,11 @@ public:
 
     // Throws std::runtime_error naming the line of a bad entry.
     void LoadParameterTable(const std::string& path);
+    // The instrument's host and internal parameters as the plug-in reads
+    // them; throws std::runtime_error when the file cannot be read.
+    void LoadContentsFile(const std::string& path);
+    // Parameters, flags and the build of the options' GUI file: the builder's result.
+    bool BuildWith(const ProbeOptions& options);
 
     Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*
     CreateParameterController(int id, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* owner,
@@ -30,6 +37,8 @@ public:
     int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal) override;
 
 private:
+    void AddParameter(Parameter parameter);
+
     std::map<std::string, Parameter> mByName;
     std::map<int, Parameter> mById;
 };

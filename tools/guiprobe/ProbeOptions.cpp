@@ -5,8 +5,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: guiprobe <gui.xml> [--resources DIR] [--params TABLE] [--slot N] [--instrument NAME]\n"
-    "                [--size W H] [--record] [--strict] [--png OUT [--pixel X Y]...] [--repeat N]";
+    "usage: guiprobe <gui.xml> [--resources DIR] [--params TABLE | --contents FILE] [--slot N]\n"
+    "                [--instrument NAME] [--size W H] [--record] [--strict] [--png OUT [--pixel X Y]...]\n"
+    "                [--repeat N | --window [--frames N] [--gl-version TEXT|none]]";
 
 int ToInt(const std::string& text)
 {
@@ -34,6 +35,14 @@ ProbeOptions ParseProbeOptions(int argc, char** argv)
                 options.resources = next();
             else if (arg == "--params")
                 options.paramsTable = next();
+            else if (arg == "--contents")
+                options.contentsFile = next();
+            else if (arg == "--window")
+                options.window = true;
+            else if (arg == "--frames")
+                options.frames = ToInt(next());
+            else if (arg == "--gl-version")
+                options.glVersion = next();
             else if (arg == "--slot")
                 options.slot = ToInt(next());
             else if (arg == "--instrument")
@@ -60,8 +69,11 @@ ProbeOptions ParseProbeOptions(int argc, char** argv)
     } catch (const std::exception&) {
         throw std::runtime_error(kUsage);
     }
+    const bool oneParameterSource = options.paramsTable.empty() || options.contentsFile.empty();
+    const bool windowOptions = options.window || (options.frames == 1 && !options.glVersion);
     if (options.guiFile.empty() || options.width < 0 || options.height < 0 || options.repeat < 0 ||
-        options.width > 16384 || options.height > 16384)
+        options.width > 16384 || options.height > 16384 || !oneParameterSource || !windowOptions ||
+        options.frames < 0 || options.frames > 10000 || (options.window && options.repeat > 0))
         throw std::runtime_error(kUsage);
     return options;
 }

@@ -5,9 +5,12 @@
 #include "CSingleton.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/ViewComp.h"
 #include "actions/PlaceholderAction.h"
 #include "ProbeBuilder.h"
+#include "ProbeImage.h"
 #include "ProbeOptions.h"
+#include "ProbeWindow.h"
 #include "Resources.h"
 
 #include <juce_events/juce_events.h>
@@ -79,22 +82,13 @@ Build BuildOnce(const ProbeOptions& options)
     build.root = std::make_unique<DUI::SmartComponent>("Root");
     build.root->setSize(options.width, options.height);
     build.builder = std::make_unique<ProbeBuilder>(build.root.get(), options.slot);
-    if (!options.paramsTable.empty())
-        build.builder->LoadParameterTable(options.paramsTable);
-    build.builder->mFlags = (options.record ? DUI::UIBuilder::kFlagRecordUsedComponents : 0) |
-                            (options.strict ? DUI::UIBuilder::kFlagStrictParamNames : 0);
-    build.result = build.builder->BuildUI(options.guiFile, options.instrument, "", false, nullptr);
+    build.result = build.builder->BuildWith(options);
     return build;
 }
 
 bool WritePng(DUI::SmartComponent& root, const std::string& path)
 {
-    const juce::Image image = root.createComponentSnapshot(root.getLocalBounds(), true, 1.0f);
-    juce::File file(std::filesystem::absolute(path).string());
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream(image, out);
+    return WritePngFile(root.createComponentSnapshot(root.getLocalBounds(), true, 1.0f), path);
 }
 
 void PrintPixels(const ProbeOptions& options)
@@ -106,6 +100,38 @@ void PrintPixels(const ProbeOptions& options)
         std::cout << "pixel " << x << "," << y << "="
                   << (inside ? image.getPixelAt(x, y).toDisplayString(true).toStdString() : "none") << "\n";
     }
+}
+
+void PrintResult(bool result, const ProbeBuilder& builder, const DUI::SmartComponent& root, const std::string& rootName)
+{
+    std::cout << "result=" << (result ? 1 : 0) << "\n";
+    std::cout << "lastError=" << builder.GetLastError() << "\n";
+    PrintTree(root, rootName, 0);
+    PrintActions(builder.GetShared());
+}
+
+// The GUI in its view and base view on a desktop window, drawn through OpenGL.
+int RunWindow(const ProbeOptions& options)
+{
+    if (!ProbeWindow::PrepareDisplay()) {
+        std::cerr << "guiprobe: --window needs an X display\n";
+        return 2;
+    }
+    ProbeWindow window(options);
+    const bool result = window.Build();
+    PrintResult(result, window.Builder(), window.View(), "View Component");
+    window.Show();
+    const int frames = window.DrawFrames(options.frames, 20000);
+    const std::string version = window.GetOpenGLVersion();
+    std::cout << "opengl=" << (version.empty() ? "none" : version) << "\nframes=" << frames << "\n";
+    if (!options.png.empty()) {
+        if (!window.SaveContent(options.png)) {
+            std::cerr << "guiprobe: cannot write " << options.png << "\n";
+            return 2;
+        }
+        PrintPixels(options);
+    }
+    return 0;
 }
 
 int Run(const ProbeOptions& options)
@@ -143,11 +169,10 @@ int Run(const ProbeOptions& options)
         return 0;
     }
 
+    if (options.window)
+        return RunWindow(options);
     Build build = BuildOnce(options);
-    std::cout << "result=" << (build.result ? 1 : 0) << "\n";
-    std::cout << "lastError=" << build.builder->GetLastError() << "\n";
-    PrintTree(*build.root, "Root", 0);
-    PrintActions(build.builder->GetShared());
+    PrintResult(build.result, *build.builder, *build.root, "Root");
     if (!options.png.empty()) {
         if (!WritePng(*build.root, options.png)) {
             std::cerr << "guiprobe: cannot write " << options.png << "\n";

@@ -174,4 +174,12 @@ TEST(MidiConfigNames, GenericControllerNames)
         EXPECT_FALSE(MidiConfigManager::IsGenericControllerName(name)) << name;
 }
 
+TEST_F(MidiConfigStore, AnswersTheGuiBuildersShapeCheckForItsOwnDimensionsOnly)
+{
+    const Ondrel::JuceOndrelLib::IMidiConfigDimensions& dimensions = mStore;
+    EXPECT_TRUE(dimensions.HasConfigDimensions(16, 130));
+    for (const auto& [channels, controllers] : std::vector<std::pair<int, int>>{{16, 128}, {15, 130}, {0, 0}, {17, 130}})
+        EXPECT_FALSE(dimensions.HasConfigDimensions(channels, controllers)) << channels << "x" << controllers;
+}
+
 } // namespace

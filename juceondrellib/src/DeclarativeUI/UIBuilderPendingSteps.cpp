@@ -29,11 +29,6 @@ void UIBuilder::BuildSharedComponentsNode(rapidxml::xml_node<char>* root)
         0);
 }
 
-// TEMPORARY: the view's OpenGL background comes with the view component.
-void UIBuilder::AttachOpenGLBackground(const std::string& /*componentName*/)
-{
-}
-
 // TEMPORARY: the message manager comes with the shared components.
 void UIBuilder::AttachMessageManager()
 {

@@ -8,6 +8,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/Glower.h"
+#include "widgets/MessagePopup.h"
 #include "widgets/Shadower.h"
 
 #include <algorithm>
@@ -34,11 +35,17 @@ std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
     return Glower::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateMessagePopup(const CreatorArgs& args)
+{
+    return MessagePopup::Create(args.node, args.name, args.builder.GetShared());
+}
+
 constexpr ComponentCreator kPlaceholderCreator = &CreatePlaceholder;
 constexpr ComponentCreator kPlainCreator = &CreatePlain;
 constexpr ComponentCreator kAboutPanelCreator = &CreateAboutPanel;
 constexpr ComponentCreator kShadowerCreator = &CreateShadower;
 constexpr ComponentCreator kGlowerCreator = &CreateGlower;
+constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -130,7 +137,7 @@ constexpr std::array kRows{
     Row(0xb83d05b42386224fULL, "MCBBrowsertextitem", "MCBBrowserItem", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xace9dda111bf089eULL, "MCBDispatcher", "MCBDispatcher", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4a306a45a808379bULL, "MCBFileBrowser", "MCBFileBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xaa8660234359ed2bULL, "message-popup", "MessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaa8660234359ed2bULL, "message-popup", "MessagePopup", "E, N, S", 0, TagRule::kNone, kMessagePopupCreator),
     Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The builder's document checks through guiprobe: one small GUI file per case.
-# usage: run_cases.sh <guiprobe>
+# usage: run_cases.sh <guiprobe> [<the instrument's contents file>]
 set -u
 probe="$1"
+contents="${2:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -119,6 +120,21 @@ expect_line "action n Ondrel::JuceOndrelLib::DeclarativeUI::ParamChangedNotifier
 sed -i "s/<foo title='x'\/>/<layout title='a'\/>/" "$work/actions/gui.xml"
 run "$work/actions/gui.xml"
 expect_in "lastError=[XML] Error on parse file gui.xml : Name already used for component a."
+
+if [ -n "$contents" ]; then
+    case="parameters of the contents file"
+    mkdir -p "$work/contents"
+    for name in WIDTH_OSC1 NOT_A_PARAM; do
+        echo "<rootnode><components x='0' y='0'/><actions><param_changed_notifier title='n' param='$name'/></actions></rootnode>" \
+            >"$work/contents/$name.xml"
+    done
+    run "$work/contents/WIDTH_OSC1.xml" --strict --contents "$contents"
+    expect_line "result=1"
+    expect_line "action n Ondrel::JuceOndrelLib::DeclarativeUI::ParamChangedNotifier"
+    run "$work/contents/NOT_A_PARAM.xml" --strict --contents "$contents"
+    expect_line "result=0"
+    expect_in "Parameter NOT_A_PARAM of n does not exist"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"

@@ -30,9 +30,9 @@ struct FileCloser {
 } // namespace
 
 JucedUIBuilder::JucedUIBuilder(BaseController* controller, int32_t slot)
-    // The plug-in's preset manager and MIDI assignment manager are not the
-    // library's interfaces yet: none is handed on.
-    : UIBuilder(nullptr, nullptr, nullptr, slot),
+    // The plug-in's preset manager is not the library's interface yet: none
+    // is handed on. The MIDI store's shape is checked against the GUI's.
+    : UIBuilder(nullptr, controller != nullptr ? &controller->GetMidiConfigManager() : nullptr, nullptr, slot),
       mController(controller), mSlot(slot)
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Midi/IMidiConfigDimensions.h"
 #include "Midi/MidiAssignmentConfig.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace Ondrel::JuceOndrelLib {
 // configuration as text. Configuration files, the configuration list and
 // factory configurations arrive with the MIDI learn subsystem, which replaces
 // this class.
-class MidiConfigManager {
+class MidiConfigManager : public IMidiConfigDimensions {
 public:
     // Told about every change of the configurations, in registration order.
     class IListener {
@@ -46,7 +47,7 @@ public:
     static constexpr int32_t kTakeoverGlobal = 5;
 
     MidiConfigManager() = default;
-    virtual ~MidiConfigManager() = default;
+    ~MidiConfigManager() override = default;
     MidiConfigManager(const MidiConfigManager&) = delete;
     MidiConfigManager& operator=(const MidiConfigManager&) = delete;
 
@@ -54,6 +55,11 @@ public:
     // other kind reads as 0.
     MidiAssignmentConfig& GetConfig(int kind);
     const MidiAssignmentConfig& GetConfig(int kind) const;
+    // The GUI builder refuses a store whose shape differs from what it was made for.
+    bool HasConfigDimensions(int channelCount, int controllersPerChannel) const override
+    {
+        return channelCount == kChannelCount && controllersPerChannel == kControllerCount;
+    }
 
     // The assignment of a pair; with consultControllerConfig the hardware
     // controller's configuration answers first, unless the start-up is done
