@@ -1,0 +1,208 @@
+// How long the plug-in takes to start, as the test host starts it: load the
+// module (dlopen, ModuleEntry, GetPluginFactory), create the instrument's
+// component and call initialize with a host context.
+//   FirstInitializeInProcess: a fresh process each iteration (forked before
+//     the module is loaded), timing module load, create and initialize apart;
+//     the iteration time is create + initialize on the clock, the counters add
+//     the process's CPU time for it (all its threads), which a loaded machine
+//     does not inflate.
+//   InitializeInstance: the module already loaded; create + initialize of one
+//     more instance (terminate and release are not timed).
+#include "../../../wrapperlib/tests/NamedHostApplication.h"
+
+#include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+
+#include "BenchmarkSmokeRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kInstrumentClass = "QvrlAVISORV3Proc";
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The module, loaded for as long as this object lives.
+class Module {
+public:
+    Module()
+    {
+        mHandle = dlopen(ORVEX_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (mHandle == nullptr)
+            return;
+        auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(mHandle, "ModuleEntry"));
+        mExit = reinterpret_cast<bool (*)()>(dlsym(mHandle, "ModuleExit"));
+        auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));
+        if (entry == nullptr || mExit == nullptr || getFactory == nullptr || !entry(mHandle))
+            return;
+        mFactory = getFactory();
+    }
+    ~Module()
+    {
+        if (mFactory != nullptr)
+            mFactory->release();
+        if (mExit != nullptr)
+            mExit();
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    IPluginFactory* Factory() const { return mFactory; }
+
+private:
+    void* mHandle = nullptr;
+    bool (*mExit)() = nullptr;
+    IPluginFactory* mFactory = nullptr;
+};
+
+// An instance of the instrument, created and initialised; terminated and released at the end.
+class StartedComponent {
+public:
+    StartedComponent(IPluginFactory& factory, FUnknown* context)
+    {
+        void* object = nullptr;
+        if (factory.createInstance(kInstrumentClass, Vst::IComponent::iid, &object) != kResultOk)
+            return;
+        mComponent = static_cast<Vst::IComponent*>(object);
+        mInitialised = mComponent->initialize(context) == kResultOk;
+    }
+    ~StartedComponent()
+    {
+        if (mComponent == nullptr)
+            return;
+        if (mInitialised)
+            mComponent->terminate();
+        mComponent->release();
+    }
+    StartedComponent(const StartedComponent&) = delete;
+    StartedComponent& operator=(const StartedComponent&) = delete;
+
+    bool Started() const { return mInitialised; }
+
+private:
+    Vst::IComponent* mComponent = nullptr;
+    bool mInitialised = false;
+};
+
+struct StartTimes {
+    double load = 0.0;       // dlopen, ModuleEntry, GetPluginFactory
+    double initialize = 0.0; // createInstance + initialize
+    double initializeCpu = 0.0;
+    int ok = 0;
+};
+
+// Runs in a forked child that has not loaded the module yet.
+StartTimes StartOnce()
+{
+    StartTimes times;
+    NamedHostApplication host(u"Start Benchmark");
+    const Clock::time_point start = Clock::now();
+    Module module;
+    times.load = SecondsSince(start);
+    if (module.Factory() == nullptr)
+        return times;
+    const Clock::time_point created = Clock::now();
+    const double cpu = ProcessCpuSeconds();
+    StartedComponent component(*module.Factory(), &host);
+    times.initialize = SecondsSince(created);
+    times.initializeCpu = ProcessCpuSeconds() - cpu;
+    times.ok = component.Started() ? 1 : 0;
+    return times;
+}
+
+bool StartInChild(StartTimes& times)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        close(channel[0]);
+        const StartTimes measured = StartOnce();
+        const bool written = write(channel[1], &measured, sizeof(measured)) == static_cast<ssize_t>(sizeof(measured));
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool read = ::read(channel[0], &times, sizeof(times)) == static_cast<ssize_t>(sizeof(times));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 && times.ok == 1;
+}
+
+// Registered first: it must fork before any benchmark of this process has loaded the module.
+void FirstInitializeInProcess(benchmark::State& state)
+{
+    double load = 0.0;
+    double initialize = 0.0;
+    double initializeCpu = 0.0;
+    for (auto _ : state) {
+        StartTimes times;
+        if (!StartInChild(times)) {
+            state.SkipWithError("the module did not start in a child process");
+            return;
+        }
+        load += times.load;
+        initialize += times.initialize;
+        initializeCpu += times.initializeCpu;
+        state.SetIterationTime(times.initialize);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = 1000.0 * load / n;
+    state.counters["initialize_ms"] = 1000.0 * initialize / n;
+    state.counters["initialize_cpu_ms"] = 1000.0 * initializeCpu / n;
+}
+
+void InitializeInstance(benchmark::State& state)
+{
+    const Module module;
+    if (module.Factory() == nullptr) {
+        state.SkipWithError("the module did not load");
+        return;
+    }
+    NamedHostApplication host(u"Start Benchmark");
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto component = std::make_unique<StartedComponent>(*module.Factory(), &host);
+        state.SetIterationTime(SecondsSince(start));
+        if (!component->Started()) {
+            state.SkipWithError("initialize failed");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(FirstInitializeInProcess)
+    ->Iterations(BenchmarkFigure(10, 1))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(InitializeInstance)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
