@@ -72,6 +72,7 @@ void SynthEngine::AllocateEngineJacks()
         perVoice->Allocate(true, history, block);
     for (EngineOutput* single : SingleOutputs())
         single->Allocate(false, history, block);
+    std::fill(std::begin(mVoices.triggerAtRest), std::end(mVoices.triggerAtRest), 0);
 }
 
 void SynthEngine::SetDefaults()

@@ -104,6 +104,7 @@ public:
         int64_t state[kMaxVoices] = {};   // kVoiceActive or kVoiceIdle
         int64_t gate[kMaxVoices] = {};    // 0 off, 1 on, 2 on after a one-block gap
         int64_t release[kMaxVoices] = {}; // released since the envelopes last looked
+        int64_t triggerAtRest[kMaxVoices] = {}; // 1: the trigger jack's history and block are all zero
         float velocity[kMaxVoices] = {};
         float glidePitch[kMaxVoices] = {};
         float pressure[kMaxVoices] = {};

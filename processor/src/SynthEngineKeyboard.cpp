@@ -291,12 +291,17 @@ void SynthEngine::UpdateGateAndTrigger(int64_t voice)
 {
     JackRecord& gateJack = mGate.Jack(voice);
     JackRecord& triggerJack = mTrigger.Jack(voice);
+    const int64_t mode = mKeyboard.triggerMode;
+    int64_t& triggerAtRest = mVoices.triggerAtRest[voice];
+    // The key is up and its gate was low: the gate stays low, the trigger at
+    // rest (the general path below would conclude the same).
+    if (mode != 1 && mode != 2 && mVoices.gate[voice] == 0 && triggerAtRest != 0 && gateJack.First() == 0.0f)
+        return;
     const JackRecord* latch = JackRecord::Source(mInputs[kInputKeyboardLatch], voice);
     const bool latched = latch != nullptr ? (latch->samples == nullptr || latch->First() > kLatchThreshold)
                                           : mKeyboard.holdState != 0;
     const float previousGate = gateJack.First();
     const JackRecord* triggerIn = mInputs[kInputKeyboardTrigger][0];
-    const int64_t mode = mKeyboard.triggerMode;
     if ((mode == 1 || mode == 2) && triggerIn == nullptr)
         return;
 
@@ -323,12 +328,16 @@ void SynthEngine::UpdateGateAndTrigger(int64_t voice)
         }
     }
 
+    if (newGate == previousGate && triggerAtRest != 0)
+        return; // history and block are zero: shifting and clearing would leave them so
     const bool triggerWasHigh = mode == 1 ? triggerJack.First() != 0.0f : triggerJack.First() > kGateThreshold;
     triggerJack.ShiftHistory();
     if (newGate == previousGate) {
         triggerJack.Fill(0.0f);
+        triggerAtRest = VectorOps::AllZero(triggerJack.samples - triggerJack.history, triggerJack.history) ? 1 : 0;
         return;
     }
+    triggerAtRest = 0;
     gateJack.ShiftHistory();
     gateJack.Fill(newGate);
     triggerJack.Fill(0.0f);

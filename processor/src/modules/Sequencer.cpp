@@ -35,10 +35,11 @@ bool IsShared(JackRecord* const* slots)
 
 bool IsConnected(const Sequencer& seq, int64_t input)
 {
+    // No early exit: the OR over all slots vectorises.
+    uintptr_t any = 0;
     for (int64_t v = 0; v < kMaxVoices; ++v)
-        if (seq.inputs[input][v] != nullptr)
-            return true;
-    return false;
+        any |= reinterpret_cast<uintptr_t>(seq.inputs[input][v]);
+    return any != 0;
 }
 
 // A gate-type input: high when the shared source, or any voice's source,
@@ -155,6 +156,12 @@ float WriteSmoothed(Sequencer& seq, int64_t output, float& smoothed, float targe
     JackRecord& jack = seq.jacks[output][0];
     if (write)
         jack.ShiftHistory();
+    if (seq.blockLength > 0 && VectorOps::SameBits(smoothed + (target - smoothed) * seq.smoothing, smoothed)) {
+        // At its fixed point: every step of the block would give this value again.
+        if (write)
+            VectorOps::Fill(jack.samples, smoothed, seq.blockLength);
+        return smoothed;
+    }
     float first = 0.0f;
     for (int64_t k = 0; k < seq.blockLength; ++k) {
         smoothed += (target - smoothed) * seq.smoothing;

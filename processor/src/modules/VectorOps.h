@@ -108,4 +108,17 @@ inline void Clip(float* x, float limit, int64_t n)
         x[i] = x[i] > limit ? limit : (x[i] < -limit ? -limit : x[i]);
 }
 
+// Whether two floats are the same bit for bit (signed zeros differ, a NaN
+// equals itself): the test for a recurrence having reached its fixed point.
+inline bool SameBits(float a, float b) { return __builtin_memcmp(&a, &b, sizeof(a)) == 0; }
+
+// Whether every x[i] is zero (either sign)
+inline bool AllZero(const float* x, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i)
+        if (x[i] != 0.0f)
+            return false;
+    return true;
+}
+
 } // namespace Ondrel::Processor::VectorOps

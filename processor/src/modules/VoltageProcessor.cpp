@@ -42,6 +42,7 @@ int VoltageProcessor::Init(VoltageProcessor& vp, const VoltageProcessorControl& 
         vp.historyLength = control.historyLength;
     }
     vp.bufferLength = vp.blockLength + vp.historyLength;
+    vp.resting = 0;
     for (int64_t u = 0; u < kUnits; ++u) {
         vp.output[u].Allocate(kMaxVoices, vp.historyLength, vp.blockLength);
         vp.inUse[u] = vp.useCount[u] = 0;
@@ -163,8 +164,16 @@ void VoltageProcessor::Process(VoltageProcessor& vp)
 {
     const int64_t n = vp.blockLength;
     bool needed[kUnits];
-    for (int64_t u = 0; u < kUnits; ++u)
+    bool anyNeeded = false;
+    for (int64_t u = 0; u < kUnits; ++u) {
         needed[u] = IsNeeded(vp, u);
+        anyNeeded = anyNeeded || needed[u];
+    }
+    // With no unit needed, a pass after a pass of the same kind writes the
+    // same flags, chain heads and (already zero) outputs again.
+    if (!anyNeeded && vp.resting != 0)
+        return;
+    vp.resting = anyNeeded ? 0 : 1;
 
     for (int64_t u = 0; u < kUnits; ++u) {
         JackBank& jacks = vp.output[u];

@@ -60,6 +60,7 @@ struct VoltageProcessor {
     float lagCoefficient[kUnits] = {};
     float lagTime[kUnits] = {};
     int64_t link[kUnits] = {};
+    int64_t resting = 0; // 1: no unit was needed last block and every unit's outputs are parked
 
     static int Init(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t kind, float sampleRate);
     static int Update(VoltageProcessor& vp, const VoltageProcessorControl& control, int64_t code);
