@@ -1,5 +1,6 @@
 // Population of 10,000 generated preset files in 40 banks into an empty
 // database, then the same population with nothing changed.
+#include "PresetFolderFill.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
@@ -27,31 +28,7 @@ const TemporaryFolder& PresetFiles()
 {
     static const auto folder = [] {
         auto made = std::make_unique<TemporaryFolder>();
-        PresetData record;
-        record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
-        record.id.isFactory = true;
-        record.id.type = "Bass";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        record.id.characteristics = {{"Mood", {"Dark"}}};
-        record.parameters = {{"CUTOFF", 0.25F}};
-        for (int bank = 0; bank < kBanks; ++bank) {
-            record.id.bank = "Bank " + std::to_string(bank);
-            const std::string folder = made->Path() + "/Orvex V3/Factory/" + record.id.bank;
-            std::filesystem::create_directories(folder);
-            // One file written per bank (a checked write is slow), the others
-            // copies; read-only, so that reading gives them their own names
-            // without rewriting them.
-            record.id.name = "Preset 0";
-            const std::string first = folder + "/" + record.id.name;
-            PresetData::WritePresetFile(first, record);
-            for (int preset = 1; preset < kPresetsPerBank; ++preset) {
-                const std::string copy = folder + "/Preset " + std::to_string(preset);
-                std::filesystem::copy_file(first, copy);
-                std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
-            }
-            std::filesystem::permissions(first, std::filesystem::perms::owner_read);
-        }
+        PresetFolderFill::WriteBanks(made->Path(), kBanks, kPresetsPerBank);
         return made;
     }();
     return *folder;

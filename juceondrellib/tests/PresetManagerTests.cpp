@@ -390,7 +390,7 @@ namespace {
 class CountingBrowser : public PresetBrowserController {
 public:
     using PresetBrowserController::PresetBrowserController;
-    void UpdatePresetInDatabase(const PresetDataId&, const std::string& path, int, bool) override
+    void UpdatePresetInDatabase(const PresetDataId&, const std::string& path, int64_t, bool) override
     {
         updated.push_back(path);
     }
@@ -476,7 +476,7 @@ namespace {
 class EntryBrowser : public PresetBrowserController {
 public:
     using PresetBrowserController::PresetBrowserController;
-    std::string GetEntryFilePath(const PresetDataId& entry) const override { return entry.name == "Entry" ? path : ""; }
+    std::string GetEntryFilePath(const PresetDataId& entry) override { return entry.name == "Entry" ? path : ""; }
     std::string path;
 };
 

@@ -17,14 +17,15 @@
 namespace Ondrel::JuceOndrelLib {
 class IUndoSystem;
 class IUndoSystemGetter;
+class PresetBrowserController;
 } // namespace Ondrel::JuceOndrelLib
 
 namespace Ondrel {
 
 class IPresetManagerMessageListener;
 class IPresetParamWrapper;
-class PresetBrowserController;
 using JuceOndrelLib::IUndoSystem;
+using JuceOndrelLib::PresetBrowserController;
 using JuceOndrelLib::IUndoSystemGetter;
 
 // The preset manager of the UI library: the edited preset, the loader, the

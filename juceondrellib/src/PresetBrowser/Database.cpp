@@ -218,6 +218,8 @@ int Database::execute(const std::string& sql, const SqlValues& values, RowHandle
 {
     if (!mIsLoaded)
         return kNotLoaded;
+    if (mAnyGuard && isFenced(connectionOfThisThread()))
+        return kFenced;
     Log(CLog::kNotice, "[execute] ", sql);
 
     const char* next = sql.c_str();
@@ -429,12 +431,20 @@ bool Database::BeginTransaction()
         unmarkTransaction(connection);
         return false;
     }
+    if (!passesGuard(connection)) {
+        unmarkTransaction(connection);
+        return false;
+    }
     return true;
 }
 
 bool Database::CommitTransaction()
 {
     sqlite3* connection = connectionOfThisThread();
+    if (!passesGuard(connection)) {
+        unmarkTransaction(connection);
+        return false;
+    }
     const int result = execute("COMMIT");
     unmarkTransaction(connection);
     return result == SqliteLibrary::kOk;
@@ -443,8 +453,12 @@ bool Database::CommitTransaction()
 void Database::CommitAndBeginTransaction()
 {
     sqlite3* connection = connectionOfThisThread();
+    if (!passesGuard(connection)) {
+        unmarkTransaction(connection);
+        return;
+    }
     execute("COMMIT");
-    if (execute("BEGIN IMMEDIATE") != SqliteLibrary::kOk) {
+    if (execute("BEGIN IMMEDIATE") != SqliteLibrary::kOk || !passesGuard(connection)) {
         Log(CLog::kError, "CommitAndBeginTransaction: the next transaction could not begin");
         unmarkTransaction(connection);
     }
@@ -455,6 +469,54 @@ void Database::RollbackTransaction()
     sqlite3* connection = connectionOfThisThread();
     execute("ROLLBACK");
     unmarkTransaction(connection);
+}
+
+void Database::GuardThreadConnection(std::function<bool()> guard)
+{
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mGuardsMutex);
+    mGuards[connection] = {std::move(guard), false};
+    mAnyGuard = true;
+}
+
+bool Database::IsThreadConnectionFenced()
+{
+    return mAnyGuard && isFenced(connectionOfThisThread());
+}
+
+bool Database::isFenced(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mGuardsMutex);
+    const auto found = mGuards.find(connection);
+    return found != mGuards.end() && found->second.fenced;
+}
+
+bool Database::passesGuard(sqlite3* connection)
+{
+    std::function<bool()> condition;
+    {
+        std::lock_guard<std::mutex> lock(mGuardsMutex);
+        const auto found = mGuards.find(connection);
+        if (found == mGuards.end())
+            return true;
+        if (found->second.fenced)
+            return false;
+        condition = found->second.condition;
+    }
+    // The condition reads through this connection, inside its transaction.
+    bool passed = false;
+    try {
+        passed = !condition || condition();
+    } catch (const std::exception&) {
+        passed = false;
+    }
+    if (passed)
+        return true;
+    execute("ROLLBACK");
+    std::lock_guard<std::mutex> lock(mGuardsMutex);
+    mGuards[connection].fenced = true;
+    Log(CLog::kWarning, "[GuardThreadConnection] the connection's writing condition failed: it writes nothing more");
+    return false;
 }
 
 void Database::unmarkTransaction(sqlite3* connection)
@@ -488,6 +550,10 @@ void Database::CloseThreadConnection()
     const auto found = mThreadConnections.find(std::this_thread::get_id());
     if (found == mThreadConnections.end())
         return;
+    {
+        std::lock_guard<std::mutex> guards(mGuardsMutex);
+        mGuards.erase(found->second);
+    }
     if (mIsLoaded) {
         mStatementCache.Clear(found->second);
         mSqlite.close(found->second);

@@ -5,7 +5,9 @@
 #include "SqliteLibrary.h"
 #include "StatementCache.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +36,8 @@ public:
     };
 
     static constexpr int kNotLoaded = 57005;
+    // What a statement of a fenced connection returns (see GuardThreadConnection).
+    static constexpr int kFenced = 57006;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetrySleepMs = 50;
     // The system library, used when no "libsqlite" sits in a shared folder.
@@ -75,6 +79,15 @@ public:
     void OpenThreadConnection();
     void CloseThreadConnection();
 
+    // Makes the writing of the calling thread's own connection depend on a
+    // condition (a filler still owning the population): `guard` runs inside
+    // every transaction that connection begins and before each commit. Once it
+    // answers false the transaction is rolled back and the connection is
+    // fenced: every later statement of it is refused with kFenced, so an
+    // instance that lost its right to write writes nothing more.
+    void GuardThreadConnection(std::function<bool()> guard);
+    bool IsThreadConnectionFenced();
+
     static int RowToText(void* text, int columnCount, char** texts, char** names);
     static int RowsToTextList(void* rows, int columnCount, char** texts, char** names);
     static int RowToUnsigned(void* value, int columnCount, char** texts, char** names);
@@ -94,6 +107,15 @@ private:
                    std::string& error);
     void unmarkTransaction(sqlite3* connection);
     void dropAll(const char* type, const char* listQuery);
+    // False (and the connection fenced, its transaction rolled back) when the
+    // connection's guard refuses; true for an unguarded connection.
+    bool passesGuard(sqlite3* connection);
+    bool isFenced(sqlite3* connection);
+
+    struct ConnectionGuard {
+        std::function<bool()> condition;
+        bool fenced = false;
+    };
 
     SqliteLibrary mSqlite;
     StatementCache mStatementCache{mSqlite};
@@ -105,6 +127,9 @@ private:
     bool mIsLoaded = false;
     std::mutex mTransactionsMutex;
     std::unordered_set<sqlite3*> mConnectionsInTransaction;
+    std::mutex mGuardsMutex;
+    std::unordered_map<sqlite3*, ConnectionGuard> mGuards;
+    std::atomic<bool> mAnyGuard{false};
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,21 +1,139 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
-#include <utility>
-
+#include "CException.h"
+#include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "PathUtils.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetFolders.h"
+#include "PresetBrowser/FillOwnership.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/PresetPopulation.h"
+#include "PresetBrowser/PresetTexts.h"
+#include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/TagsController.h"
 
-namespace Ondrel {
+#include <juce_events/juce_events.h>
 
-PresetBrowserController::PresetBrowserController(std::string databasePath, std::vector<std::string> instruments)
-    : mDatabasePath(std::move(databasePath)), mInstruments(std::move(instruments))
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUpdateRow = "DBUpdate";
+constexpr const char* kCounterRow = "UpdateCounter";
+// A "1" younger than this belongs to an instance that is still filling.
+constexpr uint64_t kFillingSeconds = 121;
+// A "0" younger than this: the database was filled a moment ago.
+constexpr uint64_t kJustFilledSeconds = 10;
+constexpr size_t kResultRowRoom = 10000;
+// Bounded: a factory folder from outside may hold anything.
+constexpr size_t kMaxFactoryFolders = 1000;
+
+uint64_t NowSeconds()
 {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
 }
 
-PresetBrowserController::~PresetBrowserController() = default;
-
-void PresetBrowserController::Initialize(bool start, bool /*populate*/, bool /*testBuild*/)
+uint64_t AgeOf(uint64_t time, uint64_t now)
 {
-    mInitialized = start;
+    return now > time ? now - time : time - now;
+}
+
+SmartFilledControllerSettings Row(const char* name, const char* column, const char* displayName,
+                                  const char* shortName, bool firstFlag, bool secondFlag)
+{
+    SmartFilledControllerSettings settings;
+    settings.name = name;
+    settings.column = column;
+    settings.displayName = displayName;
+    settings.shortName = shortName;
+    settings.firstFlag = firstFlag;
+    settings.secondFlag = secondFlag;
+    return settings;
+}
+
+// The database file's folder is made when missing: a fresh install has no
+// preset folder yet.
+const std::string& WithFolder(const std::string& databasePath)
+{
+    std::error_code error;
+    const fs::path folder = fs::path(databasePath).parent_path();
+    if (!folder.empty())
+        fs::create_directories(folder, error);
+    return databasePath;
+}
+
+} // namespace
+
+// Runs the controller's timer 0 on the message thread; without a message
+// manager (tests, tools) nothing fires and the owner drives timerCallback.
+class PresetBrowserController::Timer : public juce::Timer {
+public:
+    explicit Timer(PresetBrowserController& owner) : mOwner(owner) {}
+    ~Timer() override { stopTimer(); }
+    void timerCallback() override { mOwner.timerCallback(0); }
+
+private:
+    PresetBrowserController& mOwner;
+};
+
+PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
+                                                 const std::vector<std::string>& instrumentNames)
+    : mPresetManager(presetManager), mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
+      mDatabasePath(databasePath), mInstrumentNames(instrumentNames),
+      mTagsController(std::make_unique<TagsController>(*this)),
+      mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),
+      mIsEffect(InstrumentCatalogue::IsEffect(InstrumentCatalogue::kOwnInstrumentId)),
+      mOwnership(std::make_unique<FillOwnership>()), mTimer(std::make_unique<Timer>(*this))
+{
+    mModel.EnsureSchema();
+    addInstruments(instrumentNames);
+    mModel.ResultRows().reserve(kResultRowRoom);
+}
+
+PresetBrowserController::~PresetBrowserController()
+{
+    stopTimer();
+    if (mPopulateFuture.valid()) {
+        mStopRequested = true;
+        mPopulateFuture.wait();
+        mPopulateFuture.get(); // the task catches everything itself
+    }
+    mPlaylistController.reset();
+    mTagsController.reset();
+}
+
+void PresetBrowserController::addInstruments(const std::vector<std::string>& names)
+{
+    mModel.InstrumentKeys().clear();
+    if (names.empty())
+        return;
+    OLOG("database", CLog::kNotice, "Adding Instruments : ");
+    for (const std::string& name : names) {
+        uint32_t id = InstrumentCatalogue::GetIdFromFullName(name);
+        if (id == 0)
+            id = InstrumentCatalogue::GetIdFromName(name);
+        if (id == 0) {
+            OLOG("database", CLog::kNotice, "No valid instrument id found for instrument: " + name);
+            continue;
+        }
+        if (name.empty())
+            throw CException("ERROR: Instrument name is not defined", __FILE__, __LINE__);
+        if (InstrumentCatalogue::GetVersion(id) == 0)
+            throw CException("ERROR: Instrument major version will never be 0", __FILE__, __LINE__);
+        // The catalogue's name, as every other writer of the row writes it.
+        mModel.AddInstrument(id);
+        mModel.InstrumentKeys().push_back(std::to_string(id));
+    }
+    OLOG("database", CLog::kNotice, "-> success");
 }
 
 std::string PresetBrowserController::GetPresetFolder() const
@@ -23,28 +141,432 @@ std::string PresetBrowserController::GetPresetFolder() const
     return PathUtils::GetParentFolder(mDatabasePath);
 }
 
+void PresetBrowserController::SetFactoryFolder(const std::string& folder)
+{
+    mFactoryFolder = folder;
+    mModel.SetFactoryFolder(folder);
+}
+
 void PresetBrowserController::SetViewKind(int kind, bool /*refresh*/)
 {
     mViewKind = kind;
 }
 
-void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId&, const std::string&, int, bool) {}
-
-void PresetBrowserController::SyncPresetVariations(int, bool) {}
-
-void PresetBrowserController::UpdateLastOpenTime(const PresetDataId&) {}
-
-void PresetBrowserController::OnPresetLoaded(const PresetData&) {}
-
-void PresetBrowserController::OnPresetLoadedInPart(const PresetData&, int) {}
-
-void PresetBrowserController::OnBeforePresetSave(PresetData&) {}
-
-std::string PresetBrowserController::GetEntryFilePath(const PresetDataId&) const
+std::unique_ptr<IPlaylistController> PresetBrowserController::CreatePlaylistController()
 {
-    return {};
+    return std::make_unique<PlaylistController>(mPresetManager, this, true);
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(int) {}
+void PresetBrowserController::Initialize(bool populate, bool inBackground, bool migrateFavourites)
+{
+    mPlaylistController.reset();
+    mPlaylistController = CreatePlaylistController();
+    mDatabaseUpdating = inBackground;
+    // Moving favourites into the preset files is never asked for by this
+    // plug-in: its presets keep their favourite flag in the file already.
+    if (populate && decidePopulation(inBackground, migrateFavourites))
+        startPopulation(inBackground);
+    initFilterControllers();
+    // TEMPORARY: the hardware browse tree comes with hardware browsing.
+    mInitialized = true;
+}
 
-} // namespace Ondrel
+bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFavourites)
+{
+    Database& database = mModel.GetDatabase();
+    std::string previous = "1";
+    uint64_t previousTime = 0;
+    std::string value;
+    uint64_t time = 0;
+    std::string owner;
+    uint64_t ownerTime = 0;
+    bool populate = false;
+    int err = 0;
+    {
+        // One immediate transaction: two instances starting together see
+        // each other's claim, never the same old value.
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        err = mModel.GetStatus(kUpdateRow, value, time);
+        if (err == 0) {
+            mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime);
+            previous = value;
+            previousTime = time;
+            const uint64_t now = NowSeconds();
+            const uint64_t age = AgeOf(previousTime, now);
+            if (previous.empty())
+                populate = true;
+            else if (previous == "0")
+                populate = !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
+            else if (!owner.empty())
+                populate = FillOwnership::IsGone(owner, ownerTime, now);
+            else
+                populate = age >= kFillingSeconds;
+            // The Part's "1" then "0" for a database filled a moment ago is
+            // written as its final "0" at once.
+            const bool justFilled = !populate && previous == "0";
+            err = mModel.SetStatus(kUpdateRow, justFilled ? "0" : "1");
+            if (err == 0 && populate)
+                err = mOwnership->Claim(mModel);
+        }
+        if (transaction.began) {
+            transaction.committed = database.CommitTransaction();
+            if (!transaction.committed && err == 0)
+                err = 1;
+        }
+    }
+    database.Checkpoint(SqliteLibrary::kCheckpointPassive);
+    mAwaitingPopulation = true;
+
+    if (err != 0) {
+        if (value == "0") {
+            mModel.SetStatus(kUpdateRow, "0");
+            mDatabaseUpdating = false;
+        }
+        startTimer(kWaitingTimerMs);
+        return false;
+    }
+    if (populate) {
+        if (!previous.empty() && previous != "0")
+            OLOG("init", CLog::kNotice, "Taking over the preset database population from " + owner);
+        return true;
+    }
+    if (previous == "0")
+        mDatabaseUpdating = false;
+    startTimer(kWaitingTimerMs);
+    return false;
+}
+
+void PresetBrowserController::startPopulation(bool inBackground)
+{
+    if (!inBackground) {
+        populateDatabase();
+        return;
+    }
+    mStopRequested = false;
+    mPopulateFuture = std::async(std::launch::async, [this] { runPopulationTask(); });
+    startTimer(kPopulationTimerMs);
+}
+
+void PresetBrowserController::runPopulationTask()
+{
+    Database& database = mModel.GetDatabase();
+    try {
+        database.OpenThreadConnection();
+    } catch (const std::exception& exception) {
+        OLOG("database", CLog::kError,
+             std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
+        mDatabaseUpdating = false;
+        return;
+    }
+    // Every transaction of this connection first checks that this instance
+    // still owns the filling; a filler that lost it writes nothing more.
+    const auto stillOwner = [this] {
+        if (mOwnership->IsHeld(mModel))
+            return true;
+        mStopRequested = true;
+        return false;
+    };
+    database.GuardThreadConnection(stillOwner);
+    mOwnership->StartHeartbeat(mModel, [this] { mStopRequested = true; });
+    populateDatabase();
+    mOwnership->StopHeartbeat();
+    if (database.IsThreadConnectionFenced()) {
+        // Another instance took the filling over: wait for it like any other.
+        OLOG("init", CLog::kWarning, "[PresetBrowserController] another instance took the population over");
+        mAwaitingPopulation = true;
+    } else {
+        mDatabaseUpdating = false;
+    }
+    database.CloseThreadConnection();
+}
+
+void PresetBrowserController::populateDatabase()
+{
+    PresetPopulation::Settings settings;
+    settings.dataRoot = mModel.GetDataRoot();
+    if (mDatabasePath.empty() || PathUtils::GetParentFolder(mDatabasePath).empty())
+        settings.dataRoot.clear();
+    settings.ownInstrumentName = InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true);
+    settings.instrumentId = static_cast<uint32_t>(mInstrumentId);
+    settings.databaseExisted = mDatabaseExisted;
+    settings.descriptionsFile = mDescriptionsFile;
+    settings.extraFolders = FactoryInstrumentFolders(settings.dataRoot);
+    PresetPopulation population(mModel, settings, mStopRequested);
+    population.SetController(this);
+    population.SetStepHook([this] { OnPopulationStep(); });
+    population.SetVariationsRepair([this] { RepairVariations(); });
+    population.Run();
+    if (population.RefreshPending())
+        mRefreshPending = true;
+    if (population.Finished())
+        mAwaitingPopulation = false;
+}
+
+std::vector<std::string> PresetBrowserController::FactoryInstrumentFolders(const std::string& dataRoot) const
+{
+    std::vector<std::string> folders;
+    const std::string factory = mFactoryFolder.empty() ? PresetFolders::GetFactoryFolder() : mFactoryFolder;
+    std::error_code error;
+    if (dataRoot.empty() || factory.empty() || !fs::is_directory(factory, error))
+        return folders;
+    if (fs::weakly_canonical(factory, error) == fs::weakly_canonical(dataRoot, error))
+        return folders;
+    for (fs::directory_iterator entry(factory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (folders.size() >= kMaxFactoryFolders)
+            break;
+        if (entry->is_directory(error) && PresetPopulation::IsInstrumentFolderName(name))
+            folders.push_back(entry->path().string());
+    }
+    return folders;
+}
+
+void PresetBrowserController::initFilterControllers()
+{
+    const SmartFilledControllerSettings packs = Row("Packs", "pack", "Banks", "p", false, false);
+    mPacksController.Init(packs, this);
+    mTypesController.Init(Row("Types_V2", "type_v2", "Types", "t", true, false), this);
+    mSubtypesController.Init(Row("Subtypes_V2", "subtype_v2", "Subtypes", "st", true, false), this);
+    mVariationsController.Init(
+        Row("Variations", "instrument_variation_key_id", "Instruments", "v", true, false), this);
+    const auto* variations = InstrumentCatalogue::FindVariation(mInstrumentId);
+    mVariationsController.SetEnabled(variations != nullptr && variations->listVariations);
+    mArtistsController.Init(Row("Artists", "artist", "Artists", "a", true, false), this);
+    mCharacteristicsController.Init(Row("Characteristics", "", "Styles", "c", true, true), this);
+    mDesignersController.Init(Row("Sound_Designers", "sound_designer", "Sound Designers", "sd", false, false), this);
+    mBankListController.Init(packs, this);
+}
+
+void PresetBrowserController::takePopulationResult()
+{
+    mPopulateFuture.get();
+    mTagsController->Reload();
+    // TEMPORARY: the favourites node of the hardware browse tree comes with hardware browsing.
+    mRefreshPending = false;
+}
+
+void PresetBrowserController::FinishInitialization()
+{
+    if (mInitialisationFinished)
+        return;
+    mInitialisationFinished = true;
+    if (mPopulateFuture.valid() &&
+        mPopulateFuture.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
+        takePopulationResult();
+        return;
+    }
+    UpdateSmartFilledControllers(1);
+}
+
+void PresetBrowserController::SetViewLoaded(bool loaded)
+{
+    mViewLoaded = loaded;
+    if (loaded) {
+        FinishInitialization();
+        return;
+    }
+    mBrowserPage = nullptr;
+    for (SmartFilledController* controller :
+         {&mPacksController, &mTypesController, &mSubtypesController, &mCharacteristicsController,
+          &mVariationsController, &mArtistsController, &mDesignersController, &mBankListController})
+        controller->ForgetViews();
+}
+
+void PresetBrowserController::timerCallback(int /*timerId*/)
+{
+    try {
+        startTimer(kIdleTimerMs);
+        if (mPopulateFuture.valid()) {
+            if (mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
+                takePopulationResult();
+            return;
+        }
+        if (mRefreshPending.exchange(false))
+            UpdateSmartFilledControllers(1); // TEMPORARY: the result list refilters with the page
+        pollStatus();
+    } catch (const std::exception& exception) {
+        OLOG("database", CLog::kError,
+             std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());
+    }
+}
+
+void PresetBrowserController::pollStatus()
+{
+    std::string counter;
+    std::string update;
+    uint64_t time = 0;
+    mModel.GetStatus(kCounterRow, counter, time);
+    const bool updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
+    const bool finished = mAwaitingPopulation && updateRead && update == "0";
+    if (counter != mLastUpdateCounter || finished) {
+        mLastUpdateCounter = counter;
+        if (finished) {
+            mAwaitingPopulation = false;
+            mDatabaseUpdating = false;
+        }
+    } else if (mAwaitingPopulation && updateRead) {
+        tryTakeOver();
+    }
+    if (mAwaitingPopulation && !mPopulateFuture.valid())
+        startTimer(kOwnerWatchTimerMs);
+}
+
+bool PresetBrowserController::tryTakeOver()
+{
+    Database& database = mModel.GetDatabase();
+    std::string owner;
+    {
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        if (!transaction.began)
+            return false;
+        // Read again inside the transaction: of two waiting instances only
+        // the first one finds the stale rows.
+        std::string value;
+        uint64_t time = 0;
+        uint64_t ownerTime = 0;
+        if (mModel.GetStatus(kUpdateRow, value, time) != 0 ||
+            mModel.GetStatus(FillOwnership::kOwnerRow, owner, ownerTime) != 0)
+            return false;
+        const uint64_t now = NowSeconds();
+        bool stale = false;
+        if (value == "0")
+            stale = false;
+        else if (value.empty())
+            stale = true;
+        else if (!owner.empty())
+            stale = FillOwnership::IsGone(owner, ownerTime, now);
+        else
+            stale = AgeOf(time, now) >= kFillingSeconds;
+        if (!stale || mModel.SetStatus(kUpdateRow, "1") != 0 || mOwnership->Claim(mModel) != 0)
+            return false;
+        transaction.committed = database.CommitTransaction();
+        if (!transaction.committed)
+            return false;
+    }
+    OLOG("init", CLog::kNotice, "Taking over the preset database population from " + owner);
+    mDatabaseUpdating = true;
+    startPopulation(true);
+    return true;
+}
+
+void PresetBrowserController::startTimer(int milliseconds)
+{
+    mTimerInterval = milliseconds;
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        mTimer->startTimer(milliseconds);
+}
+
+void PresetBrowserController::stopTimer()
+{
+    mTimerInterval = 0;
+    if (mTimer)
+        mTimer->stopTimer();
+}
+
+void PresetBrowserController::RestoreResultListPreferences()
+{
+    if (mPresetManager == nullptr && !mPreferences)
+        return;
+    IResultListHeader* header = mBrowserPage != nullptr ? mBrowserPage->GetResultListHeader() : nullptr;
+    if (header == nullptr)
+        return;
+    const auto read = [this](const char* name, double& value) {
+        value = 0;
+        return mPreferences && mPreferences(name, value);
+    };
+    double value = 0;
+    constexpr int kTypeColumn = 2;
+    if (header->GetColumnCount() > kTypeColumn) {
+        header->SetColumnType(kTypeColumn, 0);
+        read("Pref_presetbrowserresultlist_column2_type", value);
+        // A stored value is outside input: only a choice that exists is taken.
+        if (value >= 0 && value < header->GetTypeChoiceCount(kTypeColumn))
+            header->SetColumnType(kTypeColumn, static_cast<int>(value));
+    }
+    if (read("Pref_presetbrowserresultlist_favorites", value))
+        header->SetFavoritesToggle(value > 0);
+    header->SetFeaturedToggle(read("Pref_presetbrowserresultlist_featured", value) ? value > 0 : true);
+}
+
+void PresetBrowserController::SetSearchText(const std::string& text)
+{
+    mModel.Settings().searchText = text;
+    // TEMPORARY: the usage statistics of searches come with the statistics.
+}
+
+void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path,
+                                                     int64_t time, bool ownTransaction)
+{
+    if (time == 0) {
+        try {
+            time = PresetPopulation::ModificationTime(path);
+        } catch (const std::exception&) {
+            time = static_cast<int64_t>(NowSeconds());
+        }
+    }
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    if (ownTransaction)
+        transaction.began = database.BeginTransaction();
+    const int key = mModel.AddOrUpdatePreset(identity, path, time);
+    if (key != 0) {
+        PresetBrowserModel::CharacteristicSets characteristics;
+        for (const auto& [type, names] : identity.characteristics)
+            characteristics[type].insert(names.begin(), names.end());
+        mModel.AddCharacteristics(characteristics);
+        PresetBrowserModel::CharacteristicLookup lookup = mModel.LoadCharacteristicKeys();
+        mModel.LinkPresetToCharacteristics(identity.characteristics, std::to_string(key), lookup);
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
+{
+    const std::string path = mModel.GetPresetFilePath(identity, true);
+    if (path.empty())
+        return;
+    mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
+                                 {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
+}
+
+bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+{
+    mModel.DeletePreset(key, !mDatabaseUpdating);
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+        OLOG("preset", CLog::kError, "[PresetBrowserController::DeletePreset] " + path + " : " + error.message());
+        return false;
+    }
+    return true;
+}
+
+std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
+{
+    std::string path;
+    mModel.GetDatabase().execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {SqlValue::Key(key)},
+                                 Database::RowToText, &path);
+    return path;
+}
+
+void PresetBrowserController::SyncPresetVariations(int /*what*/, bool /*makeCurrent*/)
+{
+    RepairVariations();
+}
+
+void PresetBrowserController::RepairVariations()
+{
+    PresetPopulation::RepairVariations(mModel);
+}
+
+std::string PresetBrowserController::GetEntryFilePath(const PresetDataId& entry)
+{
+    return mModel.GetPresetFilePath(entry, true);
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(int /*what*/) {}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,41 +1,120 @@
 #pragma once
 
 #include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/SmartFilledController.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Ondrel {
-
+class IPresetManager;
 class PresetData;
 class PresetDataId;
+} // namespace Ondrel
 
-// TEMPORARY: the least of the preset browser's controller that the host
-// state, the start-up and the preset manager use: its configuration, view
-// kind, browsing mode, playlists, and the hooks the manager calls around
-// loads and saves, which do nothing or answer empty until the browser
-// controller itself replaces them. The database population, filtering and
-// the browser page come with the preset browser.
+namespace Ondrel::JuceOndrelLib {
+
+class FillOwnership;
+class IPresetBrowserPage;
+class TagsController;
+
+// The one object behind the preset browser, one per plug-in instance. It owns
+// the preset database model and keeps the database in step with the preset
+// files: the instances that share the database file agree through the status
+// rows which one fills it, and that one scans the preset folders on a worker
+// thread with its own connection while the message thread keeps browsing.
 class PresetBrowserController {
 public:
     static constexpr int kLikedView = 1;
+    static constexpr int kPopulationTimerMs = 1000;
+    static constexpr int kWaitingTimerMs = 500;
+    // While another instance fills, this one looks this often whether it died.
+    static constexpr int kOwnerWatchTimerMs = 2000;
+    static constexpr int kIdleTimerMs = 5000;
 
-    PresetBrowserController(std::string databasePath, std::vector<std::string> instruments);
+    // Opens and prepares the database on the calling (message) thread and
+    // registers the instruments; throws CException or DatabaseError.
+    PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
+                            const std::vector<std::string>& instrumentNames);
+    // Without a preset manager.
+    PresetBrowserController(const std::string& databasePath, const std::vector<std::string>& instrumentNames)
+        : PresetBrowserController(databasePath, nullptr, instrumentNames)
+    {
+    }
     virtual ~PresetBrowserController();
+    PresetBrowserController(const PresetBrowserController&) = delete;
+    PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
-    // Starts the database population (TEMPORARY: not yet).
-    void Initialize(bool start, bool populate, bool testBuild);
-    bool IsInitialized() const { return mInitialized; }
+    // Decides through the status row "DBUpdate" whether this instance fills
+    // the database, and starts that filling (on a worker thread when asked).
+    void Initialize(bool populate, bool inBackground, bool migrateFavourites);
+    void FinishInitialization();
+    virtual void SetViewLoaded(bool loaded);
+    virtual void timerCallback(int timerId);
+    // The interval the controller's timer runs at now; 0 when stopped.
+    int GetTimerInterval() const { return mTimerInterval; }
 
+    // The browser page (TEMPORARY until the page exists: tests attach fakes).
+    void setBrowserComponent(IPresetBrowserPage* page) { mBrowserPage = page; }
+    void ClearBrowserComponent() { mBrowserPage = nullptr; }
+    void RestoreResultListPreferences();
+    // How the preferences of the result list are read (slot 0 of the preset
+    // manager's slot parameters); without one none exist.
+    using PreferenceReader = std::function<bool(const std::string& name, double& value)>;
+    void SetPreferenceReader(PreferenceReader reader) { mPreferences = std::move(reader); }
+    void SetSearchText(const std::string& text);
+
+    // Preset rows kept in step with the files that the plug-in writes and loads.
+    virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
+                                        bool ownTransaction);
+    virtual void UpdateLastOpenTime(const PresetDataId& identity);
+    virtual bool DeletePreset(const std::string& key, const std::string& path);
+    std::string GetPresetFilePathByKey(const std::string& key);
+    virtual void SyncPresetVariations(int what, bool makeCurrent);
+    void RepairVariations();
+    virtual void OnPopulationStep() {}
+    // The preset manager's hooks: nothing to do in this product.
+    virtual void OnPresetLoaded(const PresetData& /*preset*/) {}
+    virtual void OnPresetLoadResult(int /*code*/) {}
+    virtual void OnPresetLoadedInPart(const PresetData& /*preset*/, int /*part*/) {}
+    virtual void OnBeforePresetSave(PresetData& /*preset*/) {}
+    // The preset file of a browser entry; empty when unknown.
+    virtual std::string GetEntryFilePath(const PresetDataId& entry);
+    // TEMPORARY: the filter categories are refreshed once their views exist.
+    virtual void UpdateSmartFilledControllers(int what);
+    virtual std::unique_ptr<IPlaylistController> CreatePlaylistController();
+    bool IsPlaylistActive() const { return false; }
+
+    PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     // The data root: the folder of the database file.
     std::string GetPresetFolder() const;
-    const std::vector<std::string>& GetInstrumentNames() const { return mInstruments; }
+    const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
     void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
     bool GetDatabaseExisted() const { return mDatabaseExisted; }
+    bool IsInitialized() const { return mInitialized; }
+    bool IsDatabaseUpdating() const { return mDatabaseUpdating; }
+    bool IsAwaitingPopulation() const { return mAwaitingPopulation; }
+    bool IsRefreshPending() const { return mRefreshPending; }
+    bool IsPopulating() const { return mPopulateFuture.valid(); }
+    // The read-only factory folder apart from the data root scanned as well
+    // (a read-only installation); empty: none.
+    void SetFactoryFolder(const std::string& folder);
+    // The browser's category descriptions file; empty: none.
+    void SetDescriptionsFile(const std::string& file) { mDescriptionsFile = file; }
+    TagsController& GetTagsController() { return *mTagsController; }
+    SmartFilledController& GetVariationsController() { return mVariationsController; }
+    int GetInstrumentId() const { return mInstrumentId; }
+    bool IsEffect() const { return mIsEffect; }
 
+    // Kept for the host state and the hardware controller choice.
     int GetViewKind() const { return mViewKind; }
     void SetViewKind(int kind, bool refresh);
     // The stage view does not exist in this product.
@@ -43,37 +122,76 @@ public:
     void SetStageView(bool /*shown*/) {}
     void SetBrowsingMode(int mode) { mBrowsingMode = mode; }
     int GetBrowsingMode() const { return mBrowsingMode; }
-    // The hardware controller the browser serves (its name as the controller gave it).
     void SetHardwareControllerName(std::string name) { mHardwareControllerName = std::move(name); }
     const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
-
     // May be absent.
-    IPlaylistController* GetPlaylistController() const { return mPlaylists.get(); }
-    void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists) { mPlaylists = std::move(playlists); }
+    IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
+    void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists)
+    {
+        mPlaylistController = std::move(playlists);
+    }
 
-    // Hooks of the preset manager (TEMPORARY: they do nothing yet).
-    virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int kind, bool notify);
-    virtual void SyncPresetVariations(int what, bool makeCurrent);
-    virtual void UpdateLastOpenTime(const PresetDataId& identity);
-    virtual void OnPresetLoaded(const PresetData& preset);
-    // After a load request went through (part 0: the whole preset).
-    // The result code of a load run by the loader's worker (0 loaded, 1 missing, 2 refused).
-    virtual void OnPresetLoadResult(int /*code*/) {}
-    virtual void OnPresetLoadedInPart(const PresetData& preset, int part);
-    virtual void OnBeforePresetSave(PresetData& preset);
-    // The preset file of a browser entry; empty when unknown.
-    virtual std::string GetEntryFilePath(const PresetDataId& entry) const;
-    virtual void UpdateSmartFilledControllers(int what);
+protected:
+    // One population run on the calling thread's connection; catches every
+    // exception itself.
+    virtual void populateDatabase();
 
 private:
+    class Timer;
+
+    void addInstruments(const std::vector<std::string>& names);
+    // The instrument folders of a factory folder apart from the data root.
+    std::vector<std::string> FactoryInstrumentFolders(const std::string& dataRoot) const;
+    void initFilterControllers();
+    bool decidePopulation(bool inBackground, bool migrateFavourites);
+    void startPopulation(bool inBackground);
+    void runPopulationTask();
+    void takePopulationResult();
+    void pollStatus();
+    bool tryTakeOver();
+    void startTimer(int milliseconds);
+    void stopTimer();
+
+    IPresetManager* mPresetManager;
+    PresetBrowserModel mModel;
+    SmartFilledController mPacksController;
+    SmartFilledController mTypesController;
+    SmartFilledController mSubtypesController;
+    SmartFilledController mCharacteristicsController;
+    SmartFilledController mVariationsController;
+    SmartFilledController mArtistsController;
+    SmartFilledController mDesignersController;
+    SmartFilledController mBankListController;
+    IPresetBrowserPage* mBrowserPage = nullptr;
     std::string mDatabasePath;
-    std::vector<std::string> mInstruments;
+    std::vector<std::string> mInstrumentNames;
+    bool mViewLoaded = false;
+    bool mInitialisationFinished = false;
     bool mInitialized = false;
-    bool mDatabaseExisted = false;
+    std::atomic<bool> mDatabaseUpdating{false};
+    std::future<void> mPopulateFuture;
+    std::atomic<bool> mRefreshPending{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastUpdateCounter = "0";
+    std::atomic<bool> mAwaitingPopulation{false};
+    std::atomic<bool> mDatabaseExisted{true};
+    std::unique_ptr<TagsController> mTagsController;
+    std::unique_ptr<IPlaylistController> mPlaylistController;
+    int mInstrumentId;
+    bool mIsEffect;
+    std::unique_ptr<FillOwnership> mOwnership;
+    std::string mFactoryFolder;
+    std::string mDescriptionsFile;
+    PreferenceReader mPreferences;
+    std::unique_ptr<Timer> mTimer;
+    std::atomic<int> mTimerInterval{0};
     int mViewKind = 0;
     int mBrowsingMode = 0;
     std::string mHardwareControllerName;
-    std::unique_ptr<IPlaylistController> mPlaylists;
 };
 
+} // namespace Ondrel::JuceOndrelLib
+
+namespace Ondrel {
+using JuceOndrelLib::PresetBrowserController;
 } // namespace Ondrel

@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Json/DefaultTags.h"
+#include "Json/TagFile.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
@@ -490,6 +492,18 @@ void PresetPopulation::LoadDescriptions()
         transaction.committed = database.CommitTransaction();
 }
 
+void PresetPopulation::RestoreTags()
+{
+    if (mController == nullptr)
+        return;
+    fs::create_directories(fs::path(mSettings.dataRoot) / "Shared" / "Tags");
+    for (const JsonData::Tag& defaults : DefaultTags()) {
+        TagFile tag(defaults.name, *mController);
+        if (tag.CheckPresets())
+            TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true);
+    }
+}
+
 void PresetPopulation::DeleteUnknownTags()
 {
     SqlValues names(std::begin(kDefaultTagNames), std::end(kDefaultTagNames));
@@ -512,8 +526,7 @@ void PresetPopulation::scanOtherFolders(Snapshot& paths)
         if (mStopRequested)
             break;
         const std::string name = entry.path().filename().string();
-        if (name == mSettings.ownInstrumentName || !entry.is_directory() ||
-            std::find(std::begin(kExcludedFolders), std::end(kExcludedFolders), name) != std::end(kExcludedFolders))
+        if (name == mSettings.ownInstrumentName || !entry.is_directory() || !IsInstrumentFolderName(name))
             continue;
         scanFolder(entry.path().string());
     }
@@ -541,17 +554,25 @@ void PresetPopulation::Run()
             FillSnapshot(paths);
             const fs::path own = fs::path(mSettings.dataRoot) / mSettings.ownInstrumentName;
             std::error_code error;
-            if (fs::is_directory(own, error) && ProcessPresetsFiles(own.string(), paths, "", false)) {
-                IncrementUpdateCounter();
-                mRefreshPending = true;
+            if (fs::is_directory(own, error)) {
+                if (ProcessPresetsFiles(own.string(), paths, "", false)) {
+                    IncrementUpdateCounter();
+                    mRefreshPending = true;
+                }
+                repairVariations();
+                runStepHook();
             }
             scanOtherFolders(paths);
+            // TEMPORARY: the renamed instruments' presets are marked once the
+            // catalogue holds its rename map and factory bank lists.
             RepairUntypedPresets();
             LoadFeatured();
+            repairVariations();
             LoadDescriptions();
-            // TEMPORARY: the tag files are restored here once they exist.
+            RestoreTags();
             DeleteUnknownTags();
             mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            runStepHook();
         } catch (const std::exception& exception) {
             OLOG("database", CLog::kError,
                  std::string("Exception caught in PresetBrowserController::populateDatabase: ") + exception.what());
@@ -564,9 +585,70 @@ void PresetPopulation::Run()
 
 void PresetPopulation::finishRun()
 {
-    mModel.SetStatus("DBUpdate", "0");
-    mModel.SetStatus("UpdateCounter", "0");
-    mModel.GetDatabase().Checkpoint(0);
+    Database& database = mModel.GetDatabase();
+    {
+        // One transaction: a filler that lost the filling to another instance
+        // (its connection fenced) writes none of them.
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        const bool written = mModel.SetStatus("DBUpdate", "0") == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
+        if (transaction.began)
+            transaction.committed = database.CommitTransaction();
+        mFinished = written && (!transaction.began || transaction.committed);
+    }
+    database.Checkpoint(0);
+}
+
+void PresetPopulation::runStepHook()
+{
+    if (mStepHook)
+        mStepHook();
+}
+
+void PresetPopulation::repairVariations()
+{
+    if (mRepairVariations)
+        mRepairVariations();
+    else
+        RepairVariations(mModel);
+}
+
+bool PresetPopulation::IsInstrumentFolderName(const std::string& name)
+{
+    return std::find(std::begin(kExcludedFolders), std::end(kExcludedFolders), name) == std::end(kExcludedFolders);
+}
+
+void PresetPopulation::RepairVariations(PresetBrowserModel& model)
+{
+    constexpr uint32_t kLastCatalogueId = 104;
+    constexpr int kModeInstrument = 7;
+    Database& database = model.GetDatabase();
+    for (uint32_t id = 0; id <= kLastCatalogueId; ++id) {
+        if (InstrumentCatalogue::FindVariation(static_cast<int32_t>(id)) == nullptr)
+            continue;
+        Database::TextRows paths;
+        database.execute("SELECT file_path FROM Preset_Id WHERE instrument_key = ? AND instrument_variation_key_id = '1'",
+                         {static_cast<int64_t>(id)}, Database::RowsToTextList, &paths);
+        if (paths.texts.empty())
+            continue;
+        ScopedTransaction transaction(database);
+        transaction.began = database.BeginTransaction();
+        for (const std::string& path : paths.texts) {
+            PresetDataId identity;
+            if (!PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
+                continue;
+            const int key = model.GetOrAddVariation(identity.variation, id, false);
+            if (key == 0 || key == 1)
+                continue;
+            database.execute("UPDATE Preset_Id SET instrument_variation_key_id = ? WHERE file_path = ?",
+                             {std::to_string(key), path});
+            if (static_cast<int>(id) == kModeInstrument)
+                database.execute("UPDATE Preset_Id SET mode = ? WHERE file_path = ?",
+                                 {std::to_string(identity.mode), path});
+        }
+        if (transaction.began)
+            transaction.committed = database.CommitTransaction();
+    }
 }
 
 } // namespace Ondrel::JuceOndrelLib

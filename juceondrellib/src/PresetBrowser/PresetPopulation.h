@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
+
+class PresetBrowserController;
 
 // Brings the preset database in step with the preset files below the data
 // root: the files are the truth, the tables an index of them. Unchanged
@@ -60,9 +63,26 @@ public:
     void AddCatalogueVariations();
     // Only the seven default tags exist.
     void DeleteUnknownTags();
+    // Each default tag is loaded from its file (or its defaults), its presets
+    // checked and the file written back; needs the owning controller.
+    void RestoreTags();
+    void SetController(PresetBrowserController* controller) { mController = controller; }
 
     // Set when presets were added or changed (the browser refreshes its lists).
     bool RefreshPending() const { return mRefreshPending; }
+    // True when the run ended by writing the status rows ("DBUpdate" "0").
+    bool Finished() const { return mFinished; }
+    // Called after the main steps (the browser's own additions).
+    void SetStepHook(std::function<void()> hook) { mStepHook = std::move(hook); }
+    // Rewrites the variation keys of rows stored with the default one.
+    void SetVariationsRepair(std::function<void()> repair) { mRepairVariations = std::move(repair); }
+
+    // The presets of instruments with variations stored with the default
+    // variation key are read again and their key (and for instrument 7 their
+    // mode) rewritten.
+    static void RepairVariations(PresetBrowserModel& model);
+    // False for the working folders of the data root that hold no instrument.
+    static bool IsInstrumentFolderName(const std::string& name);
 
     // Whole seconds since 1970; throws std::filesystem::filesystem_error.
     static int64_t ModificationTime(const std::filesystem::path& path);
@@ -98,11 +118,17 @@ private:
     bool readScannedPreset(Scan& scan, const std::string& path, PresetDataId& identity);
     void scanOtherFolders(Snapshot& paths);
     void finishRun();
+    void runStepHook();
+    void repairVariations();
 
     PresetBrowserModel& mModel;
     Settings mSettings;
     const std::atomic<bool>& mStopRequested;
     bool mRefreshPending = false;
+    bool mFinished = false;
+    PresetBrowserController* mController = nullptr;
+    std::function<void()> mStepHook;
+    std::function<void()> mRepairVariations;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -36,13 +36,13 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 class SShared;
 }
 
-namespace Ondrel {
+namespace Ondrel::JuceOndrelLib {
 class PresetBrowserController;
-class PresetData;
 }
 
 namespace Ondrel {
-class PresetBrowserController;
+using JuceOndrelLib::PresetBrowserController;
+class PresetData;
 }
 
 namespace Ondrel::WrapperLib {

@@ -99,7 +99,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 {
     if (!mPresetManager)
         return;
-    auto browser = std::make_unique<PresetBrowserController>(databasePath, names);
+    auto browser = std::make_unique<PresetBrowserController>(databasePath, mPresetManager.get(), names);
     PresetBrowserController& created = *browser;
     mPresetManager->SetPresetBrowserController(std::move(browser));
     created.Initialize(true, true, false);

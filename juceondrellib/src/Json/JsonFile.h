@@ -1,0 +1,112 @@
+#pragma once
+
+#include "CLog.h"
+#include "Preset/AtomicFileWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+
+class PresetBrowserController;
+class PresetBrowserModel;
+
+// The common base of the files that the browser keeps beside its database
+// (a tag, a playlist): read whole, written whole. Files come from outside:
+// their size and nesting are bounded before anything is trusted, and a file
+// that cannot be read leaves the record as it was.
+template <typename T>
+class JsonFile {
+public:
+    static constexpr std::uintmax_t kMaxFileBytes = 16U * 1024U * 1024U;
+    static constexpr int kMaxDepth = 8;
+
+    virtual ~JsonFile() = default;
+    virtual void Save(bool checkPresets) = 0;
+    virtual bool CheckPresets() = 0;
+
+    const T& Data() const { return data; }
+    T& Data() { return data; }
+    const std::string& GetFilePath() const { return filePath; }
+    const nlohmann::json& Json() const { return json; }
+
+    // Writes the record as one compact line of UTF-8 through a temporary file
+    // renamed over the target, so that a crash never leaves half a file.
+    static void SerializeJsonFile(const std::string& path, const T& record, bool createFolders)
+    {
+        try {
+            nlohmann::json value;
+            ToJson(value, record);
+            const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+            std::error_code error;
+            const std::filesystem::path target(path);
+            if (!std::filesystem::exists(target, error)) {
+                if (!createFolders)
+                    return;
+                if (target.has_parent_path())
+                    std::filesystem::create_directories(target.parent_path());
+            }
+            AtomicFileWriter writer(path);
+            if (!writer.Open())
+                return;
+            writer.Write(text);
+            writer.Commit();
+        } catch (const std::exception& exception) {
+            OLOG("preset", CLog::kError, "[INVALID JSON] The json data is not valid " + path + exception.what());
+        }
+    }
+
+protected:
+    JsonFile(PresetBrowserController* controller, PresetBrowserModel* model)
+        : controller(controller), model(model)
+    {
+    }
+
+    void SetPath(const std::filesystem::path& path)
+    {
+        fileName = path.stem().string();
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+        filePath = error ? path.string() : canonical.string();
+    }
+
+    // Reads the file into `data`; nothing changes when the file is missing,
+    // and an invalid file is logged and leaves `data` as it was.
+    void ParseJsonFile()
+    {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(filePath, error);
+        if (error || !std::filesystem::exists(status))
+            return;
+        try {
+            const std::uintmax_t size = std::filesystem::file_size(filePath, error);
+            if (error || size > kMaxFileBytes)
+                throw std::runtime_error("unreadable or too large");
+            std::ifstream stream(filePath, std::ios::binary);
+            const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > kMaxDepth)
+                    throw std::runtime_error("nested too deeply");
+                return true;
+            };
+            json = nlohmann::json::parse(stream, limitDepth, true, false);
+            T fresh;
+            FromJson(json, fresh);
+            data = std::move(fresh);
+        } catch (...) {
+            OLOG("preset", CLog::kError, "[INVALID JSON] The json file is not valid " + filePath);
+        }
+    }
+
+    PresetBrowserController* controller;
+    PresetBrowserModel* model;
+    std::string fileName;
+    std::string filePath;
+    nlohmann::json json;
+    T data;
+};
+
+} // namespace Ondrel::JuceOndrelLib

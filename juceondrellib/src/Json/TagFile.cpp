@@ -1,0 +1,149 @@
+#include "Json/TagFile.h"
+
+#include "CException.h"
+#include "Json/DefaultTags.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/ScopedTransaction.h"
+
+#include <chrono>
+#include <map>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+uint64_t NowSeconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+}
+
+// A stored path from a file must stay below its folder.
+bool IsDecimalKey(const std::string& key)
+{
+    return !key.empty() && key.size() <= 18 && key.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsSafeStoredPath(const std::string& path)
+{
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+        return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+} // namespace
+
+TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
+    : JsonFile(&controller, &controller.GetModel())
+{
+    Init(name);
+}
+
+std::string TagFile::PathOf(const std::string& dataRoot, const std::string& name)
+{
+    return (fs::path(dataRoot) / "Shared" / "Tags" / (name + ".json")).string();
+}
+
+void TagFile::Init(const std::string& name)
+{
+    SetPath(PathOf(model->GetDataRoot(), name));
+    ParseJsonFile();
+    const JsonData::Tag* defaults = FindDefaultTag(fileName);
+    if (defaults == nullptr) {
+        OLOG("init", CLog::kError, " [TagFile::Init] Failed to init tag " + fileName);
+        throw CException("Tag " + fileName + " not defined.", __FILE__, __LINE__);
+    }
+    if (json.is_null() || data.name != fileName || data.display_name.empty() || data.color.empty())
+        data = *defaults;
+    data.version = 1;
+    data.color = defaults->color;
+    tagKey = model->GetTagKey(data.name);
+    if (tagKey.empty()) {
+        model->AddTag(data.name, data.display_name, data.idx, data.show_in_menu, data.color);
+        tagKey = model->GetTagKey(data.name);
+    } else {
+        model->UpdateTag(tagKey, data.name, data.display_name, data.idx, data.show_in_menu, data.color);
+    }
+}
+
+void TagFile::AddPreset(const std::string& path)
+{
+    JsonData::TagPreset entry{fs::path(path).filename().string(), model->ToStoredPresetPath(path, true), NowSeconds()};
+    for (const JsonData::TagPreset& existing : data.presets)
+        if (existing.path == entry.path)
+            return;
+    const bool first = data.presets.empty();
+    data.presets.push_back(std::move(entry));
+    if (first && !data.show_in_menu) {
+        model->SetTagShowInMenu(tagKey, true);
+        data.show_in_menu = true;
+    }
+}
+
+void TagFile::RemovePreset(const std::string& path)
+{
+    const std::string stored = model->ToStoredPresetPath(path, true);
+    std::erase_if(data.presets, [&stored](const JsonData::TagPreset& entry) { return entry.path == stored; });
+}
+
+bool TagFile::CheckPresets()
+{
+    std::map<std::string, std::string> keys; // stored path -> preset key
+    std::vector<JsonData::TagPreset> kept;
+    kept.reserve(data.presets.size());
+    for (JsonData::TagPreset& entry : data.presets) {
+        const std::string full = IsSafeStoredPath(entry.path) ? model->ResolveStoredPresetPath(entry.path) : "";
+        const std::string key = full.empty() ? std::string() : model->GetPresetKeyFromPath(full);
+        std::error_code error;
+        if (!full.empty() && fs::exists(full, error)) {
+            keys[entry.path] = key;
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        OLOG("GUI", CLog::kError, "[TagFile::CheckPresets] Couldn't find preset key or file : " + entry.path);
+        if (!key.empty())
+            controller->DeletePreset(key, full);
+    }
+    data.presets = std::move(kept);
+    if (!IsDecimalKey(tagKey))
+        return false;
+
+    Database& database = model->GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    database.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {SqlValue::Key(tagKey)});
+    // Only numbers go into the list: keys read back from the database and
+    // times parsed as numbers.
+    std::string rows;
+    for (const JsonData::TagPreset& entry : data.presets) {
+        const std::string& key = keys[entry.path];
+        if (!IsDecimalKey(key))
+            continue;
+        rows += "(" + key + "," + tagKey + ", '" +
+                std::to_string(entry.date_added) + "'),";
+    }
+    bool result = true;
+    if (!rows.empty()) {
+        rows.pop_back();
+        result = database.execute("INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES " + rows) == 0;
+    }
+    if (transaction.began) {
+        if (result)
+            transaction.committed = database.CommitTransaction();
+    }
+    return result;
+}
+
+void TagFile::Save(bool checkPresets)
+{
+    if (checkPresets && !CheckPresets())
+        return;
+    SerializeJsonFile(filePath, data, true);
+}
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,379 @@
+#include "DatabaseLogRecorder.h"
+#include "PresetFolderFill.h"
+#include "TemporaryFolder.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/FillOwnership.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ondrel::PresetData;
+using Ondrel::PresetDataId;
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::FillOwnership;
+using Ondrel::JuceOndrelLib::IPresetBrowserPage;
+using Ondrel::JuceOndrelLib::IResultListHeader;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Ondrel::JuceOndrelLib::PresetBrowserModel;
+using Ondrel::JuceOndrelLib::SqlValues;
+
+int64_t Now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The id of a process that has ended.
+long DeadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+class PresetBrowserControllerTest : public ::testing::Test {
+protected:
+    std::string DatabasePath() const { return mFolder.Path() + "/db.db3"; }
+
+    // Another instance's view of the file.
+    std::string Text(const std::string& sql, const SqlValues& values = {})
+    {
+        PresetBrowserModel other(DatabasePath());
+        std::string text;
+        other.GetDatabase().execute(sql, values, Database::RowToText, &text);
+        return text;
+    }
+    void Execute(const std::string& sql, const SqlValues& values = {})
+    {
+        PresetBrowserModel other(DatabasePath());
+        other.EnsureSchema();
+        ASSERT_EQ(other.GetDatabase().execute(sql, values), 0) << sql;
+    }
+    void WriteStatus(const std::string& name, const std::string& value, int64_t time)
+    {
+        Execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
+                {name, value, std::to_string(time)});
+    }
+    std::string Status(const std::string& name)
+    {
+        return Text("SELECT value FROM Status WHERE name = ?", {name});
+    }
+    int64_t StatusTime(const std::string& name)
+    {
+        const std::string time = Text("SELECT timestamp FROM Status WHERE name = ?", {name});
+        return time.empty() ? 0 : std::stoll(time);
+    }
+    std::string PresetCount() { return Text("SELECT COUNT(*) FROM Preset_Id"); }
+    void WritePresets(int banks = 2, int presets = 3) { PresetFolderFill::WriteBanks(mFolder.Path(), banks, presets); }
+    std::unique_ptr<PresetBrowserController> Make(const std::vector<std::string>& names = {"Orvex V3"})
+    {
+        return std::make_unique<PresetBrowserController>(DatabasePath(), nullptr, names);
+    }
+    static void WaitForPopulation(PresetBrowserController& browser)
+    {
+        for (int tick = 0; tick < 2000 && browser.IsPopulating(); ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            browser.timerCallback(0);
+        }
+        ASSERT_FALSE(browser.IsPopulating());
+    }
+
+    TemporaryFolder mFolder;
+};
+
+TEST_F(PresetBrowserControllerTest, SchemaIsCreatedOnceAndOldVersionsAreRebuilt)
+{
+    {
+        DatabaseLogRecorder log;
+        auto browser = Make();
+        EXPECT_EQ(log.CountContaining("Creating table Preset_Id"), 1U);
+    }
+    EXPECT_EQ(Text("PRAGMA user_version"), "50");
+
+    // Version 1 to 49: emptied and made afresh.
+    Execute("CREATE TABLE Leftover (x INTEGER)");
+    Execute("PRAGMA user_version = 12");
+    Make();
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Leftover'"), "0");
+    EXPECT_EQ(Text("PRAGMA user_version"), "50");
+
+    // Version 50 or more without tables gets the schema.
+    fs::remove(DatabasePath());
+    Execute("PRAGMA user_version = 51");
+    Execute("DROP TABLE IF EXISTS Preset_Id");
+    {
+        PresetBrowserModel bare(mFolder.Path() + "/bare.db3");
+        bare.GetDatabase().SetUserVersion(55);
+    }
+    PresetBrowserController bare(mFolder.Path() + "/bare.db3", nullptr, {"Orvex V3"});
+    std::string tables;
+    bare.GetModel().GetDatabase().execute("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Preset_Id'",
+                                          Database::RowToText, &tables);
+    EXPECT_EQ(tables, "1");
+}
+
+TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)
+{
+    DatabaseLogRecorder log;
+    auto browser = Make({"No Such Synth", "Orvex V3"});
+    EXPECT_EQ(log.CountContaining("No valid instrument id found for instrument: No Such Synth"), 1U);
+    EXPECT_EQ(browser->GetModel().InstrumentKeys(), std::vector<std::string>{"5"});
+    EXPECT_EQ(Text("SELECT name || '|' || version || '|' || category_id FROM Instruments WHERE key_id = 5"),
+              Ondrel::InstrumentCatalogue::GetName(5) + "|3|1");
+}
+
+// One row per line of the start-up agreement's decision table.
+TEST_F(PresetBrowserControllerTest, StartUpAgreement)
+{
+    struct Case {
+        const char* what;
+        const char* value; // nullptr: no row
+        int64_t age;
+        bool populates;
+    };
+    const Case cases[] = {
+        {"no row", nullptr, 0, true},
+        {"another instance fills", "1", 30, false},
+        {"filled a moment ago", "0", 3, false},
+        {"filled long ago", "0", 60, true},
+        {"a filler that died long ago", "1", 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mFolder.Path());
+        fs::create_directories(mFolder.Path());
+        WritePresets(1, 2);
+        if (c.value != nullptr)
+            WriteStatus("DBUpdate", c.value, Now() - c.age);
+        auto browser = Make();
+        // In the background, as the plug-in does; the test is the message thread.
+        browser->Initialize(true, true, false);
+        EXPECT_EQ(browser->IsPopulating(), c.populates);
+        if (c.populates) {
+            EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kPopulationTimerMs);
+            WaitForPopulation(*browser);
+            EXPECT_EQ(PresetCount(), "2");
+            EXPECT_FALSE(browser->IsAwaitingPopulation());
+            EXPECT_FALSE(browser->IsDatabaseUpdating());
+            EXPECT_EQ(Status("DBUpdate"), "0");
+            EXPECT_EQ(Status("UpdateCounter"), "0");
+            continue;
+        }
+        EXPECT_EQ(PresetCount(), "0");
+        EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kWaitingTimerMs);
+        if (std::string(c.value) == "0") {
+            EXPECT_EQ(Status("DBUpdate"), "0");
+            EXPECT_GE(StatusTime("DBUpdate"), Now() - 2);
+            EXPECT_FALSE(browser->IsDatabaseUpdating());
+            continue;
+        }
+        // Waiting for the other instance: it looks every 2 s whether the filler is gone.
+        EXPECT_TRUE(browser->IsDatabaseUpdating());
+        browser->timerCallback(0);
+        EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kOwnerWatchTimerMs);
+        EXPECT_TRUE(browser->IsAwaitingPopulation());
+        WriteStatus("DBUpdate", "0", Now());
+        browser->timerCallback(0);
+        EXPECT_FALSE(browser->IsAwaitingPopulation());
+        EXPECT_FALSE(browser->IsDatabaseUpdating());
+        EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kIdleTimerMs);
+    }
+}
+
+TEST_F(PresetBrowserControllerTest, FailedStatusReadMeansNoPopulation)
+{
+    WritePresets(1, 2);
+    Execute("DROP TABLE Status");
+    auto browser = Make();
+    browser->Initialize(true, true, false);
+    EXPECT_FALSE(browser->IsPopulating());
+    EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kWaitingTimerMs);
+    EXPECT_EQ(PresetCount(), "0");
+}
+
+// A filler whose process is gone, or whose heartbeat has aged, is replaced
+// at once; one that beats is waited for, however long it fills.
+TEST_F(PresetBrowserControllerTest, TakesOverFromAFillerThatStoppedBeating)
+{
+    WritePresets(1, 2);
+    WriteStatus("DBUpdate", "1", Now() - 300);
+    WriteStatus(FillOwnership::kOwnerRow, std::to_string(::getpid()) + ":other", Now());
+    auto browser = Make();
+    browser->Initialize(true, true, false);
+    EXPECT_FALSE(browser->IsPopulating()); // alive and beating, though "1" is old
+
+    browser->timerCallback(0);
+    EXPECT_FALSE(browser->IsPopulating());
+    WriteStatus(FillOwnership::kOwnerRow, std::to_string(::getpid()) + ":other", Now() - 6);
+    browser->timerCallback(0);
+    ASSERT_TRUE(browser->IsPopulating());
+    WaitForPopulation(*browser);
+    EXPECT_EQ(PresetCount(), "2");
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    EXPECT_FALSE(browser->IsAwaitingPopulation());
+
+    // A dead process at start-up: populate at once.
+    WriteStatus("DBUpdate", "1", Now());
+    WriteStatus(FillOwnership::kOwnerRow, std::to_string(DeadProcessId()) + ":dead", Now());
+    auto next = Make();
+    next->Initialize(true, true, false);
+    EXPECT_TRUE(next->IsPopulating());
+    WaitForPopulation(*next);
+}
+
+TEST_F(PresetBrowserControllerTest, OwnershipValues)
+{
+    const uint64_t now = static_cast<uint64_t>(Now());
+    const std::string alive = std::to_string(::getpid()) + ":x";
+    EXPECT_FALSE(FillOwnership::IsGone(alive, now - 5, now));
+    EXPECT_TRUE(FillOwnership::IsGone(alive, now - 6, now));
+    EXPECT_TRUE(FillOwnership::IsGone(std::to_string(DeadProcessId()) + ":x", now, now));
+    // Hostile rows: no process id, absurd numbers.
+    EXPECT_FALSE(FillOwnership::IsGone("garbage", now, now));
+    EXPECT_EQ(FillOwnership::ProcessIdOf("99999999999999999999:x"), 9999999999L);
+    EXPECT_EQ(FillOwnership::ProcessIdOf(":x"), 0);
+}
+
+TEST_F(PresetBrowserControllerTest, DestroyingDuringThePopulationWaitsForTheTask)
+{
+    WritePresets(20, 25);
+    fs::create_directories(mFolder.Path() + "/Other Synth/Factory");
+    PresetFolderFill::WriteBanks(mFolder.Path(), 5, 25, "Other Synth");
+    {
+        auto browser = Make();
+        browser->Initialize(true, true, false);
+        ASSERT_TRUE(browser->IsPopulating());
+    }
+    // The task saw the stop and still ended with the status rows.
+    EXPECT_EQ(Status("DBUpdate"), "0");
+}
+
+class CountingController : public PresetBrowserController {
+public:
+    using PresetBrowserController::PresetBrowserController;
+    void UpdateSmartFilledControllers(int) override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST_F(PresetBrowserControllerTest, OneTimeWorkRunsOnce)
+{
+    for (const bool viewFirst : {false, true}) {
+        CountingController browser(DatabasePath(), nullptr, {"Orvex V3"});
+        browser.Initialize(false, false, false);
+        if (viewFirst) {
+            browser.SetViewLoaded(true);
+            browser.FinishInitialization();
+        } else {
+            browser.FinishInitialization();
+            browser.SetViewLoaded(true);
+        }
+        EXPECT_EQ(browser.refreshes, 1);
+        browser.SetViewLoaded(false);
+        browser.SetViewLoaded(true);
+        EXPECT_EQ(browser.refreshes, 1);
+    }
+}
+
+class FakeHeader : public IResultListHeader {
+public:
+    int GetColumnCount() const override { return 4; }
+    int GetTypeChoiceCount(int) const override { return 3; }
+    void SetColumnType(int column, int choice) override { types[column] = choice; }
+    void SetFavoritesToggle(bool on) override { favorites = on ? 1 : 0; }
+    void SetFeaturedToggle(bool on) override { featured = on ? 1 : 0; }
+    std::map<int, int> types;
+    int favorites = -1; // untouched
+    int featured = -1;
+};
+
+class FakePage : public IPresetBrowserPage {
+public:
+    IResultListHeader* GetResultListHeader() override { return &header; }
+    FakeHeader header;
+};
+
+TEST_F(PresetBrowserControllerTest, ResultListPreferences)
+{
+    struct Case {
+        std::map<std::string, double> stored;
+        int type, favorites, featured;
+    };
+    const Case cases[] = {
+        {{}, 0, -1, 1},
+        {{{"Pref_presetbrowserresultlist_column2_type", 2}, {"Pref_presetbrowserresultlist_favorites", 1},
+          {"Pref_presetbrowserresultlist_featured", 0}},
+         2, 1, 0},
+        // Stored values are outside input: a choice that does not exist is not taken.
+        {{{"Pref_presetbrowserresultlist_column2_type", 7}}, 0, -1, 1},
+        {{{"Pref_presetbrowserresultlist_column2_type", std::nan("")}}, 0, -1, 1},
+        {{{"Pref_presetbrowserresultlist_column2_type", -1}}, 0, -1, 1},
+    };
+    auto browser = Make();
+    for (const Case& c : cases) {
+        FakePage page;
+        browser->setBrowserComponent(&page);
+        browser->SetPreferenceReader([&c](const std::string& name, double& value) {
+            const auto found = c.stored.find(name);
+            if (found == c.stored.end())
+                return false;
+            value = found->second;
+            return true;
+        });
+        browser->RestoreResultListPreferences();
+        EXPECT_EQ(page.header.types[2], c.type);
+        EXPECT_EQ(page.header.favorites, c.favorites);
+        EXPECT_EQ(page.header.featured, c.featured);
+        browser->ClearBrowserComponent();
+    }
+}
+
+TEST_F(PresetBrowserControllerTest, SavedAndOpenedPresetsUpdateTheirRows)
+{
+    auto browser = Make();
+    PresetData record;
+    record.id.name = "Saved";
+    record.id.bank = "Mine";
+    record.id.instrumentId = 5;
+    record.id.type = "Bass";
+    record.id.subtype = "Sub";
+    record.id.characteristics = {{"Mood", {"Dark"}}};
+    record.parameters = {{"CUTOFF", 0.5F}};
+    const std::string path = mFolder.Path() + "/Orvex V3/User/Mine/Saved";
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, record));
+
+    browser->UpdatePresetInDatabase(record.id, path, 0, true);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id pi JOIN Preset_Characteristics pc ON pc.preset_key = pi.key_id "
+                   "WHERE pi.name = 'Saved'"),
+              "1");
+    record.id.characteristics = {{"Mood", {"Dark", "Warm"}}};
+    browser->UpdatePresetInDatabase(record.id, path, 1234, true);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id"), "1");
+    EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id"), "1234");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Characteristics"), "2");
+
+    EXPECT_EQ(Text("SELECT time_last_open FROM Preset_Id"), "0");
+    browser->UpdateLastOpenTime(record.id);
+    EXPECT_GE(std::stoll(Text("SELECT time_last_open FROM Preset_Id")), Now() - 2);
+}
+
+} // namespace

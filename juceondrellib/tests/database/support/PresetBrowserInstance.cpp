@@ -1,0 +1,123 @@
+// One plug-in instance's preset browser for the multi-process tests: it
+// creates the browser controller as the plug-in does, lets it agree with the
+// other instances on the shared database and runs its timer as the message
+// thread would, until the database is filled (by itself or another).
+// Each population appends "start <pid>" and "end <pid>" lines with a
+// steady-clock time to the shared fill log.
+#include "CLog.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+
+class FileSink : public CLog::Output {
+public:
+    explicit FileSink(const std::string& path) : mFile(path) {}
+    void Write(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFile << line;
+        mFile.flush();
+    }
+
+private:
+    std::mutex mMutex;
+    std::ofstream mFile;
+};
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// One write per line: lines of several processes never interleave.
+void Append(const std::string& path, const std::string& line)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (file < 0)
+        return;
+    const std::string text = line + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(file, text.data(), text.size());
+    ::close(file);
+}
+
+class Instance : public PresetBrowserController {
+public:
+    Instance(const std::string& database, std::string fillLog)
+        : PresetBrowserController(database, nullptr, {"Orvex V3"}), mFillLog(std::move(fillLog))
+    {
+    }
+
+protected:
+    void populateDatabase() override
+    {
+        Append(mFillLog, "start " + std::to_string(::getpid()) + " " + std::to_string(NowMs()));
+        PresetBrowserController::populateDatabase();
+        const bool fenced = GetModel().GetDatabase().IsThreadConnectionFenced();
+        Append(mFillLog, std::string(fenced ? "lost " : "end ") + std::to_string(::getpid()) + " " +
+                             std::to_string(NowMs()));
+    }
+
+private:
+    std::string mFillLog;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::cerr << "usage: " << argv[0] << " database log fill-log max-seconds\n";
+        return 2;
+    }
+    const std::string database = argv[1], logPath = argv[2], fillLog = argv[3];
+    const double maxSeconds = std::stod(argv[4]);
+
+    FileSink sink(logPath);
+    std::ostringstream swallowed;
+    std::cout.rdbuf(swallowed.rdbuf()); // the logger's console copy
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    log.SetConsoleOutput(true);
+    log.SetCategoryLevel("database", CLog::kWarning);
+    log.SetCategoryLevel("init", CLog::kNotice);
+    log.SetOutput(&sink);
+
+    int result = 1;
+    {
+        Instance browser(database, fillLog);
+        browser.SetDatabaseExisted(false);
+        browser.Initialize(true, true, false);
+        const auto start = std::chrono::steady_clock::now();
+        const auto elapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        // The message thread: the controller's timer, at the interval it asks for.
+        while (elapsed() < maxSeconds) {
+            if (!browser.IsPopulating() && !browser.IsAwaitingPopulation() && !browser.IsDatabaseUpdating()) {
+                result = 0;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(browser.GetTimerInterval(), 10)));
+            browser.timerCallback(0);
+        }
+        std::string count;
+        browser.GetModel().GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id", Database::RowToText, &count);
+        Append(logPath + ".result", "presets " + count);
+    }
+    log.SetOutput(nullptr);
+    return result;
+}
