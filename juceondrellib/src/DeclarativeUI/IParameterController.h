@@ -8,6 +8,9 @@
 namespace Ondrel::JuceOndrelLib {
 class MidiAssignable;
 }
+namespace Ondrel::MappingTools {
+class PotardMappingVariant;
+}
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
@@ -56,6 +59,10 @@ public:
     // Whether a double click may reset the parameter.
     virtual bool IsResetable() const { return false; }
     virtual std::string GetUnit() const { return {}; }
+    // Whether the parameter has items (a discrete parameter).
+    virtual bool IsDiscrete() const { return GetItemCount() > 0; }
+    // The parameter's knob mapping; the linear 0..1 curve by default.
+    virtual const MappingTools::PotardMappingVariant& GetMapping() const;
     // The widget's MIDI-learn overlay attaches itself (null: detaches).
     virtual void AttachMidiAssignable(MidiAssignable* /*assignable*/) {}
 };

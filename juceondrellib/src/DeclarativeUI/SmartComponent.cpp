@@ -587,6 +587,9 @@ void SmartComponent::SimulateMouseClick()
 void SmartComponent::SetMouseScreenPosition(const juce::MouseEvent& e, juce::Point<int> point, bool onScreen)
 {
     e.source.enableUnboundedMouseMovement(false);
+    // Without a display (headless tools and tests) there is no cursor to move.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return;
     const float scale = juce::Desktop::getInstance().getGlobalScaleFactor();
     // On X11 warping the pointer is all it takes; the mouse and the cursor never come apart.
     if (IsSetUpHostKindTwo()) {

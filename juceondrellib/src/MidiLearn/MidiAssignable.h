@@ -32,6 +32,12 @@ public:
     DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
     DeclarativeUI::SmartComponent* GetOwner() const { return mOwner; }
     bool IsLearnMode() const { return mLearnMode; }
+    // Whether a learn mode that applies to this parameter is on: widgets then
+    // leave presses, drags and double clicks to the assignment.
+    // TEMPORARY: one learn mode, set only on MIDI-assignable parameters by
+    // their controller from "MIDI Assign"; the four assignability kinds and
+    // learn modes come with MIDI learn.
+    bool IsAssignmentActive() const { return mLearnMode; }
     bool IsSelected() const { return mSelected; }
     int GetMidiChannel() const { return mChannel; }
     int GetMidiController() const { return mMidiController; }

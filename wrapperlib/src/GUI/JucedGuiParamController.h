@@ -70,11 +70,11 @@ public:
     // The bytes as text, up to the first zero byte.
     std::string GetValueAsString() const;
     bool HasName() const;
-    bool IsDiscrete() const;
+    bool IsDiscrete() const override;
     // A discrete parameter's item index, else the value through the knob mapping.
     float GetMappedValue() const;
     const std::vector<std::string>& GetItemNames() const;
-    const MappingTools::PotardMappingVariant& GetMapping() const;
+    const MappingTools::PotardMappingVariant& GetMapping() const override;
     std::string GetMidiPrefixName() const;
     int32_t GetProcessorBinding() const;
     bool IsMidiAssignable() const;

@@ -1,0 +1,13 @@
+#include "DeclarativeUI/IParameterController.h"
+
+#include "PotardMappingVariant.h"
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+const MappingTools::PotardMappingVariant& IParameterController::GetMapping() const
+{
+    static const MappingTools::PotardMappingVariant kLinear;
+    return kLinear;
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
