@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Ondrel::Processor {
 
@@ -37,9 +38,80 @@ void Fill(T (&array)[N], T value)
     std::fill(array, array + N, value);
 }
 
-double ClipCutoff(double cutoff, double ceiling)
+// Two voices of the two-pole's per-sample path side by side, one per SSE2
+// lane: each lane does the scalar path's operations in the same order, so
+// each voice's result is the same bit for bit.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+
+template <typename D>
+D Splat(double x)
 {
-    return std::min(std::max(cutoff, static_cast<double>(kMinimumCutoff)), ceiling);
+    if constexpr (std::is_same_v<D, double>)
+        return x;
+    else
+        return D{x, x};
+}
+
+// std::max's and std::min's choices (NaN included), lane by lane.
+template <typename D>
+D MaxOf(D a, D b)
+{
+    return a < b ? b : a;
+}
+
+template <typename D>
+D MinOf(D a, D b)
+{
+    return b < a ? b : a;
+}
+
+template <typename D>
+D ClipCutoff(D cutoff, D ceiling)
+{
+    return MinOf(MaxOf(cutoff, Splat<D>(kMinimumCutoff)), ceiling);
+}
+
+// The two-pole's coefficients from the warped frequency `wa`; false for a
+// type with no known response (the caller keeps its previous coefficients).
+template <typename D>
+[[gnu::always_inline]] inline bool TwoPoleFromWarped(D* c, D wa, D q, D notch, int64_t type, double fs)
+{
+    D n2 = Splat<D>(0.0), n1 = Splat<D>(0.0), n0 = Splat<D>(0.0);
+    D damping = wa / q;
+    switch (type) {
+    case Filter::kLowPass:
+        n0 = wa * wa;
+        break;
+    case Filter::kHighPass:
+        n2 = Splat<D>(1.0);
+        break;
+    case Filter::kBandPass:
+        n1 = wa / q;
+        break;
+    case Filter::kNotch:
+        n2 = Splat<D>(1.0);
+        n0 = notch * wa * notch * wa;
+        damping = notch * wa / q;
+        break;
+    default:
+        return false;
+    }
+    const double k = 2.0 * fs;
+    const double k2 = k * k;
+    const D d0 = wa * wa;
+    const D norm = 1.0 / (k2 + damping * k + d0);
+    c[0] = (n2 * k2 + n1 * k + n0) * norm;
+    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
+    c[2] = (n2 * k2 - n1 * k + n0) * norm;
+    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
+    c[4] = (k2 - damping * k + d0) * norm;
+    return true;
+}
+
+bool KnownTwoPoleType(int64_t type)
+{
+    return type == Filter::kLowPass || type == Filter::kHighPass || type == Filter::kBandPass || type == Filter::kNotch;
 }
 
 // The two-pole's coefficients (see Filter::ComputeTwoPole); inline, for the
@@ -47,38 +119,9 @@ double ClipCutoff(double cutoff, double ceiling)
 [[gnu::always_inline]] inline void TwoPoleCoefficients(
     const Filter& f, double* c, double cutoff, double q, double notch, int64_t type)
 {
-    double n2 = 0.0, n1 = 0.0, n0 = 0.0;
-    const double fs = f.sampleRate;
     const double t = f.tan.Read(static_cast<float>(cutoff * f.piOverRate));
     const double wa = 2.0 * M_PI * static_cast<float>(t * f.rateOverPi);
-    double damping = wa / q;
-    switch (type) {
-    case Filter::kLowPass:
-        n0 = wa * wa;
-        break;
-    case Filter::kHighPass:
-        n2 = 1.0;
-        break;
-    case Filter::kBandPass:
-        n1 = wa / q;
-        break;
-    case Filter::kNotch:
-        n2 = 1.0;
-        n0 = notch * wa * notch * wa;
-        damping = notch * wa / q;
-        break;
-    default:
-        return; // no known response yet: keep the previous coefficients
-    }
-    const double k = 2.0 * fs;
-    const double k2 = k * k;
-    const double d0 = wa * wa;
-    const double norm = 1.0 / (k2 + damping * k + d0);
-    c[0] = (n2 * k2 + n1 * k + n0) * norm;
-    c[1] = (2.0 * n0 - 2.0 * n2 * k2) * norm;
-    c[2] = (n2 * k2 - n1 * k + n0) * norm;
-    c[3] = (2.0 * d0 - 2.0 * k2) * norm;
-    c[4] = (k2 - damping * k + d0) * norm;
+    TwoPoleFromWarped(c, wa, q, notch, type, f.sampleRate);
 }
 
 // One sample of the ladder recursion with the folded feedback.
@@ -308,8 +351,102 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
     f.limiterTarget[v] = static_cast<float>(limiterTarget);
 }
 
-void ProcessTwoPole(Filter& f, int64_t v, bool reset, const float* input, float* out)
+// The per-sample path of one two-pole voice: the cutoff glides towards the
+// FM-modulated target and the coefficients are remade at every sample.
+void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
 {
+    const int64_t n = f.blockLength;
+    Filter::TwoPole& t = f.twoPole[v];
+    const float* input = f.inputBuffers[v].get() + 1;
+    float* out = f.output[v].samples;
+    const double maximum = f.maximumCutoff;
+    const double drifted = f.driftedCutoff[v];
+    double current = f.currentCutoff[v];
+    const double q = f.currentResonance[v];
+    const double notch = f.currentNotch[v];
+    const int64_t type = f.type[v];
+    const double glide = f.glide5;
+    double c[5];
+    std::copy(t.target, t.target + 5, c);
+    double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
+    for (int64_t i = 0; i < n; ++i) {
+        const double target = drifted * f.exp9.Read(fm[i]);
+        current = ClipCutoff(current + (target - current) * glide, maximum);
+        TwoPoleCoefficients(f, c, current, q, notch, type);
+        // TwoPoleStep from locals.
+        const double x = input[i];
+        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        out[i] = static_cast<float>(y);
+    }
+    t.x[0] = x0, t.x[1] = x1, t.y[0] = y0, t.y[1] = y1;
+    std::copy(c, c + 5, t.target);
+    std::copy(t.target, t.target + 5, t.current);
+    f.currentCutoff[v] = static_cast<float>(current);
+}
+
+// RunTwoPoleSamples for voices a and b at once (one SSE2 lane each; the
+// table reads stay scalar). Both voices have the same known type.
+void RunTwoPoleSamplePair(Filter& f, int64_t a, int64_t b, const float* fmA, const float* fmB)
+{
+    const int64_t n = f.blockLength;
+    Filter::TwoPole& ta = f.twoPole[a];
+    Filter::TwoPole& tb = f.twoPole[b];
+    const float* inA = f.inputBuffers[a].get() + 1;
+    const float* inB = f.inputBuffers[b].get() + 1;
+    float* outA = f.output[a].samples;
+    float* outB = f.output[b].samples;
+    const Double2 maximum = Splat<Double2>(f.maximumCutoff);
+    const Double2 drifted = {f.driftedCutoff[a], f.driftedCutoff[b]};
+    Double2 current = {f.currentCutoff[a], f.currentCutoff[b]};
+    const Double2 q = {f.currentResonance[a], f.currentResonance[b]};
+    const Double2 notch = {f.currentNotch[a], f.currentNotch[b]};
+    const int64_t type = f.type[a];
+    const double glide = f.glide5;
+    const double fs = f.sampleRate;
+    Double2 c[5];
+    for (int k = 0; k < 5; ++k)
+        c[k] = Double2{ta.target[k], tb.target[k]};
+    Double2 x0 = {ta.x[0], tb.x[0]}, x1 = {ta.x[1], tb.x[1]};
+    Double2 y0 = {ta.y[0], tb.y[0]}, y1 = {ta.y[1], tb.y[1]};
+    for (int64_t i = 0; i < n; ++i) {
+        const Double2 target = drifted * Double2{f.exp9.Read(fmA[i]), f.exp9.Read(fmB[i])};
+        current = ClipCutoff(current + (target - current) * glide, maximum);
+        const Double2 angle = current * f.piOverRate;
+        const Double2 tangent = {f.tan.Read(static_cast<float>(angle[0])), f.tan.Read(static_cast<float>(angle[1]))};
+        const Double2 warped = tangent * f.rateOverPi;
+        // Rounded to float and back as the scalar path does (a braced
+        // float-to-double initialiser was seen to skip that rounding).
+        const Double2 wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, Float2), Double2);
+        TwoPoleFromWarped(c, wa, q, notch, type, fs);
+        const Double2 x = {inA[i], inB[i]};
+        const Double2 y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        outA[i] = static_cast<float>(y[0]);
+        outB[i] = static_cast<float>(y[1]);
+    }
+    ta.x[0] = x0[0], ta.x[1] = x1[0], ta.y[0] = y0[0], ta.y[1] = y1[0];
+    tb.x[0] = x0[1], tb.x[1] = x1[1], tb.y[0] = y0[1], tb.y[1] = y1[1];
+    for (int k = 0; k < 5; ++k) {
+        ta.target[k] = ta.current[k] = c[k][0];
+        tb.target[k] = tb.current[k] = c[k][1];
+    }
+    f.currentCutoff[a] = static_cast<float>(current[0]);
+    f.currentCutoff[b] = static_cast<float>(current[1]);
+}
+
+// Returns true when the voice's per-sample path is still to run (then its
+// controls are taken, and RunTwoPoleSamples or RunTwoPoleSamplePair runs it).
+bool ProcessTwoPole(Filter& f, int64_t v, bool reset)
+{
+    const float* input = f.inputBuffers[v].get() + 1;
+    float* out = f.output[v].samples;
     const int64_t n = f.blockLength;
     const float* fm = f.fm.get();
     Filter::TwoPole& t = f.twoPole[v];
@@ -360,37 +497,13 @@ void ProcessTwoPole(Filter& f, int64_t v, bool reset, const float* input, float*
         }
         t.current[0] = c0, t.current[1] = c1, t.current[2] = c2, t.current[3] = c3, t.current[4] = c4;
         t.x[0] = x0, t.x[1] = x1, t.y[0] = y0, t.y[1] = y1;
-        return;
+        return false;
     }
 
     f.currentNotch[v] = f.targetNotch[v];
     f.currentType[v] = f.type[v];
     f.currentResonance[v] = f.targetResonance[v];
-    double current = f.currentCutoff[v];
-    const double q = f.currentResonance[v];
-    const double notch = f.currentNotch[v];
-    const int64_t type = f.type[v];
-    const double glide = f.glide5;
-    double c[5];
-    std::copy(t.target, t.target + 5, c);
-    double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
-    for (int64_t i = 0; i < n; ++i) {
-        const double target = drifted * f.exp9.Read(fm[i]);
-        current = ClipCutoff(current + (target - current) * glide, maximum);
-        TwoPoleCoefficients(f, c, current, q, notch, type);
-        // TwoPoleStep from locals.
-        const double x = input[i];
-        const double y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
-        x1 = x0;
-        x0 = x;
-        y1 = y0;
-        y0 = y;
-        out[i] = static_cast<float>(y);
-    }
-    t.x[0] = x0, t.x[1] = x1, t.y[0] = y0, t.y[1] = y1;
-    std::copy(c, c + 5, t.target);
-    std::copy(t.target, t.target + 5, t.current);
-    f.currentCutoff[v] = static_cast<float>(current);
+    return true;
 }
 
 void ClearVoice(Filter& f, int64_t v)
@@ -399,6 +512,34 @@ void ClearVoice(Filter& f, int64_t v)
     if (f.outputBuffers[v])
         std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
 }
+
+// Everything of a voice's block in voice order (inputs, FM, the shared drift,
+// the ladder, the two-pole's block-rate path); true when its two-pole
+// per-sample path is still to run, reading the FM in `f.fm`.
+bool PrepareVoice(Filter& f, int64_t v)
+{
+    FillInput(f, v);
+    JackRecord& jack = f.output[v];
+    jack.ShiftHistory();
+    FillFm(f, v);
+
+    const double x = AdvanceChaos(f);
+    f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;
+    const float driftTarget = f.targetCutoff[v] * (1.0f + f.driftDepth * f.drift);
+    f.driftedCutoff[v] += (driftTarget - f.driftedCutoff[v]) * 0.07f;
+
+    bool reset = f.previousState[v] != kVoiceActive;
+    if (f.type[v] != f.lastType[v]) {
+        f.lastType[v] = f.type[v];
+        reset = true;
+    }
+    if (f.path[v] == Filter::kLadderPath) {
+        ProcessLadder(f, v, reset || f.lastPath[v] != Filter::kLadderPath, f.inputBuffers[v].get() + 1, jack.samples);
+        return false;
+    }
+    return ProcessTwoPole(f, v, reset || f.lastPath[v] != Filter::kTwoPolePath);
+}
+
 
 } // namespace
 
@@ -414,6 +555,7 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
     f.tan = TakeTable(control.tan, f.ownTan, [](double x) { return std::tan(x); }, 0.0f,
         static_cast<float>(M_PI / 2.0));
     f.fm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
+    f.heldFm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         f.outputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
         f.inputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.blockLength + 1 + kInputDelay));
@@ -537,39 +679,44 @@ void Filter::Process(Filter& f)
         }
         return;
     }
+    // Per-sample two-pole paths run in pairs: a voice waits, its FM kept in
+    // `heldFm`, until the next one of the same type comes (the paths share
+    // nothing, so the order in which they run does not matter).
+    int64_t waiting = -1;
     for (int64_t v = 0; v < f.voiceCount; ++v) {
-        if (f.voiceState[v] == kVoiceActive) {
-            ProcessVoice(f, v);
-            f.previousState[v] = kVoiceActive;
-        } else {
+        if (f.voiceState[v] != kVoiceActive) {
             f.previousState[v] = kVoiceIdle;
+            continue;
+        }
+        const bool samplesToRun = PrepareVoice(f, v);
+        f.previousState[v] = kVoiceActive;
+        if (!samplesToRun)
+            continue;
+        if (waiting >= 0 && f.type[waiting] == f.type[v]) {
+            RunTwoPoleSamplePair(f, waiting, v, f.heldFm.get(), f.fm.get());
+            waiting = -1;
+            continue;
+        }
+        if (waiting >= 0)
+            RunTwoPoleSamples(f, waiting, f.heldFm.get());
+        waiting = -1;
+        if (KnownTwoPoleType(f.type[v])) {
+            std::copy(f.fm.get(), f.fm.get() + f.blockLength, f.heldFm.get());
+            waiting = v;
+        } else {
+            RunTwoPoleSamples(f, v, f.fm.get());
         }
     }
+    if (waiting >= 0)
+        RunTwoPoleSamples(f, waiting, f.heldFm.get());
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)
 {
-    FillInput(f, v);
-    JackRecord& jack = f.output[v];
-    jack.ShiftHistory();
-    FillFm(f, v);
-
-    const double x = AdvanceChaos(f);
-    f.drift += (1.0f - f.drift - 2.0f * static_cast<float>(x)) * f.driftCoefficient;
-    const float driftTarget = f.targetCutoff[v] * (1.0f + f.driftDepth * f.drift);
-    f.driftedCutoff[v] += (driftTarget - f.driftedCutoff[v]) * 0.07f;
-
-    bool reset = f.previousState[v] != kVoiceActive;
-    if (f.type[v] != f.lastType[v]) {
-        f.lastType[v] = f.type[v];
-        reset = true;
-    }
-    float* input = f.inputBuffers[v].get() + 1;
-    if (f.path[v] == kLadderPath)
-        ProcessLadder(f, v, reset || f.lastPath[v] != kLadderPath, input, jack.samples);
-    else
-        ProcessTwoPole(f, v, reset || f.lastPath[v] != kTwoPolePath, input, jack.samples);
+    if (PrepareVoice(f, v))
+        RunTwoPoleSamples(f, v, f.fm.get());
 }
+
 
 void Filter::Silence(Filter& f)
 {
@@ -593,6 +740,7 @@ void Filter::Silence(Filter& f)
 void Filter::Free(Filter& f)
 {
     f.fm.reset();
+    f.heldFm.reset();
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         f.outputBuffers[v].reset();
         f.inputBuffers[v].reset();

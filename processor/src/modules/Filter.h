@@ -91,6 +91,7 @@ struct Filter {
     float audioAmounts[kAudioInputs] = {};
     float fmAmounts[kFmInputs] = {};
     std::unique_ptr<float[]> fm;
+    std::unique_ptr<float[]> heldFm; // a voice's FM while its per-sample path waits for a partner
     int64_t fmBlockRate = 1;
     int64_t fmBufferUsed = 0;
 
