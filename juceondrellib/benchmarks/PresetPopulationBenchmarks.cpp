@@ -1,18 +1,25 @@
 // Population of 10,000 generated preset files in 40 banks into an empty
-// database, then the same population with nothing changed.
+// database, then the same population with nothing changed; and how long the
+// message thread waits for the database while the browser controller fills
+// it on its worker thread.
 #include "PresetFolderFill.h"
+#include "PresetListQuery.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetPopulation.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -46,13 +53,18 @@ void Populate(const std::string& root)
     PresetPopulation(model, settings, stop).Run();
 }
 
+void RemoveDatabase(const std::string& root)
+{
+    for (const char* file : {"/db.db3", "/db.db3-wal", "/db.db3-shm"})
+        std::filesystem::remove(root + file);
+}
+
 void BM_PopulationOfTenThousandNewFiles(benchmark::State& state)
 {
     const std::string root = PresetFiles().Path();
     for (auto _ : state) {
         state.PauseTiming();
-        for (const char* file : {"/db.db3", "/db.db3-wal", "/db.db3-shm"})
-            std::filesystem::remove(root + file);
+        RemoveDatabase(root);
         state.ResumeTiming();
         Populate(root);
     }
@@ -67,5 +79,58 @@ void BM_PopulationWithNothingChanged(benchmark::State& state)
         Populate(root);
 }
 BENCHMARK(BM_PopulationWithNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The browser controller fills a new database on its worker thread while the
+// message thread reads the status row and runs a result-list query every
+// 50 ms: the longest of those waits, and the statements that found the
+// database busy (the goal: none).
+void BM_MessageThreadWaitDuringPopulation(benchmark::State& state)
+{
+    using Ondrel::JuceOndrelLib::Database;
+    using Clock = std::chrono::steady_clock;
+    const std::string root = PresetFiles().Path();
+    double longestMs = 0;
+    double longestStatusMs = 0;
+    double aloneMs = 0;
+    int busy = 0;
+    int reads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveDatabase(root);
+        state.ResumeTiming();
+        Ondrel::JuceOndrelLib::PresetBrowserController browser(root + "/db.db3", nullptr, {"Orvex V3"});
+        browser.Initialize(true, true, false);
+        PresetBrowserModel& model = browser.GetModel();
+        const auto query = PresetListQuery::Compose(model.Settings());
+        while (browser.IsPopulating()) {
+            const auto start = Clock::now();
+            std::string value;
+            uint64_t time = 0;
+            const int status = model.GetStatus("DBUpdate", value, time);
+            longestStatusMs =
+                std::max(longestStatusMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            Database::TextRows rows;
+            const int list = model.GetDatabase().execute(query, Database::RowsToTextList, &rows);
+            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            busy += (status == 5 || status == 6 ? 1 : 0) + (list == 5 || list == 6 ? 1 : 0);
+            ++reads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            browser.timerCallback(0);
+        }
+        // The same query on the filled database with no writer: its own cost.
+        for (int i = 0; i < 5; ++i) {
+            const auto start = Clock::now();
+            Database::TextRows rows;
+            model.GetDatabase().execute(query, Database::RowsToTextList, &rows);
+            aloneMs = std::max(aloneMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    state.counters["list_alone_ms"] = aloneMs;
+    state.counters["longest_wait_ms"] = longestMs;
+    state.counters["longest_status_ms"] = longestStatusMs;
+    state.counters["busy_results"] = busy;
+    state.counters["reads"] = reads;
+}
+BENCHMARK(BM_MessageThreadWaitDuringPopulation)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

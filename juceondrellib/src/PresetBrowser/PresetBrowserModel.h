@@ -51,6 +51,8 @@ public:
         std::string version;
         std::string versionPart1;
         std::string versionPart2;
+        // The path is in its stored form already (a scan made it so).
+        bool pathStored = false;
     };
 
     // An update of a Preset_Id row: an empty text leaves its column unchanged.

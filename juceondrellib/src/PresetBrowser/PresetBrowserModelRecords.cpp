@@ -286,7 +286,7 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std:
 int PresetBrowserModel::InsertPresetRow(const PresetRow& row, const std::vector<int32_t>& productIds,
                                         const Metadata& metadata)
 {
-    const std::string storedPath = NormalizePresetPath(row.path, true);
+    const std::string storedPath = row.pathStored ? row.path : NormalizePresetPath(row.path, true);
     mDatabase.execute(
         "INSERT OR REPLACE INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, sound_designer, artist, "
         "pack, instrument_variation_key_id, file_path, time_last_save, comment, mode, instrument_key_part1, "

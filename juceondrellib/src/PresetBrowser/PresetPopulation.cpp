@@ -160,7 +160,8 @@ bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, Pr
     return true;
 }
 
-bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry& entry, bool hidden)
+bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry& entry, const std::string& folder,
+                                          bool hidden)
 {
     if (!entry.is_regular_file())
         return false;
@@ -168,7 +169,10 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
     if (name.size() >= 2 && name[0] == '.')
         return false;
     const int64_t time = ModificationTime(entry.path());
-    const std::string path = NormalizePresetPath(entry.path().string(), true);
+    // The stored form of the path: the folder was made canonical once; only a
+    // file that is a link of its own needs resolving.
+    const std::string path = entry.is_symlink() ? NormalizePresetPath(entry.path().string(), true)
+                                                : folder + "/" + name;
 
     const auto found = scan.paths.find(path);
     PresetDataId identity;
@@ -214,8 +218,9 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
                 continue;
             if (!bankFilter.empty() && !SameNameIgnoringCase(bank.path().filename().string(), bankFilter))
                 continue;
+            const std::string bankFolder = NormalizePresetPath(bank.path().string(), true);
             for (const auto& file : fs::directory_iterator(bank.path()))
-                registerPresetFile(scan, file, false);
+                registerPresetFile(scan, file, bankFolder, false);
         }
     }
 
@@ -304,6 +309,7 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
         PresetBrowserModel::PresetRow row;
         row.name = identity.name;
         row.path = path;
+        row.pathStored = true;
         row.secondsSaved = modificationTime;
         row.type = keys.type;
         row.typeV2 = keys.typeV2;

@@ -114,7 +114,9 @@ private:
         std::vector<PendingPresetFile> inserts;
     };
 
-    bool registerPresetFile(Scan& scan, const std::filesystem::directory_entry& entry, bool hidden);
+    // `folder`: the canonical form of the entry's folder.
+    bool registerPresetFile(Scan& scan, const std::filesystem::directory_entry& entry, const std::string& folder,
+                            bool hidden);
     bool readScannedPreset(Scan& scan, const std::string& path, PresetDataId& identity);
     void scanOtherFolders(Snapshot& paths);
     void finishRun();

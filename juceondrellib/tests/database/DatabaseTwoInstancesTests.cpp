@@ -1,51 +1,22 @@
+#include "ChildProcess.h"
 #include "TemporaryFolder.h"
 
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using Ondrel::JuceOndrelLib::Database;
 using Ondrel::JuceOndrelLib::PresetBrowserModel;
 
-pid_t Start(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
-}
-
-int Wait(pid_t pid)
-{
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
+using ChildProcess::Lines;
+using ChildProcess::Start;
+using ChildProcess::Wait;
 
 // Two instances on one file: a population of 10,000 presets in steps of 33
 // and, at the same time, single saves, status writes and reads, and deletions.

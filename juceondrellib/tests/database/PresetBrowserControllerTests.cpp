@@ -3,6 +3,7 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Json/TagFile.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/FillOwnership.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
@@ -374,6 +375,69 @@ TEST_F(PresetBrowserControllerTest, SavedAndOpenedPresetsUpdateTheirRows)
     EXPECT_EQ(Text("SELECT time_last_open FROM Preset_Id"), "0");
     browser->UpdateLastOpenTime(record.id);
     EXPECT_GE(std::stoll(Text("SELECT time_last_open FROM Preset_Id")), Now() - 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PresetBrowserControllerTest, PopulationRestoresTheTagFiles)
+{
+    WritePresets(1, 2);
+    const std::string tagged = Ondrel::NormalizePresetPath(mFolder.Path() + "/Orvex V3/Factory/Bank 0/Preset 1", true);
+    mFolder.WriteFile("Shared/Tags/Red.json",
+                      R"({"color":"E41D1D","display_name":"Mine","idx":0,"name":"Red","presets":[{"date_added":5,"name":"Preset 1","path":"/Orvex V3/Factory/Bank 0/Preset 1"},{"date_added":6,"name":"Gone","path":"/Orvex V3/Factory/Bank 0/Gone"}],"show_in_menu":true,"version":1})");
+    auto browser = Make();
+    browser->Initialize(true, false, false);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Tags_V2"), "7");
+    for (const char* name : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
+        EXPECT_TRUE(fs::exists(mFolder.Path() + "/Shared/Tags/" + name + ".json")) << name;
+    EXPECT_EQ(Text("SELECT pi.file_path FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = pt.preset_key"),
+              tagged);
+    EXPECT_EQ(Text("SELECT display_name FROM Tags_V2 WHERE name = 'Red'"), "Mine");
+    browser->timerCallback(0);
+    EXPECT_EQ(browser->GetTimerInterval(), PresetBrowserController::kIdleTimerMs);
+}
+
+// A read-only installation: the factory bank lies apart from the preset
+// folder; its presets are added with their paths there, and a tag of one of
+// them still finds it after a restart.
+TEST_F(PresetBrowserControllerTest, FactoryFolderApartFromThePresetFolder)
+{
+    TemporaryFolder install;
+    PresetFolderFill::WriteBanks(install.Path(), 1, 2, "Orvex V3", "Fact ");
+    fs::permissions(install.Path() + "/Orvex V3/Factory/Fact 0", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string factoryPreset =
+        Ondrel::NormalizePresetPath(install.Path() + "/Orvex V3/Factory/Fact 0/Preset 1", true);
+    {
+        auto browser = Make();
+        browser->SetFactoryFolder(install.Path());
+        browser->Initialize(true, false, false);
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path = ?", {factoryPreset}), "1");
+        Ondrel::JuceOndrelLib::TagFile red("Red", *browser);
+        red.AddPreset(factoryPreset);
+        EXPECT_EQ(red.Data().presets.at(0).path, "/Orvex V3/Factory/Fact 0/Preset 1");
+        red.Save(true);
+    }
+    auto restarted = Make();
+    restarted->SetFactoryFolder(install.Path());
+    restarted->Initialize(true, false, false);
+    EXPECT_EQ(Text("SELECT pi.file_path FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = pt.preset_key"),
+              factoryPreset);
+    fs::permissions(install.Path() + "/Orvex V3/Factory/Fact 0", fs::perms::owner_all);
+}
+
+TEST_F(PresetBrowserControllerTest, AnExceptionEndsThePopulationWithTheStatusRows)
+{
+    WritePresets(1, 2);
+    mFolder.WriteFile("Shared", "a file where the tag folder's parent belongs");
+    DatabaseLogRecorder log;
+    auto browser = Make();
+    browser->Initialize(true, false, false);
+    EXPECT_EQ(log.CountContaining("Exception caught in PresetBrowserController::populateDatabase: "), 1U);
+    EXPECT_EQ(PresetCount(), "2");
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    EXPECT_FALSE(browser->IsAwaitingPopulation());
 }
 
 } // namespace

@@ -306,4 +306,20 @@ TEST_F(PresetPopulationTest, ReadOnlyFactoryFolderApartFromTheDataRoot)
     EXPECT_EQ(Text("SELECT file_path FROM Preset_Id"), Ondrel::NormalizePresetPath(path, true));
 }
 
+// Asked to stop in the folder loop (here right after the own folder): the
+// other folders are skipped, the steps after the loop still run.
+TEST_F(PresetPopulationTest, StopDuringTheFolderLoopSkipsTheOtherFolders)
+{
+    WritePreset("Orvex V3", "Mine", "Own");
+    WritePreset("Other Synth", "Theirs", "Other");
+    mModel.GetDatabase().execute("INSERT INTO Types_V2 (name) VALUES ('Synth Lead')");
+    PresetPopulation population(mModel, Settings(), mStop);
+    population.SetStepHook([this] { mStop = true; });
+    population.Run();
+    EXPECT_EQ(Text("SELECT name FROM Preset_Id"), "Own");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Synth Lead'"), "0");
+    EXPECT_EQ(Status("DBUpdate"), "0");
+    EXPECT_TRUE(population.Finished());
+}
+
 } // namespace

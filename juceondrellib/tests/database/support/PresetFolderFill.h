@@ -1,13 +1,15 @@
 #pragma once
 
 // Generated preset folders for the population's tests and benchmarks:
-// root/<instrument>/Factory/<bank>/<name>. One file is written per bank (a
-// checked write is slow), the others are copies; all read-only, so that
-// reading gives each its own name from its file name without rewriting it.
+// root/<instrument>/Factory/<bank>/<name>, each file holding its own name
+// and bank as a factory preset does. The archive text is written directly (a
+// checked write of 10,000 files would be slow).
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace PresetFolderFill {
@@ -27,15 +29,10 @@ inline void WriteBanks(const std::string& root, int banks, int presetsPerBank,
         record.id.bank = bankPrefix + std::to_string(bank);
         const std::string folder = root + "/" + instrument + "/Factory/" + record.id.bank;
         std::filesystem::create_directories(folder);
-        record.id.name = "Preset 0";
-        const std::string first = folder + "/" + record.id.name;
-        Ondrel::PresetData::WritePresetFile(first, record);
-        for (int preset = 1; preset < presetsPerBank; ++preset) {
-            const std::string copy = folder + "/Preset " + std::to_string(preset);
-            std::filesystem::copy_file(first, copy);
-            std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
+        for (int preset = 0; preset < presetsPerBank; ++preset) {
+            record.id.name = "Preset " + std::to_string(preset);
+            std::ofstream(folder + "/" + record.id.name, std::ios::binary) << Ondrel::PresetArchive::Write(record);
         }
-        std::filesystem::permissions(first, std::filesystem::perms::owner_read);
     }
 }
 

@@ -1,0 +1,59 @@
+// A preset saved through the preset manager reaches the browser's database.
+#include "PresetTestSupport.h"
+
+#include "Preset/StubPresetManager.h"
+#include "Preset/StubPresetParamWrapper.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ondrel::PresetData;
+using Ondrel::StubPresetManager;
+using Ondrel::StubPresetParamWrapper;
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+
+TEST(PresetBrowserSave, SavingInsertsThenUpdatesTheRowWithItsCharacteristics)
+{
+    PresetFolderSandbox sandbox;
+    StubPresetManager manager;
+    auto wrapper = std::make_unique<StubPresetParamWrapper>();
+    wrapper->Parameters() = {{"CUTOFF", 0, 0.5F}};
+    manager.SetPresetParamWrapper(std::move(wrapper));
+    auto owned = std::make_unique<PresetBrowserController>(sandbox.Root() + "/presets/db.db3", &manager,
+                                                           std::vector<std::string>{"Orvex V3"});
+    PresetBrowserController& browser = *owned;
+    manager.SetPresetBrowserController(std::move(owned));
+    const auto text = [&browser](const std::string& sql) {
+        std::string value;
+        browser.GetModel().GetDatabase().execute(sql, Database::RowToText, &value);
+        return value;
+    };
+
+    PresetData record;
+    record.id.name = "Warm";
+    record.id.bank = "Mine";
+    record.id.instrumentId = 5;
+    record.id.type = "Pad";
+    record.id.subtype = "Warm Pad";
+    record.id.characteristics = {{"Mood", {"Soft"}}};
+    record.parameters = {{"CUTOFF", 0.5F}};
+    ASSERT_TRUE(manager.SavePreset(record, 0, false));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Warm'"), "1");
+    EXPECT_EQ(text("SELECT c.name FROM Preset_Characteristics pc JOIN Characteristics c ON c.key_id = "
+                   "pc.characteristic_key"),
+              "Soft");
+
+    record.id.comment = "brighter";
+    record.id.characteristics = {{"Mood", {"Bright"}}};
+    ASSERT_TRUE(manager.SavePreset(record, 0, false));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Preset_Id"), "1");
+    EXPECT_EQ(text("SELECT comment FROM Preset_Id"), "brighter");
+    EXPECT_EQ(text("SELECT c.name FROM Preset_Characteristics pc JOIN Characteristics c ON c.key_id = "
+                   "pc.characteristic_key"),
+              "Bright");
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Several plug-in instances in processes of their own on one new database:
+// exactly one fills it, the others wait; a filler that is killed or stopped
+// is replaced within seconds, and two instances never fill at once.
+#include "ChildProcess.h"
+#include "PresetFolderFill.h"
+#include "TemporaryFolder.h"
+
+#include "PresetBrowser/FillOwnership.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::FillOwnership;
+using Ondrel::JuceOndrelLib::PresetBrowserModel;
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// One line of the shared fill log: "start|end|lost <pid> <ms>".
+struct FillEvent {
+    std::string kind;
+    long pid = 0;
+    long long ms = 0;
+};
+
+class FillAgreementTest : public ::testing::Test {
+protected:
+    std::string Database() const { return mFolder.Path() + "/db.db3"; }
+    std::string FillLog() const { return mFolder.Path() + "/fill.log"; }
+    std::string LogOf(int instance) const { return mFolder.Path() + "/instance" + std::to_string(instance) + ".log"; }
+
+    pid_t StartInstance(int instance)
+    {
+        return ChildProcess::Start({ORVEX_BROWSER_INSTANCE, Database(), LogOf(instance), FillLog(), "60"});
+    }
+    std::vector<FillEvent> Events() const
+    {
+        std::vector<FillEvent> events;
+        for (const std::string& line : ChildProcess::Lines(FillLog())) {
+            std::istringstream fields(line);
+            FillEvent event;
+            fields >> event.kind >> event.pid >> event.ms;
+            events.push_back(event);
+        }
+        return events;
+    }
+    std::vector<FillEvent> EventsOf(const std::string& kind) const
+    {
+        std::vector<FillEvent> found;
+        for (const FillEvent& event : Events())
+            if (event.kind == kind)
+                found.push_back(event);
+        return found;
+    }
+    // Read by a connection of the test's own, as a further instance would.
+    std::string Text(const std::string& sql)
+    {
+        PresetBrowserModel model(Database());
+        std::string text;
+        model.GetDatabase().execute(sql, Database::RowToText, &text);
+        return text;
+    }
+    int PresetCount()
+    {
+        const std::string count = Text("SELECT COUNT(*) FROM Preset_Id");
+        return count.empty() ? 0 : std::stoi(count);
+    }
+    template <typename Condition>
+    static bool WaitFor(Condition condition, int seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void ExpectCleanLogs(int instances) const
+    {
+        for (int instance = 0; instance < instances; ++instance) {
+            const std::string text = ChildProcess::Text(LogOf(instance));
+            EXPECT_EQ(text.find("database is locked"), std::string::npos) << text.substr(0, 4000);
+            EXPECT_EQ(text.find("error code 5 "), std::string::npos) << instance;
+            EXPECT_EQ(text.find("error code 6 "), std::string::npos) << instance;
+        }
+    }
+    // Stops the process outside a write transaction: a process stopped while
+    // it holds the writer lock would keep every other writer out.
+    void StopOutsideATransaction(pid_t pid)
+    {
+        PresetBrowserModel probe(Database(), 20);
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            ::kill(pid, SIGSTOP);
+            if (probe.GetDatabase().execute("BEGIN IMMEDIATE") == 0) {
+                probe.GetDatabase().execute("ROLLBACK");
+                return;
+            }
+            ::kill(pid, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        ADD_FAILURE() << "the filler never left its write transaction";
+    }
+
+    TemporaryFolder mFolder;
+};
+
+TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
+{
+    PresetFolderFill::WriteBanks(mFolder.Path(), 4, 50);
+    const pid_t first = StartInstance(0);
+    const pid_t second = StartInstance(1);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(ChildProcess::Wait(first), 0);
+    EXPECT_EQ(ChildProcess::Wait(second), 0);
+
+    EXPECT_EQ(EventsOf("start").size(), 1U);
+    EXPECT_EQ(EventsOf("end").size(), 1U);
+    for (int instance = 0; instance < 2; ++instance)
+        EXPECT_EQ(ChildProcess::Lines(LogOf(instance) + ".result"), std::vector<std::string>{"presets 200"});
+    ExpectCleanLogs(2);
+}
+
+// A filler of 10,000 presets dies in its folder loop: of the two instances
+// waiting on it exactly one takes over within 5 s and finishes the filling.
+TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
+{
+    constexpr int kPresets = 40 * 250;
+    PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
+    const pid_t filler = StartInstance(0);
+    ASSERT_GT(filler, 0);
+    ASSERT_TRUE(WaitFor([&] { return !EventsOf("start").empty(); }, 20));
+    const pid_t waiting[] = {StartInstance(1), StartInstance(2)};
+    ASSERT_TRUE(WaitFor([&] { return PresetCount() > 500; }, 30));
+    ASSERT_LT(PresetCount(), kPresets) << "the filler ended before it could be killed";
+    ::kill(filler, SIGKILL);
+    const long long killedAt = NowMs();
+    EXPECT_EQ(ChildProcess::Wait(filler), -1);
+    for (const pid_t pid : waiting)
+        EXPECT_EQ(ChildProcess::Wait(pid), 0);
+
+    const std::vector<FillEvent> starts = EventsOf("start");
+    ASSERT_EQ(starts.size(), 2U);
+    EXPECT_EQ(starts[0].pid, filler);
+    EXPECT_NE(starts[1].pid, filler);
+    EXPECT_LT(starts[1].ms - killedAt, 5000);
+    // Never two at once: the taker starts after the filler's death.
+    EXPECT_GE(starts[1].ms, killedAt - 50);
+    const std::vector<FillEvent> ends = EventsOf("end");
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_EQ(ends[0].pid, starts[1].pid);
+
+    EXPECT_EQ(PresetCount(), kPresets);
+    EXPECT_EQ(Text("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_EQ(FillOwnership::ProcessIdOf(Text("SELECT value FROM Status WHERE name = 'DBUpdateOwner'")),
+              starts[1].pid);
+    ExpectCleanLogs(3);
+}
+
+// A stopped filler's heartbeat ages: one waiting instance takes over; the
+// stopped one, resumed, finds it is no longer the owner and writes nothing.
+TEST_F(FillAgreementTest, AStoppedFillerIsReplacedAndStopsWhenResumed)
+{
+    constexpr int kPresets = 40 * 250;
+    PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
+    const pid_t filler = StartInstance(0);
+    ASSERT_GT(filler, 0);
+    ASSERT_TRUE(WaitFor([&] { return !EventsOf("start").empty(); }, 20));
+    const pid_t waiting[] = {StartInstance(1), StartInstance(2)};
+    ASSERT_TRUE(WaitFor([&] { return PresetCount() > 500; }, 30));
+    StopOutsideATransaction(filler);
+    const long long stoppedAt = NowMs();
+    const int countWhenStopped = PresetCount();
+    ASSERT_LT(countWhenStopped, kPresets) << "the filler ended before it could be stopped";
+    ASSERT_TRUE(WaitFor([&] { return EventsOf("start").size() == 2; }, 20));
+    const FillEvent taker = EventsOf("start")[1];
+    EXPECT_NE(taker.pid, filler);
+    EXPECT_GE(taker.ms - stoppedAt, 4000); // the heartbeat had to age first
+    ::kill(filler, SIGCONT);
+
+    EXPECT_EQ(ChildProcess::Wait(filler), 0);
+    for (const pid_t pid : waiting)
+        EXPECT_EQ(ChildProcess::Wait(pid), 0);
+    EXPECT_EQ(EventsOf("start").size(), 2U);
+    const std::vector<FillEvent> lost = EventsOf("lost");
+    ASSERT_EQ(lost.size(), 1U);
+    EXPECT_EQ(lost[0].pid, filler);
+    const std::vector<FillEvent> ends = EventsOf("end");
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_EQ(ends[0].pid, taker.pid);
+    EXPECT_NE(ChildProcess::Text(LogOf(0)).find("writes nothing more"), std::string::npos);
+
+    EXPECT_EQ(PresetCount(), kPresets);
+    EXPECT_EQ(Text("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_EQ(FillOwnership::ProcessIdOf(Text("SELECT value FROM Status WHERE name = 'DBUpdateOwner'")), taker.pid);
+    ExpectCleanLogs(3);
+}
+
+} // namespace
