@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace Ondrel::Processor {
 
@@ -38,36 +39,42 @@ void Fill(T (&array)[N], T value)
     std::fill(array, array + N, value);
 }
 
-// Two voices of the two-pole's per-sample path side by side, one per SSE2
-// lane: each lane does the scalar path's operations in the same order, so
-// each voice's result is the same bit for bit.
-typedef double Double2 __attribute__((vector_size(16)));
-typedef float Float2 __attribute__((vector_size(8)));
+// The four-lane vectors exist only inside the AVX function, where these
+// helpers are inlined: no AVX value crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
+// The per-sample two-pole path also runs for several voices side by side,
+// one voice per vector lane (GCC vector extensions): each lane does the
+// scalar path's operations in the same order, so each voice's result is the
+// same bit for bit. These helpers serve both, a double or a vector of them.
 template <typename D>
-D Splat(double x)
+[[gnu::always_inline]] inline D Splat(double x)
 {
-    if constexpr (std::is_same_v<D, double>)
+    if constexpr (std::is_same_v<D, double>) {
         return x;
-    else
-        return D{x, x};
+    } else {
+        D d = {};
+        for (size_t lane = 0; lane < sizeof(D) / sizeof(double); ++lane)
+            d[lane] = x;
+        return d;
+    }
 }
 
 // std::max's and std::min's choices (NaN included), lane by lane.
 template <typename D>
-D MaxOf(D a, D b)
+[[gnu::always_inline]] inline D MaxOf(D a, D b)
 {
     return a < b ? b : a;
 }
 
 template <typename D>
-D MinOf(D a, D b)
+[[gnu::always_inline]] inline D MinOf(D a, D b)
 {
     return b < a ? b : a;
 }
 
 template <typename D>
-D ClipCutoff(D cutoff, D ceiling)
+[[gnu::always_inline]] inline D ClipCutoff(D cutoff, D ceiling)
 {
     return MinOf(MaxOf(cutoff, Splat<D>(kMinimumCutoff)), ceiling);
 }
@@ -388,61 +395,118 @@ void RunTwoPoleSamples(Filter& f, int64_t v, const float* fm)
     f.currentCutoff[v] = static_cast<float>(current);
 }
 
-// RunTwoPoleSamples for voices a and b at once (one SSE2 lane each; the
-// table reads stay scalar). Both voices have the same known type.
-void RunTwoPoleSamplePair(Filter& f, int64_t a, int64_t b, const float* fmA, const float* fmB)
+// RunTwoPoleSamples for N voices of the same known type at once, one voice
+// per vector lane (the table reads stay scalar, lane by lane).
+template <int N>
+struct Lanes;
+
+template <>
+struct Lanes<2> {
+    typedef double Double __attribute__((vector_size(16)));
+    typedef float Float __attribute__((vector_size(8)));
+};
+
+template <>
+struct Lanes<4> {
+    typedef double Double __attribute__((vector_size(32)));
+    typedef float Float __attribute__((vector_size(16)));
+};
+
+// A vector of fn(0) ... fn(N - 1): built in registers, not lane by lane
+// through memory (which stalls the load of the whole vector).
+template <typename D, typename Fn, size_t... Lane>
+[[gnu::always_inline]] inline D Gather(Fn&& fn, std::index_sequence<Lane...>)
 {
+    return D{fn(Lane)...};
+}
+
+template <int N>
+[[gnu::always_inline]] inline void RunTwoPoleSampleLanes(Filter& f, const int64_t* voices, const float* const* fms)
+{
+    using DoubleN = typename Lanes<N>::Double;
+    using FloatN = typename Lanes<N>::Float;
     const int64_t n = f.blockLength;
-    Filter::TwoPole& ta = f.twoPole[a];
-    Filter::TwoPole& tb = f.twoPole[b];
-    const float* inA = f.inputBuffers[a].get() + 1;
-    const float* inB = f.inputBuffers[b].get() + 1;
-    float* outA = f.output[a].samples;
-    float* outB = f.output[b].samples;
-    const Double2 maximum = Splat<Double2>(f.maximumCutoff);
-    const Double2 drifted = {f.driftedCutoff[a], f.driftedCutoff[b]};
-    Double2 current = {f.currentCutoff[a], f.currentCutoff[b]};
-    const Double2 q = {f.currentResonance[a], f.currentResonance[b]};
-    const Double2 notch = {f.currentNotch[a], f.currentNotch[b]};
-    const int64_t type = f.type[a];
+    Filter::TwoPole* t[N];
+    const float* in[N];
+    float* out[N];
+    DoubleN drifted, current, q, notch, x0, x1, y0, y1;
+    DoubleN c[5];
+    for (int lane = 0; lane < N; ++lane) {
+        const int64_t v = voices[lane];
+        t[lane] = &f.twoPole[v];
+        in[lane] = f.inputBuffers[v].get() + 1;
+        out[lane] = f.output[v].samples;
+        drifted[lane] = f.driftedCutoff[v];
+        current[lane] = f.currentCutoff[v];
+        q[lane] = f.currentResonance[v];
+        notch[lane] = f.currentNotch[v];
+        for (int k = 0; k < 5; ++k)
+            c[k][lane] = t[lane]->target[k];
+        x0[lane] = t[lane]->x[0];
+        x1[lane] = t[lane]->x[1];
+        y0[lane] = t[lane]->y[0];
+        y1[lane] = t[lane]->y[1];
+    }
+    const DoubleN maximum = Splat<DoubleN>(f.maximumCutoff);
+    const int64_t type = f.type[voices[0]];
     const double glide = f.glide5;
     const double fs = f.sampleRate;
-    Double2 c[5];
-    for (int k = 0; k < 5; ++k)
-        c[k] = Double2{ta.target[k], tb.target[k]};
-    Double2 x0 = {ta.x[0], tb.x[0]}, x1 = {ta.x[1], tb.x[1]};
-    Double2 y0 = {ta.y[0], tb.y[0]}, y1 = {ta.y[1], tb.y[1]};
     for (int64_t i = 0; i < n; ++i) {
-        const Double2 target = drifted * Double2{f.exp9.Read(fmA[i]), f.exp9.Read(fmB[i])};
+        const auto lanes = std::make_index_sequence<N>();
+        const DoubleN modulation =
+            Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+        const DoubleN target = drifted * modulation;
         current = ClipCutoff(current + (target - current) * glide, maximum);
-        const Double2 angle = current * f.piOverRate;
-        const Double2 tangent = {f.tan.Read(static_cast<float>(angle[0])), f.tan.Read(static_cast<float>(angle[1]))};
-        const Double2 warped = tangent * f.rateOverPi;
+        const DoubleN angle = current * f.piOverRate;
+        const DoubleN tangent = Gather<DoubleN>(
+            [&](size_t lane) { return static_cast<double>(f.tan.Read(static_cast<float>(angle[lane]))); }, lanes);
+        const DoubleN warped = tangent * f.rateOverPi;
         // Rounded to float and back as the scalar path does (a braced
         // float-to-double initialiser was seen to skip that rounding).
-        const Double2 wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, Float2), Double2);
+        const DoubleN wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, FloatN), DoubleN);
         TwoPoleFromWarped(c, wa, q, notch, type, fs);
-        const Double2 x = {inA[i], inB[i]};
-        const Double2 y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
+        const DoubleN x = Gather<DoubleN>([&](size_t lane) { return static_cast<double>(in[lane][i]); }, lanes);
+        const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;
         x0 = x;
         y1 = y0;
         y0 = y;
-        outA[i] = static_cast<float>(y[0]);
-        outB[i] = static_cast<float>(y[1]);
+        const FloatN rounded = __builtin_convertvector(y, FloatN);
+        for (int lane = 0; lane < N; ++lane)
+            out[lane][i] = rounded[lane];
     }
-    ta.x[0] = x0[0], ta.x[1] = x1[0], ta.y[0] = y0[0], ta.y[1] = y1[0];
-    tb.x[0] = x0[1], tb.x[1] = x1[1], tb.y[0] = y0[1], tb.y[1] = y1[1];
-    for (int k = 0; k < 5; ++k) {
-        ta.target[k] = ta.current[k] = c[k][0];
-        tb.target[k] = tb.current[k] = c[k][1];
+    for (int lane = 0; lane < N; ++lane) {
+        const int64_t v = voices[lane];
+        t[lane]->x[0] = x0[lane], t[lane]->x[1] = x1[lane], t[lane]->y[0] = y0[lane], t[lane]->y[1] = y1[lane];
+        for (int k = 0; k < 5; ++k)
+            t[lane]->target[k] = t[lane]->current[k] = c[k][lane];
+        f.currentCutoff[v] = static_cast<float>(current[lane]);
     }
-    f.currentCutoff[a] = static_cast<float>(current[0]);
-    f.currentCutoff[b] = static_cast<float>(current[1]);
+}
+
+void RunTwoPoleSamplePair(Filter& f, const int64_t* voices, const float* const* fms)
+{
+    RunTwoPoleSampleLanes<2>(f, voices, fms);
+}
+
+// Four lanes where the processor has AVX (chosen at run time).
+[[gnu::target("avx")]] void RunTwoPoleSampleQuad(Filter& f, const int64_t* voices, const float* const* fms)
+{
+    RunTwoPoleSampleLanes<4>(f, voices, fms);
+}
+
+// The voices of a group that did not fill: pairs, then one alone.
+void RunWaiting(Filter& f, const int64_t* voices, const float* const* fms, int64_t count)
+{
+    int64_t k = 0;
+    for (; k + 2 <= count; k += 2)
+        RunTwoPoleSamplePair(f, voices + k, fms + k);
+    if (k < count)
+        RunTwoPoleSamples(f, voices[k], fms[k]);
 }
 
 // Returns true when the voice's per-sample path is still to run (then its
-// controls are taken, and RunTwoPoleSamples or RunTwoPoleSamplePair runs it).
+// controls are taken, and RunTwoPoleSamples or a group of lanes runs it).
 bool ProcessTwoPole(Filter& f, int64_t v, bool reset)
 {
     const float* input = f.inputBuffers[v].get() + 1;
@@ -555,7 +619,8 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
     f.tan = TakeTable(control.tan, f.ownTan, [](double x) { return std::tan(x); }, 0.0f,
         static_cast<float>(M_PI / 2.0));
     f.fm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
-    f.heldFm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
+    f.heldFm = std::make_unique<float[]>(static_cast<size_t>(3 * f.outputLength));
+    f.wideLanes = __builtin_cpu_supports("avx") ? 1 : 0;
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         f.outputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
         f.inputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.blockLength + 1 + kInputDelay));
@@ -679,10 +744,13 @@ void Filter::Process(Filter& f)
         }
         return;
     }
-    // Per-sample two-pole paths run in pairs: a voice waits, its FM kept in
-    // `heldFm`, until the next one of the same type comes (the paths share
-    // nothing, so the order in which they run does not matter).
-    int64_t waiting = -1;
+    // Per-sample two-pole paths run in groups of voices of one type: a voice
+    // waits, its FM kept in `heldFm`, until the group is full or ends (the
+    // paths share nothing, so the order in which they run does not matter).
+    const int64_t lanes = f.wideLanes != 0 ? 4 : 2;
+    int64_t group[4];
+    const float* groupFm[4];
+    int64_t waiting = 0;
     for (int64_t v = 0; v < f.voiceCount; ++v) {
         if (f.voiceState[v] != kVoiceActive) {
             f.previousState[v] = kVoiceIdle;
@@ -692,23 +760,29 @@ void Filter::Process(Filter& f)
         f.previousState[v] = kVoiceActive;
         if (!samplesToRun)
             continue;
-        if (waiting >= 0 && f.type[waiting] == f.type[v]) {
-            RunTwoPoleSamplePair(f, waiting, v, f.heldFm.get(), f.fm.get());
-            waiting = -1;
+        if (waiting > 0 && f.type[group[0]] != f.type[v]) {
+            RunWaiting(f, group, groupFm, waiting);
+            waiting = 0;
+        }
+        if (!KnownTwoPoleType(f.type[v])) {
+            RunTwoPoleSamples(f, v, f.fm.get());
             continue;
         }
-        if (waiting >= 0)
-            RunTwoPoleSamples(f, waiting, f.heldFm.get());
-        waiting = -1;
-        if (KnownTwoPoleType(f.type[v])) {
-            std::copy(f.fm.get(), f.fm.get() + f.blockLength, f.heldFm.get());
-            waiting = v;
-        } else {
-            RunTwoPoleSamples(f, v, f.fm.get());
+        group[waiting] = v;
+        if (waiting + 1 == lanes) {
+            groupFm[waiting] = f.fm.get();
+            if (lanes == 4)
+                RunTwoPoleSampleQuad(f, group, groupFm);
+            else
+                RunTwoPoleSamplePair(f, group, groupFm);
+            waiting = 0;
+            continue;
         }
+        float* held = f.heldFm.get() + waiting * f.outputLength;
+        std::copy(f.fm.get(), f.fm.get() + f.blockLength, held);
+        groupFm[waiting++] = held;
     }
-    if (waiting >= 0)
-        RunTwoPoleSamples(f, waiting, f.heldFm.get());
+    RunWaiting(f, group, groupFm, waiting);
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)

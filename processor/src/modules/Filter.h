@@ -91,7 +91,8 @@ struct Filter {
     float audioAmounts[kAudioInputs] = {};
     float fmAmounts[kFmInputs] = {};
     std::unique_ptr<float[]> fm;
-    std::unique_ptr<float[]> heldFm; // a voice's FM while its per-sample path waits for a partner
+    std::unique_ptr<float[]> heldFm; // FM of up to three voices whose per-sample paths wait for their group
+    int64_t wideLanes = 0;            // 1: groups of four voices (AVX), else pairs (SSE2)
     int64_t fmBlockRate = 1;
     int64_t fmBufferUsed = 0;
 
