@@ -8,6 +8,8 @@ PACKAGES=(
   juce-modules-source
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrender-dev libxrandr-dev
   libxinerama-dev libxcomposite-dev libxcursor-dev libgl-dev
+  # the virtual-display tests press keys and move the mouse through the X test extension
+  libxtst-dev
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
   libboost-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
   libpoco-dev librapidxml-dev nlohmann-json3-dev libhunspell-dev hunspell-en-us

@@ -260,4 +260,162 @@ TEST_F(ParameterBindingTest, NamedSignalsAreCreatedOnceAndSlotsSelectForMidi)
               (std::vector<std::pair<int, bool>>{{0, false}, {3, false}, {0, true}, {3, true}}));
 }
 
+// The parameter slots, called as GUI XML connections call them.
+template <typename Sig>
+std::function<Sig> ParameterSlot(SmartComponent& owner, const std::string& name)
+{
+    SignalInfo info;
+    EXPECT_TRUE(owner.GetSlot(name, info)) << name;
+    const auto* slot = info.value.Get<std::function<Sig>>();
+    return slot != nullptr ? *slot : std::function<Sig>();
+}
+
+std::vector<std::pair<int, float>> Written(const ControllerCalls& calls)
+{
+    std::vector<std::pair<int, float>> written;
+    for (const auto& write : calls.values) {
+        EXPECT_TRUE(write.notify);
+        written.emplace_back(write.id, write.value);
+    }
+    return written;
+}
+
+TEST_F(ParameterBindingTest, BindingWithoutComponentLeavesNamesToAttributeSlots)
+{
+    struct Unowned : IViewControlled {
+        explicit Unowned(IParameterControllerGenerator* generator) : IViewControlled(generator, {0}, nullptr) {}
+        void UpdateViewFromModel(ParamId) override {}
+    } binding(&mTable);
+    SmartComponent plain("p");
+    EXPECT_FALSE(binding.onSmartComponentSlotRegistered(&plain, "SwitchParam"));
+    plain.SetSignalSlotListener(&binding);
+    GuiLogRecorder log;
+    SignalInfo info;
+    EXPECT_FALSE(plain.GetSlot("SwitchParam", info));
+    EXPECT_EQ(log.CountGui("", "Slot SwitchParam"), 0u);
+    // A "Set..." name goes on to the attribute slots.
+    EXPECT_FALSE(plain.GetSlot("SetParamValue", info));
+    EXPECT_EQ(log.CountGui("warning", "attribute 'param-value' not found in component 'p'"), 1u);
+    plain.SetSignalSlotListener(nullptr);
+
+    BoundWidget widget(&mTable, {0});
+    ASSERT_TRUE(static_cast<SmartComponent&>(widget).GetSlot("SetParamValue", info));
+    EXPECT_EQ(info.type, e_void_double);
+}
+
+TEST_F(ParameterBindingTest, SelectionSlotsChooseWhereValuesGo)
+{
+    BoundWidget widget(&mTable, {4, kNone, 5, 8});
+    SmartComponent& owner = widget;
+    const auto notifyIdx = ParameterSlot<void(int, int)>(owner, "Parameter_NotifyIdx");
+    const auto setValue = ParameterSlot<void(double)>(owner, "SetParamValue");
+    notifyIdx(0, 0);
+    setValue(0.5);
+    EXPECT_TRUE(Calls().values.empty());
+
+    ParameterSlot<void()>(owner, "Parameter_NotifyAll")();
+    setValue(0.25);
+    EXPECT_EQ(Written(Calls()), (std::vector<std::pair<int, float>>{{4, 0.25f}, {5, 0.25f}, {8, 0.25f}}));
+    EXPECT_EQ(widget.GetCurrentIndex(), -1);
+
+    Calls().values.clear();
+    ParameterSlot<void()>(owner, "Parameter_NotifyFirst")();
+    setValue(0.75);
+    EXPECT_EQ(Written(Calls()), (std::vector<std::pair<int, float>>{{4, 0.75f}}));
+
+    BoundWidget empty(&mTable, {});
+    ParameterSlot<void()>(empty, "Parameter_NotifyFirst")();
+    ParameterSlot<void()>(empty, "Parameter_NotifyAll")();
+    EXPECT_TRUE(empty.GetEntries().empty());
+}
+
+TEST_F(ParameterBindingTest, NotifyIdxSetsOneFlagAndMovesTheCurrentEntry)
+{
+    BoundWidget widget(&mTable, {0, 3, 8});
+    SmartComponent& owner = widget;
+    const auto notifyIdx = ParameterSlot<void(int, int)>(owner, "Parameter_NotifyIdx");
+    struct Case {
+        int index, flag;
+        bool entry2Selected;
+    };
+    for (const Case& c : {Case{2, 1, true}, Case{2, 0, false}, Case{2, 1, true}, Case{2, -3, false},
+                          Case{7, 1, false}, Case{-1, 1, false}}) {
+        notifyIdx(c.index, c.flag);
+        EXPECT_EQ(widget.GetEntries()[2].selected, c.entry2Selected) << c.index << "," << c.flag;
+    }
+    // No current entry yet: no hook.
+    EXPECT_TRUE(widget.updates.empty());
+
+    ParameterSlot<void(int)>(owner, "SwitchParam")(1);
+    widget.updates.clear();
+    notifyIdx(0, 1);
+    EXPECT_EQ(widget.GetCurrentIndex(), 0);
+    EXPECT_EQ(widget.updates, (std::vector<ParamId>{0}));
+    // Out of range: no flag changes, yet the current entry follows the first selected one.
+    notifyIdx(5, 0);
+    EXPECT_TRUE(widget.GetEntries()[0].selected);
+    EXPECT_TRUE(widget.GetEntries()[1].selected);
+    EXPECT_EQ(widget.GetCurrentIndex(), 0);
+    EXPECT_EQ(widget.updates, (std::vector<ParamId>{0, 0}));
+}
+
+TEST_F(ParameterBindingTest, SwitchParamOutOfRangeAndBelow)
+{
+    BoundWidget widget(&mTable, {0, 3, 8});
+    SmartComponent& owner = widget;
+    const auto switchParam = ParameterSlot<void(int)>(owner, "SwitchParam");
+    GuiLogRecorder log;
+    switchParam(3);
+    EXPECT_EQ(widget.GetCurrentIndex(), 3);
+    for (const auto& entry : widget.GetEntries())
+        EXPECT_FALSE(entry.selected);
+    EXPECT_EQ(widget.updates.back(), kNone);
+    EXPECT_EQ(log.CountGui("error", "Cannot find index 3 on the parameter controller list (size:3)"), 1u);
+    switchParam(-1);
+    EXPECT_EQ(widget.GetCurrentIndex(), 0);
+    for (const auto& entry : widget.GetEntries())
+        EXPECT_FALSE(entry.selected);
+    EXPECT_EQ(widget.updates.back(), 0u);
+}
+
+TEST_F(ParameterBindingTest, ResetParamGivesTheCurrentDefaultToTheSelected)
+{
+    // Entry 1 has no controller: selected, it is skipped.
+    BoundWidget widget(&mTable, {4, kNone, 8});
+    SmartComponent& owner = widget;
+    ParameterSlot<void(int)>(owner, "SwitchParam")(2);
+    ParameterSlot<void()>(owner, "Parameter_NotifyAll")();
+    ParameterSlot<void(const std::string&)>(owner, "ResetParam")("any text");
+    EXPECT_EQ(Written(Calls()), (std::vector<std::pair<int, float>>{{4, 0.2f}, {8, 0.2f}}));
+
+    // Nothing to read a default from: logged, nothing thrown.
+    BoundWidget empty(&mTable, {});
+    GuiLogRecorder log;
+    ParameterSlot<void(const std::string&)>(empty, "ResetParam")("");
+    EXPECT_EQ(log.CountGui("error", "Slot ResetParam in component 'k': An IViewControlled does not have its "
+                                    "IParameterController param_id 4294967295"),
+              1u);
+}
+
+TEST_F(ParameterBindingTest, SetParamIdForIndexRebindsOrOnlyTells)
+{
+    BoundWidget widget(&mTable, {4, 5});
+    SmartComponent& owner = widget;
+    const auto setId = ParameterSlot<void(int, int)>(owner, "SetParamIdForIndex");
+    setId(0, -1);
+    EXPECT_EQ(Calls().deleted, 1);
+    EXPECT_EQ(widget.GetEntries()[0].controller, nullptr);
+    ParameterSlot<void()>(owner, "Parameter_NotifyAll")();
+    ParameterSlot<void(double)>(owner, "SetParamValue")(0.5);
+    EXPECT_EQ(Written(Calls()), (std::vector<std::pair<int, float>>{{5, 0.5f}}));
+
+    widget.changes.clear();
+    widget.updates.clear();
+    setId(5, 2);
+    setId(-1, 3);
+    EXPECT_EQ(widget.GetEntries()[1].paramId, 5u);
+    EXPECT_EQ(widget.changes, (std::vector<std::pair<int, ParamId>>{{5, 2}, {-1, 3}}));
+    EXPECT_EQ(widget.updates, (std::vector<ParamId>{2, 3}));
+}
+
 } // namespace

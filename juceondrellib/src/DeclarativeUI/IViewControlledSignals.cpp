@@ -1,61 +1,44 @@
 // The named signals and slots that a parameter binding offers through its owner.
 #include "DeclarativeUI/IViewControlled.h"
 
+#include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/OwnedSignal.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include <exception>
 #include <functional>
 #include <string_view>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
-
-namespace {
-
-// Creates the signal once; a second request keeps the registered one and its
-// connections (the owner's table keeps the first registration of a name).
-template <typename Sig>
-bool MakeSignal(std::unique_ptr<NamedSignal<Sig>>& member, SmartComponent& owner, std::string_view name,
-                SignalType type)
-{
-    if (!member) {
-        member = std::make_unique<NamedSignal<Sig>>();
-        owner.RegisterSignal(name, type, member.get());
-    }
-    return true;
-}
-
-} // namespace
 
 bool IViewControlled::onSmartComponentSignalRegistered(SmartComponent*, const std::string& name)
 {
     if (mOwner == nullptr)
         return false;
     if (name == "ParameterValueChanged")
-        return MakeSignal(mValueChanged, *mOwner, name, e_void_double);
+        return MakeOwnedSignal(mValueChanged, *mOwner, name, e_void_double);
     if (name == "ParameterValueChangedWithParamId")
-        return MakeSignal(mValueChangedWithId, *mOwner, name, e_void_int_float);
+        return MakeOwnedSignal(mValueChangedWithId, *mOwner, name, e_void_int_float);
     if (name == "DiscreteParameterValueChanged")
-        return MakeSignal(mDiscreteValueChanged, *mOwner, name, e_void_int);
+        return MakeOwnedSignal(mDiscreteValueChanged, *mOwner, name, e_void_int);
     return false;
 }
 
 void IViewControlled::EmitParameterValueChanged(double value)
 {
-    if (mValueChanged)
-        (*mValueChanged)(value);
+    EmitOwnedSignal(mValueChanged, value);
 }
 
 void IViewControlled::EmitParameterValueChangedWithParamId(int id, float value)
 {
-    if (mValueChangedWithId)
-        (*mValueChangedWithId)(id, value);
+    EmitOwnedSignal(mValueChangedWithId, id, value);
 }
 
 void IViewControlled::EmitDiscreteParameterValueChanged(int index)
 {
-    if (mDiscreteValueChanged)
-        (*mDiscreteValueChanged)(index);
+    EmitOwnedSignal(mDiscreteValueChanged, index);
 }
 
 bool IViewControlled::onSmartComponentSlotRegistered(SmartComponent*, const std::string& name)
@@ -75,7 +58,14 @@ bool IViewControlled::onSmartComponentSlotRegistered(SmartComponent*, const std:
         owner.RegisterSlot(name, e_void_int, IntSlot([this](int index) { SetCurrentParamIdx(index); }));
     else if (name == "ResetParam")
         owner.RegisterSlot(name, e_void_string, std::function<void(const std::string&)>([this](const std::string&) {
-                               SetSelectedValue(true, GetParamDefaultValue(kNoParamId));
+                               // Without a controller the default cannot be read: logged, the
+                               // emission that called the slot goes on.
+                               try {
+                                   SetSelectedValue(true, GetParamDefaultValue(kNoParamId));
+                               } catch (const std::exception& error) {
+                                   OLOG("gui", CLog::kError, "Slot ResetParam in component '", OwnerName("none"),
+                                        "': ", error.what());
+                               }
                            }));
     else if (name == "SetParamValue")
         owner.RegisterSlot(name, e_void_double, std::function<void(double)>([this](double value) {

@@ -483,16 +483,17 @@ SmartComponent::UrlOpener& UrlOpenerSlot()
     return opener;
 }
 
-// A mouse event with no real mouse behind it. The component is its event and
-// originating component: JUCE's getScreenPosition dereferences the event
-// component, so listeners asking for it must not meet a null one.
-juce::MouseEvent MakeSyntheticMouseEvent(juce::Component& component)
+} // namespace
+
+// The component is its event and originating component: JUCE's
+// getScreenPosition dereferences the event component, so listeners asking
+// for it must not meet a null one.
+juce::MouseEvent SmartComponent::MakeSyntheticMouseEvent(juce::Component& component)
 {
     const juce::Time now = juce::Time::getCurrentTime();
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                             &component, &component, now, {}, now, 1, false);
 }
-} // namespace
 
 void SmartComponent::SetUrlOpener(UrlOpener opener)
 {
@@ -684,7 +685,8 @@ void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool SmartComponent::keyPressed(const juce::KeyPress& key)
 {
-    // TEMPORARY: Tab navigation and shortcuts through the accessibility layers come with those layers.
+    if (mAccessibilityLayer != nullptr && HandleAccessibilityKey(key))
+        return true;
     const int code = key.getKeyCode();
     if (code == juce::KeyPress::returnKey) {
         if (!mClickOnReturnKey) {

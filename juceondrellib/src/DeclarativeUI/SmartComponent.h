@@ -24,6 +24,7 @@ class ComponentFXStack;
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
+class AccessibilityLayer;
 class ISmartComponentListener;
 class IRegisterSignalSlotListener;
 class OndrelContext;
@@ -256,6 +257,14 @@ public:
     // JUCE's repaint on mouse enter and exit, remembered (JUCE has no getter).
     void SetRepaintOnMouseActivity(bool on);
     void SetSignalSlotListener(IRegisterSignalSlotListener* listener) { mSignalSlotListener = listener; }
+    // The event of a press, release or hover with no real mouse behind it.
+    static juce::MouseEvent MakeSyntheticMouseEvent(juce::Component& component);
+
+    // --- slots --------------------------------------------------------------
+    // "BgImageMarginX" -> "bg-image-margin-x"; runs of capitals stay one word ("URLPath" -> "url-path").
+    static std::string AttributeNameFromCamelCase(std::string_view camel);
+    // The generic "SetAttribute..." slots and "Set" + an attribute name in camel case.
+    bool RegisterSetAttributeSlot(std::string_view name);
 
     // --- configuration set by the XML set-up and by widgets -----------------
     void SetExtendedPaintingBounds(const juce::Rectangle<double>& factors);
@@ -324,10 +333,14 @@ public:
     bool mClickOnMouseDown = false;
     bool mClickOnReturnKey = true;
     bool mHardwareFlag = false;
+    // Parameter tooltips show only the parameter's name.
+    bool mTooltipDisplayOnlyParamName = false;
+    // The keyboard-navigation layer the component belongs to (not owned).
+    AccessibilityLayer* mAccessibilityLayer = nullptr;
 
 protected:
     bool RegisterSignalImpl(const std::string& name) override;
-    // Slot names the component does not know go to its parameter binding.
+    // The built-in slots, then the parameter binding, then the attribute slots.
     bool RegisterSlotImpl(const std::string& name) override;
     // Raises a built-in signal when it exists (defined for the three signatures in use).
     void Raise(BuiltInSignal which);
@@ -357,6 +370,11 @@ private:
     // The "gui_event" line of a mouse event (only formatted when the logger takes it).
     void LogMouseEvent(const char* word, const juce::MouseEvent& e, bool isDown = false) const;
     bool IsGuiDebugMode() const { return (mBuilderFlags & 1u) != 0; }
+    // The fixed slot names and the effect family; false for any other name.
+    bool RegisterBuiltInSlot(const std::string& name);
+    bool RegisterEffectSlot(const std::string& name);
+    // Tab, shift-Tab and shortcuts through the component's accessibility layer.
+    bool HandleAccessibilityKey(const juce::KeyPress& key);
     SmartChildEntry* FindEntry(const SmartComponent* child);
     SmartComponent* FindChildQuietly(const std::string& name, bool recursive) const;
     std::unique_ptr<SmartComponent> DetachQuietly(const std::string& name, bool recursive);

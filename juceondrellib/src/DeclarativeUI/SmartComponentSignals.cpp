@@ -70,11 +70,6 @@ bool SmartComponent::RegisterSignalImpl(const std::string& name)
     return false;
 }
 
-bool SmartComponent::RegisterSlotImpl(const std::string& name)
-{
-    return mSignalSlotListener != nullptr && mSignalSlotListener->onSmartComponentSlotRegistered(this, name);
-}
-
 void SmartComponent::Raise(BuiltInSignal which)
 {
     if (void* signal = mBuiltInSignals[static_cast<int>(which)].get())

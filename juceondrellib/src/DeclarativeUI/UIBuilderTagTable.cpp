@@ -4,7 +4,10 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "DeclarativeUI/DropComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/Glower.h"
@@ -38,6 +41,13 @@ std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateMessagePopup(const CreatorArgs& args)
 {
     return MessagePopup::Create(args.node, args.name, args.builder.GetShared());
+}
+
+// A component class made from its name alone.
+template <class Component>
+std::unique_ptr<SmartComponent> CreateNamed(const CreatorArgs& args)
+{
+    return std::make_unique<Component>(args.name);
 }
 
 constexpr ComponentCreator kPlaceholderCreator = &CreatePlaceholder;
@@ -91,7 +101,7 @@ constexpr std::array kRows{
     Row(0x90a740d8cc55db7bULL, "draggable_modulation_container", "DraggableModulationContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x40ce52445f0f655fULL, "draggable_slot", "DraggableSlot", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<DropComponentMouseGroup>),
     Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -197,8 +207,8 @@ constexpr std::array kRows{
     Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
-    Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x46774db6eecaf11bULL, "smartcomponentover", "DeclarativeUI::SmartComponentOver", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentMouseGroup>),
+    Row(0x46774db6eecaf11bULL, "smartcomponentover", "DeclarativeUI::SmartComponentOver", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentOver>),
     Row(0x244d40fdad850cdbULL, "smartfilledbankimage", "SmartFilledBankImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7d38a4e0e63bec34ULL, "smartfilledbanklist", "SmartFilledBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x244d42cfccb7e1efULL, "smartfilledcomponent", "SmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -1,0 +1,65 @@
+// Keyboard navigation of a component that belongs to an accessibility layer:
+// Tab and shift-Tab through the layers, shortcuts through the layers manager.
+#include "DeclarativeUI/SmartComponent.h"
+
+#include "DeclarativeUI/AccessibilityLayer.h"
+#include "DeclarativeUI/AccessibilityLayersManager.h"
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+namespace {
+
+// Whether Tab may stop on the component.
+bool AcceptsTabFocus(SmartComponent& candidate, bool disabledHere)
+{
+    if (!candidate.isShowing() || !candidate.getWantsKeyboardFocus() || !candidate.isEnabled())
+        return false;
+    if (disabledHere && !candidate.mReactToMouseWhenDisabled)
+        return false;
+    const juce::AccessibilityHandler* handler = candidate.getAccessibilityHandler();
+    return handler == nullptr || handler->getRole() != juce::AccessibilityRole::ignored;
+}
+
+} // namespace
+
+bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
+{
+    AccessibilityLayersManager* manager = mAccessibilityLayer->GetManager();
+    if (key.getKeyCode() == juce::KeyPress::tabKey) {
+        const bool forward = !key.getModifiers().isShiftDown();
+        AccessibilityLayer* layer = mAccessibilityLayer;
+        layer->onSmartComponentFocusGained(this);
+        SmartComponent* chosen = nullptr;
+        // Each rejected candidate moves the search one step on in its own
+        // layer; the step count bounds a layer tree that loops.
+        for (int steps = 0; steps < 4096 && layer != nullptr; ++steps) {
+            SmartComponent* candidate = layer->GetNextComponent(forward);
+            if (candidate == nullptr)
+                break;
+            if (AcceptsTabFocus(*candidate, candidate->IsDisabledHere())) {
+                chosen = candidate;
+                break;
+            }
+            layer = candidate->mAccessibilityLayer != nullptr ? candidate->mAccessibilityLayer : layer;
+            layer->onSmartComponentFocusGained(candidate);
+        }
+        if (chosen == nullptr && manager != nullptr)
+            chosen = manager->GetRootLayer().FindEdgeComponent(true);
+        if (chosen == nullptr)
+            return false;
+        chosen->grabKeyboardFocus();
+        return true;
+    }
+    if (manager == nullptr)
+        return false;
+    const int modifiers = key.getModifiers().getRawFlags() &
+                          (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier |
+                           juce::ModifierKeys::altModifier);
+    SmartComponent* target = manager->FindShortcut(AccessibilityLayersManager::GetShortcutString(modifiers, key.getKeyCode()));
+    if (target == nullptr)
+        return false;
+    target->grabKeyboardFocus();
+    return true;
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
