@@ -1,7 +1,10 @@
-// Painting component trees (live, frozen to a snapshot, one component) and
-// rendering 100 OpenGL children (under an X display only).
+// Painting component trees (live, frozen to a snapshot, one component),
+// rendering 100 OpenGL children (under an X display only), a mouse press and
+// an attribute slot call.
 #include "AllocationCounter.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "opengl/XvfbSupport.h"
 
@@ -150,5 +153,97 @@ void BM_SmartComponent_RenderOpenGL100Children(benchmark::State& state)
     window.removeChildComponent(view.get());
 }
 BENCHMARK(BM_SmartComponent_RenderOpenGL100Children)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A press at (3, 4) on a 10 x 10 component of a 100 x 100 parent.
+struct PressedComponent {
+    SmartComponent parent{"P"};
+    SmartComponent component{"N"};
+    juce::MouseEvent press;
+    PressedComponent()
+        : press(juce::Desktop::getInstance().getMainMouseSource(), {3.0f, 4.0f}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                &component, &component, juce::Time(), {3.0f, 4.0f}, juce::Time(), 1, false)
+    {
+        parent.setBounds(0, 0, 100, 100);
+        component.setBounds(0, 0, 10, 10);
+        parent.addAndMakeVisible(component);
+    }
+    // Presses, reporting the allocations of one press first.
+    void Run(benchmark::State& state)
+    {
+        constexpr int kPresses = 1000;
+        state.counters["allocations"] =
+            static_cast<double>(CountThreadAllocationsDuring([&] {
+                for (int i = 0; i < kPresses; ++i)
+                    component.mouseDown(press);
+            })) / kPresses;
+        for (auto _ : state)
+            component.mouseDown(press);
+    }
+};
+
+void BM_SmartComponent_MouseDownQuiet(benchmark::State& state)
+{
+    Juce();
+    PressedComponent pressed;
+    pressed.Run(state);
+}
+BENCHMARK(BM_SmartComponent_MouseDownQuiet);
+
+// Slots and listeners that do nothing but count.
+struct CountingSlots : Slots {
+    long count = 0;
+    CountingSlots()
+    {
+        RegisterSlot("Text", e_void_string, std::function<void(const std::string&)>([this](const std::string&) { ++count; }));
+        RegisterSlot("Void", e_void_void, std::function<void()>([this] { ++count; }));
+        RegisterSlot("Int", e_void_int, std::function<void(int)>([this](int v) { count += v; }));
+    }
+};
+struct CountingListener : ISmartComponentListener {
+    long count = 0;
+    void onSmartComponentMouseDown(SmartComponent*, const juce::MouseEvent&) override { ++count; }
+    void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override { ++count; }
+};
+
+void BM_SmartComponent_MouseDownThreeSignalsThreeListeners(benchmark::State& state)
+{
+    Juce();
+    PressedComponent pressed;
+    CountingSlots slots;
+    SignalConnector connector(pressed.component, slots);
+    connector.Connect("MouseDown", "Text");
+    connector.Connect("MouseDownVoid", "Void");
+    connector.Connect("MouseClick", "Int");
+    CountingListener listeners[3];
+    for (CountingListener& listener : listeners)
+        pressed.component.AddListener(&listener);
+    pressed.Run(state);
+    for (CountingListener& listener : listeners)
+        pressed.component.RemoveListener(&listener);
+}
+BENCHMARK(BM_SmartComponent_MouseDownThreeSignalsThreeListeners);
+
+// "SetBgImageMarginX" as a connection calls it: the setter and a repaint request.
+void BM_SmartComponent_AttributeSlotCall(benchmark::State& state)
+{
+    Juce();
+    SmartComponent parent("P");
+    SmartComponent component("N");
+    parent.setBounds(0, 0, 100, 100);
+    component.setBounds(0, 0, 10, 10);
+    parent.addAndMakeVisible(component);
+    SignalInfo info;
+    component.GetSlot("SetBgImageMarginX", info);
+    const std::function<void(double)> slot = *info.value.Get<std::function<void(double)>>();
+    constexpr int kCalls = 1000;
+    double margin = 0.0;
+    state.counters["allocations"] = static_cast<double>(CountThreadAllocationsDuring([&] {
+                                        for (int i = 0; i < kCalls; ++i)
+                                            slot(margin += 1.0);
+                                    })) / kCalls;
+    for (auto _ : state)
+        slot(margin += 1.0);
+}
+BENCHMARK(BM_SmartComponent_AttributeSlotCall);
 
 } // namespace
