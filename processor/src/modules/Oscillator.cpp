@@ -1077,12 +1077,20 @@ void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)
     }
     if (osc.phaseUsed != 0) {
         const int64_t p = std::max<int64_t>(Round(static_cast<double>(osc.period[l]) * fs * static_cast<double>(d)), 1);
-        osc.periodSubSamples[l] = p;
-        osc.inversePeriod[l] = 1.0 / static_cast<double>(p);
-        osc.increment[l] = static_cast<double>(d) / static_cast<double>(p);
-        osc.lowThreshold[l] = osc.increment[l] / 2.0 - 0.5;
-        osc.highSubSamples[l] = Round(static_cast<double>(p) * w);
-        osc.highThreshold[l] = osc.increment[l] / 2.0 + 0.5 - static_cast<double>(osc.highSubSamples[l]) / p;
+        // Period, steps and thresholds follow from the whole sub-sample
+        // period, the width and the sub-samples per sample: the divisions are redone only when
+        // one of them moved (a small frequency change often keeps the period).
+        if (p != osc.periodSubSamples[l] || d != osc.periodResolution[l]
+            || !VectorOps::SameBits(w, osc.periodWidth[l])) {
+            osc.periodSubSamples[l] = p;
+            osc.periodResolution[l] = d;
+            osc.periodWidth[l] = w;
+            osc.inversePeriod[l] = 1.0 / static_cast<double>(p);
+            osc.increment[l] = static_cast<double>(d) / static_cast<double>(p);
+            osc.lowThreshold[l] = osc.increment[l] / 2.0 - 0.5;
+            osc.highSubSamples[l] = Round(static_cast<double>(p) * w);
+            osc.highThreshold[l] = osc.increment[l] / 2.0 + 0.5 - static_cast<double>(osc.highSubSamples[l]) / p;
+        }
         if (osc.triangleUsed != 0) {
             const double c = f * 0.5 / fs - 1.0;
             osc.lowPassCoefficient[l] = static_cast<float>(c * c);

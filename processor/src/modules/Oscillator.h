@@ -93,6 +93,8 @@ struct Oscillator {
     double increment[kMaxVoices] = {};
     double inversePeriod[kMaxVoices] = {};
     int64_t periodSubSamples[kMaxVoices] = {}; // P
+    double periodWidth[kMaxVoices] = {};       // the width and sub-samples per sample the
+    int64_t periodResolution[kMaxVoices] = {}; // steps and thresholds were made for
     int64_t highSubSamples[kMaxVoices] = {};   // H
     double lowThreshold[kMaxVoices] = {};
     double highThreshold[kMaxVoices] = {};

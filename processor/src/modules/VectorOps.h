@@ -111,6 +111,7 @@ inline void Clip(float* x, float limit, int64_t n)
 // Whether two floats are the same bit for bit (signed zeros differ, a NaN
 // equals itself): the test for a recurrence having reached its fixed point.
 inline bool SameBits(float a, float b) { return __builtin_memcmp(&a, &b, sizeof(a)) == 0; }
+inline bool SameBits(double a, double b) { return __builtin_memcmp(&a, &b, sizeof(a)) == 0; }
 
 // Whether every x[i] is zero (either sign)
 inline bool AllZero(const float* x, int64_t n)
