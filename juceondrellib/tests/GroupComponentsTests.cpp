@@ -4,10 +4,9 @@
 #include "BuildPassTestSupport.h"
 #include "DeclarativeUI/DropComponentMouseGroup.h"
 #include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
-#include "SignalTestOwner.h"
+#include "GroupSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -64,30 +63,21 @@ TEST(GroupComponents, TagsCreateTheThreeClasses)
     EXPECT_NE(dynamic_cast<DropComponentMouseGroup*>(make("dropcomponentmousegroup").get()), nullptr);
 }
 
-// Connects the three group signals to "Enter", "Exit" and "Over" of a recording owner.
-struct GroupSignals {
-    std::vector<std::string> calls;
-    SignalTesting::Owner owner{&calls};
-    GroupSignals(SmartComponent& group, const char* enter, const char* exit, const char* over)
-    {
-        owner.AddSlot<void()>("Enter");
-        owner.AddSlot<void()>("Exit");
-        owner.AddSlot<void(int)>("Over");
-        SignalConnector connector(group, owner);
-        EXPECT_TRUE(connector.Connect(enter, "Enter"));
-        EXPECT_TRUE(connector.Connect(exit, "Exit"));
-        EXPECT_TRUE(connector.Connect(over, "Over"));
-    }
-    std::vector<std::string> Take() { return std::exchange(calls, {}); }
-};
+using OrvexTest::GroupSignals;
+
+// The one "is over" 0 that a group sends once the whole GUI is built.
+void ExpectOverZeroAfterBuild(SmartComponent& group, GroupSignals& signals)
+{
+    SShared shared;
+    group.InitAfterAllGUILoaded(shared);
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"Over(0)"}));
+}
 
 TEST(GroupComponents, MouseGroupSignalsAndTheirSwitch)
 {
     SmartComponentMouseGroup group("g");
     GroupSignals signals(group, "MouseEnterVoid", "MouseExitVoid", "MouseIsOverGroup");
-    SShared shared;
-    group.InitAfterAllGUILoaded(shared);
-    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"Over(0)"}));
+    ExpectOverZeroAfterBuild(group, signals);
 
     const juce::MouseEvent event = SmartComponent::MakeSyntheticMouseEvent(group);
     group.OnGroupEnter(event);
@@ -99,21 +89,19 @@ TEST(GroupComponents, MouseGroupSignalsAndTheirSwitch)
     const auto disable = *slot.value.Get<std::function<void(int)>>();
     disable(1);
     group.OnGroupEnter(event);
-    group.InitAfterAllGUILoaded(shared); // whether enabled or not
+    ExpectOverZeroAfterBuild(group, signals); // whether enabled or not
     disable(-2);
     group.OnGroupExit(event);
     disable(0);
     group.OnGroupExit(event);
-    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"Over(0)", "Exit()", "Over(0)"}));
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"Exit()", "Over(0)"}));
 }
 
 TEST(GroupComponents, DropGroupEntersOnceAndEndsOnDropOrExit)
 {
     DropComponentMouseGroup group("d");
     GroupSignals signals(group, "ItemDragEnterVoid", "ItemDragExitVoid", "ItemDragIsOverGroup");
-    SShared shared;
-    group.InitAfterAllGUILoaded(shared);
-    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"Over(0)"}));
+    ExpectOverZeroAfterBuild(group, signals);
 
     const juce::DragAndDropTarget::SourceDetails details({}, nullptr, {3, 4});
     EXPECT_TRUE(group.isInterestedInDragSource(details));

@@ -51,6 +51,18 @@ public:
     }
 };
 
+// A component "P" of the given bounds, shown in a 100 x 100 parent.
+struct InParent {
+    SmartComponent parent{"Parent"};
+    SmartComponent c{"P"};
+    explicit InParent(juce::Rectangle<int> bounds)
+    {
+        parent.setBounds(0, 0, 100, 100);
+        c.setBounds(bounds);
+        parent.addAndMakeVisible(c);
+    }
+};
+
 template <typename Sig>
 std::function<Sig> SlotOf(SmartComponent& component, const std::string& name)
 {
@@ -107,11 +119,8 @@ TEST(SmartComponentSlots, TextAndColourSlots)
 
 TEST(SmartComponentSlots, OpenCloseSizeAlphaAndEnablement)
 {
-    SmartComponent parent("Parent");
-    parent.setBounds(0, 0, 100, 100);
-    SmartComponent c("P");
-    c.setBounds(1, 2, 30, 40);
-    parent.addAndMakeVisible(c);
+    InParent tree({1, 2, 30, 40});
+    SmartComponent& c = tree.c;
 
     const auto toggle = SlotOf<void()>(c, "OpenOrCloseVoid");
     toggle();
@@ -154,11 +163,9 @@ TEST(SmartComponentSlots, OpenCloseSizeAlphaAndEnablement)
 
 TEST(SmartComponentSlots, MouseSlots)
 {
-    SmartComponent parent("Parent");
-    parent.setBounds(0, 0, 100, 100);
-    SmartComponent c("P");
-    c.setBounds(0, 0, 50, 50);
-    parent.addAndMakeVisible(c);
+    InParent tree({0, 0, 50, 50});
+    SmartComponent& c = tree.c;
+    SmartComponent& parent = tree.parent;
     SignalTesting::Owner owner;
     ASSERT_TRUE(SignalConnector(c, owner).Connect("MouseClick", "T1"));
     SlotOf<void()>(c, "SimulateMouseClick")();

@@ -5,11 +5,10 @@
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/DropComponentMouseGroup.h"
-#include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
-#include "SignalTestOwner.h"
+#include "GroupSignals.h"
+#include "DisplayTest.h"
 #include "XPointer.h"
-#include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +23,7 @@ using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
 using OrvexTest::XPointer;
 
-class GroupAndKeyboardDisplay : public testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
-        ASSERT_TRUE(OrvexTest::InternWindowManagerAtoms()) << "no X display: run under xvfb-run";
-        sJuce = new juce::ScopedJuceInitialiser_GUI();
-    }
-    static void TearDownTestSuite()
-    {
-        delete sJuce;
-        sJuce = nullptr;
-    }
-
+class GroupAndKeyboardDisplay : public OrvexTest::DisplayTest {
 protected:
     // Puts the window on the display and waits until it shows.
     static void Show(juce::Component& window)
@@ -48,29 +34,9 @@ protected:
         ASSERT_TRUE(OrvexTest::PumpMessagesUntil([&] { return window.isShowing(); }, 5000));
         XPointer::Settle(100);
     }
-
-    static juce::ScopedJuceInitialiser_GUI* sJuce;
 };
 
-juce::ScopedJuceInitialiser_GUI* GroupAndKeyboardDisplay::sJuce = nullptr;
-
-// Records the three group signals as "Enter()", "Exit()" and "Over(n)".
-struct GroupSignals {
-    std::vector<std::string> calls;
-    SignalTesting::Owner owner{&calls};
-    GroupSignals(SmartComponent& group, const char* enter, const char* exit, const char* over)
-    {
-        owner.AddSlot<void()>("Enter");
-        owner.AddSlot<void()>("Exit");
-        owner.AddSlot<void(int)>("Over");
-        SignalConnector connector(group, owner);
-        EXPECT_TRUE(connector.Connect(enter, "Enter"));
-        EXPECT_TRUE(connector.Connect(exit, "Exit"));
-        EXPECT_TRUE(connector.Connect(over, "Over"));
-    }
-    std::vector<std::string> Take() { return std::exchange(calls, {}); }
-};
-
+using OrvexTest::GroupSignals;
 using Calls = std::vector<std::string>;
 
 // A window with a mouse group at (50, 50, 100, 100) holding a child at (10, 10, 40, 40).

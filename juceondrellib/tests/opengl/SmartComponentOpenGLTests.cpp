@@ -2,6 +2,7 @@
 // component tree (with OpenGL children) into an image, and freezing to a snapshot.
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DisplayTest.h"
 #include "PaintProbe.h"
 #include "Resources.h"
 #include "XvfbSupport.h"
@@ -19,19 +20,12 @@ using namespace juce::gl;
 using OrvexTest::OpenGLWindow;
 using OrvexTest::PaintProbe;
 
-class SmartComponentOpenGL : public testing::Test {
+class SmartComponentOpenGL : public OrvexTest::DisplayTest {
 public:
     static void SetUpTestSuite()
     {
-        setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
-        ASSERT_TRUE(OrvexTest::InternWindowManagerAtoms()) << "no X display: run under xvfb-run";
-        sJuce = new juce::ScopedJuceInitialiser_GUI();
+        DisplayTest::SetUpTestSuite();
         Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_TEST_RESOURCES);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sJuce;
-        sJuce = nullptr;
     }
 
 protected:
@@ -41,12 +35,7 @@ protected:
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         return program;
     }
-
-private:
-    static juce::ScopedJuceInitialiser_GUI* sJuce;
 };
-
-juce::ScopedJuceInitialiser_GUI* SmartComponentOpenGL::sJuce = nullptr;
 
 // Captures standard output for its lifetime.
 class StdoutCapture {

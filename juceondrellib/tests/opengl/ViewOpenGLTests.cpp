@@ -10,6 +10,7 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "DeclarativeUI/ViewPlatform.h"
 #include "Performance/PerformanceManagerImpl.h"
+#include "DisplayTest.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 
@@ -79,28 +80,10 @@ public:
     std::unique_ptr<BaseView> base;
 };
 
-class ViewOpenGL : public testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
-        ASSERT_TRUE(OrvexTest::InternWindowManagerAtoms()) << "no X display: run under xvfb-run";
-        sJuce = new juce::ScopedJuceInitialiser_GUI();
-    }
-    static void TearDownTestSuite()
-    {
-        delete sJuce;
-        sJuce = nullptr;
-    }
-
+class ViewOpenGL : public OrvexTest::DisplayTest {
 protected:
     ~ViewOpenGL() override { ViewPlatform::SetVersionReader({}); }
-
-private:
-    static juce::ScopedJuceInitialiser_GUI* sJuce;
 };
-
-juce::ScopedJuceInitialiser_GUI* ViewOpenGL::sJuce = nullptr;
 
 TEST_F(ViewOpenGL, StartsOnTheBaseViewAndDrawsFrames)
 {
