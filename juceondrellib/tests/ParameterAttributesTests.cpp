@@ -61,6 +61,13 @@ TEST_F(ParameterAttributesTest, ReadsSingleListedAndExpandedParameters)
         {"<knob multi-param='Osc${PARAM_IDX}' param-idx-min='2' param-idx-max='2'/>", "", 2, {2}, {"Osc2"}},
         {"<knob multi-param='Osc${PARAM_IDX}' param-idx-min='2' param-idx-max='1'/>", "", kNoParamId, {}, {}},
         {"<knob><multiple_params param='Mode'/><multiple_params param='Cutoff'/></knob>", "", 4, {4, 0}, {}},
+        // An untitled one after titled ones adds its id only; "param" and "title" children are not read.
+        {"<knob><multiple_params param='Cutoff' title='Cutoff'/><multiple_params param='Reso' title='Reso'/>"
+         "<multiple_params param='Mode'/><param param='Osc1'/><title param='Osc2'/></knob>",
+         "",
+         0,
+         {0, 5, 4},
+         {"Cutoff", "Reso"}},
         {"<knob param='Cutoff'><params><multiple_params param='Mode' title='a'/></params></knob>",
          "Cutoff",
          0,

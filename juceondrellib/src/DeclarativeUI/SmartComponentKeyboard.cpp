@@ -9,12 +9,19 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 namespace {
 
-// Whether Tab may stop on the component.
-bool AcceptsTabFocus(SmartComponent& candidate, bool disabledHere)
+// Whether Tab may stop on the component: showing, wanting the focus, not
+// disabled itself, not under a disabled ancestor unless it reacts to the
+// mouse when disabled, and not ignored by accessibility.
+bool AcceptsTabFocus(SmartComponent& candidate)
 {
-    if (!candidate.isShowing() || !candidate.getWantsKeyboardFocus() || !candidate.isEnabled())
+    if (!candidate.isShowing() || !candidate.getWantsKeyboardFocus())
         return false;
-    if (disabledHere && !candidate.mReactToMouseWhenDisabled)
+    // JUCE's enabled state includes the ancestors'.
+    const juce::Component* parent = candidate.getParentComponent();
+    const bool ancestorsEnabled = parent == nullptr || parent->isEnabled();
+    if (!candidate.isEnabled() && ancestorsEnabled)
+        return false;
+    if (!ancestorsEnabled && !candidate.mReactToMouseWhenDisabled)
         return false;
     const juce::AccessibilityHandler* handler = candidate.getAccessibilityHandler();
     return handler == nullptr || handler->getRole() != juce::AccessibilityRole::ignored;
@@ -36,7 +43,7 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
             SmartComponent* candidate = layer->GetNextComponent(forward);
             if (candidate == nullptr)
                 break;
-            if (AcceptsTabFocus(*candidate, candidate->IsDisabledHere())) {
+            if (AcceptsTabFocus(*candidate)) {
                 chosen = candidate;
                 break;
             }

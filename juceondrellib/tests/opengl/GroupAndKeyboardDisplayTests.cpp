@@ -242,9 +242,10 @@ public:
     }
 };
 
-// Root layer r1, r2; layer "Sub" s1, s2, s3 (s2 may be made unreachable).
+// Root layer r1, r2; layer "Sub" s1, s2, s3 inside a holder (s2 may be ignored by accessibility).
 struct KeyboardWindow {
     juce::Component window;
+    SmartComponent holder{"h"};
     AccessibilityLayersManager manager;
     std::vector<std::unique_ptr<SmartComponent>> components;
     SmartComponent* r1;
@@ -255,19 +256,21 @@ struct KeyboardWindow {
     explicit KeyboardWindow(bool ignoredMiddle)
     {
         AccessibilityLayer& sub = manager.AddLayer("Sub");
-        r1 = Add("r1", manager.GetRootLayer(), false);
-        r2 = Add("r2", manager.GetRootLayer(), false);
-        s1 = Add("s1", sub, false);
-        s2 = Add("s2", sub, ignoredMiddle);
-        s3 = Add("s3", sub, false);
+        holder.setBounds(0, 50, 400, 50);
+        window.addAndMakeVisible(holder);
+        r1 = Add("r1", manager.GetRootLayer(), false, window);
+        r2 = Add("r2", manager.GetRootLayer(), false, window);
+        s1 = Add("s1", sub, false, holder);
+        s2 = Add("s2", sub, ignoredMiddle, holder);
+        s3 = Add("s3", sub, false, holder);
     }
-    SmartComponent* Add(const std::string& name, AccessibilityLayer& layer, bool ignored)
+    SmartComponent* Add(const std::string& name, AccessibilityLayer& layer, bool ignored, juce::Component& parent)
     {
         components.push_back(ignored ? std::make_unique<IgnoredComponent>(name) : std::make_unique<SmartComponent>(name));
         SmartComponent& c = *components.back();
         c.setBounds(10 + 40 * static_cast<int>(components.size()), 10, 30, 30);
         c.setWantsKeyboardFocus(true);
-        window.addAndMakeVisible(c);
+        parent.addAndMakeVisible(c);
         layer.AddComponent(c);
         return &c;
     }
@@ -309,6 +312,12 @@ TEST_F(GroupAndKeyboardDisplay, TabMovesThroughTheLayersAndWrapsToTheRoot)
     EXPECT_EQ(k.Press(kTab), k.s3);
     EXPECT_EQ(k.Press(kShiftTab), k.s1);
     k.s2->setEnabled(true);
+    // Before the first of a layer, too, the root's first is taken.
+    EXPECT_EQ(k.Press(kShiftTab), k.r1);
+    EXPECT_EQ(k.Press(kTab), k.r2);
+    // Every candidate under a disabled ancestor is skipped: Tab wraps.
+    k.holder.setEnabled(false);
+    EXPECT_EQ(k.Press(kTab), k.r1);
 }
 
 TEST_F(GroupAndKeyboardDisplay, TabSkipsWhatAccessibilityIgnores)
