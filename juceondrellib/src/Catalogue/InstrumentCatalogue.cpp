@@ -164,6 +164,20 @@ const std::map<uint32_t, std::string>& InstrumentCatalogue::DisplayNameOverrides
     return Get().displayNames;
 }
 
+const std::map<std::string, std::string>& InstrumentCatalogue::RenameMap()
+{
+    return Get().renames;
+}
+
+const std::vector<std::string>& InstrumentCatalogue::GetFactoryBankNames(uint32_t id)
+{
+    const Tables& tables = Get();
+    const auto found = tables.factoryBanks.find(id);
+    if (found != tables.factoryBanks.end())
+        return found->second;
+    return IsEffect(id) ? tables.effectFactoryBanks : tables.instrumentFactoryBanks;
+}
+
 const InstrumentCatalogue::VariationInfo* InstrumentCatalogue::FindVariation(int32_t id)
 {
     const auto& variations = Get().variations;

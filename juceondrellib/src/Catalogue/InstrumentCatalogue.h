@@ -75,6 +75,12 @@ public:
     static std::string GetDisplayName(uint32_t id);
     static const std::map<uint32_t, std::string>& DisplayNameOverrides();
 
+    // Folder name used by older preset paths -> current full name.
+    static const std::map<std::string, std::string>& RenameMap();
+    // The factory bank names of an instrument: its own list, else the
+    // effects' or the instruments' list.
+    static const std::vector<std::string>& GetFactoryBankNames(uint32_t id);
+
     // The variation entry of an instrument, or null when it has none.
     static const VariationInfo* FindVariation(int32_t id);
 

@@ -43,4 +43,17 @@ void InstrumentCatalogueFixture::SetDisplayName(uint32_t id, std::string display
     InstrumentCatalogue::Mutable().displayNames[id] = std::move(displayName);
 }
 
+void InstrumentCatalogueFixture::SetRename(std::string oldFolder, std::string fullName)
+{
+    InstrumentCatalogue::Mutable().renames[std::move(oldFolder)] = std::move(fullName);
+}
+
+void InstrumentCatalogueFixture::SetFactoryBanks(uint32_t id, std::vector<std::string> banks)
+{
+    if (id == 0)
+        InstrumentCatalogue::Mutable().instrumentFactoryBanks = std::move(banks);
+    else
+        InstrumentCatalogue::Mutable().factoryBanks[id] = std::move(banks);
+}
+
 } // namespace Ondrel

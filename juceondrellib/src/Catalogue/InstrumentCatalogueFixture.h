@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Catalogue/InstrumentCatalogue.h"
 
@@ -24,6 +25,9 @@ public:
     void SetVersion(uint32_t id, uint32_t version);
     void SetVariation(int32_t id, InstrumentCatalogue::VariationInfo info);
     void SetDisplayName(uint32_t id, std::string displayName);
+    void SetRename(std::string oldFolder, std::string fullName);
+    // For one id, or (id 0) the instruments' list.
+    void SetFactoryBanks(uint32_t id, std::vector<std::string> banks);
 
 private:
     struct Saved;

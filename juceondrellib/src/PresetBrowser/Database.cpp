@@ -519,6 +519,13 @@ bool Database::passesGuard(sqlite3* connection)
     return false;
 }
 
+bool Database::InTransaction()
+{
+    sqlite3* connection = connectionOfThisThread();
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    return mConnectionsInTransaction.count(connection) != 0;
+}
+
 void Database::unmarkTransaction(sqlite3* connection)
 {
     std::lock_guard<std::mutex> lock(mTransactionsMutex);

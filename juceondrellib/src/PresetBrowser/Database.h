@@ -75,6 +75,8 @@ public:
     bool CommitTransaction();
     void CommitAndBeginTransaction();
     void RollbackTransaction();
+    // True while the calling thread's connection has a transaction begun here.
+    bool InTransaction();
 
     void OpenThreadConnection();
     void CloseThreadConnection();

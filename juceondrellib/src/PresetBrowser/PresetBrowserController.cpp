@@ -534,7 +534,8 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
 
 bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
 {
-    mModel.DeletePreset(key, !mDatabaseUpdating);
+    // A transaction of its own unless the calling connection has one open.
+    mModel.DeletePreset(key, !mModel.GetDatabase().InTransaction());
     std::error_code error;
     fs::remove(path, error);
     if (error) {

@@ -1,6 +1,7 @@
 #include "PresetBrowser/PresetPopulation.h"
 
 #include "CLog.h"
+#include "CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/DefaultTags.h"
 #include "Json/TagFile.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
@@ -28,6 +30,7 @@ namespace {
 // Each batch of a scan stays short so that other connections get their turn.
 constexpr int kPresetsPerCommit = 33;
 constexpr int kRepairsPerCommit = 31;
+constexpr size_t kMaxDescriptionValues = 30000;
 const char* const kDefaultTagNames[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
 const char* const kExcludedFolders[] = {"FactoryEdit", "tmp", "Shared"};
 
@@ -39,8 +42,12 @@ bool ParseStoredTime(const std::string& text, int64_t& seconds)
     if (i == std::string::npos || text[i] < '0' || text[i] > '9')
         return false;
     seconds = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    // Bounded: a text from the database may hold any number of digits.
+    for (int digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        if (digits == 18)
+            return false;
         seconds = seconds * 10 + (text[i] - '0');
+    }
     return true;
 }
 
@@ -91,6 +98,19 @@ private:
     int mLimit;
     int mCount = 0;
 };
+
+// Runs `work` in one transaction: every write of a population goes through
+// one, so that a filler that lost the filling (its connection guarded)
+// writes nothing.
+template <typename Work>
+void InTransaction(Database& database, Work work)
+{
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    work();
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
 
 } // namespace
 
@@ -152,10 +172,13 @@ void PresetPopulation::FillSnapshot(Snapshot& paths)
                                  FillPathsAndStamps, &paths);
 }
 
-bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, PresetDataId& identity)
+bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName,
+                                         bool isNew, PresetDataId& identity)
 {
     if (!PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
         return false;
+    if (isNew && identity.soundDesigner.empty())
+        identity.soundDesigner = fileName;
     scan.sets.Add(identity, true);
     return true;
 }
@@ -182,14 +205,14 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
             return false;
         if (stored == time)
             return true;
-        if (!readScannedPreset(scan, path, identity)) {
+        if (!readScannedPreset(scan, path, name, false, identity)) {
             scan.paths.erase(found);
             return false;
         }
         scan.updates.push_back({std::move(identity), found->second.second, time, hidden});
         return true;
     }
-    if (!readScannedPreset(scan, path, identity))
+    if (!readScannedPreset(scan, path, name, true, identity))
         return false;
     scan.inserts.push_back({std::move(identity), path, time, hidden});
     return true;
@@ -348,22 +371,46 @@ void PresetPopulation::RemoveMissingPresets()
             static_cast<decltype(rows)*>(user)->emplace_back(texts[0], texts[1]);
         return 0;
     };
-    mModel.GetDatabase().execute("SELECT key_id, file_path FROM Preset_Id", readRow, &rows);
+    // The presets of the plug-in's instruments (every row when none is set).
+    std::string sql = "SELECT key_id, file_path FROM Preset_Id";
+    SqlValues values;
+    for (const std::string& key : mModel.InstrumentKeys()) {
+        sql += values.empty() ? " WHERE instrument_key IN (?" : ", ?";
+        values.push_back(SqlValue::Key(key));
+    }
+    if (!values.empty())
+        sql += ")";
+    mModel.GetDatabase().execute(sql, values, readRow, &rows);
+    std::vector<std::string> missing;
     std::error_code error;
     for (const auto& [key, path] : rows) {
         if (!fs::exists(mModel.ResolveStoredPresetPath(path), error) && !fs::exists(path, error))
-            mModel.DeletePreset(key, false);
+            missing.push_back(key);
     }
+    if (missing.empty())
+        return;
+    // Their link rows go too: a new row may get a deleted row's key.
+    InTransaction(mModel.GetDatabase(), [&] {
+        for (const std::string& key : missing)
+            mModel.DeletePreset(key, false);
+    });
 }
 
 void PresetPopulation::IncrementUpdateCounter()
 {
-    std::string value;
-    uint64_t timestamp = 0;
-    mModel.GetStatus("UpdateCounter", value, timestamp);
-    int64_t counter = 0;
-    ParseStoredTime(value, counter);
-    mModel.SetStatus("UpdateCounter", std::to_string(counter + 1));
+    InTransaction(mModel.GetDatabase(), [this] {
+        std::string value;
+        uint64_t timestamp = 0;
+        if (mModel.GetStatus("UpdateCounter", value, timestamp) != 0)
+            return;
+        int64_t counter = 0;
+        // Bounded: a counter from outside that does not fit starts again.
+        if (!ParseStoredTime(value, counter) || counter < 0 || counter > (int64_t{1} << 53))
+            mModel.SetStatus("UpdateCounter", "0");
+        else
+            mModel.SetStatus("UpdateCounter", std::to_string(counter + 1));
+    });
+    mModel.GetDatabase().Checkpoint(0);
 }
 
 void PresetPopulation::LoadFeatured()
@@ -376,7 +423,6 @@ void PresetPopulation::LoadFeatured()
     if (!reader.IsOk())
         return;
     Database& database = mModel.GetDatabase();
-    database.execute("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mSettings.instrumentId)});
     std::vector<std::pair<std::string, bool>> items; // reverse document order
     for (auto* item = reader.Root()->first_node("item"); item != nullptr; item = item->next_sibling("item")) {
         const auto* pathAttribute = item->first_attribute("path");
@@ -387,6 +433,7 @@ void PresetPopulation::LoadFeatured()
     }
     ScopedTransaction transaction(database);
     transaction.began = database.BeginTransaction();
+    database.execute("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mSettings.instrumentId)});
     int idx = 1;
     for (const auto& [path, ignore] : items) {
         std::string key;
@@ -472,6 +519,13 @@ void PresetPopulation::LoadDescriptions()
     transaction.began = database.BeginTransaction();
     std::string rows;
     SqlValues values;
+    const auto insertRows = [&] {
+        if (!rows.empty())
+            database.execute(
+                "INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES " + rows, values);
+        rows.clear();
+        values.clear();
+    };
     const auto attribute = [](const rapidxml::xml_node<char>* node, const char* name) {
         const auto* found = node->first_attribute(name);
         return std::string(found != nullptr ? found->value() : "");
@@ -490,10 +544,12 @@ void PresetPopulation::LoadDescriptions()
         }
         rows += rows.empty() ? "(?, ?, ?) " : ", (?, ?, ?) ";
         values.insert(values.end(), {tableName, name, text});
+        // A file from outside may hold any number of items: one statement
+        // takes at most SQLite's number of bound values.
+        if (values.size() >= kMaxDescriptionValues)
+            insertRows();
     }
-    if (!rows.empty())
-        database.execute("INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES " + rows,
-                         values);
+    insertRows();
     if (transaction.began)
         transaction.committed = database.CommitTransaction();
 }
@@ -504,10 +560,39 @@ void PresetPopulation::RestoreTags()
         return;
     fs::create_directories(fs::path(mSettings.dataRoot) / "Shared" / "Tags");
     for (const JsonData::Tag& defaults : DefaultTags()) {
-        TagFile tag(defaults.name, *mController);
-        if (tag.CheckPresets())
-            TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true);
+        std::unique_ptr<TagFile> tag;
+        // Loading writes the tag's row.
+        InTransaction(mModel.GetDatabase(), [&] { tag = std::make_unique<TagFile>(defaults.name, *mController); });
+        if (tag->CheckPresets())
+            TagFile::SerializeJsonFile(tag->GetFilePath(), tag->Data(), true);
     }
+}
+
+void PresetPopulation::MarkRenamedInstruments()
+{
+    std::string terms;
+    SqlValues values;
+    for (const auto& [oldName, fullName] : InstrumentCatalogue::RenameMap()) {
+        const uint32_t id = InstrumentCatalogue::GetIdFromFullName(fullName);
+        const std::vector<std::string>& banks = InstrumentCatalogue::GetFactoryBankNames(id);
+        if (banks.empty())
+            continue; // an empty bank list matches no preset
+        std::string placeholders;
+        for (const std::string& bank : banks) {
+            placeholders += placeholders.empty() ? "?" : ",?";
+            values.emplace_back(bank);
+        }
+        values.insert(values.begin() + static_cast<std::ptrdiff_t>(values.size() - banks.size()),
+                      static_cast<int64_t>(id));
+        values.emplace_back("%preset/" + oldName + "/Factory/%");
+        terms += std::string(terms.empty() ? "" : " OR ") +
+                 "(instrument_key=? AND pack IN (SELECT key_id FROM Packs p WHERE p.name IN (" + placeholders +
+                 ")) AND file_path LIKE ?)";
+    }
+    if (!terms.empty())
+        InTransaction(mModel.GetDatabase(), [&] {
+            mModel.GetDatabase().execute("UPDATE Preset_Id SET instrument_renamed = 1 WHERE " + terms, values);
+        });
 }
 
 void PresetPopulation::DeleteUnknownTags()
@@ -550,6 +635,7 @@ void PresetPopulation::scanOtherFolders(Snapshot& paths)
 
 void PresetPopulation::Run()
 {
+    CTiming timing("populateDatabase", CLog::kNotice, true, "timing");
     if (!mStopRequested) {
         try {
             RemoveMissingPresets();
@@ -569,15 +655,16 @@ void PresetPopulation::Run()
                 runStepHook();
             }
             scanOtherFolders(paths);
-            // TEMPORARY: the renamed instruments' presets are marked once the
-            // catalogue holds its rename map and factory bank lists.
+            MarkRenamedInstruments();
             RepairUntypedPresets();
             LoadFeatured();
             repairVariations();
             LoadDescriptions();
             RestoreTags();
-            DeleteUnknownTags();
-            mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            InTransaction(mModel.GetDatabase(), [this] {
+                DeleteUnknownTags();
+                mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            });
             runStepHook();
         } catch (const std::exception& exception) {
             OLOG("database", CLog::kError,

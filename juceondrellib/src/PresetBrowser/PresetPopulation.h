@@ -61,6 +61,9 @@ public:
     void LoadDescriptions();
     // Every variation of the catalogue's instruments 0 to 104 has its row.
     void AddCatalogueVariations();
+    // Marks the factory presets of instruments that have a new name and whose
+    // paths still use the old folder name.
+    void MarkRenamedInstruments();
     // Only the seven default tags exist.
     void DeleteUnknownTags();
     // Each default tag is loaded from its file (or its defaults), its presets
@@ -117,7 +120,9 @@ private:
     // `folder`: the canonical form of the entry's folder.
     bool registerPresetFile(Scan& scan, const std::filesystem::directory_entry& entry, const std::string& folder,
                             bool hidden);
-    bool readScannedPreset(Scan& scan, const std::string& path, PresetDataId& identity);
+    // A new file without an author gets its file name as the author.
+    bool readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName, bool isNew,
+                           PresetDataId& identity);
     void scanOtherFolders(Snapshot& paths);
     void finishRun();
     void runStepHook();

@@ -2,6 +2,7 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/InstrumentCatalogueFixture.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetPopulation.h"
@@ -158,6 +159,16 @@ TEST_F(PresetPopulationTest, MissingFilesLoseTheirRowsAndNewFoldersAreAdded)
     Populate();
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path = ?", {gone}), "0");
     EXPECT_EQ(Count("Preset_Id"), "2");
+
+    // Only the rows of the plug-in's instruments are checked when they are known.
+    Ondrel::PresetDataId foreign;
+    foreign.name = "Foreign";
+    foreign.bank = "Bank";
+    foreign.instrumentId = 60;
+    mModel.AddOrUpdatePreset(foreign, mFolder.Path() + "/nowhere/Foreign", 1);
+    mModel.InstrumentKeys() = {std::to_string(kOwnId)};
+    Populate();
+    EXPECT_EQ(Count("Preset_Id"), "3");
 }
 
 TEST_F(PresetPopulationTest, UpdateCounterRisesPerFolderOnlyForANewDatabase)
@@ -320,6 +331,36 @@ TEST_F(PresetPopulationTest, StopDuringTheFolderLoopSkipsTheOtherFolders)
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Synth Lead'"), "0");
     EXPECT_EQ(Status("DBUpdate"), "0");
     EXPECT_TRUE(population.Finished());
+}
+
+// Factory presets of an instrument with a new name whose paths still use the
+// old folder are marked; other banks, folders and instruments are not.
+TEST_F(PresetPopulationTest, RenamedInstrumentsFactoryPresetsAreMarked)
+{
+    Ondrel::InstrumentCatalogueFixture catalogue;
+    catalogue.SetRename("Old Orvex", "Orvex V3");
+    catalogue.SetFactoryBanks(kOwnId, {"Factory", "Classics"});
+    mModel.AddPacks({{"Factory", true}, {"Classics", true}, {"Mine", false}});
+    const auto add = [this](const std::string& name, const std::string& bank, bool factory, uint32_t instrument,
+                            const std::string& path) {
+        Ondrel::PresetDataId identity;
+        identity.name = name;
+        identity.bank = bank;
+        identity.isFactory = factory;
+        identity.instrumentId = static_cast<int32_t>(instrument);
+        mModel.AddOrUpdatePreset(identity, path, 1);
+    };
+    add("A", "Factory", true, kOwnId, "/x/preset/Old Orvex/Factory/Factory/A");
+    add("B", "Classics", true, kOwnId, "/x/preset/Old Orvex/Factory/Classics/B");
+    add("C", "Mine", false, kOwnId, "/x/preset/Old Orvex/Factory/Mine/C");
+    add("D", "Factory", true, kOwnId, "/x/preset/Orvex V3/Factory/Factory/D");
+    add("E", "Factory", true, 60, "/x/preset/Old Orvex/Factory/Factory/E");
+    PresetPopulation population(mModel, Settings(), mStop);
+    population.MarkRenamedInstruments();
+    Database::TextRows marked;
+    mModel.GetDatabase().execute("SELECT name FROM Preset_Id WHERE instrument_renamed = 1 ORDER BY name",
+                                 Database::RowsToTextList, &marked);
+    EXPECT_EQ(marked.texts, (std::vector<std::string>{"A", "B"}));
 }
 
 } // namespace
