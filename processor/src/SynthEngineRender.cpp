@@ -243,10 +243,8 @@ void SynthEngine::PanToStereo(float* left, float* right)
     }
     gainLeft = targetLeft;
     gainRight = targetRight;
-    for (int64_t i = 0; i < block; ++i) {
-        left[i] = mix[i] * gainLeft;
-        right[i] = mix[i] * gainRight;
-    }
+    VectorOps::Scale(left, mix, gainLeft, block);
+    VectorOps::Scale(right, mix, gainRight, block);
 }
 
 void SynthEngine::AddOutputInputs(float* left, float* right)
@@ -288,10 +286,8 @@ void SynthEngine::ApplyMasterVolume(float* left, float* right)
         return;
     }
     gain = target;
-    for (int64_t i = 0; i < block; ++i) {
-        left[i] *= gain;
-        right[i] *= gain;
-    }
+    VectorOps::Scale(left, left, gain, block);
+    VectorOps::Scale(right, right, gain, block);
 }
 
 } // namespace Ondrel::Processor
