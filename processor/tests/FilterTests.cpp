@@ -222,7 +222,7 @@ TEST_F(FilterRig, ResponsesPassAndStopWhereTheyShould)
 // side by side (groups of four with AVX, else pairs); every voice must come
 // out bit for bit as when its block runs alone (Filter::ProcessVoice, voice
 // by voice): a full group, three left over, a ladder in between, types
-// mixed, a voice switching type mid-way.
+// mixed, a voice switching type mid-way, FM beyond the table's ends.
 TEST(FilterVoicesTogether, SoundAsEachVoiceAlone)
 {
     constexpr int64_t kVoices = 11;
@@ -277,7 +277,9 @@ TEST(FilterVoicesTogether, SoundAsEachVoiceAlone)
                 const auto start = static_cast<float>(block * kBlockLength);
                 const auto k = static_cast<float>(v + 1);
                 inputs[v].Next([&](int64_t i) { return std::sin(0.01f * k * (start + static_cast<float>(i))); });
-                fm[v].Next([&](int64_t i) { return 0.5f * std::sin(0.002f * (start + static_cast<float>(i)) + k); });
+                // Every third voice's FM reaches beyond the exponential table's ends.
+                const float depth = v % 3 == 0 ? 5.0f : 0.5f;
+                fm[v].Next([&](int64_t i) { return depth * std::sin(0.002f * (start + static_cast<float>(i)) + k); });
             }
             Filter::Process(together);
             for (int64_t v = 0; v < kVoices; ++v) {
