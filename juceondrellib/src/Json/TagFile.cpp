@@ -4,6 +4,7 @@
 #include "Json/DefaultTags.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/UnixSeconds.h"
 
 #include <chrono>
 #include <map>
@@ -12,13 +13,6 @@ namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
 
 namespace {
-
-uint64_t NowSeconds()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-}
 
 // A stored path from a file must stay below its folder.
 bool IsDecimalKey(const std::string& key)
@@ -73,7 +67,8 @@ void TagFile::Init(const std::string& name)
 
 void TagFile::AddPreset(const std::string& path)
 {
-    JsonData::TagPreset entry{fs::path(path).filename().string(), model->ToStoredPresetPath(path, true), NowSeconds()};
+    JsonData::TagPreset entry{fs::path(path).filename().string(), model->ToStoredPresetPath(path, true),
+                              static_cast<uint64_t>(UnixSeconds())};
     for (const JsonData::TagPreset& existing : data.presets)
         if (existing.path == entry.path)
             return;

@@ -4,6 +4,7 @@
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PathUtils.h"
+#include "Resources.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/FillOwnership.h"
@@ -13,6 +14,7 @@
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/TagsController.h"
+#include "PresetBrowser/UnixSeconds.h"
 
 #include <juce_events/juce_events.h>
 
@@ -37,9 +39,7 @@ constexpr size_t kMaxFactoryFolders = 1000;
 
 uint64_t NowSeconds()
 {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
+    return static_cast<uint64_t>(UnixSeconds());
 }
 
 uint64_t AgeOf(uint64_t time, uint64_t now)
@@ -69,6 +69,22 @@ const std::string& WithFolder(const std::string& databasePath)
     if (!folder.empty())
         fs::create_directories(folder, error);
     return databasePath;
+}
+
+// The browser's category descriptions, shipped in the resources folder.
+std::string DefaultDescriptionsFile()
+{
+    std::string resources;
+    try {
+        resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (resources.empty())
+        return {};
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(fs::path(resources) / "descriptions.xml", error);
+    return error ? std::string() : file.string();
 }
 
 } // namespace
@@ -290,7 +306,7 @@ void PresetBrowserController::populateDatabase()
     settings.ownInstrumentName = InstrumentCatalogue::GetFullName(static_cast<uint32_t>(mInstrumentId), true);
     settings.instrumentId = static_cast<uint32_t>(mInstrumentId);
     settings.databaseExisted = mDatabaseExisted;
-    settings.descriptionsFile = mDescriptionsFile;
+    settings.descriptionsFile = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
     settings.extraFolders = FactoryInstrumentFolders(settings.dataRoot);
     PresetPopulation population(mModel, settings, mStopRequested);
     population.SetController(this);

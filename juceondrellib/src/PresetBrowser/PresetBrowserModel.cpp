@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "PresetDatabaseSchema.h"
 #include "ScopedTransaction.h"
+#include "UnixSeconds.h"
 
 #include <chrono>
 
@@ -121,10 +122,8 @@ uint64_t PresetBrowserModel::countTables()
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
     return mDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?,?)",
-                             {name, value, std::to_string(now.count())});
+                             {name, value, std::to_string(UnixSeconds())});
 }
 
 int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, uint64_t& timestamp)

@@ -1,6 +1,7 @@
 // Favourites, tags, playlists and songs of PresetBrowserModel: one statement
 // each (deleting a playlist three), values bound.
 #include "PresetBrowserModel.h"
+#include "UnixSeconds.h"
 
 #include "RowText.h"
 
@@ -9,12 +10,6 @@
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
-int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 SqlValues Keys(const std::vector<std::string>& keys)
 {
     SqlValues values;
@@ -130,13 +125,13 @@ void PresetBrowserModel::AddPlaylist(const std::string& name, const std::string&
 {
     mDatabase.execute(
         "INSERT OR IGNORE INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (?, ?, ?, ?)",
-        {name, SqlValue::Key(instrumentKey), idx, Now()});
+        {name, SqlValue::Key(instrumentKey), idx, UnixSeconds()});
 }
 
 void PresetBrowserModel::TouchPlaylist(const std::string& name)
 {
     // By name alone: every instrument's playlist of that name; the time as text.
-    mDatabase.execute("UPDATE Playlists_V2 SET last_change = ? WHERE name = ?", {std::to_string(Now()), name});
+    mDatabase.execute("UPDATE Playlists_V2 SET last_change = ? WHERE name = ?", {std::to_string(UnixSeconds()), name});
 }
 
 std::string PresetBrowserModel::GetPlaylistLastChange(const std::string& key)

@@ -115,7 +115,22 @@ protected:
         ADD_FAILURE() << "the filler never left its write transaction";
     }
 
+    // 10,000 presets, one instance filling them and two waiting on it;
+    // returns once the filler is in its folder loop (0 on failure).
+    pid_t StartFillerWithTwoWaiting()
+    {
+        PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
+        const pid_t filler = StartInstance(0);
+        if (filler <= 0 || !WaitFor([&] { return !EventsOf("start").empty(); }, 20))
+            return 0;
+        mWaiting[0] = StartInstance(1);
+        mWaiting[1] = StartInstance(2);
+        return WaitFor([&] { return PresetCount() > 500; }, 30) ? filler : 0;
+    }
+
+    static constexpr int kPresets = 40 * 250;
     TemporaryFolder mFolder;
+    pid_t mWaiting[2] = {-1, -1};
 };
 
 TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
@@ -139,19 +154,15 @@ TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
 // waiting on it exactly one takes over within 5 s and finishes the filling.
 TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
 {
-    constexpr int kPresets = 40 * 250;
-    PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
-    const pid_t filler = StartInstance(0);
+    const pid_t filler = StartFillerWithTwoWaiting();
     ASSERT_GT(filler, 0);
-    ASSERT_TRUE(WaitFor([&] { return !EventsOf("start").empty(); }, 20));
-    const pid_t waiting[] = {StartInstance(1), StartInstance(2)};
-    ASSERT_TRUE(WaitFor([&] { return PresetCount() > 500; }, 30));
+    const pid_t* waiting = mWaiting;
     ASSERT_LT(PresetCount(), kPresets) << "the filler ended before it could be killed";
     ::kill(filler, SIGKILL);
     const long long killedAt = NowMs();
     EXPECT_EQ(ChildProcess::Wait(filler), -1);
-    for (const pid_t pid : waiting)
-        EXPECT_EQ(ChildProcess::Wait(pid), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ChildProcess::Wait(waiting[i]), 0);
 
     const std::vector<FillEvent> starts = EventsOf("start");
     ASSERT_EQ(starts.size(), 2U);
@@ -175,13 +186,9 @@ TEST_F(FillAgreementTest, AKilledFillerIsReplacedByOneWaitingInstance)
 // stopped one, resumed, finds it is no longer the owner and writes nothing.
 TEST_F(FillAgreementTest, AStoppedFillerIsReplacedAndStopsWhenResumed)
 {
-    constexpr int kPresets = 40 * 250;
-    PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
-    const pid_t filler = StartInstance(0);
+    const pid_t filler = StartFillerWithTwoWaiting();
     ASSERT_GT(filler, 0);
-    ASSERT_TRUE(WaitFor([&] { return !EventsOf("start").empty(); }, 20));
-    const pid_t waiting[] = {StartInstance(1), StartInstance(2)};
-    ASSERT_TRUE(WaitFor([&] { return PresetCount() > 500; }, 30));
+    const pid_t* waiting = mWaiting;
     StopOutsideATransaction(filler);
     const long long stoppedAt = NowMs();
     const int countWhenStopped = PresetCount();
@@ -193,8 +200,8 @@ TEST_F(FillAgreementTest, AStoppedFillerIsReplacedAndStopsWhenResumed)
     ::kill(filler, SIGCONT);
 
     EXPECT_EQ(ChildProcess::Wait(filler), 0);
-    for (const pid_t pid : waiting)
-        EXPECT_EQ(ChildProcess::Wait(pid), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ChildProcess::Wait(waiting[i]), 0);
     EXPECT_EQ(EventsOf("start").size(), 2U);
     const std::vector<FillEvent> lost = EventsOf("lost");
     ASSERT_EQ(lost.size(), 1U);

@@ -5,6 +5,7 @@
 // Each population appends "start <pid>" and "end <pid>" lines with a
 // steady-clock time to the shared fill log.
 #include "CLog.h"
+#include "FileLogSink.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <fcntl.h>
@@ -21,21 +22,6 @@ namespace {
 
 using Ondrel::JuceOndrelLib::Database;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
-
-class FileSink : public CLog::Output {
-public:
-    explicit FileSink(const std::string& path) : mFile(path) {}
-    void Write(const std::string& line) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mFile << line;
-        mFile.flush();
-    }
-
-private:
-    std::mutex mMutex;
-    std::ofstream mFile;
-};
 
 long long NowMs()
 {
@@ -87,7 +73,7 @@ int main(int argc, char** argv)
     const std::string database = argv[1], logPath = argv[2], fillLog = argv[3];
     const double maxSeconds = std::stod(argv[4]);
 
-    FileSink sink(logPath);
+    FileLogSink sink(logPath);
     std::ostringstream swallowed;
     std::cout.rdbuf(swallowed.rdbuf()); // the logger's console copy
     CLog& log = *CSingleton<CLog>::GetInstance();

@@ -5,6 +5,7 @@
 #include "PresetDatabaseLoad.h"
 
 #include "CLog.h"
+#include "FileLogSink.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-class FileSink : public CLog::Output {
-public:
-    explicit FileSink(const std::string& path) : mFile(path) {}
-    void Write(const std::string& line) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mFile << line;
-        mFile.flush();
-    }
-
-private:
-    std::mutex mMutex;
-    std::ofstream mFile;
-};
 
 int RunScan(PresetDatabaseLoad::PresetBrowserModel& model, const std::string& resultPath)
 {
@@ -80,7 +66,7 @@ int main(int argc, char** argv)
                       scanDonePath = argv[5];
     const double maxSeconds = std::stod(argv[6]);
 
-    FileSink sink(logPath);
+    FileLogSink sink(logPath);
     std::ostringstream swallowed;
     std::cout.rdbuf(swallowed.rdbuf()); // the logger's console copy
     CLog& log = *CSingleton<CLog>::GetInstance();
