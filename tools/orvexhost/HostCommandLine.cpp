@@ -7,6 +7,10 @@ HostCommandLine::HostCommandLine(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--", 0) == 0) {
+            if (IsFlag(argument.substr(2))) {
+                mOptions.emplace(argument.substr(2), "1");
+                continue;
+            }
             if (i + 1 >= argc)
                 throw std::invalid_argument("option " + argument + " needs a value");
             mOptions.emplace(argument.substr(2), argv[++i]);
@@ -16,6 +20,16 @@ HostCommandLine::HostCommandLine(int argc, const char* const* argv)
             mPositional.push_back(argument);
         }
     }
+}
+
+bool HostCommandLine::IsFlag(const std::string& name)
+{
+    return name == "reopen";
+}
+
+bool HostCommandLine::Flag(const std::string& name) const
+{
+    return mOptions.count(name) != 0;
 }
 
 std::optional<std::string> HostCommandLine::Option(const std::string& name) const

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The test host's arguments: a command, positional arguments and "--name value"
-// options (an option may repeat).
+// The test host's arguments: a command, positional arguments, "--name value"
+// options (an option may repeat) and a few "--name" flags.
 class HostCommandLine {
 public:
     HostCommandLine(int argc, const char* const* argv);
@@ -16,6 +16,9 @@ public:
     std::optional<std::string> Option(const std::string& name) const;
     std::vector<std::string> Options(const std::string& name) const;
     double NumberOption(const std::string& name, double fallback) const;
+    // Options without a value ("--reopen"): whether it was given.
+    bool Flag(const std::string& name) const;
+    static bool IsFlag(const std::string& name);
 
 private:
     std::string mCommand;

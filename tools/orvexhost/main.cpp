@@ -8,7 +8,9 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2]
+//   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N]
 #include "ComponentHandlerRecorder.h"
+#include "EditorSession.h"
 #include "HostCommandLine.h"
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
@@ -30,7 +32,7 @@ constexpr int kUsageError = 2;
 
 int Usage()
 {
-    std::cerr << "usage: orvexhost scan|open|render|automate|state|restore <bundle.vst3> [options]\n";
+    std::cerr << "usage: orvexhost scan|open|render|automate|state|restore|editor <bundle.vst3> [options]\n";
     return kUsageError;
 }
 
@@ -334,6 +336,76 @@ int Restore(const HostCommandLine& line)
     return good ? 0 : 1;
 }
 
+void PrintSize(const char* what, juce::Rectangle<int> bounds)
+{
+    std::printf("%s: %dx%d\n", what, bounds.getWidth(), bounds.getHeight());
+}
+
+// Opens the editor in a window of its own, runs the loop, sets parameters,
+// optionally closes and reopens it, and writes the window's pixels.
+int Editor(const HostCommandLine& line)
+{
+    if (!EditorSession::PrepareDisplay())
+        throw std::runtime_error("no X display (run under xvfb-run)");
+    PluginHostSession session;
+    auto plugin = session.Open(Bundle(line), 48000.0, 512);
+    const double seconds = line.NumberOption("seconds", 1.0);
+    EditorSession editor(*plugin);
+    if (!editor.Open())
+        throw std::runtime_error("the plug-in offers no editor");
+    EditorSession::RunFor(seconds);
+    PrintSize("editor", editor.EditorBounds());
+    for (const std::string& text : line.Options("set")) {
+        const ParameterSetting setting = ParseSetting(text);
+        auto* parameter = OfflineRenderer::FindParameter(*plugin, setting.name);
+        if (parameter == nullptr)
+            throw std::invalid_argument("the plug-in has no parameter named \"" + setting.name + "\"");
+        parameter->setValueNotifyingHost(setting.value);
+        EditorSession::RunFor(0.5);
+        PrintSize(("editor after " + setting.name).c_str(), editor.EditorBounds());
+    }
+    // Open and close cycles on the same instance before the last opening.
+    const int cycles = static_cast<int>(line.NumberOption("cycles", 0));
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        editor.Close();
+        EditorSession::RunFor(0.05);
+        if (!editor.Open())
+            throw std::runtime_error("the plug-in offers no editor again");
+        EditorSession::RunFor(0.1);
+    }
+    if (cycles > 0)
+        std::printf("cycles: %d\n", cycles);
+    if (line.Flag("reopen")) {
+        editor.Close();
+        EditorSession::RunFor(0.3);
+        std::printf("closed\n");
+        if (!editor.Open())
+            throw std::runtime_error("the plug-in offers no editor the second time");
+        EditorSession::RunFor(seconds);
+        std::printf("reopened\n");
+        PrintSize("editor", editor.EditorBounds());
+    }
+    const juce::Rectangle<int> view = editor.PluginWindowBounds();
+    PrintSize("view", view);
+    // A view of one pixel is an X window that nothing gave a size.
+    bool good = view.getWidth() > 1 && view.getHeight() > 1;
+    if (const auto snapshot = line.Option("snapshot")) {
+        const juce::Image image = editor.Snapshot();
+        juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(*snapshot);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat png;
+        if (!image.isValid() || !out.openedOk() || !png.writeImageToStream(image, out))
+            throw std::runtime_error("cannot write the snapshot " + *snapshot);
+        std::printf("snapshot: %s (%dx%d)\n", snapshot->c_str(), image.getWidth(), image.getHeight());
+    }
+    editor.Close();
+    EditorSession::RunFor(0.2);
+    plugin.reset();
+    std::printf("X errors: %d\n", EditorSession::XErrorCount());
+    return good && EditorSession::XErrorCount() == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,6 +426,8 @@ int main(int argc, char** argv)
             return State(line);
         if (command == "restore")
             return Restore(line);
+        if (command == "editor")
+            return Editor(line);
         return Usage();
     } catch (const std::invalid_argument& error) {
         std::cerr << "orvexhost: " << error.what() << "\n";

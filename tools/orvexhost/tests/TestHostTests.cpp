@@ -133,24 +133,6 @@ TEST(HostKind, DetectedFromTheRunningExecutablesName)
 
 // The module finds its description files by its own file name, in the bundle's
 // resources; a log.conf there makes its log visible on the console.
-// A copy of the built bundle under a folder of its own, with a logger configuration.
-struct BundleCopy {
-    BundleCopy(const char* folderName, const std::string& logConfiguration)
-        : root(std::filesystem::temp_directory_path() / (std::string(folderName) + "-" + std::to_string(::getpid()))),
-          bundle(root / "Orvex V3.vst3"),
-          resources(bundle / "Contents" / "Resources")
-    {
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(resources);
-        std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\n" << logConfiguration;
-    }
-    ~BundleCopy() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
-    std::filesystem::path bundle;
-    std::filesystem::path resources;
-};
 
 TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
 {

@@ -29,10 +29,11 @@ struct FileCloser {
 
 } // namespace
 
-JucedUIBuilder::JucedUIBuilder(BaseController* controller, int32_t slot)
+JucedUIBuilder::JucedUIBuilder(BaseController* controller, int32_t slot,
+                               JuceOndrelLib::DeclarativeUI::SmartComponent* root)
     // The plug-in's preset manager is not the library's interface yet: none
     // is handed on. The MIDI store's shape is checked against the GUI's.
-    : UIBuilder(nullptr, controller != nullptr ? &controller->GetMidiConfigManager() : nullptr, nullptr, slot),
+    : UIBuilder(nullptr, controller != nullptr ? &controller->GetMidiConfigManager() : nullptr, root, slot),
       mController(controller), mSlot(slot)
 {
 }

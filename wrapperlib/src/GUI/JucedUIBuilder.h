@@ -14,7 +14,8 @@ class BaseController;
 // developer's parameter dump. Message thread only.
 class JucedUIBuilder : public JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
-    JucedUIBuilder(BaseController* controller, int32_t slot);
+    JucedUIBuilder(BaseController* controller, int32_t slot,
+                   JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr);
 
     JuceOndrelLib::DeclarativeUI::IParameterController*
     CreateParameterController(int parameterId, JuceOndrelLib::DeclarativeUI::SmartComponent* owner,

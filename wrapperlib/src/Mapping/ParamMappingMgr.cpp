@@ -56,4 +56,16 @@ bool ParamMappingMgr::FixMappings(int32_t mode, int32_t part)
     return false;
 }
 
+void ParamMappingMgr::SetGuiOpen(bool open)
+{
+    mGuiOpen = open;
+    mActions.push_back(open ? "gui 1" : "gui 0");
+}
+
+void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool /*notify*/, bool /*refresh*/, int32_t /*first*/,
+                                      int32_t /*second*/)
+{
+    mActions.push_back("load " + std::to_string(mode));
+}
+
 } // namespace Ondrel::WrapperLib

@@ -44,6 +44,11 @@ public:
     // What the actions above were asked, in order ("toggle 12", "source 12", "panel 0",
     // "slot 0", "part 1", "fix 0 2").
     const std::vector<std::string>& GetRecordedActions() const { return mActions; }
+    // The editor's GUI build brackets (recorded as "gui 1" / "gui 0").
+    void SetGuiOpen(bool open);
+    bool IsGuiOpen() const { return mGuiOpen; }
+    // Reloads the current part's mappings (recorded as "load <mode>").
+    void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t second);
 
 private:
     bool mMapAssignMode = false;
@@ -55,6 +60,7 @@ private:
     uint32_t mCurrentSlot = 0;
     bool mSwitchingSlot = false;
     int32_t mCurrentPart = 0;
+    bool mGuiOpen = false;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -34,6 +34,7 @@ struct RpnMessage;
 }
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 class SShared;
+class SmartComponent;
 }
 
 namespace Ondrel::JuceOndrelLib {
@@ -49,6 +50,9 @@ namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
 class BaseParameter;
+class JucedBaseView;
+class JucedUIBuilder;
+class JucedViewComp;
 class ContentLoader;
 struct ControllerHostState;
 class ControllerPresetListener;
@@ -594,6 +598,55 @@ public:
     bool SaveSlotPreferences(int slot, uint32_t id);
     // ---- lookups: end
 
+    // ---- editor: begin
+    class NKSColorUpdaterTimer;
+    //---IEditController: the editor (any view name). Null when no view could be made.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // Builds the GUI once (later views reuse it) and makes a new editor view over it.
+    JucedBaseView* CreateEditorView();
+    // Slot 0's GUI from the instrument's GUI description, then the light GUIs of slots 1 and 2.
+    bool BuildGui(bool checkFileNames);
+    bool BuildLightGui(unsigned slot);
+    // The editor's rebuild; 0 without an editor.
+    int RebuildGui();
+    // The editor view's rebuild steps around the build; the build's result.
+    bool RebuildGuiForView(JucedBaseView& view);
+    // The editor reports whether its window is visible ("GUI Visible", source 2).
+    void SetGuiVisible(bool visible);
+    bool SetMonoIo(bool monoIn, bool monoOut);
+    // This product is an instrument, never an effect.
+    bool IsEffectPlugin() const;
+    // A new GUI host component (the previous one deleted) and a slot's UI builder over a root.
+    JucedViewComp* CreateViewComponent();
+    JucedUIBuilder* CreateUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root);
+    JucedViewComp* GetViewComponent() const;
+    JucedBaseView* GetEditorView() const;
+    JucedUIBuilder* GetUIBuilder(int slot) const;
+    // Work that needs the GUI, run in order at the next createView.
+    void QueueDeferredGuiCall(std::function<void(BaseController&)> call);
+    size_t DeferredGuiCallCount() const;
+    // The 500 ms colour refresh of NKS hosts (null when none was started).
+    NKSColorUpdaterTimer* GetNksColourTimer() const;
+    // TEMPORARY: the NKS host notifier arrives with the NKS notifications; until
+    // then the colour refresh sends nothing (its calls are counted) and the
+    // view-size flag lives here.
+    void UpdateKeyColours(int key);
+    int GetKeyColourUpdateCount() const;
+    void SetNksViewSizeChanged();
+    bool TakeNksViewSizeChanged();
+    // Timer 2's tick: true while the GUI host component still has to take the keyboard focus.
+    bool GiveKeyboardFocusToGui();
+    // The popup asking for a supported sample rate (through the deferred GUI calls).
+    void ShowSampleRateUnsupportedPopup();
+    // "Orvex V3" with its version, for file names.
+    std::string GetFullProductNameWithVersion() const;
+    // The instrument version this build carries: "major.minor.patch.build".
+    static std::string InstrumentVersion();
+    // ---- editor: end
+
     OBJ_METHODS(BaseController, SingleComponentEffect)
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
@@ -825,6 +878,27 @@ private:
     void NotifyHostParameters(uint32_t slot, int32_t sourceTag);
     std::array<std::atomic<bool>, kSlotCount> mSlotRefreshPending{};
     // ---- undo (private): end
+    // ---- editor (private): begin
+    struct EditorState;
+    struct EditorStateDeleter {
+        void operator()(EditorState* state) const;
+    };
+    EditorState& Editor() const;
+    // Steps of createView inside its exception guard.
+    void RunCreateViewSteps(bool& viewMade);
+    void RunDeferredGuiCalls();
+    void ApplyGuiSizePreference();
+    void StartNksColourTimer();
+    // The GUI-build-in-progress flag of a slot and the mapping manager's GUI flag.
+    void BeginGuiBuild(int slot);
+    void EndGuiBuildIfAny();
+    // Terminate's steps 9-10: the slots' UI builders and the GUI host component.
+    void ReleaseGui();
+    void ReleaseGuiOnGuiThread();
+    JucedBaseView* CreateEditorViewOnGuiThread();
+    bool IsBusyBuildingGui() const;
+    std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
+    // ---- editor (private): end
     // ---- lookups (private): begin
     enum class ReservedTable { kCommon, kVst, kInternal };
     ParamInterface* ListenToReservedParam(ReservedTable table, int index, int part, IParamListener* listener);

@@ -117,7 +117,11 @@ void BaseController::NotifySamplerateUnsupported()
     // The host may have gone back to a supported rate by the time this runs.
     if (const ControllerAudioPath* audio = GetAudioPath(); audio != nullptr && audio->IsSampleRateSupported())
         return;
-    // TEMPORARY: the "Unsupported Sample Rate" popup needs the editor's UI builder.
+    // The popup needs the GUI: it waits for the next editor when none is open.
+    if (GetEditorView() != nullptr)
+        ShowSampleRateUnsupportedPopup();
+    else
+        QueueDeferredGuiCall([](BaseController& controller) { controller.ShowSampleRateUnsupportedPopup(); });
     if (componentHandler != nullptr)
         componentHandler->restartComponent(Vst::kLatencyChanged);
 }
@@ -179,8 +183,12 @@ void BaseController::HandleControllerTimer(int timerId)
         if (!CompleteEngineSwaps())
             StopControllerTimer(timerId);
         break;
-    case kTimerPresetLiked:
     case kTimerEditorFocus:
+        // Until the GUI host component holds the keyboard focus.
+        if (!GiveKeyboardFocusToGui())
+            StopControllerTimer(timerId);
+        break;
+    case kTimerPresetLiked:
     case kTimerHardwareLongPress:
     case kTimerAudioPreview:
         // TEMPORARY: the hardware controller, the editor and the preview player

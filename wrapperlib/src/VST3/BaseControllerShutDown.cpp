@@ -1,6 +1,8 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
 
+#include "GUI/GuiThreadCall.h"
+
 #include "PresetManager/PresetManager.h"
 #include "graphics/ALookAndFeel.h"
 
@@ -52,7 +54,8 @@ void BaseController::TearDown()
         ReleaseEngines();
         // 8: parameter listeners.
         mListenerRegistry.ClearAll();
-        // 9-10: TEMPORARY: the slots' UI builders and the GUI root arrive with the editor.
+        // 9-10: the slots' UI builders and the GUI host component.
+        ReleaseGui();
         // 11: preferences of every slot.
         for (int slot = 0; slot < kSlotCount; ++slot)
             SaveSlotPreferences(slot);
@@ -134,7 +137,8 @@ void BaseController::LeaveLiveInstances()
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE shutdowned asked, still ", running, " running.");
     else {
         ControllerLog().LogArgs("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", running, " instance");
-        JuceOndrelLib::ALookAndFeel::ResetJuceDefault();
+        // Every component hears of the change: on JUCE's message thread.
+        RunOnGuiThread([] { JuceOndrelLib::ALookAndFeel::ResetJuceDefault(); });
     }
 }
 

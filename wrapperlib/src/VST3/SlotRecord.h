@@ -14,6 +14,12 @@
 
 namespace Ondrel::WrapperLib {
 
+class JucedUIBuilder;
+// Deletes a slot's UI builder where its type is complete.
+struct UIBuilderDeleter {
+    void operator()(JucedUIBuilder* builder) const;
+};
+
 // One engine slot (part) of a slot table. The engine transition words shared
 // with the audio thread live with the audio path (EngineSlotWords).
 struct SlotRecord {
@@ -34,6 +40,8 @@ struct SlotRecord {
     std::unique_ptr<SamplesManager> mSamplesManager;
     std::unique_ptr<PolyLimiter> mPolyLimiter;
     std::unique_ptr<EngineCache> mEngineCache;
+    // The builder of the slot's GUI (slot 0's main GUI, a part's view); none before an editor.
+    std::unique_ptr<JucedUIBuilder, UIBuilderDeleter> mUIBuilder;
 };
 
 } // namespace Ondrel::WrapperLib

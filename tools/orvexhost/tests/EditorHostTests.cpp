@@ -1,0 +1,105 @@
+// The plug-in's editor opened by the test host in a window on a virtual X
+// display: the bundle as built, and a copy whose resources hold a small GUI
+// description (the root's size comes from its components node).
+#include "HostRun.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string kFixtureGui = std::string(ORVEX_EDITOR_FIXTURES) + "/Orvex V3_gui.xml";
+
+struct EditorBundle : BundleCopy {
+    explicit EditorBundle(const char* name)
+        : BundleCopy(name, "gui info\ntiming notice\ndescription info\ninit info\n")
+    {
+        std::filesystem::copy_file(kFixtureGui, resources / "Orvex V3_gui.xml");
+    }
+    std::string Snapshot() const { return (root / "editor.png").string(); }
+};
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The distinct colours of an image (up to a limit).
+size_t DistinctColours(const juce::Image& image, size_t limit)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight() && colours.size() < limit; y += 2)
+        for (int x = 0; x < image.getWidth() && colours.size() < limit; x += 2)
+            colours.insert(image.getPixelAt(x, y).getARGB());
+    return colours.size();
+}
+
+} // namespace
+
+TEST(EditorHost, OpensTheGuiInItsWindowAtTheSizeOfTheGui)
+{
+    const EditorBundle copy("orvex-editor-open-test");
+    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --snapshot " + Quoted(copy.Snapshot()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("view: 640x400\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("editor: 640x400\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("BaseController::createView : "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("In : JucedBaseView::attached"), std::string::npos) << run.output;
+
+    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(copy.Snapshot()));
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getWidth(), 640);
+    EXPECT_EQ(image.getHeight(), 400);
+    // The fixture paints several areas: a picture of one colour means nothing was drawn.
+    EXPECT_GE(DistinctColours(image, 8), 4u);
+    // The header's colour at its place, the panel's below it.
+    EXPECT_EQ(image.getPixelAt(600, 20).getARGB(), juce::Colour(0xFFC8782Au).getARGB());
+    EXPECT_EQ(image.getPixelAt(500, 300).getARGB(), juce::Colour(0xFF2F4A66u).getARGB());
+}
+
+TEST(EditorHost, ReopeningReusesTheGuiBuiltOnce)
+{
+    const EditorBundle copy("orvex-editor-reopen-test");
+    const CommandRun run =
+        Host("editor " + Quoted(copy.bundle.string()) + " --reopen --snapshot " + Quoted(copy.Snapshot()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("reopened\n"), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "BaseController::createView : "), 2u) << run.output;
+    // The GUI description is read by the first view only.
+    EXPECT_EQ(Count(run.output, "UIBuilder::BuildUI : "), 1u) << run.output;
+    EXPECT_EQ(Count(run.output, "In : JucedBaseView::attached"), 2u) << run.output;
+    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(copy.Snapshot()));
+    ASSERT_TRUE(image.isValid());
+    EXPECT_GE(DistinctColours(image, 8), 4u);
+}
+
+TEST(EditorHost, ManyOpenAndCloseCyclesLeaveNoXError)
+{
+    const EditorBundle copy("orvex-editor-cycles-test");
+    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --cycles 20 --seconds 0.3");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cycles: 20\n"), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "BaseController::createView : "), 21u) << run.output;
+    EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
+}
+
+TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
+{
+    const BundleCopy copy("orvex-editor-nogui-test", "description info\ntiming notice\n");
+    std::filesystem::remove(copy.resources / "Orvex V3_gui.xml");
+    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3");
+    // Nothing gives the root a size (the host keeps its smallest window): no crash, no X error.
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
+    EXPECT_NE(run.output.find("[XML] File not found Orvex V3_gui.xml"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("BaseController::createView : "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
+}

@@ -1,0 +1,48 @@
+#include "GUI/GuiThreadCall.h"
+
+#include "VST3/PluginMessageThread.h"
+
+#include <juce_events/juce_events.h>
+
+#include <exception>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+struct Call {
+    const std::function<void()>* work;
+    std::exception_ptr error;
+};
+
+void* RunCall(void* data)
+{
+    auto* call = static_cast<Call*>(data);
+    try {
+        (*call->work)();
+    } catch (...) {
+        call->error = std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RunOnGuiThread(const std::function<void()>& work)
+{
+    auto* messageManager = juce::MessageManager::getInstance();
+    if (messageManager->isThisTheMessageThread()) {
+        work();
+        return;
+    }
+    if (!PluginMessageThread::IsRunning()) {
+        messageManager->setCurrentThreadAsMessageThread();
+        work();
+        return;
+    }
+    Call call{&work, nullptr};
+    messageManager->callFunctionOnMessageThread(RunCall, &call);
+    if (call.error)
+        std::rethrow_exception(call.error);
+}
+
+} // namespace Ondrel::WrapperLib

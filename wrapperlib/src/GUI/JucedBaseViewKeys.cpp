@@ -1,0 +1,230 @@
+// The editor's keyboard shortcuts and the computer keyboard's note input.
+#include "GUI/JucedBaseView.h"
+
+#include "CLog.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "GUI/JucedViewComp.h"
+#include "PathUtils.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Undo/IUndoSystem.h"
+#include "VST3/BaseController.h"
+#include "VST3/ControllerLog.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+constexpr int kShift = juce::ModifierKeys::shiftModifier;
+constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
+constexpr int kAlt = juce::ModifierKeys::altModifier;
+constexpr size_t kMaxShownName = 150;
+constexpr int kMessageMs = 2000;
+
+int KeyModifiers(const juce::KeyPress& key)
+{
+    return key.getModifiers().getRawFlags() & (kShift | kCtrl | kAlt);
+}
+
+bool IsLetter(const juce::KeyPress& key, char upper)
+{
+    const int code = key.getKeyCode();
+    return code == upper || code == upper - 'A' + 'a';
+}
+
+// "Alt and Command": on Linux JUCE's Command is Ctrl.
+bool HasAltAndCommand(int modifiers)
+{
+    return (modifiers & kAlt) != 0 && (modifiers & kCtrl) != 0;
+}
+
+// 1-9 on the main keyboard or the numeric keypad; 0 for any other key.
+int DigitOf(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if (code >= '1' && code <= '9')
+        return code - '0';
+    if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        return code - juce::KeyPress::numberPad0;
+    return 0;
+}
+
+bool IsEscape(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const juce::juce_wchar text = key.getTextCharacter();
+    return KeyModifiers(key) == 0 && (text == 27 || text == 0)
+           && (code == juce::KeyPress::escapeKey || (code <= 255 && code == 27));
+}
+
+// The text of an undo or redo message: the name quoted, cut to 147 characters and "...".
+std::string UndoMessage(const std::string& name, const char* verb)
+{
+    std::string quoted = "\"" + name;
+    if (quoted.size() > kMaxShownName)
+        quoted = quoted.substr(0, kMaxShownName - 3) + "...";
+    return quoted + "\"" + verb;
+}
+
+// TEMPORARY: the preset browser's page, toolbar, search bar and tags list are
+// not built yet; these shortcuts reach the browser controller (which must
+// exist) and do the part of their work it offers.
+void OpenBrowserSearch(BaseController& controller)
+{
+    controller.RequireBrowserController();
+}
+
+void ShowLikedPresets(BaseController& controller)
+{
+    controller.RequireBrowserController();
+}
+
+void ShowBrowserTag(BaseController& controller, int /*tagIndex*/)
+{
+    controller.RequireBrowserController().SetBrowsingMode(2);
+}
+
+void SavePresetShortcut(BaseController& controller, bool /*withShift*/)
+{
+    controller.RequireBrowserController();
+}
+
+} // namespace
+
+std::string JucedBaseView::UndoRedoMessage(const std::string& name, bool redo)
+{
+    return UndoMessage(name, redo ? " Redone !" : " Undone !");
+}
+
+bool JucedBaseView::keyPressed(const juce::KeyPress& key)
+{
+    try {
+        return HandleShortcut(key);
+    } catch (const std::exception& error) {
+        // An exception must not reach JUCE's dispatch: that would take the host down.
+        ControllerLog().LogArgs("gui", CLog::kError, "keyPressed: ", error.what());
+        return false;
+    }
+}
+
+void JucedBaseView::ShowMessage(const std::string& text, int milliseconds)
+{
+    // TEMPORARY: the message manager of the GUI shows the text once it exists; until then it is logged.
+    ControllerLog().LogArgs("gui", CLog::kNotice, "[message ", milliseconds, " ms] ", text);
+    mLastMessage = text;
+}
+
+void JucedBaseView::ActivateLogFile()
+{
+    std::string desktop;
+    PathUtils::GetSpecialFolder(SpecialFolder::Desktop, desktop);
+    std::string configuration = desktop + "/sdk.log.conf";
+    std::error_code error;
+    if (!std::filesystem::exists(configuration, error))
+        configuration.clear();
+    const std::string fileName = (mController != nullptr ? mController->GetFullProductNameWithVersion()
+                                                         : BaseController::ProductName())
+                                 + "_Log.txt";
+    CLog& log = ControllerLog();
+    {
+        const std::lock_guard<std::mutex> lock(log.ConfigMutex());
+        log.ReadConfigFile(configuration, fileName, false, false);
+    }
+    mLastLogConfiguration = configuration;
+    mLastLogFile = fileName;
+    log.LogArgs("gui", CLog::kNotice, "Activate Logs for this session");
+    ShowMessage("Logs activated on this session.", kMessageMs);
+}
+
+bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
+{
+    const int modifiers = KeyModifiers(key);
+    const bool isStandalone = mController != nullptr && mController->GetHostName() == "Standalone Ondrel";
+    const bool isEffect = mController != nullptr && mController->IsEffectPlugin();
+    // 1: the browser's search.
+    if (IsLetter(key, 'F') && modifiers == kCtrl) {
+        if (mBuilder != nullptr && mController != nullptr)
+            OpenBrowserSearch(*mController);
+        return true;
+    }
+    // 2, 3: liked presets and tags (nothing for an effect product).
+    if (IsLetter(key, 'L') && HasAltAndCommand(modifiers)) {
+        if (mBuilder != nullptr && mController != nullptr && !isEffect)
+            ShowLikedPresets(*mController);
+        return true;
+    }
+    if (const int digit = DigitOf(key); digit != 0 && HasAltAndCommand(modifiers)) {
+        if (mBuilder != nullptr && mController != nullptr && !isEffect)
+            ShowBrowserTag(*mController, digit - 1);
+        return true;
+    }
+    // 4: logging to a file.
+    if (IsLetter(key, 'L') && (modifiers & kAlt) != 0) {
+        ActivateLogFile();
+        return true;
+    }
+    // 5: the browser's save shortcut.
+    if (IsLetter(key, 'S') && (modifiers & kAlt) != 0 && (modifiers & kCtrl) != 0) {
+        if (mBuilder != nullptr && mController != nullptr)
+            SavePresetShortcut(*mController, (modifiers & kShift) != 0);
+        return true;
+    }
+    // 6, 7: developer tools, with the "debug" mode file only.
+    if ((IsLetter(key, 'R') || IsLetter(key, 'D')) && (modifiers & kShift) != 0) {
+        if (mBuilder == nullptr || !mBuilder->ModeFileExists("debug"))
+            return false;
+        if (IsLetter(key, 'R')) {
+            RequestRebuild();
+        } else {
+            mBuilder->ToggleDebugWindow((modifiers & kCtrl) != 0);
+            grabKeyboardFocus();
+        }
+        return true;
+    }
+    // 8: Escape closes pages.
+    if (IsEscape(key)) {
+        if (mBuilder != nullptr)
+            mBuilder->CloseSoundStore();
+        if (auto* root = dynamic_cast<JucedViewComp*>(mViewComp))
+            root->EmitKeyPressedEchap();
+        return true;
+    }
+    // 9, 10: undo and redo in the standalone application only (hosts keep these keys).
+    if (isStandalone && (modifiers & kCtrl) != 0) {
+        JuceOndrelLib::IUndoSystem& undo = mController->GetUndoSystem();
+        if (IsLetter(key, 'Z') && (modifiers & kShift) == 0 && undo.CanUndo()) {
+            ShowMessage(UndoRedoMessage(undo.GetTransactionName(static_cast<uint32_t>(undo.GetCurrentIndex())), false),
+                        kMessageMs);
+            undo.Undo();
+            return true;
+        }
+        if ((IsLetter(key, 'Y') || (IsLetter(key, 'Z') && (modifiers & kShift) != 0)) && undo.CanRedo()) {
+            ShowMessage(
+                UndoRedoMessage(undo.GetTransactionName(static_cast<uint32_t>(undo.GetCurrentIndex() + 1)), true),
+                kMessageMs);
+            undo.Redo();
+            return true;
+        }
+    }
+    // 11: notes from the computer keyboard.
+    if (mComputerKeyboard.IsActive() && mComputerKeyboard.HandleKeyPress(key))
+        return true;
+    // 12, 13: zoom.
+    const int code = key.getKeyCode();
+    const bool plus = code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd;
+    const bool minus = code == '-' || code == juce::KeyPress::numberPadSubtract;
+    if (plus && (modifiers == kCtrl || (modifiers == (kCtrl | kShift) && code != juce::KeyPress::numberPadAdd))) {
+        if (mBuilder != nullptr)
+            mBuilder->SelectNextResolution();
+        return true;
+    }
+    if (minus && modifiers == kCtrl) {
+        if (mBuilder != nullptr)
+            mBuilder->SelectPreviousResolution();
+        return true;
+    }
+    return false;
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,531 @@
+// The controller's editor side: createView, the GUI build and rebuild, and the
+// small operations the editor view calls.
+#include "VST3/BaseController.h"
+
+#include "CLog.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "GUI/JucedBaseView.h"
+#include "GUI/JucedUIBuilder.h"
+#include "GUI/JucedViewComp.h"
+#include "GUI/GuiThreadCall.h"
+#include "OndrelImageManager.h"
+#include "AFont.h"
+#include "PathUtils.h"
+#include "Performance/PerformanceManagerImpl.h"
+#include "Performance/ScopedTimer.h"
+#include "PresetManager/PresetManager.h"
+#include "Resources.h"
+#include "VST3/ControllerAudioPath.h"
+#include "VST3/ControllerLog.h"
+#include "VST3/NKSColorUpdaterTimer.h"
+#include "VST3/PluginIdentity.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+
+namespace Ondrel::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kSourceName = "BaseControllerEditor.cpp";
+constexpr float kHostKindScale = 0.021276595f; // 1/47: the host kind as a normalised value
+
+// The letter-case checks of image and font paths; off, their verified paths are forgotten.
+void SetResourceCaseChecks(bool on)
+{
+    for (JuceOndrelLib::CaseChecker* checker :
+         {static_cast<JuceOndrelLib::CaseChecker*>(CSingleton<JuceOndrelLib::OndrelImageManager>::GetInstance()),
+          static_cast<JuceOndrelLib::CaseChecker*>(CSingleton<JuceOndrelLib::AFont>::GetInstance())}) {
+        checker->SetEnabled(on);
+        if (!on)
+            checker->Clear();
+    }
+}
+
+// Once per process, even with several instances.
+std::atomic<bool> sFirstViewRecorded{false};
+
+} // namespace
+
+struct BaseController::EditorState {
+    std::unique_ptr<JucedViewComp> viewComp;
+    JucedBaseView* view = nullptr;
+    std::deque<std::function<void(BaseController&)>> deferred;
+    std::unique_ptr<NKSColorUpdaterTimer> nksTimer;
+    std::atomic<bool> nksViewSizeChanged{false};
+    int keyColourUpdates = 0;
+    // The parts' light GUIs: off, and nothing switches it on.
+    bool lightGuiOption = false;
+};
+
+void BaseController::EditorStateDeleter::operator()(EditorState* state) const
+{
+    delete state;
+}
+
+void UIBuilderDeleter::operator()(JucedUIBuilder* builder) const
+{
+    delete builder;
+}
+
+BaseController::EditorState& BaseController::Editor() const
+{
+    auto& editor = const_cast<std::unique_ptr<EditorState, EditorStateDeleter>&>(mEditor);
+    if (!editor)
+        editor.reset(new EditorState);
+    return *editor;
+}
+
+std::string BaseController::InstrumentVersion()
+{
+    return PluginIdentity::kProductVersion;
+}
+
+std::string BaseController::GetFullProductNameWithVersion() const
+{
+    return ProductName();
+}
+
+JucedViewComp* BaseController::GetViewComponent() const
+{
+    return Editor().viewComp.get();
+}
+
+JucedBaseView* BaseController::GetEditorView() const
+{
+    return Editor().view;
+}
+
+JucedUIBuilder* BaseController::GetUIBuilder(int slot) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return nullptr;
+    return mSlotTables[0][static_cast<size_t>(slot)].mUIBuilder.get();
+}
+
+JucedViewComp* BaseController::CreateViewComponent()
+{
+    EditorState& editor = Editor();
+    auto created = std::make_unique<JucedViewComp>();
+    // The builder that filled the old component goes with it.
+    if (editor.view != nullptr && editor.view->mViewComp == editor.viewComp.get())
+        editor.view->mViewComp = nullptr;
+    editor.viewComp = std::move(created);
+    return editor.viewComp.get();
+}
+
+JucedUIBuilder* BaseController::CreateUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return nullptr;
+    SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
+    record.mUIBuilder.reset(new JucedUIBuilder(this, slot, root));
+    return record.mUIBuilder.get();
+}
+
+void BaseController::QueueDeferredGuiCall(std::function<void(BaseController&)> call)
+{
+    Editor().deferred.push_back(std::move(call));
+}
+
+size_t BaseController::DeferredGuiCallCount() const
+{
+    return Editor().deferred.size();
+}
+
+BaseController::NKSColorUpdaterTimer* BaseController::GetNksColourTimer() const
+{
+    return Editor().nksTimer.get();
+}
+
+void BaseController::UpdateKeyColours(int /*key*/)
+{
+    ++Editor().keyColourUpdates;
+}
+
+int BaseController::GetKeyColourUpdateCount() const
+{
+    return Editor().keyColourUpdates;
+}
+
+void BaseController::SetNksViewSizeChanged()
+{
+    Editor().nksViewSizeChanged.store(true);
+}
+
+bool BaseController::TakeNksViewSizeChanged()
+{
+    return Editor().nksViewSizeChanged.exchange(false);
+}
+
+void BaseController::ShowSampleRateUnsupportedPopup()
+{
+    const ControllerAudioPath* audio = GetAudioPath();
+    const int minimum = audio != nullptr ? static_cast<int>(audio->MinSampleRate()) : 0;
+    const int maximum = audio != nullptr ? static_cast<int>(audio->MaxSampleRate()) : 0;
+    // TEMPORARY: the message popup of the GUI shows this once it exists; until then it is logged.
+    ControllerLog().LogArgs("gui", CLog::kWarning, "This sample rate is not supported. Please select a sample rate between ",
+                            minimum, " Hz and ", maximum, " Hz.");
+}
+
+bool BaseController::IsEffectPlugin() const
+{
+    return false; // the catalogue types this product as an instrument
+}
+
+void BaseController::BeginGuiBuild(int slot)
+{
+    mSlotTables[0][static_cast<size_t>(slot)].mGuiLoading = true;
+    mParamMappingMgr.SetGuiOpen(true);
+}
+
+void BaseController::EndGuiBuildIfAny()
+{
+    for (const SlotRecord& record : mSlotTables[0])
+        if (record.mGuiLoading) {
+            mSlotTables[0][0].mGuiLoading = false;
+            mParamMappingMgr.SetGuiOpen(false);
+            return;
+        }
+}
+
+IPlugView* PLUGIN_API BaseController::createView(FIDString /*name*/)
+{
+    JucedBaseView* view = CreateEditorView();
+    return view;
+}
+
+void BaseController::editorAttached(Vst::EditorView* editor)
+{
+    ControllerLog().LogArgs("gui", CLog::kInfo, "editor attached ", static_cast<const void*>(editor));
+}
+
+void BaseController::editorRemoved(Vst::EditorView* editor)
+{
+    ControllerLog().LogArgs("gui", CLog::kInfo, "editor removed ", static_cast<const void*>(editor));
+}
+
+void BaseController::editorDestroyed(Vst::EditorView* editor)
+{
+    EditorState& state = Editor();
+    if (static_cast<Vst::EditorView*>(state.view) == editor) {
+        state.view = nullptr;
+        mPlugView = nullptr;
+    }
+}
+
+JucedBaseView* BaseController::CreateEditorView()
+{
+    // Components are made here, before the host attaches the view: on JUCE's message thread.
+    JucedBaseView* view = nullptr;
+    RunOnGuiThread([this, &view] { view = CreateEditorViewOnGuiThread(); });
+    return view;
+}
+
+JucedBaseView* BaseController::CreateEditorViewOnGuiThread()
+{
+    JuceOndrelLib::Performance::ScopedTimer timer("BaseController::createView", GetPerformanceManager(), CLog::kNotice);
+    BeginGuiBuild(0);
+    ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "createView", "] ");
+    bool viewMade = false;
+    try {
+        RunCreateViewSteps(viewMade);
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "exception caught when creating view :", error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "non std exception caught when creating view");
+    }
+    EditorState& editor = Editor();
+    JucedBaseView* view = editor.view;
+    if (view != nullptr) {
+        ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "createView", "] ");
+        EndGuiBuildIfAny();
+        if (const ControllerAudioPath* audio = GetAudioPath(); audio != nullptr && !audio->IsSampleRateSupported())
+            ShowSampleRateUnsupportedPopup();
+        static const int kHostType = ReservedParamIds::InternalIndex("PluginHostType");
+        if (const uint64_t id = GetReservedInternalParamId(kHostType, 0); OptionalParamId::IsFound(id)) {
+            ParamValue value = ParamValue::FromFloat(static_cast<float>(GetHostKind()) * kHostKindScale);
+            SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(id)), value);
+        }
+        if (GetPerformanceManager() != nullptr && !sFirstViewRecorded.exchange(true)) {
+            const std::chrono::duration<double> since =
+                std::chrono::steady_clock::now() - JuceOndrelLib::Performance::PerformanceManagerImpl::ModuleLoadTime();
+            GetPerformanceManager()->AddMeasurement("First CreateView finished", "s", static_cast<float>(since.count()));
+        }
+    } else {
+        ControllerLog().LogArgs("gui", CLog::kWarning, "gui not loaded");
+    }
+    EndGuiBuildIfAny();
+    return view;
+}
+
+void BaseController::RunCreateViewSteps(bool& viewMade)
+{
+    EditorState& editor = Editor();
+    // 4: the GUI is built once; later views reuse it.
+    bool built = editor.viewComp != nullptr && GetUIBuilder(0) != nullptr;
+    if (!built)
+        built = BuildGui(false);
+    JucedViewComp* root = editor.viewComp.get();
+    ViewRect rect(0, 0, root != nullptr ? root->getWidth() : 0, root != nullptr ? root->getHeight() : 0);
+    // 6: the view (this product has no AAX wrapper kind of its own).
+    auto* view = new JucedBaseView(this, &rect, GetUIBuilder(0), root, built);
+    editor.view = view;
+    mPlugView = view;
+    viewMade = true;
+    if (root != nullptr)
+        root->SetBaseView(view);
+    ApplyGuiSizePreference();
+    NotifySlotParameters(0, kSourceController);
+    if (root != nullptr)
+        root->ResizeBaseViewToFit();
+    RunDeferredGuiCalls();
+    StartNksColourTimer();
+}
+
+void BaseController::ApplyGuiSizePreference()
+{
+    const Preferences& preferences = mSlotTables[0][0].mPreferences;
+    for (const auto& [name, value] : preferences.GetParamValues())
+        if (name == "GUI Size") {
+            static const int kGuiSize = ReservedParamIds::CommonIndex("GUI Size");
+            if (const uint64_t id = GetCommonParamId(kGuiSize, 0); OptionalParamId::IsFound(id)) {
+                ParamValue stored = ParamValue::FromFloat(value);
+                SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(id)), stored);
+            }
+            return;
+        }
+    if (JucedUIBuilder* builder = GetUIBuilder(0))
+        builder->FitResolutionToDisplay();
+}
+
+void BaseController::RunDeferredGuiCalls()
+{
+    // Each call leaves the queue before it runs: an empty or failing one can
+    // neither block the calls behind it nor run twice.
+    std::deque<std::function<void(BaseController&)>>& queue = Editor().deferred;
+    while (!queue.empty()) {
+        std::function<void(BaseController&)> call = std::move(queue.front());
+        queue.pop_front();
+        if (!call)
+            continue;
+        try {
+            call(*this);
+        } catch (const std::exception& error) {
+            ControllerLog().LogArgs("internal", CLog::kError, "deferred GUI call failed: ", error.what());
+        }
+    }
+}
+
+void BaseController::StartNksColourTimer()
+{
+    if (GetNksHost() == nullptr)
+        return;
+    EditorState& editor = Editor();
+    editor.nksTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
+    editor.nksTimer->startTimer(NKSColorUpdaterTimer::kDelayMs);
+}
+
+bool BaseController::BuildGui(bool checkFileNames)
+{
+    SlotRecord& slot0 = mSlotTables[0][0];
+    slot0.mPreferences.Load();
+    // 2: a new GUI host component and slot 0's builder over it; the old ones go.
+    slot0.mUIBuilder.reset();
+    JucedViewComp* root = CreateViewComponent();
+    JucedUIBuilder* builder = CreateUIBuilder(0, root);
+    builder->SetPerformanceRecorder(GetPerformanceManager());
+    builder->GetShared().mSlowSizeUpdates = GetNksHost() != nullptr;
+    // 4: the GUI description.
+    std::string fileName = GetGUIXML().empty() ? std::string() : PathUtils::GetFileName(GetGUIXML());
+    if (fileName.empty())
+        fileName = PathUtils::RemoveExtension(PathUtils::GetFileName(GetDyLibFullPath())) + "_gui.xml";
+    std::string path;
+    if (!CSingleton<Resources>::GetInstance()->FindFile(fileName, path, false, true)) {
+        ControllerLog().LogArgs("description", CLog::kError, "[XML] File not found ", fileName);
+        path.clear();
+    }
+    // 5, 6: case checks and builder settings.
+    SetResourceCaseChecks(checkFileNames);
+    builder->mFlags = JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagStrictParamNames
+                      | (checkFileNames ? JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagRecordUsedComponents : 0);
+    builder->GetShared().mStandalone = mHostName == "Standalone Ondrel";
+    builder->GetShared().mHostKind = GetHostKind();
+    // 7: the build.
+    const bool result = builder->BuildUI(path, "", "", true, nullptr);
+    // 8: the instrument and its resources must be of one version.
+    const std::string instrument = InstrumentVersion();
+    const std::string resources = GetDescriptionVersion();
+    // The resources declare major.minor.patch; the build number is the program's own.
+    const bool sameVersion = instrument == resources || instrument.rfind(resources + ".", 0) == 0;
+    if (!resources.empty() && !sameVersion) {
+        const std::string text = "The instrument version (" + instrument + ") does not match its resources version ("
+                                 + resources + ").\n\nTo resolve this issue:\n"
+                                 + "- Open the Ondrel Depot and go to 'My Preferences > 'Folders'\n"
+                                 + "- Make sure the VST paths matches the plugin folder defined in your DAW.\n"
+                                 + "- Reinstall the instrument from the Ondrel Depot with the 'Reinstall' button.";
+        ControllerLog().LogArgs("init", CLog::kError, text);
+        if (!Resources::IsTestBuild())
+            builder->mLastError = text;
+    }
+    // 9: case checks off again.
+    SetResourceCaseChecks(false);
+    // 10: an open editor takes the new GUI.
+    EditorState& editor = Editor();
+    if (editor.view != nullptr) {
+        editor.view->mBuilder = builder;
+        builder->mView = editor.view;
+        editor.view->mViewComp = root;
+        root->SetBaseView(editor.view);
+        NotifySlotParameters(0, kSourceController);
+        editor.view->setBounds(0, 0, editor.view->getWidth(), editor.view->getHeight());
+    }
+    // 11: the GUI is there.
+    root->EmitGuiLoaded();
+    // TEMPORARY: the missing-sample popup (windows subsystem) takes the samples managers here once it exists.
+    StartControllerTimer(kTimerEditorFocus, 50);
+    const bool light1 = BuildLightGui(1);
+    const bool light2 = BuildLightGui(2);
+    return result && light1 && light2;
+}
+
+bool BaseController::BuildLightGui(unsigned /*slot*/)
+{
+    // The light GUIs of the parts exist only with the light-GUI option, which nothing switches on.
+    // TEMPORARY: the parts' views arrive with the slot views.
+    return true;
+}
+
+int BaseController::RebuildGui()
+{
+    EditorState& editor = Editor();
+    if (editor.view == nullptr)
+        return 0;
+    BeginGuiBuild(0);
+    try {
+        const int result = editor.view->RunRebuild();
+        EndGuiBuildIfAny();
+        return result;
+    } catch (...) {
+        EndGuiBuildIfAny();
+        throw;
+    }
+}
+
+bool BaseController::RebuildGuiForView(JucedBaseView& view)
+{
+    bool bracketed = false;
+    if (!IsBusyBuildingGui()) {
+        BeginGuiBuild(0);
+        bracketed = true;
+    }
+    struct Unbracket {
+        BaseController& controller;
+        bool active;
+        ~Unbracket()
+        {
+            if (active) {
+                controller.mSlotTables[0][0].mGuiLoading = false;
+                controller.mParamMappingMgr.SetGuiOpen(false);
+            }
+        }
+    } unbracket{*this, bracketed};
+    // 3: the browser drops its references to the old widgets.
+    RequireBrowserController();
+    // TEMPORARY: the browser controller's GUI-attached state and the sound store's browsing state arrive with the browser.
+    // 4: the old GUI goes; the parts' views are closed.
+    view.mViewComp = nullptr;
+    for (int slot = 1; slot < kSlotCount; ++slot)
+        mSlotTables[0][static_cast<size_t>(slot)].mUIBuilder.reset();
+    // 5: built again.
+    const bool result = BuildGui(false);
+    // 6: TEMPORARY: the hardware controller screens are rebuilt here once the hardware managers exist.
+    // 7: the new root in the view.
+    if (JucedViewComp* root = GetViewComponent()) {
+        view.mViewComp = root;
+        view.SyncHostSize(true);
+        root->InheritContextFromParent();
+        root->EmitSetAudioSettingsEnabled(view.IsStandaloneListenerSet() ? 1 : 0);
+    }
+    return result;
+}
+
+bool BaseController::IsBusyBuildingGui() const
+{
+    for (const SlotRecord& record : mSlotTables[0])
+        if (record.mGuiLoading)
+            return true;
+    return false;
+}
+
+void BaseController::SetGuiVisible(bool visible)
+{
+    mSlotGuiVisible[0].exchange(visible ? 1 : 0);
+    if (!mIsInitialised || mTerminating.load())
+        return;
+    static const int kGuiVisible = ReservedParamIds::InternalIndex("GUI Visible");
+    const auto write = [&](int slot) {
+        const uint64_t id = GetReservedInternalParamId(kGuiVisible, slot);
+        if (!OptionalParamId::IsFound(id))
+            return;
+        ParamValue value = ParamValue::FromFloat(visible ? 1.0f : 0.0f);
+        SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(id)), value);
+    };
+    write(0);
+    // TEMPORARY: the current part of the preset manager joins here with the slot views (parts have no builder yet).
+}
+
+bool BaseController::SetMonoIo(bool monoIn, bool monoOut)
+{
+    bool any = false;
+    const auto write = [&](const char* name, bool on) {
+        const uint64_t id = GetCommonParamId(ReservedParamIds::CommonIndex(name), 0);
+        if (!OptionalParamId::IsFound(id))
+            return;
+        any = true;
+        ParamValue value = ParamValue::FromFloat(on ? 1.0f : 0.0f);
+        SetParamValue(kSourceEngine, static_cast<uint32_t>(OptionalParamId::IdOf(id)), value);
+    };
+    write("Mono", monoIn && monoOut);
+    write("MonoInput", monoIn);
+    write("MonoOutput", monoOut);
+    return any;
+}
+
+bool BaseController::GiveKeyboardFocusToGui()
+{
+    JucedViewComp* root = GetViewComponent();
+    if (root == nullptr || GetEditorView() == nullptr || root->hasKeyboardFocus(false))
+        return false;
+    if (root->isShowing()) {
+        root->setWantsKeyboardFocus(true);
+        root->grabKeyboardFocus();
+    }
+    return !root->hasKeyboardFocus(false);
+}
+
+void BaseController::ReleaseGui()
+{
+    RunOnGuiThread([this] { ReleaseGuiOnGuiThread(); });
+}
+
+void BaseController::ReleaseGuiOnGuiThread()
+{
+    EditorState& editor = Editor();
+    editor.nksTimer.reset();
+    // A view the host still holds keeps no pointer into what goes.
+    if (editor.view != nullptr) {
+        editor.view->mViewComp = nullptr;
+        editor.view->mBuilder = nullptr;
+    }
+    for (SlotRecord& record : mSlotTables[0])
+        record.mUIBuilder.reset();
+    editor.viewComp.reset();
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "ControllerSetterTestSupport.h"
+
+#include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "GUI/JucedBaseView.h"
+#include "GUI/JucedViewComp.h"
+#include "VST3/PluginMessageThread.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <boost/signals2/signal.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+// Xlib's event names would hide JUCE's classes.
+#undef KeyPress
+#undef KeyRelease
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace EditorTest {
+
+// A small GUI description: the root's size comes from its components node.
+inline const char* const kGui = R"(<rootnode syntax_version="1">
+  <components x="0" y="0" w="640" h="400" bg-color="#1E2A38">
+    <smartcomponent title="Header" x="0" y="0" w="640" h="64" bg-color="#C8782A"/>
+  </components>
+</rootnode>)";
+
+// The reserved parameters the editor writes, added to a copy of the instrument's
+// contents file (the instrument itself declares none of them).
+inline void AddEditorParameters(const std::string& contentsFile)
+{
+    std::ifstream in(contentsFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string added = "\n    <param name=\"Mono\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
+                        "\n    <param name=\"MonoInput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
+                        "\n    <param name=\"MonoOutput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>";
+    for (int note = 1; note <= 128; ++note)
+        added += "\n    <param name=\"KeyboardNote" + std::to_string(note) + "\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>";
+    const std::string anchor = "<internal>";
+    const size_t at = text.find(anchor);
+    if (at == std::string::npos)
+        return;
+    text.insert(at + anchor.size(), added);
+    std::ofstream(contentsFile, std::ios::trunc) << text;
+}
+
+// X errors counted instead of Xlib's default exit.
+inline int& XErrors()
+{
+    static int count = 0;
+    return count;
+}
+
+inline int CountXError(Display*, XErrorEvent*)
+{
+    ++XErrors();
+    return 0;
+}
+
+// The host side of X: a connection, the window-manager atoms a bare server
+// lacks, and the parent window a host would give the editor.
+class HostDisplay {
+public:
+    HostDisplay()
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        if (mDisplay == nullptr)
+            return;
+        XSetErrorHandler(CountXError);
+        for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                 "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                 "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                                 "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                                 "_WIN_HINTS", "KWM_WIN_DECORATION", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                                 "_NET_WM_ALLOWED_ACTIONS"})
+            XInternAtom(mDisplay, name, False);
+        XSync(mDisplay, False);
+    }
+    ~HostDisplay()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    Display* Get() const { return mDisplay; }
+
+    Window CreateParent(int width, int height)
+    {
+        const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+        XMapWindow(mDisplay, window);
+        XSync(mDisplay, False);
+        return window;
+    }
+    void Destroy(Window window)
+    {
+        XDestroyWindow(mDisplay, window);
+        XSync(mDisplay, False);
+    }
+
+private:
+    Display* mDisplay = nullptr;
+};
+
+// A host run loop that only records the descriptors handed to it.
+class FakeRunLoop : public Steinberg::Linux::IRunLoop {
+public:
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                       Steinberg::Linux::FileDescriptor fd) override
+    {
+        mHandler = handler;
+        mFds.insert(fd);
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler*) override
+    {
+        mFds.clear();
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler*) override
+    {
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1000; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1000; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Serves every recorded descriptor once (the host's loop would, when ready).
+    void ServeAll()
+    {
+        for (const int fd : std::set<int>(mFds))
+            mHandler->onFDIsSet(fd);
+    }
+
+    std::set<int> mFds;
+    Steinberg::Linux::IEventHandler* mHandler = nullptr;
+};
+
+// The frame a host gives the view: offers the run loop and records resize requests.
+class FakeFrame : public Steinberg::IPlugFrame {
+public:
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* rect) override
+    {
+        mResizes.push_back(*rect);
+        view->onSize(rect);
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1000; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1000; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IRunLoop::iid)) {
+            *obj = &mRunLoop;
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+
+    FakeRunLoop mRunLoop;
+    std::vector<Steinberg::ViewRect> mResizes;
+};
+
+// A started controller whose resources hold the GUI description above.
+class EditorFixture : public StartedController {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(mX.Get(), nullptr) << "no X display: run under xvfb-run";
+        XErrors() = 0;
+        std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml") << kGui;
+        AddEditorParameters(mContents.Folder() + "/Orvex V3.xml");
+        StartedController::SetUp();
+    }
+    void TearDown() override
+    {
+        StartedController::TearDown();
+        EXPECT_EQ(XErrors(), 0);
+    }
+
+    // Runs JUCE's loop on this (the message) thread for a while.
+    static void Pump(int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            DrainMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    template <typename Done>
+    static bool PumpUntil(Done done, int milliseconds = 2000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            DrainMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    Ondrel::WrapperLib::JucedBaseView* CreateView()
+    {
+        Steinberg::IPlugView* plugView = mController->createView("editor");
+        return dynamic_cast<Ondrel::WrapperLib::JucedBaseView*>(plugView);
+    }
+
+    HostDisplay mX;
+    FakeFrame mFrame;
+};
+
+// A named signal of a component, connected to a recording function.
+template <typename Sig>
+boost::signals2::connection Listen(Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent& owner, const std::string& name,
+                                   std::function<Sig> listener)
+{
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    if (!owner.GetSignal(name, info))
+        return {};
+    auto* const* signal = info.value.Get<boost::signals2::signal<Sig>*>();
+    return signal != nullptr ? (*signal)->connect(listener) : boost::signals2::connection();
+}
+
+} // namespace EditorTest
