@@ -14,13 +14,7 @@ namespace {
 void LadderWithAudioFm(benchmark::State& state)
 {
     const auto type = static_cast<int64_t>(state.range(0));
-    const EngineTables& tables = SharedTables();
-    FilterControl control;
-    control.voiceCount = kMaxVoices;
-    control.blockLength = kBlockLength;
-    control.historyLength = kHistoryLength;
-    control.exp9 = tables.Exp9();
-    control.tan = tables.Tan();
+    FilterControl control = EngineFilterControl(kMaxVoices);
     Filter filter;
     Filter::Init(filter, control, 3, 44100.0f);
     filter.inUse = 1;

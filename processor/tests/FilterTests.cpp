@@ -14,12 +14,7 @@ class FilterRig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const EngineTables& tables = SharedTables();
-        mControl.voiceCount = 3;
-        mControl.blockLength = kBlockLength;
-        mControl.historyLength = kHistoryLength;
-        mControl.exp9 = tables.Exp9();
-        mControl.tan = tables.Tan();
+        mControl = EngineFilterControl(3);
         Filter::Init(mFilter, mControl, 3, 44100.0f);
         mFilter.inUse = mFilter.clearPending = mFilter.useCount = 1;
         mControl.voice = 0;
@@ -229,13 +224,7 @@ TEST(FilterVoicesTogether, SoundAsEachVoiceAlone)
     const int64_t types[kVoices] = {Filter::kLowPass, Filter::kLowPass, Filter::kLowPass, Filter::kLowPass,
         Filter::kLowPass, Filter::kNotch, Filter::kNotch, Filter::kNotch, Filter::kLadder, Filter::kBandPass,
         Filter::kHighPass};
-    const EngineTables& tables = SharedTables();
-    FilterControl control;
-    control.voiceCount = kVoices;
-    control.blockLength = kBlockLength;
-    control.historyLength = kHistoryLength;
-    control.exp9 = tables.Exp9();
-    control.tan = tables.Tan();
+    FilterControl control = EngineFilterControl(kVoices);
     for (const int64_t wide : {0, 1}) {
         if (wide == 1 && !__builtin_cpu_supports("avx"))
             continue;

@@ -142,12 +142,7 @@ class FilterBounds : public ModuleRig {
 public:
     FilterBounds(JackRecord* input, int64_t type, float resonance)
     {
-        const EngineTables& tables = SharedTables();
-        mControl.voiceCount = kVoices;
-        mControl.blockLength = kBlockLength;
-        mControl.historyLength = kHistoryLength;
-        mControl.exp9 = tables.Exp9();
-        mControl.tan = tables.Tan();
+        mControl = EngineFilterControl(kVoices);
         Filter::Init(mFilter, mControl, 3, 44100.0f);
         mFilter.inUse = 1;
         std::fill(std::begin(mControl.audioAmounts), std::end(mControl.audioAmounts), 1.0f);

@@ -3,6 +3,7 @@
 #include "EngineConstants.h"
 #include "EngineTables.h"
 #include "JackRecord.h"
+#include "modules/Filter.h"
 #include "modules/Oscillator.h"
 
 #include <algorithm>
@@ -20,6 +21,19 @@ inline const EngineTables& SharedTables()
         return t;
     }();
     return tables;
+}
+
+// The filter's record as the engine fills it for `voices` voices.
+inline FilterControl EngineFilterControl(int64_t voices)
+{
+    const EngineTables& tables = SharedTables();
+    FilterControl control;
+    control.voiceCount = voices;
+    control.blockLength = kBlockLength;
+    control.historyLength = kHistoryLength;
+    control.exp9 = tables.Exp9();
+    control.tan = tables.Tan();
+    return control;
 }
 
 // A jack whose block the test writes, to patch into a module input.
