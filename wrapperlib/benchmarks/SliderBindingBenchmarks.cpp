@@ -90,13 +90,18 @@ private:
     std::unique_ptr<ISlider> mSlider;
 };
 
+bool Ready(const BoundSlider& bound, benchmark::State& state)
+{
+    if (!bound.Ready())
+        state.SkipWithError("the instrument did not start");
+    return bound.Ready();
+}
+
 void SliderDragStep(benchmark::State& state)
 {
     BoundSlider bound;
-    if (!bound.Ready()) {
-        state.SkipWithError("the instrument did not start");
+    if (!Ready(bound, state))
         return;
-    }
     ISlider& slider = bound.Slider();
     slider.mouseDown(bound.At(100.0f));
     // Two positions 10 pixels apart: every step sets a new value.
@@ -115,10 +120,8 @@ BENCHMARK(SliderDragStep);
 void HostAutomationToSlider(benchmark::State& state)
 {
     BoundSlider bound;
-    if (!bound.Ready()) {
-        state.SkipWithError("the instrument did not start");
+    if (!Ready(bound, state))
         return;
-    }
     // The controller stores each value and notifies the slider's binding (source 5: the host).
     ParamValue a = ParamValue::FromFloat(0.25f);
     ParamValue b = ParamValue::FromFloat(0.75f);
@@ -134,10 +137,8 @@ BENCHMARK(HostAutomationToSlider);
 void FrequencyValueText(benchmark::State& state)
 {
     BoundSlider bound;
-    if (!bound.Ready()) {
-        state.SkipWithError("the instrument did not start");
+    if (!Ready(bound, state))
         return;
-    }
     bound.Slider().SetMainParamValue(0.6f);
     JucedGuiParamController& binding = bound.Binding();
     for (auto _ : state)
