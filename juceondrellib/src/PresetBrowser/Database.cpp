@@ -371,13 +371,18 @@ bool Database::EmptyDatabase()
     {
         ScopedTransaction transaction(*this);
         transaction.began = BeginTransaction();
+        if (!transaction.began) {
+            // Dropping outside a transaction could leave half a schema behind
+            // (and wait on every statement): the old tables stay in use.
+            Log(CLog::kWarning, "Database was not cleaned correctly.");
+            return false;
+        }
         dropAll("INDEX",
                 "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC");
         dropAll("TABLE",
                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC");
-        if (transaction.began)
-            transaction.committed = CommitTransaction();
-        cleaned = transaction.began && transaction.committed;
+        transaction.committed = CommitTransaction();
+        cleaned = transaction.committed;
         if (!cleaned)
             Log(CLog::kWarning, "Database was not cleaned correctly.");
         // A begun transaction that did not commit is rolled back before the vacuum,

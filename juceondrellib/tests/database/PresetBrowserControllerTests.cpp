@@ -117,6 +117,19 @@ TEST_F(PresetBrowserControllerTest, SchemaIsCreatedOnceAndOldVersionsAreRebuilt)
     EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Leftover'"), "0");
     EXPECT_EQ(Text("PRAGMA user_version"), "50");
 
+    // When emptying fails (another instance holds the writer lock) nothing is
+    // dropped: the old tables stay in use.
+    Execute("CREATE TABLE Leftover (x INTEGER)");
+    {
+        PresetBrowserModel holder(DatabasePath());
+        ASSERT_EQ(holder.GetDatabase().execute("BEGIN IMMEDIATE"), 0);
+        PresetBrowserModel waiting(DatabasePath(), 20);
+        EXPECT_FALSE(waiting.GetDatabase().EmptyDatabase());
+        holder.GetDatabase().execute("ROLLBACK");
+    }
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Leftover'"), "1");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Preset_Id'"), "1");
+
     // Version 50 or more without tables gets the schema.
     fs::remove(DatabasePath());
     Execute("PRAGMA user_version = 51");
