@@ -6,6 +6,7 @@
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DressedChildren.h"
 #include "opengl/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -20,28 +21,7 @@ using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
 namespace {
 
-juce::ScopedJuceInitialiser_GUI& Juce()
-{
-    static juce::ScopedJuceInitialiser_GUI* juce = [] {
-        ::setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
-        // JUCE looks the window-manager atoms up once, when it first opens the display.
-        if (std::getenv("DISPLAY") != nullptr)
-            OrvexTest::InternWindowManagerAtoms();
-        return new juce::ScopedJuceInitialiser_GUI();
-    }();
-    return *juce;
-}
-
-// A widget look: background, a border and a one-line label.
-void Dress(SmartComponent& component, const std::string& text)
-{
-    component.SetBackgroundColour(juce::Colours::darkslategrey);
-    component.Border().SetThickness(1.0f);
-    component.Border().SetColour(juce::Colours::lightgrey);
-    component.SetBorderShown(true);
-    component.SetTextColour(juce::Colours::white);
-    component.SetText(text);
-}
+using OrvexBench::Dress;
 
 // A 1280 x 800 view of n children of 60 x 40 in rows of 20.
 template <class Child = SmartComponent>
@@ -52,14 +32,7 @@ std::unique_ptr<SmartComponent> MakeView(int n)
     root->SetBackgroundColour(juce::Colours::black);
     root->setOpaque(true);
     root->setVisible(true);
-    for (int i = 0; i < n; ++i) {
-        auto child = std::make_unique<Child>("Child" + std::to_string(i));
-        child->setBounds(4 + (i % 20) * 63, 4 + (i / 20) * 50, 60, 40);
-        Dress(*child, "Label " + std::to_string(i));
-        root->addAndMakeVisible(*child);
-        root->AddSmartChild(std::move(child));
-    }
-    root->UpdateDrawableBounds();
+    OrvexBench::AddDressedChildren<Child>(*root, n, 50);
     return root;
 }
 
@@ -76,7 +49,7 @@ void PaintLoop(benchmark::State& state, SmartComponent& component)
 
 void BM_SmartComponent_Paint300Children(benchmark::State& state)
 {
-    Juce();
+    OrvexTest::StartJuceOnce();
     const auto view = MakeView(300);
     PaintLoop(state, *view);
 }
@@ -84,7 +57,7 @@ BENCHMARK(BM_SmartComponent_Paint300Children)->Unit(benchmark::kMillisecond);
 
 void BM_SmartComponent_PaintFrozenView(benchmark::State& state)
 {
-    Juce();
+    OrvexTest::StartJuceOnce();
     const auto view = MakeView(300);
     view->SetSnapshotImage(view->createComponentSnapshot(view->getLocalBounds(), true, 1.0f));
     view->mFrozenToSnapshot = true;
@@ -99,7 +72,7 @@ BENCHMARK(BM_SmartComponent_PaintFrozenView)->Unit(benchmark::kMillisecond);
 
 void BM_SmartComponent_PaintOneComponent(benchmark::State& state)
 {
-    Juce();
+    OrvexTest::StartJuceOnce();
     SmartComponent component("One");
     component.setBounds(0, 0, 60, 60);
     Dress(component, "Label");
@@ -124,7 +97,7 @@ void BM_SmartComponent_RenderOpenGL100Children(benchmark::State& state)
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }
-    Juce();
+    OrvexTest::StartJuceOnce();
     OndrelContext context;
     OrvexTest::OpenGLWindow window(1280, 800);
     const auto view = MakeView<ClearingWidget>(100);

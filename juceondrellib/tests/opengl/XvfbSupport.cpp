@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace juce {
@@ -30,6 +31,17 @@ bool InternWindowManagerAtoms()
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+juce::ScopedJuceInitialiser_GUI& StartJuceOnce()
+{
+    static juce::ScopedJuceInitialiser_GUI* juce = [] {
+        ::setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
+        if (std::getenv("DISPLAY") != nullptr)
+            InternWindowManagerAtoms();
+        return new juce::ScopedJuceInitialiser_GUI();
+    }();
+    return *juce;
 }
 
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs)

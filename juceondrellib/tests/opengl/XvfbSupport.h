@@ -14,6 +14,11 @@ namespace OrvexTest {
 // False when there is no X display.
 bool InternWindowManagerAtoms();
 
+// JUCE started once for the whole process, with the fonts pinned to DejaVu
+// and, when there is an X display, the window-manager atoms interned first
+// (JUCE looks them up once, when it first opens the display).
+juce::ScopedJuceInitialiser_GUI& StartJuceOnce();
+
 // Dispatches JUCE messages until done() or the time runs out; done()'s last answer.
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
