@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 
 #include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/ViewComp.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -79,18 +80,22 @@ juce::Image SmartComponent::RenderToImage()
     const int pixelWidth = context->GetViewportStack().back().getWidth();
     const int pixelHeight = context->GetViewportStack().back().getHeight();
 
-    // TEMPORARY: the view's background renderer (the owner view's first pass) comes with the view.
-    g.drawImageAt(snapshot, 0, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glClear(GL_COLOR_BUFFER_BIT);
-    RenderOpenGLRecursive(0, std::max(ownerHeight - getHeight(), 0));
-    juce::ignoreUnused(area);
-    {
+    // Renders one layer into the cleared frame buffer and draws it over the image.
+    const auto clearAndDraw = [&](auto&& render) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
+        render();
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(juce::AffineTransform::scale(scale));
         DrawFrameBufferUpright(*context, g, pixelWidth, pixelHeight, getWidth(), getHeight());
-    }
+    };
+    // The view's OpenGL background lies under everything.
+    if (auto* view = dynamic_cast<ViewComp*>(this); view == &owner && view->mOpenGLBackground != nullptr)
+        clearAndDraw([view] { view->RenderOpenGLBackgroundForImage(); });
+    g.drawImageAt(snapshot, 0, 0);
+    clearAndDraw([this, ownerHeight] { RenderOpenGLRecursive(0, std::max(ownerHeight - getHeight(), 0)); });
+    juce::ignoreUnused(area);
     context->PopClipRegion();
     if (!wasActive)
         juce::OpenGLContext::deactivateCurrentContext();

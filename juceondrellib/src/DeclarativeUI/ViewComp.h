@@ -72,6 +72,10 @@ public:
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
     virtual void renderOpenGLBackground();
+    // The background alone (when there is one), matrices reset and blending on,
+    // whatever the view's snapshot state: the first layer of the view rendered
+    // into an image. OpenGL thread, context current.
+    void RenderOpenGLBackgroundForImage();
     void openGLContextClosing() override;
     virtual bool isOpenGLTargetVisible();
 

@@ -183,6 +183,14 @@ void ViewComp::renderOpenGLBackground()
         mOpenGLBackground->RenderOpenGLBackground();
 }
 
+void ViewComp::RenderOpenGLBackgroundForImage()
+{
+    if (mOpenGLBackground == nullptr)
+        return;
+    const ScopedIdentityMatrices identity;
+    mOpenGLBackground->RenderOpenGLBackground();
+}
+
 void ViewComp::WaitForFrameSlot()
 {
     const int period = mFramePeriodMs.load();

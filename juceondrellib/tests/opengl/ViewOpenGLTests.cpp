@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SignalValue.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "DeclarativeUI/ViewPlatform.h"
+#include "PaintProbe.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "DisplayTest.h"
 #include "UIBuilderTestSupport.h"
@@ -207,6 +208,58 @@ TEST_F(ViewOpenGL, DestroyingTheViewWhileOpenGLRunsDetachesFirst)
     EXPECT_EQ(window.base->getNumChildComponents(), 0);
     window.base->mViewComp = nullptr;
     PumpFor(50);
+}
+
+// An OpenGL widget that draws nothing: the view then renders with OpenGL.
+class QuietOpenGLChild : public SmartComponent {
+public:
+    explicit QuietOpenGLChild(const std::string& name) : SmartComponent(name) { mUsesOpenGL = true; }
+    void RenderOpenGLWithinParentContext() override {}
+};
+
+TEST_F(ViewOpenGL, ViewRenderedIntoAnImageHasItsBackgroundUnderneath)
+{
+    ViewWindow window;
+    auto* child = window.view->AddSmartChild(std::make_unique<QuietOpenGLChild>("gl"));
+    window.view->addAndMakeVisible(child);
+    child->setBounds(10, 10, 50, 50);
+    // A see-through view: its software layer leaves the background visible.
+    window.view->setOpaque(false);
+    window.view->SetBackgroundColour(juce::Colours::transparentBlack);
+    ASSERT_TRUE(window.StartAndDrawOne());
+    child->InheritContextFromParent();
+    CountingBackground background;
+
+    const auto renderOnGLThread = [&window] {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        auto image = std::make_shared<juce::Image>();
+        SmartComponent* view = window.view.get();
+        window.view->GetOpenGLContext()->executeOnGLThread(
+            [done, image, view](juce::OpenGLContext&) {
+                const juce::MessageManagerLock lock;
+                *image = view->RenderToImage();
+                *done = true;
+            },
+            false);
+        EXPECT_TRUE(PumpMessagesUntil([done] { return done->load(); }, 10000));
+        return *image;
+    };
+    const juce::Image without = renderOnGLThread();
+    window.view->mOpenGLBackground = &background;
+    const int callsBefore = background.calls;
+    const juce::Image with = renderOnGLThread();
+    window.view->mOpenGLBackground = nullptr;
+    ASSERT_TRUE(without.isValid());
+    ASSERT_TRUE(with.isValid());
+    EXPECT_GT(background.calls.load(), callsBefore);
+    EXPECT_EQ(without.getPixelAt(200, 150).getAlpha(), 0);
+    const juce::Colour over = with.getPixelAt(200, 150);
+    EXPECT_EQ(over.getAlpha(), 0xFF);
+    EXPECT_NEAR(over.getRed(), 0x1A, 2); // the background's clear colour (0.1, 0.3, 0.6)
+    EXPECT_NEAR(over.getGreen(), 0x4D, 2);
+    EXPECT_NEAR(over.getBlue(), 0x99, 2);
+    OrvexTest::PaintProbe probe(with.getWidth(), with.getHeight(), juce::Colours::transparentBlack, "view-background");
+    probe.Paint([&](juce::Graphics& g) { g.drawImageAt(with, 0, 0); });
 }
 
 // A base view that counts its rebuilds and may swap its builder.
