@@ -156,7 +156,7 @@ struct PressedComponent {
 
 void BM_SmartComponent_MouseDownQuiet(benchmark::State& state)
 {
-    Juce();
+    OrvexTest::StartJuceOnce();
     PressedComponent pressed;
     pressed.Run(state);
 }
@@ -180,7 +180,7 @@ struct CountingListener : ISmartComponentListener {
 
 void BM_SmartComponent_MouseDownThreeSignalsThreeListeners(benchmark::State& state)
 {
-    Juce();
+    OrvexTest::StartJuceOnce();
     PressedComponent pressed;
     CountingSlots slots;
     SignalConnector connector(pressed.component, slots);
@@ -199,7 +199,7 @@ BENCHMARK(BM_SmartComponent_MouseDownThreeSignalsThreeListeners);
 // "SetBgImageMarginX" as a connection calls it: the setter and a repaint request.
 void BM_SmartComponent_AttributeSlotCall(benchmark::State& state)
 {
-    Juce();
+    OrvexTest::StartJuceOnce();
     SmartComponent parent("P");
     SmartComponent component("N");
     parent.setBounds(0, 0, 100, 100);
