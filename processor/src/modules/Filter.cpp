@@ -620,6 +620,7 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
         static_cast<float>(M_PI / 2.0));
     f.fm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
     f.heldFm = std::make_unique<float[]>(static_cast<size_t>(3 * f.outputLength));
+    __builtin_cpu_init(); // idempotent: the answer holds even before this library's constructors ran
     f.wideLanes = __builtin_cpu_supports("avx") ? 1 : 0;
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         f.outputBuffers[v] = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
