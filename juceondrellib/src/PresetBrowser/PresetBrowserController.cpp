@@ -117,14 +117,19 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
 
 PresetBrowserController::~PresetBrowserController()
 {
+    StopPopulation();
+    mPlaylistController.reset();
+    mTagsController.reset();
+}
+
+void PresetBrowserController::StopPopulation()
+{
     stopTimer();
     if (mPopulateFuture.valid()) {
         mStopRequested = true;
         mPopulateFuture.wait();
         mPopulateFuture.get(); // the task catches everything itself
     }
-    mPlaylistController.reset();
-    mTagsController.reset();
 }
 
 void PresetBrowserController::addInstruments(const std::vector<std::string>& names)
@@ -451,6 +456,8 @@ bool PresetBrowserController::tryTakeOver()
             stale = false;
         else if (value.empty())
             stale = true;
+        else if (owner == mOwnership->GetId())
+            stale = false; // this instance's own fill ended without its status rows (no data root)
         else if (!owner.empty())
             stale = FillOwnership::IsGone(owner, ownerTime, now);
         else

@@ -135,6 +135,10 @@ protected:
     // One population run on the calling thread's connection; catches every
     // exception itself.
     virtual void populateDatabase();
+    // Stops the timer, asks a running population to stop and waits for it. A
+    // derived class whose overrides the population calls runs it first in its
+    // own destructor, while its members still exist.
+    void StopPopulation();
 
 private:
     class Timer;

@@ -47,6 +47,7 @@ public:
         : PresetBrowserController(database, nullptr, {"Orvex V3"}), mFillLog(std::move(fillLog))
     {
     }
+    ~Instance() override { StopPopulation(); }
 
 protected:
     void populateDatabase() override
