@@ -4,6 +4,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderTagTable.h"
+#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/Sliders.h"
 
 #include <algorithm>
 #include <array>
@@ -36,10 +38,16 @@ SmartComponent* UIBuilder::CreateCustomComponentWithChildrenFlag(rapidxml::xml_n
 bool UIBuilder::CreateSlider(SmartComponent*& out, rapidxml::xml_node<char>* node, const std::string& tag,
                              const std::string& name)
 {
-    // TEMPORARY: until the slider factory exists, its two plain tags build a
-    // placeholder (no other view tag is recognised).
-    if (tag != "slider" && tag != "softbar")
+    if (tag != "slider" && tag != "softbar" && !Sliders::IsSliderViewName(tag))
         return false;
+    const Sliders::SliderNames names = Sliders::ResolveSliderNames(node, mShared);
+    const bool knownView = names.view == "slider" || names.view == "softbar" || Sliders::IsSliderViewName(names.view);
+    if (Sliders::IsBuilt(names) || !knownView || !Sliders::IsKnownType(names.type)) {
+        out = Sliders::CreateSliderFromXml(node, name, GetMidiAssignmentManager(), mShared).release();
+        return true;
+    }
+    // TEMPORARY: the views and feature sets not built yet give a placeholder
+    // that keeps the node's place in the GUI.
     static constexpr TagRow kSliderRow{TagTable::Hash("slider"), "slider", "Slider", "E, N, M, S",
                                        kNoChildren,              TagRule::kNone, nullptr, nullptr};
     TagRow row = kSliderRow;

@@ -7,7 +7,9 @@
 #include "widgets/sliders/ISliderTimerHover.h"
 #include "widgets/sliders/ISliderTimerReset.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -81,6 +83,8 @@ public:
     virtual float SetNormalizedValue(ParamId id, const PotardMappingVariant& m, bool fine, float displayValue);
     // The mouse is over the slider itself.
     virtual bool IsBeingDragged() const;
+    // Where popups opened from the slider appear (the component's "popup-position" here).
+    virtual std::array<int32_t, 2> GetSliderPopupPosition() const { return GetPopupPosition(); }
     virtual std::string_view GetViewTypeName() const { return "slider"; }
     virtual std::string_view GetCompositionTypeName() const { return {}; }
 

@@ -1,0 +1,317 @@
+// Slider compositions: how the composer chains the view and its mix-ins'
+// hooks (test mix-ins with chosen answers), and the factory of slider nodes.
+#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/SShared.h"
+#include "MutableXml.h"
+#include "SliderTestSupport.h"
+#include "widgets/sliders/FeatureSets.h"
+#include "widgets/sliders/SliderComposer.h"
+#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/WithNoFeature.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+using namespace OrvexTest;
+using namespace Ondrel::JuceOndrelLib;
+using DeclarativeUI::ParamDisplayInfo;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+// A mix-in whose every hook journals its call and gives the answer the test chose.
+template <char Name>
+class Hook : public SliderFeature {
+public:
+    static inline bool hit = true;
+    static inline bool consume = false;
+    static inline int redirect = -1;
+    static inline float sensitivity = ISlider::kNoSensitivity;
+    static inline ISlider::DragResult delta{ISlider::kNoDragValue, false};
+    static inline Point popup = kNoPosition;
+    static void Reset()
+    {
+        hit = true;
+        consume = false;
+        redirect = -1;
+        sensitivity = ISlider::kNoSensitivity;
+        delta = {ISlider::kNoDragValue, false};
+        popup = kNoPosition;
+    }
+
+    bool HitTest(int, int) { return Log("hit"), hit; }
+    void Paint(juce::Graphics&) { Log("paint"); }
+    void OnParamChanged(int id) { Log("changed " + std::to_string(id)); }
+    void SetExternalValue(int, float value) { Log("external " + std::to_string(value).substr(0, 3)); }
+    void AddParamTooltipInfos(std::vector<ParamDisplayInfo>& infos)
+    {
+        Log("tooltip");
+        ParamDisplayInfo info;
+        info.paramId = 7;
+        infos.push_back(info);
+    }
+    bool InterceptMouseEvent(int kind, const juce::MouseEvent&, int* id)
+    {
+        Log("mouse " + std::to_string(kind));
+        if (redirect >= 0)
+            *id = redirect;
+        return consume;
+    }
+    float GetDragSensitivity(const juce::MouseEvent&, int) { return Log("sensitivity"), sensitivity; }
+    ISlider::DragResult ApplyDragDelta(int, float, float) { return Log("delta"), delta; }
+    Point GetPopupPosition() const override { return popup; }
+    static void AddAttributesToMap(AttributesMap& map) { map.DefConstant(std::string(1, Name) + "-entry", 1); }
+
+private:
+    static void Log(const std::string& what) { gCalls.push_back(std::string(1, Name) + "." + what); }
+};
+using A = Hook<'A'>;
+using B = Hook<'B'>;
+
+struct TestSet {
+    static inline const std::string kTypeName{"testset"};
+};
+struct OtherSet {
+    static inline const std::string kTypeName{"otherset"};
+};
+
+// A view that refuses drags.
+class StillView : public ISlider {
+public:
+    using ISlider::ISlider;
+    bool CanDrag() const override { return false; }
+};
+
+class SliderComposition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gCalls.clear();
+        A::Reset();
+        B::Reset();
+    }
+    template <class View = ISlider, class Set = TestSet, class... With>
+    std::unique_ptr<SliderComposer<View, Set, With...>> Compose()
+    {
+        auto slider = std::make_unique<SliderComposer<View, Set, With...>>("c", ISliderAttribute(), &mTable,
+                                                                          std::vector<ParamId>{0, 1, 7});
+        slider->setBounds(0, 0, 40, 200);
+        return slider;
+    }
+    juce::MouseEvent Event(ISlider& slider) { return MouseAt(slider, {5.0f, 5.0f}); }
+
+    SliderParamTable mTable;
+};
+
+TEST_F(SliderComposition, HitTestAsksEveryoneUnlessBypassed)
+{
+    auto slider = Compose<ISlider, TestSet, A, B>();
+    A::hit = false;
+    EXPECT_FALSE(slider->hitTest(5, 5));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.hit", "B.hit"})); // all asked
+    A::hit = true;
+    EXPECT_TRUE(slider->hitTest(5, 5));
+    gCalls.clear();
+    B::hit = false;
+    slider->mNoAlphaHitTest = true; // "alpha-hit-test" given as 0
+    EXPECT_TRUE(slider->hitTest(5, 5));
+    EXPECT_TRUE(gCalls.empty());
+}
+
+TEST_F(SliderComposition, PaintUpdateAndExternalValueRunTheViewThenEveryHook)
+{
+    auto slider = Compose<ISlider, TestSet, A, WithNoFeature, B>();
+    juce::Image image(juce::Image::ARGB, 4, 4, true);
+    juce::Graphics g(image);
+    slider->PaintContent(g);
+    slider->UpdateViewFromModel(1); // not the main parameter: the hooks still hear it
+    slider->SetExternalValue(3, 0.5f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.paint", "B.paint", "A.changed 1", "B.changed 1", "A.external 0.5",
+                                                "B.external 0.5"}));
+    EXPECT_FLOAT_EQ(slider->GetExternalValue(), 0.5f);
+}
+
+TEST_F(SliderComposition, FirstOpinionWinsForSensitivityAndDelta)
+{
+    auto slider = Compose<ISlider, TestSet, A, B>();
+    const juce::MouseEvent e = Event(*slider);
+    EXPECT_FLOAT_EQ(slider->GetDragSensitivity(e, 0), ISlider::kNoSensitivity); // the view's
+    B::sensitivity = 0.5f;
+    EXPECT_FLOAT_EQ(slider->GetDragSensitivity(e, 0), 0.5f);
+    A::sensitivity = -1000.0f; // only exactly 1000 passes the question on
+    gCalls.clear();
+    EXPECT_FLOAT_EQ(slider->GetDragSensitivity(e, 0), -1000.0f);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"A.sensitivity"});
+
+    const ISlider::DragResult plain = slider->ApplyDragDelta(0, 0.25f, 0.5f);
+    EXPECT_FLOAT_EQ(plain.value, 0.75f);
+    EXPECT_FALSE(plain.reanchor);
+    B::delta = {0.1f, true};
+    const ISlider::DragResult fromB = slider->ApplyDragDelta(0, 0.25f, 0.5f);
+    EXPECT_FLOAT_EQ(fromB.value, 0.1f);
+    EXPECT_TRUE(fromB.reanchor);
+    A::delta = {0.9f, false};
+    gCalls.clear();
+    EXPECT_FLOAT_EQ(slider->ApplyDragDelta(0, 0.25f, 0.5f).value, 0.9f);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"A.delta"});
+}
+
+TEST_F(SliderComposition, MouseHooksStopAtTheFirstThatConsumes)
+{
+    auto slider = Compose<ISlider, TestSet, A, B>();
+    ParamId id = 0;
+    A::redirect = 1; // changes the id, then lets the event pass
+    EXPECT_FALSE(slider->InterceptMouseEvent(ISlider::kPress, Event(*slider), id));
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.mouse 0", "B.mouse 0"}));
+    gCalls.clear();
+    A::consume = true;
+    EXPECT_TRUE(slider->InterceptMouseEvent(ISlider::kDrag, Event(*slider), id));
+    EXPECT_EQ(gCalls, std::vector<std::string>{"A.mouse 2"});
+
+    auto still = Compose<StillView, TestSet, A, B>();
+    gCalls.clear();
+    EXPECT_FALSE(still->InterceptMouseEvent(ISlider::kPress, Event(*still), id));
+    EXPECT_TRUE(gCalls.empty());
+
+    // Through the slider's own handling: the redirected parameter is the one dragged.
+    A::consume = false;
+    A::redirect = 1;
+    mTable.params[1].value = 0.5f;
+    slider->mouseDown(MouseAt(*slider, {5.0f, 100.0f}, {5.0f, 100.0f}));
+    slider->mouseDrag(MouseAt(*slider, {5.0f, 50.0f}, {5.0f, 100.0f}));
+    EXPECT_NEAR(mTable.params[1].value, 0.7f, 1e-5);
+    EXPECT_EQ(slider->GetCurrentParamId(), 1u);
+}
+
+TEST_F(SliderComposition, PopupPositionOfTheLastMixInWithOne)
+{
+    auto slider = Compose<ISlider, TestSet, A, B>();
+    slider->mPopupPosition = {3, 4};
+    EXPECT_EQ(slider->GetSliderPopupPosition(), (SliderFeature::Point{3, 4}));
+    A::popup = {10, 20};
+    EXPECT_EQ(slider->GetSliderPopupPosition(), (SliderFeature::Point{10, 20}));
+    B::popup = {30, 40};
+    EXPECT_EQ(slider->GetSliderPopupPosition(), (SliderFeature::Point{30, 40}));
+}
+
+TEST_F(SliderComposition, TooltipsMarkTheCurrentParameterOnce)
+{
+    auto slider = Compose<ISlider, TestSet, A, B>();
+    std::vector<ParamDisplayInfo> infos;
+    slider->GetParamDisplayInfos(infos);
+    ASSERT_EQ(infos.size(), 3u); // the view's, then one per hook
+    for (const auto& info : infos)
+        EXPECT_EQ(info.flag, 0); // no mouse event yet
+    slider->SetCurrentParamId(7);
+    slider->GetParamDisplayInfos(infos);
+    EXPECT_EQ(infos[1].flag, 1);
+    EXPECT_EQ(infos[2].flag, 0); // only the first entry of that id
+}
+
+TEST_F(SliderComposition, AttributeMapsPerClassWithTheType)
+{
+    auto a = Compose<ISlider, TestSet, A, B>();
+    auto b = Compose<ISlider, TestSet, A, B>();
+    auto other = Compose<ISlider, OtherSet, A>();
+    EXPECT_EQ(&a->GetAttributesMap(), &b->GetAttributesMap());
+    EXPECT_NE(&a->GetAttributesMap(), &other->GetAttributesMap());
+    EXPECT_EQ(a->GetAttributesMap().GetName(), "slider");
+    EXPECT_EQ(other->GetAttributesMap().GetName(), "slider");
+    const auto& type = a->GetAttributesMap().GetEntry("type");
+    EXPECT_EQ(static_cast<std::string>(type.getter(*a)), "testset");
+    EXPECT_NE(a->GetAttributesMap().Find("A-entry"), nullptr);
+    EXPECT_NE(a->GetAttributesMap().Find("B-entry"), nullptr);
+    EXPECT_EQ(other->GetAttributesMap().Find("B-entry"), nullptr);
+    EXPECT_NE(a->GetAttributesMap().Find("reverse"), nullptr); // the view's entries
+    EXPECT_EQ(a->GetCompositionTypeName(), "testset");
+    EXPECT_EQ(a->GetViewTypeName(), "slider");
+}
+
+// --- the factory ----------------------------------------------------------------------
+
+class SliderFactory : public ::testing::Test {
+protected:
+    SliderFactory()
+    {
+        mShared.mGenerator = &mTable;
+        mShared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) {
+            return name == "Cutoff" ? 2 : -1;
+        };
+    }
+    std::unique_ptr<ISlider> Build(const std::string& xml)
+    {
+        mXml = std::make_unique<MutableXml>(xml);
+        return Sliders::CreateSliderFromXml(mXml->Root(), "s", nullptr, mShared);
+    }
+    std::string Error(const std::string& xml)
+    {
+        return CExceptionMessage([&] { Build(xml); });
+    }
+
+    SliderParamTable mTable;
+    DeclarativeUI::SShared mShared;
+    std::unique_ptr<MutableXml> mXml;
+};
+
+TEST_F(SliderFactory, PlainSliderIsTheNoFeatureComposition)
+{
+    mTable.params[2].value = 0.3f;
+    auto slider = Build(R"(<slider param="Cutoff"/>)");
+    using Plain = SliderComposer<ISlider, NoFeature, WithNoFeature>;
+    EXPECT_NE(dynamic_cast<Plain*>(slider.get()), nullptr);
+    EXPECT_EQ(slider->GetCompositionTypeName(), "");
+    EXPECT_EQ(static_cast<std::string>(slider->GetAttributesMap().GetEntry("type").getter(*slider)), "");
+    EXPECT_EQ(slider->GetMainParamId(), 2u);
+    EXPECT_FLOAT_EQ(slider->GetLastDisplayedValue(), 0.3f); // shown at the end
+    EXPECT_EQ(slider->GetMidiAssignable(2).GetOwner(), slider.get());
+
+    // No parameter at all: the single id -1.
+    auto unbound = Build("<slider/>");
+    ASSERT_EQ(unbound->GetEntries().size(), 1u);
+    EXPECT_EQ(unbound->GetEntries()[0].paramId, DeclarativeUI::kNoParamId);
+    // The slider record is read from the node.
+    EXPECT_TRUE(Build(R"(<slider reverse="1" type="slider"/>)")->mReverse);
+}
+
+TEST_F(SliderFactory, UnknownViewsAndTypesThrow)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<slider type="Fader"/>)", "ISlider: slider unknown. view:'slider', type='Fader'"},
+        {R"(<slider type=" fader"/>)", "ISlider: slider unknown. view:'slider', type=' fader'"},
+        {R"(<slider type="DoubleAndModulation"/>)",
+         "ISlider: slider unknown. view:'slider', type='DoubleAndModulation'"},
+        {R"(<slider view=""/>)", "ISlider: view unknown:''"},
+        {R"(<slider view="" type="nope"/>)", "ISlider: slider unknown. view:'', type='nope'"},
+    };
+    for (const auto& [xml, message] : cases)
+        EXPECT_EQ(Error(xml), message) << xml;
+}
+
+TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
+{
+    for (const char* view : {"softknob", "slidingknob", "softimageknob", "textslider", "imageslider",
+                             "imagetextslider", "curveslopeslider"})
+        EXPECT_TRUE(Sliders::IsSliderViewName(view)) << view;
+    for (const char* other : {"slider", "softbar", "Slider", "SoftKnob", ""})
+        EXPECT_FALSE(Sliders::IsSliderViewName(other)) << other;
+
+    MutableXml style(R"(<style view="softknob" type="fader"/>)");
+    mShared.mPredefinedStyles["knobs"] = style.Root();
+    mShared.mStringConstants["KIND"] = "softbar";
+    MutableXml styled(R"(<slider predefined-style="knobs"/>)");
+    EXPECT_EQ(Sliders::ResolveSliderNames(styled.Root(), mShared).view, "softknob");
+    EXPECT_EQ(Sliders::ResolveSliderNames(styled.Root(), mShared).type, "fader");
+    MutableXml own(R"(<slider predefined-style="knobs" view="KIND" type=""/>)");
+    EXPECT_EQ(Sliders::ResolveSliderNames(own.Root(), mShared).view, "softbar");
+    EXPECT_EQ(Sliders::ResolveSliderNames(own.Root(), mShared).type, "");
+    MutableXml notSlider(R"(<softknob view="softbar"/>)");
+    EXPECT_EQ(Sliders::ResolveSliderNames(notSlider.Root(), mShared).view, "softknob");
+
+    mShared.mRecordUsedComponents = true;
+    Build("<slider/>");
+    Build(R"(<slider type="slider"/>)");
+    EXPECT_EQ(mShared.mUsedComponents, (std::set<std::string>{"ISlider", "slider", "slider_slider"}));
+}
+
+} // namespace
