@@ -178,6 +178,52 @@ std::unique_ptr<IPlaylistController> PresetBrowserController::CreatePlaylistCont
     return std::make_unique<PlaylistController>(mPresetManager, this, true);
 }
 
+std::pair<std::string, std::string>
+PresetBrowserController::BuildInstrumentCondition(const std::vector<std::string>& ids, int /*flag*/) const
+{
+    constexpr const char* kMultiPartId = "26"; // its presets count only in their multi mode
+    std::vector<std::string> valid;
+    for (const std::string& id : ids)
+        if (!id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos)
+            valid.push_back(id);
+    if (valid.empty())
+        return {};
+    if (valid.size() == 1)
+        return {"", valid[0] == kMultiPartId ? "(pi.mode=1 AND pi.instrument_key=" + valid[0] + ")"
+                                             : "(pi.instrument_key=" + valid[0] + ")"};
+    std::string any;
+    std::string multi;
+    for (const std::string& id : valid) {
+        std::string& list = id == kMultiPartId ? multi : any;
+        list += (list.empty() ? "" : "),(") + id;
+    }
+    std::string with;
+    std::string condition = "((";
+    if (!any.empty()) {
+        with = "WITH insts_any AS (VALUES (" + any + ")) ";
+        condition += " (pi.instrument_key IN insts_any) ";
+    }
+    if (!multi.empty()) {
+        with += (with.empty() ? "WITH " : ", ") + std::string("insts_multi AS (VALUES (") + multi + ")) ";
+        condition += (condition.size() > 2 ? "OR" : "") + std::string(" (pi.mode=1 AND pi.instrument_key IN insts_multi) ");
+    }
+    return {with, condition + "))"};
+}
+
+void PresetBrowserController::LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
+                                                  const std::string& presetKey,
+                                                  PresetBrowserModel::CharacteristicLookup& lookup,
+                                                  bool useTransaction)
+{
+    Database& database = mModel.GetDatabase();
+    ScopedTransaction transaction(database);
+    if (useTransaction && !database.InTransaction())
+        transaction.began = database.BeginTransaction();
+    mModel.LinkPresetToCharacteristics(characteristics, presetKey, lookup);
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
 void PresetBrowserController::Initialize(bool populate, bool inBackground, bool migrateFavourites)
 {
     mPlaylistController.reset();
@@ -540,7 +586,7 @@ void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identit
             characteristics[type].insert(names.begin(), names.end());
         mModel.AddCharacteristics(characteristics);
         PresetBrowserModel::CharacteristicLookup lookup = mModel.LoadCharacteristicKeys();
-        mModel.LinkPresetToCharacteristics(identity.characteristics, std::to_string(key), lookup);
+        LinkCharacteristics(identity.characteristics, std::to_string(key), lookup, false);
     }
     if (transaction.began)
         transaction.committed = database.CommitTransaction();

@@ -90,6 +90,17 @@ public:
     // TEMPORARY: the filter categories are refreshed once their views exist.
     virtual void UpdateSmartFilledControllers(int what);
     virtual std::unique_ptr<IPlaylistController> CreatePlaylistController();
+    // The condition on the presets' instruments for the browser's queries:
+    // (WITH prefix, condition); two empty texts for no ids. Ids that are not
+    // decimal numbers are left out (they never reach the statement).
+    virtual std::pair<std::string, std::string> BuildInstrumentCondition(const std::vector<std::string>& ids,
+                                                                         int flag) const;
+    virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
+    // Links a preset to its characteristics, in a transaction of its own when
+    // asked and none is open on the calling thread.
+    void LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
+                             const std::string& presetKey, PresetBrowserModel::CharacteristicLookup& lookup,
+                             bool useTransaction);
     bool IsPlaylistActive() const { return false; }
 
     PresetBrowserModel& GetModel() { return mModel; }

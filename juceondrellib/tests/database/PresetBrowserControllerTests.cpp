@@ -454,3 +454,32 @@ TEST_F(PresetBrowserControllerTest, AnExceptionEndsThePopulationWithTheStatusRow
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PresetBrowserControllerTest, InstrumentConditions)
+{
+    auto browser = Make();
+    using Result = std::pair<std::string, std::string>;
+    EXPECT_EQ(browser->BuildInstrumentCondition({}, 0), Result{});
+    EXPECT_EQ(browser->BuildInstrumentCondition({"5"}, 0), (Result{"", "(pi.instrument_key=5)"}));
+    EXPECT_EQ(browser->BuildInstrumentCondition({"26"}, 0), (Result{"", "(pi.mode=1 AND pi.instrument_key=26)"}));
+    EXPECT_EQ(browser->BuildInstrumentCondition({"73", "5", "26"}, 0),
+              (Result{"WITH insts_any AS (VALUES (73),(5)) , insts_multi AS (VALUES (26)) ",
+                      "(( (pi.instrument_key IN insts_any) OR (pi.mode=1 AND pi.instrument_key IN insts_multi) ))"}));
+    // Ids are spliced into the statement: anything but a number is left out.
+    EXPECT_EQ(browser->BuildInstrumentCondition({"5); DROP TABLE Preset_Id; --", "7"}, 0),
+              (Result{"", "(pi.instrument_key=7)"}));
+    EXPECT_EQ(browser->GetVisibilityCondition(), "(pi.hide_in_browser = 0)");
+
+    // The condition runs as the browser's queries run it.
+    WritePresets(1, 2);
+    browser->Initialize(true, false, false);
+    const auto [with, condition] = browser->BuildInstrumentCondition({"5", "26"}, 0);
+    std::string count;
+    browser->GetModel().GetDatabase().execute(with + "SELECT COUNT(*) FROM Preset_Id pi WHERE " + condition,
+                                              Database::RowToText, &count);
+    EXPECT_EQ(count, "2");
+}
+
+} // namespace
