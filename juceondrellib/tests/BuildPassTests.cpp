@@ -7,6 +7,7 @@
 #include "DeclarativeUI/BuilderConstants.h"
 #include "Midi/IMidiConfigDimensions.h"
 #include "Resources.h"
+#include "widgets/Button.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -176,6 +177,35 @@ TEST(BuildPass, EveryActionGetsOnAllGUILoadedOnceAfterTheComponentsInit)
     std::sort(calls.begin(), calls.begin() + 2);
     std::sort(calls.begin() + 3, calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{"init a", "init b", "action", "end a", "end b"}));
+}
+
+TEST(BuildPass, PresetBrowserButtonsAreFoundByNameAndClassAndKept)
+{
+    PassBuilder builder;
+    Ondrel::JuceOndrelLib::Button allSounds("All Sounds Button");
+    DUI::SmartComponent notAButton("Toolbar_Preset_Lib");
+    DUI::SmartComponent toolbar("ToolbarPreset");
+    auto& table = builder.Shared().mComponents;
+    table.emplace("All Sounds Button", &allSounds);
+    table.emplace("Toolbar_Preset_Lib", &notAButton);
+    table.emplace("ToolbarPreset", &toolbar);
+    builder.FindPresetBrowserComponents();
+    const auto& found = builder.GetPresetBrowserComponents();
+    EXPECT_EQ(found.allSoundsButton, &allSounds);
+    EXPECT_EQ(found.presetLibButton, nullptr) << "not a button";
+    EXPECT_EQ(found.toolbarPreset, nullptr);
+
+    // A later look-up fills what is still none and keeps what was found.
+    Ondrel::JuceOndrelLib::Button presetLib("Toolbar_Preset_Lib");
+    Ondrel::JuceOndrelLib::Button otherAllSounds("All Sounds Button");
+    table.erase("Toolbar_Preset_Lib");
+    table.emplace("Toolbar_Preset_Lib", &presetLib);
+    table.erase("All Sounds Button");
+    table.emplace("All Sounds Button", &otherAllSounds);
+    builder.FindPresetBrowserComponents();
+    EXPECT_EQ(found.presetLibButton, &presetLib);
+    EXPECT_EQ(found.allSoundsButton, &allSounds);
+    table.clear();
 }
 
 TEST(BuildPass, ModuleConstants)

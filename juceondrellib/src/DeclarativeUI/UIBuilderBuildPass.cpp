@@ -16,6 +16,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/ALookAndFeel.h"
+#include "widgets/Button.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -275,9 +276,15 @@ void UIBuilder::LogBuildStatistics()
 
 void UIBuilder::FindPresetBrowserComponents()
 {
-    // TEMPORARY: the toolbar, search bar, button and tags-list classes do not
-    // exist yet, so none of the five components can be of its class.
-    mPresetBrowser = PresetBrowserComponents{};
+    // A pointer already found is kept; a component of another class is none.
+    const auto keepButton = [this](SmartComponent*& cached, const std::string& name) {
+        if (cached == nullptr)
+            cached = dynamic_cast<Button*>(FindComponent(name));
+    };
+    keepButton(mPresetBrowser.allSoundsButton, "All Sounds Button");
+    keepButton(mPresetBrowser.presetLibButton, "Toolbar_Preset_Lib");
+    // TEMPORARY: the toolbar, search bar and tags-list classes do not exist
+    // yet, so "ToolbarPreset", "searchbar" and "Tags List" stay none.
 }
 
 SmartComponent* UIBuilder::FindComponent(const std::string& name) const
