@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <random>
 
 namespace Ondrel::JuceOndrelLib {
@@ -50,7 +51,9 @@ long FillOwnership::ProcessIdOf(const std::string& value)
     long pid = 0;
     for (size_t i = 0; i < value.size() && i < 10 && value[i] >= '0' && value[i] <= '9'; ++i)
         pid = pid * 10 + (value[i] - '0');
-    return pid;
+    // Only a number that is a process id: kill() with a negative or wrapped
+    // value would ask about a process group.
+    return pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
 }
 
 bool FillOwnership::IsGone(const std::string& value, uint64_t time, uint64_t now)

@@ -263,7 +263,8 @@ TEST_F(PresetBrowserControllerTest, OwnershipValues)
     EXPECT_TRUE(FillOwnership::IsGone(std::to_string(DeadProcessId()) + ":x", now, now));
     // Hostile rows: no process id, absurd numbers.
     EXPECT_FALSE(FillOwnership::IsGone("garbage", now, now));
-    EXPECT_EQ(FillOwnership::ProcessIdOf("99999999999999999999:x"), 9999999999L);
+    EXPECT_EQ(FillOwnership::ProcessIdOf("99999999999999999999:x"), 0);
+    EXPECT_EQ(FillOwnership::ProcessIdOf("1234:x"), 1234);
     EXPECT_EQ(FillOwnership::ProcessIdOf(":x"), 0);
 }
 
