@@ -7,7 +7,9 @@
 #include "widgets/sliders/FeatureSets.h"
 #include "widgets/sliders/SliderComposer.h"
 #include "widgets/sliders/Sliders.h"
-#include "widgets/sliders/WithNoFeature.h"
+#include "widgets/sliders/SliderFeatures.h"
+
+#include <type_traits>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -314,4 +316,129 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
     EXPECT_EQ(mShared.mUsedComponents, (std::set<std::string>{"ISlider", "slider", "slider_slider"}));
 }
 
+// --- the catalogue ------------------------------------------------------------------------
+
+template <class View, class Set, class... With>
+const void* AsComposition(ISlider& slider, MixinList<With...>)
+{
+    return dynamic_cast<SliderComposer<View, Set, With...>*>(&slider);
+}
+
+template <class... Sets>
+std::vector<std::string> BuildEveryType(SliderFactory& factory, FeatureSetList<Sets...>,
+                                        const std::function<std::unique_ptr<ISlider>(const std::string&)>& build)
+{
+    std::vector<std::string> failures;
+    auto check = [&](auto set) {
+        using Set = decltype(set);
+        const std::unique_ptr<ISlider> slider = build(Set::kTypeName);
+        if (AsComposition<ISlider, Set>(*slider, typename Set::Mixins{}) == nullptr ||
+            slider->GetCompositionTypeName() != Set::kTypeName ||
+            static_cast<std::string>(slider->GetAttributesMap().GetEntry("type").getter(*slider)) != Set::kTypeName)
+            failures.push_back(Set::kTypeName);
+    };
+    (check(Sets{}), ...);
+    return failures;
+}
+
+TEST_F(SliderFactory, EveryTypeStringBuildsItsSetOnTheSliderView)
+{
+    const auto build = [this](const std::string& type) {
+        return Build(R"(<slider param="Cutoff" type=")" + type + "\"/>");
+    };
+    EXPECT_TRUE(BuildEveryType(*this, TypedFeatureSets{}, build).empty());
+    // A few rows of the catalogue: names that differ from their class, and mix-in order.
+    EXPECT_EQ(MappedSensitivity::kTypeName, "mapped_sensitivity");
+    EXPECT_EQ(DoubleAndModulation::kTypeName, "doubleandmod");
+    EXPECT_EQ(RandomFaderAndTooltip::kTypeName, "radomfaderandtooltip");
+    static_assert(std::is_same_v<DoubleModulationFader::Mixins,
+                                 MixinList<WithModulationDisplay, WithFader, WithSecondaryParam>>);
+    static_assert(std::is_base_of_v<WithFeedback, WithModulationDisplay>);
+    static_assert(std::is_base_of_v<WithFader, WithAutoFoldFader>);
+}
+
+TEST_F(SliderFactory, FaderSensitivityOnDiscreteVerticalFaders)
+{
+    mTable.params[2].items.assign(5, "i");
+    auto fader = Build(R"(<slider param="Cutoff" type="fader"/>)");
+    fader->setBounds(0, 0, 40, 200);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), 0.5f / 200.0f);
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}, {}, ctrl), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}, {}, right), 2), ISlider::kNoSensitivity);
+    fader->mFollowMouse = true;
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
+    fader->mFollowMouse = false;
+    fader->mDragDirection = ISliderAttribute::kHorizontal;
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
+    mTable.params[2].items.clear();
+    auto continuous = Build(R"(<slider param="Cutoff" type="fader"/>)");
+    EXPECT_FLOAT_EQ(continuous->GetDragSensitivity(MouseAt(*continuous, {}), 2), ISlider::kNoSensitivity);
+}
+
+// A view that records the spans it is asked to draw.
+class SpanView : public ISlider {
+public:
+    using ISlider::ISlider;
+    void DrawValueSpan(juce::Graphics&, juce::Colour colour, juce::Colour, bool, float start, float length) override
+    {
+        spans.push_back({colour.getARGB(), start, length});
+    }
+    struct Span {
+        uint32_t colour;
+        float start;
+        float length;
+    };
+    std::vector<Span> spans;
+};
+
+TEST_F(SliderComposition, GhostDrawsTheSpanToTheExternalValue)
+{
+    mTable.params[0].value = 0.25f;
+    auto slider = Compose<SpanView, TestSet, WithGhost>();
+    juce::Image image(juce::Image::ARGB, 4, 4, true);
+    juce::Graphics g(image);
+    slider->PaintContent(g);
+    EXPECT_TRUE(slider->spans.empty()); // no external value yet
+    slider->SetExternalValue(0, 0.75f);
+    slider->PaintContent(g);
+    ASSERT_EQ(slider->spans.size(), 1u);
+    EXPECT_EQ(slider->spans[0].colour, 0x3FFFFFFFu);
+    EXPECT_FLOAT_EQ(slider->spans[0].start, 0.25f);
+    EXPECT_FLOAT_EQ(slider->spans[0].length, 0.5f);
+    EXPECT_NE(slider->GetAttributesMap().Find("ghost-color"), nullptr);
+}
+
+TEST_F(SliderFactory, CustomResetTakesTheDoubleClick)
+{
+    struct Case {
+        const char* xml;
+        bool ctrl;
+        bool disable;
+        float expected;
+    };
+    const Case cases[] = {
+        {R"(<slider param="Cutoff" type="customreset"/>)", false, false, 0.5f},
+        {R"(<slider param="Cutoff" type="customreset" custom-reset-value="0.3" reverse="1"/>)", false, false, 0.7f},
+        {R"(<slider param="Cutoff" type="customreset"/>)", true, false, 0.2f},  // the slider's own (Ctrl: re-set)
+        {R"(<slider param="Cutoff" type="customreset"/>)", false, true, 0.1f},  // the slider's own: the default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        mTable.params[2].value = 0.2f;
+        mTable.params[2].defaultValue = 0.1f;
+        auto slider = Build(c.xml);
+        if (c.disable)
+            CallSlot<void(int)>(*slider, "UseCustomReset", 0);
+        slider->mouseDoubleClick(
+            MouseAt(*slider, {}, {}, c.ctrl ? juce::ModifierKeys(juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys(),
+                    1000, 2));
+        EXPECT_NEAR(mTable.params[2].value, c.expected, 1e-5);
+    }
+    auto slider = Build(R"(<slider param="Cutoff" type="customreset"/>)");
+    EXPECT_NE(slider->GetAttributesMap().Find("custom-reset-value"), nullptr);
+}
+
 } // namespace
+

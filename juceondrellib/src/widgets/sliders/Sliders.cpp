@@ -7,7 +7,7 @@
 #include "XMLUtils.h"
 #include "widgets/sliders/FeatureSets.h"
 #include "widgets/sliders/ISlider.h"
-#include "widgets/sliders/SliderComposer.h"
+#include "widgets/sliders/SliderCreation.h"
 #include "widgets/sliders/WithNoFeature.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -44,47 +44,6 @@ std::string Substituted(const rapidxml::xml_attribute<char>* attribute, const SS
                                 : std::string();
 }
 
-// The mix-in's own XML attributes (a mix-in without any has no SetAttributes).
-template <class M, class Slider>
-void SetAttributesOf(Slider& slider, rapidxml::xml_node<char>* node, const std::string& name, SShared& shared,
-                     const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters)
-{
-    if constexpr (requires(M& m) { m.SetAttributes(node, name, shared, parameters); })
-        static_cast<M&>(slider).SetAttributes(node, name, shared, parameters);
-}
-
-// One composition of View and FeatureSet bound to the node's parameters. The
-// slider is owned from its construction, so a later step that throws frees it.
-template <class View, class FeatureSet, class... With>
-std::unique_ptr<ISlider> CreateSliderComposition(rapidxml::xml_node<char>* node, const std::string& name,
-                                                 IMidiConfigDimensions* /*midiManager*/, SShared& shared)
-{
-    DeclarativeUI::ParametersAttributes::SParameterAttribute parameters =
-        DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    if (parameters.paramIds.empty() || parameters.paramIds.front() != parameters.paramId) {
-        parameters.paramIds.insert(parameters.paramIds.begin(), parameters.paramId);
-        parameters.paramNames.insert(parameters.paramNames.begin(), std::string());
-    }
-    ISliderAttribute attribute;
-    ISlider::ReadSliderAttributes(node, shared, attribute);
-    auto slider = std::make_unique<SliderComposer<View, FeatureSet, With...>>(name, attribute, shared.mGenerator,
-                                                                            parameters.paramIds);
-    slider->InitParameterControllers(node, name, shared, parameters, false);
-    // TEMPORARY: MIDI learn binds each entry without its assignment manager
-    // and the tooltip manager does not exist yet; both come with their subsystems.
-    for (const auto& entry : slider->GetEntries()) {
-        if (entry.controller == nullptr)
-            continue;
-        MidiAssignable& assignable = slider->GetMidiAssignable(entry.paramId);
-        assignable.Init(slider.get(), slider.get());
-        assignable.AttachParamController(entry.controller.get());
-    }
-    slider->SetSpecificAttributes(node, shared);
-    (SetAttributesOf<With>(*slider, node, name, shared, parameters), ...);
-    slider->UpdateViewFromModel(parameters.paramIds.front());
-    return slider;
-}
-
 } // namespace
 
 bool IsSliderViewName(const std::string& name)
@@ -99,7 +58,7 @@ bool IsKnownType(const std::string& type)
 
 bool IsBuilt(const SliderNames& names)
 {
-    return names.view == "slider" && (names.type.empty() || names.type == "slider");
+    return names.view == "slider";
 }
 
 SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, SShared& shared)
@@ -116,11 +75,13 @@ SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, SShared& shared)
     return names;
 }
 
-std::unique_ptr<ISlider> CreateComposedSlider(const SliderNames& /*names*/, rapidxml::xml_node<char>* /*node*/,
-                                              const std::string& /*name*/, IMidiConfigDimensions* /*midiManager*/,
-                                              SShared& /*shared*/)
+std::unique_ptr<ISlider> CreateComposedSlider(const SliderNames& names, rapidxml::xml_node<char>* node,
+                                              const std::string& name, IMidiConfigDimensions* midiManager,
+                                              SShared& shared)
 {
-    // TEMPORARY: no typed feature set is built yet.
+    // TEMPORARY: the other views come with their own issues.
+    if (names.view == "slider")
+        return Detail::CreateTypedISlider(names.type, node, name, midiManager, shared);
     return nullptr;
 }
 
@@ -132,7 +93,7 @@ std::unique_ptr<ISlider> CreateNoFeatureSlider(const SliderNames& names, rapidxm
         return nullptr;
     // TEMPORARY: the other views come with their own issues.
     if (names.view == "slider")
-        return CreateSliderComposition<ISlider, NoFeature, WithNoFeature>(node, name, midiManager, shared);
+        return Detail::CreateSliderComposition<ISlider, NoFeature>(node, name, midiManager, shared);
     return nullptr;
 }
 

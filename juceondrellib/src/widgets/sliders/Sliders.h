@@ -27,8 +27,8 @@ struct SliderNames {
 };
 SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared);
 
-// Whether a composition of view and type is built yet (TEMPORARY: only the
-// plain "slider" view; the others come with their views and feature sets).
+// Whether the compositions of the view are built yet (TEMPORARY: only the
+// plain "slider" view; the others come with their views).
 bool IsBuilt(const SliderNames& names);
 // Whether the type names one of the catalogue's feature sets ("" and "slider" included).
 bool IsKnownType(const std::string& type);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "widgets/sliders/SliderFeature.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+// The feature mix-in for shows the sum of three parameters.
+// TEMPORARY: the class with its base only; its attributes, attribute-map
+// entries and hooks come with the slider features (every hook it will have
+// answers "no opinion" until then by not being there).
+class WithParamSum : public SliderFeature {
+};
+
+} // namespace Ondrel::JuceOndrelLib
