@@ -328,11 +328,20 @@ void PresetBrowserController::runPopulationTask()
     }
     // Every transaction of this connection first checks that this instance
     // still owns the filling; a filler that lost it writes nothing more.
-    const auto stillOwner = [this] {
-        if (mOwnership->IsHeld(mModel))
-            return true;
-        mStopRequested = true;
-        return false;
+    // The fill's own transactions beat too: while it writes batch after batch
+    // the heartbeat thread may wait long for the writer lock.
+    auto lastBeat = std::chrono::steady_clock::now();
+    const auto stillOwner = [this, lastBeat]() mutable {
+        if (!mOwnership->IsHeld(mModel)) {
+            mStopRequested = true;
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastBeat >= std::chrono::milliseconds(FillOwnership::kHeartbeatMs)) {
+            mOwnership->Claim(mModel);
+            lastBeat = now;
+        }
+        return true;
     };
     database.GuardThreadConnection(stillOwner);
     mOwnership->StartHeartbeat(mModel, [this] { mStopRequested = true; });
