@@ -3,6 +3,7 @@
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Params/IParamManager.h"
+#include "GUI/StandaloneHostNotifier.h"
 #include "VST3/BaseControllerInitFirst.h"
 #include "VST3/EncoderTickScaler.h"
 #include "VST3/IBaseController.h"
@@ -52,6 +53,8 @@ class BaseControllerMessageListener;
 class BaseParameter;
 class JucedBaseView;
 class JucedUIBuilder;
+struct RemoteConsoleStandIn;
+struct StandalonePortSettings;
 class JucedViewComp;
 class ContentLoader;
 struct ControllerHostState;
@@ -71,7 +74,9 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping,
                        public IBaseController,
                        public JuceOndrelLib::IMidiAssignmentManager,
-                       public IParamManager {
+                       public IParamManager,
+                       public JuceOndrelLib::StandaloneHostNotifier,
+                       public JuceOndrelLib::IStandaloneHostListener {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;
@@ -645,6 +650,14 @@ public:
     std::string GetFullProductNameWithVersion() const;
     // The instrument version this build carries: "major.minor.patch.build".
     static std::string InstrumentVersion();
+    // The standalone application: its listener gets the pending notifications,
+    // then the MIDI port settings and the engine's sample-rate range.
+    void SetListener(JuceOndrelLib::IStandaloneNotificationListener* listener) override;
+    void OnStandaloneMessage(int32_t type, const void* data) override;
+    StandalonePortSettings& GetStandalonePortSettings();
+    const RemoteConsoleStandIn* GetRemoteConsole() const;
+    // A plain value of id as its normalised value (the host parameter's conversion, else its range).
+    float PlainToNormalised(uint32_t id, float plain);
     // ---- editor: end
 
     OBJ_METHODS(BaseController, SingleComponentEffect)

@@ -4,12 +4,14 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "GUI/GuiThreadCall.h"
 #include "OndrelImageManager.h"
 #include "AFont.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "PathUtils.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "Performance/ScopedTimer.h"
@@ -17,6 +19,7 @@
 #include "Resources.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
+#include "VST3/ControllerEditorState.h"
 #include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/PluginIdentity.h"
 
@@ -52,17 +55,6 @@ std::atomic<bool> sFirstViewRecorded{false};
 
 } // namespace
 
-struct BaseController::EditorState {
-    std::unique_ptr<JucedViewComp> viewComp;
-    JucedBaseView* view = nullptr;
-    std::deque<std::function<void(BaseController&)>> deferred;
-    std::unique_ptr<NKSColorUpdaterTimer> nksTimer;
-    std::atomic<bool> nksViewSizeChanged{false};
-    int keyColourUpdates = 0;
-    // The parts' light GUIs: off, and nothing switches it on.
-    bool lightGuiOption = false;
-};
-
 void BaseController::EditorStateDeleter::operator()(EditorState* state) const
 {
     delete state;
@@ -88,7 +80,8 @@ std::string BaseController::InstrumentVersion()
 
 std::string BaseController::GetFullProductNameWithVersion() const
 {
-    return ProductName();
+    const std::string name = InstrumentCatalogue::GetFullName(kOwnInstrumentId, true);
+    return name.empty() ? std::string(PluginIdentity::kPluginName) : name;
 }
 
 JucedViewComp* BaseController::GetViewComponent() const
@@ -273,8 +266,9 @@ void BaseController::RunCreateViewSteps(bool& viewMade)
         built = BuildGui(false);
     JucedViewComp* root = editor.viewComp.get();
     ViewRect rect(0, 0, root != nullptr ? root->getWidth() : 0, root != nullptr ? root->getHeight() : 0);
-    // 6: the view (this product has no AAX wrapper kind of its own).
-    auto* view = new JucedBaseView(this, &rect, GetUIBuilder(0), root, built);
+    // 6: the view; inside the maker's AAX wrapper its variant.
+    JucedBaseView* view = IsAaxWrapper() ? new AAXJucedBaseView(this, &rect, GetUIBuilder(0), root, built)
+                                         : new JucedBaseView(this, &rect, GetUIBuilder(0), root, built);
     editor.view = view;
     mPlugView = view;
     viewMade = true;

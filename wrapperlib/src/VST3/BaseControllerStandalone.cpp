@@ -1,0 +1,153 @@
+// The controller's side of the standalone application: notifications out
+// (port settings, sample-rate range) and the application's messages in.
+#include "VST3/BaseController.h"
+
+#include "GUI/JucedBaseView.h"
+#include "GUI/StandalonePortSettings.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "Params/ParamInterface.h"
+#include "Params/ParameterDescriptor.h"
+#include "VST3/ControllerAudioPath.h"
+#include "VST3/ControllerEditorState.h"
+#include "VST3/ControllerLog.h"
+#include "VST3/PluginIdentity.h"
+#include "Params/VstParam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+constexpr uint32_t kMinimumSampleRateNotification = 17;
+constexpr uint32_t kMaximumSampleRateNotification = 18;
+
+std::string TextOf(const void* data)
+{
+    return data != nullptr ? std::string(static_cast<const char*>(data)) : std::string();
+}
+
+} // namespace
+
+float BaseController::PlainToNormalised(uint32_t id, float plain)
+{
+    if (VstParam* parameter = FindVstParameter(id))
+        return static_cast<float>(parameter->toNormalized(plain));
+    // An internal parameter: its range, linearly.
+    const auto& mapping = GetParamDescriptor(id).mMapping;
+    const float span = mapping.GetMax() - mapping.GetMin();
+    return span > 0.0f ? std::clamp((plain - mapping.GetMin()) / span, 0.0f, 1.0f) : 0.0f;
+}
+
+StandalonePortSettings& BaseController::GetStandalonePortSettings()
+{
+    return Editor().standalonePorts;
+}
+
+const RemoteConsoleStandIn* BaseController::GetRemoteConsole() const
+{
+    return Editor().remoteConsole.get();
+}
+
+void BaseController::SetListener(JuceOndrelLib::IStandaloneNotificationListener* listener)
+{
+    StandaloneHostNotifier::SetListener(listener);
+    const StandalonePortSettings& ports = GetStandalonePortSettings();
+    for (const std::string& name : ports.excludedInputs)
+        SendExcludedMidiInputPortName(name);
+    for (const std::string& name : ports.excludedOutputs)
+        SendExcludedMidiOutputPortName(name);
+    if (ports.enableMidiOutput)
+        SendMidiOutputEnabled(1);
+    if (ports.openAllInputs || ports.openAllOutputs)
+        SendOpenAllFlags(ports.openAllInputs ? 1 : 0, ports.openAllOutputs ? 1 : 0);
+    if (!ports.openAllInputs) {
+        if (!ports.inputs.empty()) {
+            for (const std::string& name : ports.inputs)
+                SendMidiInputPortName(name);
+        } else if (!ports.controllerFirstPort.empty()) {
+            SendMidiInputPortName(ports.controllerFirstPort);
+            if (!ports.controllerSecondPort.empty() && ports.controllerSecondPort != ports.controllerFirstPort)
+                SendMidiInputPortName(ports.controllerSecondPort);
+        }
+    }
+    if (!ports.openAllOutputs)
+        for (const std::string& name : ports.outputs)
+            SendMidiOutputPortName(name);
+    if (!mPendingIntegers.empty()) {
+        if (GetListener() != nullptr)
+            SendIntegerList(mPendingIntegers);
+        mPendingIntegers.clear();
+    }
+    const ControllerAudioPath* audio = GetAudioPath();
+    const auto minimum = static_cast<int32_t>(audio != nullptr ? audio->MinSampleRate() : 0.0f);
+    const auto maximum = static_cast<int32_t>(audio != nullptr ? audio->MaxSampleRate() : 0.0f);
+    Notify(kMinimumSampleRateNotification, &minimum, sizeof minimum);
+    Notify(kMaximumSampleRateNotification, &maximum, sizeof maximum);
+}
+
+void BaseController::OnStandaloneMessage(int32_t type, const void* data)
+{
+    switch (type) {
+    case 0: {
+        // TEMPORARY: the MIDI output manager selects the controller of a port once it
+        // knows the controller definitions; until then no port selects one.
+        const std::string port = TextOf(data);
+        if (port.empty())
+            return;
+        ControllerLog().LogArgs("midi", CLog::kInfo, "standalone MIDI input port ", port, ": no controller selected");
+        break;
+    }
+    case 1:
+        // TEMPORARY: the MIDI output manager's second port selection arrives with it.
+        if (!TextOf(data).empty())
+            ControllerLog().LogArgs("midi", CLog::kInfo, "standalone second MIDI port ", TextOf(data));
+        break;
+    case 2: {
+        // A new console replaces the one made before.
+        EditorState& editor = Editor();
+        editor.remoteConsole = std::make_unique<RemoteConsoleStandIn>();
+        editor.remoteConsole->name = std::string(PluginIdentity::kPluginName) + ".control";
+        editor.remoteConsole->data = data;
+        break;
+    }
+    case 3: {
+        if (data == nullptr)
+            return;
+        float tempo = 0.0f;
+        uint8_t externalSync = 0;
+        std::memcpy(&tempo, data, sizeof tempo);
+        std::memcpy(&externalSync, static_cast<const uint8_t*>(data) + sizeof tempo, 1);
+        static const int kTempo = ReservedParamIds::InternalIndex("StandaloneTempo");
+        static const int kSync = ReservedParamIds::InternalIndex("StandaloneTempoExternalSync");
+        if (const uint64_t id = GetReservedInternalParamId(kTempo, 0); OptionalParamId::IsFound(id)) {
+            const auto tempoId = static_cast<uint32_t>(OptionalParamId::IdOf(id));
+            const float normalised = PlainToNormalised(tempoId, tempo);
+            if (GetParamNormalizedValue(tempoId) != normalised) {
+                ParamValue value = ParamValue::FromFloat(normalised);
+                SetParamValue(kSourceHost, tempoId, value);
+            }
+        }
+        if (const uint64_t id = GetReservedInternalParamId(kSync, 0); OptionalParamId::IsFound(id)) {
+            const auto syncId = static_cast<uint32_t>(OptionalParamId::IdOf(id));
+            const float wanted = externalSync != 0 ? 1.0f : 0.0f;
+            if (GetParamNormalizedValue(syncId) != wanted) {
+                ParamValue value = ParamValue::FromFloat(wanted);
+                SetParamValue(kSourceHost, syncId, value);
+            }
+        }
+        break;
+    }
+    case 4:
+        if (JucedBaseView* view = GetEditorView(); view != nullptr && view->mBuilder != nullptr)
+            if (auto* popup = view->mBuilder->FindComponent("First Start MessagePopup"); popup != nullptr && popup->isShowing())
+                popup->grabKeyboardFocus();
+        break;
+    default:
+        break; // unknown types are ignored
+    }
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,29 @@
+#pragma once
+
+// The controller's editor records: private to the controller's sources.
+#include "GUI/JucedViewComp.h"
+#include "GUI/StandalonePortSettings.h"
+#include "VST3/BaseController.h"
+#include "VST3/NKSColorUpdaterTimer.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace Ondrel::WrapperLib {
+
+struct BaseController::EditorState {
+    std::unique_ptr<JucedViewComp> viewComp;
+    JucedBaseView* view = nullptr;
+    std::deque<std::function<void(BaseController&)>> deferred;
+    std::unique_ptr<NKSColorUpdaterTimer> nksTimer;
+    std::atomic<bool> nksViewSizeChanged{false};
+    int keyColourUpdates = 0;
+    // The parts' light GUIs: off, and nothing switches it on.
+    bool lightGuiOption = false;
+    StandalonePortSettings standalonePorts;
+    std::unique_ptr<RemoteConsoleStandIn> remoteConsole;
+};
+
+} // namespace Ondrel::WrapperLib
