@@ -4,20 +4,7 @@
 set -u
 probe="$1"
 contents="${2:-}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL [$case]: $1"
-    echo "---- output"
-    cat "$work/out"
-    failures=$((failures + 1))
-}
-# expect_line TEXT: a line equal to TEXT; expect_in TEXT: a line holding TEXT.
-expect_line() { grep -qxF -- "$1" "$work/out" || fail "no line \"$1\""; }
-expect_in() { grep -qF -- "$1" "$work/out" || fail "nothing holds \"$1\""; }
-run() { (cd "$work" && "$probe" "$@" >"$work/out" 2>&1); }
+. "$(dirname "$0")/case_support.sh"
 
 case="missing file"
 run "$work/missing/gui.xml" --record
@@ -136,8 +123,4 @@ if [ -n "$contents" ]; then
     expect_in "Parameter NOT_A_PARAM of n does not exist"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures case(s) failed"
-    exit 1
-fi
-echo "all guiprobe cases passed"
+finish "guiprobe cases"

@@ -4,21 +4,10 @@
 # usage: run_window_cases.sh <guiprobe>   (under xvfb-run)
 set -u
 probe="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
 export JUCE_FONT_PATH=/usr/share/fonts/truetype/dejavu
-
-fail() {
-    echo "FAIL [$case]: $1"
-    echo "---- output"
-    cat "$work/out"
-    failures=$((failures + 1))
-}
-expect_line() { grep -qxF -- "$1" "$work/out" || fail "no line \"$1\""; }
-expect_in() { grep -qF -- "$1" "$work/out" || fail "nothing holds \"$1\""; }
-absent() { grep -qF -- "$1" "$work/out" && fail "a line holds \"$1\""; }
-run() { (cd "$work" && "$probe" "$@" >"$work/out" 2>&1) || fail "exit status $?"; }
+. "$(dirname "$0")/case_support.sh"
+# A window run must end well whatever it prints.
+run_window() { run "$@" || fail "exit status $?"; }
 
 cat >"$work/gui.xml" <<'XML'
 <rootnode><components x='0' y='0'>
@@ -27,7 +16,7 @@ cat >"$work/gui.xml" <<'XML'
 XML
 
 case="opengl frames"
-run "$work/gui.xml" --window --frames 5 --size 200 150 --png "$work/gl.png" --pixel 20 20 --pixel 100 100
+run_window "$work/gui.xml" --window --frames 5 --size 200 150 --png "$work/gl.png" --pixel 20 20 --pixel 100 100
 expect_line "result=1"
 expect_in "Found OpenGl version : 4"
 grep -qE "\[Images\] Total Loading time : [0-9]+ ms\." "$work/out" || fail "no image loading time"
@@ -38,7 +27,7 @@ expect_line "pixel 20,20=FFFF0000"
 expect_line "pixel 100,100=FF2A2A2A"
 
 case="no OpenGL version"
-run "$work/gui.xml" --window --frames 2 --size 200 150 --gl-version none --png "$work/sw.png" --pixel 20 20
+run_window "$work/gui.xml" --window --frames 2 --size 200 150 --gl-version none --png "$work/sw.png" --pixel 20 20
 expect_line "result=1"
 expect_in "glGetString returned nullptr"
 absent "Found OpenGl version"
@@ -48,12 +37,8 @@ expect_line "pixel 20,20=FFFF0000"
 
 case="load error without a popup"
 echo "<rootnode><constants/></rootnode>" >"$work/bad.xml"
-run "$work/bad.xml" --window --size 200 150
+run_window "$work/bad.xml" --window --size 200 150
 expect_line "result=0"
 expect_line "alert Error while loading the plugin interface | Something went wrong, we strongly recommend you to reinstall the product. | Reinstall | Cancel"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures case(s) failed"
-    exit 1
-fi
-echo "all guiprobe window cases passed"
+finish "guiprobe window cases"
