@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "DeclarativeUI/DisplayLookup.h"
+#include "DeclarativeUI/UIBuilder.h"
 
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::DeclarativeUI::DisplayLookup;
@@ -60,4 +61,52 @@ TEST(JucedViewComp, AvailableHeightOutsideAnEditorIsAtLeastTheMinimumAndUnlimite
     DisplayLookup::SetSource([] { return std::vector<DisplayLookup::Display>{}; });
     EXPECT_GE(root.GetSpaceBelowOnDisplay(), static_cast<int>(root.GetScale() * 1150));
     DisplayLookup::SetSource({});
+}
+
+namespace {
+using GuiHostInEditor = EditorFixture;
+}
+
+TEST_F(GuiHostInEditor, SpaceBelowAndCanOptimizeSizeFollowTheDisplay)
+{
+    DisplayLookup::SetSource([] {
+        DisplayLookup::Display display;
+        display.totalArea = display.userArea = {0, 0, 1920, 1280};
+        return std::vector<DisplayLookup::Display>{display};
+    });
+    auto* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&mFrame);
+    const Window parent = mX.CreateParent(800, 600);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                             Steinberg::kPlatformTypeX11EmbedWindowID),
+              Steinberg::kResultOk);
+    JucedViewComp* root = mController->GetViewComponent();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return view->isShowing(); }));
+    const int top = view->getScreenPosition().getY();
+    EXPECT_EQ(root->GetSpaceBelowOnDisplay(), std::max(1280 - top, static_cast<int>(root->GetScale() * 1150)));
+    // NKS hosts: the space less a margin, never below 0.
+    auto& shared = view->mBuilder->GetShared();
+    shared.mSlowSizeUpdates = true;
+    EXPECT_EQ(root->GetSpaceBelowOnDisplay(), std::max(1280 - top - 13, 0));
+    shared.mSlowSizeUpdates = false;
+
+    std::vector<int> canOptimize;
+    Listen<void(int)>(*root, "CanOptimizeSize", [&](int value) { canOptimize.push_back(value); });
+    root->mRequestedHeight = 400;
+    root->setSize(640, 300); // smaller than asked: the editor could grow
+    root->UpdateSize();
+    root->UpdateSize(); // only changes are sent
+    root->setSize(640, 400);
+    root->UpdateSize();
+    EXPECT_EQ(canOptimize, (std::vector<int>{1, 0}));
+
+    // Without a display under the editor: unlimited.
+    DisplayLookup::SetSource([] { return std::vector<DisplayLookup::Display>{}; });
+    EXPECT_EQ(root->GetSpaceBelowOnDisplay(), JucedViewComp::kUnlimitedHeight);
+    DisplayLookup::SetSource({});
+    view->removed();
+    view->release();
+    mX.Destroy(parent);
 }
