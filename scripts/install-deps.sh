@@ -16,6 +16,8 @@ PACKAGES=(
   libmsgpack-cxx-dev libutfcpp-dev libsqlite3-dev libsndfile1-dev libfftw3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core unzip python3
+  # the default icon font of the buttons (fontawesome-webfont.ttf)
+  fonts-font-awesome
   clang libclang-rt-14-dev
   ardour
   # scripts/voice-cost.sh counts the engine's instructions with callgrind

@@ -8,7 +8,7 @@
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/TabbedGroup.h"
-#include "widgets/buttons/ButtonBase.h"
+#include "widgets/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ protected:
     }
     Ondrel::JuceOndrelLib::ButtonBase& AddButton(const std::string& name)
     {
-        Ondrel::JuceOndrelLib::ButtonBase& button = mButtons.emplace_back(name);
+        Ondrel::JuceOndrelLib::ButtonBase& button = mButtons.emplace_back(name, 1);
         Shared().mComponents.emplace(name, &button);
         return button;
     }
@@ -128,7 +128,7 @@ protected:
     }
 
     std::list<Probe> mProbes;
-    std::list<Ondrel::JuceOndrelLib::ButtonBase> mButtons;
+    std::list<Ondrel::JuceOndrelLib::Button> mButtons;
     std::list<MutableXml> mXml;
     FakeBuilder mBuilder;
 };

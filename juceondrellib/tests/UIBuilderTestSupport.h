@@ -40,6 +40,10 @@ struct ControllerCalls {
     std::vector<std::pair<int, std::vector<char>>> data;
     std::vector<std::pair<int, bool>> midiSelections; // (id, unselect)
     std::vector<std::pair<int, int>> rebinds;         // (old id, new id)
+    // Gestures and writes in order: "begin <id>", "set <id> <value>", "end <id>".
+    std::vector<std::string> gestures;
+    // What SelectForMidiLearn answers (true: the press belongs to MIDI learn).
+    bool takeMidiLearnPress = true;
     int created = 0;
     int deleted = 0;
 };
@@ -71,8 +75,10 @@ public:
     {
         if (mCalls != nullptr)
             mCalls->midiSelections.emplace_back(mId, unselect);
-        return true;
+        return mCalls == nullptr || mCalls->takeMidiLearnPress;
     }
+    bool BeginEdit() override { return Gesture("begin"); }
+    bool EndEdit() override { return Gesture("end"); }
     void SetData(const void* data, int32_t size, bool) override
     {
         if (mCalls != nullptr)
@@ -82,9 +88,13 @@ public:
     void SetValue(bool notify, float value) override
     {
         mParameter.value = value;
-        if (mCalls != nullptr)
+        if (mCalls != nullptr) {
             mCalls->values.push_back({mId, value, notify});
+            mCalls->gestures.push_back("set " + std::to_string(mId) + " " + std::to_string(value));
+        }
     }
+    // A change that comes from elsewhere (the host): nothing is recorded.
+    void SetValueFromHost(float value) { mParameter.value = value; }
 
     int Id() const { return mId; }
     void Rebind(FakeParameter parameter, int id)
@@ -94,6 +104,13 @@ public:
     }
 
 private:
+    bool Gesture(const char* what)
+    {
+        if (mCalls != nullptr)
+            mCalls->gestures.push_back(std::string(what) + " " + std::to_string(mId));
+        return true;
+    }
+
     FakeParameter mParameter;
     int mId;
     ControllerCalls* mCalls;

@@ -127,7 +127,8 @@ public:
     virtual void PaintOverlay(juce::Graphics& g);
     virtual void BeforePaint() {}
     ADrawable* GetCurrentDrawable();
-    const ADrawable* GetCurrentDrawable() const;
+    // The look painted now (buttons choose by their state too).
+    virtual const ADrawable* GetCurrentDrawable() const;
     std::string GetCurrentImageName() const;
     juce::Path GetCurrentShape();
     juce::Path GetCurrentInnerShape();
@@ -284,6 +285,8 @@ public:
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
     ADrawable& GetDisableDrawable() { return mDisableDrawable; }
+    const ADrawable& GetHoverDrawable() const { return mHoverDrawable; }
+    const ADrawable& GetDisableDrawable() const { return mDisableDrawable; }
     const juce::Image& GetSnapshotImage() const { return mSnapshotImage; }
     // The image painted while frozen (UpdateSnapshots takes it; tools and tests may give one).
     // An opaque component keeps it without alpha, so that painting it into an

@@ -10,6 +10,8 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/Button.h"
+#include "widgets/ButtonControlled.h"
 #include "widgets/Glower.h"
 #include "widgets/MessagePopup.h"
 #include "widgets/Shadower.h"
@@ -26,6 +28,17 @@ namespace {
 std::unique_ptr<SmartComponent> CreateAboutPanel(const CreatorArgs& args)
 {
     return std::make_unique<AboutPanel>(args.name);
+}
+
+std::unique_ptr<SmartComponent> CreateButton(const CreatorArgs& args)
+{
+    return Button::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateButtonControlled(const CreatorArgs& args)
+{
+    return ButtonControlled::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                    args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateShadower(const CreatorArgs& args)
@@ -54,6 +67,8 @@ constexpr ComponentCreator kPlaceholderCreator = &CreatePlaceholder;
 constexpr ComponentCreator kPlainCreator = &CreatePlain;
 constexpr ComponentCreator kAboutPanelCreator = &CreateAboutPanel;
 constexpr ComponentCreator kShadowerCreator = &CreateShadower;
+constexpr ComponentCreator kButtonCreator = &CreateButton;
+constexpr ComponentCreator kButtonControlledCreator = &CreateButtonControlled;
 constexpr ComponentCreator kGlowerCreator = &CreateGlower;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 
@@ -75,8 +90,8 @@ constexpr std::array kRows{
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),
     Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
+    Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xcf83013466328577ULL, "cablemanager", "CableManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -129,7 +144,7 @@ constexpr std::array kRows{
     Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -265,7 +280,7 @@ constexpr std::array kRows{
     Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -5,6 +5,8 @@
 #include "CException.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <cstring>
 
 namespace Ondrel::JuceOndrelLib {
@@ -15,6 +17,51 @@ void MidiAssignable::Init(DeclarativeUI::SmartComponent* parent, DeclarativeUI::
         throw Ondrel::CException("Cannot have a parent null", __FILE__, __LINE__);
     mParent = parent;
     mOwner = owner;
+}
+
+void MidiAssignable::Init(IMidiConfigDimensions* manager, DeclarativeUI::SmartComponent* parent,
+                          DeclarativeUI::IParameterController* controller)
+{
+    Init(parent, parent);
+    mManager = manager;
+    if (controller != nullptr)
+        AttachParamController(controller);
+}
+
+bool MidiAssignable::IsHidden() const
+{
+    if (mParent == nullptr)
+        return true;
+    // juce's isEnabled() is false when an ancestor is disabled too.
+    if (!mParent->isEnabled() && !mParent->mReactToMouseWhenDisabled)
+        return true;
+    return !mLearnMode && !mMapAssignMode;
+}
+
+juce::Colour MidiAssignable::GetOverlayColour() const
+{
+    const juce::Colour available(0x808A2BE2u);
+    const juce::Colour assigned(0x80FF0000u);
+    if (IsHidden())
+        return juce::Colour(0x00FFFFFFu);
+    juce::Colour colour(0x00FFFFFFu);
+    if (mMapAssignMode)
+        colour = mMapAssignTarget ? assigned : available;
+    if (mLearnMode)
+        colour = mMidiController == -1 ? available : assigned;
+    return colour;
+}
+
+bool MidiAssignable::PaintMidiLearnOverlay(juce::Graphics& g) const
+{
+    if (IsHidden())
+        return false;
+    if (mSelected) {
+        g.setColour(juce::Colours::black);
+        g.drawRoundedRectangle(mParent->getLocalBounds().toFloat().reduced(1.0f), 1.0f, 2.0f);
+    }
+    g.setColour(GetOverlayColour());
+    return true;
 }
 
 void MidiAssignable::AttachParamController(DeclarativeUI::IParameterController* controller)

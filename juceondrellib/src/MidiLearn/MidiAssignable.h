@@ -3,6 +3,11 @@
 #include <array>
 #include <cstdint>
 
+namespace juce {
+class Colour;
+class Graphics;
+} // namespace juce
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 class IParameterController;
 class SmartComponent;
@@ -10,10 +15,14 @@ class SmartComponent;
 
 namespace Ondrel::JuceOndrelLib {
 
+class IMidiConfigDimensions;
+
 // The MIDI-learn state of one bound parameter of a widget: which MIDI
 // assignment it shows and the learn, selection and macro flags.
-// TEMPORARY: only the empty state, the binding to the widget and the attached
-// controller; the overlay drawing and the flags' updates come with MIDI learn.
+// TEMPORARY: the binding to the widget, the attached controller, the flags
+// the controller writes and a learn overlay from the learn, selection and
+// map-assign flags alone; the assignment lookup in the MIDI configuration and
+// the mapping-capability rules come with MIDI learn.
 class MidiAssignable {
 public:
     MidiAssignable() = default;
@@ -25,8 +34,21 @@ public:
 
     // Binds the object to the widget; a null parent throws "Cannot have a parent null".
     void Init(DeclarativeUI::SmartComponent* parent, DeclarativeUI::SmartComponent* owner);
+    // A widget binding its parameter: the MIDI assignment manager (may be
+    // null), the widget (null throws "Cannot have a parent null") and the
+    // parameter's controller (attached when given).
+    void Init(IMidiConfigDimensions* manager, DeclarativeUI::SmartComponent* parent,
+              DeclarativeUI::IParameterController* controller);
     // The controller of the parameter whose assignment is shown (not owned).
     void AttachParamController(DeclarativeUI::IParameterController* controller);
+
+    // False when nothing is shown (no widget, the widget disabled and not
+    // reacting when disabled, or neither learn nor map-assign mode on);
+    // otherwise draws the selection outline when selected, leaves the overlay
+    // colour set on g and answers true: the widget then fills its own shape.
+    bool PaintMidiLearnOverlay(juce::Graphics& g) const;
+    // Blue-violet while available, red when assigned or selected, transparent white when hidden.
+    juce::Colour GetOverlayColour() const;
 
     DeclarativeUI::IParameterController* GetParamController() const { return mController; }
     DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
@@ -63,6 +85,9 @@ public:
     bool IsParamTransferSource() const { return mParamTransferSource; }
 
 private:
+    bool IsHidden() const;
+
+    IMidiConfigDimensions* mManager = nullptr;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     DeclarativeUI::SmartComponent* mOwner = nullptr;
     DeclarativeUI::IParameterController* mController = nullptr;

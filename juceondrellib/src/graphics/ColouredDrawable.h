@@ -20,6 +20,8 @@ public:
     void SetColour(juce::Colour colour);
     // Unsets this part's own colour, so it is inherited again; no repaint.
     void ClearColour() { mColour.reset(); }
+    // This part's own colour, unset when it inherits one.
+    const std::optional<juce::Colour>& GetOwnColour() const { return mColour; }
     bool IsGradientOn() const;
     void SetGradientOn(bool on);
     const Gradient& GetGradient() const;

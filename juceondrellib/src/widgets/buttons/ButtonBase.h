@@ -6,19 +6,14 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-// The base of the buttons that can be toggled on and off (tab buttons are).
-// TEMPORARY: only the toggle state, told to the listeners when it changes;
-// drawing, clicks and the button attributes come with the buttons.
+// The base of every button with an on/off state. Tab groups and other actions
+// switch buttons through it without knowing their kind.
 class ButtonBase : public DeclarativeUI::SmartComponent {
 public:
     explicit ButtonBase(const std::string& name) : SmartComponent(name) {}
 
-    bool GetToggleState() const { return mToggleState; }
-    // A changed state is stored, repainted and told to the listeners.
-    virtual void SetToggleState(bool on);
-
-private:
-    bool mToggleState = false;
+    virtual bool GetToggleState() const = 0;
+    virtual void SetToggleState(bool on) = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib
