@@ -58,7 +58,7 @@ expect_line "result=1"
 [ "$(cat "$work/record/usedcomponents_gui.csv" 2>/dev/null)" = "button,smartcomponent," ] ||
     fail "csv is \"$(cat "$work/record/usedcomponents_gui.csv" 2>/dev/null)\""
 expect_in "Record all used components on file $work/record/usedcomponents_gui.csv"
-expect_line "component   b1 Ondrel::JuceOndrelLib::DeclarativeUI::PlaceholderComponent 0,0,10,10"
+expect_line "component   b1 Ondrel::JuceOndrelLib::Button 0,0,10,10"
 
 case="painted background"
 mkdir -p "$work/paint"
