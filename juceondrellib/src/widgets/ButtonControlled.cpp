@@ -65,7 +65,7 @@ std::optional<float> ReadStateValue(ButtonControlled& button, const char* plainN
     const long long index = *XMLUtils::GetOptionalIntAttribute(discreteName, node, style, shared.mNumericConstants,
                                                                std::numeric_limits<long long>::max());
     const int n = button.GetParamItemCount(kNoParamId);
-    if (n <= 0)
+    if (!button.GetParameterController(kNoParamId).IsDiscrete())
         Fail(std::string("can't use ") + discreteName +
              (offPair ? " with non-discrete parameter " : " with non-discrete parameter.") +
              button.GetParameterController(kNoParamId).GetName());
@@ -153,9 +153,10 @@ bool ButtonControlled::ParameterSaysOn()
 {
     DeclarativeUI::IParameterController& controller = GetParameterController(kNoParamId);
     const float value = GetClampedValue();
-    const int n = controller.GetItemCount();
-    if (n > 0)
+    if (controller.IsDiscrete()) {
+        const int n = controller.GetItemCount();
         return IndexOf(mStateOnValue, n) == IndexOf(value, n);
+    }
     return value > 0.0f;
 }
 
