@@ -2,7 +2,7 @@
 #include "widgets/Button.h"
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/OwnedSignal.h"
 #include "OndrelImageManager.h"
 #include "graphics/ComponentFXStack.h"
 #include "graphics/IComponentFX.h"
@@ -64,10 +64,7 @@ void Button::SetToggleState(bool on)
         Text().SetGlowOn(on);
     if (changes)
         EmitStateChange(on);
-    if (mToggleStatus)
-        (*mToggleStatus)(mToggleState ? 1 : 0);
-    if (mToggleStatusInverted)
-        (*mToggleStatusInverted)(mToggleState ? 0 : 1);
+    EmitStatus();
 }
 
 void Button::ApplyEffectStates(bool on)
@@ -128,17 +125,18 @@ void Button::SwapLabelAndGlyph(bool on)
     }
 }
 
+void Button::EmitStatus()
+{
+    DeclarativeUI::EmitOwnedSignal(mToggleStatus, mToggleState ? 1 : 0);
+    DeclarativeUI::EmitOwnedSignal(mToggleStatusInverted, mToggleState ? 0 : 1);
+}
+
 void Button::EmitStateChange(bool on)
 {
     mToggleState = on;
-    if (mToggleStateChanged)
-        (*mToggleStateChanged)(on ? 1 : 0);
-    if (mToggleStateChangedInverted)
-        (*mToggleStateChangedInverted)(on ? 0 : 1);
-    if (on && mToggleOn)
-        (*mToggleOn)();
-    if (!on && mToggleOff)
-        (*mToggleOff)();
+    DeclarativeUI::EmitOwnedSignal(mToggleStateChanged, on ? 1 : 0);
+    DeclarativeUI::EmitOwnedSignal(mToggleStateChangedInverted, on ? 0 : 1);
+    DeclarativeUI::EmitOwnedSignal(on ? mToggleOn : mToggleOff);
     const juce::Component::SafePointer<juce::Component> self(this);
     NotifyToggled();
     if (self != nullptr)
@@ -392,10 +390,7 @@ void Button::UpdateAfterChildrenLoading()
 
 void Button::InitAfterAllGUILoaded(DeclarativeUI::SShared&)
 {
-    if (mToggleStatus)
-        (*mToggleStatus)(mToggleState ? 1 : 0);
-    if (mToggleStatusInverted)
-        (*mToggleStatusInverted)(mToggleState ? 0 : 1);
+    EmitStatus();
 }
 
 void Button::LayoutChildren()

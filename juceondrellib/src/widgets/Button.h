@@ -116,6 +116,8 @@ private:
     void SwapLabelAndGlyph(bool on);
     void ApplyEffectStates(bool on);
     void EmitStateChange(bool on);
+    // "ToggleStatus" and "ToggleStatusInverted" of the current state.
+    void EmitStatus();
     // The key of the state image that the current state, hover and enablement show.
     std::string CurrentImageKey(bool state) const;
     bool HoverImageDiffers() const;

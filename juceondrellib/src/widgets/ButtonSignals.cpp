@@ -1,7 +1,7 @@
 // The button's named signals and slots.
 #include "widgets/Button.h"
 
-#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/OwnedSignal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,40 +9,22 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-namespace {
-
-using DeclarativeUI::NamedSignal;
-
-// Created on the first request; a later request keeps the registered signal
-// and its connections (the table keeps the first registration of a name).
-template <typename Sig>
-bool MakeSignal(std::unique_ptr<NamedSignal<Sig>>& member, DeclarativeUI::Signals& owner, const std::string& name,
-                DeclarativeUI::SignalType type)
-{
-    if (!member) {
-        member = std::make_unique<NamedSignal<Sig>>();
-        owner.RegisterSignal(name, type, member.get());
-    }
-    return true;
-}
-
-} // namespace
 
 bool Button::RegisterSignalImpl(const std::string& name)
 {
     using namespace DeclarativeUI;
     if (name == "ToggleStateChanged")
-        return MakeSignal(mToggleStateChanged, *this, name, e_void_int);
+        return MakeOwnedSignal(mToggleStateChanged, *this, name, e_void_int);
     if (name == "ToggleStateChangedInverted")
-        return MakeSignal(mToggleStateChangedInverted, *this, name, e_void_int);
+        return MakeOwnedSignal(mToggleStateChangedInverted, *this, name, e_void_int);
     if (name == "ToggleOn")
-        return MakeSignal(mToggleOn, *this, name, e_void_void);
+        return MakeOwnedSignal(mToggleOn, *this, name, e_void_void);
     if (name == "ToggleOff")
-        return MakeSignal(mToggleOff, *this, name, e_void_void);
+        return MakeOwnedSignal(mToggleOff, *this, name, e_void_void);
     if (name == "ToggleStatus")
-        return MakeSignal(mToggleStatus, *this, name, e_void_int);
+        return MakeOwnedSignal(mToggleStatus, *this, name, e_void_int);
     if (name == "ToggleStatusInverted")
-        return MakeSignal(mToggleStatusInverted, *this, name, e_void_int);
+        return MakeOwnedSignal(mToggleStatusInverted, *this, name, e_void_int);
     return SmartComponent::RegisterSignalImpl(name);
 }
 
