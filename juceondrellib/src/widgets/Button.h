@@ -59,6 +59,9 @@ public:
     void enablementChanged() override;
 
     // --- SmartComponent ----------------------------------------------------
+    // The icon-button look again where the XML's common attributes left a part unset.
+    void SetWidgetAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
+                             DeclarativeUI::SShared& shared) override;
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
     void PaintContent(juce::Graphics& g) override;
@@ -114,6 +117,9 @@ private:
     // Background of the normal look and hover fill for a state.
     void ApplyStateBackground(bool state);
     void SwapLabelAndGlyph(bool on);
+    // Rounded corners, the white hover fill, the black fill and the white disabled tint;
+    // with onlyUnset, only the parts that nothing set.
+    void ApplyIconLook(bool onlyUnset);
     void ApplyEffectStates(bool on);
     void EmitStateChange(bool on);
     // "ToggleStatus" and "ToggleStatusInverted" of the current state.

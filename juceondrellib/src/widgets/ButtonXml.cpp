@@ -112,11 +112,27 @@ void Button::SetIconAttributes(const IconAttribute& rec)
     mIconLayout.mAutoIconFontSize = true;
     SetIconFont(mIconFontName);
 
-    // The icon-button look.
-    SetCornerFlags(kAllSides);
-    SetHoverFill(juce::Colour(0x44FFFFFFu));
-    Background().SetColour(juce::Colour(0xFF000000u));
-    mDisableColour = juce::Colour(0x80FFFFFFu);
+    ApplyIconLook(false);
+}
+
+void Button::ApplyIconLook(bool onlyUnset)
+{
+    if (!onlyUnset || GetCornerFlags() == 0)
+        SetCornerFlags(kAllSides);
+    if (!onlyUnset || !GetHoverDrawable().Background().GetOwnColour())
+        SetHoverFill(juce::Colour(0x44FFFFFFu));
+    if (!onlyUnset || !Background().GetOwnColour())
+        Background().SetColour(juce::Colour(0xFF000000u));
+    if (!onlyUnset)
+        mDisableColour = juce::Colour(0x80FFFFFFu);
+}
+
+void Button::SetWidgetAttributes(const rapidxml::xml_node<char>*, const rapidxml::xml_node<char>*,
+                                 DeclarativeUI::SShared&)
+{
+    // The common attributes are read after creation and unset what they do not name.
+    if (mHasIcon)
+        ApplyIconLook(true);
 }
 
 void Button::SetIconFont(const std::string& fontName)
