@@ -68,6 +68,23 @@ expect_line "result=1"
 expect_line "pixel 20,20=FFFF0000"
 expect_line "pixel 5,5=00000000"
 
+case="button kinds"
+mkdir -p "$work/buttons"
+cat >"$work/buttons/gui.xml" <<'XML'
+<rootnode><components x='0' y='0'>
+  <button title='text' x='0' y='0' w='60' h='20' text='Text' bg-color='FF404040' bg-active-color='FF2060C0'/>
+  <button title='knob' x='70' y='0' w='60' h='20' bg-color='FF606060' switch='true' switch-w='16' switch-h='16'
+          switch-color='FFFFFFFF' switch-position='tl'/>
+  <icon-button title='icon' x='140' y='0' w='40' h='20' icon-text='A'/>
+</components></rootnode>
+XML
+run "$work/buttons/gui.xml" --size 200 30 --png "$work/buttons/out.png" --pixel 30 2 --pixel 71 1 --pixel 160 10
+expect_line "result=1"
+expect_line "pixel 30,2=FF404040"
+expect_line "pixel 71,1=FFFFFFFF"
+expect_in "component   icon Ondrel::JuceOndrelLib::Button"
+[ -s "$work/buttons/out.png" ] || fail "no PNG"
+
 case="slot view"
 mkdir -p "$work/slot/gui_xml"
 cat >"$work/slot/gui_xml/gui-toolbar-generated.xml" <<'XML'
