@@ -46,20 +46,26 @@ TEST(RealTimeSafety, ProcessingBlocksNotesAndTempoChangesAllocatesNothing)
               0);
 }
 
+// Every event code, the change of sample rate among them, at each rate that
+// needs another step table than the engine's first (run on its own, no
+// earlier test has made that table).
 TEST(RealTimeSafety, EventsBetweenBlocksAllocateNothing)
 {
-    Testing::EngineHarness harness;
-    harness.Left().reserve(44 * 100);
-    harness.Right().reserve(44 * 100);
-    EXPECT_EQ(CountAllocationsDuring([&] {
-                  for (uint32_t code = 0; code < 80; ++code) {
-                      harness.Event().mSampleRate = 48000.0f;
-                      harness.Event().mVoiceCount = 8;
-                      harness.Send(code);
-                  }
-                  harness.Render(20);
-              }),
-              0);
+    for (float rate : {48000.0f, 96000.0f, 44100.0f}) {
+        Testing::EngineHarness harness;
+        harness.Left().reserve(44 * 100);
+        harness.Right().reserve(44 * 100);
+        EXPECT_EQ(CountAllocationsDuring([&] {
+                      for (uint32_t code = 0; code < 80; ++code) {
+                          harness.Event().mSampleRate = rate;
+                          harness.Event().mVoiceCount = 8;
+                          harness.Send(code);
+                      }
+                      harness.Render(20);
+                  }),
+                  0)
+            << rate << " Hz";
+    }
 }
 
 TEST(RealTimeSafety, StateLoadsParameterChangesAndFirstCurvesAllocateNothing)

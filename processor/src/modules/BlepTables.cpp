@@ -103,11 +103,10 @@ void BlepTables::Build(int n)
     table.columns = mColumns[n].get();
 }
 
-const BlepTable& BlepTables::Table(int n) const
+BlepTables::BlepTables()
 {
-    // Built on first use, once per process; later calls only check the flag.
-    std::call_once(mBuilt[n], [this, n] { const_cast<BlepTables*>(this)->Build(n); });
-    return mTables[n];
+    for (int n = 0; n < 3; ++n)
+        Build(n);
 }
 
 const BlepTables& BlepTables::Instance()
@@ -119,10 +118,10 @@ const BlepTables& BlepTables::Instance()
 const BlepTable& BlepTables::ForSampleRate(double sampleRate) const
 {
     if (sampleRate <= 44100.0)
-        return Table(0);
+        return mTables[0];
     if (sampleRate <= 48000.0)
-        return Table(1);
-    return Table(2);
+        return mTables[1];
+    return mTables[2];
 }
 
 } // namespace Ondrel::Processor

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace Ondrel::Processor {
 
@@ -24,9 +23,9 @@ struct BlepTable {
 };
 
 // The three step tables of the oscillators (512, 1024 and 2048 sub-samples
-// per sample). Each is computed once per process, when a sample rate first
-// needs it: at the engine's construction or a change of sample rate, never
-// on the audio thread.
+// per sample). All three are computed together once per process, when the
+// first engine is constructed: a later change of sample rate only picks one,
+// so it allocates nothing wherever it is handled.
 class BlepTables {
 public:
     static const BlepTables& Instance();
@@ -34,16 +33,14 @@ public:
     // The table for a sample rate: 512 up to 44100 Hz, 1024 up to 48000 Hz,
     // 2048 above.
     const BlepTable& ForSampleRate(double sampleRate) const;
-    const BlepTable& Table512() const { return Table(0); }
-    const BlepTable& Table1024() const { return Table(1); }
-    const BlepTable& Table2048() const { return Table(2); }
+    const BlepTable& Table512() const { return mTables[0]; }
+    const BlepTable& Table1024() const { return mTables[1]; }
+    const BlepTable& Table2048() const { return mTables[2]; }
 
 private:
-    BlepTables() = default;
-    const BlepTable& Table(int n) const;
+    BlepTables();
     void Build(int n);
 
-    mutable std::once_flag mBuilt[3];
     std::unique_ptr<float[]> mEntries[3];
     std::unique_ptr<float[]> mColumns[3];
     BlepTable mTables[3];
