@@ -440,5 +440,31 @@ TEST_F(SliderFactory, CustomResetTakesTheDoubleClick)
     EXPECT_NE(slider->GetAttributesMap().Find("custom-reset-value"), nullptr);
 }
 
+TEST_F(SliderFactory, MapsListTheMixInsEntries)
+{
+    auto plain = Build("<slider/>");
+    const std::size_t view = plain->GetAttributesMap().GetEntries().size() - 1; // without "type"
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"fader", 28}, {"autofold", 31}, {"randomfader", 0}, {"radomfaderandtooltip", 0}, {"magnetic", 0},
+        {"modulation", 24}, {"feedback", 12}, {"double", 3}, {"hiddenandvarying", 7}, {"switch", 6},
+        {"customresetfader", 29}, {"ghostfader", 31}, {"autofade", 4}, {"highlight", 3}, {"constrained", 2},
+    };
+    for (const auto& [type, entries] : cases) {
+        auto slider = Build(std::string(R"(<slider type=")") + type + "\"/>");
+        const auto& map = slider->GetAttributesMap();
+        EXPECT_EQ(map.GetEntries().size(), view + 1 + entries) << type;
+        EXPECT_EQ(map.GetName(), "slider") << type;
+        EXPECT_TRUE(HasFlag(map.GetEntry("type").flags, AttributeFlags::ReadOnly)) << type;
+    }
+    auto modulation = Build(R"(<slider type="modulation"/>)");
+    EXPECT_NE(modulation->GetAttributesMap().Find("feedback-color"), nullptr);
+    EXPECT_NE(modulation->GetAttributesMap().Find("mod-dead-zone"), nullptr);
+    auto fader = Build(R"(<slider type="fader"/>)");
+    const auto& jump = fader->GetAttributesMap().GetEntry("jump-to-mouse");
+    EXPECT_TRUE(static_cast<bool>(jump.getter(*fader)));
+    jump.setter(*fader, AttributeValue(false));
+    EXPECT_FALSE(static_cast<bool>(jump.getter(*fader)));
+}
+
 } // namespace
 

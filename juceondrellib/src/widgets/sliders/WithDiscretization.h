@@ -2,13 +2,25 @@
 
 #include "widgets/sliders/SliderFeature.h"
 
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+
 namespace Ondrel::JuceOndrelLib {
 
+class AttributesMap;
+
 // The feature mix-in for quantised drag.
-// TEMPORARY: the class with its base only; its attributes, attribute-map
-// entries and hooks come with the slider features (every hook it will have
+// TEMPORARY: the class with its base and attribute-map entries; its attributes
+// and hooks come with the slider features (every hook it will have
 // answers "no opinion" until then by not being there).
 class WithDiscretization : public SliderFeature {
+public:
+    static void AddAttributesToMap(AttributesMap& map);
+
+    // Stored for the attribute map until the slider features use them.
+    int mSteps = -1;
+    int mApplyOnlyOn = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

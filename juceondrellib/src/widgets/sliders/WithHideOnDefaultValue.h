@@ -2,13 +2,24 @@
 
 #include "widgets/sliders/SliderFeature.h"
 
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+
 namespace Ondrel::JuceOndrelLib {
 
+class AttributesMap;
+
 // The feature mix-in for dims or hides the slider at its default value.
-// TEMPORARY: the class with its base only; its attributes, attribute-map
-// entries and hooks come with the slider features (every hook it will have
+// TEMPORARY: the class with its base and attribute-map entries; its attributes
+// and hooks come with the slider features (every hook it will have
 // answers "no opinion" until then by not being there).
 class WithHideOnDefaultValue : public SliderFeature {
+public:
+    static void AddAttributesToMap(AttributesMap& map);
+
+    // Stored for the attribute map until the slider features use them.
+    juce::Colour mHiddingColour{0xFF555555u};
 };
 
 } // namespace Ondrel::JuceOndrelLib
