@@ -148,6 +148,8 @@ public:
                     float sensitivity);
     float GetEffectiveSensitivity(const juce::MouseEvent& e, ParamId id);
     float GetDragOffset(const juce::MouseEvent& e) const;
+    // The popup-menu click: Ctrl or the right button on every platform (JUCE counts Ctrl only on macOS).
+    static bool IsPopupMenuClick(const juce::ModifierKeys& mods);
 
     // --- XML ------------------------------------------------------------------------
     // Fills record from the node (and its "predefined-style"); errors throw Ondrel::CException.

@@ -27,12 +27,6 @@ constexpr float kSmoothWheelStep = 0.1f;
 constexpr float kHoverStep = 0.16f;
 constexpr float kReleaseThumbPixels = 8.0f;
 
-// Ctrl or the right button, on every platform (JUCE counts Ctrl only on macOS).
-bool IsPopupMenuClick(const juce::ModifierKeys& mods)
-{
-    return (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier)) != 0;
-}
-
 bool IsExactlyShift(const juce::ModifierKeys& mods)
 {
     return (mods.getRawFlags() & juce::ModifierKeys::allKeyboardModifiers) == juce::ModifierKeys::shiftModifier;
@@ -80,6 +74,11 @@ void ISlider::mouseExit(const juce::MouseEvent& e)
 void ISlider::mouseMove(const juce::MouseEvent& e)
 {
     Guarded("mouseMove", [&] { MouseMove(e); });
+}
+
+bool ISlider::IsPopupMenuClick(const juce::ModifierKeys& mods)
+{
+    return (mods.getRawFlags() & (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier)) != 0;
 }
 
 // --- positions --------------------------------------------------------------------------

@@ -7,8 +7,7 @@ namespace Ondrel::JuceOndrelLib {
 
 float WithFader::GetDragSensitivity(const juce::MouseEvent& e, int id)
 {
-    constexpr int kPopupMenuClick = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier;
-    if ((e.mods.getRawFlags() & kPopupMenuClick) != 0)
+    if (ISlider::IsPopupMenuClick(e.mods))
         return ISlider::kNoSensitivity;
     ISlider& slider = GetSlider();
     if (slider.GetParamItemCount(static_cast<DeclarativeUI::ParamId>(id)) <= 0)
