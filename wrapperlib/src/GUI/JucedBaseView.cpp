@@ -331,6 +331,7 @@ void JucedBaseView::PollMouse()
         const juce::Point<float> local = outside ? juce::Point<float>(-1.0f, -1.0f)
                                                  : peer->globalToLocal(screenPosition);
         peer->handleMouseEvent(source.getType(), local, modifiers, 0.0f, 0.0f, milliseconds);
+        ++(outside ? mLeaveMoves : mSyntheticMoves);
     };
     const juce::Point<int> whole = position.roundToInt();
     for (int index = desktop.getNumComponents(); --index >= 0;) {

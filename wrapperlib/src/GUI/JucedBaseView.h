@@ -77,6 +77,10 @@ public:
 
     BaseController* GetController() const { return mController; }
     ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
+    // Synthetic mouse moves sent by the timer: over the editor, and the one when leaving it.
+    int GetSyntheticMoveCount() const { return mSyntheticMoves; }
+    int GetLeaveMoveCount() const { return mLeaveMoves; }
+    bool IsPollingMouse() const { return mPollMouse; }
     bool IsStandaloneListenerSet() const { return mStandaloneListenerSet; }
     bool IsWindowActive() const { return mWindowActive.load(); }
     bool IsAttachedToHostLoop() const { return mHostLoopAttached; }
@@ -112,6 +116,8 @@ private:
     juce::Point<float> mLastMousePos;
     juce::Component::SafePointer<juce::Component> mMouseTarget;
     bool mHostLoopAttached = false;
+    int mSyntheticMoves = 0;
+    int mLeaveMoves = 0;
     std::string mLastMessage;
     std::string mLastLogConfiguration;
     std::string mLastLogFile;

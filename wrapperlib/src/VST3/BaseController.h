@@ -454,6 +454,8 @@ public:
     void SetGlobalInputMidiChannel(int32_t channel);
     // The host kind the start-up detected, and the host category it stands for.
     int32_t GetHostKind() const;
+    // The host kind as if detected (hosts that run the plug-in under another name, tests).
+    void SetHostKind(int32_t kind);
     static int32_t HostCategoryOfKind(int32_t kind);
     // Whether the engine's MIDI output reaches the host's output events.
     bool IsEngineMidiOutputForwarded() const;

@@ -51,6 +51,11 @@ int32_t BaseController::GetHostKind() const
     return state != nullptr ? state->mHostKind : 0;
 }
 
+void BaseController::SetHostKind(int32_t kind)
+{
+    MidiState().mHostKind = kind;
+}
+
 bool BaseController::IsEngineMidiOutputForwarded() const
 {
     const ControllerMidiState* state = MidiStateIfAny();
