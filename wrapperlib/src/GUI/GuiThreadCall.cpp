@@ -34,8 +34,8 @@ void RunOnGuiThread(const std::function<void()>& work)
         work();
         return;
     }
+    // No thread serves JUCE's loop: nothing can run concurrently, the work runs here.
     if (!PluginMessageThread::IsRunning()) {
-        messageManager->setCurrentThreadAsMessageThread();
         work();
         return;
     }

@@ -505,6 +505,8 @@ bool BaseController::GiveKeyboardFocusToGui()
 
 void BaseController::ReleaseGui()
 {
+    if (!mEditor)
+        return; // no editor was ever asked for
     RunOnGuiThread([this] { ReleaseGuiOnGuiThread(); });
 }
 
