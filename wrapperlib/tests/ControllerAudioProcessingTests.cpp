@@ -203,6 +203,9 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
     Start(192000.0, 512);
     const std::vector<float> unsupported = Render(512, 0.3);
     EXPECT_EQ(PeakOf(unsupported), 0.0f) << "silence, not the host's buffer contents";
+    // The restart is posted to the message thread: a call through its queue
+    // returns once every message posted before it has run.
+    OnMessageThread([] {});
     EXPECT_EQ(latencyRestarts(), 1);
     size_t messages = 0;
     for (const std::string& line : mLog.Lines())
@@ -211,6 +214,7 @@ TEST_F(ControllerAudio, RateOutsideTheEngineRangeSilencesAndTellsOnce)
 
     Start(48000.0, 512);
     EXPECT_GT(PeakOf(Render(512, 0.3)), 0.01f) << "audio again once the rate is back in range";
+    OnMessageThread([] {});
     EXPECT_EQ(latencyRestarts(), 1);
     Controller()->setComponentHandler(nullptr);
 }
