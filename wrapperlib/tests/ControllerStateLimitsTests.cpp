@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 using namespace Steinberg;
 using Ondrel::SlotListArchive;
@@ -19,8 +20,21 @@ using Ondrel::SlotListArchiveSlotBytes;
 
 namespace {
 
-constexpr double kMaxMilliseconds = 50.0;
+// The refusal's own work, as CPU time of the calling thread: a busy machine
+// delays the thread but does not add to this, while reading or parsing what
+// the bytes claim would.
+constexpr double kMaxCpuMilliseconds = 50.0;
+// Waiting (for a lock, for another thread) costs no CPU time: the wall clock
+// bounds it, generously for a loaded machine.
+constexpr double kMaxWallMilliseconds = 3000.0;
 constexpr long long kMaxBytes = 50LL << 20;
+
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 class ControllerStateLimits : public ::testing::Test {
 protected:
@@ -35,15 +49,19 @@ protected:
         tresult result = kResultOk;
         long long allocated = 0;
         // The best of three: a busy machine may stall one run.
+        double cpu = 1e9;
         double elapsed = 1e9;
         for (int run = 0; run < 3; ++run) {
+            const double cpuStart = ThreadCpuMilliseconds();
             const auto start = std::chrono::steady_clock::now();
             allocated = CountThreadAllocatedBytesDuring([&] { result = mController.Restore(bytes); });
             elapsed = std::min(elapsed, std::chrono::duration<double, std::milli>(
                                             std::chrono::steady_clock::now() - start).count());
+            cpu = std::min(cpu, ThreadCpuMilliseconds() - cpuStart);
         }
         EXPECT_EQ(result, kResultFalse);
-        EXPECT_LT(elapsed, kMaxMilliseconds);
+        EXPECT_LT(cpu, kMaxCpuMilliseconds);
+        EXPECT_LT(elapsed, kMaxWallMilliseconds);
         // The test's own copy of the bytes into the host stream is counted too.
         EXPECT_LT(allocated, kMaxBytes + static_cast<long long>(bytes.size()));
         EXPECT_EQ(mController.Save(), before);
