@@ -99,20 +99,22 @@ protected:
         }
     }
     // Stops the process outside a write transaction: a process stopped while
-    // it holds the writer lock would keep every other writer out.
+    // it holds the writer lock would keep every other writer out. While the
+    // test holds that lock itself no other process can be inside a write, so
+    // the filler is stopped there, however slowly a busy machine runs it.
     void StopOutsideATransaction(pid_t pid)
     {
-        PresetBrowserModel probe(Database(), 20);
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            ::kill(pid, SIGSTOP);
-            if (probe.GetDatabase().execute("BEGIN IMMEDIATE") == 0) {
-                probe.GetDatabase().execute("ROLLBACK");
-                return;
-            }
-            ::kill(pid, SIGCONT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        ADD_FAILURE() << "the filler never left its write transaction";
+        PresetBrowserModel probe(Database(), 30000);
+        ASSERT_EQ(probe.GetDatabase().execute("BEGIN IMMEDIATE"), 0) << "the filler kept the writer lock";
+        ::kill(pid, SIGSTOP);
+        probe.GetDatabase().execute("ROLLBACK");
+    }
+    // The time of the owner row, written by the owner's heartbeat.
+    long long HeartbeatSeconds()
+    {
+        const std::string time = Text(std::string("SELECT timestamp FROM Status WHERE name = '") +
+                                      FillOwnership::kOwnerRow + "'");
+        return time.empty() ? 0 : std::stoll(time);
     }
 
     // 10,000 presets, one instance filling them and two waiting on it;
@@ -191,12 +193,20 @@ TEST_F(FillAgreementTest, AStoppedFillerIsReplacedAndStopsWhenResumed)
     const pid_t* waiting = mWaiting;
     StopOutsideATransaction(filler);
     const long long stoppedAt = NowMs();
+    // The stopped filler beats no more: this is its last heartbeat.
+    const long long lastBeat = HeartbeatSeconds();
     const int countWhenStopped = PresetCount();
     ASSERT_LT(countWhenStopped, kPresets) << "the filler ended before it could be stopped";
-    ASSERT_TRUE(WaitFor([&] { return EventsOf("start").size() == 2; }, 20));
+    EXPECT_EQ(EventsOf("start").size(), 1U) << "a live filler was replaced";
+    EXPECT_LE(stoppedAt / 1000 - lastBeat, static_cast<long long>(FillOwnership::kStaleSeconds))
+        << "a live filler's heartbeat was stale";
+    ASSERT_TRUE(WaitFor([&] { return EventsOf("start").size() == 2; }, 30));
     const FillEvent taker = EventsOf("start")[1];
     EXPECT_NE(taker.pid, filler);
-    EXPECT_GE(taker.ms - stoppedAt, 4000); // the heartbeat had to age first
+    // The heartbeat had to age first: a busy machine may have let it age a
+    // little before the stop already, so the rule is measured from the beat.
+    EXPECT_GT(taker.ms, (lastBeat + static_cast<long long>(FillOwnership::kStaleSeconds)) * 1000);
+    EXPECT_GE(taker.ms, stoppedAt);
     ::kill(filler, SIGCONT);
 
     EXPECT_EQ(ChildProcess::Wait(filler), 0);
