@@ -158,6 +158,10 @@ protected:
     // Presses on the source, starts a drag and moves it over the group's own area.
     void DragOntoTheGroup()
     {
+        // An ended drag fades its image out before it is over (slowly on a
+        // busy machine): no new drag starts until then.
+        ASSERT_TRUE(OrvexTest::PumpMessagesUntil([&] { return !mWindow.isDragAndDropActive(); },
+                                                 XPointer::kEventTimeoutMs));
         mPointer.MoveTo(mWindow, {25, 25});
         mPointer.Button(true);
         mPointer.MoveTo(mWindow, {30, 30});
@@ -165,16 +169,17 @@ protected:
         mPointer.MoveTo(mWindow, DragWindow::kGroupArea);
         EXPECT_EQ(mSignals.Take(), (Calls{"Enter()", "Over(1)"}));
     }
+    // Released while the window is there to see it (a cancelled drag leaves
+    // the button down): JUCE would otherwise keep it pressed for the next test.
     void TearDown() override
     {
-        if (mWindow.isDragAndDropActive())
+        if (mPointer.IsPressed())
             mPointer.Button(false);
     }
-    // Waits past the poll interval for the exit.
+    // Waits for the exit the poll finds (timers run late on a busy machine).
     Calls TakeAfterPoll()
     {
-        OrvexTest::PumpMessagesUntil([&] { return mSignals.calls.size() >= 2; },
-                                     DropComponentMouseGroup::kPollIntervalMs * 10);
+        OrvexTest::PumpMessagesUntil([&] { return mSignals.calls.size() >= 2; }, XPointer::kEventTimeoutMs);
         return mSignals.Take();
     }
 

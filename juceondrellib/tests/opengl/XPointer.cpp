@@ -18,27 +18,70 @@ XPointer::XPointer() : mDisplay(XOpenDisplay(nullptr)) {}
 
 XPointer::~XPointer()
 {
-    if (mDisplay == nullptr)
-        return;
-    if (mPressed)
-        Button(false);
-    XCloseDisplay(AsDisplay(mDisplay));
+    if (mDisplay != nullptr) {
+        if (mPressed)
+            Button(false);
+        XCloseDisplay(AsDisplay(mDisplay));
+    }
+    Watch(nullptr);
 }
 
-void XPointer::MoveTo(juce::Component& component, juce::Point<int> local)
+void XPointer::Watch(juce::Component* component)
 {
-    const juce::Point<int> screen = component.localPointToGlobal(local);
-    XTestFakeMotionEvent(AsDisplay(mDisplay), -1, screen.x, screen.y, CurrentTime);
-    XFlush(AsDisplay(mDisplay));
-    Settle();
+    juce::Component* window = component != nullptr ? component->getTopLevelComponent() : nullptr;
+    if (window == mWindow.getComponent())
+        return;
+    if (mWindow != nullptr)
+        mWindow->removeMouseListener(&mWatcher);
+    mWindow = window;
+    if (window != nullptr)
+        window->addMouseListener(&mWatcher, true);
 }
 
-void XPointer::Button(bool down)
+juce::Point<int> XPointer::ServerPosition() const
+{
+    Display* display = AsDisplay(mDisplay);
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {rootX, rootY};
+}
+
+bool XPointer::SendAndWait(const std::function<void(void*)>& send, const std::function<bool()>& seen)
+{
+    send(mDisplay);
+    // The round trip: the server has handled the request and sent its events.
+    XSync(AsDisplay(mDisplay), False);
+    const bool handled = PumpMessagesUntil(seen, kEventTimeoutMs);
+    Settle();
+    return handled;
+}
+
+bool XPointer::MoveTo(juce::Component& component, juce::Point<int> local)
+{
+    Watch(&component);
+    const juce::Point<int> screen = component.localPointToGlobal(local);
+    // A move to where the pointer is makes no event to wait for.
+    const bool moves = ServerPosition() != screen;
+    const int before = mWatcher.events;
+    return SendAndWait(
+        [screen](void* display) { XTestFakeMotionEvent(AsDisplay(display), -1, screen.x, screen.y, CurrentTime); },
+        [&] { return !moves || (mWatcher.events > before && mWatcher.last == screen); });
+}
+
+bool XPointer::Button(bool down)
 {
     mPressed = down;
-    XTestFakeButtonEvent(AsDisplay(mDisplay), 1, down ? True : False, CurrentTime);
-    XFlush(AsDisplay(mDisplay));
-    Settle();
+    const int& count = down ? mWatcher.downs : mWatcher.ups;
+    const int before = count;
+    return SendAndWait(
+        [down](void* display) { XTestFakeButtonEvent(AsDisplay(display), 1, down ? True : False, CurrentTime); },
+        [&] { return mWindow == nullptr || count > before; });
 }
 
 void XPointer::Settle(int ms)

@@ -2,12 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace OrvexTest {
 
 // The X pointer, moved and pressed through the X test extension as a user
-// would; each step then runs the message loop for a while so that JUCE has
-// handled the events it caused. X headers stay in the source (their macros
-// clash with JUCE names).
+// would; each step runs the message loop until JUCE has handled the event it
+// caused (however long a busy machine takes), then a little longer for what
+// that event set off. X headers stay in the source (their macros clash with
+// JUCE names).
 class XPointer {
 public:
     XPointer();
@@ -16,17 +19,46 @@ public:
     XPointer& operator=(const XPointer&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
-    // Moves to a point of the component.
-    void MoveTo(juce::Component& component, juce::Point<int> local);
-    // Presses or releases the first button.
-    void Button(bool down);
+    // Moves to a point of the component; false when JUCE never saw the move.
+    bool MoveTo(juce::Component& component, juce::Point<int> local);
+    // Presses or releases the first button; false when JUCE never saw it.
+    bool Button(bool down);
+    bool IsPressed() const { return mPressed; }
 
     // Runs the message loop for ms milliseconds.
     static void Settle(int ms = 60);
 
+    // How long a step waits for JUCE to handle its event.
+    static constexpr int kEventTimeoutMs = 10000;
+
 private:
+    // Every mouse event JUCE dispatches in the window, seen after the
+    // component's own handlers (not the desktop's polled moves, which come
+    // from the live pointer rather than from a handled event).
+    struct EventWatcher : juce::MouseListener {
+        void mouseMove(const juce::MouseEvent& e) override { Saw(e); }
+        void mouseDrag(const juce::MouseEvent& e) override { Saw(e); }
+        void mouseEnter(const juce::MouseEvent& e) override { Saw(e); }
+        void mouseExit(const juce::MouseEvent& e) override { Saw(e); }
+        void mouseDown(const juce::MouseEvent& e) override { ++downs; Saw(e); }
+        void mouseUp(const juce::MouseEvent& e) override { ++ups; Saw(e); }
+        void Saw(const juce::MouseEvent& e) { last = e.getScreenPosition(); ++events; }
+        juce::Point<int> last;
+        int events = 0;
+        int downs = 0;
+        int ups = 0;
+    };
+    // The pointer where the X server has it.
+    juce::Point<int> ServerPosition() const;
+    // Watches the window of the component (the last one moved over).
+    void Watch(juce::Component* component);
+    // Sends an X event and runs the message loop until seen() or the time runs out.
+    bool SendAndWait(const std::function<void(void*)>& send, const std::function<bool()>& seen);
+
     void* mDisplay;
     bool mPressed = false;
+    EventWatcher mWatcher;
+    juce::Component::SafePointer<juce::Component> mWindow;
 };
 
 } // namespace OrvexTest
