@@ -7,7 +7,7 @@
 //                    [--preset file] [--save-state file] [--id-of Name]...
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
-//   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2]
+//   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N]
 #include "ComponentHandlerRecorder.h"
 #include "EditorSession.h"
@@ -18,12 +18,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -308,7 +310,26 @@ int Restore(const HostCommandLine& line)
     ComponentHandlerRecorder recorder;
     const auto controller = OfflineRenderer::EditController(*plugin);
     controller->setComponentHandler(&recorder);
-    plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    // Some hosts load a project's states on a worker thread of their own.
+    const std::string thread = line.Option("thread").value_or("host");
+    if (thread != "host" && thread != "worker")
+        throw std::invalid_argument("option --thread is host or worker, got " + thread);
+    const auto restore = [&] { plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize())); };
+    if (thread == "worker") {
+        // JUCE's host side takes its own message loop's lock: the loop keeps running meanwhile.
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            restore();
+            done.store(true);
+        });
+        while (!done.load()) {
+            OfflineRenderer::PumpMessages();
+            juce::Thread::sleep(1);
+        }
+        worker.join();
+    } else {
+        restore();
+    }
     // Read at once: no message is dispatched before.
     int inPlace = 0;
     for (const auto& [name, value] : changes)

@@ -11,6 +11,8 @@
 #include "Undo/IUndoSystem.h"
 #include "VST3/ControllerPresetListener.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -175,6 +177,37 @@ TEST_F(ControllerPresetManager, SelectingAPartOfASingleOfInstrumentSixtyWithoutI
     const size_t lines = mLog.Lines().size();
     Manager().SelectPart(0, -1);
     EXPECT_EQ(mLog.Lines().size(), lines) << "other instruments ask for no descriptor";
+}
+
+// A host state goes through the manager's load like a preset: the loader is
+// reset first, the values are in place when setState returns, and the host
+// hears of them once, as no edit and no load.
+TEST_F(ControllerPresetManager, AHostStateIsLoadedThroughTheManager)
+{
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("audio_engine", CLog::kDebug);
+    const uint32_t first = PresetHostParam(0);
+    Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Warm Pad", 0.875f), false));
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream, false);
+    ASSERT_EQ(mController->getState(stream), Steinberg::kResultOk);
+
+    Set(kGuiSource, first, 0.125f);
+    Manager().GetPresetLoader().SetLoadInProgress(true); // a load left half-way
+    mHandler.Clear();
+    const size_t lines = mLog.Lines().size();
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(mController->setState(stream), Steinberg::kResultOk);
+
+    EXPECT_FLOAT_EQ(ValueOf(first).GetFloat(), 0.875f);
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Warm Pad");
+    EXPECT_FALSE(Manager().IsCurrentPresetModified());
+    EXPECT_TRUE(Manager().GetPresetLoader().GetCurrentRequest().path.empty());
+    EXPECT_FALSE(Manager().GetPresetLoader().IsLoadInProgress());
+    EXPECT_FALSE(Manager().IsPresetLoading());
+    EXPECT_EQ(mHandler.Calls(), std::vector<std::string>{"restart 4"});
+    const std::vector<std::string> after = mLog.Lines();
+    for (size_t line = lines; line < after.size(); ++line)
+        EXPECT_EQ(after[line].find("set param PresetLoading"), std::string::npos) << after[line];
+    EXPECT_EQ(History().GetTransactionCount(), 0) << "a restored state is no undo step";
 }
 
 // An instrument in no slot whose actions file does not parse gives no export rules.

@@ -54,6 +54,8 @@ public:
                            bool asynchronous);
 
     const PresetToLoadInfo& GetCurrentRequest() const { return mCurrentRequest; }
+    // Back to the initial request (no path, the whole preset, synchronous).
+    void ResetCurrentRequest() { mCurrentRequest = PresetToLoadInfo(); }
     bool IsLoadInProgress() const { return mLoadInProgress.load(); }
     void SetLoadInProgress(bool inProgress) { mLoadInProgress.store(inProgress); }
     const std::string& GetLastLoadedPath() const { return mLastLoadedPath; }

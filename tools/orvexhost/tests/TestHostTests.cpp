@@ -80,15 +80,20 @@ TEST(TestHost, StateRoundTripsIntoANewInstance)
 // reaches the host as no edit but as a values-changed restart, and sounds again.
 TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
 {
-    const CommandRun run = Host("restore " + kBundle + " --changes 30 --notes 48,55 --seconds 0.5");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("changed: 30 of 30\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
-    // JUCE's host hands the state to the component and to the controller: one restart each.
-    EXPECT_NE(run.output.find("value restarts: 2, other restarts: 0\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
+    // From the host's thread and from a worker of its own: the plug-in applies it under its message loop's lock.
+    for (const char* thread : {"host", "worker"}) {
+        SCOPED_TRACE(thread);
+        const CommandRun run =
+            Host("restore " + kBundle + " --changes 30 --notes 48,55 --seconds 0.5 --thread " + thread);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("changed: 30 of 30\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
+        // JUCE's host hands the state to the component and to the controller: one restart each.
+        EXPECT_NE(run.output.find("value restarts: 2, other restarts: 0\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
+    }
 }
 
 TEST(TestHost, BadCommandLinesGetTheUsage)

@@ -79,6 +79,13 @@ void AsyncPresetLoader::LoadPresetFromInfo(const PresetToLoadInfo& info)
     PresetLoader::LoadPresetFromInfo(info);
 }
 
+void AsyncPresetLoader::ResetRequestState()
+{
+    mBusy.store(false);
+    SetLoadInProgress(false);
+    ResetCurrentRequest();
+}
+
 void AsyncPresetLoader::Execute()
 {
     SetCurrentThreadName(kThreadName, std::strlen(kThreadName));

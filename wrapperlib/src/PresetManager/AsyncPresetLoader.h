@@ -41,6 +41,8 @@ public:
     static constexpr int kCancelWaitMilliseconds = 1000;
     bool IsStopping() const { return mStop.load() || mCancel.load(); }
     const PresetLoadRequestRing& GetRing() const { return mRing; }
+    // A host state restore: no load is running or asked any more (the ring keeps what waits).
+    void ResetRequestState();
 
 private:
     void Execute();

@@ -49,10 +49,12 @@ std::unique_ptr<PresetLoader> MakeLoader(BaseController* controller)
     return std::make_unique<AsyncPresetLoader>(controller);
 }
 
+// The message thread, or a thread that holds its lock (a host state applied
+// from the host's thread): both may run step 2 at once.
 bool OnMessageThread()
 {
     const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-    return messages == nullptr || messages->isThisTheMessageThread();
+    return messages == nullptr || messages->currentThreadHasLockedMessageManager();
 }
 
 bool HasMessageThread()
@@ -617,15 +619,13 @@ bool PresetManager::RemoveCurrentPresetSlot(int index)
     return current.RemoveSlot(static_cast<unsigned>(index));
 }
 
-bool PresetManager::LoadStateRecord(const PresetData& record)
+bool PresetManager::LoadStateRecord(PresetData& record)
 {
-    if (mStateApplier && !mStateApplier(record))
-        return false;
-    PresetData& current = GetCurrentPreset();
-    if (&record != &current)
-        current = record;
-    current.modified = false;
-    return true;
+    ClearLoadFlags();
+    GetAsyncLoader().ResetRequestState();
+    PresetLoader::PresetToLoadInfo info;
+    info.targetInstrumentId = static_cast<int32_t>(BaseController::kOwnInstrumentId);
+    return Load(record, info);
 }
 
 void PresetManager::ClearLoadFlags()

@@ -24,9 +24,6 @@ class UsageStatistics;
 // preset system.
 class PresetManager : public IPresetManager {
 public:
-    // The host-state record applier of the controller.
-    using StateApplier = std::function<bool(const PresetData&)>;
-
     explicit PresetManager(BaseController* controller);
     ~PresetManager() override;
 
@@ -86,10 +83,10 @@ public:
     // The macro mapping manager's fix-ups of every mode; true when one changed something.
     bool FixMacroMappings();
 
-    // The controller's host-state path: the record's values through the
-    // applier, and the record made current (not modified).
-    void SetStateApplier(StateApplier applier) { mStateApplier = std::move(applier); }
-    bool LoadStateRecord(const PresetData& record);
+    // The controller's host-state path: the loader back to its initial request
+    // state, then the record loaded through the wrapper (state-restore values)
+    // and made current, both steps on the calling thread.
+    bool LoadStateRecord(PresetData& record);
     // The host state restore clears the load flags.
     void ClearLoadFlags();
     bool IsCurrentPresetModified() const { return GetCurrentPreset().modified; }
@@ -144,7 +141,6 @@ private:
     std::atomic<bool> mLoadInProgress{false};
     std::atomic<bool> mShuttingDown{false};
     std::atomic<int64_t> mLastStep2Microseconds{0};
-    StateApplier mStateApplier;
     std::unique_ptr<UsageStatistics> mStatistics;
     std::chrono::steady_clock::time_point mUsageStart;
     bool mUsageStarted = false;

@@ -876,8 +876,9 @@ private:
     // The state record: the current preset with the live values of the
     // parameters saved in a state, and the reserved entries.
     PresetData BuildStateRecord();
-    // Hands a record's values to the live parameters (the preset manager's load).
-    bool ApplyPresetValues(const PresetData& record);
+    // The record's numbers for the instrument's parameters clamped to 0..1; false
+    // (logged, nothing changed) when one is not finite or names a data parameter.
+    bool CheckStateValues(PresetData& record) const;
     // A restored state is not undoable: the undo history starts again from it.
     void ClearUndoAfterHostState();
     // ---- state (private): end

@@ -54,7 +54,6 @@ void BaseController::CreatePresetManager()
     if (!mPresetListener)
         mPresetListener.reset(new ControllerPresetListener);
     mPresetManager->AddListener(mPresetListener.get());
-    mPresetManager->SetStateApplier([this](const PresetData& record) { return ApplyPresetValues(record); });
     mPresetManager->SetPresetsFolder(PresetFolders::GetPresetsFolder());
 }
 

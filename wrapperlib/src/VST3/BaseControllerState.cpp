@@ -4,6 +4,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
+#include "Preset/IPresetParamWrapper.h"
 #include "Preset/PresetArchive.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -120,6 +121,15 @@ private:
     std::atomic<bool>& mFlag;
 };
 
+// A state without a whole identity is named "STATE" in bank "STATE".
+void NameAnonymousState(PresetDataId& identity)
+{
+    if (identity.name.empty() || identity.bank.empty()) {
+        identity.name = "STATE";
+        identity.bank = "STATE";
+    }
+}
+
 } // namespace
 
 void BaseController::HostStateDeleter::operator()(ControllerHostState* state) const
@@ -235,10 +245,10 @@ PresetData BaseController::BuildStateRecord()
         collect(descriptors->GetInternalDescriptors(), true);
     }
 
-    if (record.id.name.empty() || record.id.bank.empty()) {
-        record.id.name = "STATE";
-        record.id.bank = "STATE";
-    }
+    NameAnonymousState(record.id);
+    // With the versions a restore refreshes the record with: saving a restored state gives the same bytes.
+    if (IPresetParamWrapper* wrapper = manager.GetPresetParamWrapper())
+        PresetData::RefreshInstrumentVersions(*wrapper, record);
     // Saved in the form a restore upgrades it to, so that restoring a state
     // and saving it again gives the same bytes.
     try {
@@ -429,36 +439,31 @@ bool BaseController::ApplyRecordSilently(PresetData& record, bool restoreModifie
         markModified = true;
     }
 
-    const bool loaded = mPresetManager->LoadStateRecord(record);
+    // The preset loader refuses a record without a name or bank: a state is never refused for that.
+    NameAnonymousState(record.id);
+    const bool loaded = CheckStateValues(record) && mPresetManager->LoadStateRecord(record);
     if (markModified)
         mPresetManager->MarkCurrentPresetModified(0);
     return loaded;
 }
 
-bool BaseController::ApplyPresetValues(const PresetData& record)
+bool BaseController::CheckStateValues(PresetData& record) const
 {
     const uint32_t instrumentId = mSlotTables[0][0].mInstrumentId;
     const auto* table = CSingleton<InstrumentParamDescArray>::GetInstance();
     // Every value is checked before any is applied: a record that holds a
     // value no parameter can take changes nothing.
-    std::vector<std::pair<uint32_t, float>> checked;
-    checked.reserve(record.parameters.size());
-    for (const auto& [name, number] : record.parameters) {
+    for (auto& [name, number] : record.parameters) {
         const auto id = table->FindParamIdByName(instrumentId, name);
         if (!id)
             continue; // a parameter of another version of the instrument
-        const ParamInterface* parameter = GetParamInterface(*id);
-        const bool dataParameter = parameter != nullptr && !parameter->GetValue().IsFloat();
+        const bool dataParameter = !DescriptorOfId(*id).mDefaultValue.IsFloat();
         if (!std::isfinite(number) || dataParameter) {
             ControllerLog().LogArgs("state", CLog::kError, "Preset refused: parameter ", name,
                                     dataParameter ? " holds data, not a number" : " has no finite value");
             return false;
         }
-        checked.emplace_back(*id, ClampedNormalised(number));
-    }
-    for (const auto& [id, number] : checked) {
-        ParamValue value = ParamValue::FromFloat(number);
-        SetParamValue(kSourceController, id, value);
+        number = ClampedNormalised(number);
     }
     return true;
 }

@@ -73,6 +73,9 @@ local insert = instrument_of (track)
 if mode == "render" then
 	-- A steady pitch: the default patch's delayed vibrato off.
 	set_param (insert, "DEPTH_VIBRATO", 0)
+	-- The default patch lets notes go at an all-notes-off, which Ardour sends
+	-- between the bounce and the export past the held-note script: hold keeps it.
+	set_param (insert, "KEYBOARD_HOLD", value_at (insert, "KEYBOARD_HOLD", 0))
 	local note = ARDOUR.LuaAPI.new_luaproc (Session, "Orvex Held Note")
 	assert (not note:isnil (), "the held-note script is not installed")
 	assert (track:add_processor_by_index (note, 0, nil, true) == 0, "cannot add the held-note script")
