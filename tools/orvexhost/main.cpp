@@ -168,6 +168,14 @@ int Render(const HostCommandLine& line, bool withAutomation)
     std::printf("rendered %lld samples at %.0f Hz, block %d%s%s\n", static_cast<long long>(levels.samples),
                 settings.sampleRate, settings.blockSize, out.empty() ? "" : " into ", out.c_str());
     std::printf("peak: %.6f\nrms: %.6f\n", levels.peak, levels.rms);
+    if (!line.Options("report").empty()) {
+        // Values the audio thread reported (a learnt controller's, for one) reach the
+        // parameters from a timer of the plug-in's own message loop: give it its turns.
+        for (int turn = 0; turn < 20; ++turn) {
+            OfflineRenderer::PumpMessages();
+            juce::Thread::sleep(5);
+        }
+    }
     for (const std::string& name : line.Options("report"))
         std::printf("%s = %.6f\n", name.c_str(), OfflineRenderer::ReadControllerValue(*plugin, name));
     for (const std::string& name : line.Options("id-of")) {
