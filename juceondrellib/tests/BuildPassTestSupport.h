@@ -31,8 +31,9 @@ struct RootHolder {
 class PassBuilder : private RootHolder, public DUI::UIBuilder {
 public:
     explicit PassBuilder(int slotIndex = 0, int width = 400, int height = 300,
-                         Ondrel::JuceOndrelLib::IMidiConfigDimensions* midi = nullptr)
-        : RootHolder(width, height), UIBuilder(nullptr, midi, mRoot.get(), slotIndex)
+                         Ondrel::JuceOndrelLib::IMidiConfigDimensions* midi = nullptr,
+                         Ondrel::IPresetManager* presets = nullptr)
+        : RootHolder(width, height), UIBuilder(presets, midi, mRoot.get(), slotIndex)
     {
     }
     DUI::IParameterController* CreateParameterController(int, DUI::SmartComponent*, DUI::IViewControlled*) override

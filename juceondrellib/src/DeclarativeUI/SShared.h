@@ -15,6 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+class MessageManager;
+class ParamTooltipManager;
+class TextTooltipManager;
+} // namespace Ondrel::JuceOndrelLib
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class IParameterControllerGenerator;
@@ -26,8 +32,6 @@ class SmartComponent;
 // action: the constants of its base, the tables of components, actions,
 // styles, templates and sample memories, the parameter-name resolver and the
 // options the builder's owner sets.
-// TEMPORARY: the managers of the shared components
-// come with the builder parts that fill them.
 class SShared : public BasicShared {
 public:
     template <class Value>
@@ -64,6 +68,10 @@ public:
     NameTable<SmartComponent*> mComponents;
     NameTable<ISmartComponentListener*> mActions;
     std::vector<std::unique_ptr<MultiSampleMemory>> mSampleMemories;
+    // The shared components' message panel and tooltip managers (the builder owns them); null when absent.
+    MessageManager* mMessageManager = nullptr;
+    ParamTooltipManager* mParamTooltipManager = nullptr;
+    TextTooltipManager* mTextTooltipManager = nullptr;
     NameTable<ComponentTemplate> mComponentTemplates;
     // Components that host the tooltips of others ("tooltip-container"), not owned.
     NameTable<SmartComponent*> mTooltipContainers;

@@ -6,6 +6,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/BuilderConstants.h"
+#include "DeclarativeUI/ColorSelector.h"
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -16,6 +17,8 @@
 #include "TutoEditor/TutoEditorController.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/SoundStore.h"
+#include "widgets/MessageManager.h"
+#include "widgets/Tooltip.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -22,6 +22,9 @@ class IPresetManager;
 
 namespace Ondrel::JuceOndrelLib {
 class IMidiConfigDimensions;
+class MessageManager;
+class ParamTooltipManager;
+class TextTooltipManager;
 namespace TutoEditor {
 class TutoEditorController;
 }
@@ -37,6 +40,7 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class AccessibilityLayersManager;
 class BaseView;
+class ColorSelector;
 class ISmartComponentListener;
 class IWindowResizer;
 class ISmartComponentListener;
@@ -132,12 +136,25 @@ public:
     using SubFileReader = std::function<void(rapidxml::xml_node<char>* root)>;
     void ReadXmlSubFile(const std::string& name, const SubFileReader& reader);
 
-    // --- steps whose subsystems plug in (each does nothing until it lands) ---
+    // --- steps of the pass that plug in other parts --------------------------
+    // Lists the skin files, chooses the stored skin and defines "__SKIN__".
     void BuildSkinList();
+    // Builds the children of root's "sharedcomponents" (none: only the reset).
     void BuildSharedComponentsNode(rapidxml::xml_node<char>* root);
     void AttachOpenGLBackground(const std::string& componentName);
     bool BuildActionsNode(const void* node);
+    // Places the message manager of the shared components in its parent.
     void AttachMessageManager();
+
+    // --- skins (UIBuilderSkins.cpp) ----------------------------------------
+    // Stores name as the slot's skin and asks the view for a rebuild; the
+    // current or an unknown skin does nothing.
+    void SetSkin(const std::string& name, bool rebuild);
+
+    // --- shared components (UIBuilderSharedComponents.cpp) -------------------
+    // Null when the shared components made none.
+    MessageManager* GetOwnedMessageManager() const { return mMessageManagerOwner.get(); }
+    ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
 
     // --- the actions node (UIBuilderActions.cpp, UIBuilderTabbedGroups.cpp) ---
     // The action of a tag outside the action table; none here (the tag then fails).
@@ -338,6 +355,17 @@ private:
     bool mResolutionChanging = false;
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
     ISmartComponentListener* mDebugListener = nullptr;
+
+    // The shared components: the builder owns them until the next pass.
+    void ResetSharedComponents();
+    void BuildSharedComponent(rapidxml::xml_node<char>* element);
+    void CreateMessageManager(rapidxml::xml_node<char>* element);
+    // Declared first of these: the managers show through it, so it goes last.
+    std::unique_ptr<MessageManager> mMessageManagerOwner;
+    std::string mMessageManagerParent;
+    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
+    std::unique_ptr<ColorSelector> mColorSelector;
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -157,8 +157,9 @@ void UIBuilder::ReadSkinConstant(Node* child)
                                  __FILE__, __LINE__);
     mShared.mCurrentSkin = skin;
     XMLUtils::AddStringConstant(mShared, "__SKIN__", skin, true);
-    if (mShared.mSlotIndex == 0 && mPresetManager != nullptr && !mPresetManager->HasTextParameter(0, "__SKIN__"))
-        mPresetManager->SetTextParameter(0, "__SKIN__", skin, true);
+    std::string stored;
+    if (mShared.mSlotIndex == 0 && mPresetManager != nullptr && !mPresetManager->GetSlotText("__SKIN__", stored, 0))
+        mPresetManager->SetSlotText("__SKIN__", skin, true, 0);
 }
 
 void UIBuilder::ReadSizeConstant(Node* child, const std::string& name)

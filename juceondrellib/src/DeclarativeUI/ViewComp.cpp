@@ -3,6 +3,7 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/DisplayLookup.h"
 #include "DeclarativeUI/OndrelContext.h"
+#include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewPlatform.h"
 #include "Preset/ProductInfoUrl.h"
@@ -109,7 +110,7 @@ void ViewComp::OpenReinstallPage()
     if (mBaseView == nullptr || mBaseView->mBuilder == nullptr)
         return;
     const std::optional<std::string> url =
-        GetProductInfoUrl(mBaseView->mBuilder->GetPresetManager(), 5, "ResourcesUrl");
+        GetProductInfoUrl(mBaseView->mBuilder->GetPresetManager(), 5, std::string(kResourcesUrlKey));
     if (url)
         ViewPlatform::LaunchUrl(*url);
 }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "DeclarativeUI/SharedConstants.h"
 #include "Preset/FileToExport.h"
 #include "Preset/FileToImport.h"
 #include "Preset/PresetData.h"
@@ -60,11 +61,11 @@ public:
     virtual bool IsSoundDesignMode() { return false; }
     // The GUI builder's questions. TEMPORARY defaults until the preset manager
     // keeps them: no instrument list (a single-instrument product) and no slot
-    // text parameters (the skin chosen by the GUI file is not stored).
+    // texts (the chosen skin is not stored).
     virtual const std::vector<std::string>* GetInstrumentIdList() const { return nullptr; }
-    virtual bool HasTextParameter(int /*slot*/, const std::string& /*name*/) const { return false; }
-    virtual void SetTextParameter(int /*slot*/, const std::string& /*name*/, const std::string& /*text*/,
-                                  bool /*notify*/) {}
+    // True (text set) when a text is stored under key for slot.
+    virtual bool GetSlotText(const std::string& /*key*/, std::string& /*text*/, int /*slot*/) const { return false; }
+    virtual void SetSlotText(const std::string& /*key*/, const std::string& /*text*/, bool /*notify*/, int /*slot*/) {}
     virtual void SetSoundDesignMode(bool) {}
     virtual bool IsSoundDesignToolAvailable() { return false; }
     virtual bool IsValidatorMode() { return false; }
@@ -175,7 +176,7 @@ protected:
     bool WriteTmp(std::string& outPath, bool inBankFolder, PresetData& record);
 
 private:
-    std::string mBankImageFileName = "__Bank_Image";
+    std::string mBankImageFileName{JuceOndrelLib::kBankImageName};
     std::set<IListener*> mListeners;
     std::unique_ptr<IPresetManagerMessageListener> mMessageListener;
     std::string mPresetRoot = "./";

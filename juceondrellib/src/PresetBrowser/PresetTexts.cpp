@@ -5,19 +5,12 @@
 #include <set>
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/SharedConstants.h"
 #include "Catalogue/TypeSubtypeTable.h"
 #include "Preset/PresetDataId.h"
 
 namespace Ondrel {
 namespace {
-
-const std::set<std::string>& ReservedNames()
-{
-    static const std::set<std::string> names{"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-                                             "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-                                             "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    return names;
-}
 
 bool EitherEndIs(const std::string& name, char c)
 {
@@ -33,7 +26,7 @@ int ValidateName(const std::string& name)
     std::string upper = name;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ReservedNames().count(upper) != 0)
+    if (JuceOndrelLib::ReservedDeviceNames().count(upper) != 0)
         return kNameReserved;
     if (EitherEndIs(name, ' '))
         return kNameBlankAtEnd;

@@ -123,14 +123,14 @@ std::string RangeValue(const ForSource& source, std::size_t position)
     return std::to_string(std::stoll(source.from) + offset);
 }
 
+} // namespace
+
 void RemoveConstants(const ForSource& source, BasicShared& shared, bool numericConstants)
 {
     shared.mStringConstants.erase(source.name);
     if (source.numeric && numericConstants)
         shared.mNumericConstants.erase(source.name);
 }
-
-} // namespace
 
 std::vector<ForSource> ReadForNode(const rapidxml::xml_node<char>* node, BasicShared& shared)
 {

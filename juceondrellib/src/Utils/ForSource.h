@@ -41,6 +41,8 @@ std::vector<ForSource> ReadForNode(const rapidxml::xml_node<char>* node, Ondrel:
 // numeric too when asked and the source is numeric); when the source has no
 // value left, removes them and returns false.
 bool AdvanceForSource(ForSource& source, Ondrel::JuceOndrelLib::BasicShared& shared, bool numericConstants);
+// Removes the constants of a source (a loop left before its end).
+void RemoveConstants(const ForSource& source, Ondrel::JuceOndrelLib::BasicShared& shared, bool numericConstants);
 
 // The constants of a <with> scope, and their removal.
 void AddSubstitutions(const Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilderSubstitutions& substitutions,

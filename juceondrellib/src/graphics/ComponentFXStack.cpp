@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/BasicShared.h"
+#include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
@@ -12,6 +13,8 @@
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
+
+namespace FX = EffectNames;
 
 // A shadow as an effect starts before its attributes are read.
 ShadowEffect FreshShadow(bool inner)
@@ -26,43 +29,43 @@ std::unique_ptr<IComponentFX> ReadEffect(DeclarativeUI::SmartComponent& owner, c
                                          const std::string& prefix, const rapidxml::xml_node<char>* node,
                                          const rapidxml::xml_node<char>* style, const BasicShared& shared)
 {
-    const auto readBool = [&](const std::string& name, bool defaultValue) {
-        return XMLUtils::GetOptionalBoolAttribute(prefix + name, node, style, shared.mNumericConstants)
+    const auto readBool = [&](std::string_view name, bool defaultValue) {
+        return XMLUtils::GetOptionalBoolAttribute(prefix + std::string(name), node, style, shared.mNumericConstants)
             .value_or(defaultValue);
     };
     // The shadow's own on attribute is read but does not switch it off: "fx<N>-on" does.
-    const auto readShadow = [&](const std::string& word, bool inner) {
+    const auto readShadow = [&](std::string_view word, bool inner) {
         ShadowEffect shadow = FreshShadow(inner);
-        shadow.ReadFromXml(prefix + word, node, style, shared);
+        shadow.ReadFromXml(prefix + std::string(word), node, style, shared);
         shadow.on = true;
         return shadow;
     };
-    const auto layerOf = [&](const std::string& word) {
-        return readBool(word + "shadow-over-children", false) ? IComponentFX::OverChildren : IComponentFX::AfterContent;
+    const auto layerOf = [&](std::string_view overChildrenOption) {
+        return readBool(overChildrenOption, false) ? IComponentFX::OverChildren : IComponentFX::AfterContent;
     };
     std::unique_ptr<IComponentFX> effect;
-    if (typeName == "drop-shadow") {
+    if (typeName == FX::kDropShadow) {
         auto drop = std::make_unique<ComponentDropShadow>(owner);
-        drop->shadow = readShadow("drop-", false);
-        drop->allowApproximation = readBool("drop-shadow-allow-approximation", true);
+        drop->shadow = readShadow(FX::kDropPrefix, false);
+        drop->allowApproximation = readBool(FX::kDropShadowAllowApproximation, true);
         effect = std::move(drop);
-    } else if (typeName == "inner-shadow") {
-        const ShadowEffect shadow = readShadow("inner-", true);
-        auto inner = std::make_unique<ComponentInnerShadow>(owner, layerOf("inner-"));
+    } else if (typeName == FX::kInnerShadow) {
+        const ShadowEffect shadow = readShadow(FX::kInnerPrefix, true);
+        auto inner = std::make_unique<ComponentInnerShadow>(owner, layerOf(FX::kInnerShadowOverChildren));
         inner->shadow = shadow;
-        inner->allowApproximation = readBool("inner-shadow-allow-approximation", true);
+        inner->allowApproximation = readBool(FX::kInnerShadowAllowApproximation, true);
         effect = std::move(inner);
-    } else if (typeName == "dual-inner-shadow") {
+    } else if (typeName == FX::kDualInnerShadow) {
         const ShadowEffect shadow = readShadow("dual-inner-", true);
-        auto dual = std::make_unique<ComponentDualInnerShadow>(owner, layerOf("dual-inner-"));
+        auto dual = std::make_unique<ComponentDualInnerShadow>(owner, layerOf(FX::kDualInnerShadowOverChildren));
         dual->SetShadow(shadow);
-        dual->allowApproximation = readBool("dual-inner-shadow-allow-approximation", true);
+        dual->allowApproximation = readBool(FX::kDualInnerShadowAllowApproximation, true);
         effect = std::move(dual);
     } else {
         throw CException("[ComponentFXStack] Unknown fx type : " + typeName, __FILE__, __LINE__);
     }
-    effect->SetUseCache(readBool("use-cache", true));
-    effect->SetOn(readBool("on", true));
+    effect->SetUseCache(readBool(FX::kUseCache, true));
+    effect->SetOn(readBool(FX::kOn, true));
     return effect;
 }
 
@@ -89,11 +92,11 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::ReadFromXml(DeclarativeUI::S
 std::unique_ptr<IComponentFX> ComponentFXStack::CreateEffect(const std::string& typeName,
                                                              DeclarativeUI::SmartComponent& owner)
 {
-    if (typeName == "drop-shadow")
+    if (typeName == EffectNames::kDropShadow)
         return std::make_unique<ComponentDropShadow>(owner);
-    if (typeName == "inner-shadow")
+    if (typeName == EffectNames::kInnerShadow)
         return std::make_unique<ComponentInnerShadow>(owner, IComponentFX::AfterContent);
-    if (typeName == "dual-inner-shadow")
+    if (typeName == EffectNames::kDualInnerShadow)
         return std::make_unique<ComponentDualInnerShadow>(owner, IComponentFX::AfterContent);
     return nullptr;
 }
