@@ -125,6 +125,22 @@ sed -i "s/<foo title='x'\/>/<layout title='a'\/>/" "$work/actions/gui.xml"
 run "$work/actions/gui.xml"
 expect_in "lastError=[XML] Error on parse file gui.xml : Name already used for component a."
 
+case="shared components"
+mkdir -p "$work/shared"
+cat >"$work/shared/gui.xml" <<'XML'
+<rootnode><sharedcomponents><messagemanager parent='panel'/><text_tooltip/><dialog_midi_assign/></sharedcomponents>
+<components x='0' y='0'><smartcomponent title='panel' x='0' y='0' w='50' h='20'/></components></rootnode>
+XML
+run "$work/shared/gui.xml" --record
+expect_line "result=1"
+expect_line "component     Message Manager Ondrel::JuceOndrelLib::MessageManager 0,0,0,0"
+[ "$(cat "$work/shared/usedcomponents_gui.csv" 2>/dev/null)" = "dialog_midi_assign,messagemanager,smartcomponent,text_tooltip," ] ||
+    fail "csv is \"$(cat "$work/shared/usedcomponents_gui.csv" 2>/dev/null)\""
+sed -i "s/<messagemanager parent='panel'\/><text_tooltip\/>/<text_tooltip\/><messagemanager\/>/" "$work/shared/gui.xml"
+run "$work/shared/gui.xml"
+expect_line "result=0"
+expect_in "lastError=[XML] Error on parse file gui.xml : Can't have both \"text_tooltip\" and \"messagemanager\"."
+
 if [ -n "$contents" ]; then
     case="parameters of the contents file"
     mkdir -p "$work/contents"
