@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 #include <tuple>
@@ -194,10 +195,16 @@ TEST(Skins, SetSkinStoresIntoTheBuildersSlotAndRequestsOneRebuild)
     // The skin changes only with the rebuild.
     EXPECT_EQ(builder.Shared().mCurrentSkin, "dark");
     EXPECT_TRUE(view.IsRebuildPending());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(DUI::BaseView::kRebuildDelayMs + 200);
-    while (std::chrono::steady_clock::now() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // One rebuild, not before the delay (a loaded machine may be late, never early).
+    const auto start = std::chrono::steady_clock::now();
+    const auto pumpUntil = [](const std::function<bool()>& done, std::chrono::steady_clock::time_point end) {
+        while (!done() && std::chrono::steady_clock::now() < end)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    pumpUntil([&view] { return view.mRebuilds > 0; }, start + std::chrono::seconds(10));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(DUI::BaseView::kRebuildDelayMs - 5));
+    pumpUntil([] { return false; }, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
     EXPECT_EQ(view.mRebuilds, 1);
     builder.mView = nullptr;
 }
