@@ -12,6 +12,7 @@
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
 #include "BenchmarkSmokeRun.h"
+#include "NamedHostApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,31 +26,6 @@
 namespace {
 
 using namespace Steinberg;
-
-class BenchmarkHost : public Vst::IHostApplication {
-public:
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvex Benchmark Host";
-        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
-            name[i] = static_cast<Vst::TChar>(text[i]);
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 // Note-ons in the first block only.
 class ChordEvents : public Vst::IEventList {
@@ -159,7 +135,7 @@ void ControllerProcess(benchmark::State& state)
     resources->AddNewResourcesPath(folder.string());
     resources->AddNewResourcesPath(std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
 
-    BenchmarkHost host;
+    NamedHostApplication host(u"Orvex Benchmark Host");
     FUnknown* instance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
     auto* controller = static_cast<Ondrel::WrapperLib::BaseController*>(static_cast<Vst::IEditController*>(instance));
     controller->LoadDescriptionFiles("Orvex V3.so");

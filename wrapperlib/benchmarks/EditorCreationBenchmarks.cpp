@@ -10,6 +10,7 @@
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
 #include "BenchmarkSmokeRun.h"
+#include "NamedHostApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,31 +24,6 @@ namespace {
 
 using namespace Steinberg;
 using Ondrel::WrapperLib::BaseController;
-
-class EditorBenchmarkHost : public Vst::IHostApplication {
-public:
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvex Editor Benchmark Host";
-        for (size_t i = 0; i < sizeof(text) / sizeof(text[0]); ++i)
-            name[i] = static_cast<Vst::TChar>(text[i]);
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kResultFalse;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
 
 // A GUI of 500 widgets: 25 rows of 20 coloured cells, every fifth one a label.
 std::string FiveHundredWidgets()
@@ -123,7 +99,7 @@ struct Instance {
         const auto* root = controller->GetViewComponent();
         return root != nullptr ? static_cast<double>(root->getNumChildComponents()) : 0.0;
     }
-    EditorBenchmarkHost host;
+    NamedHostApplication host{u"Orvex Editor Benchmark Host"};
     BaseController* controller = nullptr;
     bool started = false;
 };
