@@ -9,6 +9,7 @@
 #include "Preset/PresetDataId.h"
 #include "Resources.h"
 #include "UserDataFolder.h"
+#include "DeclarativeUI/SharedConstants.h"
 
 namespace Ondrel {
 namespace {
@@ -79,7 +80,7 @@ bool PresetFolders::IsSafePathComponent(const std::string& name)
 
 std::string PresetFolders::BuildPresetFilePath(const PresetDataId& identity, const std::string& root, bool factory)
 {
-    return (std::filesystem::path(root) / (factory ? "Factory" : "User") / identity.bank / identity.name).string();
+    return (std::filesystem::path(root) / (factory ? std::string_view("Factory") : Ondrel::JuceOndrelLib::kUserBank) / identity.bank / identity.name).string();
 }
 
 std::string PresetFolders::InstrumentFolder(int instrumentId)

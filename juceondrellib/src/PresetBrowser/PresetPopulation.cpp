@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "XMLReader.h"
+#include "DeclarativeUI/SharedConstants.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -234,7 +235,7 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
         if (!kind.is_directory())
             continue;
         // TEMPORARY: playlists come with the playlist files; their folder is skipped.
-        if (kind.path().filename() == "Playlists")
+        if (kind.path().filename() == Ondrel::JuceOndrelLib::kPlaylists)
             continue;
         for (const auto& bank : fs::directory_iterator(kind.path())) {
             if (!bank.is_directory())
