@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core unzip python3
   # the default icon font of the buttons (fontawesome-webfont.ttf)
   fonts-font-awesome
+  # the menu font (Inter) and the build-time drawing of the icon font
+  fonts-inter python3-fonttools
   clang libclang-rt-14-dev
   ardour
   # scripts/voice-cost.sh counts the engine's instructions with callgrind

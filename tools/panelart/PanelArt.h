@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+#include <vector>
+
+namespace Ondrel::Tools {
+
+// The images the instrument's panel draws on, drawn by the project at build time (nothing
+// drawn is checked in): one background per GUI size and a tileable grain texture.
+class PanelArt
+{
+public:
+    struct Resolution
+    {
+        std::string folder; // the GUI size's resource folder name, e.g. "80%"
+        int width;
+        int height;
+    };
+
+    // The GUI sizes and their panel sizes; the last is the reference at scale 1.0.
+    static const std::vector<Resolution>& Resolutions();
+
+    static constexpr const char* kBackgroundFile = "background.png";
+    static constexpr const char* kGrainFile = "grain.png";
+    static constexpr int kGrainSize = 128;
+
+    static juce::Image DrawBackground(int width, int height);
+    // Same pixels on every run: the noise comes from a fixed-seed generator.
+    static juce::Image DrawGrain(int size);
+
+    // Writes every resolution's folder below root; false (with a message) on the first failure.
+    static bool WriteAll(const juce::File& root, juce::String& error);
+};
+
+} // namespace Ondrel::Tools

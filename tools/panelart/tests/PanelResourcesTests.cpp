@@ -1,0 +1,181 @@
+// The panel's resources as the build leaves them in the bundle: the three fonts under the names
+// the GUI asks for, the icon font's glyphs, and the images of every GUI size.
+#include "AFont.h"
+#include "CSingleton.h"
+#include "GuiTestSupport.h"
+#include "PanelArt.h"
+#include "Resources.h"
+#include "graphics/ALookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using Ondrel::JuceOndrelLib::AFont;
+using Ondrel::JuceOndrelLib::ALookAndFeel;
+using Ondrel::Tools::PanelArt;
+
+namespace {
+
+const std::filesystem::path kBundleResources = ORVEX_BUNDLE_RESOURCES;
+
+// Every private-use code point a widget draws from the icon font.
+constexpr juce::juce_wchar kIconCodePoints[] = {0xE900, 0xE905, 0xE908, 0xE90E, 0xE913, 0xE97D, 0xE9F1, 0xE9F2,
+                                                0xE9FE, 0xEA0A, 0xEA0D, 0xEA12, 0xEA16, 0xEA1A, 0xEA1B, 0xEA1C,
+                                                0xEA46, 0xEA48, 0xEA4A, 0xEA82, 0xEAAC, 0xEAAD, 0xEB2B};
+
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int CountInkedPixels(const juce::Image& image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            inked += image.getPixelAt(x, y).getBrightness() > 0.5f ? 1 : 0;
+    return inked;
+}
+
+juce::Image DrawText(const juce::Font& font, const juce::String& text)
+{
+    juce::Image image(juce::Image::RGB, 160, 48, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    g.setColour(juce::Colours::white);
+    g.setFont(font.withHeight(32.0f));
+    g.drawText(text, image.getBounds(), juce::Justification::centred, false);
+    return image;
+}
+
+juce::Path GlyphOutline(const juce::Font& font, juce::juce_wchar codePoint)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font.withHeight(100.0f), juce::String::charToString(codePoint), 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    return outline;
+}
+
+// The font table and look and feel read the bundle's resource folder.
+class BundleFontsTest : public testing::Test {
+protected:
+    BundleFontsTest() { Reset(); }
+    ~BundleFontsTest() override { Reset(); }
+    static void Reset()
+    {
+        CSingleton<ALookAndFeel>::DestroyInstance();
+        CSingleton<AFont>::DestroyInstance();
+        CSingleton<Ondrel::Resources>::DestroyInstance();
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(kBundleResources.string() + "/");
+    }
+    AFont& Fonts() { return *AFont::GetInstance(); }
+};
+
+} // namespace
+
+TEST(BundleResources, HoldTheFontsWithTheirLicencesAndOneImageFolderPerGuiSize)
+{
+    for (const char* name : {"fonts/Inter-Regular.ttf", "fonts/fontawesome-webfont.ttf", "fonts/Ondrel.ttf",
+                             "fonts/Inter-LICENSE.txt", "fonts/fontawesome-LICENSE.txt"})
+        EXPECT_GT(std::filesystem::file_size(kBundleResources / name), 0u) << name;
+    for (const PanelArt::Resolution& resolution : PanelArt::Resolutions()) {
+        const std::filesystem::path folder = kBundleResources / resolution.folder;
+        const juce::Image background =
+            juce::ImageFileFormat::loadFrom(juce::File((folder / PanelArt::kBackgroundFile).string()));
+        EXPECT_EQ(background.getWidth(), resolution.width) << resolution.folder;
+        EXPECT_EQ(background.getHeight(), resolution.height) << resolution.folder;
+        const juce::Image grain = juce::ImageFileFormat::loadFrom(juce::File((folder / PanelArt::kGrainFile).string()));
+        EXPECT_EQ(grain.getWidth(), PanelArt::kGrainSize) << resolution.folder;
+    }
+}
+
+TEST_F(BundleFontsTest, EachShippedFontLoadsFromTheBundleAndDrawsText)
+{
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {{"Inter-Regular.ttf", "Cutoff 440"},
+                          {"fontawesome-webfont.ttf", juce::String::charToString(0xF04B)}, // the play icon
+                          {"Ondrel.ttf", juce::String::charToString(0xE913)}};
+    for (const Case& c : cases) {
+        GuiLogRecorder log;
+        const auto start = std::chrono::steady_clock::now();
+        const juce::Font font = Fonts().GetFont(c.name);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        RecordProperty(std::string("first_GetFont_ms_") + c.name, std::to_string(ms));
+        std::cerr << "first GetFont(" << c.name << "): " << ms << " ms\n";
+        EXPECT_GT(CountInkedPixels(DrawText(font, c.text)), 30) << c.name;
+        EXPECT_EQ(log.CountGui("error", ""), 0u) << log.All();
+    }
+    EXPECT_EQ(CExceptionMessage([&] { Fonts().GetFont("Missing.ttf"); }), "Font Missing.ttf not existing on folder fonts/");
+}
+
+TEST_F(BundleFontsTest, EveryIconCodePointHasItsOwnGlyph)
+{
+    const juce::Font icons = Fonts().GetFont("Ondrel.ttf");
+    EXPECT_EQ(icons.getTypefaceName(), "Ondrel");
+    // A code point the font does not map falls back to the empty-box glyph: no icon may look like it.
+    const juce::Path missing = GlyphOutline(icons, 0xE901);
+
+    juce::Image sheet(juce::Image::RGB, 48 * 12, 48 * 2, true, juce::SoftwareImageType());
+    juce::Graphics g(sheet);
+    g.setColour(juce::Colours::white);
+    g.setFont(icons.withHeight(36.0f));
+    int index = 0;
+    for (const juce::juce_wchar codePoint : kIconCodePoints) {
+        const juce::Path outline = GlyphOutline(icons, codePoint);
+        EXPECT_FALSE(outline.isEmpty()) << std::hex << static_cast<int>(codePoint);
+        EXPECT_GT(outline.getBounds().getWidth(), 20.0f) << std::hex << static_cast<int>(codePoint);
+        EXPECT_NE(outline.toString(), missing.toString()) << std::hex << static_cast<int>(codePoint) << " is not mapped";
+        g.drawText(juce::String::charToString(codePoint), (index % 12) * 48, (index / 12) * 48, 48, 48,
+                   juce::Justification::centred, false);
+        ++index;
+    }
+    // For a person to look at: every icon once.
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile("panel_icon_font.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat().writeImageToStream(sheet, out);
+}
+
+TEST_F(BundleFontsTest, LookAndFeelFindsItsIconAndMenuFontsWithoutComplaint)
+{
+    GuiLogRecorder log;
+    ALookAndFeel& lookAndFeel = *ALookAndFeel::GetInstance();
+    EXPECT_EQ(lookAndFeel.GetIconFont().getTypefaceName(), "Ondrel");
+    EXPECT_EQ(lookAndFeel.GetMenuFont().getTypefaceName(), "Inter");
+    // A missing font would be logged as an error of category "description" and replaced.
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find(" | description | error"), std::string::npos) << line;
+    EXPECT_EQ(lookAndFeel.GetFontAwesomeFont().getTypefaceName(), "FontAwesome");
+}
+
+TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
+{
+    TemporaryFolder first;
+    TemporaryFolder second;
+    juce::String error;
+    ASSERT_TRUE(PanelArt::WriteAll(juce::File(first.Path()), error)) << error;
+    ASSERT_TRUE(PanelArt::WriteAll(juce::File(second.Path()), error)) << error;
+    for (const PanelArt::Resolution& resolution : PanelArt::Resolutions())
+        for (const char* file : {PanelArt::kBackgroundFile, PanelArt::kGrainFile}) {
+            const std::filesystem::path relative = std::filesystem::path(resolution.folder) / file;
+            const std::string bytes = ReadBytes(std::filesystem::path(first.Path()) / relative);
+            EXPECT_FALSE(bytes.empty()) << relative;
+            EXPECT_EQ(bytes, ReadBytes(std::filesystem::path(second.Path()) / relative)) << relative;
+            EXPECT_EQ(bytes, ReadBytes(kBundleResources / relative)) << relative << ": the bundle's copy is stale";
+        }
+
+    // Not a flat fill: the panel has its strips and light.
+    const juce::Image background = PanelArt::DrawBackground(1800, 1125);
+    EXPECT_NE(background.getPixelAt(900, 20), background.getPixelAt(900, 600));
+    EXPECT_NE(background.getPixelAt(900, 600), background.getPixelAt(900, 1100));
+
+    TemporaryFolder blocked;
+    blocked.WriteFile("60%", "a file where the folder should be");
+    EXPECT_FALSE(PanelArt::WriteAll(juce::File(blocked.Path()), error));
+    EXPECT_TRUE(error.startsWith("cannot create ")) << error;
+}
