@@ -5,7 +5,10 @@
 #include "GuiTestSupport.h"
 #include "PanelArt.h"
 #include "Resources.h"
+#include "AColour.h"
+#include "DeclarativeUI/BasicShared.h"
 #include "graphics/ALookAndFeel.h"
+#include "xml_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,30 @@ TEST_F(BundleFontsTest, LookAndFeelFindsItsIconAndMenuFontsWithoutComplaint)
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find(" | description | error"), std::string::npos) << line;
     EXPECT_EQ(lookAndFeel.GetFontAwesomeFont().getTypefaceName(), "FontAwesome");
+}
+
+TEST_F(BundleFontsTest, LookAndFeelFileSetsTheMenuAndComboBoxColours)
+{
+    ASSERT_TRUE(std::filesystem::exists(kBundleResources / "gui_xml/lookandfeel.xml"));
+    const auto document = xml_tools::ParseString(
+        "<rootnode><lookandfeel><xmlfile filename='gui_xml/lookandfeel.xml'/></lookandfeel></rootnode>", false);
+    Ondrel::JuceOndrelLib::BasicShared context;
+    ALookAndFeel& lookAndFeel = *ALookAndFeel::GetInstance();
+    ASSERT_NO_THROW(lookAndFeel.InitFromXML(document->Root()->first_node("lookandfeel"), context));
+
+    const Ondrel::JuceOndrelLib::AColour& named = *Ondrel::JuceOndrelLib::AColour::GetInstance();
+    struct Case { const char* name; int id; juce::uint32 argb; };
+    const Case cases[] = {
+        {"popupmenu-bg", juce::PopupMenu::backgroundColourId, 0xff24272c},
+        {"popupmenu-active-bg", juce::PopupMenu::highlightedBackgroundColourId, 0xffe8a33d},
+        {"popupmenu-active-text", juce::PopupMenu::highlightedTextColourId, 0xff15171a},
+        {"combobox-bg", juce::ComboBox::backgroundColourId, 0xff15171a},
+        {"combobox-text", juce::ComboBox::arrowColourId, 0xffe4e6ea},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(named.GetColour(c.name).getARGB(), c.argb) << c.name;
+        EXPECT_EQ(lookAndFeel.findColour(c.id).getARGB(), c.argb) << c.name;
+    }
 }
 
 TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
