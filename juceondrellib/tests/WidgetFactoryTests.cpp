@@ -190,10 +190,10 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
 {
     GuiLogRecorder log;
     PassBuilder builder;
-    Make(builder, "combobox", "a");
-    Make(builder, "combobox", "b");
+    Make(builder, "codebox", "a");
+    Make(builder, "codebox", "b");
     Make(builder, "led", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag combobox (Combobox) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag codebox (CodeBox) is not built yet"), 1u);
     EXPECT_EQ(log.CountGui("warning", "Tag led (Led) is not built yet"), 1u);
 }
 

@@ -12,6 +12,8 @@
 #include "widgets/AboutPanel.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
+#include "widgets/Combobox.h"
+#include "widgets/ComboboxCustom.h"
 #include "widgets/Glower.h"
 #include "widgets/MessagePopup.h"
 #include "widgets/Shadower.h"
@@ -39,6 +41,16 @@ std::unique_ptr<SmartComponent> CreateButtonControlled(const CreatorArgs& args)
 {
     return ButtonControlled::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                     args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCombobox(const CreatorArgs& args)
+{
+    return Combobox::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateComboboxCustom(const CreatorArgs& args)
+{
+    return ComboboxCustom::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateShadower(const CreatorArgs& args)
@@ -70,6 +82,8 @@ constexpr ComponentCreator kShadowerCreator = &CreateShadower;
 constexpr ComponentCreator kButtonCreator = &CreateButton;
 constexpr ComponentCreator kButtonControlledCreator = &CreateButtonControlled;
 constexpr ComponentCreator kGlowerCreator = &CreateGlower;
+constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
+constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
@@ -98,8 +112,8 @@ constexpr std::array kRows{
     Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, S", 0, TagRule::kNone, kComboboxCreator),
+    Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, S", 0, TagRule::kNone, kComboboxCustomCreator),
     Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, kPlaceholderCreator),
