@@ -147,7 +147,8 @@ def icons():
             .hole(rect(280, 460, 660, 680)).hole(rect(260, 70, 740, 340)))
     warning = (Icon().fill([(60, 0), (940, 0), (500, 780)]).hole([(210, 70), (790, 70), (500, 620)])
                .fill(rect(465, 230, 535, 480)).fill(circle(CX, 150, 45, 24)))
-    info = Icon().ring(CX, CY, 420, 340).fill(rect(455, 140, 545, 430)).fill(circle(CX, 540, 60, 24))
+    # The combo boxes' drop-down arrow: a chevron pointing down.
+    drop_down = Icon().fill([(100, 560), (220, 680), (500, 400), (780, 680), (900, 560), (500, 160)])
     knob_default = Icon().ring(CX, CY, 380, 290).fill(circle(CX, CY, 110, 32))
     check = Icon().fill([(100, 380), (200, 480), (400, 260), (820, 700), (920, 600), (400, 60)])
     search = Icon().ring(420, 460, 300, 210).fill(bar(600, 280, 860, 20, 130))
@@ -157,7 +158,7 @@ def icons():
     return {
         0xE900: padlock(False),
         0xE905: cross,
-        0xE908: info,
+        0xE908: drop_down,
         0xE90E: warning,
         0xE913: knob_default,
         0xE97D: Icon().fill(star(CX, CY + 20, 430, 180)),

@@ -67,6 +67,8 @@ public:
     int ShowMenu(std::function<void(int)> done = {});
     // The parameter value indices in display order; throws on an index out of range.
     void SetDisplayOrder(const std::vector<int>& order);
+    // A sub-menu of the values listed (display-order grammar), on the slots after those in use; throws when not well formed or out of range.
+    void AddSubMenu(const std::string& title, const std::string& order);
     // The value index of the current display slot; -1 when the value has none.
     int GetParamIdxDisplayed();
 

@@ -180,7 +180,7 @@ public:
                 const std::string title = ChildText(child, "title");
                 const std::string order = ChildText(child, "display-order");
                 if (!title.empty() && !order.empty())
-                    AddSubMenu(title, order);
+                    mBox.AddSubMenu(title, order);
             },
             0);
     }
@@ -220,25 +220,6 @@ private:
         return listed;
     }
 
-    void AddSubMenu(const std::string& title, const std::string& order)
-    {
-        const std::size_t n = mBox.mParamToDisplay.size();
-        ComboboxSubMenu sub{title, {}, true};
-        for (const int p : Combobox::ExpandIndexList(order, mName, n, "AddSubMenu")) {
-            // A value outside the tables (or no slot left) is refused before anything is written.
-            if (mBox.mUsedSlotCount >= n || p < 0 || static_cast<std::size_t>(p) >= n)
-                throw CException("display-order " + order + " attribute on component " + mName +
-                                     " out of order for indexParam " +
-                                     std::to_string(mBox.mUsedSlotCount >= n ? static_cast<int>(mBox.mUsedSlotCount) : p),
-                                 "AddSubMenu", __LINE__);
-            const unsigned slot = mBox.mUsedSlotCount;
-            mBox.mParamToDisplay[static_cast<std::size_t>(p)] = static_cast<int>(slot);
-            mBox.mDisplayToParam[slot] = static_cast<unsigned>(p);
-            ++mBox.mUsedSlotCount;
-            sub.slots.push_back(slot);
-        }
-        mBox.mSubMenus.push_back(std::move(sub));
-    }
 
     Combobox& mBox;
     rapidxml::xml_node<char>* mNode;
@@ -246,6 +227,27 @@ private:
     std::string mName;
     const rapidxml::xml_node<char>* mStyle;
 };
+
+void Combobox::AddSubMenu(const std::string& title, const std::string& order)
+{
+    const std::string name = getName().toStdString();
+    const std::size_t n = mParamToDisplay.size();
+    ComboboxSubMenu sub{title, {}, true};
+    for (const int p : Combobox::ExpandIndexList(order, name, n, "AddSubMenu")) {
+        // A value outside the tables (or no slot left) is refused before anything is written.
+        if (mUsedSlotCount >= n || p < 0 || static_cast<std::size_t>(p) >= n)
+            throw CException("display-order " + order + " attribute on component " + name +
+                                 " out of order for indexParam " +
+                                 std::to_string(mUsedSlotCount >= n ? static_cast<int>(mUsedSlotCount) : p),
+                             "AddSubMenu", __LINE__);
+        const unsigned slot = mUsedSlotCount;
+        mParamToDisplay[static_cast<std::size_t>(p)] = static_cast<int>(slot);
+        mDisplayToParam[slot] = static_cast<unsigned>(p);
+        ++mUsedSlotCount;
+        sub.slots.push_back(slot);
+    }
+    mSubMenus.push_back(std::move(sub));
+}
 
 void Combobox::SetComboboxAttributes(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared,
                                      const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters,
