@@ -110,12 +110,12 @@ PresetBrowserModel& PopulatedModel()
 }
 
 void RunList(benchmark::State& state, const PresetBrowserModel::ListSettings& settings,
-             const PresetListQuery::Filters& filters = {})
+             const PresetListQuery::Filters& filters = {}, bool typedRows = true)
 {
     PresetBrowserModel& model = PopulatedModel();
     for (auto _ : state) {
         // Composed each time, as the browser does on every refresh.
-        PresetListQuery::Run(model, PresetListQuery::Compose(settings, filters));
+        PresetListQuery::Run(model, PresetListQuery::Compose(settings, filters), typedRows);
         benchmark::DoNotOptimize(model.ResultRows().data());
     }
     state.counters["rows"] = static_cast<double>(model.ResultRows().size());
@@ -140,6 +140,13 @@ void BM_ResultListFullOf10000(benchmark::State& state)
     RunList(state, {});
 }
 BENCHMARK(BM_ResultListFullOf10000)->Unit(benchmark::kMillisecond);
+
+// The same rows through the text row handler: what the typed rows save.
+void BM_ResultListFullOf10000ReadAsTexts(benchmark::State& state)
+{
+    RunList(state, {}, {}, false);
+}
+BENCHMARK(BM_ResultListFullOf10000ReadAsTexts)->Unit(benchmark::kMillisecond);
 
 void BM_ResultListSearchOf10000(benchmark::State& state)
 {

@@ -27,8 +27,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -73,20 +78,69 @@ std::vector<std::string> WritePresets(const std::filesystem::path& folder, int c
     return paths;
 }
 
-// The audio thread: blocks of 64 frames at the pace of 48 kHz, the longest call kept.
+int64_t ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Context switches of the calling thread: those it asked for (a wait) and
+// those the scheduler forced (another thread took its core).
+std::pair<long, long> ThreadSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
+// The audio thread: blocks of 64 frames at the pace of 48 kHz, the longest call
+// kept with what the thread did meanwhile: its own CPU time, and whether it
+// waited or was preempted, so that a slow block tells work from scheduling.
 class AudioThread {
 public:
-    explicit AudioThread(Vst::IAudioProcessor& processor) : mProcessor(processor)
+    // With `realTime` the thread asks for real-time scheduling first, as the
+    // audio threads of hosts do; IsRealTime tells whether it got it.
+    AudioThread(Vst::IAudioProcessor& processor, bool realTime) : mProcessor(processor)
     {
-        mThread = std::thread([this] { Run(); });
+        mThread = std::thread([this, realTime] {
+            if (realTime) {
+                sched_param parameters{};
+                parameters.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
+                mRealTime.store(pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0);
+            }
+            mStarted.store(true);
+            Run();
+        });
+        while (!mStarted.load())
+            std::this_thread::yield();
     }
+    bool IsRealTime() const { return mRealTime.load(); }
     ~AudioThread()
     {
         mStop.store(true);
         mThread.join();
     }
+    struct Block {
+        int64_t wallUs = 0;
+        int64_t cpuUs = 0;
+        long waits = 0;       // voluntary switches
+        long preemptions = 0; // involuntary switches
+    };
     // The longest process call since the last call, in microseconds.
-    int64_t TakeLongest() { return mLongest.exchange(0); }
+    int64_t TakeLongest() { return TakeLongestBlock().wallUs; }
+    // Only the audio thread writes the record; a take racing a new longest
+    // block may mix two blocks' figures, which a benchmark report can bear.
+    Block TakeLongestBlock()
+    {
+        Block block{mLongestWall.exchange(0), mLongestBlockCpu.load(), mLongestWaits.load(),
+                    mLongestPreemptions.load()};
+        return block;
+    }
+    // The longest CPU time of one process call since the last call, in microseconds.
+    int64_t TakeLongestCpu() { return mLongestCpu.exchange(0); }
+    // Calls over a millisecond during which the thread waited (a lock, a sleep).
+    int64_t TakeSlowWaiting() { return mSlowWaiting.exchange(0); }
     // The calls longer than a millisecond since the last call.
     int64_t TakeSlow() { return mSlow.exchange(0); }
 
@@ -104,13 +158,28 @@ private:
         data.outputs = &bus;
         auto next = Clock::now();
         while (!mStop.load()) {
+            const auto switchesBefore = ThreadSwitches();
+            const int64_t cpuStart = ThreadCpuMicroseconds();
             const auto start = Clock::now();
             mProcessor.process(data);
             const int64_t took =
                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-            mLongest.store(std::max(mLongest.load(), took));
-            if (took > 1000)
+            const int64_t cpu = ThreadCpuMicroseconds() - cpuStart;
+            const auto switchesAfter = ThreadSwitches();
+            const Block block{took, cpu, switchesAfter.first - switchesBefore.first,
+                              switchesAfter.second - switchesBefore.second};
+            if (block.wallUs > mLongestWall.load()) {
+                mLongestBlockCpu.store(block.cpuUs);
+                mLongestWaits.store(block.waits);
+                mLongestPreemptions.store(block.preemptions);
+                mLongestWall.store(block.wallUs);
+            }
+            mLongestCpu.store(std::max(mLongestCpu.load(), cpu));
+            if (took > 1000) {
                 ++mSlow;
+                if (block.waits > 0)
+                    ++mSlowWaiting;
+            }
             next += std::chrono::microseconds(1333);
             std::this_thread::sleep_until(next);
         }
@@ -119,8 +188,15 @@ private:
     static constexpr int32 kFrames = 64;
     Vst::IAudioProcessor& mProcessor;
     std::atomic<bool> mStop{false};
-    std::atomic<int64_t> mLongest{0};
+    std::atomic<bool> mStarted{false};
+    std::atomic<bool> mRealTime{false};
+    std::atomic<int64_t> mLongestWall{0};
+    std::atomic<int64_t> mLongestBlockCpu{0};
+    std::atomic<long> mLongestWaits{0};
+    std::atomic<long> mLongestPreemptions{0};
+    std::atomic<int64_t> mLongestCpu{0};
     std::atomic<int64_t> mSlow{0};
+    std::atomic<int64_t> mSlowWaiting{0};
     std::thread mThread;
 };
 
@@ -172,14 +248,20 @@ void PresetLoadWhilePlaying(benchmark::State& state)
         info.asynchronous = 1;
         OnMessageThread([&] { manager.LoadPresetFromInfo(info); });
     };
-    for (auto _ : state) {
-        AudioThread audio(*processor);
+    // One run of the quiet period, the loads and the rapid requests; counter
+    // names start with `prefix`.
+    const auto measure = [&](bool realTime, const std::string& prefix) {
+        AudioThread audio(*processor, realTime);
         std::this_thread::sleep_for(std::chrono::milliseconds(200)); // settle
-        audio.TakeLongest();
+        audio.TakeLongestBlock();
+        audio.TakeLongestCpu();
         audio.TakeSlow();
+        audio.TakeSlowWaiting();
         std::this_thread::sleep_for(std::chrono::milliseconds(BenchmarkFigure(10000, 100)));
-        const int64_t quiet = audio.TakeLongest();
+        const AudioThread::Block quiet = audio.TakeLongestBlock();
+        const int64_t quietCpu = audio.TakeLongestCpu();
         const int64_t quietSlow = audio.TakeSlow();
+        audio.TakeSlowWaiting();
 
         int64_t longestStep2 = 0;
         for (int n = 0; n < loads; ++n) {
@@ -188,8 +270,10 @@ void PresetLoadWhilePlaying(benchmark::State& state)
             longestStep2 = std::max(longestStep2, manager.GetLastStep2Microseconds());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const int64_t loading = audio.TakeLongest();
+        const AudioThread::Block loading = audio.TakeLongestBlock();
+        const int64_t loadingCpu = audio.TakeLongestCpu();
         const int64_t loadingSlow = audio.TakeSlow();
+        const int64_t loadingSlowWaiting = audio.TakeSlowWaiting();
 
         // Ten rapid requests, the last naming another preset than the current one:
         // how long until it is the current preset.
@@ -209,12 +293,28 @@ void PresetLoadWhilePlaying(benchmark::State& state)
         const double lastToCurrent =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
-        state.counters["process_max_quiet_us"] = static_cast<double>(quiet);
-        state.counters["process_max_loading_us"] = static_cast<double>(loading);
-        state.counters["blocks_over_1ms_quiet"] = static_cast<double>(quietSlow);
-        state.counters["blocks_over_1ms_loading"] = static_cast<double>(loadingSlow);
-        state.counters["step2_max_us"] = static_cast<double>(longestStep2);
-        state.counters["last_of_10_to_current_ms"] = current == last ? lastToCurrent : -1.0;
+        const auto counter = [&](const std::string& name, double value) { state.counters[prefix + name] = value; };
+        counter("process_max_quiet_us", static_cast<double>(quiet.wallUs));
+        counter("process_max_loading_us", static_cast<double>(loading.wallUs));
+        // The slowest block's own CPU time and switches: a long wall time with
+        // little CPU and preemptions only is the scheduler, a wait is a lock.
+        counter("slowest_loading_cpu_us", static_cast<double>(loading.cpuUs));
+        counter("slowest_loading_waits", static_cast<double>(loading.waits));
+        counter("slowest_loading_preemptions", static_cast<double>(loading.preemptions));
+        counter("process_cpu_max_quiet_us", static_cast<double>(quietCpu));
+        counter("process_cpu_max_loading_us", static_cast<double>(loadingCpu));
+        counter("blocks_over_1ms_quiet", static_cast<double>(quietSlow));
+        counter("blocks_over_1ms_loading", static_cast<double>(loadingSlow));
+        counter("blocks_over_1ms_loading_waiting", static_cast<double>(loadingSlowWaiting));
+        counter("step2_max_us", static_cast<double>(longestStep2));
+        counter("last_of_10_to_current_ms", current == last ? lastToCurrent : -1.0);
+        counter("audio_thread_realtime", audio.IsRealTime() ? 1 : 0);
+    };
+    for (auto _ : state) {
+        // The audio thread at ordinary priority, sharing the processors with
+        // everything else; then at real-time priority, as hosts run it.
+        measure(false, "");
+        measure(true, "rt_");
         state.counters["loads"] = loads;
     }
 

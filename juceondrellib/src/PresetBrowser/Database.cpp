@@ -199,7 +199,7 @@ void Database::openConnection(const std::string& path, sqlite3*& connection, int
     // file stays consistent, and a power cut can only undo the last commits of
     // an index that the preset files rebuild.
     static const std::string synchronous = "PRAGMA synchronous=NORMAL";
-    runStatement(connection, synchronous, synchronous.c_str(), {}, 0, nullptr, nullptr, false);
+    runStatement(connection, synchronous, synchronous.c_str(), {}, 0, RowSink{}, false);
 }
 
 sqlite3* Database::connectionOfThisThread()
@@ -216,6 +216,16 @@ int Database::execute(const std::string& sql, RowHandler handler, void* user)
 
 int Database::execute(const std::string& sql, const SqlValues& values, RowHandler handler, void* user)
 {
+    return executeStatements(sql, values, RowSink{handler, nullptr, user});
+}
+
+int Database::executeTyped(const SqlStatement& statement, TypedRowHandler handler, void* user)
+{
+    return executeStatements(statement.Text(), statement.Values(), RowSink{nullptr, handler, user});
+}
+
+int Database::executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink)
+{
     if (!mIsLoaded)
         return kNotLoaded;
     if (mAnyGuard && isFenced(connectionOfThisThread()))
@@ -227,7 +237,7 @@ int Database::execute(const std::string& sql, const SqlValues& values, RowHandle
     int retries = 0;
     StatementOutcome outcome;
     while (*next != '\0') {
-        outcome = runStatement(connectionOfThisThread(), sql, next, values, valueIndex, handler, user, retries > 0);
+        outcome = runStatement(connectionOfThisThread(), sql, next, values, valueIndex, sink, retries > 0);
         if (outcome.result == SqliteLibrary::kBusy && !outcome.handlerThrew && retries < kBusyRetries) {
             ++retries;
             std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetrySleepMs));
@@ -249,9 +259,29 @@ int Database::execute(const std::string& sql, const SqlValues& values, RowHandle
     return outcome.result;
 }
 
+int Database::deliverRow(sqlite3_stmt* statement, const RowSink& sink, std::vector<char*>& texts,
+                         std::vector<char*>& names)
+{
+    const int columns = mSqlite.column_count(statement);
+    if (sink.typed != nullptr)
+        return sink.typed(sink.user, SqlRow(mSqlite, statement, columns));
+    if (names.size() != static_cast<size_t>(columns)) {
+        // A statement's column names stay the same from row to row.
+        names.resize(static_cast<size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            names[static_cast<size_t>(column)] = const_cast<char*>(mSqlite.column_name(statement, column));
+    }
+    texts.resize(static_cast<size_t>(columns));
+    for (int column = 0; column < columns; ++column) {
+        const unsigned char* text = mSqlite.column_text(statement, column);
+        texts[static_cast<size_t>(column)] = const_cast<char*>(reinterpret_cast<const char*>(text));
+    }
+    return sink.text(sink.user, columns, texts.data(), names.data());
+}
+
 Database::StatementOutcome Database::runStatement(sqlite3* connection, const std::string& text, const char* sql,
-                                                  const SqlValues& values, size_t firstValue, RowHandler handler,
-                                                  void* user, bool isRetry)
+                                                  const SqlValues& values, size_t firstValue, const RowSink& sink,
+                                                  bool isRetry)
 {
     StatementOutcome outcome;
     ConnectionLock lock(mSqlite, connection);
@@ -285,22 +315,10 @@ Database::StatementOutcome Database::runStatement(sqlite3* connection, const std
             outcome.error = mSqlite.errmsg(connection);
             return outcome;
         }
-        if (handler == nullptr)
+        if (sink.text == nullptr && sink.typed == nullptr)
             continue;
-        const int columns = mSqlite.column_count(statement);
-        if (names.size() != static_cast<size_t>(columns)) {
-            // A statement's column names stay the same from row to row.
-            names.resize(static_cast<size_t>(columns));
-            for (int column = 0; column < columns; ++column)
-                names[static_cast<size_t>(column)] = const_cast<char*>(mSqlite.column_name(statement, column));
-        }
-        texts.resize(static_cast<size_t>(columns));
-        for (int column = 0; column < columns; ++column) {
-            const unsigned char* text = mSqlite.column_text(statement, column);
-            texts[static_cast<size_t>(column)] = const_cast<char*>(reinterpret_cast<const char*>(text));
-        }
         try {
-            if (handler(user, columns, texts.data(), names.data()) != 0) {
+            if (deliverRow(statement, sink, texts, names) != 0) {
                 outcome.result = kAbortResult;
                 outcome.error = "query aborted";
                 return outcome;

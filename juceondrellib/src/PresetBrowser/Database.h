@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqlRow.h"
 #include "SqlStatement.h"
 #include "SqlValue.h"
 #include "SqliteLibrary.h"
@@ -28,6 +29,9 @@ public:
     // A row handler gets each row's values as texts (a NULL as a null pointer)
     // and the column names; a non-zero answer stops the statement.
     using RowHandler = int (*)(void* user, int columnCount, char** texts, char** names);
+    // A typed row handler reads the row in place (see SqlRow): the lean way
+    // for statements that return many rows.
+    using TypedRowHandler = int (*)(void* user, const SqlRow& row);
 
     // What RowsToTextList fills: callers start `columnCount` at -1.
     struct TextRows {
@@ -58,6 +62,9 @@ public:
     {
         return execute(statement.Text(), statement.Values(), handler, user);
     }
+
+    // As execute, each row handed over as a SqlRow.
+    int executeTyped(const SqlStatement& statement, TypedRowHandler handler, void* user);
 
     bool IsLoaded() const { return mIsLoaded; }
     const std::string& GetPath() const { return mDatabasePath; }
@@ -97,14 +104,22 @@ public:
 
 private:
     struct StatementOutcome;
+    // One of the two kinds of row handler (or none) with its user pointer.
+    struct RowSink {
+        RowHandler text = nullptr;
+        TypedRowHandler typed = nullptr;
+        void* user = nullptr;
+    };
+    int executeStatements(const std::string& sql, const SqlValues& values, const RowSink& sink);
 
     void loadLibrary();
     void openDatabase();
     void openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs);
     sqlite3* connectionOfThisThread();
     StatementOutcome runStatement(sqlite3* connection, const std::string& text, const char* sql,
-                                  const SqlValues& values, size_t firstValue, RowHandler handler, void* user,
-                                  bool isRetry);
+                                  const SqlValues& values, size_t firstValue, const RowSink& sink, bool isRetry);
+    int deliverRow(sqlite3_stmt* statement, const RowSink& sink, std::vector<char*>& texts,
+                   std::vector<char*>& names);
     int bindValues(sqlite3_stmt* statement, const SqlValues& values, size_t firstValue, size_t& used,
                    std::string& error);
     void unmarkTransaction(sqlite3* connection);

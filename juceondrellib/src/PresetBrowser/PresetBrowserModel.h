@@ -286,6 +286,8 @@ private:
 // result row per row of SelectDistinctPresets (25 to 28 columns, others are
 // skipped). AppendPresetIdRow's is a std::vector<PresetDataId>.
 int AppendResultRow(void* model, int columnCount, char** texts, char** names);
+// The same from a typed row (Database::executeTyped): the result list's way.
+int AppendTypedResultRow(void* model, const SqlRow& row);
 int AppendPresetIdRow(void* identities, int columnCount, char** texts, char** names);
 // Stores a row of SelectPresetDetails into the identity; other fields keep
 // their values.

@@ -84,41 +84,68 @@ PresetBrowserModel::CharacteristicLookup PresetBrowserModel::LoadCharacteristicK
                    "ct.key_id = c.type_key");
 }
 
-int AppendResultRow(void* model, int columnCount, char** texts, char** /*names*/)
+namespace {
+
+// The text columns of a text row handler behind the reading interface of
+// SqlRow; a column beyond the row (25 columns) reads as NULL.
+class TextColumns {
+public:
+    TextColumns(int count, char** texts) : mCount(count), mTexts(texts) {}
+    bool IsNull(int column) const { return Text(column) == nullptr; }
+    int Int(int column) const { return RowText::Int(Text(column)); }
+    bool Flag(int column) const { return RowText::Flag(Text(column)); }
+    void AssignText(std::string& target, int column) const { RowText::Assign(target, Text(column)); }
+
+private:
+    const char* Text(int column) const { return column < mCount ? mTexts[column] : nullptr; }
+    int mCount;
+    char** mTexts;
+};
+
+// One result row from the columns of SelectDistinctPresets, however they are read.
+template <typename Columns>
+int AppendResultRowFrom(void* model, int columnCount, const Columns& columns)
 {
     using namespace PresetSql;
     if (model == nullptr || columnCount < 25 || columnCount > 28)
         return 0;
-    std::vector<PresetResultRow>& rows = static_cast<PresetBrowserModel*>(model)->ResultRows();
-    PresetResultRow& row = rows.emplace_back();
-    // A column beyond the row (25 columns) reads as NULL.
-    const auto column = [columnCount, texts](int index) -> const char* {
-        return index < columnCount ? texts[index] : nullptr;
-    };
+    PresetResultRow& row = static_cast<PresetBrowserModel*>(model)->ResultRows().emplace_back();
     PresetDataId& identity = row.identity;
-    RowText::Assign(identity.name, column(kColumnName));
-    RowText::Assign(identity.type, column(kColumnTypeName));
-    RowText::Assign(identity.bank, column(kColumnPackName));
-    row.key = RowText::Int(column(kColumnKey));
-    RowText::Assign(row.filePath, column(kColumnPath));
-    RowText::Assign(identity.soundDesigner, column(kColumnSoundDesigner));
-    RowText::Assign(identity.subtype, column(kColumnSubtypeName));
-    identity.instrumentId = RowText::Int(column(kColumnInstrumentKey));
-    identity.favorite = RowText::Flag(column(kColumnFavorite));
-    identity.isFactory = RowText::Flag(column(kColumnFactory));
-    identity.mode = RowText::Int(column(kColumnMode));
-    row.featured = column(kColumnFeaturedIdx) != nullptr;
-    identity.variation = RowText::Int(column(kColumnVariationIdx));
-    identity.instrumentPart1 = RowText::Int(column(kColumnInstrumentPart1));
-    identity.instrumentPart2 = RowText::Int(column(kColumnInstrumentPart2));
-    identity.part1VariationIdx = RowText::Int(column(kColumnVariationIdxPart1));
-    identity.part2VariationIdx = RowText::Int(column(kColumnVariationIdxPart2));
-    RowText::Assign(identity.instrumentVersion, column(kColumnVersion));
-    RowText::Assign(identity.instVersionPart1, column(kColumnVersionPart1));
-    RowText::Assign(identity.instVersionPart2, column(kColumnVersionPart2));
-    row.hostFactory = RowText::Flag(column(kColumnHostFactory));
-    RowText::Assign(identity.artist, column(kColumnArtistName));
+    columns.AssignText(identity.name, kColumnName);
+    columns.AssignText(identity.type, kColumnTypeName);
+    columns.AssignText(identity.bank, kColumnPackName);
+    row.key = columns.Int(kColumnKey);
+    columns.AssignText(row.filePath, kColumnPath);
+    columns.AssignText(identity.soundDesigner, kColumnSoundDesigner);
+    columns.AssignText(identity.subtype, kColumnSubtypeName);
+    identity.instrumentId = columns.Int(kColumnInstrumentKey);
+    identity.favorite = columns.Flag(kColumnFavorite);
+    identity.isFactory = columns.Flag(kColumnFactory);
+    identity.mode = columns.Int(kColumnMode);
+    row.featured = !columns.IsNull(kColumnFeaturedIdx);
+    identity.variation = columns.Int(kColumnVariationIdx);
+    identity.instrumentPart1 = columns.Int(kColumnInstrumentPart1);
+    identity.instrumentPart2 = columns.Int(kColumnInstrumentPart2);
+    identity.part1VariationIdx = columns.Int(kColumnVariationIdxPart1);
+    identity.part2VariationIdx = columns.Int(kColumnVariationIdxPart2);
+    columns.AssignText(identity.instrumentVersion, kColumnVersion);
+    columns.AssignText(identity.instVersionPart1, kColumnVersionPart1);
+    columns.AssignText(identity.instVersionPart2, kColumnVersionPart2);
+    row.hostFactory = columns.Flag(kColumnHostFactory);
+    columns.AssignText(identity.artist, kColumnArtistName);
     return 0;
+}
+
+} // namespace
+
+int AppendResultRow(void* model, int columnCount, char** texts, char** /*names*/)
+{
+    return AppendResultRowFrom(model, columnCount, TextColumns(columnCount, texts));
+}
+
+int AppendTypedResultRow(void* model, const SqlRow& row)
+{
+    return AppendResultRowFrom(model, row.ColumnCount(), row);
 }
 
 void PresetBrowserModel::SetCurrentPreset(const PresetDataId& identity, const std::string& path, int row)

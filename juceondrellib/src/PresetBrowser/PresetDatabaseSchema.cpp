@@ -91,7 +91,7 @@ const std::array<const char*, 7> PresetDatabaseSchema::kIndexes = {
     "CREATE INDEX charac_type_name ON Characteristics_Types(name)",
 };
 
-const std::array<const char*, 4> PresetDatabaseSchema::kBrowserIndexes = {
+const std::array<const char*, 5> PresetDatabaseSchema::kBrowserIndexes = {
     // One bank, one type: the bank and type filters of the result list.
     "CREATE INDEX IF NOT EXISTS browser_pid_pack ON Preset_Id(pack)",
     "CREATE INDEX IF NOT EXISTS browser_pid_type ON Preset_Id(type_v2)",
@@ -99,6 +99,9 @@ const std::array<const char*, 4> PresetDatabaseSchema::kBrowserIndexes = {
     "CREATE INDEX IF NOT EXISTS browser_pc_characteristic ON Preset_Characteristics(characteristic_key, preset_key)",
     // The entries of a playlist: deleting a playlist.
     "CREATE INDEX IF NOT EXISTS browser_playlist_presets ON Playlist_Presets(playlist_key)",
+    // The presets in name order: the result list sorted by name reads them in
+    // order instead of sorting every row with its joined columns.
+    "CREATE INDEX IF NOT EXISTS browser_pid_lower_name ON Preset_Id(LOWER(name))",
 };
 
 const char* const PresetDatabaseSchema::kPlannerStatistics =

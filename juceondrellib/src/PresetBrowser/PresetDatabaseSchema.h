@@ -21,7 +21,7 @@ struct PresetDatabaseSchema {
     // the schema can leave them out. The file is rebuilt from the preset
     // files, so nothing stored depends on them.
     static constexpr const char* kBrowserIndexPrefix = "browser_";
-    static const std::array<const char*, 4> kBrowserIndexes;
+    static const std::array<const char*, 5> kBrowserIndexes;
     // Tells the query planner that the instrument index does not narrow the
     // preset list (nearly every preset is of the plug-in's own instrument):
     // without it, a characteristics filter walks every preset instead of

@@ -41,6 +41,7 @@ bool SqliteLibrary::Bind()
     all &= BindOne(mLibrary, "sqlite3_column_name", column_name);
     all &= BindOne(mLibrary, "sqlite3_column_type", column_type);
     all &= BindOne(mLibrary, "sqlite3_column_text", column_text);
+    all &= BindOne(mLibrary, "sqlite3_column_int64", column_int64);
     all &= BindOne(mLibrary, "sqlite3_column_bytes", column_bytes);
     all &= BindOne(mLibrary, "sqlite3_column_blob", column_blob);
     all &= BindOne(mLibrary, "sqlite3_db_mutex", db_mutex);

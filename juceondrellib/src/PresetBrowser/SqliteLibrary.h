@@ -38,6 +38,7 @@ struct SqliteEntryPoints {
     const char* (*column_name)(sqlite3_stmt* statement, int column) = nullptr;
     int (*column_type)(sqlite3_stmt* statement, int column) = nullptr;
     const unsigned char* (*column_text)(sqlite3_stmt* statement, int column) = nullptr;
+    int64_t (*column_int64)(sqlite3_stmt* statement, int column) = nullptr;
     int (*column_bytes)(sqlite3_stmt* statement, int column) = nullptr;
     const void* (*column_blob)(sqlite3_stmt* statement, int column) = nullptr;
     sqlite3_mutex* (*db_mutex)(sqlite3* connection) = nullptr;
@@ -65,7 +66,8 @@ public:
     static constexpr int kLocked = 6;
     static constexpr int kRow = 100;
     static constexpr int kDone = 101;
-    static constexpr int kNull = 5; // column type
+    static constexpr int kInteger = 1; // column types
+    static constexpr int kNull = 5;
     static constexpr int kCheckpointPassive = 0;
     // SQLITE_TRANSIENT: the library copies a bound value before the call returns.
     static Destructor Transient() { return reinterpret_cast<Destructor>(-1); }

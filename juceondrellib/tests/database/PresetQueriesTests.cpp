@@ -22,6 +22,17 @@ namespace Sql = Ondrel::JuceOndrelLib::PresetSql;
 
 class PresetQueriesTest : public BrowserDatabaseTest {
 protected:
+    // The lines of the statement's query plan.
+    std::vector<std::string> Plan(const SqlStatement& statement)
+    {
+        std::vector<std::string> plan;
+        const auto readPlan = [](void* user, int columnCount, char** texts, char**) -> int {
+            static_cast<std::vector<std::string>*>(user)->push_back(texts[columnCount - 1]);
+            return 0;
+        };
+        mModel.GetDatabase().execute(SqlStatement("EXPLAIN QUERY PLAN ") + statement, readPlan, &plan);
+        return plan;
+    }
     void SetRows(const std::vector<std::pair<std::string, std::string>>& bankAndName)
     {
         mModel.ResultRows().clear();
@@ -73,12 +84,7 @@ TEST_F(PresetQueriesTest, CharacteristicsFilterKeepsPresetsWithAllOfThemAndStart
 
     // The planner starts from the chosen characteristics, not from every
     // preset of the instrument.
-    std::vector<std::string> plan;
-    const auto readPlan = [](void* user, int columnCount, char** texts, char**) -> int {
-        static_cast<std::vector<std::string>*>(user)->push_back(texts[columnCount - 1]);
-        return 0;
-    };
-    mModel.GetDatabase().execute(SqlStatement("EXPLAIN QUERY PLAN ") + statement, readPlan, &plan);
+    const std::vector<std::string> plan = Plan(statement);
     const auto step = [&plan](const std::string& text) {
         return std::find_if(plan.begin(), plan.end(),
                             [&text](const std::string& line) { return line.find(text) != std::string::npos; }) -
@@ -86,6 +92,28 @@ TEST_F(PresetQueriesTest, CharacteristicsFilterKeepsPresetsWithAllOfThemAndStart
     };
     EXPECT_LT(step(" c0 "), step(" pi "));
     EXPECT_LT(step("browser_pc_characteristic"), step(" pi "));
+}
+
+// The list in name order reads the presets through the name index instead of
+// sorting every row with its joined columns; the order ignores case.
+TEST_F(PresetQueriesTest, TheNameOrderedListReadsPresetsInNameOrder)
+{
+    for (const char* name : {"beta", "Alpha", "Gamma", "delta"})
+        Add(Identity(name, "Bank"));
+    const SqlStatement statement = PresetListQuery::Compose({});
+    ASSERT_EQ(PresetListQuery::Run(mModel, statement), 0);
+    std::vector<std::string> names;
+    for (const PresetResultRow& row : mModel.ResultRows())
+        names.push_back(row.identity.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "beta", "delta", "Gamma"}));
+
+    const std::vector<std::string> plan = Plan(statement);
+    const auto mentions = [&plan](const std::string& text) {
+        return std::any_of(plan.begin(), plan.end(),
+                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions("browser_pid_lower_name"));
+    EXPECT_FALSE(mentions("FOR ORDER BY"));
 }
 
 TEST_F(PresetQueriesTest, ResultRowsDecodeEveryField)
@@ -157,6 +185,69 @@ TEST_F(PresetQueriesTest, ResultRowHandlerReadsNullsAndSkipsOddColumnCounts)
     row[Sql::kColumnFeaturedIdx] = nullptr;
     AppendResultRow(&mModel, 26, row.data(), nullptr);
     EXPECT_FALSE(mModel.ResultRows().back().featured);
+}
+
+// Typed rows read each column as the text handler reads its text: integers,
+// numeric texts with a tail, a real, the flag texts and NULLs, at every
+// accepted column count.
+TEST_F(PresetQueriesTest, TypedResultRowsDecodeAsTextRows)
+{
+    using Ondrel::JuceOndrelLib::AppendTypedResultRow;
+    using Ondrel::JuceOndrelLib::SqlValue;
+    Ondrel::JuceOndrelLib::SqlValues values;
+    for (int column = 0; column < 28; ++column) {
+        switch (column % 6) {
+        case 0: values.push_back(SqlValue(int64_t{column})); break;
+        case 1: values.push_back(SqlValue(std::to_string(column) + " tail")); break;
+        case 2: values.push_back(SqlValue(nullptr)); break;
+        case 3: values.push_back(SqlValue("1")); break;
+        case 4: values.push_back(SqlValue(1.0)); break;
+        default: values.push_back(SqlValue(int64_t{1})); break;
+        }
+    }
+    for (const int columns : {24, 25, 27, 28, 29}) {
+        std::string select = "SELECT ?";
+        for (int column = 1; column < columns; ++column)
+            select += ", ?";
+        Ondrel::JuceOndrelLib::SqlValues used(values.begin(), values.begin() + std::min(columns, 28));
+        while (static_cast<int>(used.size()) < columns)
+            used.push_back(SqlValue("extra"));
+        const Ondrel::JuceOndrelLib::SqlStatement statement(select, used);
+        mModel.ResultRows().clear();
+        ASSERT_EQ(mModel.GetDatabase().execute(statement, AppendResultRow, &mModel), 0);
+        const std::vector<PresetResultRow> texts = mModel.ResultRows();
+        mModel.ResultRows().clear();
+        ASSERT_EQ(mModel.GetDatabase().executeTyped(statement, AppendTypedResultRow, &mModel), 0);
+        const std::vector<PresetResultRow>& typed = mModel.ResultRows();
+        ASSERT_EQ(typed.size(), texts.size()) << columns << " columns";
+        ASSERT_EQ(typed.size(), columns >= 25 && columns <= 28 ? 1u : 0u) << columns << " columns";
+        if (typed.empty())
+            continue;
+        const PresetResultRow& a = typed[0];
+        const PresetResultRow& b = texts[0];
+        EXPECT_EQ(a.key, b.key);
+        EXPECT_EQ(a.filePath, b.filePath);
+        EXPECT_EQ(a.featured, b.featured);
+        EXPECT_EQ(a.hostFactory, b.hostFactory);
+        for (const auto& [left, right] :
+             {std::pair(a.identity.name, b.identity.name), std::pair(a.identity.type, b.identity.type),
+              std::pair(a.identity.bank, b.identity.bank), std::pair(a.identity.soundDesigner, b.identity.soundDesigner),
+              std::pair(a.identity.subtype, b.identity.subtype), std::pair(a.identity.artist, b.identity.artist),
+              std::pair(a.identity.instrumentVersion, b.identity.instrumentVersion),
+              std::pair(a.identity.instVersionPart1, b.identity.instVersionPart1),
+              std::pair(a.identity.instVersionPart2, b.identity.instVersionPart2)})
+            EXPECT_EQ(left, right) << columns << " columns";
+        for (const auto& [left, right] :
+             {std::pair(a.identity.instrumentId, b.identity.instrumentId), std::pair(a.identity.mode, b.identity.mode),
+              std::pair(a.identity.variation, b.identity.variation),
+              std::pair(a.identity.instrumentPart1, b.identity.instrumentPart1),
+              std::pair(a.identity.instrumentPart2, b.identity.instrumentPart2),
+              std::pair(a.identity.part1VariationIdx, b.identity.part1VariationIdx),
+              std::pair(a.identity.part2VariationIdx, b.identity.part2VariationIdx),
+              std::pair(static_cast<int32_t>(a.identity.favorite), static_cast<int32_t>(b.identity.favorite)),
+              std::pair(static_cast<int32_t>(a.identity.isFactory), static_cast<int32_t>(b.identity.isFactory))})
+            EXPECT_EQ(left, right) << columns << " columns";
+    }
 }
 
 TEST_F(PresetQueriesTest, LookUpsWithoutAValueRunNoStatement)

@@ -7,6 +7,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetRecordHelpers.h"
 #include "ThreadName.h"
+#include "ThreadPriority.h"
 #include "VST3/BaseController.h"
 
 #include <chrono>
@@ -18,6 +19,8 @@ namespace {
 thread_local bool tIsLoaderThread = false;
 
 constexpr const char* kThreadName = "AsyncPresetLoader";
+// The worker's nice value above the threads that keep time.
+constexpr int kNiceSteps = 10;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 } // namespace
@@ -89,6 +92,9 @@ void AsyncPresetLoader::ResetRequestState()
 void AsyncPresetLoader::Execute()
 {
     SetCurrentThreadName(kThreadName, std::strlen(kThreadName));
+    // Reading and preparing presets must not take the processor from the
+    // host's audio thread (nor from the message thread's short step 2).
+    LowerCurrentThreadPriority(kNiceSteps);
     std::unique_lock<std::mutex> lock(mMutex);
     while (!mStop.load()) {
         mCondition.wait(lock, [this] { return mWake; });

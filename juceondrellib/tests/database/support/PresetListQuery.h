@@ -44,10 +44,13 @@ inline SqlStatement Compose(const PresetBrowserModel::ListSettings& settings, co
     return statement;
 }
 
-// Runs the statement into the model's result rows.
-inline int Run(PresetBrowserModel& model, const SqlStatement& statement)
+// Runs the statement into the model's result rows, read as typed rows (or
+// as texts, the row handler form of the other statements).
+inline int Run(PresetBrowserModel& model, const SqlStatement& statement, bool typedRows = true)
 {
     model.ResultRows().clear();
+    if (typedRows)
+        return model.GetDatabase().executeTyped(statement, Ondrel::JuceOndrelLib::AppendTypedResultRow, &model);
     return model.GetDatabase().execute(statement, Ondrel::JuceOndrelLib::AppendResultRow, &model);
 }
 
