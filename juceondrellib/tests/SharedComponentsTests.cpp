@@ -5,6 +5,8 @@
 
 #include "DeclarativeUI/MultiSampleMemory.h"
 #include "widgets/MessageManager.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +49,8 @@ TEST(SharedComponents, MessageManagerShowsParameterTooltipsAndTextTooltipGetsIts
     ASSERT_NE(shared.mMessageManager, nullptr);
     ASSERT_NE(shared.mParamTooltipManager, nullptr);
     ASSERT_NE(shared.mTextTooltipManager, nullptr);
-    EXPECT_EQ(&shared.mParamTooltipManager->GetTarget(), shared.mMessageManager);
-    EXPECT_NE(dynamic_cast<Tooltip*>(&shared.mTextTooltipManager->GetTarget()), nullptr);
+    EXPECT_EQ(shared.mParamTooltipManager->GetTarget(), shared.mMessageManager);
+    EXPECT_NE(dynamic_cast<Tooltip*>(shared.mTextTooltipManager->GetTarget()), nullptr);
     EXPECT_EQ(shared.mTextTooltipManager->name, "Tooltip_Listener");
     EXPECT_EQ(shared.mParamTooltipManager->name, "Tooltip_Listener");
 

@@ -145,7 +145,7 @@ public:
     uint32_t GetTooltipColour() const { return mTooltipColour; }
     SmartComponent* GetOwner() const { return mOwner; }
 
-    bool mTooltipShown = true;
+    bool mTooltipEnabled = true;
     bool mTooltipPopup = false;
     bool mTooltipDescription = true;
 

@@ -18,7 +18,8 @@
 #include "widgets/AboutPanel.h"
 #include "widgets/SoundStore.h"
 #include "widgets/MessageManager.h"
-#include "widgets/Tooltip.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
 
 #include <rapidxml/rapidxml.hpp>
 

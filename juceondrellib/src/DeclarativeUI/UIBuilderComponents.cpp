@@ -11,6 +11,7 @@
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "XMLUtils.h"
+#include "widgets/TextTooltipManager.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -184,7 +185,8 @@ SmartComponent* UIBuilder::AttachComponent(SmartComponent* parent, std::unique_p
             NumericConstant(name) = 0.0;
         raw->mBuilderFlags = mFlags;
         ApplyCommonAttributes(node, *raw);
-        // TEMPORARY: the text tooltip manager comes with the shared components.
+        if (mShared.mTextTooltipManager != nullptr && !raw->mTooltip.empty())
+            mShared.mTextTooltipManager->AddComponent(raw, raw);
     } catch (...) {
         // Nothing owns the widget yet: it leaves the tree and is deleted here.
         parent->removeChildComponent(raw);

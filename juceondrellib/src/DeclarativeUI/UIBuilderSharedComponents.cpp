@@ -8,6 +8,8 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "widgets/MessageManager.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,119 +1,49 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <map>
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
 
-namespace DeclarativeUI {
-class IViewControlled;
-class SmartComponent;
-} // namespace DeclarativeUI
-
-// Where a tooltip manager shows its texts: a tooltip window or the message panel.
-class ITooltipDisplay {
+// The tooltip bubble of the text tooltips: a temporary desktop window with an
+// arrow towards the pointed-at component. It stays on the desktop once added;
+// a pending hide time fades it out (checked every 77 ms), a click on it
+// cancels the hide.
+class Tooltip : public juce::BubbleComponent, public juce::Timer {
 public:
-    virtual ~ITooltipDisplay() = default;
-    virtual void ShowTooltipText(const std::string& text) = 0;
-    virtual void HideTooltipText() = 0;
-};
+    // The 32-bit millisecond counter the hide time is read against (wraps).
+    using Clock = std::function<uint32_t()>;
 
-// A small window that shows one tooltip text.
-// TEMPORARY: a plain component holding the text, until the basic controls
-// bring the bubble with its timing and fading.
-class Tooltip : public juce::Component, public ITooltipDisplay {
-public:
-    Tooltip() = default;
-    void ShowTooltipText(const std::string& text) override;
-    void HideTooltipText() override;
-    const std::string& GetText() const { return mText; }
+    static constexpr int kCheckPeriodMs = 77;
+    static constexpr int kFadeOutMs = 150;
+    static constexpr float kMaxTextWidth = 256.0f;
+    static constexpr int kPadding = 16;
+
+    Tooltip();
+    ~Tooltip() override;
+
+    // Lays the text out and shows the bubble at target. A pending hide time stays.
+    void ShowText(const std::string& text, juce::Component& target);
+    // Hides after delayMs (at the next check when the delay is not positive).
+    void HideAfter(int delayMs);
+
+    uint32_t GetHideTime() const { return mHideTime; }
+    const juce::TextLayout& GetLayout() const { return mLayout; }
+    // Tests replace the millisecond counter.
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void getContentSize(int& width, int& height) override;
+    void paintContent(juce::Graphics& g, int width, int height) override;
+    void timerCallback() override;
 
 private:
-    std::string mText;
-};
-
-// Watches components (as the listener "Tooltip_Listener") and shows the
-// tooltip of the one under the mouse on its display target.
-// TEMPORARY: no delays, fading or placement, until the basic controls land.
-template <class Source>
-class TooltipManager : public DeclarativeUI::ISmartComponentListener {
-public:
-    explicit TooltipManager(juce::Component& target) : mTarget(target) { name = "Tooltip_Listener"; }
-    // A manager that owns its display (the tooltip window of "text_tooltip").
-    explicit TooltipManager(std::unique_ptr<juce::Component> ownedTarget)
-        : mOwnedTarget(std::move(ownedTarget)), mTarget(*mOwnedTarget)
-    {
-        name = "Tooltip_Listener";
-    }
-    TooltipManager(const TooltipManager&) = delete;
-    TooltipManager& operator=(const TooltipManager&) = delete;
-
-    void AddComponent(DeclarativeUI::SmartComponent* component, Source* source)
-    {
-        if (mComponents.emplace(component, source).second)
-            Attach(component);
-    }
-    juce::Component& GetTarget() const { return mTarget; }
-    DeclarativeUI::SmartComponent* GetCurrentComponent() const { return mCurrentComponent; }
-
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override
-    {
-        const auto found = mComponents.find(component);
-        if (found == mComponents.end())
-            return;
-        mCurrentComponent = component;
-        if (auto* display = dynamic_cast<ITooltipDisplay*>(&mTarget))
-            display->ShowTooltipText(TooltipText(*found->second));
-    }
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override
-    {
-        if (component != mCurrentComponent)
-            return;
-        mCurrentComponent = nullptr;
-        if (auto* display = dynamic_cast<ITooltipDisplay*>(&mTarget))
-            display->HideTooltipText();
-    }
-    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override
-    {
-        mComponents.erase(component);
-        if (component == mCurrentComponent)
-            mCurrentComponent = nullptr;
-    }
-
-protected:
-    virtual std::string TooltipText(Source& source) const = 0;
-
-private:
-    // The listener base cuts the links when either side goes.
-    void Attach(DeclarativeUI::SmartComponent* component);
-
-    std::map<DeclarativeUI::SmartComponent*, Source*> mComponents;
-    DeclarativeUI::SmartComponent* mCurrentComponent = nullptr;
-    std::unique_ptr<juce::Component> mOwnedTarget;
-    juce::Component& mTarget;
-};
-
-// Shows a component's "tooltip" text.
-class TextTooltipManager : public TooltipManager<DeclarativeUI::SmartComponent> {
-public:
-    using TooltipManager::TooltipManager;
-
-protected:
-    std::string TooltipText(DeclarativeUI::SmartComponent& source) const override;
-};
-
-// Shows the parameter tooltip of a parameter widget.
-class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled> {
-public:
-    using TooltipManager::TooltipManager;
-
-protected:
-    std::string TooltipText(DeclarativeUI::IViewControlled& source) const override;
+    juce::TextLayout mLayout;
+    uint32_t mHideTime = 0;
+    Clock mClock;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -54,7 +54,7 @@ ISlider::ISlider(const std::string& name, const ISliderAttribute& attribute,
                  DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<ParamId>& ids)
     : SmartComponent(name), IViewControlled(generator, ids, this), ISliderAttribute(attribute)
 {
-    mTooltipShown = true;
+    mTooltipEnabled = true;
     mClickOnMouseDown = true;
     // A slider built without a parameter (the single id -1) has nothing to read yet.
     if (!GetEntries().empty() && GetEntries().front().controller != nullptr) {
