@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/Combobox.h"
 #include "widgets/MessageManager.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
@@ -21,17 +22,12 @@
 namespace {
 
 using namespace OrvexTest;
+using Ondrel::JuceOndrelLib::Combobox;
 using Ondrel::JuceOndrelLib::MessageManager;
 using Ondrel::JuceOndrelLib::MessageManagerControlled;
 using Ondrel::JuceOndrelLib::ParamTooltipManager;
 using Ondrel::JuceOndrelLib::TextTooltipManager;
 using DUI::ParamDisplayInfo;
-
-// Tooltip managers recognise the combo box by its class.
-class Combobox : public DUI::SmartComponent {
-public:
-    using SmartComponent::SmartComponent;
-};
 
 // A parameter-bound widget whose tooltip records are given by the test.
 class TooltipSource : public DUI::SmartComponent, public DUI::IViewControlled {
@@ -68,14 +64,16 @@ class TooltipBench {
 public:
     TooltipBench() : panel("Message Manager"), text(panel), param(panel)
     {
-        for (DUI::SmartComponent* component : std::initializer_list<DUI::SmartComponent*>{&panel, &a, &b, &box, &knob, &fader})
+        table.mParameters = {FakeParameter{"Wave", {"sine", "saw"}}};
+        box = std::make_unique<Combobox>("box", &table, std::vector<DUI::ParamId>{0});
+        for (DUI::SmartComponent* component : std::initializer_list<DUI::SmartComponent*>{&panel, &a, &b, box.get(), &knob, &fader})
             root.addAndMakeVisible(component);
         a.mTooltip = "Attack time";
         b.mTooltip = "Release time";
-        box.mTooltip = "Wave shape";
+        box->mTooltip = "Wave shape";
         text.AddComponent(&a, &a);
         text.AddComponent(&b, &b);
-        text.AddComponent(&box, &box);
+        text.AddComponent(box.get(), box.get());
         knob.SetRecords({"Cutoff"}, {"440 Hz"}, {"Filter cutoff"});
         fader.SetRecords({"Drive"}, {"3 dB"}, {"Input drive"});
         param.AddComponent(&knob, &knob);
@@ -85,7 +83,8 @@ public:
     DUI::SmartComponent root{"root"};
     Panel panel;
     DUI::SmartComponent a{"a"}, b{"b"};
-    Combobox box{"box"};
+    FakeParameterTable table;
+    std::unique_ptr<Combobox> box;
     TooltipSource knob{"knob"}, fader{"fader"};
     TextTooltipManager text;
     ParamTooltipManager param;
@@ -143,9 +142,9 @@ TEST(TextTooltips, WithoutTextPopupOnlyThePanelTextIsShown)
 TEST(TextTooltips, ClickOnAComboboxHidesTheTargetAtOnceAndLeavesNoCurrentComponent)
 {
     TooltipBench<MessageManager> bench;
-    bench.text.onSmartComponentMouseEnter(&bench.box, EventOn(bench.box));
-    ASSERT_EQ(bench.text.GetCurrentComponent(), &bench.box);
-    bench.text.onSmartComponentClicked(&bench.box, EventOn(bench.box));
+    bench.text.onSmartComponentMouseEnter(bench.box.get(), EventOn(*bench.box));
+    ASSERT_EQ(bench.text.GetCurrentComponent(), bench.box.get());
+    bench.text.onSmartComponentClicked(bench.box.get(), EventOn(*bench.box));
     EXPECT_EQ(bench.text.GetCurrentComponent(), nullptr);
     EXPECT_FALSE(bench.panel.isVisible());
     EXPECT_EQ(bench.panel.GetShownText(), "");

@@ -3,29 +3,12 @@
 #include "CLog.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/Combobox.h"
 #include "widgets/MessageManager.h"
 #include "widgets/Tooltip.h"
 
-#include <cstring>
-#include <typeinfo>
 
 namespace Ondrel::JuceOndrelLib {
-
-namespace {
-
-// A click on a combo box closes its tooltip for good: its list opens over it.
-// TEMPORARY: recognises the combo box class by its name until the lists and
-// combo boxes land, then becomes a dynamic_cast to Combobox.
-bool IsCombobox(const DeclarativeUI::SmartComponent& component)
-{
-    static constexpr const char* kSuffix = "8ComboboxE";
-    const char* mangled = typeid(component).name();
-    const std::size_t length = std::strlen(mangled);
-    const std::size_t suffix = std::strlen(kSuffix);
-    return length >= suffix && std::strcmp(mangled + length - suffix, kSuffix) == 0;
-}
-
-} // namespace
 
 template <class Source>
 TooltipManager<Source>::TooltipManager(juce::Component& target) : mTarget(&target)
@@ -114,7 +97,8 @@ template <class Source>
 void TooltipManager<Source>::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                      const juce::MouseEvent&)
 {
-    if (component == nullptr || !IsCombobox(*component)) {
+    // A click on a combo box closes its tooltip for good: its list opens over it.
+    if (dynamic_cast<Combobox*>(component) == nullptr) {
         ShowAtOnce(component);
         return;
     }
