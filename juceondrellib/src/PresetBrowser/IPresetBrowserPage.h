@@ -23,6 +23,14 @@ public:
     virtual ~IPresetBrowserPage() = default;
     // Null when the page has no result list yet.
     virtual IResultListHeader* GetResultListHeader() = 0;
+    // Rebuilds the result list from the controller's rows; with `reselect`
+    // the current preset's row is selected again.
+    virtual void RefreshResultList(bool /*reselect*/) {}
+    // Makes that row (-1: none) the only selected row.
+    virtual void SelectResultRow(int /*row*/, bool /*notify*/) {}
+    // Copies the list's selected rows into the model's.
+    virtual void OnSelectionChanged() {}
+    virtual int GetSelectedRowCount() const { return 0; }
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -4,11 +4,13 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/SmartFilledController.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +104,59 @@ public:
                              const std::string& presetKey, PresetBrowserModel::CharacteristicLookup& lookup,
                              bool useTransaction);
     bool IsPlaylistActive() const { return false; }
+
+    // The result list and the other preset lists (PresetBrowserControllerResults.cpp).
+    // The pieces of the result-list statement: the eight category conditions in
+    // the order of the WHERE text, the WITH prefix, the extra joins and the base
+    // conditions (visibility, scope, variation) already in WHERE form.
+    struct FilterClauses {
+        static constexpr size_t kCategoryCount = 8;
+        std::array<SqlStatement, kCategoryCount> categories;
+        std::string with;
+        std::string joins;
+        SqlStatement where;
+    };
+    FilterClauses BuildFilterClauses(const std::string& search);
+    // Rebuilds the result list from the filters, the scope, the variation, the
+    // search text and the sort order; does nothing while one already runs.
+    void filterPresetList(bool refreshResults, bool reselectCurrent);
+    virtual void RefilterAll() { filterPresetList(true, true); }
+    void Refilter() { filterPresetList(true, true); }
+    // Puts the rows in random order with the engine (every order alike).
+    static void ShuffleRows(std::vector<PresetResultRow>& rows, std::mt19937& engine);
+    bool SelectPresetByPath(const std::string& path);
+    void ClearCurrentPreset();
+    std::vector<PresetDataId> GetPresets(int mode, int instrument);
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(int mode, const std::string& bankName, int bankKind,
+                                                        const std::string& typeName, int instrument,
+                                                        const std::string& subtypeName,
+                                                        const std::vector<std::string>& characteristics,
+                                                        bool useInstrumentList);
+    std::vector<std::string> GetTypeNames(int mode, const std::string& bankName, int bankKind, int instrument);
+    // The search box's name suggestions for what the user typed, over one of
+    // its own (table, column) pairs; nothing for any other pair.
+    std::optional<SqlStatement> BuildNameSuggestionQuery(const std::string& typed, const std::string& table,
+                                                         const std::string& column) const;
+    bool UserBankExists(const std::string& name);
+    // Bank names in creation order, also of banks without presets (kind 0
+    // factory, 1 user, 2 both).
+    std::vector<std::string> GetBankNames(int bankKind);
+    std::vector<std::string> GetVisibleBankNames(int bankKind, int mode, int instrument);
+    // The WHERE text (with its GROUP BY tail) of the last full result-list query.
+    const SqlStatement& GetCurrentFilterCondition() const { return mCurrentFilterCondition; }
+    void SetShuffle(bool on) { mShuffle = on; }
+    bool GetShuffle() const { return mShuffle; }
+    const std::optional<int>& GetVariationFilter() const { return mVariationFilter; }
+    void SetVariationFilter(std::optional<int> key) { mVariationFilter = key; }
+    // TEMPORARY until the filter views exist: the filter lists are only counted.
+    virtual void UpdateSmartFilledMatchingNames() { ++mMatchingNamesUpdates; }
+    int GetMatchingNamesUpdateCount() const { return mMatchingNamesUpdates; }
+    SmartFilledController& GetPacksController() { return mPacksController; }
+    SmartFilledController& GetTypesController() { return mTypesController; }
+    SmartFilledController& GetSubtypesController() { return mSubtypesController; }
+    SmartFilledController& GetCharacteristicsController() { return mCharacteristicsController; }
+    SmartFilledController& GetArtistsController() { return mArtistsController; }
+    SmartFilledController& GetDesignersController() { return mDesignersController; }
 
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }
@@ -202,6 +257,11 @@ private:
     std::atomic<int> mTimerInterval{0};
     int mViewKind = 0;
     int mBrowsingMode = 0;
+    bool mFiltering = false;
+    bool mShuffle = false;
+    std::optional<int> mVariationFilter;
+    SqlStatement mCurrentFilterCondition;
+    int mMatchingNamesUpdates = 0;
     std::string mHardwareControllerName;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetBrowser/SqlStatement.h"
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ public:
     void ForgetViews();
     void SetSelectedNames(const std::vector<std::string>& names) { mSelected = names; }
     const std::vector<std::string>& GetSelectedNames() const { return mSelected; }
+    size_t GetSelectedCount() const { return mSelected.size(); }
+    // The result list's condition on this category: empty when nothing is
+    // selected; else the selected names, bound, as alternatives joined with
+    // `separator` over the name column of the category's table (its short
+    // name is the table's alias in the list statement). The characteristics
+    // give one IN list over their own joins, which are appended to `joins`.
+    SqlStatement FilterCategoryCondition(const std::string& separator, std::string& joins) const;
 
 private:
     SmartFilledControllerSettings mSettings;

@@ -3,6 +3,7 @@
 #include "PresetBrowser/TagRecord.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
@@ -19,6 +20,7 @@ public:
     void Reload();
     const std::vector<TagRecord>& GetTags() const { return mTags; }
     const std::string& GetCurrentTagName() const { return mCurrentTag; }
+    void SetCurrentTagName(std::string name) { mCurrentTag = std::move(name); }
     int GetReloadCount() const { return mReloads; }
 
 private:

@@ -1,0 +1,432 @@
+// The browser's result list (the filters, scope, variation, search text and
+// sort order composed into one statement) and its other preset lists: the
+// presets of a mode, of a bank, type and characteristics, the type and bank
+// names and the search box's name suggestions. Every name reaches SQL as a
+// bound value; only program numbers and fragments are written into the text.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetSqlFragments.h"
+#include "PresetBrowser/RowText.h"
+#include "PresetBrowser/TagsController.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+namespace Ondrel::JuceOndrelLib {
+namespace {
+
+constexpr int kAnyInstrument = 105;
+constexpr int kInstrumentList = 60;
+constexpr int kAllModes = 2;
+
+// Clears a flag on every way out of a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~FlagScope() { mFlag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& mFlag;
+};
+
+// A uniform draw from 0 to limit - 1 over the engine's 32-bit outputs: the
+// outputs of the last incomplete block are drawn again (no modulo bias).
+uint32_t UniformBelow(std::mt19937& engine, uint32_t limit)
+{
+    const uint64_t range = uint64_t{std::numeric_limits<uint32_t>::max()} + 1;
+    const uint64_t usable = range - range % limit;
+    for (;;) {
+        const uint64_t value = engine();
+        if (value < usable)
+            return static_cast<uint32_t>(value % limit);
+    }
+}
+
+// The presets' identities of a details statement, with room made first by
+// its count statement when that answers one number.
+std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& count, const SqlStatement& list,
+                                         const char* logPrefix)
+{
+    std::vector<PresetDataId> identities;
+    Database::TextRows counted;
+    if (database.execute(count, Database::RowsToTextList, &counted) == 0 && counted.columnCount == 1 &&
+        counted.texts.size() == 1) {
+        const int64_t rows = RowText::Integer(counted.texts[0].c_str());
+        if (rows > 0 && rows < 1000000)
+            identities.reserve(static_cast<size_t>(rows));
+    }
+    if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
+        OLOG("database", CLog::kDebug, logPrefix, list.Text());
+    database.execute(list, AppendPresetIdRow, &identities);
+    return identities;
+}
+
+// A LIKE pattern for names holding the text: "%" and "_" are matched as
+// themselves (escaped with "\\"), A to Z lower-cased as LOWER() does.
+std::string ContainsPattern(const std::string& text)
+{
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return pattern + "%";
+}
+
+std::vector<std::string> ReadTexts(Database& database, const SqlStatement& statement)
+{
+    Database::TextRows rows;
+    database.execute(statement, Database::RowsToTextList, &rows);
+    return std::move(rows.texts);
+}
+
+} // namespace
+
+PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClauses(const std::string& search)
+{
+    FilterClauses clauses;
+    auto& category = clauses.categories;
+    // The characteristics first: their joins lead the extra joins.
+    category[2] = mCharacteristicsController.FilterCategoryCondition(" AND ", clauses.joins);
+    category[0] = mPacksController.FilterCategoryCondition(" OR ", clauses.joins);
+    const SqlStatement types = mTypesController.FilterCategoryCondition(" OR ", clauses.joins);
+    const SqlStatement subtypes = mSubtypesController.FilterCategoryCondition(" OR ", clauses.joins);
+    if (!types.Empty() && !subtypes.Empty())
+        category[1] = SqlStatement("(") + types + SqlStatement(" OR ") + subtypes + SqlStatement(")");
+    else
+        category[1] = types.Empty() ? subtypes : types;
+    const auto [with, instruments] = BuildInstrumentCondition(mModel.InstrumentKeys(), 0);
+    clauses.with = with;
+    category[3] = SqlStatement(instruments);
+    if (mVariationsController.IsEnabled())
+        category[4] = mVariationsController.FilterCategoryCondition(" OR ", clauses.joins);
+    category[5] = mArtistsController.FilterCategoryCondition(" OR ", clauses.joins);
+    category[6] = mDesignersController.FilterCategoryCondition(" OR ", clauses.joins);
+    if (!search.empty())
+        category[7] = SqlStatement(" search_found ");
+
+    AppendSqlCondition(clauses.where, SqlStatement(GetVisibilityCondition()));
+    switch (mModel.Settings().scope) {
+    case 1:
+        AppendSqlCondition(clauses.where, SqlStatement(" (pi.favorite = 1) "));
+        break;
+    case 2: {
+        SqlStatement tag(" (tags.name = ");
+        tag.Bind(mTagsController->GetCurrentTagName());
+        tag += ") ";
+        AppendSqlCondition(clauses.where, tag);
+        break;
+    }
+    case 3:
+        AppendSqlCondition(clauses.where, SqlStatement(" (p.factory = 0) "));
+        break;
+    default:
+        break;
+    }
+    if (mVariationFilter)
+        AppendSqlCondition(clauses.where,
+                           SqlStatement("pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
+    if (mModel.Settings().scope == 2)
+        clauses.joins += PresetSql::JoinTags;
+    return clauses;
+}
+
+void PresetBrowserController::filterPresetList(bool refreshResults, bool reselectCurrent)
+{
+    if (mFiltering)
+        return;
+    FlagScope busy(mFiltering);
+    const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
+    if (refreshResults) {
+        // No sound-store controller exists in this product: the model's
+        // scope and ordering are used as they are.
+        CTiming timing("Time to filterPresetList", CLog::kInfo, true, "timing");
+        const PresetBrowserModel::ListSettings& settings = mModel.Settings();
+        FilterClauses clauses = BuildFilterClauses(settings.searchText);
+        SqlStatement where = clauses.where;
+        for (const SqlStatement& condition : clauses.categories)
+            AppendSqlCondition(where, condition);
+        const size_t characteristics = mCharacteristicsController.GetSelectedCount();
+        if (!settings.firstOnly && characteristics > 0)
+            where += " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
+
+        SqlStatement statement(clauses.with);
+        statement += PresetBrowserModel::BuildPresetListSelect(settings.searchText);
+        statement += SqlStatement(PresetSql::PresetListJoins, {mInstrumentId});
+        statement += clauses.joins;
+        statement += where;
+        statement += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, settings.featuredFirst,
+                                                      settings.sortColumn, settings.sortDescending,
+                                                      settings.secondaryColumn, settings.secondaryDescending,
+                                                      !settings.searchText.empty());
+        if (settings.firstOnly)
+            statement += " LIMIT 1 ";
+        if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
+            OLOG("database", CLog::kDebug, "[Filter Query] ", statement.Text());
+        mModel.ResultRows().clear();
+        mModel.SetPendingRow(-1);
+        mModel.GetDatabase().executeTyped(statement, AppendTypedResultRow, &mModel);
+        if (mShuffle)
+            ShuffleRows(mModel.ResultRows(), mModel.RandomEngine());
+        if (!settings.firstOnly) {
+            mCurrentFilterCondition = std::move(where);
+            UpdateSmartFilledMatchingNames();
+        }
+    }
+    if (mBrowserPage != nullptr) {
+        mBrowserPage->RefreshResultList(reselectCurrent);
+        if (multiSelection)
+            mBrowserPage->OnSelectionChanged();
+    }
+}
+
+void PresetBrowserController::ShuffleRows(std::vector<PresetResultRow>& rows, std::mt19937& engine)
+{
+    if (rows.size() < 2)
+        return;
+    for (size_t index = 0; index + 1 < rows.size(); ++index) {
+        const uint32_t step = UniformBelow(engine, static_cast<uint32_t>(rows.size() - index));
+        if (step != 0)
+            std::swap(rows[index], rows[index + step]);
+    }
+}
+
+bool PresetBrowserController::SelectPresetByPath(const std::string& path)
+{
+    const std::vector<PresetResultRow>& rows = mModel.ResultRows();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&path](const PresetResultRow& row) { return row.filePath == path; });
+    if (found == rows.end()) {
+        ClearCurrentPreset();
+        return false;
+    }
+    const int index = static_cast<int>(found - rows.begin());
+    mModel.SetCurrentPreset(found->identity, found->filePath, index);
+    if (mBrowserPage != nullptr)
+        mBrowserPage->SelectResultRow(index, true);
+    return true;
+}
+
+void PresetBrowserController::ClearCurrentPreset()
+{
+    mModel.SetCurrentPreset(PresetDataId(), "", -1);
+    if (mBrowserPage != nullptr)
+        mBrowserPage->SelectResultRow(-1, false);
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int instrument)
+{
+    std::string with;
+    SqlStatement instrumentCondition;
+    if (instrument == kInstrumentList) {
+        auto [prefix, condition] = BuildInstrumentCondition(mModel.InstrumentKeys(), 0);
+        with = std::move(prefix);
+        instrumentCondition = SqlStatement(std::move(condition));
+    } else if (instrument != kAnyInstrument) {
+        instrumentCondition = SqlStatement(" pi.instrument_key =" + std::to_string(instrument));
+    }
+    SqlStatement where;
+    if (mode != kAllModes)
+        AppendSqlCondition(where, SqlStatement("  pi.mode =" + std::to_string(mode)));
+    if (mVariationFilter)
+        AppendSqlCondition(where,
+                           SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
+    AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
+    AppendSqlCondition(where, instrumentCondition);
+
+    const PresetBrowserModel::ListSettings& settings = mModel.Settings();
+    SqlStatement count(with + "SELECT COUNT(pi.key_id) " + PresetSql::PresetDetailsFrom + PresetSql::PresetDetailsJoins);
+    count += where;
+    SqlStatement list(with + PresetSql::SelectPresetDetails);
+    list += where;
+    list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
+                                             settings.sortDescending, settings.secondaryColumn,
+                                             settings.secondaryDescending, false);
+    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresets] ");
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
+    int mode, const std::string& bankName, int bankKind, const std::string& typeName, int instrument,
+    const std::string& subtypeName, const std::vector<std::string>& characteristics, bool useInstrumentList)
+{
+    std::string with;
+    SqlStatement instrumentCondition;
+    if (instrument == kInstrumentList && useInstrumentList) {
+        auto [prefix, condition] = BuildInstrumentCondition(mModel.InstrumentKeys(), 0);
+        with = std::move(prefix);
+        instrumentCondition = SqlStatement(std::move(condition));
+    } else if (instrument != kAnyInstrument) {
+        instrumentCondition = SqlStatement(" pi.instrument_key =" + std::to_string(instrument));
+    }
+    const auto bound = [](const char* before, const std::string& value, const char* after) {
+        SqlStatement condition(before);
+        condition.Bind(value);
+        condition += after;
+        return condition;
+    };
+    SqlStatement where;
+    if (!bankName.empty())
+        AppendSqlCondition(where, bound(" p.name = ", bankName, ""));
+    if (bankKind == 0 || bankKind == 1)
+        AppendSqlCondition(where, SqlStatement(bankKind == 0 ? " p.factory = 1" : " p.factory = 0"));
+    if (!typeName.empty())
+        AppendSqlCondition(where, bound("t.name = ", typeName, " "));
+    if (!subtypeName.empty())
+        AppendSqlCondition(where, bound("st.name = ", subtypeName, " "));
+    if (!characteristics.empty()) {
+        SqlStatement names("c.name IN ( ");
+        names += JoinPlaceholders(" , ", SqlValues(characteristics.begin(), characteristics.end()));
+        names += " )";
+        AppendSqlCondition(where, names);
+    }
+    if (mode != kAllModes)
+        AppendSqlCondition(where, SqlStatement("  pi.mode =" + std::to_string(mode)));
+    if (mVariationFilter)
+        AppendSqlCondition(where,
+                           SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
+    AppendSqlCondition(where, SqlStatement(" pi.hide_in_browser=0 "));
+    AppendSqlCondition(where, instrumentCondition);
+
+    SqlStatement tail(characteristics.empty() ? std::string() : ", COUNT(DISTINCT c.name) AS nbCharacs ");
+    tail += PresetSql::PresetDetailsFrom + PresetSql::PresetDetailsJoins;
+    if (!characteristics.empty())
+        tail += PresetSql::JoinPresetCharacteristics;
+    tail += where;
+    if (!characteristics.empty())
+        tail += " GROUP BY pi.name HAVING nbCharacs = " + std::to_string(characteristics.size());
+
+    const PresetBrowserModel::ListSettings& settings = mModel.Settings();
+    SqlStatement count(with + "SELECT COUNT(pi.key_id) ");
+    count += tail;
+    SqlStatement list(with + PresetSql::PresetDetailsSelect);
+    list += tail;
+    list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
+                                             settings.sortDescending, settings.secondaryColumn,
+                                             settings.secondaryDescending, false);
+    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresetsByTypesAndPacks] ");
+}
+
+std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bankName, int bankKind,
+                                                               int instrument)
+{
+    SqlStatement where;
+    if (!bankName.empty()) {
+        SqlStatement bank(" p.name = ");
+        bank.Bind(bankName);
+        AppendSqlCondition(where, bank);
+    }
+    if (bankKind == 1 || bankKind == 0)
+        AppendSqlCondition(where, SqlStatement(bankKind == 1 ? " p.factory = 0" : " p.factory = 1"));
+    if (mode != kAllModes)
+        AppendSqlCondition(where, SqlStatement("  pi.mode =" + std::to_string(mode)));
+    if (instrument != kAnyInstrument)
+        AppendSqlCondition(where, SqlStatement(" pi.instrument_key =" + std::to_string(instrument)));
+    if (mVariationFilter)
+        AppendSqlCondition(where,
+                           SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
+    AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
+    SqlStatement statement("SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
+                           "INNER JOIN Packs p ON pi.pack = p.key_id ");
+    if (instrument != kAnyInstrument)
+        statement += " " + PresetSql::JoinInstruments;
+    statement += where;
+    statement += " ORDER BY LOWER(t.name) ASC";
+    return ReadTexts(mModel.GetDatabase(), statement);
+}
+
+std::optional<SqlStatement> PresetBrowserController::BuildNameSuggestionQuery(const std::string& typed,
+                                                                              const std::string& table,
+                                                                              const std::string& column) const
+{
+    // Table and column name the statement's structure: only the search box's
+    // own pairs are accepted, never a text from elsewhere.
+    static const std::array<std::pair<const char*, const char*>, 6> kPairs = {{
+        {"Preset_Id", "key_id"},
+        {"Packs", "pack"},
+        {"Types_V2", "type_v2"},
+        {"Sound_Designers", "sound_designer"},
+        {"Artists", "artist"},
+        {"Characteristics", "characteristic_key"},
+    }};
+    const bool known = std::any_of(kPairs.begin(), kPairs.end(), [&](const auto& pair) {
+        return table == pair.first && column == pair.second;
+    });
+    if (!known) {
+        OLOG("database", CLog::kError, "[BuildNameSuggestionQuery] unknown table and column: ", table, " ", column);
+        return std::nullopt;
+    }
+    SqlStatement statement("SELECT DISTINCT(t.name) FROM " + table + " t ");
+    if (table == "Characteristics")
+        statement += "INNER JOIN Preset_Characteristics pc ON pc." + column +
+                     " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
+    else
+        statement += "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
+    statement += "WHERE pi.hide_in_browser = 0  AND pi.instrument_key = " +
+                 std::to_string(InstrumentCatalogue::kOwnInstrumentId);
+    if (mVariationFilter)
+        statement += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter);
+    // What was typed is matched as it is: a quote or "%" is a character, not SQL.
+    statement += " AND LOWER(t.name) LIKE ";
+    statement.Bind(ContainsPattern(typed));
+    statement += " ESCAPE '\\'";
+    return statement;
+}
+
+bool PresetBrowserController::UserBankExists(const std::string& name)
+{
+    const std::vector<std::string> banks = GetBankNames(1);
+    return std::find(banks.begin(), banks.end(), name) != banks.end();
+}
+
+std::vector<std::string> PresetBrowserController::GetBankNames(int bankKind)
+{
+    std::string conditions;
+    if (bankKind == 1) {
+        conditions = " p.factory = 0";
+    } else {
+        if (bankKind == 0)
+            conditions = " p.factory = 1";
+        conditions += std::string(conditions.empty() ? "" : " AND ") +
+                      " (pi.instrument_key IS NULL OR NOT(pi.instrument_key = 26 AND pi.mode = 0))";
+    }
+    if (mIsEffect) {
+        std::string ids;
+        for (const std::string& id : InstrumentCatalogue::GetEffectIds())
+            ids += (ids.empty() ? "" : ",") + id;
+        conditions += std::string(conditions.empty() ? "" : " AND ") + " pi.instrument_key IN (" + ids + ")";
+        if (mVariationFilter)
+            conditions += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter);
+    }
+    SqlStatement statement("SELECT DISTINCT(p.name) FROM Packs p LEFT OUTER JOIN Preset_Id pi ON pi.pack = p.key_id ");
+    if (!conditions.empty())
+        statement += " WHERE " + conditions;
+    statement += " ORDER BY p.key_id";
+    return ReadTexts(mModel.GetDatabase(), statement);
+}
+
+std::vector<std::string> PresetBrowserController::GetVisibleBankNames(int bankKind, int mode, int instrument)
+{
+    SqlStatement where;
+    if (mode != kAllModes)
+        AppendSqlCondition(where, SqlStatement(" pi.mode =" + std::to_string(mode)));
+    AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
+    if (instrument != kAnyInstrument)
+        AppendSqlCondition(where, SqlStatement(" pi.instrument_key =" + std::to_string(instrument)));
+    if (bankKind == 0 || bankKind == 1)
+        AppendSqlCondition(where, SqlStatement(std::string("t.factory = ") + (bankKind == 0 ? "1" : "0")));
+    SqlStatement statement("SELECT DISTINCT(t.name) FROM Packs t  INNER JOIN Preset_Id pi ON pi.pack = t.key_id ");
+    statement += where;
+    statement += " ORDER BY LOWER(t.name) ASC";
+    return ReadTexts(mModel.GetDatabase(), statement);
+}
+
+} // namespace Ondrel::JuceOndrelLib
