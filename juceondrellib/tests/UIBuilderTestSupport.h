@@ -27,6 +27,7 @@ struct FakeParameter {
     float defaultValue = 0.0f;
     std::size_t dataSize = 0;
     std::string description;
+    std::vector<char> data; // a data parameter's bytes (GetData gives none while empty)
 };
 
 // What the fake controllers were asked to do, in order.
@@ -71,6 +72,12 @@ public:
     std::string GetValueText() const override { return mParameter.valueText; }
     const std::string& GetDescription() const override { return mParameter.description; }
     std::size_t GetDataSize() const override { return mParameter.dataSize; }
+    std::pair<const void*, int32_t> GetData() const override
+    {
+        if (mParameter.data.empty())
+            return {nullptr, 0};
+        return {mParameter.data.data(), static_cast<int32_t>(mParameter.data.size())};
+    }
     bool SelectForMidiLearn(bool unselect, bool) override
     {
         if (mCalls != nullptr)
@@ -81,6 +88,8 @@ public:
     bool EndEdit() override { return Gesture("end"); }
     void SetData(const void* data, int32_t size, bool) override
     {
+        if (!mParameter.data.empty())
+            mParameter.data.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
         if (mCalls != nullptr)
             mCalls->data.emplace_back(mId, std::vector<char>(static_cast<const char*>(data),
                                                              static_cast<const char*>(data) + size));
@@ -95,6 +104,7 @@ public:
     }
     // A change that comes from elsewhere (the host): nothing is recorded.
     void SetValueFromHost(float value) { mParameter.value = value; }
+    void SetDataFromHost(std::vector<char> data) { mParameter.data = std::move(data); }
 
     int Id() const { return mId; }
     void Rebind(FakeParameter parameter, int id)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
@@ -41,6 +42,9 @@ public:
     virtual const std::string& GetDescription() const = 0;
     // The size in bytes of a data parameter's value.
     virtual std::size_t GetDataSize() const = 0;
+    // The stored bytes of the value and their count (null when there are none). Read only:
+    // a change goes through SetData, so the plug-in always knows the value.
+    virtual std::pair<const void*, int32_t> GetData() const { return {nullptr, 0}; }
     // A number and a flag of the parameter's description, for the widgets
     // that show them; none (all bits set) and false by default.
     virtual uint32_t GetDescriptionNumber() const { return UINT32_MAX; }

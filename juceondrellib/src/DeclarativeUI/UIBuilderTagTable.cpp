@@ -14,6 +14,7 @@
 #include "widgets/ButtonControlled.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
+#include "widgets/CurveEditor.h"
 #include "widgets/Glower.h"
 #include "widgets/MessagePopup.h"
 #include "widgets/Shadower.h"
@@ -51,6 +52,16 @@ std::unique_ptr<SmartComponent> CreateCombobox(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateComboboxCustom(const CreatorArgs& args)
 {
     return ComboboxCustom::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCurveEditor(const CreatorArgs& args)
+{
+    return CurveEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCurveSmallView(const CreatorArgs& args)
+{
+    return CurveSmallView::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateShadower(const CreatorArgs& args)
@@ -118,8 +129,8 @@ constexpr std::array kRows{
     Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, &CreateCurveEditor),
+    Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, &CreateCurveSmallView),
     Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -66,7 +66,7 @@ public:
     void AttachMidiAssignable(JuceOndrelLib::MidiAssignable* assignable) override { mMidiAssignable = assignable; }
 
     // The value's bytes: heap or inline data, or the float's 4 bytes.
-    std::pair<const void*, int32_t> GetData() const;
+    std::pair<const void*, int32_t> GetData() const override;
     // The bytes as text, up to the first zero byte.
     std::string GetValueAsString() const;
     bool HasName() const;
