@@ -137,8 +137,9 @@ TEST_F(BundleFontsTest, EveryIconCodePointHasItsOwnGlyph)
                    juce::Justification::centred, false);
         ++index;
     }
-    // For a person to look at: every icon once.
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile("panel_icon_font.png");
+    // For a person to look at: every icon once, beside the test program in the build tree.
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getSiblingFile("panel_icon_font.png");
     file.deleteFile();
     juce::FileOutputStream out(file);
     juce::PNGImageFormat().writeImageToStream(sheet, out);
