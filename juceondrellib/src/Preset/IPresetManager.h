@@ -153,6 +153,10 @@ public:
     const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
     PresetData& GetCurrentPreset() { return mCurrentPreset; }
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    // Set by the information panel while it applies a name, comment or
+    // characteristics change: no preset is loaded meanwhile.
+    bool IsInfoPanelEditing() const { return mInfoPanelEditing; }
+    void SetInfoPanelEditing(bool editing) { mInfoPanelEditing = editing; }
     int GetLoadedPart() const { return mLoadedPart; }
     int GetCurrentPartIndex() const { return mCurrentPartIndex; }
     const std::string& GetPresetRoot() const { return mPresetRoot; }
@@ -188,6 +192,7 @@ private:
     int mCurrentPartIndex = 0;
     std::unique_ptr<IPresetParamWrapper> mWrapper;
     bool mBrowserRefreshDeferred = false;
+    bool mInfoPanelEditing = false;
     PresetDataId mSelectedPartIdentity;
     int mSelectedPart = 0;
     int mSelectedSubPart = -1;

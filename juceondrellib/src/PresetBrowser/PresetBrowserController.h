@@ -142,6 +142,30 @@ public:
     // factory, 1 user, 2 both).
     std::vector<std::string> GetBankNames(int bankKind);
     std::vector<std::string> GetVisibleBankNames(int bankKind, int mode, int instrument);
+    // Choosing and loading presets (PresetBrowserControllerLoading.cpp).
+    // An encoder's movement: whole steps and a fraction kept until it makes one.
+    struct EncoderMovement {
+        int32_t steps = 0;
+        float fraction = 0.0f;
+        // The hardware's packed form: the step count in the low half, the
+        // fraction's float bits in the high half.
+        static EncoderMovement FromPacked(uint64_t packed);
+    };
+    virtual bool LoadResultRow(int row);
+    virtual bool LoadPresetFromPath(int asynchronous, int part, const std::string& path, int readOptions);
+    virtual void NotifyPresetLoaded(int part);
+    virtual PresetDataId MovePresetSelection(EncoderMovement movement);
+    virtual void LoadSelectedPreset();
+    void MoveAndLoadPreset(EncoderMovement movement);
+    PresetDataId GetSelectedPresetId();
+    void EnsurePresetSelection();
+    void SelectFirstResult();
+    virtual void SetBrowsingMode(int mode, bool clearFilters);
+    // Empties the search text and every filter selection; with `all` the bank
+    // list too, and the list is filtered again.
+    virtual void ClearAllFilters(bool all);
+    virtual PresetDataId GetCurrentPresetId() const;
+    float GetEncoderRemainder() const { return mEncoderRemainder; }
     // The WHERE text (with its GROUP BY tail) of the last full result-list query.
     const SqlStatement& GetCurrentFilterCondition() const { return mCurrentFilterCondition; }
     void SetShuffle(bool on) { mShuffle = on; }
@@ -186,8 +210,7 @@ public:
     // The stage view does not exist in this product.
     bool IsStageView() const { return false; }
     void SetStageView(bool /*shown*/) {}
-    void SetBrowsingMode(int mode) { mBrowsingMode = mode; }
-    int GetBrowsingMode() const { return mBrowsingMode; }
+    int GetBrowsingMode() const { return mModel.Settings().scope; }
     void SetHardwareControllerName(std::string name) { mHardwareControllerName = std::move(name); }
     const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
     // May be absent.
@@ -256,7 +279,8 @@ private:
     std::unique_ptr<Timer> mTimer;
     std::atomic<int> mTimerInterval{0};
     int mViewKind = 0;
-    int mBrowsingMode = 0;
+    float mEncoderRemainder = 0.0f;
+    bool mSuppressPageRefresh = false;
     bool mFiltering = false;
     bool mShuffle = false;
     std::optional<int> mVariationFilter;

@@ -1,12 +1,16 @@
 // The browser's result list over a database of a few presets: the composed
 // WHERE text, the categories, scopes, search, shuffle and first-only forms,
-// the selection by path, and the other preset lists with their guards.
+// the selection by path, and the other preset lists with their guards; and
+// choosing and loading presets through a recording preset manager.
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetLoader.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/PresetData.h"
 #include "PresetBrowser/TagsController.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <random>
 #include <set>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,11 +57,30 @@ public:
     int selectedCount = 0;
 };
 
+// A preset manager that only records what it is asked.
+class RecordingPresetManager : public Ondrel::IPresetManager {
+public:
+    RecordingPresetManager() : IPresetManager(std::make_unique<Ondrel::PresetLoader>()) {}
+    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        if (throwOnLoad)
+            throw std::runtime_error("broken file");
+        requests.push_back(info);
+    }
+    void BeginPresetUndoRecord(int part) override { undoParts.push_back(part); }
+    void SetPresetLoading(bool loading, int) override { loadingStates.push_back(loading); }
+
+    std::vector<Ondrel::PresetLoader::PresetToLoadInfo> requests;
+    std::vector<int> undoParts;
+    std::vector<bool> loadingStates;
+    bool throwOnLoad = false;
+};
+
 class PresetBrowserResultListTest : public ::testing::Test {
 protected:
     PresetBrowserResultListTest()
-        : mLog({"database", "timing"}),
-          mBrowser(std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", nullptr,
+        : mLog({"database", "timing", "preset"}),
+          mBrowser(std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
                                                              std::vector<std::string>{"Orvex V3"}))
     {
         mBrowser->Initialize(false, false, false); // the filter categories, no population
@@ -118,6 +142,7 @@ protected:
 
     TemporaryFolder mFolder;
     DatabaseLogRecorder mLog;
+    RecordingPresetManager mManager;
     std::unique_ptr<PresetBrowserController> mBrowser;
 };
 
@@ -336,6 +361,136 @@ TEST_F(PresetBrowserResultListTest, NameSuggestionsMatchTheTypedTextOnly)
     EXPECT_FALSE(mBrowser->BuildNameSuggestionQuery("a", "Preset_Id; DROP TABLE Packs", "key_id"));
     EXPECT_FALSE(mBrowser->BuildNameSuggestionQuery("a", "Packs", "name = 1 OR pi.key_id"));
     EXPECT_TRUE(mBrowser->BuildNameSuggestionQuery("a", "Characteristics", "characteristic_key"));
+}
+
+TEST_F(PresetBrowserResultListTest, LoadingAResultRowHandsOneRequestToTheManager)
+{
+    Filtered();
+    for (const int row : {-1, 4})
+        EXPECT_FALSE(mBrowser->LoadResultRow(row));
+    Model().ResultRows()[1].filePath.clear();
+    EXPECT_FALSE(mBrowser->LoadResultRow(1));
+    EXPECT_TRUE(mManager.requests.empty());
+    EXPECT_EQ(Model().GetCurrentRow(), -1);
+
+    ASSERT_TRUE(mBrowser->LoadResultRow(2));
+    ASSERT_EQ(mManager.requests.size(), 1u);
+    const auto& request = mManager.requests[0];
+    EXPECT_EQ(request.path, PathOf("delta"));
+    EXPECT_EQ(request.partIndex, 0);
+    EXPECT_EQ(request.targetInstrumentId, 5);
+    EXPECT_EQ(request.readFlags, 1u);
+    EXPECT_FALSE(request.notifyListeners);
+    EXPECT_EQ(request.asynchronous, 1);
+    EXPECT_EQ(mManager.undoParts, std::vector<int>{0});
+    EXPECT_EQ(Model().GetCurrentRow(), 2);
+}
+
+TEST_F(PresetBrowserResultListTest, APathLoadsUnlessTheInfoPanelEditsAndAStoredPathIsResolved)
+{
+    EXPECT_FALSE(mBrowser->LoadPresetFromPath(1, 0, "", 1));
+    mManager.SetInfoPanelEditing(true);
+    EXPECT_FALSE(mBrowser->LoadPresetFromPath(1, 0, PathOf("beta"), 1));
+    EXPECT_EQ(mLog.Count("Do not load the preset when we changed its info through the info panel"), 1u);
+    mManager.SetInfoPanelEditing(false);
+
+    ASSERT_TRUE(mBrowser->LoadPresetFromPath(0, 2, "Orvex V3/User/Mine/Saved", 3));
+    ASSERT_EQ(mManager.requests.size(), 1u);
+    EXPECT_EQ(mManager.requests[0].path, Model().ResolveStoredPresetPath("Orvex V3/User/Mine/Saved"));
+    EXPECT_EQ(mManager.requests[0].path.rfind(Model().GetDataRoot(), 0), 0u);
+    EXPECT_EQ(mManager.requests[0].partIndex, 2);
+    EXPECT_EQ(mManager.requests[0].readFlags, 1u); // the upgrade option cleared
+    EXPECT_EQ(mManager.requests[0].asynchronous, 0);
+}
+
+TEST_F(PresetBrowserResultListTest, TheLoadedPresetsRowBecomesCurrentWhenTheManagerReports)
+{
+    FakePage page;
+    mBrowser->setBrowserComponent(&page);
+    Filtered();
+    Ondrel::PresetData loaded;
+    loaded.id = Model().ResultRows()[3].identity;
+    mManager.SetCurrentPreset(loaded, PathOf("Gamma"), 0);
+    mBrowser->NotifyPresetLoaded(0);
+    EXPECT_EQ(Model().GetCurrentRow(), 3);
+    const int refreshes = page.refreshes;
+
+    // A part load leaves the current preset; a playlist copy clears it.
+    mManager.SetCurrentPreset(loaded, PathOf("beta"), 0);
+    mBrowser->NotifyPresetLoaded(1);
+    EXPECT_EQ(Model().GetCurrentRow(), 3);
+    EXPECT_EQ(page.refreshes, refreshes + 1);
+    loaded.id.playlistPreset = 2;
+    mManager.SetCurrentPreset(loaded, PathOf("Gamma"), 0);
+    mBrowser->NotifyPresetLoaded(0);
+    EXPECT_EQ(Model().GetCurrentRow(), -1);
+    mBrowser->ClearBrowserComponent();
+}
+
+TEST_F(PresetBrowserResultListTest, TheEncoderMovesAPendingRowAndWraps)
+{
+    Add("Zeta", "Bank", true, {"Dark"});
+    Filtered(); // Alpha beta delta Gamma Zeta
+    using Movement = PresetBrowserController::EncoderMovement;
+    EXPECT_EQ(mBrowser->MovePresetSelection({0, 0.3f}).name, "Alpha"); // no step yet: row 0
+    EXPECT_EQ(mBrowser->MovePresetSelection({0, 0.3f}).name, "beta");
+    EXPECT_NEAR(mBrowser->GetEncoderRemainder(), -0.4f, 1e-6f);
+    EXPECT_EQ(mBrowser->MovePresetSelection({0, -0.6f}).name, "Alpha");
+    Model().SetPendingRow(4);
+    EXPECT_EQ(mBrowser->MovePresetSelection({1, 0.0f}).name, "Alpha");
+    EXPECT_EQ(mBrowser->MovePresetSelection({-1, 0.0f}).name, "Zeta");
+    EXPECT_EQ(Model().GetPendingRow(), 4);
+
+    // Rows of instrument 0 are passed over; with all of them so, the last tried.
+    Model().ResultRows()[0].identity.instrumentId = 0;
+    EXPECT_EQ(mBrowser->MovePresetSelection({1, 0.0f}).name, "beta");
+    for (PresetResultRow& row : Model().ResultRows())
+        row.identity.instrumentId = 0;
+    Model().SetPendingRow(1);
+    EXPECT_EQ(mBrowser->MovePresetSelection({1, 0.0f}).name, "beta");
+
+    const Movement packed = Movement::FromPacked((uint64_t{0x3F000000} << 32) | uint32_t(-2));
+    EXPECT_EQ(packed.steps, -2);
+    EXPECT_FLOAT_EQ(packed.fraction, 0.5f);
+    EXPECT_EQ(Movement::FromPacked(uint64_t{0x7FC00000} << 32).fraction, 0.0f); // not a number
+}
+
+TEST_F(PresetBrowserResultListTest, LoadingTheSelectionAndItsFailures)
+{
+    Filtered();
+    mBrowser->LoadSelectedPreset(); // no pending row, no current row
+    EXPECT_TRUE(mManager.requests.empty());
+    mBrowser->MoveAndLoadPreset({1, 0.0f});
+    ASSERT_EQ(mManager.requests.size(), 1u);
+    EXPECT_EQ(mManager.requests[0].path, PathOf("beta"));
+    EXPECT_EQ(Model().GetPendingRow(), -1);
+    EXPECT_EQ(Model().GetCurrentRow(), 1);
+
+    mManager.throwOnLoad = true;
+    mBrowser->MoveAndLoadPreset({1, 0.0f});
+    EXPECT_EQ(mLog.Count("Error during preset loading ! broken file"), 1u);
+    EXPECT_EQ(mManager.loadingStates, std::vector<bool>{false});
+}
+
+TEST_F(PresetBrowserResultListTest, BrowsingModesSwitchTheScope)
+{
+    Filtered();
+    mBrowser->GetTypesController().SetSelectedNames({"Pad"});
+    mBrowser->GetPacksController().SetSelectedNames({"Mine"});
+    const int queries = mBrowser->GetMatchingNamesUpdateCount();
+    mBrowser->SetBrowsingMode(0, true); // the same mode: nothing
+    EXPECT_EQ(mBrowser->GetMatchingNamesUpdateCount(), queries);
+
+    mBrowser->SetBrowsingMode(2, true); // clears the filters, then filters
+    EXPECT_TRUE(mBrowser->GetTypesController().GetSelectedNames().empty());
+    EXPECT_EQ(Model().Settings().scope, 2);
+    EXPECT_EQ(mBrowser->GetMatchingNamesUpdateCount(), queries + 1);
+
+    mBrowser->SetBrowsingMode(1, false);
+    mBrowser->GetPacksController().SetSelectedNames({"Mine"});
+    mBrowser->SetBrowsingMode(0, true); // from 1 with clearFilters: everything, the bank list too
+    EXPECT_TRUE(mBrowser->GetPacksController().GetSelectedNames().empty());
+    EXPECT_EQ(Names().size(), 4u);
 }
 
 } // namespace

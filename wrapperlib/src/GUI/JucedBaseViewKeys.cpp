@@ -82,7 +82,7 @@ void ShowLikedPresets(BaseController& controller)
 
 void ShowBrowserTag(BaseController& controller, int /*tagIndex*/)
 {
-    controller.RequireBrowserController().SetBrowsingMode(2);
+    controller.RequireBrowserController().SetBrowsingMode(2, true);
 }
 
 void SavePresetShortcut(BaseController& controller, bool /*withShift*/)

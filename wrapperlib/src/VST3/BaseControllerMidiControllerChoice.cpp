@@ -108,7 +108,7 @@ void BaseController::RestoreMidiControllerSelection()
 void BaseController::SetBrowsingMode(int32_t mode)
 {
     if (mPresetManager)
-        RequireBrowserController().SetBrowsingMode(mode);
+        RequireBrowserController().SetBrowsingMode(mode, true);
     static const int kLock = ReservedParamIds::CommonIndex("MIDI Controller Lock");
     const uint64_t lock = kLock < 0 ? 0 : GetCommonParamId(kLock, 0);
     if (!OptionalParamId::IsFound(lock) || mode < 0 || mode > 2)

@@ -2,6 +2,9 @@
 // preset applied, every listener sees each parameter's current value again.
 #include "VST3/BaseController.h"
 
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
@@ -111,6 +114,11 @@ void BaseController::NotifyHostParameters(uint32_t slot, int32_t sourceTag)
         notify(dynamic_cast<VstParam*>(container.getParameterByIndex(index)));
 }
 
+namespace {
+// The refresh source of the end of a preset load.
+constexpr int32_t kPresetLoadRefreshSource = 4;
+} // namespace
+
 void BaseController::RefreshPendingSlots(uint32_t slot, int32_t sourceTag, const std::function<void()>& callback)
 {
     const size_t table = static_cast<size_t>(LookupSlotTable());
@@ -127,9 +135,12 @@ void BaseController::RefreshPendingSlots(uint32_t slot, int32_t sourceTag, const
         if (callback)
             callback();
     }
-    // TEMPORARY: the end of a preset load (source 4) also resets the MIDI
-    // assignment state, selects the part and tells the preset browser, once
-    // the preset manager's part list and the browser's load hooks exist.
+    // The end of a preset load (source 4): the browser's current row follows.
+    // TEMPORARY: it also resets the MIDI assignment state and selects the
+    // part once the preset manager's part list exists.
+    if (sourceTag == kPresetLoadRefreshSource && mPresetManager)
+        if (PresetBrowserController* browser = mPresetManager->FindPresetBrowserController())
+            browser->NotifyPresetLoaded(slot == kAllSlots ? 0 : static_cast<int>(slot));
 }
 
 void BaseController::RefreshSlotParameters(uint32_t slot, int32_t sourceTag, const std::function<void()>& callback)

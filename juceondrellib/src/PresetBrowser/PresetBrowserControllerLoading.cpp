@@ -1,0 +1,259 @@
+// Choosing and loading presets from the browser: a result row or a file path
+// becomes one request to the preset manager; the row of the loaded preset
+// becomes current when the manager reports the load; the encoder and keys move
+// a pending row through the results; the browsing mode switches the scope.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace Ondrel::JuceOndrelLib {
+namespace {
+
+constexpr float kStepThreshold = 0.55f;
+constexpr unsigned kUpgradeReadOption = 2;
+
+} // namespace
+
+PresetBrowserController::EncoderMovement PresetBrowserController::EncoderMovement::FromPacked(uint64_t packed)
+{
+    EncoderMovement movement;
+    movement.steps = static_cast<int32_t>(static_cast<uint32_t>(packed & 0xFFFFFFFFu));
+    const auto bits = static_cast<uint32_t>(packed >> 32);
+    std::memcpy(&movement.fraction, &bits, sizeof(movement.fraction));
+    if (!std::isfinite(movement.fraction))
+        movement.fraction = 0.0f; // hostile bits make no movement
+    return movement;
+}
+
+bool PresetBrowserController::LoadResultRow(int row)
+{
+    std::vector<PresetResultRow>& rows = mModel.ResultRows();
+    if (row < 0 || static_cast<size_t>(row) >= rows.size() || rows[static_cast<size_t>(row)].filePath.empty())
+        return false;
+    const PresetResultRow& chosen = rows[static_cast<size_t>(row)];
+    mModel.SetCurrentPreset(chosen.identity, chosen.filePath, row);
+    if (mPresetManager == nullptr)
+        return false;
+    mPresetManager->BeginPresetUndoRecord(0);
+    PresetLoader::PresetToLoadInfo request;
+    request.path = mModel.GetCurrentPresetPath();
+    request.partIndex = 0;
+    request.targetInstrumentId = mInstrumentId;
+    request.readFlags = 1;
+    request.notifyListeners = false;
+    request.asynchronous = 1;
+    // TEMPORARY: the playlist's loaded entry is cleared once playlists load entries.
+    mPresetManager->LoadPresetFromInfo(request);
+    return true;
+}
+
+bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int part, const std::string& path,
+                                                 int readOptions)
+{
+    if (part == 0 && path.empty())
+        return false;
+    CTiming timing("LoadPresetFromPath", CLog::kInfo, true, "timing");
+    if (mPresetManager != nullptr && mPresetManager->IsInfoPanelEditing()) {
+        OLOG("preset", CLog::kWarning, "Do not load the preset when we changed its info through the info panel");
+        return false;
+    }
+    std::string resolved = path;
+    std::error_code error;
+    if (!path.empty() && !std::filesystem::exists(path, error))
+        resolved = mModel.ResolveStoredPresetPath(path);
+    if (mPresetManager == nullptr)
+        return false;
+    PresetLoader::PresetToLoadInfo request;
+    request.path = resolved;
+    request.partIndex = part;
+    request.targetInstrumentId = mInstrumentId;
+    request.readFlags = static_cast<unsigned>(readOptions) & ~kUpgradeReadOption;
+    request.notifyListeners = false;
+    request.asynchronous = asynchronous;
+    mPresetManager->LoadPresetFromInfo(request);
+    return true;
+}
+
+void PresetBrowserController::NotifyPresetLoaded(int part)
+{
+    CTiming timing("NotifyPresetLoaded", CLog::kInfo, true, "timing");
+    if (part == 0 && mPresetManager != nullptr) {
+        std::error_code error;
+        const std::string& managerPath = mPresetManager->GetCurrentPresetPath();
+        std::string path = managerPath.empty() ? std::string()
+                                               : std::filesystem::weakly_canonical(managerPath, error).string();
+        if (error)
+            path = managerPath;
+        if (mPresetManager->GetCurrentPreset().id.playlistPreset != 0) {
+            ClearCurrentPreset();
+        } else {
+            const std::vector<PresetResultRow>& rows = mModel.ResultRows();
+            const auto found = std::find_if(rows.begin(), rows.end(),
+                                            [&path](const PresetResultRow& row) { return row.filePath == path; });
+            if (found != rows.end())
+                mModel.SetCurrentPreset(found->identity, found->filePath, static_cast<int>(found - rows.begin()));
+            else
+                ClearCurrentPreset();
+        }
+    }
+    if (mBrowserPage != nullptr)
+        mBrowserPage->RefreshResultList(true);
+}
+
+PresetDataId PresetBrowserController::MovePresetSelection(EncoderMovement movement)
+{
+    // TEMPORARY: playlist mode moves playlist entries once playlists have entries.
+    int steps = movement.steps;
+    mEncoderRemainder += movement.fraction;
+    if (mEncoderRemainder >= kStepThreshold) {
+        ++steps;
+        mEncoderRemainder -= 1.0f;
+    } else if (mEncoderRemainder <= -kStepThreshold) {
+        --steps;
+        mEncoderRemainder += 1.0f;
+    }
+    const std::vector<PresetResultRow>& rows = mModel.ResultRows();
+    if (rows.empty())
+        return PresetDataId();
+    int start = mModel.GetPendingRow();
+    if (start < 0) {
+        start = mModel.FindResultRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
+        if (start < 0)
+            start = 0;
+    }
+    const auto count = static_cast<int64_t>(rows.size());
+    PresetDataId selected;
+    for (int64_t k = 1; k <= count; ++k) {
+        const auto index = static_cast<int>(((start + (k * steps) % count) % count + count) % count);
+        mModel.SetPendingRow(index);
+        selected = rows[static_cast<size_t>(index)].identity;
+        if (selected.instrumentId != 0 || steps == 0)
+            break;
+    }
+    // TEMPORARY: the page shows the pending row; the reserved parameter 11 and
+    // the toolbar follow once the page and toolbar exist.
+    if (mBrowserPage != nullptr)
+        mBrowserPage->SelectResultRow(mModel.GetPendingRow(), false);
+    return selected;
+}
+
+void PresetBrowserController::LoadSelectedPreset()
+{
+    // TEMPORARY: playlist mode loads the current entry once playlists have entries.
+    try {
+        const int pending = mModel.GetPendingRow();
+        if (pending < 0) {
+            if (mModel.GetCurrentRow() != -1)
+                LoadResultRow(mModel.GetCurrentRow());
+        } else if (static_cast<size_t>(pending) < mModel.ResultRows().size()) {
+            const PresetResultRow& row = mModel.ResultRows()[static_cast<size_t>(pending)];
+            mModel.SetCurrentPreset(row.identity, row.filePath, pending);
+            mModel.SetPendingRow(-1);
+            LoadResultRow(pending);
+        } else {
+            mModel.SetPendingRow(-1);
+        }
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError, "Error during preset loading ! ", error.what());
+        if (mPresetManager != nullptr)
+            mPresetManager->SetPresetLoading(false, 0);
+    } catch (...) {
+        OLOG("preset", CLog::kError, "Error during preset loading !");
+        if (mPresetManager != nullptr)
+            mPresetManager->SetPresetLoading(false, 0);
+    }
+}
+
+void PresetBrowserController::MoveAndLoadPreset(EncoderMovement movement)
+{
+    mEncoderRemainder = 0.0f;
+    MovePresetSelection(movement);
+    LoadSelectedPreset();
+}
+
+PresetDataId PresetBrowserController::GetSelectedPresetId()
+{
+    const std::vector<PresetResultRow>& rows = mModel.ResultRows();
+    int index = mModel.GetPendingRow();
+    if (index < 0) {
+        index = mModel.FindResultRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
+        if (index < 0)
+            index = 0;
+    }
+    if (static_cast<size_t>(index) >= rows.size())
+        return PresetDataId();
+    return rows[static_cast<size_t>(index)].identity;
+}
+
+void PresetBrowserController::EnsurePresetSelection()
+{
+    if (mModel.GetCurrentRow() == -1) {
+        if (!mModel.ResultRows().empty())
+            mModel.SetPendingRow(0);
+        MovePresetSelection({});
+    }
+}
+
+void PresetBrowserController::SelectFirstResult()
+{
+    if (mModel.ResultRows().empty())
+        return;
+    mSuppressPageRefresh = true;
+    mModel.SetPendingRow(0);
+    LoadSelectedPreset();
+    mSuppressPageRefresh = false;
+}
+
+void PresetBrowserController::ClearAllFilters(bool all)
+{
+    mModel.Settings().searchText.clear();
+    for (SmartFilledController* category :
+         {&mPacksController, &mTypesController, &mSubtypesController, &mCharacteristicsController,
+          &mVariationsController, &mArtistsController, &mDesignersController})
+        category->SetSelectedNames({});
+    if (all) {
+        mBankListController.SetSelectedNames({});
+        filterPresetList(true, true);
+    }
+    if (mBrowserPage != nullptr)
+        mBrowserPage->SelectResultRow(mModel.GetCurrentRow(), false);
+}
+
+void PresetBrowserController::SetBrowsingMode(int mode, bool clearFilters)
+{
+    const int previous = mModel.Settings().scope;
+    if (mode == previous)
+        return;
+    mModel.Settings().scope = mode;
+    if (mode == 3) {
+        filterPresetList(true, true);
+    } else if (mode != 0) {
+        ClearAllFilters(false);
+        filterPresetList(true, true);
+    } else if (previous != 3 && clearFilters) {
+        ClearAllFilters(true);
+    } else {
+        filterPresetList(true, true);
+    }
+    // TEMPORARY: the hardware's favourites indicator and browse nodes come with hardware browsing.
+    SelectPresetByPath(mModel.GetCurrentPresetPath());
+}
+
+PresetDataId PresetBrowserController::GetCurrentPresetId() const
+{
+    return mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().id : PresetDataId();
+}
+
+} // namespace Ondrel::JuceOndrelLib
