@@ -5,7 +5,7 @@
 
 #include "DeclarativeUI/IOpenGLBackground.h"
 #include "DeclarativeUI/ViewComp.h"
-#include "widgets/MessagePopup.h"
+#include "dialogs/MessagePopup.h"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +90,11 @@ TEST(ViewBuild, OpenGLBackgroundNeedsAViewAsRoot)
 
 TEST(ViewBuild, MessagePopupRowBuildsThePopupThatLoadErrorsUse)
 {
-    ViewBuild build("", "<message-popup title='MessagePopup'/>");
+    ViewBuild build("", "<message-popup title='MessagePopup' x='0' y='0' w='300' h='150' hide='1'>"
+                        "<label title='MessagePopup Title' x='0' y='0' w='300' h='20'/>"
+                        "<label title='MessagePopup Message' x='0' y='30' w='300' h='60'/></message-popup>");
     ASSERT_TRUE(build.Build()) << build.builder.GetLastError();
-    auto* popup = dynamic_cast<DUI::MessagePopup*>(build.builder.FindComponent("MessagePopup"));
+    auto* popup = dynamic_cast<Ondrel::JuceOndrelLib::MessagePopup*>(build.builder.FindComponent("MessagePopup"));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getName(), "MessagePopup");
 }

@@ -11,7 +11,8 @@
 #include "DeclarativeUI/ViewPlatform.h"
 #include "GuiTestSupport.h"
 #include "UIBuilderTestSupport.h"
-#include "widgets/MessagePopup.h"
+#include "dialogs/MessagePopup.h"
+#include "widgets/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -110,22 +111,32 @@ TEST_F(LoadErrors, ShownInTheGuisMessagePopup)
     auto* popup = static_cast<MessagePopup*>(view.AddSmartChild(std::make_unique<MessagePopup>("MessagePopup")));
     view.addChildComponent(popup);
     popup->setSize(300, 150);
+    const auto addChild = [popup](std::unique_ptr<SmartComponent> child, int y) {
+        child->setBounds(0, y, 300, 20);
+        popup->addChildComponent(child.get());
+        popup->AddSmartChild(std::move(child));
+    };
+    addChild(std::make_unique<SmartComponent>("MessagePopup Title"), 0);
+    addChild(std::make_unique<SmartComponent>("MessagePopup Message"), 30);
+    addChild(std::make_unique<Button>("MessagePopup Buttons 1"), 120);
+    addChild(std::make_unique<Button>("MessagePopup Buttons 2"), 120);
+    popup->UpdateAfterChildrenLoading();
     BaseView base(&builder, &view, false);
     view.SetBaseView(&base);
 
+    const auto& buttons = popup->GetButtons();
     EXPECT_EQ(view.mErrorPopup, popup);
-    EXPECT_EQ(popup->GetPopupType(), 4);
-    EXPECT_EQ(popup->GetTitleText(), "Error");
-    EXPECT_EQ(popup->GetMessageText(), "Error on GUI loading: [XML] File not existing gui.xml");
-    EXPECT_EQ(popup->GetButtonText(0), "Ok");
-    EXPECT_EQ(popup->GetButtonText(1), "Reinstall");
-    EXPECT_TRUE(popup->IsButtonVisible(0));
-    EXPECT_TRUE(popup->IsButtonVisible(1));
+    EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Error on GUI loading: [XML] File not existing gui.xml");
+    EXPECT_EQ(buttons[0].button->GetText(), "Ok");
+    EXPECT_EQ(buttons[1].button->GetText(), "Reinstall");
+    EXPECT_TRUE(buttons[0].button->isVisible());
+    EXPECT_TRUE(buttons[1].button->isVisible());
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(base.mGuiLoaded); // no overlay
     EXPECT_TRUE(platform.alerts.empty());
 
-    popup->ClickButton(1);
+    popup->OnButtonClicked(buttons[1].button);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(platform.urls.empty()); // no product address known
 }

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "widgets/ATopLevelComponent.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
@@ -16,7 +17,7 @@
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/Glower.h"
-#include "widgets/MessagePopup.h"
+#include "dialogs/MessagePopup.h"
 #include "widgets/Shadower.h"
 
 #include <algorithm>
@@ -74,6 +75,11 @@ std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
     return Glower::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
+{
+    return ATopLevelComponent::Create(args.node, args.name, args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateMessagePopup(const CreatorArgs& args)
 {
     return MessagePopup::Create(args.node, args.name, args.builder.GetShared());
@@ -96,6 +102,7 @@ constexpr ComponentCreator kGlowerCreator = &CreateGlower;
 constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
 constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
+constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -276,7 +283,7 @@ constexpr std::array kRows{
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),
     Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7c2609f6d994ff34ULL, "trancegateshapescreen", "TranceGateShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377da709c5184baULL, "tuto-list", "TutoListComponent", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewPlatform.h"
 #include "Preset/ProductInfoUrl.h"
-#include "widgets/MessagePopup.h"
+#include "dialogs/MessagePopup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -80,8 +80,7 @@ void ViewComp::ReportLoadError(const std::string& error)
     if (mErrorPopup != nullptr) {
         const std::string message = "Error on GUI loading: " + error;
         mErrorPopup->SetPopupType(IMessagePopup::Error);
-        mErrorPopup->SetMessageText(message);
-        mErrorPopup->AutoResizeToMessage(message);
+        mErrorPopup->SetMessage(message);
         mErrorPopup->SetButton(0, "Ok", [] { return true; }, true, true);
         mErrorPopup->SetButton(
             1, "Reinstall",

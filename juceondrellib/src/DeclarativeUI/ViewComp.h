@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 
+namespace Ondrel::JuceOndrelLib {
+class MessagePopup;
+}
+
 namespace Ondrel::JuceOndrelLib::Performance {
 class IPerformanceManager;
 }
@@ -19,7 +23,6 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class BaseView;
 class IOpenGLBackground;
-class MessagePopup;
 class OndrelContext;
 
 // The root component of a GUI built from XML ("View Component"), the only

@@ -12,7 +12,7 @@
 #include "OndrelImageManager.h"
 #include "Performance/IPerformanceManager.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "widgets/MessagePopup.h"
+#include "dialogs/MessagePopup.h"
 
 #include <thread>
 

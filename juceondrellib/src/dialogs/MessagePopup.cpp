@@ -1,0 +1,70 @@
+#include "dialogs/MessagePopup.h"
+
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLTextAttributes.h"
+#include "XMLUtils.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+const std::string MessagePopup::kTypeName = "MessagePopup";
+
+MessagePopup::MessagePopup(const std::string& name, int options) : ATopLevelComponent(name, options) {}
+
+MessagePopup::~MessagePopup() = default;
+
+std::unique_ptr<MessagePopup> MessagePopup::Create(const rapidxml::xml_node<char>* node, const std::string& name,
+                                                   DeclarativeUI::SShared& shared)
+{
+    auto popup = std::make_unique<MessagePopup>(name);
+    // The popup follows the parent's scale.
+    popup->mLayoutMode = ByScale;
+    popup->SetTopLevelAttributes(node, name, shared);
+    return popup;
+}
+
+void MessagePopup::SetWidgetAttributes(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
+                                       DeclarativeUI::SShared& shared)
+{
+    ATopLevelComponent::SetWidgetAttributes(node, style, shared);
+    mAutoResize = XMLUtils::GetBoolAttribute("auto-resize", node, style, mAutoResize, shared.mNumericConstants);
+}
+
+void MessagePopup::BuildFromChildren()
+{
+    IMessagePopup::BuildFromChildren();
+    mDetails = FindChild(getName().toStdString() + "_Message_Details", true);
+    if (mDetails != nullptr) {
+        mDetails->setVisible(false);
+        mDetails->SetText("");
+    }
+}
+
+void MessagePopup::SetPopupType(int type)
+{
+    IMessagePopup::SetPopupType(type);
+    if (mDetails != nullptr) {
+        mDetails->setVisible(false);
+        mDetails->SetText("");
+    }
+}
+
+void MessagePopup::UpdateAfterChildrenLoading()
+{
+    ATopLevelComponent::UpdateAfterChildrenLoading();
+    BuildFromChildren();
+}
+
+void MessagePopup::LayoutChildren()
+{
+    if (mResizing)
+        return;
+    ATopLevelComponent::LayoutChildren();
+    MeasureFixedHeight();
+}
+
+void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    OnButtonClicked(component);
+}
+
+} // namespace Ondrel::JuceOndrelLib
