@@ -17,8 +17,11 @@
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/Glower.h"
+#include "widgets/ProgressBar.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/Shadower.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
 #include <array>
@@ -75,6 +78,14 @@ std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
     return Glower::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateProgressBar(const CreatorArgs& args)
+{
+    // TEMPORARY: a bar bound to parameters stays a placeholder until the controlled bars exist.
+    if (args.node->first_attribute("param") != nullptr)
+        return CreatePlaceholder(args);
+    return ProgressBar::Create(args.node, args.name, args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
 {
     return ATopLevelComponent::Create(args.node, args.name, args.builder.GetShared());
@@ -103,6 +114,7 @@ constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
 constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
+constexpr ComponentCreator kProgressBarCreator = &CreateProgressBar;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -229,7 +241,7 @@ constexpr std::array kRows{
     Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),
     Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

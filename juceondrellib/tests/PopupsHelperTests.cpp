@@ -1,0 +1,64 @@
+// The popups helper: finding the shared popups by name and class, and opening
+// the message popup in one call.
+#include "ButtonTestSupport.h"
+
+#include "dialogs/MessagePopup.h"
+#include "dialogs/PopupsHelper.h"
+
+namespace {
+
+using namespace OrvexTest;
+using Ondrel::JuceOndrelLib::MessagePopup;
+using Ondrel::JuceOndrelLib::PopupsHelper;
+
+const std::string kPopup = "<message-popup title='MessagePopup' x='0' y='0' w='300' h='150' hide='1'>"
+                           "<label title='MessagePopup Title' x='0' y='0' w='300' h='20'/>"
+                           "<label title='MessagePopup Message' x='0' y='30' w='300' h='60'/>"
+                           "<button title='MessagePopup Buttons 1' x='0' y='120' w='60' h='20'/>"
+                           "<button title='MessagePopup Buttons 2' x='100' y='120' w='60' h='20'/></message-popup>";
+
+TEST(PopupsHelper, FindsOnlyPopupsOfTheirClass)
+{
+    ButtonBench other;
+    ASSERT_TRUE(other.Build("<label title='MessagePopup' x='0' y='0' w='10' h='10'/>")) << other.Error();
+    PopupsHelper helper;
+    helper.InitPopups(other.Shared());
+    EXPECT_EQ(helper.mMessagePopup, nullptr) << "a MessagePopup of another class is not taken";
+    helper.OpenMessagePopup("Title", "Text", false); // nothing to show, nothing to fail
+
+    ButtonBench bench;
+    ASSERT_TRUE(bench.Build(kPopup)) << bench.Error();
+    helper.InitPopups(bench.Shared());
+    EXPECT_EQ(helper.mMessagePopup, &bench.Get<MessagePopup>("MessagePopup"));
+    EXPECT_EQ(helper.mProgressBarPopup, nullptr);
+}
+
+TEST(PopupsHelper, OpensTheMessagePopupWaitingOrWithOk)
+{
+    ButtonBench bench;
+    ASSERT_TRUE(bench.Build(kPopup)) << bench.Error();
+    PopupsHelper helper;
+    helper.InitPopups(bench.Shared());
+    MessagePopup& popup = *helper.mMessagePopup;
+    const auto& buttons = popup.GetButtons();
+
+    helper.OpenMessagePopup("Exporting", "Please wait while the bank is written.", true);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.GetTitleComponent()->GetText(), "Exporting");
+    EXPECT_EQ(popup.GetMessageComponent()->GetText(), "Please wait while the bank is written.");
+    EXPECT_TRUE(popup.mWaiting);
+    EXPECT_EQ(buttons[0].button->GetText(), "Please wait");
+    EXPECT_FALSE(buttons[0].button->isVisible());
+    EXPECT_FALSE(buttons[1].button->isVisible()) << "no visible button while waiting";
+    popup.Close();
+
+    helper.OpenMessagePopup("Done", "", false);
+    EXPECT_FALSE(popup.mWaiting);
+    EXPECT_EQ(buttons[0].button->GetText(), "Ok");
+    EXPECT_TRUE(buttons[0].button->isVisible());
+    EXPECT_FALSE(popup.GetMessageComponent()->isVisible());
+    EXPECT_EQ(popup.getHeight(), popup.GetFixedHeight() + static_cast<int>(0.15f * popup.GetFixedHeight()))
+        << "an empty message shrinks the popup to its fixed part";
+}
+
+} // namespace
