@@ -12,6 +12,7 @@
 #include "widgets/ATopLevelComponent.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/Button.h"
+#include "widgets/BasicCurveEditor.h"
 #include "widgets/ButtonControlled.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
@@ -56,6 +57,11 @@ std::unique_ptr<SmartComponent> CreateCombobox(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateComboboxCustom(const CreatorArgs& args)
 {
     return ComboboxCustom::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateBasicCurveEditor(const CreatorArgs& args)
+{
+    return BasicCurveEditor::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateCurveEditor(const CreatorArgs& args)
@@ -129,7 +135,7 @@ constexpr std::array kRows{
     Row(0x726fee050af36470ULL, "aboutpanel", "AboutPanel", "N", 0, TagRule::kNone, kAboutPanelCreator),
     Row(0x94ace321741abd8dULL, "activefilterscomponent", "ActiveFiltersComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateBasicCurveEditor),
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),

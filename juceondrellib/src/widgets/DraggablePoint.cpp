@@ -43,6 +43,7 @@ DraggablePoint::DraggablePoint(const std::string& name, Owner* owner, int index,
     setSize(mSize, mSize);
     SetPosition(centre);
     setRepaintsOnMouseActivity(true);
+    SetTextShown(false);
     if (mOwner != nullptr)
         ApplyLook(mOwner->pointLook);
 }
@@ -97,12 +98,6 @@ void DraggablePoint::SetCircled(bool circled)
     if (mLook.circled == circled)
         return;
     mLook.circled = circled;
-    repaint();
-}
-
-void DraggablePoint::SetLabelShown(bool shown)
-{
-    mLabelShown = shown;
     repaint();
 }
 
@@ -341,7 +336,7 @@ void DraggablePoint::PaintContent(juce::Graphics& g)
         g.drawEllipse((w - cs) * 0.5f, (w - cs) * 0.5f, cs, cs, border * 2.0f / 3.0f);
     }
 
-    if (mLabelShown && !GetText().empty()) {
+    if (IsTextShown() && !GetText().empty()) {
         g.setColour(mLook.colour);
         g.setFont(g.getCurrentFont().withHeight(0.8f * d));
         g.drawFittedText(GetText(), getLocalBounds(), juce::Justification::centred, 1, 0.0f);

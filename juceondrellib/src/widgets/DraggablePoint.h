@@ -9,7 +9,8 @@ namespace Ondrel::JuceOndrelLib {
 // The round or square handle every point editor is made of. It draws itself and animates its
 // diameter under the mouse, but never moves itself and never touches a parameter: gestures go
 // to its owner with the proposed centre (owner coordinates, clamped to the owner), and the
-// owner places it with SetPosition. Message thread only.
+// owner places it with SetPosition. Its drawable's text is a label, hidden until an owner turns
+// the drawable's text display on. Message thread only.
 class DraggablePoint : public DeclarativeUI::SmartComponent, private juce::Timer {
 public:
     // One look for all the points of an editor, read once from its XML.
@@ -66,13 +67,13 @@ public:
     void ApplyLook(const Look& look);
     void SetPosition(juce::Point<int> centre);
     int GetIndex() const { return mIndex; }
+    // Owners renumber their points when one is inserted or removed.
+    void SetIndex(int index) { mIndex = index; }
     juce::Point<float> GetNormalisedPosition() const { return mNormalisedPosition; }
     void SetNormalisedPosition(juce::Point<float> position) { mNormalisedPosition = position; }
     void SetFill(bool fill);
     void SetFillColour(juce::Colour colour);
     void SetCircled(bool circled);
-    // The drawable's text as a label over the point (off until an owner turns it on).
-    void SetLabelShown(bool shown);
 
     float GetDiameter() const { return mDiameter; }
     bool IsGrowing() const { return mGrowing; }
@@ -110,7 +111,6 @@ private:
     Look mLook;
     bool mGrowing = false;
     bool mShrinking = false;
-    bool mLabelShown = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib
