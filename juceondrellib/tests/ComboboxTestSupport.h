@@ -49,14 +49,13 @@ private:
 // Combo boxes built from inline GUI XML over a 400 x 300 root, with
 // recording controllers, the icon font in "fonts/" under its own name and
 // the default icon font's name.
-class ComboBench : private RootHolder, public FakeBuilder {
+class ComboBench : public ButtonBench {
 public:
-    ComboBench() : RootHolder(400, 300), FakeBuilder(nullptr, mRoot.get())
+    ComboBench()
     {
-        mResources.Copy(kFontAwesome, "fonts/fontawesome-webfont.ttf");
-        mResources.Copy(kFontAwesome, "fonts/Ondrel.ttf");
+        Resources().Copy(kFontAwesome, "fonts/Ondrel.ttf");
         Calls().takeMidiLearnPress = false;
-        // Off, Saw, Square; five values; two values; a continuous one.
+        // Off, Saw, Square; five values; two values; a continuous one; four values.
         mParameters = {FakeParameter{"Wave", {"Off", "Saw", "Square"}}, FakeParameter{"Five", {"A", "B", "C", "D", "E"}},
                        FakeParameter{"Switch", {"off", "on"}}, FakeParameter{"Level"},
                        FakeParameter{"Four", {"w", "x", "y", "z"}}};
@@ -70,29 +69,10 @@ public:
         return new ComboController(mParameters[static_cast<std::size_t>(id)], id, &Calls(), binding);
     }
 
-    bool Build(const std::string& body)
-    {
-        const std::string path =
-            mResources.Write("gui.xml", GuiFile("<components x='0' y='0'>" + body + "</components>"));
-        return BuildUI(path, "", "", false, nullptr);
-    }
-    std::string Error() const
-    {
-        std::string text = GetLastError();
-        const std::size_t colon = text.find(" : ");
-        if (colon != std::string::npos)
-            text = text.substr(colon + 3);
-        const std::size_t cut = text.rfind('(');
-        return cut == std::string::npos || text.back() != ')' ? text : text.substr(0, cut);
-    }
     template <class T = Combobox>
     T& Get(const std::string& name)
     {
-        const auto found = Shared().mComponents.find(name);
-        T* widget = found == Shared().mComponents.end() ? nullptr : dynamic_cast<T*>(found->second);
-        if (widget == nullptr)
-            throw std::runtime_error("no widget " + name);
-        return *widget;
+        return ButtonBench::Get<T>(name);
     }
     // Builds one combo box "c" of 100 x 20 with the attributes (and children); throws on a build error.
     Combobox& One(const std::string& attributes, const std::string& children = {}, const std::string& tag = "combobox")
@@ -105,11 +85,6 @@ public:
     {
         return dynamic_cast<ComboController&>(box.GetParameterControllerAt(index));
     }
-    ResourceFolderFixture& Resources() { return mResources; }
-    DUI::SmartComponent& Root() { return *mRoot; }
-
-private:
-    ResourceFolderFixture mResources;
 };
 
 // The host moves a bound parameter; the binding tells the combo box.
