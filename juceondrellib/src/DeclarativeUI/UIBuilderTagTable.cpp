@@ -18,6 +18,7 @@
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/Glower.h"
+#include "widgets/ModulationCurve.h"
 #include "widgets/ProgressBar.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/Shadower.h"
@@ -62,6 +63,11 @@ std::unique_ptr<SmartComponent> CreateComboboxCustom(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateBasicCurveEditor(const CreatorArgs& args)
 {
     return BasicCurveEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateModulationCurve(const CreatorArgs& args)
+{
+    return ModulationCurve::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateCurveEditor(const CreatorArgs& args)
@@ -216,7 +222,7 @@ constexpr std::array kRows{
     Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, &CreateModulationCurve),
     Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
