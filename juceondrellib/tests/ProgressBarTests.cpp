@@ -3,6 +3,7 @@
 #include "ButtonTestSupport.h"
 
 #include "widgets/ProgressBar.h"
+#include "widgets/StatusBar.h"
 
 namespace {
 
@@ -85,6 +86,27 @@ TEST(ProgressBar, StatusAndPolling)
     bar.timerCallback(ProgressBar::kHideTimer);
     EXPECT_FALSE(bar.IsShowing());
     EXPECT_FALSE(bar.isVisible()) << "close-on-hide closes the widget";
+}
+
+TEST(StatusBar, HostsJucesBarAndReplacesIt)
+{
+    ButtonBench bench;
+    ASSERT_TRUE(bench.Build("<statusbar title='s' x='0' y='0' w='120' h='14' fg-color='ff3366cc'/>")) << bench.Error();
+    auto& bar = bench.Get<Ondrel::JuceOndrelLib::StatusBar>("s");
+    EXPECT_FALSE(bar.IsShowing());
+    double value = 0.3;
+    bar.Show(&value, true, "");
+    ASSERT_NE(bar.GetJuceBar(), nullptr);
+    juce::ProgressBar* first = bar.GetJuceBar();
+    EXPECT_EQ(first->getBounds(), juce::Rectangle<int>(0, 1, 119, 12));
+    EXPECT_EQ(first->findColour(0x1001a00), juce::Colour(0xff3366cc)) << "the fg- colour is the foreground";
+    EXPECT_EQ(first->getParentComponent(), &bar);
+    bar.Show(&value, false, "Saving");
+    EXPECT_EQ(bar.getNumChildComponents(), 1) << "a second Show replaces the bar";
+    bar.mCloseOnHide = true;
+    bar.Hide();
+    EXPECT_EQ(bar.GetJuceBar(), nullptr);
+    EXPECT_FALSE(bar.isVisible());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "widgets/Glower.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/ProgressBar.h"
+#include "widgets/StatusBar.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/Shadower.h"
 
@@ -90,12 +91,13 @@ std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
     return Glower::Create(args.node, args.name, args.builder.GetShared());
 }
 
-std::unique_ptr<SmartComponent> CreateProgressBar(const CreatorArgs& args)
+// TEMPORARY: a bar bound to parameters stays a placeholder until the controlled bars exist.
+template <class Bar>
+std::unique_ptr<SmartComponent> CreateStatusBar(const CreatorArgs& args)
 {
-    // TEMPORARY: a bar bound to parameters stays a placeholder until the controlled bars exist.
     if (args.node->first_attribute("param") != nullptr)
         return CreatePlaceholder(args);
-    return ProgressBar::Create(args.node, args.name, args.builder.GetShared());
+    return Bar::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
@@ -126,7 +128,8 @@ constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
 constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
-constexpr ComponentCreator kProgressBarCreator = &CreateProgressBar;
+constexpr ComponentCreator kProgressBarCreator = &CreateStatusBar<ProgressBar>;
+constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -295,7 +298,7 @@ constexpr std::array kRows{
     Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),
     Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
