@@ -2,6 +2,7 @@
 // sweeping band through the clock seam, full hiding and polling.
 #include "ButtonTestSupport.h"
 
+#include "widgets/CircularStatusBar.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
 
@@ -107,6 +108,28 @@ TEST(StatusBar, HostsJucesBarAndReplacesIt)
     bar.Hide();
     EXPECT_EQ(bar.GetJuceBar(), nullptr);
     EXPECT_FALSE(bar.isVisible());
+}
+
+TEST(CircularStatusBar, QuarterArcFromTwelveOClock)
+{
+    ButtonBench missing;
+    EXPECT_FALSE(missing.Build("<circularstatusbar title='c' x='0' y='0' w='40' h='40' thickness='4'/>"));
+    EXPECT_NE(missing.Error().find("Attribute (radius) required not defined"), std::string::npos) << missing.Error();
+
+    ButtonBench bench;
+    ASSERT_TRUE(bench.Build("<circularstatusbar title='c' x='0' y='0' w='40' h='40' radius='15' thickness='4' "
+                            "fg-color='ffff0000' text-color='ffffffff'/>"))
+        << bench.Error();
+    auto& bar = bench.Get<Ondrel::JuceOndrelLib::CircularStatusBar>("c");
+    CallSlot<void(double)>(bar, "SetProgress", 0.25);
+    PaintProbe probe(40, 40, juce::Colours::transparentBlack, "quarter");
+    probe.PaintComponent(bar);
+    const juce::Colour red(0xffff0000);
+    EXPECT_EQ(probe.At(20, 5), red) << "twelve o'clock";
+    EXPECT_EQ(probe.At(31, 9), red) << "between twelve and three";
+    EXPECT_NE(probe.At(20, 35), red) << "six o'clock stays empty";
+    EXPECT_NE(probe.At(5, 20), red) << "nine o'clock stays empty";
+    EXPECT_EQ(probe.Count([](juce::Colour c) { return c == juce::Colours::white; }), 0) << "no text beside the arc";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "widgets/CurveEditor.h"
 #include "widgets/Glower.h"
 #include "widgets/ModulationCurve.h"
+#include "widgets/CircularStatusBar.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
 #include "dialogs/MessagePopup.h"
@@ -130,6 +131,7 @@ constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
 constexpr ComponentCreator kProgressBarCreator = &CreateStatusBar<ProgressBar>;
 constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
+constexpr ComponentCreator kCircularStatusBarCreator = &CreateStatusBar<CircularStatusBar>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -155,7 +157,7 @@ constexpr std::array kRows{
     Row(0xcf83013466328577ULL, "cablemanager", "CableManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kCircularStatusBarCreator),
     Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, S", 0, TagRule::kNone, kComboboxCreator),
     Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, S", 0, TagRule::kNone, kComboboxCustomCreator),

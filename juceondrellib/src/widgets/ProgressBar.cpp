@@ -29,7 +29,7 @@ int64_t NowMicroseconds()
 
 } // namespace
 
-ProgressBar::ProgressBar(const std::string& name) : IStatusBar(name) {}
+ProgressBar::ProgressBar(const std::string& name) : IPollingStatusBar(name) {}
 
 ProgressBar::~ProgressBar() = default;
 
@@ -48,71 +48,6 @@ std::unique_ptr<ProgressBar> ProgressBar::Create(const rapidxml::xml_node<char>*
     bar->mConcatenatePercentAndStatus =
         XMLUtils::GetBoolAttribute("concatenate-percent-and-status", node, style, false, shared.mNumericConstants);
     return bar;
-}
-
-void ProgressBar::UpdateText(double value)
-{
-    if (!mShowPercentage) {
-        SetText(mStatus);
-        return;
-    }
-    std::string text = mConcatenatePercentAndStatus && !mStatus.empty() ? mStatus + ": " : std::string();
-    if (InRange(value))
-        text += std::to_string(static_cast<int>(std::round(value * 100.0))) + "%";
-    SetText(text);
-}
-
-void ProgressBar::Show(const double* value, bool showPercentage, const std::string& status)
-{
-    stopTimer(kHideTimer);
-    stopTimer(kPollTimer);
-    mValueSource = value;
-    mActive = true;
-    mLastValue = value != nullptr ? *value : 0.0;
-    mShowPercentage = showPercentage;
-    mStatus = status;
-    UpdateText(mLastValue);
-    if (!isVisible())
-        return;
-    if (value != &mProgress || !InRange(mLastValue))
-        startTimer(kPollTimer, mPollPeriodMs);
-    repaint();
-}
-
-void ProgressBar::Hide()
-{
-    stopTimer(kHideTimer);
-    mActive = false;
-    mProgress = 0.0;
-    stopTimer(kPollTimer);
-    if (mCloseOnHide)
-        Close();
-}
-
-void ProgressBar::timerCallback(int timerId)
-{
-    if (timerId == kHideTimer) {
-        Hide();
-        return;
-    }
-    if (mValueSource != nullptr && *mValueSource != mLastValue && !std::isnan(*mValueSource)) {
-        mLastValue = *mValueSource;
-        if (mShowPercentage && InRange(mLastValue))
-            UpdateText(mLastValue);
-        repaint();
-        return;
-    }
-    if (!InRange(mLastValue))
-        repaint(); // the sweeping band moves
-}
-
-void ProgressBar::visibilityChanged()
-{
-    IStatusBar::visibilityChanged();
-    if (isVisible() && mActive)
-        startTimer(kPollTimer, mPollPeriodMs);
-    else
-        stopTimer(kPollTimer);
 }
 
 juce::Range<float> ProgressBar::GetFilledSpan() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/IStatusBar.h"
+#include "widgets/IPollingStatusBar.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,7 @@ class SShared;
 // colour with the percentage as text, or, for a value outside 0..1, a band of
 // up to 40 % of the width sweeping across every two seconds. It polls the
 // value it was given while it is visible and active. Message thread.
-class ProgressBar : public IStatusBar {
+class ProgressBar : public IPollingStatusBar {
 public:
     // The clock of the sweeping band, in microseconds (tests set it).
     using Clock = std::function<int64_t()>;
@@ -29,28 +29,13 @@ public:
     static std::unique_ptr<ProgressBar> Create(const rapidxml::xml_node<char>* node, const std::string& name,
                                                DeclarativeUI::SShared& shared);
 
-    void Show(const double* value, bool showPercentage, const std::string& status) override;
-    void Hide() override;
-    bool IsShowing() const override { return mActive; }
-    void timerCallback(int timerId) override;
-    void visibilityChanged() override;
     void PaintContent(juce::Graphics& g) override;
 
     // The painted span of the bar, in pixels (empty while nothing is shown).
     juce::Range<float> GetFilledSpan() const;
     static void SetClock(Clock clock);
 
-    const double* mValueSource = nullptr;
-    double mLastValue = 0.0;
-    bool mActive = false;
-    bool mShowPercentage = false;
-    bool mConcatenatePercentAndStatus = false;
-    int mPollPeriodMs = 100;
     bool mFullHide = false;
-
-private:
-    static bool InRange(double value) { return value >= 0.0 && value <= 1.0; }
-    void UpdateText(double value);
 };
 
 } // namespace Ondrel::JuceOndrelLib
