@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -50,5 +51,14 @@ private:
     juce::Colour mBackground;
     std::string mLabel;
 };
+
+// Whether two colours differ by at most tolerance in each channel (JUCE's
+// path filling and colour overlays round to a step or two below full).
+inline bool NearColour(juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    const auto near = [tolerance](juce::uint8 x, juce::uint8 y) { return std::abs(int(x) - int(y)) <= tolerance; };
+    return near(a.getAlpha(), b.getAlpha()) && near(a.getRed(), b.getRed()) && near(a.getGreen(), b.getGreen()) &&
+           near(a.getBlue(), b.getBlue());
+}
 
 } // namespace OrvexTest

@@ -2,12 +2,20 @@
 // hooks (test mix-ins with chosen answers), and the factory of slider nodes.
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SShared.h"
+#include "GuiFixtures.h"
 #include "MutableXml.h"
+#include "PaintProbe.h"
 #include "SliderTestSupport.h"
+#include "UIBuilderTestSupport.h"
 #include "widgets/sliders/FeatureSets.h"
 #include "widgets/sliders/SliderComposer.h"
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/SliderFeatures.h"
+#include "widgets/sliders/views/CurveSlopeSlider.h"
+#include "widgets/sliders/views/ImageSlider.h"
+#include "widgets/sliders/views/ImageTextSlider.h"
+#include "widgets/sliders/views/SoftBar.h"
+#include "widgets/sliders/views/TextSlider.h"
 
 #include <type_traits>
 
@@ -238,7 +246,7 @@ protected:
     {
         mShared.mGenerator = &mTable;
         mShared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) {
-            return name == "Cutoff" ? 2 : -1;
+            return name == "Cutoff" ? 2 : name == "Sw" ? 3 : -1;
         };
     }
     std::unique_ptr<ISlider> Build(const std::string& xml)
@@ -250,6 +258,12 @@ protected:
     {
         return CExceptionMessage([&] { Build(xml); });
     }
+
+public:
+    // The same as Build, for helpers outside the fixture.
+    std::unique_ptr<ISlider> BuildNode(const std::string& xml) { return Build(xml); }
+
+protected:
 
     SliderParamTable mTable;
     DeclarativeUI::SShared mShared;
@@ -318,21 +332,24 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
 
 // --- the catalogue ------------------------------------------------------------------------
 
+// The parameter of role "Switch" that the switch sets require (harmless to the others).
+const std::string kSwitchRole = R"(<multiple_params param="Sw" title="Switch"/>)";
+
 template <class View, class Set, class... With>
 const void* AsComposition(ISlider& slider, MixinList<With...>)
 {
     return dynamic_cast<SliderComposer<View, Set, With...>*>(&slider);
 }
 
-template <class... Sets>
-std::vector<std::string> BuildEveryType(SliderFactory& factory, FeatureSetList<Sets...>,
+template <class View, class... Sets>
+std::vector<std::string> BuildEveryType(FeatureSetList<Sets...>,
                                         const std::function<std::unique_ptr<ISlider>(const std::string&)>& build)
 {
     std::vector<std::string> failures;
     auto check = [&](auto set) {
         using Set = decltype(set);
         const std::unique_ptr<ISlider> slider = build(Set::kTypeName);
-        if (AsComposition<ISlider, Set>(*slider, typename Set::Mixins{}) == nullptr ||
+        if (AsComposition<View, Set>(*slider, typename Set::Mixins{}) == nullptr ||
             slider->GetCompositionTypeName() != Set::kTypeName ||
             static_cast<std::string>(slider->GetAttributesMap().GetEntry("type").getter(*slider)) != Set::kTypeName)
             failures.push_back(Set::kTypeName);
@@ -344,9 +361,9 @@ std::vector<std::string> BuildEveryType(SliderFactory& factory, FeatureSetList<S
 TEST_F(SliderFactory, EveryTypeStringBuildsItsSetOnTheSliderView)
 {
     const auto build = [this](const std::string& type) {
-        return Build(R"(<slider param="Cutoff" type=")" + type + "\"/>");
+        return Build(R"(<slider param="Cutoff" type=")" + type + "\">" + kSwitchRole + "</slider>");
     };
-    EXPECT_TRUE(BuildEveryType(*this, TypedFeatureSets{}, build).empty());
+    EXPECT_TRUE(BuildEveryType<ISlider>(TypedFeatureSets{}, build).empty());
     // A few rows of the catalogue: names that differ from their class, and mix-in order.
     EXPECT_EQ(MappedSensitivity::kTypeName, "mapped_sensitivity");
     EXPECT_EQ(DoubleAndModulation::kTypeName, "doubleandmod");
@@ -450,7 +467,7 @@ TEST_F(SliderFactory, MapsListTheMixInsEntries)
         {"customresetfader", 29}, {"ghostfader", 31}, {"autofade", 4}, {"highlight", 3}, {"constrained", 2},
     };
     for (const auto& [type, entries] : cases) {
-        auto slider = Build(std::string(R"(<slider type=")") + type + "\"/>");
+        auto slider = Build(std::string(R"(<slider type=")") + type + "\">" + kSwitchRole + "</slider>");
         const auto& map = slider->GetAttributesMap();
         EXPECT_EQ(map.GetEntries().size(), view + 1 + entries) << type;
         EXPECT_EQ(map.GetName(), "slider") << type;
@@ -466,5 +483,130 @@ TEST_F(SliderFactory, MapsListTheMixInsEntries)
     EXPECT_FALSE(static_cast<bool>(jump.getter(*fader)));
 }
 
-} // namespace
+// --- the views ------------------------------------------------------------------------------
 
+template <class View>
+std::vector<std::string> BuildEveryTypeOn(SliderFactory& factory, const std::string& tag)
+{
+    const auto build = [&](const std::string& type) {
+        return factory.BuildNode("<" + tag + R"( param="Cutoff" type=")" + type + "\">" + kSwitchRole + "</" + tag +
+                                 ">");
+    };
+    std::vector<std::string> failures = BuildEveryType<View>(TypedFeatureSets{}, build);
+    const std::unique_ptr<ISlider> plain = factory.BuildNode("<" + tag + "/>");
+    if (AsComposition<View, NoFeature>(*plain, NoFeature::Mixins{}) == nullptr)
+        failures.push_back("(no type)");
+    return failures;
+}
+
+TEST_F(SliderFactory, EveryTypeBuildsOnEveryView)
+{
+    EXPECT_EQ(BuildEveryTypeOn<SoftBar>(*this, "softbar"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<TextSlider>(*this, "textslider"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<ImageSlider>(*this, "imageslider"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<ImageTextSlider>(*this, "imagetextslider"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<CurveSlopeSlider>(*this, "curveslopeslider"), std::vector<std::string>{});
+}
+
+TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
+{
+    const auto fromView = Build(R"(<slider view="softbar" type="fader"/>)");
+    const auto fromTag = Build(R"(<softbar type="fader"/>)");
+    EXPECT_EQ(typeid(*fromView), typeid(*fromTag));
+    EXPECT_NE((dynamic_cast<SliderComposer<SoftBar, Fader, WithFader>*>(fromTag.get())), nullptr);
+    // "view" counts only on the tag "slider".
+    EXPECT_NE(dynamic_cast<SoftBar*>(Build(R"(<softbar view="textslider"/>)").get()), nullptr);
+
+    struct Case {
+        const char* xml;
+        const char* mapName;
+        const char* viewName;
+    };
+    const Case cases[] = {
+        {"<softbar/>", "softbar", "softbar"},
+        {"<textslider/>", "textslider", "textslider"},
+        {"<imageslider/>", "imageslider", "imageslider"},
+        {"<imagetextslider/>", "imagetextslider", "imagetextslider"},
+        {R"(<slider view="curveslopeslider" type="ghost"/>)", "curveslopeslider", "curveslopeslider"},
+    };
+    for (const Case& c : cases) {
+        const auto slider = Build(c.xml);
+        EXPECT_EQ(slider->GetAttributesMap().GetName(), c.mapName) << c.xml;
+        EXPECT_EQ(slider->GetViewTypeName(), c.viewName) << c.xml;
+    }
+    // A view's entries come with its map; the base's are kept.
+    const auto bar = Build("<softbar/>");
+    EXPECT_NE(bar->GetAttributesMap().Find("bar-drop-shadow-radius"), nullptr);
+    EXPECT_NE(bar->GetAttributesMap().Find("reverse"), nullptr);
+    EXPECT_EQ(Build("<imageslider/>")->GetAttributesMap().GetEntries().size(),
+              Build("<slider/>")->GetAttributesMap().GetEntries().size());
+
+    mShared.mRecordUsedComponents = true;
+    Build(R"(<softbar type="fader"/>)");
+    Build("<softbar/>");
+    Build(R"(<softbar type="slider"/>)");
+    EXPECT_EQ(mShared.mUsedComponents,
+              (std::set<std::string>{"ISlider", "fader_softbar", "softbar", "slider_softbar"}));
+    EXPECT_EQ(Error(R"(<softbar type="Fader"/>)"), "ISlider: slider unknown. view:'softbar', type='Fader'");
+}
+
+TEST_F(SliderFactory, OnlyLowerCaseSliderTagsReachTheFactory)
+{
+    FakeBuilder builder;
+    for (const char* tag : {"Slider", "SoftBar", "softKnob", "knob"}) {
+        MutableXml xml(std::string("<") + tag + "/>");
+        DeclarativeUI::SmartComponent* out = nullptr;
+        EXPECT_FALSE(builder.CreateSlider(out, xml.Root(), tag, "s")) << tag;
+        EXPECT_EQ(out, nullptr);
+    }
+    MutableXml bar("<softbar/>");
+    DeclarativeUI::SmartComponent* out = nullptr;
+    ASSERT_TRUE(builder.CreateSlider(out, bar.Root(), "softbar", "s"));
+    const std::unique_ptr<DeclarativeUI::SmartComponent> owned(out);
+    EXPECT_NE(dynamic_cast<SoftBar*>(out), nullptr);
+}
+
+TEST_F(SliderFactory, SwitchImageOverTheWholeSliderWhileOn)
+{
+    ResourceFolderFixture resources;
+    resources.Write("switch.png", EncodePng(4, 4, juce::Colours::lime));
+    const std::string xml = R"(<slider param="Cutoff" type="switch" switch-img="switch.png" switch-on-state="0.5">)" +
+                            kSwitchRole + "</slider>";
+    auto slider = Build(xml);
+    slider->setBounds(0, 0, 20, 30);
+    struct Painted {
+        int any;
+        int lime;
+    };
+    const auto paint = [&](float position) {
+        mTable.params[3].value = position;
+        PaintProbe probe(20, 30);
+        probe.Paint([&](juce::Graphics& g) { slider->PaintContent(g); });
+        return Painted{probe.CountPainted(),
+                       probe.Count([](juce::Colour c) { return NearColour(c, juce::Colours::lime, 2); })};
+    };
+    const Painted on = paint(0.5f);
+    EXPECT_EQ(on.any, 20 * 30); // stretched over the whole slider
+    EXPECT_GE(on.lime, 16 * 26); // in the image's colour but for the resampled edges
+    EXPECT_EQ(paint(1.0f).any, 0);
+    slider->mReverse = true; // the position is reversed before the comparison
+    EXPECT_EQ(paint(0.5f).any, 20 * 30);
+
+    auto noImage = Build(R"(<slider param="Cutoff" type="switch">)" + kSwitchRole + "</slider>");
+    mTable.params[3].value = 1.0f;
+    PaintProbe probe(20, 30);
+    probe.Paint([&](juce::Graphics& g) { noImage->PaintContent(g); });
+    EXPECT_EQ(probe.CountPainted(), 0);
+
+    const std::pair<std::string, std::string> errors[] = {
+        {R"(<slider param="Cutoff" type="switch"/>)", "s: WithSwitch needs a parameter of role Switch"},
+        {R"(<slider param="Cutoff" type="switch" switch-img="missing.png">)" + kSwitchRole + "</slider>",
+         "s: switch-img not found: missing.png"},
+        {R"(<slider param="Cutoff" type="switch" switch-on-min="1" switch-on-max="1">)" + kSwitchRole + "</slider>",
+         "s: switch-on-min and switch-on-max can't be used at the same time"},
+    };
+    for (const auto& [xml, message] : errors)
+        EXPECT_EQ(Error(xml), message) << xml;
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "widgets/sliders/FeatureSets.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/SliderComposer.h"
+#include "widgets/sliders/SliderViewCreators.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -85,9 +86,17 @@ std::unique_ptr<ISlider> CreateTypedOf(FeatureSetList<Sets...>, const std::strin
     return slider;
 }
 
-// Defined once per view, in that view's translation unit.
-std::unique_ptr<ISlider> CreateTypedISlider(const std::string& type, rapidxml::xml_node<char>* node,
-                                            const std::string& name, IMidiConfigDimensions* midiManager,
-                                            SShared& shared);
+// The compositions of View: NoFeature for an empty type, else the typed
+// feature set of that name (null when none is). Declared in
+// SliderViewCreators.h, instantiated once in each view's translation unit.
+template <class View>
+std::unique_ptr<ISlider> CreateViewSlider(const std::string& type, rapidxml::xml_node<char>* node,
+                                          const std::string& name, IMidiConfigDimensions* midiManager,
+                                          SShared& shared)
+{
+    if (type.empty())
+        return CreateSliderComposition<View, NoFeature>(node, name, midiManager, shared);
+    return CreateTypedOf<View>(TypedFeatureSets{}, type, node, name, midiManager, shared);
+}
 
 } // namespace Ondrel::JuceOndrelLib::Sliders::Detail

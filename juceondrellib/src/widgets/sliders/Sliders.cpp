@@ -5,10 +5,8 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "XMLUtils.h"
-#include "widgets/sliders/FeatureSets.h"
 #include "widgets/sliders/ISlider.h"
-#include "widgets/sliders/SliderCreation.h"
-#include "widgets/sliders/WithNoFeature.h"
+#include "widgets/sliders/SliderViewCreators.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -38,6 +36,29 @@ constexpr std::array<std::string_view, 45> kTypeNames{
     "parametersum", "magneticdiscretized", "magneticfeedback", "magnetichiddenandvaryingfeedback",
     "constrainedfader", "magneticconstrainedfader", "autofade", "autofold"};
 
+// The views whose compositions are built, with their creators.
+struct BuiltView {
+    std::string_view name;
+    Detail::ViewCreator create;
+};
+// TEMPORARY: the knob views ("softknob", "softimageknob", "slidingknob") come with the soft knob.
+constexpr std::array<BuiltView, 6> kBuiltViews{{
+    {"slider", &Detail::CreateViewSlider<ISlider>},
+    {"softbar", &Detail::CreateViewSlider<SoftBar>},
+    {"textslider", &Detail::CreateViewSlider<TextSlider>},
+    {"imageslider", &Detail::CreateViewSlider<ImageSlider>},
+    {"imagetextslider", &Detail::CreateViewSlider<ImageTextSlider>},
+    {"curveslopeslider", &Detail::CreateViewSlider<CurveSlopeSlider>},
+}};
+
+Detail::ViewCreator FindView(const std::string& view)
+{
+    for (const BuiltView& built : kBuiltViews)
+        if (built.name == view)
+            return built.create;
+    return nullptr;
+}
+
 std::string Substituted(const rapidxml::xml_attribute<char>* attribute, const SShared& shared)
 {
     return attribute != nullptr ? shared.ReplaceConstants(std::string(attribute->value(), attribute->value_size()))
@@ -58,7 +79,7 @@ bool IsKnownType(const std::string& type)
 
 bool IsBuilt(const SliderNames& names)
 {
-    return names.view == "slider";
+    return FindView(names.view) != nullptr;
 }
 
 SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, SShared& shared)
@@ -79,22 +100,20 @@ std::unique_ptr<ISlider> CreateComposedSlider(const SliderNames& names, rapidxml
                                               const std::string& name, IMidiConfigDimensions* midiManager,
                                               SShared& shared)
 {
-    // TEMPORARY: the other views come with their own issues.
-    if (names.view == "slider")
-        return Detail::CreateTypedISlider(names.type, node, name, midiManager, shared);
-    return nullptr;
+    const Detail::ViewCreator create = FindView(names.view);
+    if (create == nullptr || names.type.empty())
+        return nullptr;
+    return create(names.type, node, name, midiManager, shared);
 }
 
 std::unique_ptr<ISlider> CreateNoFeatureSlider(const SliderNames& names, rapidxml::xml_node<char>* node,
                                                const std::string& name, IMidiConfigDimensions* midiManager,
                                                SShared& shared)
 {
-    if (!names.type.empty())
+    const Detail::ViewCreator create = FindView(names.view);
+    if (create == nullptr || !names.type.empty())
         return nullptr;
-    // TEMPORARY: the other views come with their own issues.
-    if (names.view == "slider")
-        return Detail::CreateSliderComposition<ISlider, NoFeature>(node, name, midiManager, shared);
-    return nullptr;
+    return create(std::string(), node, name, midiManager, shared);
 }
 
 std::unique_ptr<ISlider> CreateSliderFromXml(rapidxml::xml_node<char>* node, const std::string& name,

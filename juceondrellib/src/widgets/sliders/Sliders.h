@@ -27,8 +27,8 @@ struct SliderNames {
 };
 SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared);
 
-// Whether the compositions of the view are built yet (TEMPORARY: only the
-// plain "slider" view; the others come with their views).
+// Whether the compositions of the view are built yet (TEMPORARY: all but
+// the three knob views, which come with the soft knob).
 bool IsBuilt(const SliderNames& names);
 // Whether the type names one of the catalogue's feature sets ("" and "slider" included).
 bool IsKnownType(const std::string& type);

@@ -1,14 +1,13 @@
-// The typed compositions of the plain slider view.
+// The compositions of the view ISlider with every feature set (one translation
+// unit per view, so that they compile in parallel).
+#include "widgets/sliders/ISlider.h"
+
 #include "widgets/sliders/SliderCreation.h"
 #include "widgets/sliders/SliderFeatures.h"
 
 namespace Ondrel::JuceOndrelLib::Sliders::Detail {
 
-std::unique_ptr<ISlider> CreateTypedISlider(const std::string& type, rapidxml::xml_node<char>* node,
-                                            const std::string& name, IMidiConfigDimensions* midiManager,
-                                            SShared& shared)
-{
-    return CreateTypedOf<ISlider>(TypedFeatureSets{}, type, node, name, midiManager, shared);
-}
+template std::unique_ptr<ISlider> CreateViewSlider<ISlider>(const std::string&, rapidxml::xml_node<char>*,
+                                                        const std::string&, IMidiConfigDimensions*, SShared&);
 
 } // namespace Ondrel::JuceOndrelLib::Sliders::Detail

@@ -1,9 +1,13 @@
 #include "widgets/sliders/WithFader.h"
 
 #include "DeclarativeUI/AttributesMap.h"
+#include "AFont.h"
+#include "graphics/FontOrDefault.h"
 #include "widgets/sliders/ISlider.h"
 
 namespace Ondrel::JuceOndrelLib {
+
+WithFader::WithFader() : mArrowFont(GetFontOrDefault(kSymbolFontName)) {}
 
 float WithFader::GetDragSensitivity(const juce::MouseEvent& e, int id)
 {

@@ -15,11 +15,14 @@ namespace Ondrel::JuceOndrelLib {
 class AttributesMap;
 
 // The feature mix-in that draws a fader thumb.
-// TEMPORARY: only its drag sensitivity; the thumb's drawing, attributes,
-// attribute-map entries, hit box, popup position and mouse hook come with the
-// slider features.
+// TEMPORARY: only its drag sensitivity, its arrow font and its map entries;
+// the thumb's drawing, XML attributes, hit box, popup position and mouse hook
+// come with the slider features.
 class WithFader : public SliderFeature {
 public:
+    // Looks up the arrow font (the default font when it is missing).
+    WithFader();
+
     // A discrete parameter on a vertical fader moves by half its range over the
     // fader's height; otherwise (a popup-menu click, a continuous parameter, a
     // horizontal or mouse-following slider) no opinion.
@@ -52,6 +55,7 @@ public:
     std::string mArrowPrevIcon;
     float mArrowsSpacing = 0.0f;
     float mHitBoxExpand = 0.0f;
+    juce::Font mArrowFont;
 };
 
 } // namespace Ondrel::JuceOndrelLib

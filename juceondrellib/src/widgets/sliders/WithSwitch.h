@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XmlForward.h"
 #include "widgets/sliders/SliderFeature.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -9,21 +10,38 @@
 namespace Ondrel::JuceOndrelLib {
 
 class AttributesMap;
+namespace DeclarativeUI {
+class SShared;
+namespace ParametersAttributes {
+struct SParameterAttribute;
+}
+} // namespace DeclarativeUI
 
-// The feature mix-in for the slider doubles as an on/off switch.
-// TEMPORARY: the class with its base and attribute-map entries; its attributes
-// and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in for the slider doubles as an on/off switch driven by the
+// parameter of role "Switch": on while that parameter's position (reversed
+// with "reverse") equals "switch-on-state", when the "switch-img" image is
+// drawn over the whole slider.
+// TEMPORARY: the switch image and the state it needs; the switch's clicks and
+// drags, tooltips and parameter-change hook come with the slider features.
 class WithSwitch : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
+    // Throws without a "Switch" parameter, with an image that cannot be found
+    // and with both "switch-on-min" and "switch-on-max".
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    void Paint(juce::Graphics& g);
+    // A change of the switch parameter shows the other state.
+    void OnParamChanged(int id);
+    bool IsSwitchOn();
 
-    // Stored for the attribute map until the slider features use them.
     float mSwitchSensitivity = 0.15f;
     bool mSwitchOnMin = false;
+    bool mSwitchOnMax = false;
     float mSwitchOnState = 1.0f;
     std::string mTooltipOn;
     std::string mTooltipOff;
+    int mSwitchParamId = -1;
 };
 
 } // namespace Ondrel::JuceOndrelLib

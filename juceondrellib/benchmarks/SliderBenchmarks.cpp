@@ -1,0 +1,121 @@
+// Slider compositions: creating one slider of each composition from XML, the
+// first attribute map of a composition class, and soft bar repaints into a
+// software image (100 x 20, without shadows and with a bar drop shadow).
+#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/SShared.h"
+#include "MutableXml.h"
+#include "SliderTestSupport.h"
+#include "opengl/XvfbSupport.h"
+#include "widgets/sliders/FeatureSets.h"
+#include "widgets/sliders/SliderComposer.h"
+#include "widgets/sliders/SliderFeatures.h"
+#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/views/CurveSlopeSlider.h"
+#include "widgets/sliders/views/SoftBar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Ondrel::JuceOndrelLib;
+using OrvexTest::SliderParamTable;
+
+const char* const kViews[] = {"slider", "softbar", "textslider", "imageslider", "imagetextslider", "curveslopeslider"};
+
+std::vector<std::string> TypeNames()
+{
+    std::vector<std::string> names{""};
+    [&names]<class... Sets>(FeatureSetList<Sets...>) { (names.push_back(Sets::kTypeName), ...); }(TypedFeatureSets{});
+    return names;
+}
+
+// One slider of each view and feature set per iteration (the switch sets get their "Switch" parameter).
+void BM_Slider_CreateEachComposition(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    SliderParamTable table;
+    DeclarativeUI::SShared shared;
+    shared.mGenerator = &table;
+    shared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) { return name == "Sw" ? 1 : 0; };
+    std::vector<std::unique_ptr<OrvexTest::MutableXml>> nodes;
+    for (const char* view : kViews)
+        for (const std::string& type : TypeNames())
+            nodes.push_back(std::make_unique<OrvexTest::MutableXml>(
+                "<" + std::string(view) + " param='Level' type='" + type +
+                "'><multiple_params param='Sw' title='Switch'/></" + view + ">"));
+    for (auto _ : state) {
+        for (const auto& node : nodes) {
+            auto slider = Sliders::CreateSliderFromXml(node->Root(), "s", nullptr, shared);
+            benchmark::DoNotOptimize(slider.get());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nodes.size()));
+}
+BENCHMARK(BM_Slider_CreateEachComposition)->Unit(benchmark::kMillisecond);
+
+// The first GetAttributesMap of each of the 45 typed compositions of one view
+// (a class's map is built once, so one iteration measures them all once).
+void BM_Slider_FirstAttributesMap(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    SliderParamTable table;
+    for (auto _ : state) {
+        double seconds = 0.0;
+        [&]<class... Sets>(FeatureSetList<Sets...>) {
+            const auto first = [&]<class Set, class... With>(Set, MixinList<With...>) {
+                SliderComposer<CurveSlopeSlider, Set, With...> slider("s", ISliderAttribute(), &table,
+                                                                     std::vector<DeclarativeUI::ParamId>{0});
+                const auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(&slider.GetAttributesMap());
+                seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            };
+            (first(Sets{}, typename Sets::Mixins{}), ...);
+        }(TypedFeatureSets{});
+        state.SetIterationTime(seconds / 45.0);
+    }
+}
+BENCHMARK(BM_Slider_FirstAttributesMap)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void PaintSoftBar(benchmark::State& state, bool shadow)
+{
+    OrvexTest::StartJuceOnce();
+    SliderParamTable table;
+    table.params[0].value = 0.6f;
+    SliderComposer<SoftBar, NoFeature, WithNoFeature> bar("bar", ISliderAttribute(), &table,
+                                                          std::vector<DeclarativeUI::ParamId>{0});
+    bar.mDragDirection = ISliderAttribute::kHorizontal;
+    bar.setBounds(0, 0, 100, 20);
+    bar.Background().SetColour(juce::Colour(0xff202020));
+    bar.Foreground().SetColour(juce::Colour(0xffe08020));
+    const AttributesMap& map = bar.GetAttributesMap();
+    map.GetEntry("center-color").setter(bar, AttributeValue(juce::Colour(0xffffffff)));
+    if (shadow) {
+        map.GetEntry("bar-drop-shadow").setter(bar, AttributeValue(true));
+        map.GetEntry("bar-drop-shadow-radius").setter(bar, AttributeValue(4.0f));
+        map.GetEntry("bar-drop-shadow-color").setter(bar, AttributeValue(juce::Colour(0xa0000000)));
+    }
+    juce::Image image(juce::Image::ARGB, 100, 20, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        bar.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(50, 10));
+    }
+}
+
+void BM_SoftBar_Paint100x20(benchmark::State& state)
+{
+    PaintSoftBar(state, false);
+}
+BENCHMARK(BM_SoftBar_Paint100x20)->Unit(benchmark::kMicrosecond);
+
+void BM_SoftBar_Paint100x20DropShadow4(benchmark::State& state)
+{
+    PaintSoftBar(state, true);
+}
+BENCHMARK(BM_SoftBar_Paint100x20DropShadow4)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/sliders/ISlider.h"
+
+#include <string_view>
+
+namespace Ondrel::JuceOndrelLib {
+
+// The slider view "imageslider": the value as a frame of an image strip.
+// TEMPORARY: the view's name and its own attribute map (the base's entries);
+// its attributes, drawing and value display come with the slider views.
+class ImageSlider : public ISlider {
+public:
+    using ISlider::ISlider;
+
+    const AttributesMap& GetAttributesMap() const override;
+    std::string_view GetViewTypeName() const override { return "imageslider"; }
+    void SetSpecificAttributes(const rapidxml::xml_node<char>* /*node*/, DeclarativeUI::SShared& /*shared*/) override {}
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+
+namespace Ondrel::JuceOndrelLib {
+
+// The colour a view's colour slot receives: an unsigned hexadecimal ARGB text
+// (a leading "0x" allowed), read as std::stoul with base 16 reads it; a text
+// that does not parse gives transparent white, that is no colour.
+juce::Colour ColourFromSlotText(const std::string& text);
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,100 @@
+// Soft bars in an editor opened in-process: bound to the instrument's real
+// parameters they show their values, follow host automation, and a drag
+// reaches the host as one begin/perform/end edit.
+#include "EditorTestSupport.h"
+
+#include "GUI/JucedUIBuilder.h"
+#include "widgets/sliders/views/SoftBar.h"
+
+#include <fstream>
+
+using namespace EditorTest;
+using Ondrel::JuceOndrelLib::SoftBar;
+
+namespace {
+
+const char* const kSoftBarGui = R"(<rootnode syntax_version="1">
+  <components x="0" y="0" w="640" h="400" bg-color="#1E2A38">
+    <softbar title="Width" x="10" y="10" w="40" h="200" param="WIDTH_OSC1" fg-color="#FF0000" type="fader"/>
+    <softbar title="Fm" x="60" y="10" w="200" h="40" horizontal="1" param="AMOUNT_FM2_OSC1" fg-color="#00FF00"/>
+  </components>
+</rootnode>)";
+
+class SoftBarEditor : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << kSoftBarGui;
+    }
+
+    SoftBar& Bar(const std::string& name)
+    {
+        auto* found = dynamic_cast<SoftBar*>(mController->GetViewComponent()->FindChild(name, true));
+        if (found == nullptr)
+            throw std::runtime_error("no soft bar " + name);
+        return *found;
+    }
+    // Where the bar's colour ends along its axis (pixels from the start of the fill).
+    static int FilledLength(SoftBar& bar, juce::Colour colour)
+    {
+        const juce::Image image = bar.createComponentSnapshot(bar.getLocalBounds());
+        const bool horizontal = bar.getWidth() > bar.getHeight();
+        int filled = 0;
+        const int length = horizontal ? bar.getWidth() : bar.getHeight();
+        for (int at = 0; at < length; ++at) {
+            const juce::Colour c = horizontal ? image.getPixelAt(at, bar.getHeight() / 2)
+                                              : image.getPixelAt(bar.getWidth() / 2, length - 1 - at);
+            if (c == colour)
+                ++filled;
+        }
+        return filled;
+    }
+};
+
+TEST_F(SoftBarEditor, BarsShowTheirParametersFollowTheHostAndEditAsOneGesture)
+{
+    Ondrel::WrapperLib::JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    SoftBar& width = Bar("Width");
+    SoftBar& fm = Bar("Fm");
+    EXPECT_EQ(width.GetCompositionTypeName(), "fader");
+    EXPECT_EQ(FilledLength(width, juce::Colours::red), 100); // default 0.5 of 200 pixels
+    EXPECT_EQ(FilledLength(fm, juce::Colour(0xff00ff00)), 0);
+
+    const uint32_t fmId = IdOf("AMOUNT_FM2_OSC1");
+    mController->setParamNormalized(fmId, 0.25);
+    EXPECT_TRUE(PumpUntil([&] { return FilledLength(fm, juce::Colour(0xff00ff00)) == 50; }));
+
+    const uint32_t widthId = IdOf("WIDTH_OSC1");
+    const std::size_t before = mHandler.Calls().size();
+    const auto event = [&width](float y) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {20.0f, y},
+                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &width, &width,
+                                now, {20.0f, 100.0f}, now, 1, y != 100.0f);
+    };
+    width.mouseDown(event(100.0f));
+    width.mouseDrag(event(80.0f));
+    width.mouseDrag(event(60.0f));
+    width.mouseUp(event(60.0f));
+    Pump(50);
+    std::vector<std::string> calls;
+    const std::vector<std::string> all = mHandler.Calls();
+    const std::string suffix = " " + std::to_string(widthId);
+    for (std::size_t i = before; i < all.size(); ++i) {
+        const std::string& call = all[i];
+        if (call.size() > suffix.size() && call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0)
+            calls.push_back(call.substr(0, call.find(' ')));
+    }
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), "begin");
+    EXPECT_EQ(calls.back(), "end");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "begin"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "end"), 1);
+    EXPECT_GE(std::count(calls.begin(), calls.end(), "perform"), 1);
+    EXPECT_GT(ValueOf(widthId).GetFloat(), 0.5); // dragged up
+    view->release();
+}
+
+} // namespace
