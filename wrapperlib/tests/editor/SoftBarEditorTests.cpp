@@ -1,10 +1,11 @@
 // Soft bars in an editor opened in-process: bound to the instrument's real
 // parameters they show their values, follow host automation, and a drag
 // reaches the host as one begin/perform/end edit.
-#include "EditorTestSupport.h"
-
-#include "GUI/JucedUIBuilder.h"
+// Before Xlib, whose None macro would break the view's enumerations.
 #include "widgets/sliders/views/SoftBar.h"
+
+#include "EditorTestSupport.h"
+#include "GUI/JucedUIBuilder.h"
 
 #include <fstream>
 
