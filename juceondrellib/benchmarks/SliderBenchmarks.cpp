@@ -12,6 +12,7 @@
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/views/CurveSlopeSlider.h"
 #include "widgets/sliders/views/SoftBar.h"
+#include "widgets/sliders/views/SoftKnob.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,8 @@ namespace {
 using namespace Ondrel::JuceOndrelLib;
 using OrvexTest::SliderParamTable;
 
-const char* const kViews[] = {"slider", "softbar", "textslider", "imageslider", "imagetextslider", "curveslopeslider"};
+const char* const kViews[] = {"slider",      "softbar",     "softknob",        "softimageknob",   "slidingknob",
+                              "textslider",  "imageslider", "imagetextslider", "curveslopeslider"};
 
 std::vector<std::string> TypeNames()
 {
@@ -117,5 +119,55 @@ void BM_SoftBar_Paint100x20DropShadow4(benchmark::State& state)
     PaintSoftBar(state, true);
 }
 BENCHMARK(BM_SoftBar_Paint100x20DropShadow4)->Unit(benchmark::kMicrosecond);
+
+enum class KnobLook { Plain, ShadowAndGlow, AngularGradient };
+
+void PaintSoftKnob(benchmark::State& state, KnobLook look)
+{
+    OrvexTest::StartJuceOnce();
+    SliderParamTable table;
+    table.params[0].value = 0.6f;
+    DeclarativeUI::SShared shared;
+    std::string xml = "<softknob center-color='ff303030' center-value-color='ffffffff'";
+    if (look == KnobLook::ShadowAndGlow)
+        xml += " ring-drop-shadow='1' ring-drop-shadow-radius='4' span-glow='6'";
+    if (look == KnobLook::AngularGradient)
+        xml += " ring-gradient-type='2' ring-gradient-color='0,ff2080ff;1,ffff4020'";
+    OrvexTest::MutableXml node(xml + "/>");
+    SliderComposer<SoftKnob, NoFeature, WithNoFeature> knob("knob", ISliderAttribute(), &table,
+                                                            std::vector<DeclarativeUI::ParamId>{0});
+    knob.setBounds(0, 0, 64, 64);
+    knob.SetSpecificAttributes(node.Root(), shared);
+    knob.UpdateAfterChildrenLoading();
+    knob.Background().SetColour(juce::Colour(0xff202020));
+    knob.Foreground().SetColour(juce::Colour(0xffe08020));
+    if (look == KnobLook::AngularGradient)
+        knob.Foreground().SetGradientOn(true);
+    juce::Image image(juce::Image::ARGB, 64, 64, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        knob.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(32, 32));
+    }
+}
+
+void BM_SoftKnob_Paint64(benchmark::State& state)
+{
+    PaintSoftKnob(state, KnobLook::Plain);
+}
+BENCHMARK(BM_SoftKnob_Paint64)->Unit(benchmark::kMicrosecond);
+
+void BM_SoftKnob_Paint64RingShadow4AndGlow(benchmark::State& state)
+{
+    PaintSoftKnob(state, KnobLook::ShadowAndGlow);
+}
+BENCHMARK(BM_SoftKnob_Paint64RingShadow4AndGlow)->Unit(benchmark::kMicrosecond);
+
+// The angular gradient's image comes from the gradient cache after the first paint.
+void BM_SoftKnob_Paint64AngularRingGradient(benchmark::State& state)
+{
+    PaintSoftKnob(state, KnobLook::AngularGradient);
+}
+BENCHMARK(BM_SoftKnob_Paint64AngularRingGradient)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "widgets/sliders/views/CurveSlopeSlider.h"
 #include "widgets/sliders/views/ImageSlider.h"
 #include "widgets/sliders/views/ImageTextSlider.h"
+#include "widgets/sliders/views/SlidingKnob.h"
+#include "widgets/sliders/views/SoftImageKnob.h"
+#include "widgets/sliders/views/SoftKnob.h"
 #include "widgets/sliders/views/SoftBar.h"
 #include "widgets/sliders/views/TextSlider.h"
 
@@ -506,6 +509,13 @@ TEST_F(SliderFactory, EveryTypeBuildsOnEveryView)
     EXPECT_EQ(BuildEveryTypeOn<ImageSlider>(*this, "imageslider"), std::vector<std::string>{});
     EXPECT_EQ(BuildEveryTypeOn<ImageTextSlider>(*this, "imagetextslider"), std::vector<std::string>{});
     EXPECT_EQ(BuildEveryTypeOn<CurveSlopeSlider>(*this, "curveslopeslider"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<SoftKnob>(*this, "softknob"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<SoftImageKnob>(*this, "softimageknob"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<SlidingKnob>(*this, "slidingknob"), std::vector<std::string>{});
+    // And through "view" on the tag "slider", for example the curve slope view with auto fold.
+    EXPECT_NE((dynamic_cast<SliderComposer<CurveSlopeSlider, AutoFold, WithAutoFoldFader>*>(
+                  Build(R"(<slider view="curveslopeslider" type="autofold"/>)").get())),
+              nullptr);
 }
 
 TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
@@ -514,8 +524,15 @@ TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
     const auto fromTag = Build(R"(<softbar type="fader"/>)");
     EXPECT_EQ(typeid(*fromView), typeid(*fromTag));
     EXPECT_NE((dynamic_cast<SliderComposer<SoftBar, Fader, WithFader>*>(fromTag.get())), nullptr);
+    const auto knobFromView = Build(R"(<slider view="softknob" type="fader"/>)");
+    const auto knobFromTag = Build(R"(<softknob type="fader"/>)");
+    EXPECT_EQ(typeid(*knobFromView), typeid(*knobFromTag));
+    EXPECT_NE((dynamic_cast<SliderComposer<SoftKnob, Fader, WithFader>*>(knobFromTag.get())), nullptr);
     // "view" counts only on the tag "slider".
     EXPECT_NE(dynamic_cast<SoftBar*>(Build(R"(<softbar view="textslider"/>)").get()), nullptr);
+    const auto knob = Build(R"(<softknob view="softbar"/>)");
+    EXPECT_NE(dynamic_cast<SoftKnob*>(knob.get()), nullptr);
+    EXPECT_EQ(knob->GetViewTypeName(), "softknob");
 
     struct Case {
         const char* xml;
@@ -528,6 +545,9 @@ TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
         {"<imageslider/>", "imageslider", "imageslider"},
         {"<imagetextslider/>", "imagetextslider", "imagetextslider"},
         {R"(<slider view="curveslopeslider" type="ghost"/>)", "curveslopeslider", "curveslopeslider"},
+        {"<softknob/>", "softknob", "softknob"},
+        {"<softimageknob/>", "softimageknob", "softimageknob"},
+        {R"(<slider view="slidingknob" type="fader"/>)", "slidingknob", "slidingknob"},
     };
     for (const Case& c : cases) {
         const auto slider = Build(c.xml);

@@ -1,11 +1,11 @@
 // The soft bar view: built from GUI XML by a builder (its drawable colours,
 // pixel sizes and errors) and painted into images, its drawing hooks, hover
 // zones (with a mix-in that redirects the gesture) and slots.
-#include "ButtonTestSupport.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "LogLines.h"
 #include "MutableXml.h"
 #include "PaintProbe.h"
+#include "SliderBench.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/SliderComposer.h"
 #include "widgets/sliders/views/SoftBar.h"
@@ -22,22 +22,12 @@ namespace {
 
 const juce::Colour kRed(0xffff0000);
 
-// Soft bars from inline XML over one parameter "Level" (the bench is the
-// buttons', whose builder and resource folder any widget can use).
-class SoftBarBench : public ButtonBench {
+class SoftBarBench : public SliderBench {
 public:
-    explicit SoftBarBench(float value = 0.0f)
-    {
-        FakeParameter level;
-        level.name = "Level";
-        level.value = value;
-        mParameters = {level};
-    }
+    using SliderBench::SliderBench;
     SoftBar& Bar(const std::string& attributes, const std::string& name = "bar")
     {
-        const bool built = Build("<softbar title='" + name + "' x='0' y='0' param='Level' " + attributes + "/>");
-        EXPECT_TRUE(built) << Error();
-        return Get<SoftBar>(name);
+        return Widget<SoftBar>("softbar", attributes, name);
     }
 };
 

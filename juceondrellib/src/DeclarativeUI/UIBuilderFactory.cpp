@@ -40,20 +40,7 @@ bool UIBuilder::CreateSlider(SmartComponent*& out, rapidxml::xml_node<char>* nod
 {
     if (tag != "slider" && tag != "softbar" && !Sliders::IsSliderViewName(tag))
         return false;
-    const Sliders::SliderNames names = Sliders::ResolveSliderNames(node, mShared);
-    const bool knownView = names.view == "slider" || names.view == "softbar" || Sliders::IsSliderViewName(names.view);
-    if (Sliders::IsBuilt(names) || !knownView || !Sliders::IsKnownType(names.type)) {
-        out = Sliders::CreateSliderFromXml(node, name, GetMidiAssignmentManager(), mShared).release();
-        return true;
-    }
-    // TEMPORARY: the views and feature sets not built yet give a placeholder
-    // that keeps the node's place in the GUI.
-    static constexpr TagRow kSliderRow{TagTable::Hash("slider"), "slider", "Slider", "E, N, M, S",
-                                       kNoChildren,              TagRule::kNone, nullptr, nullptr};
-    TagRow row = kSliderRow;
-    row.hash = TagTable::Hash(tag);
-    row.tag = tag == "slider" ? "slider" : "softbar";
-    out = TagTable::CreatePlaceholder(CreatorArgs{*this, node, name, row}).release();
+    out = Sliders::CreateSliderFromXml(node, name, GetMidiAssignmentManager(), mShared).release();
     return true;
 }
 

@@ -12,6 +12,9 @@ namespace Ondrel::JuceOndrelLib {
 class ISlider;
 class IMidiConfigDimensions;
 class SoftBar;
+class SoftKnob;
+class SoftImageKnob;
+class SlidingKnob;
 class ImageSlider;
 class TextSlider;
 class ImageTextSlider;

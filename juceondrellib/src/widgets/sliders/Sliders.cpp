@@ -24,27 +24,17 @@ constexpr std::array<std::string_view, 7> kViewNames{"softknob",  "slidingknob",
                                                      "textslider", "imageslider",    "imagetextslider",
                                                      "curveslopeslider"};
 
-// The catalogue's type strings, in the factory's order.
-constexpr std::array<std::string_view, 45> kTypeNames{
-    "fader", "double", "modulation", "feedback", "faderfeedback", "ghost", "ghostfader", "magnetic",
-    "doublemagnetic", "magneticfader", "magneticmodulation", "magneticmodfader", "hiddenandvarying",
-    "magnetichiddenandvarying", "mapped_sensitivity", "doubleandmod", "modfader", "doublemodfader", "constrained",
-    "customreset", "customresetfader", "switch", "discretized", "discretizedmappedsensitivity", "highlight",
-    "modulationhighlight", "modulationhighlightdiscretized", "magneticmodulationhighlightdiscretized",
-    "magneticmodulationhighlight", "mouseupnotifier", "magneticswitch", "magneticfaderswitch",
-    "modulationdiscretized", "mousedownparam", "randomfader", "magneticrandomfader", "radomfaderandtooltip",
-    "parametersum", "magneticdiscretized", "magneticfeedback", "magnetichiddenandvaryingfeedback",
-    "constrainedfader", "magneticconstrainedfader", "autofade", "autofold"};
-
-// The views whose compositions are built, with their creators.
+// The nine views with the creators of their compositions.
 struct BuiltView {
     std::string_view name;
     Detail::ViewCreator create;
 };
-// TEMPORARY: the knob views ("softknob", "softimageknob", "slidingknob") come with the soft knob.
-constexpr std::array<BuiltView, 6> kBuiltViews{{
+constexpr std::array<BuiltView, 9> kBuiltViews{{
     {"slider", &Detail::CreateViewSlider<ISlider>},
     {"softbar", &Detail::CreateViewSlider<SoftBar>},
+    {"softknob", &Detail::CreateViewSlider<SoftKnob>},
+    {"softimageknob", &Detail::CreateViewSlider<SoftImageKnob>},
+    {"slidingknob", &Detail::CreateViewSlider<SlidingKnob>},
     {"textslider", &Detail::CreateViewSlider<TextSlider>},
     {"imageslider", &Detail::CreateViewSlider<ImageSlider>},
     {"imagetextslider", &Detail::CreateViewSlider<ImageTextSlider>},
@@ -70,16 +60,6 @@ std::string Substituted(const rapidxml::xml_attribute<char>* attribute, const SS
 bool IsSliderViewName(const std::string& name)
 {
     return std::find(kViewNames.begin(), kViewNames.end(), name) != kViewNames.end();
-}
-
-bool IsKnownType(const std::string& type)
-{
-    return type.empty() || type == "slider" || std::find(kTypeNames.begin(), kTypeNames.end(), type) != kTypeNames.end();
-}
-
-bool IsBuilt(const SliderNames& names)
-{
-    return FindView(names.view) != nullptr;
 }
 
 SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, SShared& shared)

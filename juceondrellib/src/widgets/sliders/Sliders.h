@@ -27,12 +27,6 @@ struct SliderNames {
 };
 SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared);
 
-// Whether the compositions of the view are built yet (TEMPORARY: all but
-// the three knob views, which come with the soft knob).
-bool IsBuilt(const SliderNames& names);
-// Whether the type names one of the catalogue's feature sets ("" and "slider" included).
-bool IsKnownType(const std::string& type);
-
 // Never null: an unknown view throws "ISlider: view unknown:'<view>'", an
 // unknown view or type with a type "ISlider: slider unknown. view:'<view>', type='<type>'".
 std::unique_ptr<ISlider> CreateSliderFromXml(rapidxml::xml_node<char>* node, const std::string& name,

@@ -1,16 +1,19 @@
-// Soft bars in an editor opened in-process: bound to the instrument's real
-// parameters they show their values, follow host automation, and a drag
-// reaches the host as one begin/perform/end edit.
-// Before Xlib, whose None macro would break the view's enumerations.
+// Soft bars and knobs in an editor opened in-process: bound to the
+// instrument's real parameters they show their values, follow host
+// automation, and a drag reaches the host as one begin/perform/end edit.
+// Before Xlib, whose None macro would break the views' enumerations.
 #include "widgets/sliders/views/SoftBar.h"
+#include "widgets/sliders/views/SoftKnob.h"
 
 #include "EditorTestSupport.h"
 #include "GUI/JucedUIBuilder.h"
 
+#include <cmath>
 #include <fstream>
 
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::SoftBar;
+using Ondrel::JuceOndrelLib::SoftKnob;
 
 namespace {
 
@@ -18,10 +21,12 @@ const char* const kSoftBarGui = R"(<rootnode syntax_version="1">
   <components x="0" y="0" w="640" h="400" bg-color="#1E2A38">
     <softbar title="Width" x="10" y="10" w="40" h="200" param="WIDTH_OSC1" fg-color="#FF0000" type="fader"/>
     <softbar title="Fm" x="60" y="10" w="200" h="40" horizontal="1" param="AMOUNT_FM2_OSC1" fg-color="#00FF00"/>
+    <softknob title="Knob" x="300" y="10" w="100" h="100" param="AMOUNT_FM1_OSC1" fg-color="#FF0000"
+              bg-color="#0000FF" type="fader"/>
   </components>
 </rootnode>)";
 
-class SoftBarEditor : public EditorFixture {
+class SliderEditor : public EditorFixture {
 protected:
     void SetUp() override
     {
@@ -29,12 +34,21 @@ protected:
         std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << kSoftBarGui;
     }
 
-    SoftBar& Bar(const std::string& name)
+    template <class T = SoftBar>
+    T& Bar(const std::string& name)
     {
-        auto* found = dynamic_cast<SoftBar*>(mController->GetViewComponent()->FindChild(name, true));
+        auto* found = dynamic_cast<T*>(mController->GetViewComponent()->FindChild(name, true));
         if (found == nullptr)
-            throw std::runtime_error("no soft bar " + name);
+            throw std::runtime_error("no slider " + name);
         return *found;
+    }
+    // The colour of the knob's ring (40 of its 50 pixels from the centre) at a value's angle.
+    static juce::Colour RingAt(SoftKnob& knob, float value)
+    {
+        const juce::Image image = knob.createComponentSnapshot(knob.getLocalBounds());
+        const float angle = knob.ValueAngle(value);
+        return image.getPixelAt(static_cast<int>(50.0f + 40.0f * std::sin(angle)),
+                                static_cast<int>(50.0f - 40.0f * std::cos(angle)));
     }
     // Where the bar's colour ends along its axis (pixels from the start of the fill).
     static int FilledLength(SoftBar& bar, juce::Colour colour)
@@ -53,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(SoftBarEditor, BarsShowTheirParametersFollowTheHostAndEditAsOneGesture)
+TEST_F(SliderEditor, BarsShowTheirParametersFollowTheHostAndEditAsOneGesture)
 {
     Ondrel::WrapperLib::JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
@@ -95,6 +109,20 @@ TEST_F(SoftBarEditor, BarsShowTheirParametersFollowTheHostAndEditAsOneGesture)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "end"), 1);
     EXPECT_GE(std::count(calls.begin(), calls.end(), "perform"), 1);
     EXPECT_GT(ValueOf(widthId).GetFloat(), 0.5); // dragged up
+    view->release();
+}
+
+TEST_F(SliderEditor, KnobsShowTheirParametersAndTurnWithTheHost)
+{
+    Ondrel::WrapperLib::JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    SoftKnob& knob = Bar<SoftKnob>("Knob");
+    const auto red = [](juce::Colour c) { return c.getRed() > 240 && c.getBlue() < 16; };
+    EXPECT_TRUE(red(RingAt(knob, 0.98f))); // default 1: the whole track
+    mController->setParamNormalized(IdOf("AMOUNT_FM1_OSC1"), 0.25);
+    EXPECT_TRUE(PumpUntil([&] { return !red(RingAt(knob, 0.5f)); }));
+    EXPECT_TRUE(red(RingAt(knob, 0.1f)));
+    EXPECT_FALSE(red(RingAt(knob, 0.3f)));
     view->release();
 }
 

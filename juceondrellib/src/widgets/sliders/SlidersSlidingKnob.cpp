@@ -1,0 +1,13 @@
+// The compositions of the view SlidingKnob with every feature set (one translation
+// unit per view, so that they compile in parallel).
+#include "widgets/sliders/views/SlidingKnob.h"
+
+#include "widgets/sliders/SliderCreation.h"
+#include "widgets/sliders/SliderFeatures.h"
+
+namespace Ondrel::JuceOndrelLib::Sliders::Detail {
+
+template std::unique_ptr<ISlider> CreateViewSlider<SlidingKnob>(const std::string&, rapidxml::xml_node<char>*,
+                                                        const std::string&, IMidiConfigDimensions*, SShared&);
+
+} // namespace Ondrel::JuceOndrelLib::Sliders::Detail
