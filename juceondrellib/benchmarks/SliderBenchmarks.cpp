@@ -132,7 +132,7 @@ void PaintSoftKnob(benchmark::State& state, KnobLook look)
     if (look == KnobLook::ShadowAndGlow)
         xml += " ring-drop-shadow='1' ring-drop-shadow-radius='4' span-glow='6'";
     if (look == KnobLook::AngularGradient)
-        xml += " ring-gradient-type='2' ring-gradient-color='0,ff2080ff;1,ffff4020'";
+        xml += " ring-gradient-type='angular' ring-gradient-color='0,ff2080ff;1,ffff4020'";
     OrvexTest::MutableXml node(xml + "/>");
     SliderComposer<SoftKnob, NoFeature, WithNoFeature> knob("knob", ISliderAttribute(), &table,
                                                             std::vector<DeclarativeUI::ParamId>{0});
