@@ -82,6 +82,17 @@ void BM_Slider_FirstAttributesMap(benchmark::State& state)
 }
 BENCHMARK(BM_Slider_FirstAttributesMap)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// Paints the view's content into an image of its size, once per iteration.
+void PaintLoop(benchmark::State& state, ISlider& view)
+{
+    juce::Image image(juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        view.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(view.getWidth() / 2, view.getHeight() / 2));
+    }
+}
+
 void PaintSoftBar(benchmark::State& state, bool shadow)
 {
     OrvexTest::StartJuceOnce();
@@ -100,12 +111,7 @@ void PaintSoftBar(benchmark::State& state, bool shadow)
         map.GetEntry("bar-drop-shadow-radius").setter(bar, AttributeValue(4.0f));
         map.GetEntry("bar-drop-shadow-color").setter(bar, AttributeValue(juce::Colour(0xa0000000)));
     }
-    juce::Image image(juce::Image::ARGB, 100, 20, true);
-    for (auto _ : state) {
-        juce::Graphics g(image);
-        bar.PaintContent(g);
-        benchmark::DoNotOptimize(image.getPixelAt(50, 10));
-    }
+    PaintLoop(state, bar);
 }
 
 void BM_SoftBar_Paint100x20(benchmark::State& state)
@@ -143,12 +149,7 @@ void PaintSoftKnob(benchmark::State& state, KnobLook look)
     knob.Foreground().SetColour(juce::Colour(0xffe08020));
     if (look == KnobLook::AngularGradient)
         knob.Foreground().SetGradientOn(true);
-    juce::Image image(juce::Image::ARGB, 64, 64, true);
-    for (auto _ : state) {
-        juce::Graphics g(image);
-        knob.PaintContent(g);
-        benchmark::DoNotOptimize(image.getPixelAt(32, 32));
-    }
+    PaintLoop(state, knob);
 }
 
 void BM_SoftKnob_Paint64(benchmark::State& state)
