@@ -4,6 +4,7 @@
 
 #include "dialogs/MessagePopup.h"
 #include "dialogs/PopupsHelper.h"
+#include "dialogs/ProgressBarPopup.h"
 
 namespace {
 
@@ -59,6 +60,38 @@ TEST(PopupsHelper, OpensTheMessagePopupWaitingOrWithOk)
     EXPECT_FALSE(popup.GetMessageComponent()->isVisible());
     EXPECT_EQ(popup.getHeight(), popup.GetFixedHeight() + static_cast<int>(0.15f * popup.GetFixedHeight()))
         << "an empty message shrinks the popup to its fixed part";
+}
+
+TEST(ProgressBarPopup, CancelSetsTheFlagAndClosesOnce)
+{
+    ButtonBench missing;
+    EXPECT_FALSE(missing.Build("<progressbar-popup title='ProgressBarPopup' x='0' y='0' w='200' h='100' hide='1'>"
+                               "<label title='ProgressBarPopup Title' x='0' y='0' w='200' h='20'/>"
+                               "<label title='ProgressBarPopup Message' x='0' y='20' w='200' h='20'/></progressbar-popup>"));
+    EXPECT_EQ(missing.Error(), "Missing mandatory ProgressBar in ProgressBarPopup");
+
+    ButtonBench bench;
+    ASSERT_TRUE(bench.Build("<progressbar-popup title='Export ProgressBarPopup' x='0' y='0' w='200' h='100' hide='1'>"
+                            "<label title='Export ProgressBarPopup Title' x='0' y='0' w='200' h='20'/>"
+                            "<label title='Export ProgressBarPopup Message' x='0' y='20' w='200' h='20'/>"
+                            "<progressbar title='Export ProgressBarPopup ProgressBar' x='0' y='45' w='200' h='10'/>"
+                            "<button title='Export ProgressBarPopup Buttons 1' x='0' y='70' w='60' h='20'/>"
+                            "</progressbar-popup>"))
+        << bench.Error();
+    PopupsHelper helper;
+    helper.mPopupPrefix = "Export ";
+    helper.InitPopups(bench.Shared());
+    ASSERT_NE(helper.mProgressBarPopup, nullptr);
+    Ondrel::JuceOndrelLib::ProgressBarPopup& popup = *helper.mProgressBarPopup;
+    EXPECT_NE(popup.mProgressBar, nullptr);
+    EXPECT_EQ(popup.GetOptions(), 8) << "darkening only";
+    popup.Open();
+    Click(dynamic_cast<Button&>(*popup.GetButtons()[0].button));
+    EXPECT_TRUE(popup.mCancelled);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_FALSE(popup.GetButtons()[0].closeOnClick) << "the action closes it, once";
+    popup.Open();
+    EXPECT_TRUE(popup.mCancelled) << "the flag stays set";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
 #include "dialogs/MessagePopup.h"
+#include "dialogs/ProgressBarPopup.h"
 #include "widgets/Shadower.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -101,6 +102,11 @@ std::unique_ptr<SmartComponent> CreateStatusBar(const CreatorArgs& args)
     return Bar::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateProgressBarPopup(const CreatorArgs& args)
+{
+    return ProgressBarPopup::Create(args.node, args.name, args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
 {
     return ATopLevelComponent::Create(args.node, args.name, args.builder.GetShared());
@@ -129,6 +135,7 @@ constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
 constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
+constexpr ComponentCreator kProgressBarPopupCreator = &CreateProgressBarPopup;
 constexpr ComponentCreator kProgressBarCreator = &CreateStatusBar<ProgressBar>;
 constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
 constexpr ComponentCreator kCircularStatusBarCreator = &CreateStatusBar<CircularStatusBar>;
@@ -371,7 +378,7 @@ constexpr std::array kRows{
     Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kProgressBarPopupCreator),
     Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

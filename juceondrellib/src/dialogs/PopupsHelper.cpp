@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SShared.h"
 #include "dialogs/MessagePopup.h"
+#include "dialogs/ProgressBarPopup.h"
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -20,7 +21,7 @@ void PopupsHelper::InitPopups(DeclarativeUI::SShared& shared)
 {
     mMessagePopup = FindPopup<MessagePopup>(shared, MessagePopup::kTypeName);
     mTextInputPopup = nullptr;
-    mProgressBarPopup = nullptr;
+    mProgressBarPopup = FindPopup<ProgressBarPopup>(shared, mPopupPrefix + ProgressBarPopup::kTypeName);
 }
 
 void PopupsHelper::OpenMessagePopup(const std::string& title, const std::string& message, bool wait)
