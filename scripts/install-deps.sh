@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   juce-modules-source
   libasound2-dev libfreetype-dev libx11-dev libxext-dev libxrender-dev libxrandr-dev
-  libxinerama-dev libxcomposite-dev libxcursor-dev libgl-dev
+  libxinerama-dev libxcomposite-dev libxdamage-dev libxcursor-dev libgl-dev
   # the virtual-display tests press keys and move the mouse through the X test extension
   libxtst-dev
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev

@@ -2,9 +2,19 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <thread>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 namespace juce {
 // JUCE's own message pump step on Linux.
@@ -12,6 +22,8 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 } // namespace juce
 
 namespace {
+
+Window FindPluginWindow(Display* display, Window window, int depth);
 
 // A connection of the host's own for reading windows back.
 Display* HostDisplay()
@@ -108,12 +120,139 @@ void EditorSession::Close()
     mWindow.reset();
 }
 
+namespace {
+
+// Wakes the loop: JUCE's timer thread posts each tick as a message.
+class LoopWaker : public juce::Timer {
+public:
+    explicit LoopWaker(int milliseconds) { startTimer(milliseconds); }
+    ~LoopWaker() override { stopTimer(); }
+    void timerCallback() override { mTicks.fetch_add(1); }
+
+private:
+    std::atomic<int> mTicks{0};
+};
+
+} // namespace
+
+bool EditorSession::RunUntil(const std::function<bool()>& done, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const LoopWaker waker(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return done();
+        juce::dispatchNextMessageOnSystemQueue(false);
+    }
+    return true;
+}
+
 void EditorSession::RunFor(double seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto milliseconds = static_cast<int>(std::ceil(seconds * 1000.0));
+    // Only the end wakes the loop besides the events themselves.
+    const LoopWaker waker(std::max(milliseconds, 1));
     while (std::chrono::steady_clock::now() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
+
+bool EditorSession::WaitUntilShown(double seconds) const
+{
+    return RunUntil(
+        [this] {
+            const juce::Rectangle<int> editor = EditorBounds();
+            const juce::Rectangle<int> view = PluginWindowBounds();
+            return editor.getWidth() > 1 && editor.getHeight() > 1 && view.getWidth() == editor.getWidth()
+                   && view.getHeight() == editor.getHeight();
+        },
+        seconds);
+}
+
+namespace {
+
+// CPU seconds of each thread of the process, by thread id (with its name).
+std::map<std::string, double> ThreadCpuSeconds()
+{
+    std::map<std::string, double> threads;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t open = text.find('(');
+        const size_t close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string field;
+        double user = 0.0;
+        double system = 0.0;
+        // Fields after the name: state, then 10 more before utime and stime.
+        for (int index = 0; index < 11 && rest >> field; ++index) {
+        }
+        rest >> user >> system;
+        threads[entry.path().filename().string() + " " + text.substr(open + 1, close - open - 1)] =
+            (user + system) / ticks;
+    }
+    return threads;
+}
+
+// Takes the queued events of the host's connection; answers the damage reports among them.
+int CountDamage(Display* display, int damageEvent)
+{
+    int count = 0;
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == damageEvent + XDamageNotify)
+            ++count;
+    }
+    return count;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
+EditorSession::IdleCost EditorSession::MeasureIdle(double seconds) const
+{
+    IdleCost cost;
+    Display* display = HostDisplay();
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!mWindow || display == nullptr || mWindow->getPeer() == nullptr
+        || !XDamageQueryExtension(display, &damageEvent, &damageError))
+        return cost;
+    const auto top = static_cast<Window>(reinterpret_cast<uintptr_t>(mWindow->getPeer()->getNativeHandle()));
+    const Window plugin = FindPluginWindow(display, top, 0);
+    // Every drawing into the window is reported (read after the run: X keeps them queued).
+    const Damage damage = XDamageCreate(display, plugin != 0 ? plugin : top, XDamageReportRawRectangles);
+    // The server reports the window's existing contents once at creation: not drawing.
+    XSync(display, False);
+    CountDamage(display, damageEvent);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
+    const std::map<std::string, double> threadsBefore = ThreadCpuSeconds();
+    RunFor(seconds);
+    cost.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+    for (const auto& [thread, after] : ThreadCpuSeconds()) {
+        const auto before = threadsBefore.find(thread);
+        const double spent = after - (before != threadsBefore.end() ? before->second : 0.0);
+        if (spent > 0.0)
+            cost.threads.emplace_back(thread, spent);
+    }
+    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    XSync(display, False);
+    cost.repaints = CountDamage(display, damageEvent);
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    return cost;
 }
 
 juce::Rectangle<int> EditorSession::EditorBounds() const

@@ -2,8 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The plug-in's editor in a window of the test host on an X display: opened
 // through JUCE's VST3 hosting (which embeds the plug-in's X window and offers
@@ -22,8 +25,26 @@ public:
     bool Open();
     void Close();
     bool IsOpen() const { return mWindow != nullptr; }
-    // Runs the host's message loop (and with it the plug-in's) for a while.
+    // Runs the host's message loop (and with it the plug-in's) for a while. The
+    // loop sleeps until an event comes, as a host's does: an idle plug-in costs
+    // what it really costs.
     static void RunFor(double seconds);
+    // Runs the loop until done() holds, at most for the given time; done() is
+    // asked after each event and at least every 10 ms. Answers done().
+    static bool RunUntil(const std::function<bool()>& done, double seconds);
+    // Runs the loop until the plug-in's window has the editor's size (bounded).
+    bool WaitUntilShown(double seconds) const;
+
+    // Idle cost: the process's CPU time and the drawing X saw into the plug-in's
+    // window (damaged rectangles) while the loop ran for the given time.
+    struct IdleCost {
+        double seconds = 0.0;
+        double cpuSeconds = 0.0;
+        int repaints = 0;
+        // The threads that ran meanwhile ("tid name") and their CPU seconds.
+        std::vector<std::pair<std::string, double>> threads;
+    };
+    IdleCost MeasureIdle(double seconds) const;
 
     juce::Rectangle<int> EditorBounds() const;
     // The plug-in's own X window inside the host's: its size, {0, 0} when there is none.

@@ -8,7 +8,7 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
-//   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N]
+//   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
 #include "ComponentHandlerRecorder.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -209,17 +211,19 @@ bool Alike(float first, float second, float tolerance)
     return std::abs(first - second) <= tolerance * std::max(std::abs(first), std::abs(second));
 }
 
-// Waits (up to two seconds) until the edit controller holds the value: JUCE's
-// host hands values over from a timer of its message loop, and the plug-in
-// applies a restored state on its own message thread.
+// Waits until the edit controller holds the value: JUCE's host hands values
+// over from a timer of its message loop, and the plug-in applies a restored
+// state on its own message thread. The bound is generous (a loaded machine
+// only delays the hand-over); the wait ends as soon as the value is there.
 bool WaitForControllerValue(juce::AudioPluginInstance& plugin, const std::string& name, double value)
 {
-    for (int attempt = 0; attempt < 400; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
         OfflineRenderer::PumpMessages();
         if (std::abs(OfflineRenderer::ReadControllerValue(plugin, name) - value) < 1e-6)
             return true;
-        juce::Thread::sleep(5);
-    }
+        juce::Thread::sleep(2);
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
@@ -365,6 +369,16 @@ int Restore(const HostCommandLine& line)
     return good ? 0 : 1;
 }
 
+// The number of distinct colours of an image, counted up to a limit.
+size_t DistinctColours(const juce::Image& image, size_t limit)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight() && colours.size() < limit; y += 2)
+        for (int x = 0; x < image.getWidth() && colours.size() < limit; x += 2)
+            colours.insert(image.getPixelAt(x, y).getARGB());
+    return colours.size();
+}
+
 void PrintSize(const char* what, juce::Rectangle<int> bounds)
 {
     std::printf("%s: %dx%d\n", what, bounds.getWidth(), bounds.getHeight());
@@ -379,10 +393,13 @@ int Editor(const HostCommandLine& line)
     PluginHostSession session;
     auto plugin = session.Open(Bundle(line), 48000.0, 512);
     const double seconds = line.NumberOption("seconds", 1.0);
+    // However loaded the machine, the embedding settles well within this.
+    constexpr double kSettleSeconds = 20.0;
     EditorSession editor(*plugin);
     if (!editor.Open())
         throw std::runtime_error("the plug-in offers no editor");
     EditorSession::RunFor(seconds);
+    editor.WaitUntilShown(kSettleSeconds);
     PrintSize("editor", editor.EditorBounds());
     for (const std::string& text : line.Options("set")) {
         const ParameterSetting setting = ParseSetting(text);
@@ -391,6 +408,7 @@ int Editor(const HostCommandLine& line)
             throw std::invalid_argument("the plug-in has no parameter named \"" + setting.name + "\"");
         parameter->setValueNotifyingHost(setting.value);
         EditorSession::RunFor(0.5);
+        editor.WaitUntilShown(kSettleSeconds);
         PrintSize(("editor after " + setting.name).c_str(), editor.EditorBounds());
     }
     // Open and close cycles on the same instance before the last opening.
@@ -411,6 +429,7 @@ int Editor(const HostCommandLine& line)
         if (!editor.Open())
             throw std::runtime_error("the plug-in offers no editor the second time");
         EditorSession::RunFor(seconds);
+        editor.WaitUntilShown(kSettleSeconds);
         std::printf("reopened\n");
         PrintSize("editor", editor.EditorBounds());
     }
@@ -418,8 +437,23 @@ int Editor(const HostCommandLine& line)
     PrintSize("view", view);
     // A view of one pixel is an X window that nothing gave a size.
     bool good = view.getWidth() > 1 && view.getHeight() > 1;
+    if (const auto idleSeconds = line.Option("idle")) {
+        // Nothing changes meanwhile: what the plug-in costs while it only waits.
+        const EditorSession::IdleCost idle = editor.MeasureIdle(std::stod(*idleSeconds));
+        std::printf("idle: %.3f s CPU in %.3f s (%.2f %% of a core), damaged rectangles: %d\n", idle.cpuSeconds,
+                    idle.seconds, idle.seconds > 0.0 ? 100.0 * idle.cpuSeconds / idle.seconds : 0.0, idle.repaints);
+        for (const auto& [thread, cpu] : idle.threads)
+            std::printf("idle thread %s: %.3f s\n", thread.c_str(), cpu);
+    }
     if (const auto snapshot = line.Option("snapshot")) {
-        const juce::Image image = editor.Snapshot();
+        // A window of one colour has not been painted yet.
+        juce::Image image;
+        EditorSession::RunUntil(
+            [&] {
+                image = editor.Snapshot();
+                return DistinctColours(image, 2) >= 2;
+            },
+            kSettleSeconds);
         juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(*snapshot);
         file.deleteFile();
         juce::FileOutputStream out(file);

@@ -103,3 +103,13 @@ TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
     EXPECT_NE(run.output.find("BaseController::createView : "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
 }
+
+TEST(EditorHost, AnOpenEditorLeftAloneDrawsNothing)
+{
+    const EditorBundle copy("orvex-editor-idle-test");
+    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 --idle 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // X saw no drawing into the plug-in's window while nothing changed (the CPU share
+    // depends on the machine's load and is reported, not checked here).
+    EXPECT_NE(run.output.find(", damaged rectangles: 0\n"), std::string::npos) << run.output;
+}

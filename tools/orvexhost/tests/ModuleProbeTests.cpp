@@ -17,10 +17,12 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 using namespace Steinberg;
 
@@ -167,6 +169,20 @@ size_t ThreadCount()
     return count;
 }
 
+// The thread count once it has settled on the expected one (bounded): a joined
+// thread can stay listed by the kernel for a moment after join returns, and a
+// loaded machine stretches that moment.
+size_t ThreadCountOnceAt(size_t expected)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    size_t count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 TEST_F(LoadedModule, MessageThreadLivesFromTheFirstInstanceToTheLastOrToModuleExit)
 {
     const size_t before = ThreadCount();
@@ -174,21 +190,21 @@ TEST_F(LoadedModule, MessageThreadLivesFromTheFirstInstanceToTheLastOrToModuleEx
     void* first = nullptr;
     void* second = nullptr;
     ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &first), kResultOk);
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
     ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &second), kResultOk);
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
     static_cast<FUnknown*>(first)->release();
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
     static_cast<FUnknown*>(second)->release();
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(ThreadCountOnceAt(before), before);
 
     // A host that unloads the module with an instance still alive: the thread
     // is joined before ModuleExit returns.
     ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &first), kResultOk);
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
     EXPECT_TRUE(mExit());
     mExit = nullptr;
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(ThreadCountOnceAt(before), before);
     static_cast<FUnknown*>(first)->release();
     factory->release();
 }

@@ -292,6 +292,7 @@ void JucedBaseView::LayoutChildren()
 
 void JucedBaseView::timerCallback()
 {
+    ++mTimerTicks;
     UpdateWindowState();
     if (mPollMouse)
         PollMouse();

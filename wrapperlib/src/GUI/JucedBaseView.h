@@ -80,6 +80,8 @@ public:
     // Synthetic mouse moves sent by the timer: over the editor, and the one when leaving it.
     int GetSyntheticMoveCount() const { return mSyntheticMoves; }
     int GetLeaveMoveCount() const { return mLeaveMoves; }
+    // Ticks of the 100 ms timer so far.
+    int GetTimerTickCount() const { return mTimerTicks; }
     bool IsPollingMouse() const { return mPollMouse; }
     bool IsStandaloneListenerSet() const { return mStandaloneListenerSet; }
     bool IsWindowActive() const { return mWindowActive.load(); }
@@ -118,6 +120,7 @@ private:
     bool mHostLoopAttached = false;
     int mSyntheticMoves = 0;
     int mLeaveMoves = 0;
+    int mTimerTicks = 0;
     std::string mLastMessage;
     std::string mLastLogConfiguration;
     std::string mLastLogFile;

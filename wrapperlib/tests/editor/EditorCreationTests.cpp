@@ -71,7 +71,7 @@ TEST_F(EditorCreation, WithoutAnNksHostNoColourTimerStarts)
     BaseController::NKSColorUpdaterTimer timer(*mController);
     timer.startTimer(BaseController::NKSColorUpdaterTimer::kDelayMs);
     const int before = mController->GetKeyColourUpdateCount();
-    EXPECT_TRUE(PumpUntil([&] { return mController->GetKeyColourUpdateCount() == before + 1; }, 1500));
+    EXPECT_TRUE(PumpUntil([&] { return mController->GetKeyColourUpdateCount() == before + 1; }));
     Pump(600);
     EXPECT_EQ(mController->GetKeyColourUpdateCount(), before + 1);
     EXPECT_FALSE(timer.isTimerRunning());

@@ -205,8 +205,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // The bound is generous: a loaded machine only delays what the loop brings,
+    // and the wait ends as soon as it is there.
     template <typename Done>
-    static bool PumpUntil(Done done, int milliseconds = 2000)
+    static bool PumpUntil(Done done, int milliseconds = 15000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (!done() && std::chrono::steady_clock::now() < end) {

@@ -64,8 +64,7 @@ TEST_F(EditorView, AttachingChecksItsParentAndTypeThenEmbedsTheGuiDrivenByTheHos
     // The host destroys its window, then releases the view: X hears of no destroyed window.
     mX.Destroy(parent);
     view->release();
-    Pump(50);
-    EXPECT_EQ(mController->GetEditorView(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return mController->GetEditorView() == nullptr; }));
     EXPECT_EQ(XErrors(), 0);
 }
 
@@ -122,8 +121,7 @@ TEST_F(EditorView, UnmappingTheHostWindowReportsTheGuiHiddenAndMappingItShown)
     const Window parent = mX.CreateParent(800, 600);
     ASSERT_EQ(view->attached(Handle(parent), Steinberg::kPlatformTypeX11EmbedWindowID), kResultOk);
     ASSERT_TRUE(PumpUntil([&] { return view->isShowing(); }));
-    Pump(150);
-    ASSERT_TRUE(view->IsShownOnScreen());
+    ASSERT_TRUE(PumpUntil([&] { return view->IsShownOnScreen(); }));
 
     XUnmapWindow(mX.Get(), parent);
     XSync(mX.Get(), False);
@@ -155,7 +153,7 @@ TEST_F(EditorView, TheHostLoopTakesOverFromThePrivateThreadWhileAttached)
     const uint32_t visibleId = ReservedInternal(kGuiVisible);
     XUnmapWindow(mX.Get(), parent);
     XSync(mX.Get(), False);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (view->IsShownOnScreen() && std::chrono::steady_clock::now() < end) {
         mFrame.mRunLoop.ServeAll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -3,6 +3,8 @@
 // (-1, -1) when the pointer leaves every JUCE window.
 #include "EditorTestSupport.h"
 
+#include <X11/extensions/XTest.h>
+
 #include <cerrno>
 
 using namespace EditorTest;
@@ -26,6 +28,17 @@ protected:
         XWarpPointer(mX.Get(), None, DefaultRootWindow(mX.Get()), 0, 0, 0, 0, x, y);
         XSync(mX.Get(), False);
     }
+    void PressButton(bool down)
+    {
+        XTestFakeButtonEvent(mX.Get(), 1, down ? True : False, CurrentTime);
+        XSync(mX.Get(), False);
+    }
+    // Lets the view's timer tick a few more times (however slowly the machine runs it).
+    void PumpTicks(const JucedBaseView& view, int ticks)
+    {
+        const int until = view.GetTimerTickCount() + ticks;
+        ASSERT_TRUE(PumpUntil([&] { return view.GetTimerTickCount() >= until; }));
+    }
 };
 
 } // namespace
@@ -46,17 +59,25 @@ TEST_F(WrappedInLogic, TheTimerSendsOneMovePerChangedPositionAndOneWhenLeaving)
     Warp(origin.x + 100, origin.y + 100);
     ASSERT_TRUE(PumpUntil([&] { return view->GetSyntheticMoveCount() >= 1; }));
     const int afterFirst = view->GetSyntheticMoveCount();
-    Pump(350); // the pointer rests: nothing more
+    PumpTicks(*view, 3); // the pointer rests: nothing more
     EXPECT_EQ(view->GetSyntheticMoveCount(), afterFirst);
     Warp(origin.x + 200, origin.y + 150);
     EXPECT_TRUE(PumpUntil([&] { return view->GetSyntheticMoveCount() == afterFirst + 1; }));
-    Pump(250);
+    PumpTicks(*view, 3);
+    EXPECT_EQ(view->GetSyntheticMoveCount(), afterFirst + 1);
+    // A held button: moves are the host's drag, the timer sends none, also after the release in place.
+    PressButton(true);
+    Warp(origin.x + 250, origin.y + 180);
+    PumpTicks(*view, 3);
+    EXPECT_EQ(view->GetSyntheticMoveCount(), afterFirst + 1);
+    PressButton(false);
+    PumpTicks(*view, 3);
     EXPECT_EQ(view->GetSyntheticMoveCount(), afterFirst + 1);
     // Out of every JUCE window: one event for the last target, then none.
     Warp(origin.x + 1500, origin.y + 1100);
     EXPECT_TRUE(PumpUntil([&] { return view->GetLeaveMoveCount() == 1; }));
     Warp(origin.x + 1600, origin.y + 1150);
-    Pump(350);
+    PumpTicks(*view, 3);
     EXPECT_EQ(view->GetLeaveMoveCount(), 1);
     EXPECT_EQ(view->GetSyntheticMoveCount(), afterFirst + 1);
     view->removed();
