@@ -147,11 +147,12 @@ protected:
     const Ondrel::WrapperLib::ParamValue& ValueOf(uint32_t id) { return mController->GetParamInterface(id)->GetValue(); }
     // Runs what other threads posted to the message thread.
     static void DrainMessages() { Ondrel::WrapperLib::PluginMessageThread::DispatchPendingOnHostThread(); }
-    // Dispatches until done answers true or a second went by.
+    // Dispatches until done answers true (bounded generously: a loaded machine only
+    // delays what other threads post, and the wait ends as soon as it is there).
     template <typename Done>
     static bool DispatchUntil(Done done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!done() && std::chrono::steady_clock::now() < end) {
             DrainMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -60,6 +60,7 @@ public:
 
     // --- OpenGL (message thread) ----------------------------------------------
     void SetFrameRate(int framesPerSecond);
+    int GetFrameRate() const { return mFrameRate.load(); }
     // Pixel format and multisampling from mMultisampling; a live context is re-attached.
     void ApplyOpenGLPixelFormat();
     void DestroyOpenGLContext();

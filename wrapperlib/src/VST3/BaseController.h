@@ -644,6 +644,17 @@ public:
     int GetKeyColourUpdateCount() const;
     void SetNksViewSizeChanged();
     bool TakeNksViewSizeChanged();
+    // ---- reserved-parameter reactions (BaseControllerReservedParams.cpp): begin
+    // The controller's listener on its reserved parameters of part 0: MIDI learn, channel,
+    // GUI options, restarts and hardware controls. Message thread.
+    void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source);
+    // Whether a hardware control's change with this source is to be ignored; throws
+    // std::runtime_error when a preset manager has no browser controller.
+    bool IsHardwareEventIgnored(uint32_t source);
+    bool IsMidiLearnModeOn() const { return mMidiLearnMode.load(); }
+    int32_t GetMidiChannelIndex() const { return mGlobalMidiChannelIndex; }
+    bool IsMultiCoreOn() const { return mMultiCore.load(); }
+    // ---- reserved-parameter reactions: end
     // Timer 2's tick: true while the GUI host component still has to take the keyboard focus.
     bool GiveKeyboardFocusToGui();
     // The popup asking for a supported sample rate (through the deferred GUI calls).
@@ -762,6 +773,17 @@ private:
     void AddEngineBuses();
     bool ProcessEngine(Steinberg::Vst::ProcessData& data);
     // One block of at most the mixer's length: rendered, or silenced.
+    // The id of a reserved parameter of part 0 by table and index; ParamIds::kInvalid when not declared.
+    uint32_t ReservedIdOf(int table, int index) const;
+    void ReactToReservedParam(uint32_t id, const ParamValue& value, uint32_t source);
+    bool ApplyReservedRule(uint32_t id, const ParamValue& value, uint32_t source);
+    bool ApplyReservedTailRule(uint32_t id, const ParamValue& value);
+    // "GUI Size": the resolution of the item, and the open editor resized to it.
+    void ApplyGuiSize(int index);
+    void SendKeyStateToNksHost(int note, float value, uint32_t source);
+    std::atomic<bool> mMidiLearnMode{false};
+    int32_t mGlobalMidiChannelIndex = 0;
+    bool mLatencyUpdated = false;
     void RenderBlock(Steinberg::Vst::ProcessData& data);
     void RunTransitionStep();
     void RunFadeStep(int32_t frames);
@@ -770,7 +792,7 @@ private:
 
     std::unique_ptr<class ControllerAudioPath, AudioPathDeleter> mAudio;
     std::unique_ptr<class ControllerEngineLink, EngineLinkDeleter> mEngineLink;
-    bool mMultiCore = false;
+    std::atomic<bool> mMultiCore{false};
     std::array<std::atomic<uint8_t>, kSlotCount> mSlotGuiVisible{};
     // Engine-change pending flags of the two slot tables, set when a slot is prepared for another instrument.
     std::array<std::array<bool, kSlotCount>, 2> mEngineChangePending{};

@@ -48,10 +48,8 @@ std::array<uint8_t, 24> AssignmentChangeRecord(int32_t param, int32_t controller
 
 bool BaseController::IsMidiLearnActive()
 {
-    // TEMPORARY: the editor binding keeps a learn flag that follows "MIDI Assign";
-    // until it exists the parameter is read directly.
-    const uint32_t id = GetMidiAssignParamId();
-    return id != ParamIds::kInvalid && GetParamNormalizedValue(id) >= 0.5f;
+    // The reserved-parameter listener follows "MIDI Assign".
+    return IsMidiLearnModeOn();
 }
 
 void BaseController::SetMidiLearnActive(bool on)

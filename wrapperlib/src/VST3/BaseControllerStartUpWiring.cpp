@@ -138,6 +138,8 @@ void BaseController::SetSlotActive(unsigned part, int32_t active)
 
 void BaseController::SubscribeToReservedParams()
 {
+    mReservedSubscriber.SetHandler(
+        [this](uint32_t id, const ParamValue& value, uint32_t source) { ParamChangedNotification(id, value, source); });
     SlotData slot = MakeSlotData(0, 0);
     for (const uint32_t id : ReservedParamSubscriber::SubscribedIds(mReservedIds[0])) {
         if (GetParamFromId(slot, id) != nullptr && !mReservedSubscriber.GetRegistrations().contains(id))

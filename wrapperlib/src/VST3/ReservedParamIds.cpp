@@ -94,6 +94,11 @@ int ReservedParamIds::CommonIndex(std::string_view name)
     return IndexIn(CommonNames(), name);
 }
 
+int ReservedParamIds::VstIndex(std::string_view name)
+{
+    return IndexIn(VstNames(), name);
+}
+
 int ReservedParamIds::InternalIndex(std::string_view name)
 {
     return IndexIn(InternalNames(), name);

@@ -41,8 +41,9 @@ struct ReservedParamIds {
     static const std::array<const char*, kVstCount>& VstNames();
     static const std::array<const char*, kInternalCount>& InternalNames();
     static const std::array<const char*, kMidiControllerCount>& MidiControllerNames();
-    // The index of a name in the common or internal table; -1 when the table has none.
+    // The index of a name in the common, VST or internal table; -1 when the table has none.
     static int CommonIndex(std::string_view name);
+    static int VstIndex(std::string_view name);
     static int InternalIndex(std::string_view name);
 
     PerPart<kCommonCount> commonIds;

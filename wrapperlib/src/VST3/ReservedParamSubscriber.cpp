@@ -49,9 +49,11 @@ std::vector<uint32_t> ReservedParamSubscriber::SubscribedIds(const ReservedParam
     return ids;
 }
 
-void ReservedParamSubscriber::ParamChangedNotification(uint32_t, const ParamValue&, uint32_t)
+void ReservedParamSubscriber::ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source)
 {
     ++mNotifications;
+    if (mHandler)
+        mHandler(id, value, source);
 }
 
 } // namespace Ondrel::WrapperLib

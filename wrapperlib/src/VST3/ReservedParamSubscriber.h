@@ -3,6 +3,7 @@
 #include "Params/IParamListener.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Ondrel::WrapperLib {
@@ -20,15 +21,16 @@ public:
     // follow it. Entries of -1 are left out; an id appears once.
     static std::vector<uint32_t> SubscribedIds(const ReservedParamIds& reserved);
 
-    // TEMPORARY: the controller's reactions (hardware display, browsing,
-    // editor) arrive with the hardware controller and the editor; until then
-    // a change is only received.
+    // Counts the change and hands it to the controller's reactions.
     void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source) override;
+    using Handler = std::function<void(uint32_t id, const ParamValue& value, uint32_t source)>;
+    void SetHandler(Handler handler) { mHandler = std::move(handler); }
 
     uint64_t GetNotificationCount() const { return mNotifications; }
 
 private:
     uint64_t mNotifications = 0;
+    Handler mHandler;
 };
 
 } // namespace Ondrel::WrapperLib

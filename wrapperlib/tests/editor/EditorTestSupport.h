@@ -43,7 +43,13 @@ inline void AddEditorParameters(const std::string& contentsFile)
 {
     std::ifstream in(contentsFile);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string added = "\n    <param name=\"Mono\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
+    std::string added = "\n    <param name=\"GUI Size\" notsetmodified=\"1\" default_item=\"1\"><item text=\"50%\"/><item text=\"100%\"/></param>"
+                        "\n    <param name=\"MIDI Assign\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
+                        "\n    <param name=\"MIDI Channel\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Omni\"/><item text=\"1\"/><item text=\"2\"/><item text=\"3\"/></param>"
+                        "\n    <param name=\"LatencyUpdated\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
+                        "\n    <param name=\"MultiCore\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
+                        "\n    <param name=\"FrameLimiter\" notsetmodified=\"1\" default_item=\"0\"><item text=\"1\"/><item text=\"2\"/><item text=\"3\"/></param>"
+                        "\n    <param name=\"Mono\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
                         "\n    <param name=\"MonoInput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
                         "\n    <param name=\"MonoOutput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>";
     for (int note = 1; note <= 128; ++note)

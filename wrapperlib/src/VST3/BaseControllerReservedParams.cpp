@@ -1,0 +1,275 @@
+// The controller's reactions to its reserved parameters: MIDI learn, MIDI
+// channel, GUI options, restarts the host must hear of, and the parameters the
+// hardware controllers write.
+#include "VST3/BaseController.h"
+
+#include "GUI/JucedBaseView.h"
+#include "GUI/JucedUIBuilder.h"
+#include "GUI/JucedViewComp.h"
+#include "Params/BaseParameter.h"
+#include "Params/ItemList.h"
+#include "VST3/ControllerEditorState.h"
+#include "VST3/ControllerLog.h"
+#include "Params/ParamIds.h"
+#include "VST3/ReservedParamIds.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Ondrel::WrapperLib {
+namespace {
+
+using Vst = Steinberg::Vst::RestartFlags;
+
+// Sources 1-4, 6-10 and everything above 11 are no hardware events.
+constexpr uint32_t kIgnoredSourceMask = 0x7DE;
+constexpr uint32_t kLastHardwareSource = 11;
+// Frames per second of an unlimited GUI: the frame limiter divides it.
+constexpr int kFullFrameRate = 60;
+
+struct ReservedName {
+    enum Table { kCommon, kVst, kInternal } table;
+    int index;
+};
+
+ReservedName Common(std::string_view name)
+{
+    return {ReservedName::kCommon, ReservedParamIds::CommonIndex(name)};
+}
+ReservedName Vst3(std::string_view name)
+{
+    return {ReservedName::kVst, ReservedParamIds::VstIndex(name)};
+}
+ReservedName Internal(std::string_view name)
+{
+    return {ReservedName::kInternal, ReservedParamIds::InternalIndex(name)};
+}
+
+// The value as a float; a data value is logged by ParamValue and read as 0.
+float FloatOf(const ParamValue& value)
+{
+    return value.GetFloat();
+}
+
+// The item index of a discrete parameter: clamp(truncate(value x n), 0, n - 1), 0 without items.
+int ItemIndex(float value, size_t count)
+{
+    if (count < 1)
+        return 0;
+    const auto index = static_cast<long long>(value * static_cast<float>(count));
+    return static_cast<int>(std::clamp<long long>(index, 0, static_cast<long long>(count) - 1));
+}
+
+} // namespace
+
+uint32_t BaseController::ReservedIdOf(int table, int index) const
+{
+    const uint64_t word = ReadReservedId(table, index, 0);
+    return OptionalParamId::IsFound(word) ? static_cast<uint32_t>(OptionalParamId::IdOf(word)) : ParamIds::kInvalid;
+}
+
+bool BaseController::IsHardwareEventIgnored(uint32_t source)
+{
+    // A preset manager without a browser controller throws here (caught at the listener).
+    // TEMPORARY: the browser's view state comes with the preset browser page; until then
+    // its view never shows.
+    if (mPresetManager)
+        RequireBrowserController();
+    return source > kLastHardwareSource || ((kIgnoredSourceMask >> source) & 1u) != 0;
+}
+
+void BaseController::ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source)
+{
+    // A reaction escaping here would reach the setter, a host call: logged instead.
+    try {
+        ReactToReservedParam(id, value, source);
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, error.what());
+    }
+}
+
+void BaseController::ReactToReservedParam(uint32_t id, const ParamValue& value, uint32_t source)
+{
+    if (source == static_cast<uint32_t>(kSourceDisplayOnly))
+        return;
+    const auto is = [this, id](const ReservedName& name) {
+        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
+    };
+    static const ReservedName kMidiAssign = Internal("MIDI Assign");
+    static const ReservedName kMidiController = Internal("MIDI Controller");
+    if (is(kMidiAssign)) {
+        mMidiLearnMode.store(FloatOf(value) >= 0.5f);
+    } else if (mMidiLearnMode.load() && !is(kMidiController)) {
+        return;
+    }
+    static const ReservedName kKeyboardNote = Common("KeyboardNote1");
+    if (const uint32_t first = ReservedIdOf(kKeyboardNote.table, kKeyboardNote.index);
+        first != ParamIds::kInvalid && id >= first && id - first < 128) {
+        SendKeyStateToNksHost(static_cast<int>(id - first), FloatOf(value), source);
+        return;
+    }
+    // TEMPORARY: the hardware shift remapping of the browse and validate rows needs the MIDI
+    // output manager's controller definitions, which arrive with the MIDI output subsystem.
+    if (ApplyReservedRule(id, value, source))
+        return;
+    if (UpdateMpeSetting(id)) {
+        if (componentHandler != nullptr)
+            componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+        return;
+    }
+    if (!ApplyReservedTailRule(id, value))
+        UpdateKeyColours(static_cast<int>(id));
+}
+
+bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uint32_t source)
+{
+    const auto is = [this, id](const ReservedName& name) {
+        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
+    };
+    const auto items = [this, id] {
+        const ParamInterface* parameter = GetParamInterface(id);
+        return parameter != nullptr ? parameter->GetItemCount() : 0;
+    };
+    static const ReservedName kMidiChannel = Internal("MIDI Channel");
+    static const ReservedName kGlobalChannel = Internal("GlobalInputMidiChannel");
+    static const ReservedName kAccessibility = Internal("EnableAccessibility");
+    static const ReservedName kGuiSize = Common("GUI Size");
+    static const ReservedName kAntiAliasing = Common("Anti-aliasing");
+    static const ReservedName kFrameLimiter = Common("FrameLimiter");
+    static const ReservedName kUndo = Vst3("HardwareUndoControl");
+    static const ReservedName kRedo = Vst3("HardwareRedoControl");
+    static const ReservedName kTakeOver = Internal("MIDITakeOverMode");
+    const bool controllerSource = source == static_cast<uint32_t>(kSourceController);
+
+    if (is(kMidiChannel)) {
+        const int index = ItemIndex(FloatOf(value), items());
+        if (index != mGlobalMidiChannelIndex) {
+            mGlobalMidiChannelIndex = index;
+            if (componentHandler != nullptr)
+                componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+        }
+        return true;
+    }
+    if (is(kGlobalChannel)) {
+        // The channel the MIDI mapping filters on follows, and the standalone application hears of it.
+        const int index = ItemIndex(FloatOf(value), items());
+        if (index != GetGlobalInputMidiChannel()) {
+            SetGlobalInputMidiChannel(index);
+            if (componentHandler != nullptr)
+                componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+        }
+        SendGlobalInputMidiChannel(static_cast<uint8_t>(index));
+        return true;
+    }
+    if (is(kAccessibility)) {
+        if (!controllerSource)
+            WriteStateFlagFile(FloatOf(value) > 0.5f);
+        return true;
+    }
+    if (is(kGuiSize)) {
+        if (controllerSource)
+            ApplyGuiSize(ItemIndex(FloatOf(value), items()));
+        return true;
+    }
+    if (is(kAntiAliasing)) {
+        if (JucedViewComp* root = GetViewComponent(); controllerSource && root != nullptr) {
+            root->mMultisampling = FloatOf(value) >= 0.5f;
+            root->ApplyOpenGLPixelFormat();
+        }
+        return true;
+    }
+    if (is(kFrameLimiter)) {
+        if (JucedViewComp* root = GetViewComponent(); controllerSource && root != nullptr) {
+            const size_t count = items();
+            const int limiter = count < 1 ? 1 : std::max(ItemIndex(FloatOf(value), count), 1);
+            root->SetFrameRate(kFullFrameRate / limiter);
+        }
+        return true;
+    }
+    if (is(kUndo) || is(kRedo)) {
+        const bool pressed = FloatOf(value) > 0.5f;
+        // TEMPORARY: the hardware-controller manager lights its undo and redo LEDs once it exists.
+        if (source == static_cast<uint32_t>(kSourceMidi) && !pressed) {
+            JuceOndrelLib::IUndoSystem& undo = GetUndoSystem();
+            if (is(kUndo))
+                undo.Undo();
+            else
+                undo.Redo();
+        }
+        return true;
+    }
+    if (is(kTakeOver)) {
+        const size_t count = items();
+        const int index = count < 1 ? 0 : ItemIndex(FloatOf(value), count);
+        if (index <= 2)
+            GetMidiConfigManager().SetGlobalTakeoverMode(index);
+        return true;
+    }
+    // TEMPORARY: the preset browsing, filter, part and hardware display rows arrive with the
+    // preset browser controller and the hardware-controller manager; until then a hardware
+    // event of theirs is only checked.
+    static const ReservedName kHardwareRows[] = {
+        Vst3("Select Preset Timeout"), Vst3("Browse Preset"), Vst3("Validate Preset"),  Vst3("Browse Filter"),
+        Vst3("Validate Filter"),       Vst3("Select Multi Filter"), Vst3("Browse Back"), Vst3("Previous Preset"),
+        Vst3("Next Preset"),           Vst3("HW Controller Shift"), Vst3("Active Filter Preset"),
+        Vst3("Active Filter Category"), Vst3("Select ClaveroMk2 Filter")};
+    for (const ReservedName& row : kHardwareRows)
+        if (is(row)) {
+            IsHardwareEventIgnored(source);
+            return true;
+        }
+    return false;
+}
+
+bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value)
+{
+    const auto is = [this, id](const ReservedName& name) {
+        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
+    };
+    static const ReservedName kMultiCore = Common("MultiCore");
+    static const ReservedName kLatencyUpdated = Common("LatencyUpdated");
+    if (is(kMultiCore)) {
+        mMultiCore = value.IsFloat() && value.GetFloat() > 0.5f;
+        return true;
+    }
+    if (is(kLatencyUpdated)) {
+        // One restart per rise above 0.5.
+        const ParamInterface* parameter = GetParamInterface(id);
+        const bool high = parameter != nullptr && parameter->GetValue().IsFloat()
+                          && parameter->GetValue().GetFloat() > 0.5f;
+        if (high && !mLatencyUpdated && componentHandler != nullptr)
+            componentHandler->restartComponent(Vst::kLatencyChanged);
+        mLatencyUpdated = high;
+        return true;
+    }
+    // TEMPORARY: "UrlAudioStreamerPlay", "StartPage", "HardwareReceiveSoftConnect" and
+    // "MidiEvent" reach the audio preview, the browser and the hardware manager once they exist.
+    return false;
+}
+
+void BaseController::SendKeyStateToNksHost(int /*note*/, float /*value*/, uint32_t /*source*/)
+{
+    // TEMPORARY: the NKS host notifier sends the key state (and the remote console records
+    // played notes) once they exist.
+}
+
+void BaseController::ApplyGuiSize(int index)
+{
+    JucedUIBuilder* builder = GetUIBuilder(0);
+    const auto* parameter = dynamic_cast<const BaseParameter*>(
+        GetParamInterface(ReservedIdOf(ReservedName::kCommon, ReservedParamIds::CommonIndex("GUI Size"))));
+    if (builder == nullptr || parameter == nullptr)
+        return;
+    const std::vector<std::string>& names = parameter->GetItemList().mItemNames;
+    if (index < 0 || static_cast<size_t>(index) >= names.size())
+        return;
+    builder->SetResolution(names[static_cast<size_t>(index)]);
+    // The open editor follows: the view takes the root's new size and asks the host for it.
+    if (JucedViewComp* root = GetViewComponent(); root != nullptr && GetEditorView() != nullptr)
+        root->ResizeBaseViewToFit();
+}
+
+} // namespace Ondrel::WrapperLib
