@@ -51,7 +51,7 @@ std::string Ascii(const Vst::TChar* text)
 class NksHostSide : public INksHost {
 public:
     explicit NksHostSide(FUnknown& owner) : mOwner(owner) {}
-    tresult PLUGIN_API ColoursChanged() override { return kResultOk; }
+    Steinberg::int32 PLUGIN_API VendorSpecific(Steinberg::int32, Steinberg::int64, void*, float) override { return 1; }
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override { return mOwner.queryInterface(iid, obj); }
     uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
     uint32 PLUGIN_API release() override { return mOwner.release(); }
@@ -361,7 +361,7 @@ TEST_F(ControllerStartUp, NksHostInterfaceIsHeldUntilTerminate)
     TestHost host(u"NKS Host", true);
     ASSERT_EQ(Controller()->initialize(host.Context()), kResultOk);
     ASSERT_NE(Controller()->GetNksHost(), nullptr);
-    EXPECT_EQ(Controller()->GetNksHost()->ColoursChanged(), kResultOk);
+    EXPECT_EQ(Controller()->GetNksHost()->VendorSpecific(0x4B490016, 0, nullptr, 0.0f), 1);
     EXPECT_EQ(Controller()->terminate(), kResultOk);
     EXPECT_EQ(Controller()->GetNksHost(), nullptr);
     EXPECT_EQ(host.mReferences, 1);

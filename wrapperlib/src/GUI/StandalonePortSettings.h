@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct StandalonePortSettings {
 struct RemoteConsoleStandIn {
     std::string name;
     const void* data = nullptr;
+    std::bitset<128> playedNotes; // the notes the engine reports playing
 };
 
 } // namespace Ondrel::WrapperLib

@@ -56,6 +56,7 @@ class JucedUIBuilder;
 struct RemoteConsoleStandIn;
 struct StandalonePortSettings;
 class JucedViewComp;
+class NKSHostNotifier;
 class ContentLoader;
 struct ControllerHostState;
 class ControllerPresetListener;
@@ -76,7 +77,8 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceOndrelLib::IMidiAssignmentManager,
                        public IParamManager,
                        public JuceOndrelLib::StandaloneHostNotifier,
-                       public JuceOndrelLib::IStandaloneHostListener {
+                       public JuceOndrelLib::IStandaloneHostListener,
+                       public nks::INKS1Plugin {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;
@@ -637,11 +639,12 @@ public:
     size_t DeferredGuiCallCount() const;
     // The 500 ms colour refresh of NKS hosts (null when none was started).
     NKSColorUpdaterTimer* GetNksColourTimer() const;
-    // TEMPORARY: the NKS host notifier arrives with the NKS notifications; until
-    // then the colour refresh sends nothing (its calls are counted) and the
-    // view-size flag lives here.
-    void UpdateKeyColours(int key);
+    // The light-guide colours of the keys sent to an NKS host after a change of
+    // paramId, or all of them for -1 (BaseControllerKeyColours.cpp); the calls are counted.
+    void UpdateKeyColours(int paramId);
     int GetKeyColourUpdateCount() const;
+    // The channel to an NKS host (key states, colours, the host's vendor queries).
+    NKSHostNotifier& GetNksNotifier() const;
     void SetNksViewSizeChanged();
     bool TakeNksViewSizeChanged();
     // ---- reserved-parameter reactions (BaseControllerReservedParams.cpp): begin
@@ -672,6 +675,10 @@ public:
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).
     float PlainToNormalised(uint32_t id, float plain);
     // ---- editor: end
+
+    // An NKS host's vendor query, answered by the NKS host notifier: 1 when handled.
+    Steinberg::int32 PLUGIN_API vendorSpecific(Steinberg::int32 code, Steinberg::int64 value, void* pointer,
+                                               float option) override;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;

@@ -136,24 +136,24 @@ BaseController::NKSColorUpdaterTimer* BaseController::GetNksColourTimer() const
     return Editor().nksTimer.get();
 }
 
-void BaseController::UpdateKeyColours(int /*key*/)
-{
-    ++Editor().keyColourUpdates;
-}
-
 int BaseController::GetKeyColourUpdateCount() const
 {
     return Editor().keyColourUpdates;
 }
 
+NKSHostNotifier& BaseController::GetNksNotifier() const
+{
+    return Editor().nks;
+}
+
 void BaseController::SetNksViewSizeChanged()
 {
-    Editor().nksViewSizeChanged.store(true);
+    Editor().nks.SetViewSizeChanged();
 }
 
 bool BaseController::TakeNksViewSizeChanged()
 {
-    return Editor().nksViewSizeChanged.exchange(false);
+    return Editor().nks.TakeViewSizeChanged();
 }
 
 void BaseController::ShowSampleRateUnsupportedPopup()

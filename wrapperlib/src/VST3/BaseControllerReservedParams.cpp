@@ -250,12 +250,6 @@ bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value)
     return false;
 }
 
-void BaseController::SendKeyStateToNksHost(int /*note*/, float /*value*/, uint32_t /*source*/)
-{
-    // TEMPORARY: the NKS host notifier sends the key state (and the remote console records
-    // played notes) once they exist.
-}
-
 void BaseController::ApplyGuiSize(int index)
 {
     JucedUIBuilder* builder = GetUIBuilder(0);

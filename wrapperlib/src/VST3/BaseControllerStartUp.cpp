@@ -1,5 +1,6 @@
 // The controller's start-up: initialize and the steps it runs in order.
 #include "VST3/BaseController.h"
+#include "VST3/NKSHostNotifier.h"
 #include "graphics/ALookAndFeel.h"
 
 #include "CTiming.h"
@@ -198,6 +199,7 @@ void BaseController::AttachNksHost(FUnknown* context)
     if (context != nullptr && context->queryInterface(INksHost::iid, &answer) == kResultOk && answer != nullptr)
         mNksHost = static_cast<INksHost*>(answer);
     mNksHostPlain = mNksHost;
+    GetNksNotifier().SetVst3Host(mNksHost);
 }
 
 void BaseController::ReleaseNksHost()
@@ -206,6 +208,8 @@ void BaseController::ReleaseNksHost()
         mNksHost->release();
     mNksHost = nullptr;
     mNksHostPlain = nullptr;
+    if (mEditor)
+        GetNksNotifier().SetVst3Host(nullptr);
 }
 
 void BaseController::PrepareWorkingFolder()

@@ -5,6 +5,7 @@
 #include "GUI/StandalonePortSettings.h"
 #include "VST3/BaseController.h"
 #include "VST3/NKSColorUpdaterTimer.h"
+#include "VST3/NKSHostNotifier.h"
 
 #include <atomic>
 #include <deque>
@@ -18,7 +19,7 @@ struct BaseController::EditorState {
     JucedBaseView* view = nullptr;
     std::deque<std::function<void(BaseController&)>> deferred;
     std::unique_ptr<NKSColorUpdaterTimer> nksTimer;
-    std::atomic<bool> nksViewSizeChanged{false};
+    NKSHostNotifier nks;
     int keyColourUpdates = 0;
     // The parts' light GUIs: off, and nothing switches it on.
     bool lightGuiOption = false;

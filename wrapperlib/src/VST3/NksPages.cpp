@@ -52,8 +52,6 @@ struct GroupUnderConstruction {
 
 } // namespace
 
-DEF_CLASS_IID(INksHost)
-
 std::string NksPages::Stem(const std::string& group)
 {
     size_t end = group.size();

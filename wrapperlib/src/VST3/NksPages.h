@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginterfaces/base/funknown.h"
+#include "VST3/NksInterfaces.h"
 
 #include <cstdint>
 #include <string>
@@ -43,14 +43,5 @@ public:
     static std::string Stem(const std::string& group);
 };
 
-// The interface an NKS host offers through its host context. No NKS SDK is
-// used: this declares the part the plug-in asks for; the editor calls it.
-class INksHost : public Steinberg::FUnknown {
-public:
-    // Tells the host that the instrument's colours changed.
-    virtual Steinberg::tresult PLUGIN_API ColoursChanged() = 0;
-    static const Steinberg::FUID iid;
-};
-DECLARE_CLASS_IID(INksHost, 0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61)
 
 } // namespace Ondrel::WrapperLib

@@ -37,12 +37,24 @@ inline const char* const kGui = R"(<rootnode syntax_version="1">
   </components>
 </rootnode>)";
 
+// Parameters added to the internal ones of a copy of the instrument's contents file.
+inline void AddInternalParameters(const std::string& contentsFile, const std::string& added)
+{
+    std::ifstream in(contentsFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string anchor = "<internal>";
+    const size_t at = text.find(anchor);
+    if (at == std::string::npos)
+        return;
+    text.insert(at + anchor.size(), added);
+    std::ofstream(contentsFile, std::ios::trunc) << text;
+}
+
 // The reserved parameters the editor writes, added to a copy of the instrument's
 // contents file (the instrument itself declares none of them).
 inline void AddEditorParameters(const std::string& contentsFile)
 {
-    std::ifstream in(contentsFile);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string added = "\n    <param name=\"GUI Size\" notsetmodified=\"1\" default_item=\"1\"><item text=\"50%\"/><item text=\"100%\"/></param>"
                         "\n    <param name=\"MIDI Assign\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
                         "\n    <param name=\"MIDI Channel\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Omni\"/><item text=\"1\"/><item text=\"2\"/><item text=\"3\"/></param>"
@@ -54,12 +66,7 @@ inline void AddEditorParameters(const std::string& contentsFile)
                         "\n    <param name=\"MonoOutput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>";
     for (int note = 1; note <= 128; ++note)
         added += "\n    <param name=\"KeyboardNote" + std::to_string(note) + "\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>";
-    const std::string anchor = "<internal>";
-    const size_t at = text.find(anchor);
-    if (at == std::string::npos)
-        return;
-    text.insert(at + anchor.size(), added);
-    std::ofstream(contentsFile, std::ios::trunc) << text;
+    AddInternalParameters(contentsFile, added);
 }
 
 // X errors counted instead of Xlib's default exit.
