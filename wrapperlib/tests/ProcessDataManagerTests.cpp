@@ -2,6 +2,8 @@
 #include "ParamsLogRecorder.h"
 #include "ProcessHostFakes.h"
 
+#include "graphics/FeedbackStreamBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -129,13 +131,21 @@ TEST_F(ProcessDataManagerQueues, SetUpLooksUpTheReservedParametersAndWarnsOnSeco
     EXPECT_EQ(mManager.GetMidiChannelParamId(), 0x80000007u);
 }
 
-TEST_F(ProcessDataManagerQueues, FeedbackTapsFollowTheStreamCount)
+TEST_F(ProcessDataManagerQueues, FeedbackBuffersFollowTheStreamCountAndTheRate)
 {
-    mManager.ResizeFeedbackTaps(0, 3);
-    EXPECT_EQ(mManager.GetFeedbackTaps(0).size(), 3u);
-    EXPECT_EQ(mManager.GetFeedbackTaps(0)[2].mRing, nullptr);
-    mManager.ResizeFeedbackTaps(0, 1);
-    EXPECT_EQ(mManager.GetFeedbackTaps(0).size(), 1u);
+    mManager.ResizeFeedbackBuffers(0, 3);
+    ASSERT_EQ(mManager.GetFeedbackBuffers(0).size(), 3u);
+    // Until the processing set-up gives a rate the rings have no room.
+    const float block[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_EQ(mManager.GetFeedbackBuffers(0)[2]->Write(block, 4), 0u);
+    Ondrel::JuceOndrelLib::FeedbackStreamBuffer* first = mManager.GetFeedbackBuffers(0)[0].get();
+    mManager.SetFeedbackSampleRate(0, 48000.0f);
+    EXPECT_EQ(mManager.GetFeedbackBuffers(0)[2]->GetQueue()->GetCapacity(), 9601u);
+    // Shrinking keeps the buffers that stay, where displays hold them.
+    mManager.ResizeFeedbackBuffers(0, 1);
+    ASSERT_EQ(mManager.GetFeedbackBuffers(0).size(), 1u);
+    EXPECT_EQ(mManager.GetFeedbackBuffers(0)[0].get(), first);
+    EXPECT_EQ(first->GetSampleRate(), 48000.0f);
 }
 
 // The message thread drains a slot's output while the audio side fills it.

@@ -13,6 +13,10 @@ namespace Ondrel::MappingTools {
 class PotardMappingVariant;
 }
 
+namespace Ondrel {
+class IPresetManager;
+}
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class IViewControlled;
@@ -69,6 +73,8 @@ public:
     virtual const MappingTools::PotardMappingVariant& GetMapping() const;
     // The widget's MIDI-learn overlay attaches itself (null: detaches).
     virtual void AttachMidiAssignable(MidiAssignable* /*assignable*/) {}
+    // True while parameters are applied in bulk (a preset or a state being loaded).
+    virtual bool IsControllerBusy() const { return false; }
 };
 
 // Makes and re-points the controllers of the widgets' parameters.
@@ -81,6 +87,8 @@ public:
                                                             IViewControlled* binding) = 0;
     // Points an existing controller (null: nothing) at another parameter id (-1 included).
     virtual void RebindParameterController(IParameterController* controller, int parameterId) = 0;
+    // The instrument's preset manager (its undo system among others); null when there is none.
+    virtual Ondrel::IPresetManager* GetPresetManager() const { return nullptr; }
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -64,8 +64,16 @@ public:
 
     // Makes a named program current, compiling it from "shaders/<name>/vertex.glsl"
     // and "fragment.glsl" of the resource folders on first use; "common/Default"
-    // is program 0. The same name twice in a row does nothing at all.
+    // is program 0. The same name twice in a row does nothing at all. Sources
+    // without a "#version" line are turned into the context's shading language;
+    // sources with one are compiled as written (fixed-function programs declare
+    // "#version 120" to read the immediate-mode vertices, colours and matrices).
     void UseShader(std::string_view name);
+    // The program made current by the last UseShader; null for "common/Default"
+    // and before any UseShader.
+    juce::OpenGLShaderProgram* GetCurrentShaderProgram() const;
+    // A compiled program by name; null when it was never used.
+    juce::OpenGLShaderProgram* GetShaderProgram(std::string_view name) const;
     // Deletes every compiled program (the OpenGL context is closing).
     void ReleaseShaderPrograms();
     bool HasShaderProgram(std::string_view name) const;

@@ -27,6 +27,11 @@ juce::String ReadShaderSource(std::string_view name, const char* file)
     return lines.joinIntoString("\n");
 }
 
+bool DeclaresVersion(const juce::String& source)
+{
+    return source.trimStart().startsWith("#version");
+}
+
 } // namespace
 
 // Defined here, where the shader program's type is complete.
@@ -46,10 +51,12 @@ void OndrelContext::UseShader(std::string_view name)
             if (current == nullptr)
                 return; // no context on this thread: nothing can be compiled or bound
             auto program = std::make_unique<juce::OpenGLShaderProgram>(*current);
-            program->addVertexShader(
-                juce::OpenGLHelpers::translateVertexShaderToV3(ReadShaderSource(name, "vertex.glsl")));
+            const juce::String vertex = ReadShaderSource(name, "vertex.glsl");
+            const juce::String fragment = ReadShaderSource(name, "fragment.glsl");
+            program->addVertexShader(DeclaresVersion(vertex) ? vertex
+                                                             : juce::OpenGLHelpers::translateVertexShaderToV3(vertex));
             program->addFragmentShader(
-                juce::OpenGLHelpers::translateFragmentShaderToV3(ReadShaderSource(name, "fragment.glsl")));
+                DeclaresVersion(fragment) ? fragment : juce::OpenGLHelpers::translateFragmentShaderToV3(fragment));
             program->link();
             ++mShaderCompileCount;
             if (program->getLastError().isNotEmpty())
@@ -65,6 +72,21 @@ void OndrelContext::ReleaseShaderPrograms()
 {
     // The programs' destructors delete their GL objects (none for id 0).
     mPrograms.clear();
+    // A later context compiles and binds its programs afresh.
+    mCurrentShader.clear();
+}
+
+juce::OpenGLShaderProgram* OndrelContext::GetCurrentShaderProgram() const
+{
+    if (mCurrentShader.empty() || mCurrentShader == kDefaultShader)
+        return nullptr;
+    return GetShaderProgram(mCurrentShader);
+}
+
+juce::OpenGLShaderProgram* OndrelContext::GetShaderProgram(std::string_view name) const
+{
+    const auto found = mPrograms.find(name);
+    return found == mPrograms.end() ? nullptr : found->second.get();
 }
 
 bool OndrelContext::HasShaderProgram(std::string_view name) const

@@ -141,7 +141,7 @@ public:
     virtual void OnOpenGLAttached();
     virtual void OnOpenGLDetached();
     virtual bool UsesOpenGL() const { return mUsesOpenGL; }
-    bool AnyChildUsesOpenGL() const;
+    virtual bool AnyChildUsesOpenGL() const;
     void TriggerOpenGLRepaint();
     virtual void InheritContextFromParent();
     virtual void UpdateContextOpenGLUsage();

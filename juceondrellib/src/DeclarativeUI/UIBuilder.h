@@ -67,7 +67,7 @@ public:
     UIBuilder(const UIBuilder&) = delete;
     UIBuilder& operator=(const UIBuilder&) = delete;
 
-    Ondrel::IPresetManager* GetPresetManager() const { return mPresetManager; }
+    Ondrel::IPresetManager* GetPresetManager() const override { return mPresetManager; }
     IMidiConfigDimensions* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     int GetSlotIndex() const { return mShared.mSlotIndex; }
     SmartComponent* GetRootComponent() const { return mRootComponent; }

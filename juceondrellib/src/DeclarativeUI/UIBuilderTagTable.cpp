@@ -11,9 +11,13 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/ATopLevelComponent.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/BlurableComponent.h"
 #include "widgets/Button.h"
 #include "widgets/BasicCurveEditor.h"
 #include "widgets/ButtonControlled.h"
+#include "widgets/CableInput.h"
+#include "widgets/CableManager.h"
+#include "widgets/CableOutput.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
@@ -25,6 +29,8 @@
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/Shadower.h"
+#include "widgets/StackableCableInput.h"
+#include "widgets/StackableCableOutput.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -112,6 +118,18 @@ std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
     return ATopLevelComponent::Create(args.node, args.name, args.builder.GetShared());
 }
 
+// The patch bay and its jacks: the same three arguments for all five.
+template <class Widget>
+std::unique_ptr<SmartComponent> CreatePatchWidget(const CreatorArgs& args)
+{
+    return Widget::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateBlurable(const CreatorArgs& args)
+{
+    return BlurableComponent::Create(args.name);
+}
+
 std::unique_ptr<SmartComponent> CreateMessagePopup(const CreatorArgs& args)
 {
     return MessagePopup::Create(args.node, args.name, args.builder.GetShared());
@@ -139,6 +157,7 @@ constexpr ComponentCreator kProgressBarPopupCreator = &CreateProgressBarPopup;
 constexpr ComponentCreator kProgressBarCreator = &CreateStatusBar<ProgressBar>;
 constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
 constexpr ComponentCreator kCircularStatusBarCreator = &CreateStatusBar<CircularStatusBar>;
+constexpr ComponentCreator kBlurableCreator = &CreateBlurable;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -154,15 +173,15 @@ constexpr std::array kRows{
     Row(0x94ace321741abd8dULL, "activefilterscomponent", "ActiveFiltersComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateBasicCurveEditor),
-    Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),
     Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
-    Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xcf83013466328577ULL, "cablemanager", "CableManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableInput>),
+    Row(0xcf83013466328577ULL, "cablemanager", "CableManager", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableManager>),
+    Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableOutput>),
     Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kCircularStatusBarCreator),
     Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -379,8 +398,8 @@ constexpr std::array kRows{
     Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kProgressBarPopupCreator),
-    Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<StackableCableInput>),
+    Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<StackableCableOutput>),
     Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBoxControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),

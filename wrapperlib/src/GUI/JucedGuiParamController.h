@@ -88,7 +88,7 @@ public:
     bool IsAudioSampleObject() const;
     bool IsSelectedForMidiLearn() const;
     void ClearMidiLearnSelection();
-    bool IsControllerBusy() const;
+    bool IsControllerBusy() const override;
 
     // What a "MacroAssignedParamIdChanged" record means for the widget of boundId:
     // marked, cleared or untouched (nullopt). A record shorter than 8 bytes is

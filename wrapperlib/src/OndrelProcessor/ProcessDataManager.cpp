@@ -1,5 +1,7 @@
 #include "OndrelProcessor/ProcessDataManager.h"
 
+#include "graphics/FeedbackStreamBuffer.h"
+
 #include "OndrelProcessor/IProcessHostController.h"
 
 #include "CLog.h"
@@ -128,14 +130,20 @@ void ProcessDataManager::ReleaseOutputMessage(uint32_t slot, OutputDataMessage& 
     message = OutputDataMessage{};
 }
 
-void ProcessDataManager::ResizeFeedbackTaps(uint32_t slot, uint32_t count)
+void ProcessDataManager::ResizeFeedbackBuffers(uint32_t slot, uint32_t count)
 {
-    std::vector<FeedbackTap>& taps = mFeedbackTaps[slot];
-    for (size_t index = count; index < taps.size(); ++index) {
-        if (FeedbackTap::Ring* ring = taps[index].mRing.get())
-            ring->mRead.store(ring->mWrite.load(std::memory_order_acquire), std::memory_order_release);
+    FeedbackBuffers& buffers = mFeedbackBuffers[slot];
+    buffers.resize(std::min<size_t>(buffers.size(), count));
+    while (buffers.size() < count) {
+        buffers.push_back(std::make_unique<JuceOndrelLib::FeedbackStreamBuffer>());
+        buffers.back()->SetSampleRate(0.0f);
     }
-    taps.resize(count);
+}
+
+void ProcessDataManager::SetFeedbackSampleRate(uint32_t slot, float rate)
+{
+    for (const auto& buffer : mFeedbackBuffers[slot])
+        buffer->SetSampleRate(rate);
 }
 
 bool ProcessDataManager::IsNoteHeld(uint32_t slot, uint8_t note) const

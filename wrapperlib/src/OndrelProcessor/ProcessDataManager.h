@@ -19,7 +19,13 @@ struct ProcessData;
 class IParameterChanges;
 } // namespace Steinberg::Vst
 
+namespace Ondrel::JuceOndrelLib {
+class FeedbackStreamBuffer;
+}
+
 namespace Ondrel::WrapperLib {
+
+using FeedbackBuffers = std::vector<std::unique_ptr<Ondrel::JuceOndrelLib::FeedbackStreamBuffer>>;
 
 class IProcessHostController;
 class OutputMidiManager;
@@ -27,18 +33,6 @@ class PlugInHandler;
 class PlugInsManager;
 class ProcessDataWithBuffers;
 struct ParameterDescriptor;
-
-// One feedback stream's tap: a ring that a display reading the stream
-// attaches; the audio side writes the stream's frames into it.
-struct FeedbackTap {
-    struct Ring {
-        std::atomic<uint32_t> mWrite{0};
-        std::atomic<uint32_t> mRead{0};
-        uint32_t mCapacity = 0;
-        std::unique_ptr<float[]> mStorage;
-    };
-    std::unique_ptr<Ring> mRing; // null until a display attaches one
-};
 
 // Carries everything between the message thread, the host's audio thread and
 // the slot worker threads for one plug-in instance: converts each host block
@@ -89,7 +83,13 @@ public:
     // with alsoMidi). Data-area blocks must come back in order: "forgot to
     // free" is thrown otherwise.
     void ClearQueues(uint32_t slot, bool alsoMidi);
-    void ResizeFeedbackTaps(uint32_t slot, uint32_t count);
+    // One feedback ring per stream of the slot's engine: buffers beyond count
+    // go, new ones start at rate 0 (no room) until SetFeedbackSampleRate.
+    // Only while the audio side is away from the slot.
+    void ResizeFeedbackBuffers(uint32_t slot, uint32_t count);
+    // Sizes every ring of the slot for 0.2 s at the rate. Only while the audio
+    // side is away from the slot (the processing set-up, the slot's transition).
+    void SetFeedbackSampleRate(uint32_t slot, float rate);
 
     // Host -> engine, audio side (one call per host block and slot).
     bool SetUpOndrelProcessData(Steinberg::Vst::ProcessData* host, ProcessDataWithBuffers& data, uint32_t slot,
@@ -110,7 +110,7 @@ public:
     MessageDataArea& GetDataArea(uint32_t slot) { return *mDataAreas[slot]; }
     bool IsOverflowing(uint32_t slot) const { return mOverflow[slot].load(std::memory_order_acquire) != 0; }
     void ClearOverflow(uint32_t slot) { mOverflow[slot].exchange(0); }
-    std::vector<FeedbackTap>& GetFeedbackTaps(uint32_t slot) { return mFeedbackTaps[slot]; }
+    FeedbackBuffers& GetFeedbackBuffers(uint32_t slot) { return mFeedbackBuffers[slot]; }
     uint32_t GetHeldNoteCount(uint32_t slot) const { return mHeldNotes[slot].mCount; }
     bool IsNoteHeld(uint32_t slot, uint8_t note) const;
     const std::vector<float>& GetSlotVstValues(uint32_t row) const { return mVstValues[row]; }
@@ -192,7 +192,7 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mGuiLibrary;
     std::unique_ptr<SlotQueues[]> mQueues;
     std::array<std::unique_ptr<MessageDataArea>, kSlotCount> mDataAreas;
-    std::array<std::vector<FeedbackTap>, kSlotCount> mFeedbackTaps;
+    std::array<FeedbackBuffers, kSlotCount> mFeedbackBuffers;
     std::array<std::atomic<uint8_t>, kSlotCount> mOverflow{};
     // Scratch of the mapping propagation on the audio side, reserved up front.
     // (flat lists: a node-based set would allocate per insertion).

@@ -7,6 +7,7 @@
 #include "OndrelProcessor/ProcessDataWithBuffers.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
+#include "graphics/FeedbackStreamBuffer.h"
 
 #include "CLog.h"
 
@@ -154,26 +155,16 @@ void ProcessDataManager::ReturnConsumedData(ProcessDataWithBuffers& data, uint32
 
 void ProcessDataManager::WriteFeedbackStreams(ProcessDataWithBuffers& data, uint32_t slot)
 {
-    std::vector<FeedbackTap>& taps = mFeedbackTaps[slot];
-    if (taps.size() < data.mFeedbackCount) {
+    FeedbackBuffers& buffers = mFeedbackBuffers[slot];
+    if (buffers.size() < data.mFeedbackCount) {
         OLOG("param", CLog::kError, "Too many feedback streams in the engine");
         return;
     }
-    for (uint32_t stream = 0; stream < data.mFeedbackCount; ++stream) {
-        FeedbackTap::Ring* ring = taps[stream].mRing.get();
-        if (ring == nullptr || ring->mCapacity == 0 || data.mFeedback == nullptr)
-            continue;
-        const uint32_t write = ring->mWrite.load(std::memory_order_relaxed);
-        const uint32_t read = ring->mRead.load(std::memory_order_acquire);
-        const uint32_t used = write >= read ? write - read : write + ring->mCapacity - read;
-        const uint32_t frames = std::min(ring->mCapacity - 1 - used, data.mFrameCount);
-        uint32_t position = write;
-        for (uint32_t frame = 0; frame < frames; ++frame) {
-            ring->mStorage[position] = data.mFeedback[stream][frame];
-            position = position + 1 == ring->mCapacity ? 0 : position + 1;
-        }
-        ring->mWrite.store(position, std::memory_order_release);
-    }
+    if (data.mFeedback == nullptr)
+        return;
+    // What does not fit is dropped: the audio side never waits for a display.
+    for (uint32_t stream = 0; stream < data.mFeedbackCount; ++stream)
+        buffers[stream]->Write(data.mFeedback[stream], data.mFrameCount);
 }
 
 void ProcessDataManager::SendMidiToHost(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData* host, uint32_t slot)

@@ -110,10 +110,10 @@ void BaseController::EngineStreamTransfer(uint32_t instrumentId, uint32_t slot)
         const ParamInterface* parameter = GetParamFromId(slotData, id);
         if (parameter == nullptr || parameter->GetValue().IsFloat())
             continue;
-        std::vector<FeedbackTap>& taps = mAudio->DataManager()->GetFeedbackTaps(slot);
-        if (stream < 0 || static_cast<size_t>(stream) >= taps.size())
+        FeedbackBuffers& buffers = mAudio->DataManager()->GetFeedbackBuffers(slot);
+        if (stream < 0 || static_cast<size_t>(stream) >= buffers.size())
             continue;
-        ParamValue address = AddressValue(&taps[static_cast<size_t>(stream)]);
+        ParamValue address = AddressValue(buffers[static_cast<size_t>(stream)].get());
         SetParamValue(kSourceEngine, id, address);
     }
 }

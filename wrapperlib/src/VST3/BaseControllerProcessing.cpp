@@ -123,7 +123,7 @@ bool BaseController::InitProcessing()
     try {
         if (PlugInHandler* handler = manager.GetSlotHandler(0)) {
             const Processor::Info_V6& info = handler->GetProcessorInfo();
-            mAudio->DataManager()->ResizeFeedbackTaps(0, static_cast<uint32_t>(std::max(info.mFeedbackStreamCount, 0)));
+            mAudio->DataManager()->ResizeFeedbackBuffers(0, static_cast<uint32_t>(std::max(info.mFeedbackStreamCount, 0)));
             mAudio->SetSampleRateRange(info.mMinSampleRate, info.mMaxSampleRate);
             mAudio->Words(0).mCurrentEngineId.store(mSlotTables[0][0].mInstrumentId);
             AddEngineBuses();
@@ -246,6 +246,9 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
             mAudio->Mixer()->SetSampleRate(blockSize, rate);
         }
         if (mAudio->DataManager() != nullptr) {
+            // The host is not processing now: the rings may be replaced.
+            for (uint32_t slot = 0; slot < ProcessDataManager::kSlotCount; ++slot)
+                mAudio->DataManager()->SetFeedbackSampleRate(slot, rate);
             EngineStreamTransfer(mSlotTables[0][0].mInstrumentId, 0);
             for (uint32_t slot = 1; slot < static_cast<uint32_t>(kSlotCount); ++slot)
                 if (mSlotTables[0][slot].mInstrumentId != 0)

@@ -1,5 +1,6 @@
 // The processor host's audio path (host-to-engine conversion, the handler,
-// engine-to-host conversion) allocates nothing once warmed up, with logging
+// engine-to-host conversion with two feedback streams that a display thread
+// drains, at three sample rates) allocates nothing once warmed up, with logging
 // off. The executable's operator new counts the audio thread's allocations.
 #include "AllocationCounter.h"
 #include "HostProcessDataFakes.h"
@@ -7,6 +8,7 @@
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "graphics/FeedbackStreamBuffer.h"
 #include "ParamsTestRecords.h"
 #include "ProcessHostFakes.h"
 
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -63,6 +67,11 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
     std::array<Ondrel::Processor::OutputDataParameter, 2> engineData{{{2, bytes.size(), bytes.data()},
                                                                        {4, bytes.size(), bytes.data()}}};
     SlotQueues& queues = manager.GetQueues(0);
+    // Two feedback streams, sized by the processing set-up, drained by a display's reader thread.
+    manager.ResizeFeedbackBuffers(0, 2);
+    manager.SetFeedbackSampleRate(0, 44100.0f);
+    std::array<std::array<float, 256>, 2> feedback{};
+    std::array<float*, 2> feedbackStreams{feedback[0].data(), feedback[1].data()};
 
     auto audioBlock = [&] {
         queues.mParamInputQueue.Push({5, 2, 0.3f});
@@ -78,6 +87,8 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         data.mOutputDataParameters.mCount = 2;
         data.mOutputMidiEvents.mCount = 1;
         data.mOutputMidiEvents.mRecords[0] = {ProcessorMidiEvent::Pack(0xE0, 0, 64), 0, 0};
+        data.mFeedbackCount = 2;
+        data.mFeedback = feedbackStreams.data();
         manager.TearDownOndrelProcessData(data, &host.data, 0, &handler, true);
     };
     // The message side's share: drain what the audio side queued.
@@ -96,12 +107,27 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         audioBlock();
         messageSide();
     }
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> drained{0};
+    std::thread display([&] {
+        std::array<float, 512> out{};
+        while (!stop.load())
+            for (auto& buffer : manager.GetFeedbackBuffers(0))
+                drained += buffer->Read(out.data(), out.size());
+    });
     long total = 0;
-    for (int block = 0; block < 10000; ++block) {
-        total += CountThreadAllocationsDuring(audioBlock);
-        messageSide();
+    // The rate changes between blocks, as the processing set-up does while the host is not processing.
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        manager.SetFeedbackSampleRate(0, rate);
+        for (int block = 0; block < 3400; ++block) {
+            total += CountThreadAllocationsDuring(audioBlock);
+            messageSide();
+        }
     }
+    stop = true;
+    display.join();
     EXPECT_EQ(total, 0);
+    EXPECT_GT(drained.load(), 0u);
     EXPECT_FALSE(manager.IsOverflowing(0));
 }
 

@@ -1,0 +1,17 @@
+// The patch window tests run on a virtual display: the window-manager atoms
+// interned and JUCE started (fonts pinned to DejaVu) once for the program.
+#include "opengl/XvfbSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PatchWindowEnvironment : public testing::Environment {
+public:
+    void SetUp() override { OrvexTest::StartJuceOnce(); }
+};
+
+[[maybe_unused]] testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new PatchWindowEnvironment());
+
+} // namespace

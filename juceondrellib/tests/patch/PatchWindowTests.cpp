@@ -1,0 +1,202 @@
+// Runs under Xvfb: the patch bay in a real window. The timer steps only
+// showing cables and stops repainting once they settle; hidden jacks unplug
+// their cables (not while a preset is applied, nor when the panel goes); a
+// cable is pulled and dropped with the real pointer; the patch is painted.
+#include "PatchTestSupport.h"
+#include "opengl/XPointer.h"
+#include "opengl/XvfbSupport.h"
+#include "widgets/CableInput.h"
+#include "widgets/CableOutput.h"
+#include "widgets/CableRope.h"
+#include "widgets/CableStyle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OrvexTest;
+using Ondrel::JuceOndrelLib::CableManager;
+
+// The panel of a small patch on the desktop.
+struct PatchWindow {
+    explicit PatchWindow(SmallPatch& patch)
+    {
+        window.setSize(400, 300);
+        window.addAndMakeVisible(patch.builder->Root());
+        window.addToDesktop(0);
+        window.setVisible(true);
+        PumpMessagesUntil([this] { return window.isShowing(); }, 5000);
+    }
+    ~PatchWindow() { window.removeFromDesktop(); }
+    juce::Component window;
+};
+
+TEST(PatchManager, TimerStepsTheShowingCablesAndRepaintsOnlyMovingOnes)
+{
+    SmallPatch patch;
+    patch.table.SetFromHost(0, Item(2));
+    patch.table.SetFromHost(1, Item(4));
+    CableManager& manager = *patch.manager;
+    // The finger follows the pointer (rounded, in the manager's coordinates) unless a button holds it.
+    patch.pointer = manager.localPointToGlobal(juce::Point<float>(120.4f, 80.6f));
+    manager.timerCallback();
+    EXPECT_EQ(manager.GetPhysics().fingerX, 120.0);
+    EXPECT_EQ(manager.GetPhysics().fingerY, 81.0);
+    patch.buttonDown = true;
+    patch.pointer = manager.localPointToGlobal(juce::Point<float>(10.0f, 10.0f));
+    manager.timerCallback();
+    EXPECT_EQ(manager.GetPhysics().fingerX, 120.0);
+    EXPECT_TRUE(manager.GetCurrentCable().IsHeld());
+    patch.buttonDown = false;
+
+    // Hidden cables are not stepped; showing ones settle, then cost no repaint.
+    PatchWindow shown(patch);
+    ASSERT_TRUE(manager.isShowing());
+    patch.pointer = manager.localPointToGlobal(juce::Point<float>(395.0f, 5.0f)); // away from every cable
+    for (int tick = 0; tick < 120; ++tick) { // 3 s
+        patch.now += 25.0;
+        manager.timerCallback();
+    }
+    const int settled = manager.GetSetPointsCount();
+    EXPECT_GT(settled, 2);
+    for (int tick = 0; tick < 80; ++tick) { // 2 s more
+        patch.now += 25.0;
+        manager.timerCallback();
+    }
+    EXPECT_EQ(manager.GetSetPointsCount(), settled);
+    EXPECT_EQ(manager.GetCable(2)->GetLastStepTime(), 0.0) << "an input without a cable is never stepped";
+}
+
+TEST(PatchManager, HiddenJacksUnplugUnlessParametersAreAppliedInBulk)
+{
+    SmallPatch patch;
+    auto shown = std::make_unique<PatchWindow>(patch);
+    ASSERT_TRUE(patch.manager->isShowing());
+    patch.table.SetFromHost(0, Item(2));
+    patch.table.SetFromHost(1, Item(2));
+    patch.table.SetFromHost(2, Item(3));
+    patch.Jack("P In 2").setVisible(false);
+    EXPECT_EQ(patch.table.writes, (std::vector<PatchWrite>{{1, Item(1)}}));
+    patch.Jack("P Out 3").setVisible(false);
+    EXPECT_EQ(patch.table.writes, (std::vector<PatchWrite>{{1, Item(1)}, {0, Item(1)}}));
+    patch.table.busy = true;
+    patch.Jack("P Out 4").setVisible(false);
+    EXPECT_EQ(patch.table.writes.size(), 2u);
+    patch.table.busy = false;
+    // Taking the panel down writes nothing.
+    shown.reset();
+    patch.builder.reset();
+    EXPECT_EQ(patch.table.writes.size(), 2u);
+}
+
+
+TEST(PatchManager, CablePulledFromAnOutputAndDroppedOnAnInputWithTheRealPointer)
+{
+    SmallPatch patch;
+    patch.manager->SetPointerSource({}); // the desktop's pointer
+    PatchWindow shown(patch);
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    DUI::SmartComponent& out = patch.Jack("P Out 4");
+    DUI::SmartComponent& in = patch.Jack("P In 2");
+    ASSERT_TRUE(pointer.MoveTo(out, {10, 10}));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.MoveTo(out, {4, 12}));
+    ASSERT_TRUE(pointer.MoveTo(patch.builder->Root(), {200, 150}));
+    EXPECT_EQ(patch.manager->GetDragState(), CableManager::FromOutput);
+    EXPECT_TRUE(patch.manager->GetCurrentCable().GetStyle().isVisible());
+    ASSERT_TRUE(pointer.MoveTo(in, {10, 10}));
+    ASSERT_TRUE(pointer.Button(false));
+    EXPECT_EQ(patch.table.writes, (std::vector<PatchWrite>{{1, Item(3)}}));
+    EXPECT_EQ(patch.manager->GetDragState(), CableManager::Idle);
+    EXPECT_TRUE(patch.manager->GetCable(1)->GetStyle().isVisible());
+}
+
+TEST(PatchManager, SmallPatchPaintsItsCablesOverTheJacksInTheirOutputsColours)
+{
+    SmallPatch patch;
+    for (int i = 1; i <= 3; ++i)
+        patch.Jack("P In " + std::to_string(i)).Background().SetColour(juce::Colour(0xFF505050));
+    for (int r = 1; r <= 5; ++r)
+        patch.Jack("P Out " + std::to_string(r)).Background().SetColour(juce::Colour(0xFF505050));
+    PatchWindow shown(patch);
+    patch.table.SetFromHost(0, Item(2)); // In 1 from A (red)
+    patch.table.SetFromHost(2, Item(4)); // In 3 from C (green)
+    for (int tick = 0; tick < 120; ++tick) {
+        patch.now += 25.0;
+        patch.manager->timerCallback();
+    }
+    const juce::Image image = patch.builder->Root().createComponentSnapshot({0, 0, 400, 300}, true, 1.0f);
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile("paint-output/small-patch.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    {
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
+    // Along each hanging cable the pixels take its output's hue; the cable lies over its input jack.
+    // The share of the rope's points inside the picture whose pixel has the hue.
+    const auto hueShare = [&image](const Ondrel::JuceOndrelLib::CableRope& rope, float hue) {
+        int inside = 0, matching = 0;
+        for (const auto& p : rope.GetParticles()) {
+            const juce::Point<int> at(static_cast<int>(p.x + 0.5), static_cast<int>(p.y + 0.5));
+            if (!image.getBounds().contains(at))
+                continue;
+            ++inside;
+            const juce::Colour pixel = image.getPixelAt(at.x, at.y);
+            matching += std::abs(pixel.getHue() - hue) < 0.05f && pixel.getSaturation() > 0.2f ? 1 : 0;
+        }
+        return inside > 10 ? static_cast<float>(matching) / static_cast<float>(inside) : 0.0f;
+    };
+    EXPECT_GT(hueShare(*patch.manager->GetCable(0), juce::Colour(0xFFE04030).getHue()), 0.9f);
+    EXPECT_GT(hueShare(*patch.manager->GetCable(2), juce::Colour(0xFF40C060).getHue()), 0.9f);
+    EXPECT_FALSE(patch.manager->GetCable(1)->GetStyle().isVisible());
+    const juce::Colour overJack = image.getPixelAt(50, 50);
+    EXPECT_GT(overJack.getSaturation(), 0.2f) << "the cable is drawn over its input jack";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PatchManager, ClosingRebuildingAndDestroyingThePanelWriteNoCableParameter)
+{
+    ResourceFolderFixture resources;
+    PatchParameters table;
+    AddInstrumentPatchParameters(table);
+    const std::string gui = resources.Write("gui.xml", InstrumentPatchGui(1080, 675, 12));
+    for (int build = 0; build < 2; ++build) { // the second build: the GUI rebuilt at another size
+        auto builder = std::make_unique<PatchBuilder>(table, 1080, 675);
+        ASSERT_TRUE(builder->Build(gui)) << builder->ErrorMessage();
+        CableManager* manager = builder->Manager();
+        ASSERT_NE(manager, nullptr);
+        ConnectEveryInput(table);
+        int shown = 0;
+        for (int i = 0; i < kInstrumentInputs; ++i)
+            shown += manager->GetCable(i)->GetStyle().isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, kInstrumentInputs);
+        {
+            juce::Component window;
+            window.setSize(1080, 675);
+            window.addAndMakeVisible(builder->Root());
+            window.addToDesktop(0);
+            window.setVisible(true);
+            PumpMessagesUntil([&window] { return window.isShowing(); }, 5000);
+            ASSERT_TRUE(manager->isShowing());
+            if (build == 1) {
+                // A gesture under way when the panel goes: its undo step is closed.
+                DUI::SmartComponent& jack = *builder->Root().FindChild("P In 5", true);
+                manager->onSmartComponentMouseDrag(&jack, MouseAt(jack));
+                EXPECT_TRUE(manager->HasOpenTransaction());
+                table.writes.clear();
+            }
+            window.removeFromDesktop(); // the editor closes
+        }
+        builder.reset();
+        EXPECT_TRUE(table.writes.empty()) << "build " << build << ": " << table.writes.size() << " writes";
+        EXPECT_EQ(table.undo.begins, table.undo.ends);
+        EXPECT_FALSE(table.undo.IsTransactionOpen());
+    }
+}
+
+} // namespace
