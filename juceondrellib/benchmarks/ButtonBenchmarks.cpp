@@ -1,12 +1,23 @@
-// Painting buttons into a software image: a 60 x 20 text button and a 40-pixel-high icon with glow.
+// Painting buttons into a software image (a 60 x 20 text button, a 64 x 64
+// bitmap button, a 40-pixel-high icon with glow) and building 200
+// "buttoncontrolled" from GUI XML through the builder.
+#include "../tests/GuiFixtures.h"
+#include "CLog.h"
+#include "CSingleton.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilder.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/Button.h"
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 using Ondrel::JuceOndrelLib::Button;
+namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
 void PaintLoop(benchmark::State& state, Button& button)
 {
@@ -46,5 +57,85 @@ void BM_Button_PaintGlowIcon40(benchmark::State& state)
     PaintLoop(state, button);
 }
 BENCHMARK(BM_Button_PaintGlowIcon40)->Unit(benchmark::kMillisecond);
+
+void BM_Button_PaintBitmap64x64(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    ResourceFolderFixture resources;
+    juce::Image art(juce::Image::ARGB, 64, 64, true);
+    {
+        juce::Graphics g(art);
+        g.setColour(juce::Colours::orange);
+        g.fillEllipse(4.0f, 4.0f, 56.0f, 56.0f); // transparent corners: the hit test and blending see alpha
+    }
+    resources.Write("knob.png", EncodePng(art));
+    Button button("bitmap");
+    button.setBounds(0, 0, 64, 64);
+    if (!button.SetImagePath("img-off", "knob.png")) {
+        state.SkipWithError("image not loaded");
+        return;
+    }
+    button.UpdateAfterChildrenLoading();
+    PaintLoop(state, button);
+}
+BENCHMARK(BM_Button_PaintBitmap64x64)->Unit(benchmark::kMicrosecond);
+
+// A continuous parameter for any id; names read as their decimal id.
+class Controller : public DUI::IParameterController {
+public:
+    float GetValue() const override { return 0.0f; }
+    float GetDefaultValue() const override { return 0.0f; }
+    std::vector<std::string> GetItemList() const override { return {}; }
+    int GetItemCount() const override { return 0; }
+    int GetItemIndex() const override { return 0; }
+    const std::string& GetDescriptorName() const override { return mName; }
+    std::string GetName() const override { return mName; }
+    std::string GetValueText() const override { return {}; }
+    const std::string& GetDescription() const override { return mName; }
+    std::size_t GetDataSize() const override { return 0; }
+    bool SelectForMidiLearn(bool, bool) override { return false; }
+    void SetData(const void*, int32_t, bool) override {}
+    void SetValue(bool, float) override {}
+
+private:
+    std::string mName = "P";
+};
+
+class Builder : public DUI::UIBuilder {
+public:
+    explicit Builder(DUI::SmartComponent* root) : UIBuilder(nullptr, nullptr, root, 0) {}
+    DUI::IParameterController* CreateParameterController(int, DUI::SmartComponent*, DUI::IViewControlled*) override
+    {
+        return new Controller();
+    }
+    void RebindParameterController(DUI::IParameterController*, int) override {}
+};
+
+void BM_Button_Build200Controlled(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    CSingleton<CLog>::GetInstance()->SetConsoleOutput(false);
+    ResourceFolderFixture resources;
+    std::string text = "<rootnode syntax_version='2'><components x='0' y='0'>";
+    for (int i = 0; i < 200; ++i)
+        text += "<buttoncontrolled title='b" + std::to_string(i) + "' x='" + std::to_string(i % 20 * 30) + "' y='" +
+                std::to_string(i / 20 * 20) + "' w='28' h='18' param='" + std::to_string(i) +
+                "' text-active='ON' text-inactive='OFF' text-color-active='ffffffff' bg-color-active='ff2060c0'"
+                " automatic-reset-ms='100'/>";
+    text += "</components></rootnode>";
+    const std::string path = resources.Write("gui.xml", text);
+    for (auto _ : state) {
+        DUI::SmartComponent root("Root");
+        root.setSize(600, 200);
+        Builder builder(&root);
+        if (!builder.BuildUI(path, "", "", false, nullptr)) {
+            state.SkipWithError(builder.GetLastError().c_str());
+            break;
+        }
+    }
+    state.counters["us_per_button"] = benchmark::Counter(
+        200.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Button_Build200Controlled)->Unit(benchmark::kMillisecond);
 
 } // namespace

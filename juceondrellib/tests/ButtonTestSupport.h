@@ -60,7 +60,7 @@ public:
         return *widget;
     }
     // The fake controller of a bound button.
-    static FakeController& ControllerOf(ButtonControlled& button)
+    static FakeController& ControllerOf(DUI::IViewControlled& button)
     {
         return dynamic_cast<FakeController&>(button.GetParameterController(-1));
     }
@@ -83,7 +83,7 @@ inline juce::MouseEvent MouseAt(juce::Component& component, juce::ModifierKeys m
 // A press and a release (whose event, as JUCE gives it, still holds the
 // released button). Headless no pointer is over anything: the pointer over
 // the button is its forced hover, so releaseInside decides it.
-inline void Click(Button& button, bool releaseInside = true,
+inline void Click(DUI::SmartComponent& button, bool releaseInside = true,
                   juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
 {
     const bool hovered = button.mForcedHover;

@@ -129,7 +129,8 @@ public:
     ADrawable* GetCurrentDrawable();
     // The look painted now (buttons choose by their state too).
     virtual const ADrawable* GetCurrentDrawable() const;
-    std::string GetCurrentImageName() const;
+    // The image key painted now (buttons choose by their state too).
+    virtual std::string GetCurrentImageName() const;
     juce::Path GetCurrentShape();
     juce::Path GetCurrentInnerShape();
     juce::Image RenderToImage();

@@ -21,6 +21,7 @@
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
+#include "widgets/buttons/IButton.h"
 #include "widgets/Glower.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/CircularStatusBar.h"
@@ -89,6 +90,11 @@ std::unique_ptr<SmartComponent> CreateCurveSmallView(const CreatorArgs& args)
     return CurveSmallView::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateIButton(const CreatorArgs& args)
+{
+    return IButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(), args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateShadower(const CreatorArgs& args)
 {
     return Shadower::Create(args.node, args.name, args.builder.GetShared());
@@ -148,6 +154,7 @@ constexpr ComponentCreator kAboutPanelCreator = &CreateAboutPanel;
 constexpr ComponentCreator kShadowerCreator = &CreateShadower;
 constexpr ComponentCreator kButtonCreator = &CreateButton;
 constexpr ComponentCreator kButtonControlledCreator = &CreateButtonControlled;
+constexpr ComponentCreator kIButtonCreator = &CreateIButton;
 constexpr ComponentCreator kGlowerCreator = &CreateGlower;
 constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
 constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
@@ -230,7 +237,7 @@ constexpr std::array kRows{
     Row(0x2d097b6f78b92820ULL, "highlightcontainer", "HighlightContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kIButtonCreator),
     Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),

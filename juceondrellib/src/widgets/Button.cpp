@@ -251,12 +251,6 @@ bool Button::HoverImageDiffers() const
 
 // --- mouse ---------------------------------------------------------------------------
 
-bool Button::IsPopupClick(const juce::MouseEvent& e)
-{
-    // JUCE counts Ctrl as a popup click on macOS only; a button counts it everywhere.
-    return e.mods.isPopupMenu() || e.mods.isCtrlDown();
-}
-
 bool Button::PassesClickFilter(const juce::MouseEvent& e) const
 {
     const bool popup = IsPopupClick(e);

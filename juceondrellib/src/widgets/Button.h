@@ -94,16 +94,10 @@ protected:
                            std::string_view iconTag);
     bool RegisterSignalImpl(const std::string& name) override;
     bool RegisterSlotImpl(const std::string& name) override;
-    // A right-button or Ctrl click.
-    static bool IsPopupClick(const juce::MouseEvent& e);
     // The button may toggle for this click (right-click-only, left-click-only).
     bool PassesClickFilter(const juce::MouseEvent& e) const;
     // Neither the button nor an ancestor is disabled.
     bool IsEnabledHere() const { return !IsDisabledHere(); }
-    // Whether any pixel of the image has a non-zero alpha (scanned column by column).
-    static bool HasVisiblePixel(const juce::Image& image);
-    // Draws the image stretched over the button with its alpha channel filled by g's colour.
-    void DrawImageAsMask(juce::Graphics& g, const juce::Image& image) const;
 
 private:
     static AttributesMap BuildAttributesMap(const AttributesMap& base);

@@ -251,11 +251,9 @@ void ButtonControlled::PaintContent(juce::Graphics& g)
         return;
     if (!GetMidiAssignable(kNoParamId).PaintMidiLearnOverlay(g))
         return;
-    const juce::Image image = GetStateImage(GetToggleState());
-    if (image.isValid() && HasVisiblePixel(image))
-        DrawImageAsMask(g, image);
-    else
-        g.fillRect(getLocalBounds());
+    juce::Path whole;
+    whole.addRectangle(getLocalBounds());
+    FillLearnOverlay(g, GetStateImage(GetToggleState()), whole);
 }
 
 const AttributesMap& ButtonControlled::GetAttributesMap() const

@@ -24,21 +24,6 @@ juce::Rectangle<int> Truncated(const juce::Rectangle<float>& r)
 
 } // namespace
 
-bool Button::HasVisiblePixel(const juce::Image& image)
-{
-    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
-    for (int x = 0; x < pixels.width; ++x)
-        for (int y = 0; y < pixels.height; ++y)
-            if (pixels.getPixelColour(x, y).getAlpha() != 0)
-                return true;
-    return false;
-}
-
-void Button::DrawImageAsMask(juce::Graphics& g, const juce::Image& image) const
-{
-    g.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight(), true);
-}
-
 void Button::PaintContent(juce::Graphics& g)
 {
     PaintStateImage(g);
