@@ -1,6 +1,8 @@
 // Painting buttons into a software image (a 60 x 20 text button, a 64 x 64
-// bitmap button, a 40-pixel-high icon with glow) and building 200
-// "buttoncontrolled" from GUI XML through the builder.
+// bitmap button, a 40-pixel-high icon with glow, an "ibutton" toggle switch
+// and icon button with their layout before each paint), building 200
+// "buttoncontrolled" from GUI XML through the builder, and one toggle of a
+// bound "ibutton".
 #include "../tests/GuiFixtures.h"
 #include "CLog.h"
 #include "CSingleton.h"
@@ -9,6 +11,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/Button.h"
+#include "widgets/buttons/IButton.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +20,10 @@
 namespace {
 
 using Ondrel::JuceOndrelLib::Button;
+using Ondrel::JuceOndrelLib::IButton;
 namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
-void PaintLoop(benchmark::State& state, Button& button)
+void PaintLoop(benchmark::State& state, DUI::SmartComponent& button)
 {
     juce::Image image(juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
     for (auto _ : state) {
@@ -137,5 +141,74 @@ void BM_Button_Build200Controlled(benchmark::State& state)
         200.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Button_Build200Controlled)->Unit(benchmark::kMillisecond);
+
+void BM_IButton_ToggleBound(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    Builder generator(nullptr);
+    IButton button("b", &generator, {0});
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        button.SetToggleState(on); // the value written inside an edit gesture, signals, listeners, repaint
+    }
+    benchmark::DoNotOptimize(button.GetToggleState());
+}
+BENCHMARK(BM_IButton_ToggleBound);
+
+// A toggle switch (60 x 20) and an icon button (100 x 30) built from XML, painted with their BeforePaint.
+class ComposedButtons {
+public:
+    ComposedButtons() : mRoot("Root"), mBuilder(&mRoot)
+    {
+        mRoot.setSize(200, 40);
+        const std::string path = mResources.Write(
+            "gui.xml",
+            "<rootnode syntax_version='2'><components x='0' y='0'>"
+            "<ibutton title='switch' x='0' y='0' w='60' h='20' type='toggle-switch' bg-color='ff404040' "
+            "rounded-corners='a' rounded-corners-size='10' switch-w='16' switch-h='16' switch-bg-color='ffffffff' "
+            "switch-rounded-corners='a' switch-rounded-corners-size='8'/>"
+            "<ibutton title='icon' x='60' y='0' w='100' h='30' type='icon' text='Save' icon-text='>>' "
+            "bg-color='ff303030' text-color='ffffffff'/>"
+            "</components></rootnode>");
+        mBuilt = mBuilder.BuildUI(path, "", "", false, nullptr);
+    }
+    DUI::SmartComponent* Get(const std::string& name)
+    {
+        const auto found = mBuilder.GetShared().mComponents.find(name);
+        return mBuilt && found != mBuilder.GetShared().mComponents.end() ? found->second : nullptr;
+    }
+    std::string Error() const { return mBuilder.GetLastError(); }
+
+private:
+    ResourceFolderFixture mResources;
+    DUI::SmartComponent mRoot;
+    Builder mBuilder;
+    bool mBuilt = false;
+};
+
+void PaintComposed(benchmark::State& state, const std::string& name)
+{
+    OrvexTest::StartJuceOnce();
+    ComposedButtons buttons;
+    DUI::SmartComponent* button = buttons.Get(name);
+    if (button == nullptr) {
+        state.SkipWithError(buttons.Error().c_str());
+        return;
+    }
+    PaintLoop(state, *button);
+}
+
+void BM_IButton_PaintToggleSwitch60x20(benchmark::State& state)
+{
+    PaintComposed(state, "switch");
+}
+BENCHMARK(BM_IButton_PaintToggleSwitch60x20)->Unit(benchmark::kMicrosecond);
+
+void BM_IButton_PaintIconButton100x30(benchmark::State& state)
+{
+    PaintComposed(state, "icon");
+}
+BENCHMARK(BM_IButton_PaintIconButton100x30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
