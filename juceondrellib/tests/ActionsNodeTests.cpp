@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <list>
+#include <map>
 #include <optional>
 
 namespace {
@@ -73,7 +74,7 @@ int gConsistencyChecks = 0;
 class CheckedGroup : public TabbedGroup {
 public:
     using TabbedGroup::TabbedGroup;
-    void CheckConsistency() override { ++gConsistencyChecks; }
+    void CheckConnections() override { ++gConsistencyChecks; }
 };
 ISmartComponentListener* CreateCheckedGroup(const ActionArgs& args)
 {
@@ -202,7 +203,7 @@ TEST_F(ActionsNodeTest, SlidingGroupOfIvorineSlotIsAPlainGroup)
     ASSERT_NE(found, slot.Shared().mActions.end());
     auto* group = dynamic_cast<TabbedGroup*>(found->second);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->GetTabs().size(), 1u);
+    EXPECT_EQ(group->GetConnections().size(), 1u);
     EXPECT_EQ(slot.GetActionBuildTimes().count("tabbed_group"), 1u);
 }
 
@@ -305,32 +306,44 @@ TEST_F(ActionsNodeTest, ConnectionsToStandInsOnlyWarn)
 
 TEST_F(ActionsNodeTest, TabbedGroupWiring)
 {
+    std::map<std::string, Probe*> probes;
     for (const char* name : {"a", "b", "c", "d", "off", "other"})
-        AddProbe(name);
+        probes[name] = &AddProbe(name);
+    const auto shown = [&probes] {
+        std::string names;
+        for (const char* name : {"a", "b", "c", "d"})
+            if (probes[name]->isVisible())
+                names += name;
+        return names;
+    };
     Ondrel::JuceOndrelLib::ButtonBase& tab1 = AddButton("t1");
+    tab1.SetToggleState(true);
     Build("<actions><tabbed_group title='g'><controller component='a,b' component='c,'/>"
           "<controller control='t1' component='d'/><controller component=''/></tabbed_group></actions>");
     auto* group = Action<TabbedGroup>("g");
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetTabs().size(), 3u);
-    EXPECT_EQ(group->GetTabs()[0].button, nullptr);
-    EXPECT_EQ(group->GetTabs()[0].pages.size(), 3u);
-    EXPECT_EQ(group->GetTabs()[0].pages[2]->getName(), "c");
-    EXPECT_EQ(group->GetTabs()[1].button, &tab1);
-    EXPECT_TRUE(group->GetTabs()[2].pages.empty());
-    EXPECT_EQ(group->GetSelectedTab(), -1);
+    ASSERT_EQ(group->GetConnections().size(), 3u);
+    EXPECT_EQ(group->GetConnections()[0].button, nullptr);
+    EXPECT_EQ(group->GetConnections()[0].components.size(), 3u);
+    EXPECT_EQ(group->GetConnections()[0].components[2]->getName(), "c");
+    EXPECT_EQ(group->GetConnections()[1].button, &tab1);
+    EXPECT_TRUE(group->GetConnections()[2].components.empty());
+    // The first tab starts on: its page shown, the others hidden and their buttons off.
+    EXPECT_EQ(shown(), "abc");
+    EXPECT_FALSE(tab1.GetToggleState());
 
     EXPECT_EQ(BuildError("<actions><tabbed_group title='g2'><controller control='a' component='b'/>"
                          "</tabbed_group></actions>"),
               "Controller (a) on group g2 should be a ButtonBase object (button, ibutton)");
 
     const std::string threeTabs = "<controller component='a'/><controller component='b'/><controller component='c'/>";
-    Build("<actions><tabbed_group title='on'>" + threeTabs + "<default idx='2'/></tabbed_group>"
-          "<tabbed_group title='hidden' set-active-on-show='false'>" + threeTabs + "<default idx='2'/></tabbed_group>"
-          "<tabbed_group title='bycomp'>" + threeTabs + "<default component='b'/></tabbed_group></actions>");
-    EXPECT_EQ(Action<TabbedGroup>("on")->GetSelectedTab(), 2);
-    EXPECT_EQ(Action<TabbedGroup>("hidden")->GetSelectedTab(), -1);
-    EXPECT_EQ(Action<TabbedGroup>("bycomp")->GetSelectedTab(), 1);
+    Build("<actions><tabbed_group title='on'>" + threeTabs + "<default idx='2'/></tabbed_group></actions>");
+    EXPECT_EQ(shown(), "c");
+    Build("<actions><tabbed_group title='hidden' set-active-on-show='false'>" + threeTabs +
+          "<default idx='2'/></tabbed_group></actions>");
+    EXPECT_EQ(shown(), "a");
+    Build("<actions><tabbed_group title='bycomp'>" + threeTabs + "<default component='b'/></tabbed_group></actions>");
+    EXPECT_EQ(shown(), "b");
     EXPECT_EQ(BuildError("<actions><tabbed_group title='bad'>" + threeTabs + "<default idx='5'/></tabbed_group>"
                          "</actions>"),
               "Idx 5 not valid for tabbed button group bad");
@@ -342,11 +355,11 @@ TEST_F(ActionsNodeTest, OneTabGroupsAndStrictChecks)
     Probe& off = AddProbe("off");
     AddProbe("other");
     Build("<actions><tabbed_group title='g1'><controller component='page' component_off='off'/>"
-          "<default component='off'/></tabbed_group>"
-          "<tabbed_group title='g2'><controller component='page' component_off='off'/>"
+          "<default component='off'/></tabbed_group></actions>");
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_TRUE(off.isVisible());
+    Build("<actions><tabbed_group title='g2'><controller component='page' component_off='off'/>"
           "<default component='other'/></tabbed_group></actions>");
-    EXPECT_FALSE(Action<TabbedGroup>("g1")->IsSingleTabOn());
-    EXPECT_TRUE(Action<TabbedGroup>("g2")->IsSingleTabOn());
     EXPECT_TRUE(page.isVisible());
     EXPECT_FALSE(off.isVisible());
 
@@ -362,16 +375,23 @@ TEST_F(ActionsNodeTest, DiscreteConvertersAndNotifier)
 {
     Probe& a = AddProbe("a");
     Probe& b = AddProbe("b");
-    Build("<actions><discrete_signal_converter title='c0'/>"
-          "<discrete_constant_converter title='c1' src='a' signal='MouseClick' dest='b' slot='L'/></actions>");
+    Build("<actions><discrete_signal_converter title='c0' type='int'/>"
+          "<discrete_signal_converter title='c1' type='int' src='a' signal='MouseClick' dest='b' slot='L'>"
+          "<child int='10'/><child int='20'/></discrete_signal_converter></actions>");
     EXPECT_NE(Action<ISmartComponentListener>("c0"), nullptr);
-    a.Click(4);
-    EXPECT_EQ(b.calls, std::vector<int>{4});
-    EXPECT_EQ(BuildError("<actions><discrete_param_converter title='c2' src='a' signal='MouseDownVoid'/></actions>"),
-              "Cannot connect signal MouseDownVoid from component (a) to discrete converter (c2)");
-    EXPECT_EQ(BuildError("<actions><discrete_signal_converter title='c3' dest='b' slot='Txt'/></actions>"),
+    a.Click(1);
+    EXPECT_EQ(b.calls, std::vector<int>{20});
+    EXPECT_EQ(BuildError("<actions><discrete_signal_converter title='c2' type='int' src='a' signal='MouseDown'/>"
+                         "</actions>"),
+              "Cannot connect signal MouseDown from component (a) to discrete converter (c2)");
+    EXPECT_EQ(BuildError("<actions><discrete_signal_converter title='c3' type='int' dest='b' slot='Txt'/></actions>"),
               "Cannot connect discrete converter (c3) to slot Txt for component (b)");
     EXPECT_EQ(Action<ISmartComponentListener>("c2"), nullptr);
+    // The constant converter sends its row once its output is connected.
+    b.calls.clear();
+    Build("<actions><discrete_constant_converter title='c4' type='int' constant='1' dest='b' slot='L'>"
+          "<child int='7'/><child int='8'/></discrete_constant_converter></actions>");
+    EXPECT_EQ(b.calls, std::vector<int>{8});
 
     mBuilder.mParameters = {{"P0"}, {"P1"}};
     Build("<actions><param_changed_notifier title='n' param='P1'/></actions>");

@@ -281,7 +281,7 @@ TEST(ButtonControlled, MidiLearnOverlayOnlyWhileLearning)
     };
     EXPECT_EQ(paint("no-learn"), juce::Colour(0xff000000));
     auto& learn = button.GetMidiAssignable(-1);
-    learn.SetLearnMode(true);
+    learn.SetMidiLearnOn(true);
     // JUCE's blending may round one step away from overlaidWith.
     const auto near = [](juce::Colour a, juce::Colour b) {
         return std::abs(a.getRed() - b.getRed()) <= 1 && std::abs(a.getGreen() - b.getGreen()) <= 1 &&
@@ -289,7 +289,7 @@ TEST(ButtonControlled, MidiLearnOverlayOnlyWhileLearning)
     };
     const juce::Colour black(0xff000000);
     EXPECT_TRUE(near(paint("learn-available"), black.overlaidWith(juce::Colour(0x808A2BE2))));
-    learn.SetMidiAssignment({7, 0, 0, 0, 1, 0, 0, 0});
+    learn.SetAssignedController(7, 1);
     EXPECT_TRUE(near(paint("learn-assigned"), black.overlaidWith(juce::Colour(0x80FF0000))));
     button.setEnabled(false);
     EXPECT_FALSE(near(paint("learn-disabled"), black.overlaidWith(juce::Colour(0x80FF0000))))

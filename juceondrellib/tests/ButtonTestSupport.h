@@ -26,9 +26,9 @@ inline constexpr const char* kFontAwesome = "/usr/share/fonts-font-awesome/fonts
 // Buttons built from inline GUI XML by a builder over a 400 x 300 root, with
 // fake parameters whose controllers record gestures and writes, in a
 // resource folder of their own (images, the icon font in "fonts/").
-class ButtonBench : private RootHolder, public FakeBuilder {
+class ButtonBench : private RootHolder, private MidiStoreHolder, public FakeBuilder {
 public:
-    ButtonBench() : RootHolder(400, 300), FakeBuilder(nullptr, mRoot.get())
+    ButtonBench() : RootHolder(400, 300), FakeBuilder(nullptr, mRoot.get(), 0, &mMidiStore)
     {
         mResources.Copy(kFontAwesome, "fonts/fontawesome-webfont.ttf");
     }
@@ -65,6 +65,7 @@ public:
         return dynamic_cast<FakeController&>(button.GetParameterController(-1));
     }
     ResourceFolderFixture& Resources() { return mResources; }
+    FakeMidiStore& MidiStore() { return mMidiStore; }
     DUI::SmartComponent& Root() { return *mRoot; }
 
 private:

@@ -283,7 +283,7 @@ TEST_F(SliderFactory, PlainSliderIsTheNoFeatureComposition)
     EXPECT_EQ(static_cast<std::string>(slider->GetAttributesMap().GetEntry("type").getter(*slider)), "");
     EXPECT_EQ(slider->GetMainParamId(), 2u);
     EXPECT_FLOAT_EQ(slider->GetLastDisplayedValue(), 0.3f); // shown at the end
-    EXPECT_EQ(slider->GetMidiAssignable(2).GetOwner(), slider.get());
+    EXPECT_EQ(slider->GetMidiAssignable(2).GetParent(), slider.get());
 
     // No parameter at all: the single id -1.
     auto unbound = Build("<slider/>");

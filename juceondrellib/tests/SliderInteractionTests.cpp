@@ -325,7 +325,9 @@ TEST_F(SliderInteraction, MidiAssignmentTakesPressesDragsAndDoubleClicks)
     Param().value = 0.5f;
     Param().defaultValue = 0.1f;
     auto slider = Make();
-    slider->GetMidiAssignable(0).SetLearnMode(true);
+    auto& learn = slider->GetMidiAssignable(0);
+    learn.Init(nullptr, slider.get(), &slider->GetParameterController(0));
+    learn.SetMidiLearnOn(true);
     Press(*slider, 100.0f);
     DragTo(*slider, 50.0f);
     slider->mouseDoubleClick(MouseAt(*slider, {}, {}, {}, 1000, 2));

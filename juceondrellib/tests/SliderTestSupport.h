@@ -70,6 +70,8 @@ public:
     std::string GetValueText() const override { return mView != nullptr ? mView->GetValueText(mId) : ""; }
     const std::string& GetDescription() const override { return mName; }
     std::size_t GetDataSize() const override { return 4; }
+    uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
+    bool IsMidiAssignable() const override { return true; }
     bool SelectForMidiLearn(bool unselect, bool) override
     {
         mJournal.calls.push_back("select " + std::to_string(mId) + (unselect ? " 1" : " 0"));

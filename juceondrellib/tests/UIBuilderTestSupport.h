@@ -5,6 +5,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "GuiTestSupport.h"
+#include "Midi/IMidiConfigDimensions.h"
 #include "MutableXml.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -28,6 +29,11 @@ struct FakeParameter {
     std::size_t dataSize = 0;
     std::string description;
     std::vector<char> data; // a data parameter's bytes (GetData gives none while empty)
+    // The MIDI-learn overlay's capabilities.
+    bool midiAssignable = true;
+    bool mappingCapableA = false;
+    bool mappingCapableB = false;
+    bool secondMappingCapable = false;
 };
 
 // What the fake controllers were asked to do, in order.
@@ -78,6 +84,16 @@ public:
             return {nullptr, 0};
         return {mParameter.data.data(), static_cast<int32_t>(mParameter.data.size())};
     }
+    uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
+    bool IsMidiAssignable() const override { return mParameter.midiAssignable; }
+    bool IsMappingCapableA() const override { return mParameter.mappingCapableA; }
+    bool IsMappingCapableB() const override { return mParameter.mappingCapableB; }
+    bool IsSecondMappingCapable() const override { return mParameter.secondMappingCapable; }
+    void AttachMidiAssignable(Ondrel::JuceOndrelLib::MidiAssignable* assignable) override
+    {
+        mAttached = assignable;
+    }
+    Ondrel::JuceOndrelLib::MidiAssignable* AttachedMidiAssignable() const { return mAttached; }
     bool SelectForMidiLearn(bool unselect, bool) override
     {
         if (mCalls != nullptr)
@@ -124,6 +140,7 @@ private:
     FakeParameter mParameter;
     int mId;
     ControllerCalls* mCalls;
+    Ondrel::JuceOndrelLib::MidiAssignable* mAttached = nullptr;
 };
 
 // Parameters by id (the position in the table), with names resolved.
@@ -160,12 +177,46 @@ public:
     ControllerCalls mCalls;
 };
 
+// The controller's MIDI assignment store as the GUI asks it: the shape of
+// the plug-in's, and per parameter id its (controller, channel) pairs, each
+// exclusive or not.
+class FakeMidiStore : public Ondrel::JuceOndrelLib::IMidiConfigDimensions {
+public:
+    struct Assignment {
+        int controller;
+        int channel;
+        bool nonExclusive;
+    };
+    bool HasConfigDimensions(int channels, int controllers) const override
+    {
+        return channels == 16 && controllers == 130;
+    }
+    std::vector<std::pair<int, int>> CollectCurrentParamAssignments(uint32_t paramId,
+                                                                    bool onlyNonExclusive) const override
+    {
+        std::vector<std::pair<int, int>> pairs;
+        const auto found = mAssignments.find(paramId);
+        if (found != mAssignments.end())
+            for (const Assignment& assignment : found->second)
+                if (!onlyNonExclusive || assignment.nonExclusive)
+                    pairs.emplace_back(assignment.controller, assignment.channel);
+        return pairs;
+    }
+    std::map<uint32_t, std::vector<Assignment>> mAssignments;
+};
+
+// Made before the builder that it is given to, deleted after it.
+struct MidiStoreHolder {
+    FakeMidiStore mMidiStore;
+};
+
 // A builder whose parameters are a table: ids by position, names resolved.
 class FakeBuilder : public Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
     explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr,
-                         Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr, int slot = 0)
-        : UIBuilder(presets, nullptr, root, slot)
+                         Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr, int slot = 0,
+                         Ondrel::JuceOndrelLib::IMidiConfigDimensions* midi = nullptr)
+        : UIBuilder(presets, midi, root, slot)
     {
     }
 

@@ -199,8 +199,8 @@ TEST_F(GuiParamBinding, OverlaysFollowTheReservedParameters)
     auto bindingB = Bind(b, &viewB);
     MidiAssignable assignableA;
     MidiAssignable assignableB;
-    assignableA.Init(&owner, &owner);
-    assignableB.Init(&owner, &owner);
+    assignableA.Init(nullptr, &owner, nullptr);
+    assignableB.Init(nullptr, &owner, nullptr);
     assignableA.AttachParamController(bindingA.get());
     assignableB.AttachParamController(bindingB.get());
 
@@ -215,8 +215,8 @@ TEST_F(GuiParamBinding, OverlaysFollowTheReservedParameters)
     const uint32_t assignmentId = Internal(4);
     SetData(assignmentId, record.data(), record.size());
     for (auto* assignable : {&assignableA, &assignableB}) {
-        EXPECT_EQ(assignable->GetMidiController(), 74);
-        EXPECT_EQ(assignable->GetMidiChannel(), 3);
+        EXPECT_EQ(assignable->GetAssignedController(), 74);
+        EXPECT_EQ(assignable->GetAssignedChannel(), 3);
     }
     EXPECT_EQ(viewA.mExternal, std::vector<float>{-1.0f});
     EXPECT_EQ(viewB.mExternal, std::vector<float>{-1.0f});
@@ -227,23 +227,23 @@ TEST_F(GuiParamBinding, OverlaysFollowTheReservedParameters)
     SetData(assignmentId, record.data(), 23);
     EXPECT_TRUE(mLog.Contains("ParamIdMidiAssignmentChanged data value size is wrong for param :" +
                               std::to_string(assignmentId) + ", is 23 should be :24"));
-    EXPECT_EQ(assignableA.GetMidiController(), 74);
+    EXPECT_EQ(assignableA.GetAssignedController(), 74);
 
     // The selection for MIDI CC assignment selects exactly its widget.
     mController->SetMidiLearnActive(true);
     mController->SetLastSelectedParameterId(b, false, false);
-    EXPECT_FALSE(assignableA.IsSelected());
-    EXPECT_TRUE(assignableB.IsSelected());
+    EXPECT_FALSE(assignableA.IsLearnTargetSelected());
+    EXPECT_TRUE(assignableB.IsLearnTargetSelected());
     EXPECT_TRUE(bindingB->IsSelectedForMidiLearn());
-    EXPECT_TRUE(assignableA.IsLearnMode());
+    EXPECT_TRUE(assignableA.IsMidiLearnOn());
     mController->SetMidiLearnActive(false);
-    EXPECT_FALSE(assignableA.IsLearnMode());
+    EXPECT_FALSE(assignableA.IsMidiLearnOn());
 
     // Display-only values skip the overlays.
     std::memcpy(&record[4], &other, 4);
     bindingA->ParamChangedNotification(assignmentId, ParamValue::FromData(record.data(), record.size()),
                                        JucedGuiParamController::kDisplayOnlySource);
-    EXPECT_EQ(assignableA.GetMidiController(), 74);
+    EXPECT_EQ(assignableA.GetAssignedController(), 74);
 }
 
 // The instrument declares no macro-assignment parameter: its record is read on its own.

@@ -1,9 +1,14 @@
 #include "DeclarativeUI/ActionTable.h"
 
+#include "actions/DiscreteConstantConverter.h"
+#include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
+#include "actions/ResizableTabbedGroup.h"
+#include "actions/ResizableTabbedGroupControlled.h"
 #include "actions/TabbedGroup.h"
+#include "actions/TabbedGroupControlled.h"
 
 #include <utility>
 
@@ -16,9 +21,34 @@ ISmartComponentListener* CreateTabbedGroup(const ActionArgs& args)
     return TabbedGroup::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateTabbedGroupControlled(const ActionArgs& args)
+{
+    return TabbedGroupControlled::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateResizableTabbedGroup(const ActionArgs& args)
+{
+    return ResizableTabbedGroup::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateResizableTabbedGroupControlled(const ActionArgs& args)
+{
+    return ResizableTabbedGroupControlled::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreateDiscreteSignalConverter(const ActionArgs& args)
 {
     return DiscreteSignalConverter::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateDiscreteParamConverter(const ActionArgs& args)
+{
+    return DiscreteParamConverter::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateDiscreteConstantConverter(const ActionArgs& args)
+{
+    return DiscreteConstantConverter::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateParamChangedNotifier(const ActionArgs& args)
@@ -59,9 +89,9 @@ ActionRow gRows[] = {
     Row("copyselector", "CopySelector"),
     Row("data_dispatcher", "DataDispatcher"),
     Row("discrete_constant_converter", "DiscreteConstantConverter", kNone, ActionFollowUp::kDiscreteConverter,
-        &CreateDiscreteSignalConverter),
+        &CreateDiscreteConstantConverter),
     Row("discrete_param_converter", "DiscreteParamConverter", kNone, ActionFollowUp::kDiscreteConverter,
-        &CreateDiscreteSignalConverter),
+        &CreateDiscreteParamConverter),
     Row("discrete_signal_converter", "DiscreteSignalConverter", kNone, ActionFollowUp::kDiscreteConverter,
         &CreateDiscreteSignalConverter),
     Row("env_tabbed_group", "EnvelopeTabbedGroup"),
@@ -88,10 +118,11 @@ ActionRow gRows[] = {
     Row("positionner", "Positionner"),
     Row("relative-positionner", "RelativePositionner"),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
-        &CreatePlaceholder, &CreatePlaceholder),
+        &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
     Row("signal_dispatcher", "SignalDispatcher"),
     Row("sliding_tabbed_group", "SlidingTabbedGroupControlled", kNone, ActionFollowUp::kTabbedGroup),
-    Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup, &CreatePlaceholder),
+    Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
+        &CreateTabbedGroupControlled),
     Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
     Row("unisonpolyconstrainer", "UnisonPolyConstrainer"),
     Row("view_linked", "ViewLinked", kPresets),

@@ -75,6 +75,15 @@ public:
     virtual void AttachMidiAssignable(MidiAssignable* /*assignable*/) {}
     // True while parameters are applied in bulk (a preset or a state being loaded).
     virtual bool IsControllerBusy() const { return false; }
+    // The id of the bound parameter; none (all bits set) by default.
+    virtual uint32_t GetBoundParamId() const { return UINT32_MAX; }
+    // What the MIDI-learn overlay may show for the parameter: MIDI learn, the
+    // parameter-mapping mode as a mappable parameter (A) or as a mapping
+    // source or target (B), and the second mapping mode.
+    virtual bool IsMidiAssignable() const { return false; }
+    virtual bool IsMappingCapableA() const { return false; }
+    virtual bool IsMappingCapableB() const { return false; }
+    virtual bool IsSecondMappingCapable() const { return false; }
 };
 
 // Makes and re-points the controllers of the widgets' parameters.

@@ -19,8 +19,31 @@ namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 IViewControlled::Entry::Entry() = default;
 IViewControlled::Entry::~Entry() = default;
-IViewControlled::Entry::Entry(Entry&&) noexcept = default;
-IViewControlled::Entry& IViewControlled::Entry::operator=(Entry&&) noexcept = default;
+
+// The controller points back at the entry's MIDI-learn object, which moves
+// with the entry: point it at the new place.
+IViewControlled::Entry::Entry(Entry&& other) noexcept
+    : selected(other.selected), controller(std::move(other.controller)),
+      midiAssignable(std::move(other.midiAssignable)), paramId(other.paramId)
+{
+    RepointController();
+}
+
+IViewControlled::Entry& IViewControlled::Entry::operator=(Entry&& other) noexcept
+{
+    selected = other.selected;
+    controller = std::move(other.controller);
+    midiAssignable = std::move(other.midiAssignable);
+    paramId = other.paramId;
+    RepointController();
+    return *this;
+}
+
+void IViewControlled::Entry::RepointController()
+{
+    if (controller != nullptr && midiAssignable.GetParamController() == controller.get())
+        controller->AttachMidiAssignable(&midiAssignable);
+}
 
 IViewControlled::IViewControlled(IParameterControllerGenerator* generator, const std::vector<ParamId>& ids,
                                  SmartComponent* owner)
@@ -376,6 +399,8 @@ void IViewControlled::Rebind(Entry& entry, ParamId id)
 {
     entry.paramId = id;
     if (id == kNoParamId) {
+        // An unbound entry has nothing to learn: its overlay forgets the controller first.
+        entry.midiAssignable.AttachParamController(nullptr);
         entry.controller.reset();
         return;
     }

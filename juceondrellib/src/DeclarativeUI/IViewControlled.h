@@ -49,6 +49,8 @@ public:
         ~Entry();
         Entry(Entry&&) noexcept;
         Entry& operator=(Entry&&) noexcept;
+        // Points the controller back at this entry's MIDI-learn object.
+        void RepointController();
 
         bool selected = false;
         std::unique_ptr<IParameterController> controller;

@@ -14,6 +14,7 @@
 #include "Utils/XMLConnectors.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "actions/ResizableTabbedGroupBase.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -149,7 +150,9 @@ std::unique_ptr<ISmartComponentListener> UIBuilder::CreateAction(rapidxml::xml_n
         mActionsNodeList.push_back(action.get());
         break;
     case ActionFollowUp::kResizableTabbedGroup:
-        // TEMPORARY: the resizable group's base component is read once the group exists.
+        if (auto* resizable = dynamic_cast<ResizableTabbedGroupBase*>(action.get()))
+            resizable->ReadBaseComponent(&node, mShared);
+        [[fallthrough]];
     case ActionFollowUp::kTabbedGroup:
         BuildTabbedGroupActions(action.get(), &node, name);
         break;

@@ -68,25 +68,27 @@ void UIBuilder::BuildTabbedGroupActions(ISmartComponentListener* action, const v
         0);
 
     if (defaultChild != nullptr) {
-        const auto& tabs = group->GetTabs();
+        const auto& connections = group->GetConnections();
         if (const auto* componentAttribute = defaultChild->first_attribute("component")) {
             SmartComponent* shown = GetComponentFromAttribute(componentAttribute, "component", name, true);
-            if (tabs.size() == 1) {
-                group->SetSingleTabState(shown != tabs.front().off);
-            } else if (tabs.size() > 1 && group->mSetActiveOnShow) {
-                for (std::size_t i = 0; i < tabs.size(); ++i)
-                    if (std::find(tabs[i].pages.begin(), tabs[i].pages.end(), shown) != tabs[i].pages.end())
-                        group->SelectTab(static_cast<int>(i), false);
+            if (connections.size() == 1) {
+                group->SetOneToggleState(shown != group->GetComponentOff());
+            } else if (group->IsSetActiveOnShow()) {
+                for (std::size_t i = 0; i < connections.size(); ++i) {
+                    const auto& page = connections[i].components;
+                    if (std::find(page.begin(), page.end(), shown) != page.end())
+                        group->TabbedGroup::SelectTab(static_cast<int>(i), false);
+                }
             }
         } else {
             const auto* idx = defaultChild->first_attribute("idx");
             const int index = idx != nullptr ? std::atoi(std::string(idx->value(), idx->value_size()).c_str()) : -1;
-            if (group->mSetActiveOnShow)
+            if (group->IsSetActiveOnShow())
                 group->SelectTab(index, false);
         }
     }
     if ((mFlags & kFlagStrictParamNames) != 0)
-        group->CheckConsistency();
+        group->CheckConnections();
 }
 
 ISmartComponentListener* UIBuilder::CreateDiscreteConverter(rapidxml::xml_node<char>* node, const std::string& name,

@@ -128,7 +128,7 @@ bool JucedGuiParamController::HandleOverlay(uint32_t id, const ParamValue& value
         return false;
     if (id == InternalId(kMidiAssignIndex)) {
         if (IsMidiAssignable())
-            mMidiAssignable->SetLearnMode(value.GetFloat() > 0.0f);
+            mMidiAssignable->SetMidiLearnOn(value.GetFloat() > 0.0f);
     } else if (id == InternalId(kSelectedForLearnIndex)) {
         OnSelectionChanged(id);
     } else if (id == InternalId(kAssignmentChangedIndex)) {
@@ -137,17 +137,17 @@ bool JucedGuiParamController::HandleOverlay(uint32_t id, const ParamValue& value
         OnMacroAssigned(id, value);
     } else if (id == CommonId(CommonIndex("CurrentMapAssignTargetParamId"))) {
         if (IsMacroAssignable())
-            mMidiAssignable->SetMapAssignTarget(ToInt(value.GetFloat()) == static_cast<int>(GetParamId()));
+            mMidiAssignable->SetMappingTargetSelected(ToInt(value.GetFloat()) == static_cast<int>(GetParamId()));
     } else if (id == CommonId(CommonIndex("MapAssignModeOn"))) {
         const bool on = value.GetFloat() > 0.0f;
         if (IsMappable() || IsMacroAssignable())
-            mMidiAssignable->SetMapAssignHighlight(on); // no mapped destination has items yet
+            mMidiAssignable->SetMappingModeOn(on); // no mapped destination has items yet
         if (IsMacroAssignable())
-            mMidiAssignable->SetMapAssignMode(on);
+            mMidiAssignable->SetMappingTargetModeOn(on);
     } else if (id == CommonId(CommonIndex("ParamTransferAssignModeOn"))) {
         if (IsParamTransferTarget()) {
-            mMidiAssignable->SetParamTransferMode(value.GetFloat() > 0.0f);
-            mMidiAssignable->SetParamTransferSource(false); // no parameter-transfer view yet
+            mMidiAssignable->SetSecondMappingModeOn(value.GetFloat() > 0.0f);
+            mMidiAssignable->SetSecondMappingSelected(false); // no parameter-transfer view yet
         }
     } else {
         return false;
@@ -164,7 +164,7 @@ void JucedGuiParamController::OnSelectionChanged(uint32_t id)
     const uint32_t mapMode = CommonId(CommonIndex("MapAssignModeOn"));
     const bool mapOn = mapMode != ParamIds::kInvalid && mController->GetParamInterface(mapMode)->GetValue().GetFloat() > 0.0f;
     // With map-assign mode on only a mapped destination can be selected; there is none yet.
-    mMidiAssignable->SetSelected(!mapOn && selected == static_cast<int>(GetParamId()));
+    mMidiAssignable->SetLearnTargetSelected(!mapOn && selected == static_cast<int>(GetParamId()));
 }
 
 void JucedGuiParamController::OnAssignmentChanged(uint32_t id, const ParamValue& value)
@@ -187,9 +187,11 @@ void JucedGuiParamController::OnAssignmentChanged(uint32_t id, const ParamValue&
                          (macroBinding != nullptr && static_cast<uint32_t>(assigned) == macroBinding->GetParamId());
     if (!applies)
         return;
-    std::array<uint8_t, 8> assignment{};
-    std::memcpy(assignment.data(), bytes.data() + 4, assignment.size());
-    mMidiAssignable->SetMidiAssignment(assignment);
+    int32_t controllerNumber = -1;
+    int32_t channel = -1;
+    std::memcpy(&controllerNumber, bytes.data() + 4, 4);
+    std::memcpy(&channel, bytes.data() + 8, 4);
+    mMidiAssignable->SetAssignedController(controllerNumber, channel);
     if (mView != nullptr)
         mView->SetExternalValue(GetParamId(), -1.0f);
 }
@@ -222,7 +224,7 @@ void JucedGuiParamController::OnMacroAssigned(uint32_t id, const ParamValue& val
 {
     const auto state = MacroAssignedState(id, value, GetParamId());
     if (state && IsMacroAssignable())
-        mMidiAssignable->SetMacroAssigned(*state);
+        mMidiAssignable->SetMappingSourceSelected(*state);
 }
 
 void JucedGuiParamController::RelayMacroValue(uint32_t id, const ParamValue& value)

@@ -77,10 +77,15 @@ public:
     const MappingTools::PotardMappingVariant& GetMapping() const override;
     std::string GetMidiPrefixName() const;
     int32_t GetProcessorBinding() const;
-    bool IsMidiAssignable() const;
+    bool IsMidiAssignable() const override;
     bool IsMappable() const;
     bool IsMacroAssignable() const;
     bool IsParamTransferTarget() const;
+    // The overlay's mapping capabilities: a mappable parameter, a macro
+    // assignment source or target, a parameter-transfer target.
+    bool IsMappingCapableA() const override { return IsMappable(); }
+    bool IsMappingCapableB() const override { return IsMacroAssignable(); }
+    bool IsSecondMappingCapable() const override { return IsParamTransferTarget(); }
     bool SetsPresetModified() const;
     bool IsBypass() const;
     bool IsDataParam() const;
@@ -97,7 +102,7 @@ public:
 
     // Points the binding at another parameter (the builder moves the registration).
     void Rebind(uint32_t paramId, const ParameterDescriptor* descriptor);
-    uint32_t GetBoundParamId() const { return mBoundId; }
+    uint32_t GetBoundParamId() const override { return mBoundId; }
     IViewControlled* GetView() const { return mView; }
 
 private:

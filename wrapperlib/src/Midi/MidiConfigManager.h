@@ -68,6 +68,15 @@ public:
     MidiAssignmentRecord FindAssignment(int controller, int channel, bool consultControllerConfig) const;
     // The (controller, channel) pairs that drive the parameter, in key order.
     std::vector<std::pair<int, int>> CollectParamAssignments(int kind, int32_t paramId) const;
+    // TEMPORARY: this store keeps no non-exclusive flag, so every assignment
+    // is exclusive and onlyNonExclusive finds none.
+    std::vector<std::pair<int, int>> CollectCurrentParamAssignments(uint32_t paramId,
+                                                                    bool onlyNonExclusive) const override
+    {
+        if (onlyNonExclusive)
+            return {};
+        return CollectParamAssignments(kCurrentConfig, static_cast<int32_t>(paramId));
+    }
     // Converts a controller value into the parameter's new value (in/out
     // current) by the takeover mode; answers whether the value applies.
     bool ConvertControllerValue(int kind, int controller, int channel, int32_t mode, float& current, float target);

@@ -35,7 +35,7 @@ void SetAttributesOf(Slider& slider, rapidxml::xml_node<char>* node, const std::
 // slider is owned from its construction, so a later step that throws frees it.
 template <class View, class FeatureSet, class... With>
 std::unique_ptr<ISlider> CreateSliderCompositionOf(MixinList<With...>, rapidxml::xml_node<char>* node, const std::string& name,
-                                                 IMidiConfigDimensions* /*midiManager*/, SShared& shared)
+                                                 IMidiConfigDimensions* midiManager, SShared& shared)
 {
     DeclarativeUI::ParametersAttributes::SParameterAttribute parameters =
         DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
@@ -48,15 +48,10 @@ std::unique_ptr<ISlider> CreateSliderCompositionOf(MixinList<With...>, rapidxml:
     auto slider = std::make_unique<SliderComposer<View, FeatureSet, With...>>(name, attribute, shared.mGenerator,
                                                                             parameters.paramIds);
     slider->InitParameterControllers(node, name, shared, parameters, false);
-    // TEMPORARY: MIDI learn binds each entry without its assignment manager
-    // and the tooltip manager does not exist yet; both come with their subsystems.
-    for (const auto& entry : slider->GetEntries()) {
-        if (entry.controller == nullptr)
-            continue;
-        MidiAssignable& assignable = slider->GetMidiAssignable(entry.paramId);
-        assignable.Init(slider.get(), slider.get());
-        assignable.AttachParamController(entry.controller.get());
-    }
+    // TEMPORARY: the tooltip manager does not exist yet; it comes with its subsystem.
+    for (const auto& entry : slider->GetEntries())
+        if (entry.controller != nullptr)
+            slider->GetMidiAssignable(entry.paramId).Init(midiManager, slider.get(), entry.controller.get());
     slider->SetSpecificAttributes(node, shared);
     (SetAttributesOf<With>(*slider, node, name, shared, parameters), ...);
     slider->UpdateViewFromModel(parameters.paramIds.front());
