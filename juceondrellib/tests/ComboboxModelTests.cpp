@@ -245,14 +245,14 @@ TEST(Combobox, MainParameterMustBeDiscreteAndMidiOverlay)
     ASSERT_TRUE(learn.Build("<combobox title='masked' x='0' y='30' w='100' h='20' param='Wave' bg-image='half.png'/>"))
         << learn.Error();
     Combobox& masked = learn.Get("masked");
-    masked.GetMidiAssignable(-1).SetLearnMode(true);
+    masked.GetMidiAssignable(-1).SetMidiLearnOn(true);
     PaintProbe mask(100, 20, juce::Colours::transparentBlack, "mask");
     mask.PaintComponent(masked);
     EXPECT_EQ(mask.At(90, 10).getAlpha(), 0) << "only the image's opaque pixels take the overlay";
     EXPECT_NE(mask.At(20, 10), juce::Colours::white) << "the opaque half is overlaid";
 
     Combobox& box = learn.One("param='Wave'");
-    box.GetMidiAssignable(-1).SetLearnMode(true);
+    box.GetMidiAssignable(-1).SetMidiLearnOn(true);
     PaintProbe probe(100, 20, juce::Colours::transparentBlack, "learn");
     probe.PaintComponent(box);
     const juce::Colour overlay = box.GetMidiAssignable(-1).GetOverlayColour();
@@ -260,7 +260,7 @@ TEST(Combobox, MainParameterMustBeDiscreteAndMidiOverlay)
     EXPECT_NEAR(filled.getAlpha(), overlay.getAlpha(), 2) << "the overlay fills the component";
     EXPECT_NEAR(filled.getRed(), overlay.getRed(), 2);
     EXPECT_NEAR(filled.getBlue(), overlay.getBlue(), 2);
-    box.GetMidiAssignable(-1).SetLearnMode(false);
+    box.GetMidiAssignable(-1).SetMidiLearnOn(false);
     PaintProbe plain(100, 20);
     plain.PaintComponent(box);
     EXPECT_NE(plain.At(50, 10).getARGB(), overlay.getARGB());

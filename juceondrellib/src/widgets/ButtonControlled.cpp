@@ -1,6 +1,7 @@
 #include "widgets/ButtonControlled.h"
 
 #include "CException.h"
+#include "DeclarativeUI/AttachComponent.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
@@ -111,7 +112,7 @@ void ButtonControlled::InitFromXml(rapidxml::xml_node<char>* node, const std::st
     for (const Entry& entry : GetEntries())
         if (entry.controller)
             GetMidiAssignable(entry.paramId).Init(midiAssignment, this, entry.controller.get());
-    // The parameter tooltip manager registers the component here once the build context has one.
+    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
 }
 
 void SetButtonControlledAttributes(ButtonControlled& button, rapidxml::xml_node<char>* node, const std::string&,

@@ -4,10 +4,12 @@
 
 #include "AColour.h"
 #include "CException.h"
+#include "DeclarativeUI/AttachComponent.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "StringUtils.h"
 #include "Utils/XMLNumericAttributes.h"
@@ -254,10 +256,14 @@ void Combobox::SetComboboxAttributes(rapidxml::xml_node<char>* node, Declarative
                                      bool rebuildParameterList)
 {
     InitParameterControllers(node, getName().toStdString(), shared, parameters, rebuildParameterList);
-    // MIDI learn reaches the parameters through their own assignables (no assignment manager here).
+    // The combo box's creator is not handed the MIDI assignment store: the
+    // builder (the build's parameter-controller generator) holds it.
+    const auto* builder = dynamic_cast<const DeclarativeUI::UIBuilder*>(shared.mGenerator);
+    IMidiConfigDimensions* midiManager = builder != nullptr ? builder->GetMidiAssignmentManager() : nullptr;
     for (const Entry& entry : GetEntries())
         if (entry.controller)
-            GetMidiAssignable(entry.paramId).Init(nullptr, this, entry.controller.get());
+            GetMidiAssignable(entry.paramId).Init(midiManager, this, entry.controller.get());
+    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
     SetUpDropDown(node, shared);
     ComboboxXmlReader reader(*this, node, shared);
     reader.ReadMenuLook();

@@ -2,6 +2,7 @@
 
 // Building one slider composition from its node: included by the factory's
 // translation units (one per view, so that the compositions compile in parallel).
+#include "DeclarativeUI/AttachComponent.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "widgets/sliders/FeatureSets.h"
@@ -48,10 +49,10 @@ std::unique_ptr<ISlider> CreateSliderCompositionOf(MixinList<With...>, rapidxml:
     auto slider = std::make_unique<SliderComposer<View, FeatureSet, With...>>(name, attribute, shared.mGenerator,
                                                                             parameters.paramIds);
     slider->InitParameterControllers(node, name, shared, parameters, false);
-    // TEMPORARY: the tooltip manager does not exist yet; it comes with its subsystem.
     for (const auto& entry : slider->GetEntries())
         if (entry.controller != nullptr)
             slider->GetMidiAssignable(entry.paramId).Init(midiManager, slider.get(), entry.controller.get());
+    DeclarativeUI::AttachComponent(slider.get(), slider.get(), shared.mParamTooltipManager, parameters);
     slider->SetSpecificAttributes(node, shared);
     (SetAttributesOf<With>(*slider, node, name, shared, parameters), ...);
     slider->UpdateViewFromModel(parameters.paramIds.front());

@@ -1,0 +1,21 @@
+#include "DeclarativeUI/AttachComponent.h"
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "widgets/ParamTooltipManager.h"
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+
+void AttachComponent(SmartComponent* component, IViewControlled* binding, ParamTooltipManager* manager,
+                     const ParametersAttributes::SParameterAttribute& attribute)
+{
+    if (manager == nullptr || binding == nullptr || !attribute.tooltip)
+        return;
+    if (attribute.tooltipPopup != 2)
+        binding->mTooltipPopup = attribute.tooltipPopup == 1;
+    binding->mTooltipDescription = attribute.tooltipDescription;
+    // A component already entered keeps its first binding.
+    manager->AddComponent(component, binding);
+}
+
+} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
