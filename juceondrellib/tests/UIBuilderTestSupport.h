@@ -10,6 +10,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,11 @@ public:
         mAttached = assignable;
     }
     Ondrel::JuceOndrelLib::MidiAssignable* AttachedMidiAssignable() const { return mAttached; }
+    bool IsDataParam() const override { return !mParameter.data.empty(); }
+    std::string GetValueAsString() const override
+    {
+        return std::string(mParameter.data.data(), strnlen(mParameter.data.data(), mParameter.data.size()));
+    }
     bool SelectForMidiLearn(bool unselect, bool) override
     {
         if (mCalls != nullptr)

@@ -49,6 +49,10 @@ public:
     // The stored bytes of the value and their count (null when there are none). Read only:
     // a change goes through SetData, so the plug-in always knows the value.
     virtual std::pair<const void*, int32_t> GetData() const { return {nullptr, 0}; }
+    // Whether the parameter holds a data block rather than a float.
+    virtual bool IsDataParam() const { return false; }
+    // A data parameter's bytes as text, up to the first zero byte.
+    virtual std::string GetValueAsString() const { return {}; }
     // A number and a flag of the parameter's description, for the widgets
     // that show them; none (all bits set) and false by default.
     virtual uint32_t GetDescriptionNumber() const { return UINT32_MAX; }

@@ -66,6 +66,13 @@ std::string IViewControlled::OwnerName(const char* none) const
     return mOwner != nullptr ? mOwner->getName().toStdString() : std::string(none);
 }
 
+void IViewControlled::InitMidiAssignables(IMidiConfigDimensions* manager)
+{
+    for (Entry& entry : mEntries)
+        if (entry.controller)
+            entry.midiAssignable.Init(manager, mOwner, entry.controller.get());
+}
+
 void IViewControlled::Init(const std::vector<ParamId>& ids)
 {
     if (mGenerator == nullptr)

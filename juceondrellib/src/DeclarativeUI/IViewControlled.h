@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+class IMidiConfigDimensions;
+}
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class IParameterController;
@@ -120,6 +124,10 @@ public:
     void InitParameterControllers(rapidxml::xml_node<char>* element, const std::string& widgetName,
                                   const SShared& shared, const ParametersAttributes::SParameterAttribute& attribute,
                                   bool useList);
+
+    // Binds the MIDI-learn object of every entry that has a controller to the
+    // owner and the assignment manager (may be null).
+    void InitMidiAssignables(IMidiConfigDimensions* manager);
 
     // The id at index; out of range it logs and gives kNoParamId.
     ParamId GetParamIdFromIdx(int index) const;

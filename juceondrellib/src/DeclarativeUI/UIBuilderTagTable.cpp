@@ -18,6 +18,7 @@
 #include "widgets/CableInput.h"
 #include "widgets/CableManager.h"
 #include "widgets/CableOutput.h"
+#include "widgets/CircularButton.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
@@ -29,6 +30,8 @@
 #include "widgets/StatusBar.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
+#include "widgets/Led.h"
+#include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
@@ -58,6 +61,22 @@ std::unique_ptr<SmartComponent> CreateButtonControlled(const CreatorArgs& args)
 {
     return ButtonControlled::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                     args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCircularButton(const CreatorArgs& args)
+{
+    return CircularButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                  args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
+{
+    return Led::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateParamTextDisplay(const CreatorArgs& args)
+{
+    return ParamTextDisplay::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateCombobox(const CreatorArgs& args)
@@ -165,6 +184,9 @@ constexpr ComponentCreator kProgressBarCreator = &CreateStatusBar<ProgressBar>;
 constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
 constexpr ComponentCreator kCircularStatusBarCreator = &CreateStatusBar<CircularStatusBar>;
 constexpr ComponentCreator kBlurableCreator = &CreateBlurable;
+constexpr ComponentCreator kCircularButtonCreator = &CreateCircularButton;
+constexpr ComponentCreator kLedCreator = &CreateLed;
+constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -189,7 +211,7 @@ constexpr std::array kRows{
     Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableInput>),
     Row(0xcf83013466328577ULL, "cablemanager", "CableManager", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableManager>),
     Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableOutput>),
-    Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kCircularButtonCreator),
     Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kCircularStatusBarCreator),
     Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, S", 0, TagRule::kNone, kComboboxCreator),
@@ -246,7 +268,7 @@ constexpr std::array kRows{
     Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
-    Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kLedCreator),
     Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -278,7 +300,7 @@ constexpr std::array kRows{
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -12,6 +12,8 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+class MidiAssignable;
+
 namespace DeclarativeUI {
 class SShared;
 template <typename Sig>
@@ -98,6 +100,9 @@ protected:
     bool PassesClickFilter(const juce::MouseEvent& e) const;
     // Neither the button nor an ancestor is disabled.
     bool IsEnabledHere() const { return !IsDisabledHere(); }
+    // The MIDI-learn overlay of a bound button: when the assignable shows one,
+    // the state image (or the whole button) filled with its colour.
+    void PaintMidiLearnMask(juce::Graphics& g, const MidiAssignable& assignable) const;
 
 private:
     static AttributesMap BuildAttributesMap(const AttributesMap& base);

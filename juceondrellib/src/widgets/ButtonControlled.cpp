@@ -109,9 +109,7 @@ void ButtonControlled::InitFromXml(rapidxml::xml_node<char>* node, const std::st
     ReadIconAndSwitch(node, shared, "icon-buttoncontrolled");
     SetButtonControlledAttributes(*this, node, name, shared);
     InitParameterControllers(node, name, shared, parameters, rebuildEntries);
-    for (const Entry& entry : GetEntries())
-        if (entry.controller)
-            GetMidiAssignable(entry.paramId).Init(midiAssignment, this, entry.controller.get());
+    InitMidiAssignables(midiAssignment);
     DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
 }
 
@@ -250,11 +248,7 @@ void ButtonControlled::PaintContent(juce::Graphics& g)
     Button::PaintContent(g);
     if (IsMouseBlocked() || !HasController())
         return;
-    if (!GetMidiAssignable(kNoParamId).PaintMidiLearnOverlay(g))
-        return;
-    juce::Path whole;
-    whole.addRectangle(getLocalBounds());
-    FillLearnOverlay(g, GetStateImage(GetToggleState()), whole);
+    PaintMidiLearnMask(g, GetMidiAssignable(kNoParamId));
 }
 
 const AttributesMap& ButtonControlled::GetAttributesMap() const

@@ -1,6 +1,7 @@
 // The button's drawing: state image, SVG recolouring, hover tint, icon glyph and its layout, switch knob.
 #include "widgets/Button.h"
 
+#include "MidiLearn/MidiAssignable.h"
 #include "OndrelImageManager.h"
 #include "graphics/ShadowRendering.h"
 
@@ -23,6 +24,15 @@ juce::Rectangle<int> Truncated(const juce::Rectangle<float>& r)
 }
 
 } // namespace
+
+void Button::PaintMidiLearnMask(juce::Graphics& g, const MidiAssignable& assignable) const
+{
+    if (!assignable.PaintMidiLearnOverlay(g))
+        return;
+    juce::Path whole;
+    whole.addRectangle(getLocalBounds());
+    FillLearnOverlay(g, GetStateImage(GetToggleState()), whole);
+}
 
 void Button::PaintContent(juce::Graphics& g)
 {

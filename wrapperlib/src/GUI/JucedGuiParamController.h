@@ -68,7 +68,7 @@ public:
     // The value's bytes: heap or inline data, or the float's 4 bytes.
     std::pair<const void*, int32_t> GetData() const override;
     // The bytes as text, up to the first zero byte.
-    std::string GetValueAsString() const;
+    std::string GetValueAsString() const override;
     bool HasName() const;
     bool IsDiscrete() const override;
     // A discrete parameter's item index, else the value through the knob mapping.
@@ -88,7 +88,7 @@ public:
     bool IsSecondMappingCapable() const override { return IsParamTransferTarget(); }
     bool SetsPresetModified() const;
     bool IsBypass() const;
-    bool IsDataParam() const;
+    bool IsDataParam() const override;
     bool IsAudioSamplePath() const;
     bool IsAudioSampleObject() const;
     bool IsSelectedForMidiLearn() const;
