@@ -5,10 +5,14 @@
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetLoader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -212,5 +216,107 @@ void BM_LoadLookupTablesOf10000(benchmark::State& state)
         model.LoadLookupTables(tables);
 }
 BENCHMARK(BM_LoadLookupTablesOf10000)->Unit(benchmark::kMicrosecond);
+
+// The browser controller's whole rebuild of the result list, rows decoded
+// into the model, on the same 10,000 presets.
+class CountingPresetManager : public Ondrel::IPresetManager {
+public:
+    CountingPresetManager() : IPresetManager(std::make_unique<Ondrel::PresetLoader>()) {}
+    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo&) override { ++requests; }
+    int requests = 0;
+};
+
+struct BrowserOf10000 {
+    BrowserOf10000()
+        : browser(std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>(
+              folder.Path() + "/db.db3", &manager, std::vector<std::string>{"Orvex V3"}))
+    {
+        browser->Initialize(false, false, false);
+        browser->GetModel().EnsureSchema();
+        Populate(browser->GetModel());
+    }
+    TemporaryFolder folder;
+    CountingPresetManager manager;
+    std::unique_ptr<Ondrel::JuceOndrelLib::PresetBrowserController> browser;
+};
+
+Ondrel::JuceOndrelLib::PresetBrowserController& PopulatedBrowser()
+{
+    static const std::unique_ptr<BrowserOf10000> browser = std::make_unique<BrowserOf10000>();
+    return *browser->browser;
+}
+
+using BrowserSetting = std::function<void(Ondrel::JuceOndrelLib::PresetBrowserController&)>;
+
+// The populated browser with no filter but what `set` chooses.
+Ondrel::JuceOndrelLib::PresetBrowserController& BrowserWith(const BrowserSetting& set)
+{
+    auto& browser = PopulatedBrowser();
+    browser.GetModel().Settings() = {};
+    browser.SetShuffle(false);
+    for (auto* category : {&browser.GetPacksController(), &browser.GetTypesController(),
+                           &browser.GetCharacteristicsController()})
+        category->SetSelectedNames({});
+    set(browser);
+    return browser;
+}
+
+void RunFilter(benchmark::State& state, const BrowserSetting& set)
+{
+    auto& browser = BrowserWith(set);
+    for (auto _ : state)
+        browser.filterPresetList(true, false);
+    state.counters["rows"] = static_cast<double>(browser.GetModel().ResultRows().size());
+}
+
+void BM_FilterPresetListFullOf10000(benchmark::State& state)
+{
+    RunFilter(state, [](auto&) {});
+}
+BENCHMARK(BM_FilterPresetListFullOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_FilterPresetListSearchOf10000(benchmark::State& state)
+{
+    RunFilter(state, [](auto& browser) { browser.GetModel().Settings().searchText = "preset 77"; });
+}
+BENCHMARK(BM_FilterPresetListSearchOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_FilterPresetListOneBankOf10000(benchmark::State& state)
+{
+    RunFilter(state, [](auto& browser) { browser.GetPacksController().SetSelectedNames({"Bank 7"}); });
+}
+BENCHMARK(BM_FilterPresetListOneBankOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_FilterPresetListOneTypeOf10000(benchmark::State& state)
+{
+    RunFilter(state, [](auto& browser) { browser.GetTypesController().SetSelectedNames({"Type 3"}); });
+}
+BENCHMARK(BM_FilterPresetListOneTypeOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_FilterPresetListTwoCharacteristicsOf10000(benchmark::State& state)
+{
+    RunFilter(state, [](auto& browser) {
+        browser.GetCharacteristicsController().SetSelectedNames({"Mood 1", "Timbre 2"});
+    });
+}
+BENCHMARK(BM_FilterPresetListTwoCharacteristicsOf10000)->Unit(benchmark::kMillisecond);
+
+void BM_FilterPresetListShuffledOf10000(benchmark::State& state)
+{
+    RunFilter(state, [](auto& browser) { browser.SetShuffle(true); });
+}
+BENCHMARK(BM_FilterPresetListShuffledOf10000)->Unit(benchmark::kMillisecond);
+
+// An encoder step and the load request of the selected row (the request only).
+void BM_MoveAndRequestLoadOf10000(benchmark::State& state)
+{
+    auto& browser = BrowserWith([](auto&) {});
+    browser.filterPresetList(true, false);
+    for (auto _ : state) {
+        browser.MovePresetSelection({1, 0.0f});
+        browser.LoadSelectedPreset();
+    }
+}
+BENCHMARK(BM_MoveAndRequestLoadOf10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
