@@ -307,7 +307,7 @@ TEST(IButton, PaintsTheLookOfItsStateAndTheLearnOverlay)
     hovered.SetToggleState(true);
     hovered.mForcedHover = true;
     auto& learn = bench.Get<IButton>("learn");
-    learn.GetMidiAssignable(DUI::kNoParamId).SetLearnMode(true);
+    learn.GetMidiAssignable(DUI::kNoParamId).SetMidiLearnOn(true);
     PaintProbe probe(200, 30, juce::Colours::black, "ibuttons");
     probe.PaintComponent(*bench.Shared().mComponents.at("panel"));
     if (std::getenv("ORVEX_BUTTON_GALLERY") != nullptr)
