@@ -9,6 +9,8 @@
 #include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
 
+#include "BenchParameterController.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,28 +23,17 @@ namespace {
 namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
 // A parameter of count values (continuous when 0) that keeps what is written.
-class StoredParameter : public DUI::IParameterController {
+class StoredParameter : public OrvexBench::BenchParameterController {
 public:
     explicit StoredParameter(int count) : mCount(count) {}
     float GetValue() const override { return mValue; }
-    float GetDefaultValue() const override { return 0.0f; }
-    std::vector<std::string> GetItemList() const override { return {}; }
     int GetItemCount() const override { return mCount; }
-    int GetItemIndex() const override { return 0; }
-    const std::string& GetDescriptorName() const override { return mName; }
-    std::string GetName() const override { return mName; }
-    std::string GetValueText() const override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    std::size_t GetDataSize() const override { return 0; }
-    bool SelectForMidiLearn(bool, bool) override { return false; }
-    void SetData(const void*, int32_t, bool) override {}
     void SetValue(bool, float value) override { mValue = value; }
 
     float mValue = 0.5f;
 
 private:
     int mCount;
-    std::string mName = "P";
 };
 
 class Generator : public DUI::IParameterControllerGenerator {

@@ -13,6 +13,8 @@
 #include "widgets/Button.h"
 #include "widgets/buttons/IButton.h"
 
+#include "BenchParameterController.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -84,26 +86,8 @@ void BM_Button_PaintBitmap64x64(benchmark::State& state)
 }
 BENCHMARK(BM_Button_PaintBitmap64x64)->Unit(benchmark::kMicrosecond);
 
-// A continuous parameter for any id; names read as their decimal id.
-class Controller : public DUI::IParameterController {
-public:
-    float GetValue() const override { return 0.0f; }
-    float GetDefaultValue() const override { return 0.0f; }
-    std::vector<std::string> GetItemList() const override { return {}; }
-    int GetItemCount() const override { return 0; }
-    int GetItemIndex() const override { return 0; }
-    const std::string& GetDescriptorName() const override { return mName; }
-    std::string GetName() const override { return mName; }
-    std::string GetValueText() const override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    std::size_t GetDataSize() const override { return 0; }
-    bool SelectForMidiLearn(bool, bool) override { return false; }
-    void SetData(const void*, int32_t, bool) override {}
-    void SetValue(bool, float) override {}
-
-private:
-    std::string mName = "P";
-};
+// A continuous parameter for any id.
+using Controller = OrvexBench::BenchParameterController;
 
 class Builder : public DUI::UIBuilder {
 public:

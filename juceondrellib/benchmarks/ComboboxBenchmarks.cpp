@@ -7,6 +7,8 @@
 #include "widgets/Combobox.h"
 #include "widgets/PopupMenuRunner.h"
 
+#include "BenchParameterController.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,15 +21,14 @@ using Ondrel::JuceOndrelLib::Combobox;
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
 // A discrete parameter of n values.
-class Controller : public IParameterController {
+class Controller : public OrvexBench::BenchParameterController {
 public:
-    explicit Controller(int count)
+    explicit Controller(int count) : BenchParameterController("Voices")
     {
         for (int i = 0; i < count; ++i)
             mItems.push_back("Value " + std::to_string(i));
     }
     float GetValue() const override { return mValue; }
-    float GetDefaultValue() const override { return 0.0f; }
     std::vector<std::string> GetItemList() const override { return mItems; }
     int GetItemCount() const override { return static_cast<int>(mItems.size()); }
     int GetItemIndex() const override
@@ -35,20 +36,12 @@ public:
         const int n = GetItemCount();
         return std::clamp(static_cast<int>(mValue * static_cast<float>(n)), 0, n - 1);
     }
-    const std::string& GetDescriptorName() const override { return mName; }
-    std::string GetName() const override { return mName; }
-    std::string GetValueText() const override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    std::size_t GetDataSize() const override { return 0; }
-    bool SelectForMidiLearn(bool, bool) override { return false; }
-    void SetData(const void*, int32_t, bool) override {}
     void SetValue(bool, float value) override { mValue = value; }
 
     float mValue = 0.0f;
 
 private:
     std::vector<std::string> mItems;
-    std::string mName = "Voices";
 };
 
 class Generator : public IParameterControllerGenerator {

@@ -10,6 +10,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "BenchParameterController.h"
+
 #include <benchmark/benchmark.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -26,24 +28,11 @@ using OrvexTest::MutableXml;
 
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
-class Controller : public IParameterController {
+// At half its range; a press belongs to MIDI learn.
+class Controller : public OrvexBench::BenchParameterController {
 public:
     float GetValue() const override { return 0.5f; }
-    float GetDefaultValue() const override { return 0.0f; }
-    std::vector<std::string> GetItemList() const override { return {}; }
-    int GetItemCount() const override { return 0; }
-    int GetItemIndex() const override { return 0; }
-    const std::string& GetDescriptorName() const override { return mName; }
-    std::string GetName() const override { return mName; }
-    std::string GetValueText() const override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    std::size_t GetDataSize() const override { return 0; }
     bool SelectForMidiLearn(bool, bool) override { return true; }
-    void SetData(const void*, int32_t, bool) override {}
-    void SetValue(bool, float) override {}
-
-private:
-    std::string mName = "P";
 };
 
 // A builder whose controllers answer for any id.
