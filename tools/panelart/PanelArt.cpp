@@ -37,7 +37,7 @@ const std::vector<PanelArt::Resolution>& PanelArt::Resolutions()
     return resolutions;
 }
 
-juce::Image PanelArt::DrawBackground(int width, int height)
+juce::Image PanelArt::DrawBackground(int width, int height, const juce::Image& grain)
 {
     juce::Image image(juce::Image::RGB, width, height, true, juce::SoftwareImageType());
     juce::Graphics g(image);
@@ -74,7 +74,7 @@ juce::Image PanelArt::DrawBackground(int width, int height)
             g.drawLine(x + screw * 0.2f, y + screw * 0.5f, x + screw * 0.8f, y + screw * 0.5f, std::max(1.0f, scale));
         }
     // The grain over everything breaks up the gradients' banding.
-    g.setTiledImageFill(DrawGrain(kGrainSize), 0, 0, 0.6f);
+    g.setTiledImageFill(grain, 0, 0, 0.6f);
     g.fillAll();
     return image;
 }
@@ -103,7 +103,7 @@ bool PanelArt::WriteAll(const juce::File& root, juce::String& error)
             error = "cannot create " + folder.getFullPathName();
             return false;
         }
-        if (!WritePng(DrawBackground(resolution.width, resolution.height), folder.getChildFile(kBackgroundFile), error)
+        if (!WritePng(DrawBackground(resolution.width, resolution.height, grain), folder.getChildFile(kBackgroundFile), error)
             || !WritePng(grain, folder.getChildFile(kGrainFile), error))
             return false;
     }

@@ -26,9 +26,10 @@ public:
     static constexpr const char* kGrainFile = "grain.png";
     static constexpr int kGrainSize = 128;
 
-    static juce::Image DrawBackground(int width, int height);
     // Same pixels on every run: the noise comes from a fixed-seed generator.
     static juce::Image DrawGrain(int size);
+    // The grain is laid over the whole background; by default the one DrawGrain gives.
+    static juce::Image DrawBackground(int width, int height, const juce::Image& grain = DrawGrain(kGrainSize));
 
     // Writes every resolution's folder below root; false (with a message) on the first failure.
     static bool WriteAll(const juce::File& root, juce::String& error);

@@ -271,9 +271,9 @@ void CurveEditor::mouseUp(const juce::MouseEvent& e)
     repaint();
 }
 
+// The quantisation divisor is read by the callers (view update, layout) before the paths.
 void CurveEditor::UpdatePaths()
 {
-    ReadQuantization();
     const int i = PointIndex(mSegment.x0);
     const int j = PointIndex(mSegment.x1);
     juce::Path& curve = MutableCurvePath();

@@ -254,14 +254,14 @@ void CurveSmallView::UpdateTrailGradient()
     const float n = static_cast<float>(mPointCount);
     const auto at = [this](int age) { return mColour.withAlpha(AlphaOfAge(age)); };
     const auto age = [this](int i) { return mAges[static_cast<std::size_t>(i)]; };
-    mTrailGradient = juce::ColourGradient(at(age(0)), 0.0f, 0.0f, at(age(mPointCount - 1)),
-                                          static_cast<float>(getWidth()), 0.0f, false);
+    const float width = static_cast<float>(getWidth());
     if (mDirection == 0) {
-        mTrailGradient = juce::ColourGradient(mColour.withAlpha(juce::uint8(255)), 0.0f, 0.0f,
-                                              mColour.withAlpha(juce::uint8(255)), static_cast<float>(getWidth()),
-                                              0.0f, false);
+        // A jump or a reset: the whole curve at full alpha.
+        const juce::Colour full = mColour.withAlpha(juce::uint8(255));
+        mTrailGradient = juce::ColourGradient(full, 0.0f, 0.0f, full, width, 0.0f, false);
         return;
     }
+    mTrailGradient = juce::ColourGradient(at(age(0)), 0.0f, 0.0f, at(age(mPointCount - 1)), width, 0.0f, false);
     // Walks the ages in the direction of travel: a stop where a falling run starts, one every
     // 11 points along it, and a pair where the age climbs again (the trail's head).
     const auto walk = [&](int from, int to, int step) {
