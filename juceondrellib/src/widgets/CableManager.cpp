@@ -461,8 +461,13 @@ void CableManager::timerCallback()
     mCurrentCable->SetHeld(pointer.buttonDown);
     mCurrentCable->Step(now);
     RepaintTest(*mCurrentCable);
+    // The cables are the manager's children: one is showing when it is visible
+    // and the manager is showing. Asked once per tick, because on X11 the top
+    // window's answer is a round trip to the server.
+    if (!isShowing())
+        return;
     for (const auto& cable : mCables) {
-        if (cable && cable->GetStyle().isShowing()) {
+        if (cable && cable->GetStyle().isVisible()) {
             cable->Step(now);
             RepaintTest(*cable);
         }

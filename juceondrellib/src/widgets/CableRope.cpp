@@ -9,6 +9,11 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+namespace {
+// Above the rounding of the squared reach against the root's square.
+constexpr double kReachSlack = 1.000001;
+} // namespace
+
 CableRope::CableRope(const std::string& name, const Physics* physics, double x0, double y0, double x1, double y1)
     : mPhysics(physics), mStyle(std::make_unique<CableStyle>(name))
 {
@@ -64,28 +69,29 @@ void CableRope::Step(double nowMs)
     mLastSubSteps = subSteps;
     if (!mPhysics->fingerActive && !mHeld)
         UpdateHoverFade(nowMs);
-    for (int step = 0; step < subSteps; ++step) {
-        VelocityPass();
-        VelocityPass();
-        PositionPass();
-    }
+    for (int step = 0; step < subSteps; ++step)
+        SubStep();
 }
 
 void CableRope::UpdateHoverFade(double nowMs)
 {
     const float fx = static_cast<float>(mPhysics->fingerX);
     const float fy = static_cast<float>(mPhysics->fingerY);
-    const auto distanceTo = [fx, fy](const CableParticle& p) {
-        return std::hypot(static_cast<float>(p.x) - fx, static_cast<float>(p.y) - fy);
+    // Squared distances: no root per particle.
+    const auto distance2To = [fx, fy](const CableParticle& p) {
+        const float dx = static_cast<float>(p.x) - fx, dy = static_cast<float>(p.y) - fy;
+        return dx * dx + dy * dy;
     };
-    float nearest = std::numeric_limits<float>::max();
+    float nearest2 = std::numeric_limits<float>::max();
     for (const CableParticle& particle : mParticles)
-        nearest = std::min(nearest, distanceTo(particle));
-    const bool awayFromEnds = distanceTo(mParticles.front()) > kEndClearance &&
-                              distanceTo(mParticles.back()) > kEndClearance;
+        nearest2 = std::min(nearest2, distance2To(particle));
+    const float clearance2 = static_cast<float>(kEndClearance * kEndClearance);
+    const bool awayFromEnds =
+        distance2To(mParticles.front()) > clearance2 && distance2To(mParticles.back()) > clearance2;
+    const float strength = static_cast<float>(mPhysics->fingerStrength);
     const float alpha = mStyle->getAlpha();
     // JUCE keeps the alpha in 8 bits and changes it only when that value changes.
-    if (nearest < static_cast<float>(mPhysics->fingerStrength) && awayFromEnds) {
+    if (nearest2 < strength * strength && awayFromEnds) {
         if (nowMs - mLastOpaqueMs >= kFadeDelayMs)
             mStyle->setAlpha(std::max(alpha - kFadeStep, kFadedAlpha));
     } else {
@@ -94,48 +100,66 @@ void CableRope::UpdateHoverFade(double nowMs)
     }
 }
 
-void CableRope::VelocityPass()
+void CableRope::SubStep()
 {
     const Physics& physics = *mPhysics;
     const double S = physics.springStrength;
     const double A = physics.airDamping;
     const double dt = physics.deltaTime;
-    for (CableParticle& p : mParticles) {
+    const bool finger = physics.fingerActive;
+    const double fingerX = physics.fingerX, fingerY = physics.fingerY;
+    const double fingerSize2 = physics.fingerSize * physics.fingerSize;
+    const double gravity = physics.gravity;
+    // Two velocity passes, then one position pass. Positions do not move
+    // between the velocity passes, so the spring, gravity and finger forces
+    // are computed once and only the air damping is taken again; the sums
+    // keep the order of a full pass, so the results are the same to the bit.
+    // Reset chains each particle to its neighbours in the array.
+    CableParticle* const particles = mParticles.data();
+    const size_t count = mParticles.size();
+    for (size_t i = 1; i + 1 < count; ++i) {
+        CableParticle& p = particles[i];
         if (!p.movable)
             continue;
-        const CableParticle& previous = *p.previous;
-        const CableParticle& next = *p.next;
-        double fx = S * (previous.x - p.x) + S * (next.x - p.x) - A * p.velocityX;
-        double fy = S * (previous.y - p.y) + S * (next.y - p.y) - A * p.velocityY;
-        fy += p.mass * physics.gravity * p.gravityFactor;
-        if (physics.fingerActive) {
-            const double r = physics.fingerSize *
-                             std::sqrt(std::abs(previous.y - next.y) + std::abs(previous.x - next.x));
-            const double dx = physics.fingerX - p.x;
-            const double dy = physics.fingerY - p.y;
+        const CableParticle& previous = particles[i - 1];
+        const CableParticle& next = particles[i + 1];
+        const double springX = S * (previous.x - p.x) + S * (next.x - p.x);
+        const double springY = S * (previous.y - p.y) + S * (next.y - p.y);
+        const double weight = p.mass * gravity * p.gravityFactor;
+        double pushX = 0.0, pushY = 0.0;
+        bool pushed = false;
+        if (finger) {
+            const double span = std::abs(previous.y - next.y) + std::abs(previous.x - next.x);
+            const double dx = fingerX - p.x;
+            const double dy = fingerY - p.y;
             const double d2 = dx * dx + dy * dy;
+            // The squared reach needs no root and rejects the many particles
+            // far from the finger; the exact test follows for the near ones.
+            const double r = d2 < fingerSize2 * span * kReachSlack ? physics.fingerSize * std::sqrt(span) : 0.0;
             if (d2 < r * r && d2 > 1e-25) {
                 const double d = std::sqrt(d2);
                 const double push = (1.0 - d / r) * physics.fingerStrength / d;
-                fx += push * (p.x - physics.fingerX);
-                fy += push * (p.y - physics.fingerY);
+                pushX = push * (p.x - fingerX);
+                pushY = push * (p.y - fingerY);
+                pushed = true;
             }
         }
-        p.forceX = fx;
-        p.forceY = fy;
-        p.velocityX += p.inverseMass * dt * fx;
-        p.velocityY += p.inverseMass * dt * fy;
+        const double k = p.inverseMass * dt;
+        for (int pass = 0; pass < 2; ++pass) {
+            double fx = springX - A * p.velocityX;
+            double fy = springY - A * p.velocityY;
+            fy += weight;
+            if (pushed) {
+                fx += pushX;
+                fy += pushY;
+            }
+            p.velocityX += k * fx;
+            p.velocityY += k * fy;
+        }
     }
-}
-
-void CableRope::PositionPass()
-{
-    const double dt = mPhysics->deltaTime;
     for (CableParticle& p : mParticles) {
         p.x += dt * p.velocityX;
         p.y += dt * p.velocityY;
-        p.forceX = 0.0;
-        p.forceY = 0.0;
     }
 }
 

@@ -58,8 +58,8 @@ public:
 
 private:
     void UpdateHoverFade(double nowMs);
-    void VelocityPass();
-    void PositionPass();
+    // One sub-step of the chain: two velocity passes and a position pass.
+    void SubStep();
 
     const Physics* mPhysics;
     // The cable manager shows it as a child; destroying it takes it off the manager.
