@@ -23,10 +23,16 @@ void SetColour(juce::Colour colour)
               colour.getAlpha() * kByteToFloat);
 }
 
+// The length of v; a plain root, as the coordinates never come near overflow (hypot is several times slower).
+float Length(Point v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
 // The unit vector of v; zero for a zero vector.
 Point Normalised(Point v)
 {
-    const float length = std::hypot(v.x, v.y);
+    const float length = Length(v);
     return length > 0.0f ? v / length : Point();
 }
 
@@ -51,12 +57,12 @@ struct JoinSide {
 
 constexpr float kBevelBelow = -0.75f;
 
-JoinSide MiterSide(Point u0, Point u1, Point segmentNormal, float h)
+inline JoinSide MiterSide(Point u0, Point u1, Point segmentNormal, float h)
 {
     if (Dot(u0, u1) < kBevelBelow)
         return {segmentNormal, h};
     const Point s = u0 + u1;
-    const float sLength = std::hypot(s.x, s.y);
+    const float sLength = Length(s);
     if (sLength < 1e-6f)
         return {segmentNormal, h};
     const Point m = Perpendicular(s) / sLength;
@@ -138,7 +144,7 @@ VertexList PolylineBandVertices(const PointList& points, float width)
         const Point next = i + 1 < count ? points[i + 1] : (closed ? points[1] : points[count - 1]);
         // At an open end one difference is zero: the other one alone gives the direction.
         const Point s = Normalised(current - previous) + Normalised(next - current);
-        const float length = std::hypot(s.x, s.y);
+        const float length = Length(s);
         const Point offset = length > 0.0f ? Point(s.y, -s.x) * (width / length) : Point();
         AddVertex(vertices, current);
         AddVertex(vertices, current + offset);
@@ -211,10 +217,20 @@ void StrokePolyline(const PointList& points, VertexList& out, float width)
         segments = N - 1;
     }
     const float h = width / 2.0f;
-    out.reserve(2 * (7 * segments));
+    // At most seven vertices a segment, written in place (no capacity check per vertex).
+    out.resize(2 * (7 * segments));
+    float* write = out.data();
+    const auto put = [&write](Point p) {
+        write[0] = p.x;
+        write[1] = p.y;
+        write += 2;
+    };
+    // Each direction is normalised once and handed on to the next segment.
+    Point u0 = Normalised(extended[1] - extended[0]);
+    Point u1 = Normalised(extended[2] - extended[1]);
     for (size_t i = 1; i <= segments; ++i) {
-        const Point a = extended[i - 1], b = extended[i], c = extended[i + 1], d = extended[i + 2];
-        const Point u0 = Normalised(b - a), u1 = Normalised(c - b), u2 = Normalised(d - c);
+        const Point b = extended[i], c = extended[i + 1];
+        const Point u2 = Normalised(extended[i + 2] - c);
         const Point nSeg = Perpendicular(u1);
         const Point nIn = Perpendicular(u0);
         JoinSide startSide{nSeg, h};
@@ -222,13 +238,13 @@ void StrokePolyline(const PointList& points, VertexList& out, float width)
             // The bevel goes on the outer side of the turn.
             const float cross = u0.x * u1.y - u0.y * u1.x;
             if (cross > 0.0f) {
-                AddVertex(out, b - nSeg * h);
-                AddVertex(out, b - nIn * h);
+                put(b - nSeg * h);
+                put(b - nIn * h);
             } else {
-                AddVertex(out, b + nIn * h);
-                AddVertex(out, b + nSeg * h);
+                put(b + nIn * h);
+                put(b + nSeg * h);
             }
-            AddVertex(out, b);
+            put(b);
         } else {
             startSide = MiterSide(u0, u1, nSeg, h);
         }
@@ -236,11 +252,14 @@ void StrokePolyline(const PointList& points, VertexList& out, float width)
         const JoinSide endSide = MiterSide(u1, u2, nSeg, h);
         const Point startOffset = startSide.normal * startSide.length;
         const Point endOffset = endSide.normal * endSide.length;
-        AddVertex(out, b + startOffset);
-        AddVertex(out, b - startOffset);
-        AddVertex(out, c + endOffset);
-        AddVertex(out, c - endOffset);
+        put(b + startOffset);
+        put(b - startOffset);
+        put(c + endOffset);
+        put(c - endOffset);
+        u0 = u1;
+        u1 = u2;
     }
+    out.resize(static_cast<size_t>(write - out.data()));
 }
 
 std::vector<SegmentBatch> PlanSegmentBatches(const float* records, int count, int margin)
