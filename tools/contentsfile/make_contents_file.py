@@ -117,7 +117,23 @@ def check(rows):
             raise TableError(f"{name} must be bound to {engine_name}")
     if by_name["PresetLoading"]["section"] != "internal":
         raise TableError("PresetLoading is internal")
+    check_plugin_rows(rows, lists, by_name)
     return lists, curves, params
+
+
+def check_plugin_rows(rows, lists, engine_names):
+    for r in rows:
+        if r["row"] != "plugin":
+            continue
+        if r["index"] or r["engine_name"]:
+            fail(r, "a plug-in parameter has no engine index or name")
+        if r["name"] in engine_names:
+            fail(r, "name used twice")
+        if r["section"] != "internal" or r["saved"] not in ("pref", "no"):
+            fail(r, "a plug-in parameter is internal, saved in the preference file (pref) or not at all (no)")
+        texts = item_texts(r, lists)
+        if r["kind"] not in ITEM_COUNTS or len(texts) < 2 or not 0 <= int(r["default"]) < len(texts):
+            fail(r, "a plug-in parameter is a switch or selector with its default item")
 
 
 def attributes(pairs):
@@ -140,13 +156,17 @@ def mapping_attributes(row, curves):
 
 def param_element(row, lists, curves):
     pairs = [("name", row["name"]), ("display_name", row["display_name"])]
-    if row["name"] != row["engine_name"]:
+    if row["row"] == "plugin":
+        pairs.append(("transmittedtoprocessor", "0"))
+        if row["saved"] == "pref":
+            pairs.append(("savedinpreffile", "1"))
+    elif row["name"] != row["engine_name"]:
         pairs.append(("processor_paramname", row["engine_name"]))
     if row["unit"]:
         pairs.append(("unit", row["unit"]))
     if row["section"] == "vst" and row["automatable"] == "no":
         pairs.append(("automatable", "0"))
-    if row["saved"] == "no":
+    if row["saved"] in ("no", "pref"):
         pairs.append(("notsetmodified", "1"))
     options = row["options"].split()
     if "listener" in options:
@@ -191,6 +211,7 @@ def contents_file(lists, curves, params, rows):
     for section in ("vst", "internal"):
         out.append(f"  <{section}>")
         out += [param_element(r, lists, curves) for r in params if r["section"] == section]
+        out += [param_element(r, lists, curves) for r in rows if r["row"] == "plugin" and r["section"] == section]
         out.append(f"  </{section}>")
     out.append("</rootnode>")
     return "\n".join(out) + "\n"

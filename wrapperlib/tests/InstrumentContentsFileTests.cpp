@@ -85,6 +85,7 @@ std::string Attr(const rapidxml::xml_node<char>* node, const char* name)
 // The file as a list of parameters plus its processor and source list.
 struct ContentsFile {
     std::vector<FileParam> params;
+    std::vector<std::string> pluginParams; // name, preference flag, items and default of each
     std::vector<std::string> processorAttributes; // instance, libname, libpath of each processor
     size_t sourceListSize = 0;
 
@@ -119,6 +120,14 @@ private:
         if (section == nullptr)
             throw std::runtime_error("missing section");
         for (auto* node = section->first_node("param"); node; node = node->next_sibling("param")) {
+            // The plug-in's own parameters never reach the engine.
+            if (Attr(node, "transmittedtoprocessor") == "0") {
+                std::string described = Attr(node, "name") + " pref=" + Attr(node, "savedinpreffile") + " items=";
+                for (auto* item = node->first_node("item"); item; item = item->next_sibling("item"))
+                    described += Attr(item, "text") + "|";
+                pluginParams.push_back(described + " default=" + Attr(node, "default_item"));
+                continue;
+            }
             FileParam param;
             param.name = Attr(node, "name");
             param.engineName = node->first_attribute("processor_paramname") ? Attr(node, "processor_paramname")
@@ -277,6 +286,11 @@ TEST_F(InstrumentContentsFile, EveryEngineParameterIsBoundOrListedAsUnboundWithI
     }
     for (const FileParam& param : mFile.params)
         EXPECT_TRUE(engineNames.count(param.engineName)) << param.name << " names no engine parameter";
+}
+
+TEST_F(InstrumentContentsFile, GuiSizeIsThePlugInsOwnParameterKeptInThePreferenceFile)
+{
+    EXPECT_EQ(mFile.pluginParams, std::vector<std::string>{"GUI Size pref=1 items=60%|80%|100%| default=2"});
 }
 
 TEST_F(InstrumentContentsFile, MandatoryAndDataParametersSitWhereTheControllerAndEngineExpectThem)

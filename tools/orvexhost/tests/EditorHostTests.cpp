@@ -19,7 +19,9 @@ struct EditorBundle : BundleCopy {
     explicit EditorBundle(const char* name)
         : BundleCopy(name, "gui info\ntiming notice\ndescription info\ninit info\n")
     {
-        std::filesystem::copy_file(kFixtureGui, resources / "Orvex V3_gui.xml");
+        // In place of the shipped panel.
+        std::filesystem::copy_file(kFixtureGui, resources / "Orvex V3_gui.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     std::string Snapshot() const { return (root / "editor.png").string(); }
 };

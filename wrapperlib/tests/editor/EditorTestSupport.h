@@ -52,11 +52,23 @@ inline void AddInternalParameters(const std::string& contentsFile, const std::st
 }
 
 // The reserved parameters the editor writes, added to a copy of the instrument's
-// contents file (the instrument itself declares none of them).
-inline void AddEditorParameters(const std::string& contentsFile)
+// contents file (the instrument itself declares only "GUI Size", replaced here by
+// two sizes of the tests' own unless testSizes is false).
+inline void AddEditorParameters(const std::string& contentsFile, bool testSizes = true)
 {
-    std::string added = "\n    <param name=\"GUI Size\" notsetmodified=\"1\" default_item=\"1\"><item text=\"50%\"/><item text=\"100%\"/></param>"
-                        "\n    <param name=\"MIDI Assign\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
+    if (testSizes) {
+        std::ifstream in(contentsFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const size_t at = text.find("<param name=\"GUI Size\"");
+        const size_t end = at == std::string::npos ? at : text.find("</param>", at);
+        if (end != std::string::npos) {
+            text.erase(at, end + std::string("</param>").size() - at);
+            std::ofstream(contentsFile, std::ios::trunc) << text;
+        }
+    }
+    std::string added = testSizes ? "\n    <param name=\"GUI Size\" notsetmodified=\"1\" default_item=\"1\"><item text=\"50%\"/><item text=\"100%\"/></param>" : "";
+    added += "\n    <param name=\"MIDI Assign\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
                         "\n    <param name=\"MIDI Channel\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Omni\"/><item text=\"1\"/><item text=\"2\"/><item text=\"3\"/></param>"
                         "\n    <param name=\"LatencyUpdated\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
                         "\n    <param name=\"MultiCore\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>"
@@ -199,9 +211,14 @@ protected:
     {
         ASSERT_NE(mX.Get(), nullptr) << "no X display: run under xvfb-run";
         XErrors() = 0;
+        PrepareResources();
+        StartedController::SetUp();
+    }
+    // The GUI description and the contents file the controller starts with.
+    virtual void PrepareResources()
+    {
         std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml") << kGui;
         AddEditorParameters(mContents.Folder() + "/Orvex V3.xml");
-        StartedController::SetUp();
     }
     void TearDown() override
     {

@@ -1,0 +1,501 @@
+#!/usr/bin/env python3
+"""Writes the instrument's panel from its layout table.
+
+Usage: make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE OUTPUT_FOLDER [OUTPUT_FOLDER ...]
+
+Each output folder receives "Orvex V3_gui.xml" and, in its gui_xml/ folder, the header
+("gui-toolbar-generated.xml") and one sub-file per module row. Parameter names, kinds and
+item lists come from the parameter table; the layout table only places them. Any fault
+stops the build with a message naming the layout row.
+"""
+import os
+import re
+import sys
+from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "contentsfile"))
+import make_contents_file as contents  # noqa: E402
+
+GUI_FILE = "Orvex V3_gui.xml"
+SUB_FOLDER = "gui_xml"
+HEADER_FILE = "gui-toolbar-generated.xml"
+SIZE_PARAMETER = "GUI Size"
+COLUMNS = ["row", "module", "name", "widget", "x", "y", "w", "h", "label", "note"]
+# The patch bay starts below the header; module rows give panel coordinates.
+PATCH_TOP = 54
+LABEL_H = 16
+# Selectors with more items than this open a menu instead of stepping round a ring.
+RING_SELECTOR_MAX_ITEMS = 5
+BIPOLAR_CURVES = {"FineTune", "Bipolar"}
+# Cable colours by the module family of the source (its first word in the source list).
+# (the jack templates of gui_xml/templates.xml, one per family; the rest are modulation sources).
+CABLE_FAMILIES = [("Osc", "JackOutOscillators"), ("Filter", "JackOutFilterAmp"), ("VCA", "JackOutFilterAmp"),
+                  ("Mixer", "JackOutOutput"), ("Output", "JackOutOutput"), ("Reverb", "JackOutOutput"),
+                  ("ADSR", "JackOutEnvelopes"), ("AR", "JackOutEnvelopes"), ("Envelope", "JackOutEnvelopes"),
+                  ("Seq", "JackOutSequencer"), ("Kbd", "JackOutKeyboard"), ("Mod Wheel", "JackOutKeyboard"),
+                  ("Pitch Wheel", "JackOutKeyboard"), ("Hold", "JackOutKeyboard")]
+# Control sizes of gui_xml/constants.xml (KNOB_S, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE), used to
+# centre the controls in their cells.
+KNOB_SIZE, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE, BAR_W = 36, 22, 44, 22, 10, 24, 20
+
+
+class LayoutError(Exception):
+    pass
+
+
+class Row:
+    def __init__(self, number, cells):
+        self.line = number
+        self.__dict__.update(zip(COLUMNS, cells))
+        self.cell = None  # (x, y, w, h)
+
+    def where(self):
+        return f"layout line {self.line} ({self.name or self.module})"
+
+    def fail(self, message):
+        raise LayoutError(f"{self.where()}: {message}")
+
+
+def read_layout(path):
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        lines = [(number, line.rstrip("\n")) for number, line in enumerate(table, 1)]
+    lines = [(number, line) for number, line in lines if line and not line.startswith("#")]
+    if not lines or lines[0][1].split("\t") != COLUMNS:
+        raise LayoutError(f"{path}: the first row must name the columns {COLUMNS}")
+    for number, line in lines[1:]:
+        cells = line.split("\t")
+        if len(cells) != len(COLUMNS):
+            raise LayoutError(f"{path}:{number}: {len(cells)} cells instead of {len(COLUMNS)}")
+        row = Row(number, cells)
+        if row.row not in ("resolution", "module", "control", "curve", "input", "output", "offpanel"):
+            row.fail(f"unknown row kind {row.row}")
+        if row.row not in ("offpanel",):
+            try:
+                row.cell = tuple(int(getattr(row, key)) for key in ("x", "y", "w", "h"))
+            except ValueError:
+                row.fail("x, y, w and h are whole numbers")
+            if row.row != "resolution" and (row.cell[2] <= 0 or row.cell[3] <= 0):
+                row.fail("an empty cell")
+        rows.append(row)
+    return rows
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def inside(inner, outer_w, outer_h):
+    return inner[0] >= 0 and inner[1] >= 0 and inner[0] + inner[2] <= outer_w and inner[1] + inner[3] <= outer_h
+
+
+class Panel:
+    """The checked layout: modules with their rows, and what each parameter needs to be drawn."""
+
+    def __init__(self, parameter_rows, layout_rows):
+        self.lists, self.curves, engine = contents.check(parameter_rows)
+        plugin = [r for r in parameter_rows if r["row"] == "plugin"]
+        self.params = {r["name"]: r for r in engine + plugin if r["section"] != "unbound"}
+        self.cables = [r for r in sorted(engine, key=lambda r: int(r["index"])) if r["kind"] == "cable"]
+        self.sources = self.lists["PatchSources"]
+        self.rows = layout_rows
+        self.modules = {}
+        self.resolutions = [r for r in layout_rows if r.row == "resolution"]
+        self.check()
+
+    def param(self, row, name=None):
+        name = row.name if name is None else name
+        if name not in self.params:
+            row.fail(f"no parameter {name} in the parameter table")
+        return self.params[name]
+
+    def items(self, param):
+        return contents.item_texts(param, self.lists) if param["kind"] not in ("knob", "meter", "data") else []
+
+    def check(self):
+        self.check_resolutions()
+        titles = {}
+        placed = {}
+
+        def place(row, name):
+            if name in placed:
+                row.fail(f"{name} placed twice (first at layout line {placed[name].line})")
+            placed[name] = row
+
+        def title(row, text):
+            if text in titles:
+                row.fail(f"duplicate title {text!r} (first at layout line {titles[text].line})")
+            titles[text] = row
+
+        for row in self.rows:
+            if row.row == "module":
+                if row.module in self.modules:
+                    row.fail(f"module {row.module} declared twice")
+                if not row.name.endswith(".xml") or "/" in row.name:
+                    row.fail("a module names its sub-file (a plain .xml file name)")
+                title(row, row.label)
+                row.children = []
+                self.modules[row.module] = row
+        reference = self.resolutions[-1].cell
+        frames = [m for m in self.modules.values()]
+        for i, module in enumerate(frames):
+            if not inside(module.cell, reference[2], reference[3]):
+                module.fail(f"outside the panel of {reference[2]} x {reference[3]}")
+            if module.name != HEADER_FILE and module.cell[1] < PATCH_TOP:
+                module.fail(f"a module of the patch bay starts at y {PATCH_TOP} or below")
+            for other in frames[:i]:
+                if overlap(module.cell, other.cell):
+                    module.fail(f"overlaps module {other.module} (layout line {other.line})")
+
+        for row in self.rows:
+            if row.row in ("control", "curve", "input", "output"):
+                if row.module not in self.modules:
+                    row.fail(f"no module {row.module}")
+                module = self.modules[row.module]
+                if not inside(row.cell, module.cell[2], module.cell[3]):
+                    row.fail(f"outside its module {row.module} ({module.cell[2]} x {module.cell[3]})")
+                for other in module.children:
+                    if overlap(row.cell, other.cell):
+                        row.fail(f"overlaps layout line {other.line} ({other.name})")
+                module.children.append(row)
+            if row.row == "control":
+                param = self.param(row)
+                row.kind = self.widget_kind(row, param)
+                place(row, row.name)
+                title(row, row.name)
+            elif row.row == "curve":
+                curve = self.param(row)
+                tracking = self.param(row, row.widget)
+                if curve["kind"] != "data" or tracking["kind"] != "meter":
+                    row.fail("a curve view shows a data parameter with its position meter in the widget column")
+                place(row, row.name)
+                place(row, row.widget)
+                title(row, row.name)
+                title(row, row.name + " View")
+            elif row.row == "input":
+                if self.param(row)["kind"] != "cable":
+                    row.fail(f"{row.name} is not a cable parameter")
+                place(row, row.name)
+                title(row, self.input_title(row))
+            elif row.row == "output":
+                if not row.name.isdigit() or int(row.name) + 2 >= len(self.sources):
+                    row.fail(f"an output names an engine source number from 0 to {len(self.sources) - 3}")
+                place(row, "source " + row.name)
+                title(row, self.output_title(row))
+            elif row.row == "offpanel":
+                self.param(row)
+                if not row.note:
+                    row.fail("a parameter not on the panel needs its reason in the note")
+                place(row, row.name)
+
+        for name, param in self.params.items():
+            if name not in placed:
+                where = f"parameter table line {param['line']}"
+                raise LayoutError(f"{name} ({where}) is neither placed nor listed as not on the panel")
+        for number in range(len(self.sources) - 2):
+            if "source " + str(number) not in placed:
+                raise LayoutError(f"engine source {number} ({self.sources[number + 2]}) has no output jack")
+        self.placed = placed
+
+    def check_resolutions(self):
+        if SIZE_PARAMETER not in self.params:
+            raise LayoutError(f"the parameter table has no {SIZE_PARAMETER!r} row")
+        items = self.items(self.params[SIZE_PARAMETER])
+        names = [r.name for r in self.resolutions]
+        if names != items:
+            row = self.resolutions[0] if self.resolutions else None
+            message = f"the resolutions {names} do not match the {SIZE_PARAMETER!r} items {items}"
+            if row is None:
+                raise LayoutError(message)
+            row.fail(message)
+        last = self.resolutions[-1].cell
+        for row in self.resolutions:
+            percent = int(row.name.rstrip("%"))
+            expected = (round(last[2] * percent / 100), round(last[3] * percent / 100))
+            if (row.cell[2], row.cell[3]) != expected:
+                row.fail(f"{row.name} of {last[2]} x {last[3]} is {expected[0]} x {expected[1]}")
+
+    def widget_kind(self, row, param):
+        kind = param["kind"]
+        options = param["options"].split()
+        if row.widget == "softbar":
+            if kind != "knob":
+                row.fail("a bar moves a knob parameter")
+            return "bar"
+        if row.widget == "combobox":
+            if kind != "selector":
+                row.fail("a combobox chooses among a selector's items")
+            return "menu"
+        if row.widget:
+            row.fail(f"unknown widget {row.widget}")
+        if "momentary" in options:
+            return "momentary"
+        if kind == "knob":
+            return "knob"
+        if kind == "switch":
+            return "switch"
+        if kind == "selector":
+            return "ring" if len(self.items(param)) <= RING_SELECTOR_MAX_ITEMS else "menu"
+        if kind == "meter":
+            return "lamp"
+        row.fail(f"no control draws a {kind} parameter")
+
+    def input_title(self, row):
+        return f"Patch In {self.cable_position(row.name) + 1}"
+
+    def output_title(self, row):
+        return f"Patch Out {int(row.name) + 3}"
+
+    def cable_position(self, name):
+        return [c["name"] for c in self.cables].index(name)
+
+
+def attributes(pairs):
+    return "".join(f" {key}={quoteattr(str(value))}" for key, value in pairs)
+
+
+def element(tag, pairs, children=None, indent="    "):
+    if not children:
+        return f"{indent}<{tag}{attributes(pairs)}/>"
+    return "\n".join([f"{indent}<{tag}{attributes(pairs)}>"] + children + [f"{indent}</{tag}>"])
+
+
+def box(x, y, w, h):
+    return [("x", x), ("y", y), ("w", w), ("h", h)]
+
+
+def is_bipolar(param):
+    if param["curve"] in BIPOLAR_CURVES:
+        return True
+    values = param["values"]
+    if ".." in values:
+        low, high = values.split("..")
+        return float(low) == -float(high)
+    return param["name"] == "AMOUNT_PAN_MIXER"
+
+
+class Writer:
+    """Writes the placed rows through the templates and styles of gui_xml/templates.xml and styles.xml."""
+
+    def __init__(self, panel):
+        self.panel = panel
+
+    def control(self, row):
+        """The elements of one placed control in its cell."""
+        panel = self.panel
+        x, y, w, h = row.cell
+        if row.row == "curve":
+            return self.curve(row)
+        param = panel.params[row.name]
+        kind = row.kind
+        common = [("TITLE", row.name), ("PARAM", row.name)]
+        labelled = [("LABEL", row.label), ("LW", w)]
+        if kind == "knob":
+            template = "KnobBipolarS" if is_bipolar(param) else "KnobS"
+            return [template_use(template, common + [("X", x + (w - KNOB_SIZE) // 2), ("Y", y + 2)] + labelled)]
+        if kind == "ring":
+            return [template_use("Selector", common + [("X", x + (w - KNOB_SIZE) // 2), ("Y", y + 2),
+                                                       ("SIZE", "KNOB_S"), ("VW", w)] + labelled)]
+        if kind == "switch":
+            return [template_use("Switch", common + [("X", x + (w - SWITCH_W) // 2), ("Y", y + 2)] + labelled)]
+        if kind == "momentary":
+            return [template_use("Momentary", common + [("X", x + (w - BUTTON_W) // 2), ("Y", y + 2)] + labelled)]
+        if kind == "menu":
+            # The template's list box has no drop-down glyph: the element is written here with its style.
+            out = [element("combobox", [("title", row.name), ("param", row.name), ("predefined-style", "list-box")] +
+                           box(x + 2, y + 2, w - 4, BUTTON_H) + [("display-drop-down", "1")])]
+            return out + self.label(row, x, y + 2 + BUTTON_H + 2, w)
+        if kind == "lamp":
+            out = [template_use("Lamp", common + [("X", x + (w - LED_SIZE) // 2), ("Y", y + 2)])]
+            return out + self.label(row, x, y + 2 + LED_SIZE + 2, w)
+        # kind == "bar": no template draws a bar.
+        out = [element("softbar", [("title", row.name), ("param", row.name), ("predefined-style", "knob")] +
+                       box(x + (w - BAR_W) // 2, y + 2, BAR_W, h - LABEL_H - 6))]
+        return out + self.label(row, x, y + h - LABEL_H - 2, w)
+
+    def curve(self, row):
+        x, y, w, h = row.cell
+        tracking = row.widget
+        active = tracking.replace("TRACKING_POS", "TRACKING_ACTIVE")
+        editor = template_use("CurveEditor", [("TITLE", row.name), ("PARAM", row.name), ("X", x), ("Y", y),
+                                              ("W", w), ("H", h)])
+        # The view on top shows the engine's position; the editor under it takes the mouse.
+        views = [element("multiple_params", [("title", t), ("param", p)], indent="      ")
+                 for t, p in (("Curve", row.name), ("Tracking", tracking), ("Active", active))]
+        view = element("curve-small-view", [("title", row.name + " View"), ("predefined-style", "curve-view")] +
+                       box(x, y, w, h) + [("intercept-mouse", "0"), ("bg-color", "0x00000000")], views)
+        return [editor, view]
+
+    def label(self, row, x, y, w):
+        if not row.label:
+            return []
+        return [template_use("Label", [("TITLE", row.name + " Label"), ("X", x), ("Y", y), ("W", w),
+                                       ("TEXT", row.label)])]
+
+    def jack(self, row):
+        panel = self.panel
+        x, y, w, h = row.cell
+        at = [("X", x + (w - JACK_SIZE) // 2), ("Y", y + 2), ("LABEL", row.label), ("LW", w)]
+        if row.row == "output":
+            source = panel.sources[int(row.name) + 2]
+            family = next((t for prefix, t in CABLE_FAMILIES if source.startswith(prefix)), "JackOutModulation")
+            return [template_use(family, [("TITLE", panel.output_title(row)), ("TARGET", source)] + at)]
+        # The template's input jack has no connection indexes: the element is written here with its style.
+        name = panel.input_title(row)
+        pairs = [("title", name), ("param", row.name), ("predefined-style", "jack-in")]
+        pairs += box(at[0][1], at[1][1], JACK_SIZE, JACK_SIZE) + [("none-index", 1)]
+        if "normalled" in panel.params[row.name]["options"].split():
+            pairs.append(("bypass-index", 0))
+        out = [element("cableinput", pairs)]
+        if row.label:
+            out.append(template_use("Label", [("TITLE", name + " Label"), ("X", x), ("Y", y + 2 + JACK_SIZE + 2),
+                                              ("W", w), ("TEXT", row.label)]))
+        return out
+
+    def module_file(self, module):
+        w, h = module.cell[2], module.cell[3]
+        children = [template_use("ModuleFrame", [("TITLE", module.label + " Frame"), ("X", 0), ("Y", 0), ("W", w),
+                                                 ("H", h), ("TEXT", module.label)])]
+        for row in module.children:
+            children += self.jack(row) if row.row in ("input", "output") else self.control(row)
+        top = module.cell[1] - (0 if module.name == HEADER_FILE else PATCH_TOP)
+        frame = box(module.cell[0], top, w, h)
+        return document([f"  <components{attributes(frame)}>"] + children + ["  </components>"],
+                        f"The {module.label} module of the panel.")
+
+    def main_file(self):
+        panel = self.panel
+        reference = panel.resolutions[-1].cell
+        resolutions = [element("resolution", [("name", r.name), ("path", r.name), ("w", r.cell[2]), ("h", r.cell[3])])
+                       for r in panel.resolutions]
+        cable_params = [element("multiple_params", [("param", c["name"])], indent="        ")
+                        for c in panel.cables]
+        modules = [element("xmlfile_component", [("title", m.label), ("filename", f"{SUB_FOLDER}/{m.name}")],
+                           indent="      ")
+                   for m in panel.modules.values() if m.name != HEADER_FILE]
+        header = [element("xmlfile_component", [("title", m.label), ("filename", f"{SUB_FOLDER}/{m.name}")])
+                  for m in panel.modules.values() if m.name == HEADER_FILE]
+        patch = element("cablemanager", [("title", "Patch")] + box(0, PATCH_TOP, reference[2], reference[3] - PATCH_TOP) +
+                        [("nb-inputs", len(panel.cables)), ("nb-outputs", len(panel.sources)), ("none-index", 1)],
+                        ["      <params>"] + cable_params + ["      </params>"] + hidden_outputs(panel) + modules)
+        lines = ["  <constants>",
+                 element("xmlfile", [("filename", f"{SUB_FOLDER}/constants.xml")]),
+                 element("string", [("name", "__SIZE__"), ("param", SIZE_PARAMETER)]),
+                 "  </constants>",
+                 "  <lookandfeel>",
+                 element("xmlfile", [("filename", f"{SUB_FOLDER}/lookandfeel.xml")]),
+                 "  </lookandfeel>",
+                 "  <resolutions>"] + resolutions + ["  </resolutions>",
+                 "  <predefined-styles>",
+                 element("predef-xml-file", [("filename", f"{SUB_FOLDER}/styles.xml")]),
+                 "  </predefined-styles>",
+                 "  <sharedcomponents>",
+                 element("messagemanager", [],
+                         [element("multiple_params", [("param", "TOOLTIP_UPDATE")], indent="      "),
+                          element("multiple_params", [("param", "TOOLTIP_TEXT")], indent="      ")]),
+                 "  </sharedcomponents>",
+                 "  <templates>",
+                 element("template-xml-file", [("filename", f"{SUB_FOLDER}/templates.xml")]),
+                 "  </templates>",
+                 f"  <components{attributes(box(0, 0, reference[2], reference[3]) + [('bg-color', 'PANEL_BG')])}>"]
+        lines += header + [patch, message_popup(), "  </components>"]
+        return document(lines, "The instrument's panel.")
+
+
+# Components each template of gui_xml/templates.xml builds (the jack outputs of every family as JackOut).
+TEMPLATE_COMPONENTS = {"KnobS": 2, "KnobBipolarS": 2, "Selector": 3, "Switch": 2, "Momentary": 2, "Lamp": 1,
+                       "JackOut": 2, "ModuleFrame": 2, "Label": 1, "CurveEditor": 1}
+# Elements of the panel that are read by their owner instead of becoming components.
+NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components", "rootnode", "constants", "string",
+                  "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",
+                  "sharedcomponents", "messagemanager", "templates", "template-xml-file"}
+
+
+def component_count(texts):
+    """The components the builder makes of the generated files, as it counts them: every widget, each
+    module's own component, the root ("View Component") and the message manager."""
+    count = 2
+    for text in texts:
+        for tag in re.findall(r"<([a-zA-Z][\w:-]*)", text):
+            if tag.startswith("template:"):
+                name = tag[len("template:"):]
+                count += TEMPLATE_COMPONENTS["JackOut" if name.startswith("JackOut") else name]
+            elif tag not in NOT_COMPONENTS:
+                count += 1
+        # A module's components node with attributes is a component of its own.
+        count += len(re.findall(r"<components x=", text)) if "<cablemanager" not in text else 0
+    return count
+
+
+def hidden_outputs(panel):
+    """The outputs of the two items that are no source ("Cut", "Normalled"): the manager needs them, the
+    panel never shows them."""
+    return [element("cableoutput", [("title", f"Patch Out {n}"), ("out-target", panel.sources[n - 1]),
+                                    ("predefined-style", "jack-out")] + box(0, 0, JACK_SIZE, JACK_SIZE) +
+                    [("hide", "1")], indent="      ") for n in (1, 2)]
+
+
+def template_use(name, pairs):
+    return element("template:" + name, pairs)
+
+
+def message_popup():
+    """The popup the panel shows its load errors and other messages in, hidden until needed."""
+    text = [("font", "Inter-Regular.ttf"), ("text-color", "TEXT_TITLE")]
+    children = [element("label", [("title", "MessagePopup Title")] + box(20, 14, 400, 24) + text +
+                        [("fontsize", "TEXT_TITLE_SIZE"), ("text-justify", "l")], indent="      "),
+                element("label", [("title", "MessagePopup Title Icon")] + box(436, 14, 24, 24) +
+                        [("font", "Ondrel.ttf"), ("fontsize", "18"), ("text-color", "TEXT_VALUE")], indent="      "),
+                element("label", [("title", "MessagePopup Message")] + box(20, 48, 440, 116) + text +
+                        [("fontsize", "TEXT_LABEL_SIZE"), ("text-justify", "l")], indent="      ")]
+    for n in range(1, 4):
+        children.append(element("ibutton", [("title", f"MessagePopup Buttons {n}")] +
+                                box(480 - 150 * (4 - n), 176, 130, 28) + text +
+                                [("fontsize", "TEXT_LABEL_SIZE"), ("bg-color", "KNOB_BODY"),
+                                 ("hover-bg-color", "MODULE_BORDER"), ("rounded-corners-size", "4")], indent="      "))
+    return element("message-popup", [("title", "MessagePopup")] + box(660, 440, 480, 220) +
+                   [("hide", "1"), ("bg-color", "MODULE_BG"), ("border", "1"), ("border-color", "MODULE_BORDER"),
+                    ("rounded-corners-size", "6")], children)
+
+
+def document(lines, what):
+    return "\n".join(['<?xml version="1.0" encoding="UTF-8"?>',
+                      f"<!-- {what} Generated from plugin/resources/gui/orvex_panel_layout.tsv by"
+                      " tools/panelgui/make_panel_gui.py. Edit the table, not this file. -->",
+                      '<rootnode syntax_version="2">'] + lines + ["</rootnode>", ""])
+
+
+def write(panel, folder):
+    writer = Writer(panel)
+    os.makedirs(os.path.join(folder, SUB_FOLDER), exist_ok=True)
+    files = {os.path.join(SUB_FOLDER, m.name): writer.module_file(m) for m in panel.modules.values()}
+    main = writer.main_file()
+    count = component_count([main] + list(files.values()))
+    # The editor's check reads the count here.
+    files[GUI_FILE] = main.replace("<rootnode", f"<!-- The builder makes {count} components. -->\n<rootnode", 1)
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as output:
+            output.write(text)
+
+
+def load(parameter_table, layout_table):
+    parameter_rows = contents.read_table(parameter_table)
+    return Panel(parameter_rows, read_layout(layout_table))
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        panel = load(argv[1], argv[2])
+    except (LayoutError, contents.TableError, ValueError, KeyError) as error:
+        print(f"{argv[2]}: {error}", file=sys.stderr)
+        return 1
+    for folder in argv[3:]:
+        write(panel, folder)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

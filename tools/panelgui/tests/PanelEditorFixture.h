@@ -1,0 +1,201 @@
+#pragma once
+
+// An editor over the shipped panel: the bundle's resource folder (the generated
+// "Orvex V3_gui.xml", its gui_xml/ sub-files, fonts and images) behind a private
+// copy of the contents file, opened in an X window as a host opens it.
+#include "editor/EditorTestSupport.h"
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "GUI/JucedUIBuilder.h"
+#include "Resources.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace PanelTest {
+
+using Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled;
+using Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent;
+using Ondrel::WrapperLib::JucedBaseView;
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The rows of the layout table, cells split at tabs, comments and the header left out.
+inline std::vector<std::vector<std::string>> LayoutRows()
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream table(ReadFile(ORVEX_PANEL_LAYOUT));
+    std::string line;
+    bool header = true;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        cells.resize(10);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The parameters the table puts on the panel: controls, curves with their
+// position meters, and input jacks.
+inline std::vector<std::string> PlacedParameters()
+{
+    std::vector<std::string> names;
+    for (const auto& row : LayoutRows()) {
+        if (row[0] == "control" || row[0] == "curve" || row[0] == "input")
+            names.push_back(row[2]);
+        if (row[0] == "curve")
+            names.push_back(row[3]);
+    }
+    return names;
+}
+
+struct ModuleFrame {
+    std::string title;
+    int w = 0;
+};
+
+// The modules of the patch bay (the header aside).
+inline std::vector<ModuleFrame> ModuleFrames()
+{
+    std::vector<ModuleFrame> modules;
+    for (const auto& row : LayoutRows())
+        if (row[0] == "module" && row[2] != "gui-toolbar-generated.xml")
+            modules.push_back({row[8], std::stoi(row[6])});
+    return modules;
+}
+
+inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
+{
+    const juce::Image image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+    juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(fileName);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+class PanelEditor : public EditorTest::EditorFixture {
+protected:
+    void PrepareResources() override
+    {
+        EditorTest::AddEditorParameters(mContents.Folder() + "/Orvex V3.xml", false);
+        // The bundle's panel files beside the private contents file, linked: the controller's
+        // working files stay in the private folder.
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(ORVEX_BUNDLE_RESOURCES)) {
+            const fs::path target = fs::path(mContents.Folder()) / entry.path().filename();
+            if (entry.path().filename() == "Orvex V3.xml" || fs::exists(target))
+                continue;
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
+    }
+    void TearDown() override
+    {
+        if (mParent != 0)
+            mX.Destroy(mParent);
+        EditorFixture::TearDown();
+    }
+
+    // The editor made and attached to a host window, shown.
+    JucedBaseView* Open()
+    {
+        JucedBaseView* view = CreateView();
+        if (view == nullptr)
+            return nullptr;
+        view->setFrame(&mFrame);
+        mParent = mX.CreateParent(1800, 1125);
+        if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                           Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk)
+            return nullptr;
+        EXPECT_TRUE(PumpUntil([&] { return view->isShowing(); }));
+        return view;
+    }
+    void Close(JucedBaseView* view)
+    {
+        view->removed();
+        view->release();
+        mX.Destroy(mParent);
+        mParent = 0;
+    }
+
+    SmartComponent& Root() { return *mController->GetViewComponent(); }
+    SmartComponent& Popup()
+    {
+        SmartComponent* popup = Root().FindChild("MessagePopup", true);
+        if (popup == nullptr)
+            throw std::runtime_error("no MessagePopup");
+        return *popup;
+    }
+    template <class T = SmartComponent>
+    T& Widget(const std::string& name)
+    {
+        auto* found = dynamic_cast<T*>(Root().FindChild(name, true));
+        if (found == nullptr)
+            throw std::runtime_error("no widget " + name);
+        return *found;
+    }
+    void ForEachComponent(const std::function<void(SmartComponent&)>& visit)
+    {
+        std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            if (auto* smart = dynamic_cast<SmartComponent*>(&component))
+                visit(*smart);
+            for (juce::Component* child : component.getChildren())
+                walk(*child);
+        };
+        walk(Root());
+    }
+
+    // The count the generator wrote into the panel's file.
+    static int ExpectedComponentCount()
+    {
+        std::smatch match;
+        const std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml");
+        return std::regex_search(text, match, std::regex("The builder makes (\\d+) components")) ? std::stoi(match[1])
+                                                                                                  : -1;
+    }
+
+    uint32_t GuiSizeId() const
+    {
+        const uint64_t word = mController->GetCommonParamId(
+            Ondrel::WrapperLib::ReservedParamIds::CommonIndex("GUI Size"), 0);
+        EXPECT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word));
+        return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
+    }
+    // The size chosen as the panel's size menu chooses it.
+    void ChooseGuiSize(int item)
+    {
+        Ondrel::WrapperLib::ParamValue value = Ondrel::WrapperLib::ParamValue::FromFloat(static_cast<float>(item) / 2.0f);
+        mController->SetParamValue(Ondrel::WrapperLib::BaseController::kSourceController, GuiSizeId(), value);
+        Pump(20);
+    }
+
+    Window mParent = 0;
+};
+
+} // namespace PanelTest

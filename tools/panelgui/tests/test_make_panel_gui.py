@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""The panel generator's checks: the shipped tables pass and give the expected document; each kind of
+fault in a changed copy of the layout table is refused with the row at fault named.
+
+Usage: test_make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE
+"""
+import html
+import os
+import re
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import make_panel_gui as generator  # noqa: E402
+
+PARAMETERS, LAYOUT = sys.argv[1], sys.argv[2]
+del sys.argv[1:3]
+
+
+def layout_lines():
+    with open(LAYOUT, encoding="utf-8") as table:
+        return table.read().split("\n")
+
+
+def line_of(lines, prefix):
+    """1-based number of the first line starting with prefix."""
+    return next(n for n, line in enumerate(lines, 1) if line.startswith(prefix))
+
+
+class Shipped(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.panel = generator.load(PARAMETERS, LAYOUT)
+        cls.folder = tempfile.TemporaryDirectory()
+        generator.write(cls.panel, cls.folder.name)
+        with open(os.path.join(cls.folder.name, generator.GUI_FILE), encoding="utf-8") as main:
+            cls.main = main.read()
+        cls.subfiles = {}
+        for name in os.listdir(os.path.join(cls.folder.name, generator.SUB_FOLDER)):
+            with open(os.path.join(cls.folder.name, generator.SUB_FOLDER, name), encoding="utf-8") as sub:
+                cls.subfiles[name] = sub.read()
+
+    def test_one_sub_file_per_module_with_the_header_among_them(self):
+        self.assertEqual(set(self.subfiles), {m.name for m in self.panel.modules.values()})
+        self.assertIn("gui-toolbar-generated.xml", self.subfiles)
+        for name in self.subfiles:
+            if name != "gui-toolbar-generated.xml":
+                self.assertIn(f'filename="gui_xml/{name}"', self.main)
+
+    def test_patch_bay_binds_every_cable_in_engine_order(self):
+        cables = re.findall(r'<multiple_params param="(IN_[A-Z0-9_]+)"/>', self.main)
+        self.assertEqual(len(cables), 73)
+        self.assertEqual(cables[0], "IN_FM1_OSC1")
+        self.assertEqual(cables[-1], "IN_LATCH_KEYBOARD")
+        self.assertIn('nb-inputs="73" nb-outputs="65" none-index="1"', self.main)
+        text = "".join(self.subfiles.values())
+        inputs = re.findall(r'<cableinput title="Patch In (\d+)" param="([A-Z0-9_]+)"[^>]*>', text)
+        self.assertEqual(sorted(int(n) for n, _ in inputs), list(range(1, 74)))
+        for number, name in inputs:
+            self.assertEqual(cables[int(number) - 1], name)
+        outputs = re.findall(r'TITLE="Patch Out (\d+)" TARGET="([^"]+)"', text)
+        self.assertEqual(sorted(int(n) for n, _ in outputs), list(range(3, 66)))
+        for number, target in outputs:
+            self.assertEqual(self.panel.sources[int(number) - 1], html.unescape(target))
+
+    def test_only_normalled_inputs_offer_the_bypass(self):
+        text = "".join(self.subfiles.values())
+        bypass = set(re.findall(r'<cableinput [^>]*param="([A-Z0-9_]+)"[^>]*bypass-index="0"', text))
+        self.assertEqual(len(bypass), 38)
+        self.assertIn("IN_AUDIO2_FILTER", bypass)
+        self.assertNotIn("IN_PWM_OSC1", bypass)
+
+    def test_every_placed_parameter_is_bound_once(self):
+        text = self.main + "".join(self.subfiles.values())
+        bound = re.findall(r'(?:PARAM|param)="([^"]+)"', text)
+        offpanel = {r.name for r in self.panel.rows if r.row == "offpanel"}
+        # Curves bind their data parameter twice (editor and view) and the view shows the lamp's parameter.
+        counted = {}
+        for name in bound:
+            counted[name] = counted.get(name, 0) + 1
+        expected = set(self.panel.params) - offpanel - {"TOOLTIP_UPDATE", "TOOLTIP_TEXT"}
+        cables = {c["name"] for c in self.panel.cables}
+        self.assertEqual(set(counted) - {"TOOLTIP_UPDATE", "TOOLTIP_TEXT", "GUI Size"}, expected - {"GUI Size"})
+        for name, count in counted.items():
+            if name.startswith(("COURBE", "TRACKING_ACTIVE")) or name in cables or name == "GUI Size":
+                continue
+            self.assertEqual(count, 1, name)
+
+    def test_document_nodes(self):
+        for text in ('<rootnode syntax_version="2">', '<string name="__SIZE__" param="GUI Size"/>',
+                     '<resolution name="60%" path="60%" w="1080" h="675"/>',
+                     '<resolution name="100%" path="100%" w="1800" h="1125"/>', "<messagemanager>",
+                     '<message-popup title="MessagePopup"'):
+            self.assertIn(text, self.main)
+        for text in self.subfiles.values():
+            self.assertIn('<rootnode syntax_version="2">', text)
+
+
+class Refusals(unittest.TestCase):
+    def refused(self, change):
+        """The generator's message for the layout table changed by change(lines)."""
+        lines = layout_lines()
+        change(lines)
+        with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False, encoding="utf-8") as copy:
+            copy.write("\n".join(lines))
+        try:
+            generator.load(PARAMETERS, copy.name)
+        except generator.LayoutError as error:
+            return str(error)
+        finally:
+            os.unlink(copy.name)
+        self.fail("the changed table was accepted")
+
+    def test_faults_are_refused_naming_the_row(self):
+        lines = layout_lines()
+        knob = line_of(lines, "control\tosc1\tFINE_TUNE_OSC1\t")
+        other = line_of(lines, "control\tosc1\tCOARSE_TUNE_OSC1\t")
+        module = line_of(lines, "module\tosc2\t")
+        offpanel = line_of(lines, "offpanel\t\tPresetLoading\t")
+
+        def cells(n, **values):
+            def change(lines):
+                row = lines[n - 1].split("\t")
+                for key, value in values.items():
+                    row[generator.COLUMNS.index(key)] = str(value)
+                lines[n - 1] = "\t".join(row)
+            return change
+
+        cases = [
+            ("unplaced", lambda l: l.pop(knob - 1),
+             r"^FINE_TUNE_OSC1 \(parameter table line \d+\) is neither placed nor listed as not on the panel$"),
+            ("placed twice", cells(other, name="FINE_TUNE_OSC1"),
+             rf"^layout line {other} \(FINE_TUNE_OSC1\): FINE_TUNE_OSC1 placed twice "
+             rf"\(first at layout line {knob}\)$"),
+            ("outside", cells(knob, x=340), rf"^layout line {knob} \(FINE_TUNE_OSC1\): outside its module osc1"),
+            ("overlapping", cells(other, x=70),
+             rf"^layout line {other} \(COARSE_TUNE_OSC1\): overlaps layout line {knob} \(FINE_TUNE_OSC1\)$"),
+            ("duplicate title", cells(module, label="Oscillator 1"),
+             rf"^layout line {module} \(gui-module-osc2.xml\): duplicate title 'Oscillator 1'"),
+            ("no reason", cells(offpanel, note=""),
+             rf"^layout line {offpanel} \(PresetLoading\): a parameter not on the panel needs its reason"),
+            ("unknown parameter", cells(knob, name="FINE_TUNE_OSC9"),
+             rf"^layout line {knob} \(FINE_TUNE_OSC9\): no parameter FINE_TUNE_OSC9"),
+            ("resolutions", lambda l: l.pop(line_of(l, "resolution\t\t80%") - 1),
+             r"the resolutions \['60%', '100%'\] do not match the 'GUI Size' items"),
+            ("module outside", cells(module, x=1500), rf"^layout line {module} \(gui-module-osc2.xml\): outside the panel"),
+        ]
+        for name, change, pattern in cases:
+            with self.subTest(name):
+                self.assertRegex(self.refused(change), pattern)
+
+
+if __name__ == "__main__":
+    unittest.main()
