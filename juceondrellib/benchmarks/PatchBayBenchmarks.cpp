@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -69,10 +70,20 @@ private:
     juce::Component mWindow;
 };
 
+// Arguments: panel width (the height is 5/8 of it) and jack width (= the cable thickness).
+void PatchRepaintSizes(benchmark::internal::Benchmark* benchmark)
+{
+    // The three GUI sizes with jacks scaled from 12 pixels at 100 %, and thicker jacks at 100 %.
+    for (const auto& size : {std::pair{1800, 12}, std::pair{1440, 10}, std::pair{1080, 7}, std::pair{1800, 16},
+                             std::pair{1800, 20}, std::pair{1080, 12}})
+        benchmark->Args({size.first, size.second});
+}
+
+// A full repaint of the settled patch (the cables at rest blend their pictures).
 void BM_PatchFullRepaint(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0)), height = width * 5 / 8;
-    InstrumentPatch patch(width, height, 12);
+    InstrumentPatch patch(width, height, static_cast<int>(state.range(1)));
     if (!patch.Ok()) {
         state.SkipWithError("the patch did not build");
         return;
@@ -84,7 +95,30 @@ void BM_PatchFullRepaint(benchmark::State& state)
     }
     state.counters["cables"] = kInstrumentInputs;
 }
-BENCHMARK(BM_PatchFullRepaint)->Arg(1800)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchFullRepaint)->Apply(PatchRepaintSizes)->Unit(benchmark::kMillisecond);
+
+// A full repaint while every cable moves (each one strokes its tube): the first
+// paint after a preset change, or the worst case of a swaying patch.
+void BM_PatchFullRepaintAllMoving(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0)), height = width * 5 / 8;
+    InstrumentPatch patch(width, height, static_cast<int>(state.range(1)));
+    if (!patch.Ok()) {
+        state.SkipWithError("the patch did not build");
+        return;
+    }
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int input = 0; input < kInstrumentInputs; ++input)
+            if (Ondrel::JuceOndrelLib::CableRope* cable = patch.Manager().GetCable(input))
+                cable->GetStyle().SetPoints(cable->GetParticles());
+        state.ResumeTiming();
+        juce::Graphics g(image);
+        patch.Root().paintEntireComponent(g, false);
+    }
+}
+BENCHMARK(BM_PatchFullRepaintAllMoving)->Args({1800, 12})->Args({1080, 7})->Unit(benchmark::kMillisecond);
 
 void BM_PatchTimerTickAtRest(benchmark::State& state)
 {

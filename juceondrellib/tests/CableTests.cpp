@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Ondrel::JuceOndrelLib;
 using OrvexTest::PaintProbe;
@@ -128,6 +130,66 @@ TEST(CableStyle, PaintsAShadedTubeAndNothingWhenTransparent)
         EXPECT_GT(core.getBrightness(), edge.getBrightness() + 0.2f);
         EXPECT_LT(probe.At(middle.x, middle.y + 4).getAlpha(), 200);
         EXPECT_EQ(probe.At(middle.x, middle.y + 7).getAlpha(), 0);
+    }
+}
+
+// A cable at rest is blended from a picture of its tube: the same look as the
+// strokes it replaces, over any background; moving or scaled, it is stroked.
+TEST(CableStyle, RestingPictureLooksLikeTheStrokesAndIsDroppedWhenTheCableChanges)
+{
+    const std::vector<juce::Point<double>> sag = {{10.0, 20.0}, {60.0, 90.0}, {120.0, 95.0}, {200.0, 30.0}};
+    CableStyle style("cable");
+    style.setVisible(true);
+    style.SetWidth(12);
+    style.SetColour(juce::Colour(0xff2080d0));
+    style.SetPoints(ParticlesAt(sag));
+    // A striped, partly transparent background, so that every blend shows.
+    const auto paintOnStripes = [&style](juce::Image& image, float scale) {
+        juce::Graphics g(image);
+        for (int x = 0; x < image.getWidth(); x += 6)
+            g.setColour(juce::Colour::fromHSV(static_cast<float>(x % 60) / 60.0f, 0.7f, 0.8f, x % 12 == 0 ? 1.0f : 0.6f)),
+                g.fillRect(x, 0, 6, image.getHeight());
+        g.addTransform(juce::AffineTransform::scale(scale));
+        style.PaintContent(g);
+    };
+    const auto blank = [&style](int scale) {
+        return juce::Image(juce::Image::ARGB, style.getWidth() * scale, style.getHeight() * scale, true);
+    };
+    juce::Image stroked = blank(1), pictured = blank(1);
+    paintOnStripes(stroked, 1.0f); // just moved: stroked
+    EXPECT_FALSE(style.HasRestingPicture());
+    // At rest but scaled: stroked again, no picture made.
+    juce::Image doubled = blank(2);
+    paintOnStripes(doubled, 2.0f);
+    EXPECT_FALSE(style.HasRestingPicture());
+    EXPECT_EQ(doubled.getPixelAt(126, 161).getAlpha(), 255); // the opaque core over a half-transparent stripe
+    paintOnStripes(pictured, 1.0f); // at rest: the picture
+    EXPECT_TRUE(style.HasRestingPicture());
+    int largest = 0, differing = 0;
+    for (int y = 0; y < stroked.getHeight(); ++y)
+        for (int x = 0; x < stroked.getWidth(); ++x) {
+            const juce::PixelARGB a = stroked.getPixelAt(x, y).getPixelARGB();
+            const juce::PixelARGB b = pictured.getPixelAt(x, y).getPixelARGB();
+            const int difference = std::max({std::abs(a.getAlpha() - b.getAlpha()), std::abs(a.getRed() - b.getRed()),
+                                             std::abs(a.getGreen() - b.getGreen()), std::abs(a.getBlue() - b.getBlue())});
+            largest = std::max(largest, difference);
+            differing += difference > 0 ? 1 : 0;
+        }
+    // Blending the passes first and then the picture rounds apart by a level or two at most.
+    EXPECT_LE(largest, 2) << differing << " pixels differ";
+
+    // A new colour, thickness or shape, or hiding the cable, drops the picture.
+    const std::vector<std::function<void()>> changes = {
+        [&] { style.SetColour(juce::Colour(0xffd04020)); }, [&] { style.SetWidth(8); },
+        [&] { style.SetPoints(ParticlesAt(sag)); }, [&] { style.setVisible(false); }};
+    for (size_t c = 0; c < changes.size(); ++c) {
+        style.setVisible(true);
+        juce::Image image = blank(1);
+        paintOnStripes(image, 1.0f);
+        paintOnStripes(image, 1.0f);
+        ASSERT_TRUE(style.HasRestingPicture()) << "change " << c;
+        changes[c]();
+        EXPECT_FALSE(style.HasRestingPicture()) << "change " << c;
     }
 }
 

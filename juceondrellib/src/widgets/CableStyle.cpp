@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <utility>
 #include <cmath>
 
 namespace Ondrel::JuceOndrelLib {
@@ -36,10 +38,13 @@ void CableStyle::SetColour(juce::Colour base)
             juce::Colour(blend(light.getRed(), dark.getRed(), m), blend(light.getGreen(), dark.getGreen(), m),
                          blend(light.getBlue(), dark.getBlue(), m), light.getAlpha());
     }
+    ForgetRestingPicture();
 }
 
 void CableStyle::SetWidth(int thickness)
 {
+    if (thickness != mThickness)
+        ForgetRestingPicture();
     mThickness = thickness;
 }
 
@@ -62,6 +67,25 @@ void CableStyle::PaintContent(juce::Graphics& g)
 {
     if (mPolyline.isEmpty())
         return;
+    const bool moving = std::exchange(mMovedSincePaint, false);
+    const bool tooLarge = static_cast<int64_t>(getWidth()) * getHeight() > kMaxRestingPicturePixels;
+    // A picture is blended pixel for pixel: only at the scale it was drawn at.
+    if (moving || tooLarge || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f) {
+        DrawTube(g);
+        return;
+    }
+    if (!mRestingPictureValid)
+        MakeRestingPicture();
+    // One blit per run: JUCE turns a clip of many rectangles into an edge
+    // table over the whole picture, far slower than a few plain copies.
+    g.setOpacity(1.0f);
+    for (const juce::Rectangle<int>& run : mRestingRuns)
+        g.drawImage(mRestingPicture, run.getX(), run.getY(), run.getWidth(), run.getHeight(), run.getX(), run.getY(),
+                    run.getWidth(), run.getHeight());
+}
+
+void CableStyle::DrawTube(juce::Graphics& g) const
+{
     const juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::beveled;
     for (const Pass& pass : PassesFor(mThickness)) {
         juce::Colour colour = mShades[static_cast<size_t>(pass.shade)];
@@ -72,6 +96,68 @@ void CableStyle::PaintContent(juce::Graphics& g)
             continue;
         g.setColour(colour);
         g.strokePath(mPolyline, juce::PathStrokeType(pass.width, joint, juce::PathStrokeType::rounded));
+    }
+}
+
+void CableStyle::MakeRestingPicture()
+{
+    const int width = getWidth(), height = getHeight();
+    if (mRestingPicture.getWidth() == width && mRestingPicture.getHeight() == height)
+        mRestingPicture.clear(mRestingPicture.getBounds());
+    else
+        mRestingPicture = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    mRestingRuns.clear();
+    mRestingPictureValid = true;
+    if (width <= 0 || height <= 0)
+        return;
+    {
+        juce::Graphics pictureGraphics(mRestingPicture);
+        DrawTube(pictureGraphics);
+    }
+    // Tiles of kTile x kTile pixels holding any of the tube; neighbours in a
+    // band of tiles join into one run.
+    constexpr int kTile = 8;
+    const juce::Image::BitmapData pixels(mRestingPicture, juce::Image::BitmapData::readOnly);
+    const int columns = (width + kTile - 1) / kTile;
+    std::vector<bool> covered(static_cast<size_t>(columns));
+    for (int bandTop = 0; bandTop < height; bandTop += kTile) {
+        const int bandHeight = std::min(kTile, height - bandTop);
+        std::fill(covered.begin(), covered.end(), false);
+        for (int y = bandTop; y < bandTop + bandHeight; ++y) {
+            const auto* row = reinterpret_cast<const juce::PixelARGB*>(pixels.getLinePointer(y));
+            for (int x = 0; x < width; ++x)
+                if (row[x].getAlpha() != 0) {
+                    covered[static_cast<size_t>(x / kTile)] = true;
+                    x = (x / kTile + 1) * kTile - 1; // the rest of this tile's row tells nothing new
+                }
+        }
+        for (int column = 0; column < columns;) {
+            if (!covered[static_cast<size_t>(column)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && covered[static_cast<size_t>(column)])
+                ++column;
+            const int left = first * kTile;
+            mRestingRuns.emplace_back(left, bandTop, std::min(column * kTile, width) - left, bandHeight);
+        }
+    }
+}
+
+void CableStyle::ForgetRestingPicture()
+{
+    mRestingPictureValid = false;
+}
+
+void CableStyle::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    // A hidden cable gives its picture's memory back.
+    if (!isVisible()) {
+        mRestingPicture = {};
+        mRestingRuns.clear();
+        mRestingPictureValid = false;
     }
 }
 
@@ -114,6 +200,8 @@ void CableStyle::SetPoints(const std::vector<CableParticle>& particles)
     for (size_t i = 1; i < mPoints.size(); ++i)
         mPolyline.lineTo(mPoints[i].toFloat() - origin);
     mHasPolyline = true;
+    mMovedSincePaint = true;
+    ForgetRestingPicture();
 
     const juce::Rectangle<int> newArea = SegmentArea();
     const juce::Rectangle<int> changed = oldArea.isEmpty() ? newArea : oldArea.getUnion(newArea);
