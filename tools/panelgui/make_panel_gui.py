@@ -397,8 +397,10 @@ class Writer:
                  "  <templates>",
                  element("template-xml-file", [("filename", f"{SUB_FOLDER}/templates.xml")]),
                  "  </templates>",
-                 f"  <components{attributes(box(0, 0, reference[2], reference[3]) + [('bg-color', 'PANEL_BG')])}>"]
-        lines += header + [patch, message_popup(), "  </components>"]
+                 f"  <components{attributes(box(0, 0, reference[2], reference[3]) + [('bg-color', 'PANEL_BG'), ('bg-image', '__SIZE__/background.png')])}>"]
+        # The popup comes first: a load error in any later component still finds it (it comes to the front
+        # when it opens).
+        lines += [message_popup()] + header + [patch, "  </components>"]
         return document(lines, "The instrument's panel.")
 
 

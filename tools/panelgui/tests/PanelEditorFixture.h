@@ -87,6 +87,15 @@ inline std::vector<ModuleFrame> ModuleFrames()
     return modules;
 }
 
+// Calls a widget's named slot.
+template <typename Sig, typename... Args>
+void CallSlot(SmartComponent& owner, const std::string& name, Args&&... arguments)
+{
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(owner.GetSlot(name, info)) << name;
+    (*info.value.Get<std::function<Sig>>())(std::forward<Args>(arguments)...);
+}
+
 inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
 {
     const juce::Image image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);

@@ -74,3 +74,84 @@ TEST_F(PanelEditor, EachGuiSizeLaysThePanelOutAtItsResolution)
     }
     Close(view);
 }
+
+namespace {
+
+// A copy of the shipped panel file with one change, in place of the linked one.
+void ReplacePanelFile(const std::string& folder, const std::string& from, const std::string& to)
+{
+    std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml");
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::filesystem::remove(folder + "/Orvex V3_gui.xml");
+    std::ofstream(folder + "/Orvex V3_gui.xml") << text;
+}
+
+} // namespace
+
+class PanelLoadError : public PanelEditor {
+protected:
+    // Opens the editor on the shipped file changed from -> to; gives the builder's error.
+    std::string OpenWithChange(const std::string& from, const std::string& to)
+    {
+        ReplacePanelFile(mContents.Folder(), from, to);
+        mView = Open();
+        EXPECT_NE(mView, nullptr);
+        return mController->GetUIBuilder(0)->GetLastError();
+    }
+    void TearDown() override
+    {
+        if (mView != nullptr)
+            Close(mView);
+        PanelEditor::TearDown();
+    }
+    JucedBaseView* mView = nullptr;
+};
+
+TEST_F(PanelLoadError, AWrongParameterNameShowsTheBuildersErrorInTheMessagePopup)
+{
+    const std::string error = OpenWithChange("param=\"IN_AUDIO2_FILTER\"", "param=\"IN_AUDIO2_FILTRE\"");
+    EXPECT_NE(error.find("IN_AUDIO2_FILTRE"), std::string::npos) << error;
+    EXPECT_TRUE(PumpUntil([&] { return Popup().isVisible(); }));
+    EXPECT_EQ(Widget("MessagePopup Message").GetText(), "Error on GUI loading: " + error);
+}
+
+TEST_F(PanelLoadError, ResolutionsThatNoLongerMatchTheSizeItemsFailTheBuild)
+{
+    const std::string error = OpenWithChange("<resolution name=\"80%\" path=\"80%\" w=\"1440\" h=\"900\"/>", "");
+    EXPECT_NE(error.find("The resolutions node doesn't match the size parameter: The number of resolutions is not "
+                         "the same."),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(PanelEditor, CablesSurviveClosingTheEditorAndChangingItsSize)
+{
+    // Several cables, one input cut, the rest normalled, as a host state would set them.
+    std::vector<uint32_t> cables;
+    for (const auto& row : LayoutRows())
+        if (row[0] == "input")
+            cables.push_back(IdOf(row[2]));
+    ASSERT_EQ(cables.size(), 73u);
+    mController->setParamNormalized(IdOf("IN_AUDIO1_FILTER"), 2.0 / 64.0);
+    mController->setParamNormalized(IdOf("IN_AM_LFO"), 45.0 / 64.0);
+    mController->setParamNormalized(IdOf("IN_FM1_OSC2"), 0.0);
+    mController->setParamNormalized(IdOf("IN_LATCH_KEYBOARD"), 64.0 / 64.0);
+    std::vector<float> before;
+    for (const uint32_t id : cables)
+        before.push_back(ValueOf(id).GetFloat());
+
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Pump(50);
+    Close(view);
+    Pump(50);
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    for (const int size : {0, 1, 2, 1})
+        ChooseGuiSize(size);
+    Close(view);
+    for (std::size_t i = 0; i < cables.size(); ++i)
+        EXPECT_EQ(ValueOf(cables[i]).GetFloat(), before[i]) << "cable " << i + 1;
+}

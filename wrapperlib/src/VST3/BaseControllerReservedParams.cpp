@@ -170,7 +170,8 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
         return true;
     }
     if (is(kGuiSize)) {
-        if (controllerSource)
+        // The panel's own size menu is a GUI source: it resizes as the controller's requests do.
+        if (controllerSource || source >= static_cast<uint32_t>(kFirstGuiSource))
             ApplyGuiSize(ItemIndex(FloatOf(value), items()));
         return true;
     }
