@@ -137,3 +137,30 @@ TEST_F(PanelEditor, TheHeadersSizeMenuSwitchesTheResolution)
     EXPECT_EQ(Root().getHeight(), 900);
     Close(view);
 }
+
+TEST_F(PanelEditor, LampsAreDrawnOffAtOnceAndLitByTheirParameterAndTheCurveViewTakesTheEnginesPosition)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    SmartComponent& lamp = Widget("TRACKING_ACTIVE1");
+    const auto centre = [&lamp] {
+        return lamp.createComponentSnapshot(lamp.getLocalBounds()).getPixelAt(lamp.getWidth() / 2, lamp.getHeight() / 2);
+    };
+    const juce::Colour off = centre();
+    EXPECT_GT(off.getAlpha(), 200) << "drawn right after opening";
+    EXPECT_LT(off.getBrightness(), 0.4f);
+    const auto fromEngine = [this](const char* name, float value) {
+        Ondrel::WrapperLib::ParamValue changed = Ondrel::WrapperLib::ParamValue::FromFloat(value);
+        mController->SetParamValue(Ondrel::WrapperLib::BaseController::kSourceEngine, IdOf(name), changed);
+    };
+    fromEngine("TRACKING_ACTIVE1", 1.0f);
+    EXPECT_TRUE(PumpUntil([&] { return centre().getBrightness() > 0.8f; })) << centre().toDisplayString(true);
+
+    // The engine's position (+100: running forward) reaches the curve view as it was sent.
+    fromEngine("TRACKING_POS1", 100.5f);
+    auto& curveView = Widget<IViewControlled>("COURBE1_TRACKING View");
+    EXPECT_TRUE(PumpUntil([&] {
+        return curveView.GetParameterController(IdOf("TRACKING_POS1")).GetValue() == 100.5f;
+    })) << curveView.GetParameterController(IdOf("TRACKING_POS1")).GetValue();
+    Close(view);
+}
