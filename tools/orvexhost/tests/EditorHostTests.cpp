@@ -115,3 +115,21 @@ TEST(EditorHost, AnOpenEditorLeftAloneDrawsNothing)
     // depends on the machine's load and is reported, not checked here).
     EXPECT_NE(run.output.find(", damaged rectangles: 0\n"), std::string::npos) << run.output;
 }
+
+TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
+{
+    const BundleCopy copy("orvex-editor-panel-test", "gui info\n");
+    const std::string snapshot = (copy.root / "panel.png").string();
+    const CommandRun run =
+        Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1.5 --idle 2 --snapshot " + Quoted(snapshot));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Error on parse file"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
+    // The display fits the largest size; once the first paints are done (the loop's first 1.5 s), left alone
+    // with the pointer away, nothing repaints.
+    EXPECT_NE(run.output.find("editor: 1800x1125\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", damaged rectangles: 0\n"), std::string::npos) << run.output;
+    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(snapshot));
+    ASSERT_TRUE(image.isValid());
+    EXPECT_GE(DistinctColours(image, 64), 32u);
+}
