@@ -31,6 +31,9 @@ public:
     // Copies the list's selected rows into the model's.
     virtual void OnSelectionChanged() {}
     virtual int GetSelectedRowCount() const { return 0; }
+    // The page's message popup as a warning: "Some files are missing", on a
+    // second line "Software can be used but you might miss some content.", "Ok".
+    virtual void DisplayMissingFilePopup() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

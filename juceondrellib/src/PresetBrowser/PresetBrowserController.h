@@ -66,6 +66,7 @@ public:
     // The browser page (TEMPORARY until the page exists: tests attach fakes).
     void setBrowserComponent(IPresetBrowserPage* page) { mBrowserPage = page; }
     void ClearBrowserComponent() { mBrowserPage = nullptr; }
+    IPresetBrowserPage* GetBrowserComponent() const { return mBrowserPage; }
     void RestoreResultListPreferences();
     // How the preferences of the result list are read (slot 0 of the preset
     // manager's slot parameters); without one none exist.

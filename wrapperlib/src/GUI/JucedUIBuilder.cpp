@@ -8,6 +8,7 @@
 #include "Params/ParameterDescriptors.h"
 #include "Params/ParameterDescriptor.h"
 #include "PathUtils.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
 
@@ -30,10 +31,9 @@ struct FileCloser {
 } // namespace
 
 JucedUIBuilder::JucedUIBuilder(BaseController* controller, int32_t slot,
-                               JuceOndrelLib::DeclarativeUI::SmartComponent* root)
-    // The plug-in's preset manager is not the library's interface yet: none
-    // is handed on. The MIDI store's shape is checked against the GUI's.
-    : UIBuilder(nullptr, controller != nullptr ? &controller->GetMidiConfigManager() : nullptr, root, slot),
+                               JuceOndrelLib::DeclarativeUI::SmartComponent* root, PresetManager* presetManager)
+    // The MIDI store's shape is checked against the GUI's.
+    : UIBuilder(presetManager, controller != nullptr ? &controller->GetMidiConfigManager() : nullptr, root, slot),
       mController(controller), mSlot(slot)
 {
 }

@@ -8,14 +8,17 @@
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class PresetManager;
 
 // The plug-in's GUI builder for one part: binds widgets to the part's
 // parameters, resolves the parameter names of the GUI XML and writes the
 // developer's parameter dump. Message thread only.
 class JucedUIBuilder : public JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
+    // The preset manager is the plug-in's own (null: none, as in the builder's own tests).
     JucedUIBuilder(BaseController* controller, int32_t slot,
-                   JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr);
+                   JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr,
+                   PresetManager* presetManager = nullptr);
 
     JuceOndrelLib::DeclarativeUI::IParameterController*
     CreateParameterController(int parameterId, JuceOndrelLib::DeclarativeUI::SmartComponent* owner,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <string>
 #include <vector>
 
@@ -22,14 +21,6 @@ struct StandalonePortSettings {
     // The current controller's first and second port names (chosen, else its definition's first).
     std::string controllerFirstPort;
     std::string controllerSecondPort;
-};
-
-// TEMPORARY: the remote console of the standalone application (subsystem
-// "Remote console"): only its name and the application's data are kept.
-struct RemoteConsoleStandIn {
-    std::string name;
-    const void* data = nullptr;
-    std::bitset<128> playedNotes; // the notes the engine reports playing
 };
 
 } // namespace Ondrel::WrapperLib

@@ -62,10 +62,19 @@ void ParamMappingMgr::SetGuiOpen(bool open)
     mActions.push_back(open ? "gui 1" : "gui 0");
 }
 
-void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool /*notify*/, bool /*refresh*/, int32_t /*first*/,
-                                      int32_t /*second*/)
+void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
+                                      std::optional<float> value)
 {
-    mActions.push_back("load " + std::to_string(mode));
+    std::string action = "load " + std::to_string(mode) + " " + std::to_string(notify ? 1 : 0) + " "
+                         + std::to_string(refresh ? 1 : 0) + " " + std::to_string(first) + " " + std::to_string(index);
+    if (value)
+        action += " " + std::to_string(*value);
+    mActions.push_back(std::move(action));
+}
+
+void ParamMappingMgr::GenerateMacro(int32_t index)
+{
+    mActions.push_back("generate " + std::to_string(index));
 }
 
 } // namespace Ondrel::WrapperLib

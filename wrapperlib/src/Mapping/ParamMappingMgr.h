@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,8 +48,14 @@ public:
     // The editor's GUI build brackets (recorded as "gui 1" / "gui 0").
     void SetGuiOpen(bool open);
     bool IsGuiOpen() const { return mGuiOpen; }
-    // Reloads the current part's mappings (recorded as "load <mode>").
-    void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t second);
+    // Reloads the current part's mappings, recorded with all its arguments:
+    // "load <mode> <notify> <refresh> <first> <index>" and " <value>" when one is given.
+    void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
+                         std::optional<float> value = std::nullopt);
+    // The macros of the current slot (recorded as "generate <index>"); the stand-in has none.
+    bool AnyMacroHasDestination() const { return false; }
+    bool AnyMacroHasSpecialDestination() const { return false; }
+    void GenerateMacro(int32_t index);
 
 private:
     bool mMapAssignMode = false;

@@ -12,6 +12,18 @@ OutputMidiManager::OutputMidiManager() : mParamQueue(std::make_unique<ParamQueue
 
 OutputMidiManager::~OutputMidiManager() = default;
 
+bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
+{
+    // The port of the previous controller goes (and with it its lock).
+    mCurrentPort.reset();
+    mCurrentControllerName = name;
+    mCurrentPortName = name;
+    if (!mPortFactory)
+        return true;
+    mCurrentPort = mPortFactory->OpenPort(mCurrentPortName);
+    return mCurrentPort != nullptr;
+}
+
 void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t /*slot*/,
                                                          uint8_t channel)
 {

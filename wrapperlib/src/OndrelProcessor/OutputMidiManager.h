@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Midi/MidiOutputPort.h"
 #include "OndrelProcessor/SpscRing.h"
 
 #include <atomic>
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,23 @@ public:
     };
     const FeedbackRequests& GetFeedbackRequests() const { return mFeedback; }
 
+    // TEMPORARY: the controller definitions and the port handling arrive with
+    // the MIDI output subsystem. Until then a controller's port carries the
+    // controller's name, the port factory is handed in by whoever provides the
+    // ports, and a definition's single-instance flag is set the same way.
+    // The hardware controller chosen for MIDI output, its port opened through
+    // the factory: false when the port could not be opened (no factory: nothing
+    // to open, true).
+    bool SetCurrentControllerByName(const std::string& name);
+    const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
+    const std::string& GetCurrentPortName() const { return mCurrentPortName; }
+    IMidiOutputPort* GetCurrentOutputPort() const { return mCurrentPort.get(); }
+    IMidiOutputPortFactory* GetPortFactory() const { return mPortFactory.get(); }
+    void SetPortFactory(std::unique_ptr<IMidiOutputPortFactory> factory) { mPortFactory = std::move(factory); }
+    // The definition's "singleinstance_link" flag: one instance at a time holds the port.
+    bool HasSingleInstanceLink(const std::string& name) const { return mSingleInstanceLinks.count(name) != 0; }
+    void SetSingleInstanceLink(const std::string& name) { mSingleInstanceLinks.insert(name); }
+
     bool IsOutputEnabled() const { return mOutputEnabled.load(std::memory_order_relaxed) != 0; }
     void SetOutputEnabled(bool on) { mOutputEnabled.store(on ? 1 : 0); }
     uint8_t GetMode() const { return mMode.load(std::memory_order_relaxed); }
@@ -86,6 +106,11 @@ private:
     std::mutex mMutex;
     std::condition_variable mCondition;
     FeedbackRequests mFeedback;
+    std::string mCurrentControllerName;
+    std::string mCurrentPortName;
+    std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
+    std::unique_ptr<IMidiOutputPort> mCurrentPort;
+    std::set<std::string> mSingleInstanceLinks;
 };
 
 } // namespace Ondrel::WrapperLib

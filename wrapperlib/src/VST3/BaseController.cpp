@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "PathUtils.h"
+#include "Midi/OutputHWManager.h"
 #include "OndrelProcessor/ContentLoader.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -131,20 +132,29 @@ BaseController::~BaseController()
     CLog::Stop();
 }
 
-void BaseController::PostBootMeasurement()
+std::function<void()> BaseController::WhileAlive(std::function<void(BaseController&)> work) const
 {
     std::weak_ptr<BootMeasurementGuard> guard = mBootGuard;
-    juce::MessageManager::callAsync([guard] {
+    return [guard, work = std::move(work)] {
         const auto held = guard.lock();
         if (!held)
             return;
+        // The destructor waits while the work runs.
         std::lock_guard<std::mutex> lock(held->mutex);
-        if (held->controller == nullptr || CLog::StartCount() <= 0)
+        if (held->controller != nullptr)
+            work(*held->controller);
+    };
+}
+
+void BaseController::PostBootMeasurement()
+{
+    juce::MessageManager::callAsync(WhileAlive([](BaseController& controller) {
+        if (CLog::StartCount() <= 0)
             return;
         const std::chrono::duration<float> sinceLoad =
             std::chrono::steady_clock::now() - JuceOndrelLib::Performance::PerformanceManagerImpl::ModuleLoadTime();
-        held->controller->mPerformance->AddMeasurement("Boot first message", "s", sinceLoad.count());
-    });
+        controller.mPerformance->AddMeasurement("Boot first message", "s", sinceLoad.count());
+    }));
 }
 
 JuceOndrelLib::Performance::PerformanceManagerImpl* BaseController::GetPerformanceManager() const

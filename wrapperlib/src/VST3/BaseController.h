@@ -44,6 +44,7 @@ class PresetBrowserController;
 
 namespace Ondrel {
 using JuceOndrelLib::PresetBrowserController;
+class IPresetManager;
 class PresetData;
 }
 
@@ -53,7 +54,8 @@ class BaseControllerMessageListener;
 class BaseParameter;
 class JucedBaseView;
 class JucedUIBuilder;
-struct RemoteConsoleStandIn;
+class RemoteController;
+class OutputHWManager;
 struct StandalonePortSettings;
 class JucedViewComp;
 class NKSHostNotifier;
@@ -630,13 +632,60 @@ public:
     bool IsEffectPlugin() const;
     // A new GUI host component (the previous one deleted) and a slot's UI builder over a root.
     JucedViewComp* CreateViewComponent();
+    // The slot's builder (the previous one destroyed); throws std::bad_cast when the
+    // preset manager is not the plug-in's own. MakeUIBuilder hands the new one over instead.
     JucedUIBuilder* CreateUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root);
+    std::unique_ptr<JucedUIBuilder, UIBuilderDeleter> MakeUIBuilder(int slot,
+                                                                   JuceOndrelLib::DeclarativeUI::SmartComponent* root);
     JucedViewComp* GetViewComponent() const;
     JucedBaseView* GetEditorView() const;
+    // Throws std::runtime_error "No UI builder available for this slot idx: <slot>" when the slot has none.
     JucedUIBuilder* GetUIBuilder(int slot) const;
-    // Work that needs the GUI, run in order at the next createView.
-    void QueueDeferredGuiCall(std::function<void(BaseController&)> call);
-    size_t DeferredGuiCallCount() const;
+    // The slot's builder, null when it has none.
+    JucedUIBuilder* FindUIBuilder(int slot) const;
+    // The preset manager the UI builders are made with (a product or a test may hand another).
+    virtual IPresetManager* GetBuilderPresetManager() const;
+    // Work that needs the GUI, run in order at the next createView (message thread).
+    void PostGuiTask(std::function<void(BaseController&)> task);
+    size_t PendingGuiTaskCount() const;
+    // The browser's missing-file popup, shown at the next createView.
+    void DisplayMissingFilePopup();
+    // ---- editor hooks (BaseControllerEditorHooks.cpp): begin
+    // Writes the names of the slot instrument's parameters; an empty path writes
+    // "<full name>_ParamNames.xml" on the desktop. False for a slot above 2.
+    bool WriteParamNamesFile(const std::string& path, int slot);
+    // "MIDI Controller" back to its first item (source 2) when it is declared.
+    void ResetInternalParam7();
+    bool AnyMacroHasDestination();
+    bool AnyMacroHasSpecialDestination();
+    void GenerateMacro(int index);
+    // The mapping manager loads the current slot again (source 2, no notification, no refresh).
+    void ReloadCurrentMapping(int index, std::optional<float> value = std::nullopt);
+    // The preset being edited with its live values; a default record without a preset manager.
+    PresetData GetEditedPresetData();
+    // The preset manager's notifications: the hardware controller's modified mark, screen and like LED follow.
+    void OnCurrentPresetChanged();
+    void OnCurrentPartChanged();
+    // TEMPORARY stand-in of the hardware controllers' output manager (null before the start-up).
+    OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    // ---- editor hooks: end
+    // ---- hardware port (BaseControllerHardwarePort.cpp): begin
+    // Selects the named hardware controller for MIDI output; a single-instance controller
+    // whose port could not be opened gets the port popup (now with a GUI, else at the next createView).
+    void TryOpenMidiPort(const std::string& controllerName);
+    // The popup telling that the current port could not be opened, with Cancel and Retry.
+    void ShowPortFailurePopup(const std::string& controllerName);
+    // What the delayed release of the hardware controller runs: the current output port unlocked.
+    void ReleaseMidiControllerPort();
+    // Work run later on the message thread only while this controller still exists.
+    std::function<void()> WhileAlive(std::function<void(BaseController&)> work) const;
+    // A hardware control movement as an encoder step (-1, 0, +1, or the fine encoder's steps).
+    int ComputeEncoderStep(uint32_t id, float value);
+    // A hardware button's value, turned into a toggle for the "Wrenlet" in Bitwig Studio.
+    static float ApplyButtonToggle(const OutputMidiManager& manager, uint32_t id, float value);
+    // The remote console of the standalone application ("Orvex V3.control").
+    virtual std::unique_ptr<RemoteController> CreateRemoteController();
+    // ---- hardware port: end
     // The 500 ms colour refresh of NKS hosts (null when none was started).
     NKSColorUpdaterTimer* GetNksColourTimer() const;
     // The light-guide colours of the keys sent to an NKS host after a change of
@@ -671,7 +720,7 @@ public:
     void SetListener(JuceOndrelLib::IStandaloneNotificationListener* listener) override;
     void OnStandaloneMessage(int32_t type, const void* data) override;
     StandalonePortSettings& GetStandalonePortSettings();
-    const RemoteConsoleStandIn* GetRemoteConsole() const;
+    const RemoteController* GetRemoteConsole() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).
     float PlainToNormalised(uint32_t id, float plain);
     // ---- editor: end
@@ -754,6 +803,7 @@ private:
     // After the registry: it leaves the registry while the registry still exists.
     ReservedParamSubscriber mReservedSubscriber;
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
     ParamMappingMgr mParamMappingMgr;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
@@ -931,7 +981,7 @@ private:
     EditorState& Editor() const;
     // Steps of createView inside its exception guard.
     void RunCreateViewSteps(bool& viewMade);
-    void RunDeferredGuiCalls();
+    void RunGuiTasks();
     void ApplyGuiSizePreference();
     void StartNksColourTimer();
     // The GUI-build-in-progress flag of a slot and the mapping manager's GUI flag.

@@ -94,11 +94,24 @@ JucedBaseView* BaseController::GetEditorView() const
     return Editor().view;
 }
 
-JucedUIBuilder* BaseController::GetUIBuilder(int slot) const
+JucedUIBuilder* BaseController::FindUIBuilder(int slot) const
 {
     if (slot < 0 || slot >= kSlotCount)
         return nullptr;
     return mSlotTables[0][static_cast<size_t>(slot)].mUIBuilder.get();
+}
+
+JucedUIBuilder* BaseController::GetUIBuilder(int slot) const
+{
+    JucedUIBuilder* builder = FindUIBuilder(slot);
+    if (builder == nullptr)
+        throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(slot));
+    return builder;
+}
+
+IPresetManager* BaseController::GetBuilderPresetManager() const
+{
+    return mPresetManager.get();
 }
 
 JucedViewComp* BaseController::CreateViewComponent()
@@ -112,23 +125,25 @@ JucedViewComp* BaseController::CreateViewComponent()
     return editor.viewComp.get();
 }
 
+std::unique_ptr<JucedUIBuilder, UIBuilderDeleter>
+BaseController::MakeUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root)
+{
+    // The builder reads and writes the plug-in's own preset records: another manager cannot serve it.
+    IPresetManager* manager = GetBuilderPresetManager();
+    auto* presets = dynamic_cast<PresetManager*>(manager);
+    if (presets == nullptr)
+        throw std::bad_cast();
+    return std::unique_ptr<JucedUIBuilder, UIBuilderDeleter>(new JucedUIBuilder(this, slot, root, presets));
+}
+
 JucedUIBuilder* BaseController::CreateUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root)
 {
     if (slot < 0 || slot >= kSlotCount)
         return nullptr;
+    auto builder = MakeUIBuilder(slot, root);
     SlotRecord& record = mSlotTables[0][static_cast<size_t>(slot)];
-    record.mUIBuilder.reset(new JucedUIBuilder(this, slot, root));
+    record.mUIBuilder = std::move(builder);
     return record.mUIBuilder.get();
-}
-
-void BaseController::QueueDeferredGuiCall(std::function<void(BaseController&)> call)
-{
-    Editor().deferred.push_back(std::move(call));
-}
-
-size_t BaseController::DeferredGuiCallCount() const
-{
-    return Editor().deferred.size();
 }
 
 BaseController::NKSColorUpdaterTimer* BaseController::GetNksColourTimer() const
@@ -193,25 +208,6 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*name*/)
     return view;
 }
 
-void BaseController::editorAttached(Vst::EditorView* editor)
-{
-    ControllerLog().LogArgs("gui", CLog::kInfo, "editor attached ", static_cast<const void*>(editor));
-}
-
-void BaseController::editorRemoved(Vst::EditorView* editor)
-{
-    ControllerLog().LogArgs("gui", CLog::kInfo, "editor removed ", static_cast<const void*>(editor));
-}
-
-void BaseController::editorDestroyed(Vst::EditorView* editor)
-{
-    EditorState& state = Editor();
-    if (static_cast<Vst::EditorView*>(state.view) == editor) {
-        state.view = nullptr;
-        mPlugView = nullptr;
-    }
-}
-
 JucedBaseView* BaseController::CreateEditorView()
 {
     // Components are made here, before the host attaches the view: on JUCE's message thread.
@@ -261,14 +257,14 @@ void BaseController::RunCreateViewSteps(bool& viewMade)
 {
     EditorState& editor = Editor();
     // 4: the GUI is built once; later views reuse it.
-    bool built = editor.viewComp != nullptr && GetUIBuilder(0) != nullptr;
+    bool built = editor.viewComp != nullptr && FindUIBuilder(0) != nullptr;
     if (!built)
         built = BuildGui(false);
     JucedViewComp* root = editor.viewComp.get();
     ViewRect rect(0, 0, root != nullptr ? root->getWidth() : 0, root != nullptr ? root->getHeight() : 0);
     // 6: the view; inside the maker's AAX wrapper its variant.
-    JucedBaseView* view = IsAaxWrapper() ? new AAXJucedBaseView(this, &rect, GetUIBuilder(0), root, built)
-                                         : new JucedBaseView(this, &rect, GetUIBuilder(0), root, built);
+    JucedBaseView* view = IsAaxWrapper() ? new AAXJucedBaseView(this, &rect, FindUIBuilder(0), root, built)
+                                         : new JucedBaseView(this, &rect, FindUIBuilder(0), root, built);
     editor.view = view;
     mPlugView = view;
     viewMade = true;
@@ -278,7 +274,7 @@ void BaseController::RunCreateViewSteps(bool& viewMade)
     NotifySlotParameters(0, kSourceController);
     if (root != nullptr)
         root->ResizeBaseViewToFit();
-    RunDeferredGuiCalls();
+    RunGuiTasks();
     StartNksColourTimer();
 }
 
@@ -294,26 +290,8 @@ void BaseController::ApplyGuiSizePreference()
             }
             return;
         }
-    if (JucedUIBuilder* builder = GetUIBuilder(0))
+    if (JucedUIBuilder* builder = FindUIBuilder(0))
         builder->FitResolutionToDisplay();
-}
-
-void BaseController::RunDeferredGuiCalls()
-{
-    // Each call leaves the queue before it runs: an empty or failing one can
-    // neither block the calls behind it nor run twice.
-    std::deque<std::function<void(BaseController&)>>& queue = Editor().deferred;
-    while (!queue.empty()) {
-        std::function<void(BaseController&)> call = std::move(queue.front());
-        queue.pop_front();
-        if (!call)
-            continue;
-        try {
-            call(*this);
-        } catch (const std::exception& error) {
-            ControllerLog().LogArgs("internal", CLog::kError, "deferred GUI call failed: ", error.what());
-        }
-    }
 }
 
 void BaseController::StartNksColourTimer()
@@ -471,7 +449,9 @@ void BaseController::SetGuiVisible(bool visible)
         SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(id)), value);
     };
     write(0);
-    // TEMPORARY: the current part of the preset manager joins here with the slot views (parts have no builder yet).
+    const int part = mPresetManager ? mPresetManager->GetCurrentPartIndex() : 0;
+    if (part > 0 && part < kSlotCount)
+        write(part);
 }
 
 bool BaseController::SetMonoIo(bool monoIn, bool monoOut)

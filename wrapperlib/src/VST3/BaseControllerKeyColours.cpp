@@ -56,8 +56,8 @@ void BaseController::SendKeyStateToNksHost(int note, float value, uint32_t sourc
 {
     const bool on = value > 0.0f;
     GetNksNotifier().SendKeyState(static_cast<uint8_t>(note), on ? 1 : 0);
-    // TEMPORARY: the remote console stand-in keeps the played notes until the console exists.
-    RemoteConsoleStandIn* console = Editor().remoteConsole.get();
+    // TEMPORARY: the remote console's stand-in keeps the played notes until the console exists.
+    RemoteController* console = Editor().remoteConsole.get();
     if (source == static_cast<uint32_t>(kNoteSource) && console != nullptr)
         console->playedNotes.set(static_cast<size_t>(note), on);
 }

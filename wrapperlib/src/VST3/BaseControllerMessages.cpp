@@ -121,7 +121,7 @@ void BaseController::NotifySamplerateUnsupported()
     if (GetEditorView() != nullptr)
         ShowSampleRateUnsupportedPopup();
     else
-        QueueDeferredGuiCall([](BaseController& controller) { controller.ShowSampleRateUnsupportedPopup(); });
+        PostGuiTask([](BaseController& controller) { controller.ShowSampleRateUnsupportedPopup(); });
     if (componentHandler != nullptr)
         componentHandler->restartComponent(Vst::kLatencyChanged);
 }

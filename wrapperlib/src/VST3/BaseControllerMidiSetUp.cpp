@@ -2,6 +2,7 @@
 // controller the plug-in talks to, and the host-specific MIDI output rule.
 #include "VST3/BaseController.h"
 
+#include "OndrelProcessor/OutputMidiManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -117,6 +118,8 @@ void BaseController::ChooseMidiController(const std::vector<std::string>& connec
     mSlotTables[0][0].mPreferences.GetGuiString("MidiController", preference);
     ControllerMidiState& state = MidiState();
     state.mChosenControllerName = ChooseMidiControllerName(connected, preference, defaultName);
+    if (mOutputMidiManager)
+        mOutputMidiManager->SetCurrentControllerByName(state.mChosenControllerName);
 
     const auto id = static_cast<uint32_t>(OptionalParamId::IdOf(GetReservedInternalParamId(kMidiControllerIndex, 0)));
     const ParameterDescriptors* descriptors =

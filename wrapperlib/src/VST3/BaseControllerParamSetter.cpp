@@ -2,6 +2,7 @@
 // the host, the GUI, the engine, MIDI or the controller itself, passes here.
 #include "VST3/BaseController.h"
 
+#include "OndrelProcessor/OutputMidiManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
@@ -389,10 +390,8 @@ void BaseController::NudgeParamValue(uint32_t id, EncoderDelta delta)
 
 int BaseController::ScaleEncoderTicks(int ticks)
 {
-    // TEMPORARY: the controller selected for MIDI output is known once MIDI
-    // output exists; until then no fine-grained encoder is connected.
-    const std::string selected;
-    return mEncoderTicks.Scale(ticks, selected == "Petrel mkII");
+    const bool fine = mOutputMidiManager && mOutputMidiManager->GetCurrentControllerName() == "Petrel mkII";
+    return mEncoderTicks.Scale(ticks, fine);
 }
 
 void BaseController::SendParamDataToProcessor(uint32_t id, const ParamValue& value)

@@ -253,7 +253,7 @@ bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value)
 
 void BaseController::ApplyGuiSize(int index)
 {
-    JucedUIBuilder* builder = GetUIBuilder(0);
+    JucedUIBuilder* builder = FindUIBuilder(0);
     const auto* parameter = dynamic_cast<const BaseParameter*>(
         GetParamInterface(ReservedIdOf(ReservedName::kCommon, ReservedParamIds::CommonIndex("GUI Size"))));
     if (builder == nullptr || parameter == nullptr)

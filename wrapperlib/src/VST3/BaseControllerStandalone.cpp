@@ -46,7 +46,7 @@ StandalonePortSettings& BaseController::GetStandalonePortSettings()
     return Editor().standalonePorts;
 }
 
-const RemoteConsoleStandIn* BaseController::GetRemoteConsole() const
+const RemoteController* BaseController::GetRemoteConsole() const
 {
     return Editor().remoteConsole.get();
 }
@@ -108,8 +108,7 @@ void BaseController::OnStandaloneMessage(int32_t type, const void* data)
     case 2: {
         // A new console replaces the one made before.
         EditorState& editor = Editor();
-        editor.remoteConsole = std::make_unique<RemoteConsoleStandIn>();
-        editor.remoteConsole->name = std::string(PluginIdentity::kPluginName) + ".control";
+        editor.remoteConsole = CreateRemoteController();
         editor.remoteConsole->data = data;
         break;
     }

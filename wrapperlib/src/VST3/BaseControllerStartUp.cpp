@@ -1,5 +1,7 @@
 // The controller's start-up: initialize and the steps it runs in order.
 #include "VST3/BaseController.h"
+
+#include "Midi/OutputHWManager.h"
 #include "VST3/NKSHostNotifier.h"
 #include "graphics/ALookAndFeel.h"
 
@@ -100,6 +102,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 4: the listener registry has no closed state of its own; the shut-down empties it.
     // 5: MIDI output manager (TEMPORARY: its audio-side queues; the worker thread comes with MIDI output).
     mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    // 12 (TEMPORARY, made here): the hardware controllers' manager stand-in; its undo listener comes with it.
+    mOutputHWManager = std::make_unique<OutputHWManager>();
     mOwnInstrumentId = kOwnInstrumentId;
 
     // 6: host context.

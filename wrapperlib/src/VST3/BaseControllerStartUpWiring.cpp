@@ -52,7 +52,7 @@ void BaseController::CreatePresetManager()
     HostStateData();
     mPresetManager.reset(new PresetManager(this));
     if (!mPresetListener)
-        mPresetListener.reset(new ControllerPresetListener);
+        mPresetListener.reset(new ControllerPresetListener(*this));
     mPresetManager->AddListener(mPresetListener.get());
     mPresetManager->SetPresetsFolder(PresetFolders::GetPresetsFolder());
 }

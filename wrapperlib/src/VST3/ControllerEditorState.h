@@ -6,6 +6,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/NKSHostNotifier.h"
+#include "VST3/RemoteController.h"
 
 #include <atomic>
 #include <deque>
@@ -17,14 +18,14 @@ namespace Ondrel::WrapperLib {
 struct BaseController::EditorState {
     std::unique_ptr<JucedViewComp> viewComp;
     JucedBaseView* view = nullptr;
-    std::deque<std::function<void(BaseController&)>> deferred;
+    std::deque<std::function<void(BaseController&)>> guiTasks;
     std::unique_ptr<NKSColorUpdaterTimer> nksTimer;
     NKSHostNotifier nks;
     int keyColourUpdates = 0;
     // The parts' light GUIs: off, and nothing switches it on.
     bool lightGuiOption = false;
     StandalonePortSettings standalonePorts;
-    std::unique_ptr<RemoteConsoleStandIn> remoteConsole;
+    std::unique_ptr<RemoteController> remoteConsole;
 };
 
 } // namespace Ondrel::WrapperLib

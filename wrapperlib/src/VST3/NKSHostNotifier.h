@@ -33,6 +33,7 @@ public:
     void SetVst3Host(INksHost* host) { mVst3Host = host; }
     INksHost* GetVst3Host() const { return mVst3Host; }
     void SetVst2Link(const Vst2NksLink& link) { mVst2 = link; }
+    const Vst2NksLink& GetVst2Link() const { return mVst2; }
     bool HasHost() const { return mVst3Host != nullptr || mVst2.hostCallback != nullptr; }
 
     void SetViewSizeChanged() { mViewSizeChanged.store(true); }

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "GUI/StandalonePortSettings.h"
+#include "VST3/RemoteController.h"
 #include "VST3/ControllerAudioPath.h"
 
 using namespace EditorTest;
@@ -64,7 +65,7 @@ TEST_F(ControllerStandalone, MessagesMakeTheConsoleAndIgnoreUnknownTypes)
     int second = 0;
     mController->OnStandaloneMessage(2, &first);
     ASSERT_NE(mController->GetRemoteConsole(), nullptr);
-    EXPECT_EQ(mController->GetRemoteConsole()->name, "Orvex V3.control");
+    EXPECT_EQ(mController->GetRemoteConsole()->GetName(), "Orvex V3.control");
     mController->OnStandaloneMessage(2, &second);
     EXPECT_EQ(mController->GetRemoteConsole()->data, &second);
     // A port whose controller is not known changes nothing; other types are ignored.

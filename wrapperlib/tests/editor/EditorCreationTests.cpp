@@ -43,17 +43,17 @@ TEST_F(EditorCreation, TheGuiIsBuiltOnceAndLaterViewsReuseIt)
 TEST_F(EditorCreation, DeferredGuiCallsRunOnceInOrderAndAFailingOrEmptyOneBlocksNothing)
 {
     std::vector<int> ran;
-    mController->QueueDeferredGuiCall([&](BaseController&) { ran.push_back(1); });
-    mController->QueueDeferredGuiCall({});
-    mController->QueueDeferredGuiCall([&](BaseController&) {
+    mController->PostGuiTask([&](BaseController&) { ran.push_back(1); });
+    mController->PostGuiTask({});
+    mController->PostGuiTask([&](BaseController&) {
         ran.push_back(3);
         throw std::runtime_error("popup failed");
     });
-    mController->QueueDeferredGuiCall([&](BaseController&) { ran.push_back(4); });
+    mController->PostGuiTask([&](BaseController&) { ran.push_back(4); });
     JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
-    EXPECT_EQ(mController->DeferredGuiCallCount(), 0u);
+    EXPECT_EQ(mController->PendingGuiTaskCount(), 0u);
     EXPECT_TRUE(mLog.Contains("popup failed"));
     view->release();
     JucedBaseView* again = CreateView();

@@ -45,7 +45,7 @@ TEST_F(EditorView, AttachingChecksItsParentAndTypeThenEmbedsTheGuiDrivenByTheHos
     EXPECT_FALSE(view->isOnDesktop());
 
     ASSERT_EQ(view->attached(Handle(parent), Steinberg::kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_TRUE(mLog.Contains("editor attached"));
+    EXPECT_TRUE(mLog.Contains("[editorAttached]"));
     EXPECT_TRUE(view->isOnDesktop());
     EXPECT_TRUE(view->IsAttachedToHostLoop());
     // JUCE's descriptors (its X connection and its message queue) are the host's to watch.
@@ -58,7 +58,7 @@ TEST_F(EditorView, AttachingChecksItsParentAndTypeThenEmbedsTheGuiDrivenByTheHos
     EXPECT_EQ(view->getHeight(), 400);
 
     EXPECT_EQ(view->removed(), kResultOk);
-    EXPECT_TRUE(mLog.Contains("editor removed"));
+    EXPECT_TRUE(mLog.Contains("[editorRemoved]"));
     EXPECT_FALSE(view->isOnDesktop());
     EXPECT_TRUE(mFrame.mRunLoop.mFds.empty());
     // The host destroys its window, then releases the view: X hears of no destroyed window.

@@ -1,0 +1,334 @@
+// GUI work that waits for the editor (the missing-file popup, failing tasks,
+// the NKS colour refresh) and the hardware controller's port popup with its
+// retry and release.
+#include "EditorTestSupport.h"
+
+#include "GUI/JucedUIBuilder.h"
+#include "widgets/buttons/ButtonBase.h"
+
+#include "Midi/MidiOutputPort.h"
+#include "OndrelProcessor/OutputMidiManager.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/AlwaysTrue.h"
+#include "VST3/NksInterfaces.h"
+#include "dialogs/MessagePopup.h"
+
+#include <memory>
+
+using namespace EditorTest;
+using Ondrel::JuceOndrelLib::MessagePopup;
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::JucedBaseView;
+
+namespace {
+
+// A browser page that counts the missing-file popups it is asked to show.
+class RecordingBrowserPage : public Ondrel::JuceOndrelLib::IPresetBrowserPage {
+public:
+    Ondrel::JuceOndrelLib::IResultListHeader* GetResultListHeader() override { return nullptr; }
+    void DisplayMissingFilePopup() override { ++missingFilePopups; }
+    int missingFilePopups = 0;
+};
+
+class GuiTasks : public EditorFixture {
+protected:
+    void AttachBrowserPage()
+    {
+        mController->CreatePresetBrowserController("", {"Orvex V3"}, false);
+        mController->GetPresetManager()->GetPresetBrowserController()->setBrowserComponent(&mPage);
+    }
+    void TearDown() override
+    {
+        if (mController->GetPresetManager() != nullptr)
+            if (auto* browser = mController->GetPresetManager()->FindPresetBrowserController())
+                browser->ClearBrowserComponent();
+        EditorFixture::TearDown();
+    }
+    // Opens and closes an editor view: the queued tasks run.
+    void OpenEditor()
+    {
+        JucedBaseView* view = CreateView();
+        ASSERT_NE(view, nullptr);
+        view->release();
+    }
+    RecordingBrowserPage mPage;
+};
+
+TEST_F(GuiTasks, MissingFilePopupWaitsForTheEditor)
+{
+    AttachBrowserPage();
+    EXPECT_TRUE(Ondrel::WrapperLib::AlwaysTrue());
+    mController->DisplayMissingFilePopup();
+    mController->DisplayMissingFilePopup();
+    EXPECT_EQ(mPage.missingFilePopups, 0) << "nothing without an editor";
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(mPage.missingFilePopups, 2);
+    EXPECT_EQ(mController->PendingGuiTaskCount(), 0u);
+    // Asked while the editor exists: shown when the next one is created.
+    mController->DisplayMissingFilePopup();
+    EXPECT_EQ(mPage.missingFilePopups, 2);
+    view->release();
+    OpenEditor();
+    EXPECT_EQ(mPage.missingFilePopups, 3);
+    // Without a page the task finishes and is gone.
+    mController->GetPresetManager()->GetPresetBrowserController()->ClearBrowserComponent();
+    mController->DisplayMissingFilePopup();
+    OpenEditor();
+    EXPECT_EQ(mController->PendingGuiTaskCount(), 0u);
+    EXPECT_EQ(mPage.missingFilePopups, 3);
+}
+
+TEST_F(GuiTasks, AFailingTaskIsLoggedAndTheQueueGoesOn)
+{
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    std::vector<int> ran;
+    mController->DisplayMissingFilePopup();
+    mController->PostGuiTask([&](BaseController& controller) {
+        ran.push_back(1);
+        // Posted while the queue runs: runs in the same pass.
+        controller.PostGuiTask([&](BaseController&) { ran.push_back(2); });
+    });
+    OpenEditor();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+    bool logged = false;
+    for (const std::string& line : mLog.Lines())
+        logged = logged
+                 || (line.find("| gui ") != std::string::npos && line.find("| error ") != std::string::npos
+                     && line.find("The preset Browser Controller hasn't been created yet") != std::string::npos);
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(GuiTasks, TasksStillQueuedGoWithTheControllerWithoutRunning)
+{
+    auto sentinel = std::make_shared<int>(0);
+    auto* other = new BaseController();
+    other->PostGuiTask([sentinel](BaseController&) { ++*sentinel; });
+    EXPECT_EQ(sentinel.use_count(), 2);
+    other->release();
+    EXPECT_EQ(sentinel.use_count(), 1);
+    EXPECT_EQ(*sentinel, 0);
+}
+
+// A host context that offers the NKS interface.
+class NksHostApplication : public NamedHostApplication, public Ondrel::WrapperLib::INksHost {
+public:
+    NksHostApplication() : NamedHostApplication(u"Orvex NKS Host") {}
+    Steinberg::int32 PLUGIN_API VendorSpecific(Steinberg::int32, Steinberg::int64, void*, float) override { return 1; }
+    Steinberg::uint32 PLUGIN_API addRef() override { return NamedHostApplication::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return NamedHostApplication::release(); }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        return NamedHostApplication::queryInterface(iid, obj);
+    }
+
+protected:
+    Steinberg::tresult QueryMore(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Ondrel::WrapperLib::INksHost::iid)) {
+            addRef();
+            *obj = static_cast<Ondrel::WrapperLib::INksHost*>(this);
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+};
+
+TEST_F(GuiTasks, InAnNksHostTheColoursAreRefreshedOnceAfterTheLastEditor)
+{
+    NksHostApplication host;
+    auto* nks = new BaseController();
+    nks->LoadDescriptionFiles("Orvex V3.so");
+    ASSERT_EQ(nks->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&host)), Steinberg::kResultOk);
+    ASSERT_NE(nks->GetNksHost(), nullptr);
+    const auto open = [nks] {
+        auto* view = dynamic_cast<JucedBaseView*>(nks->createView("editor"));
+        ASSERT_NE(view, nullptr);
+        view->release();
+    };
+    open();
+    Pump(100);
+    open();
+    const auto second = std::chrono::steady_clock::now();
+    const int before = nks->GetKeyColourUpdateCount();
+    // The first editor's timer (due 500 ms after it) was replaced: nothing yet at 450 ms after it.
+    Pump(350);
+    EXPECT_EQ(nks->GetKeyColourUpdateCount(), before);
+    ASSERT_TRUE(PumpUntil([&] { return nks->GetKeyColourUpdateCount() > before; }));
+    const auto elapsed = std::chrono::steady_clock::now() - second;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(450));
+    Pump(700);
+    EXPECT_EQ(nks->GetKeyColourUpdateCount(), before + 1);
+    nks->terminate();
+    nks->release();
+}
+
+// ---- the hardware controller's port
+
+// Ports that another instance holds until told otherwise; opens and unlocks are counted.
+struct PortBook {
+    bool refuse = true;
+    int opens = 0;
+    int unlocks = 0;
+};
+
+class FakePort : public Ondrel::WrapperLib::IMidiOutputPort {
+public:
+    explicit FakePort(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
+    void UnlockPort() override { ++mBook->unlocks; }
+
+private:
+    std::shared_ptr<PortBook> mBook;
+};
+
+class FakePortFactory : public Ondrel::WrapperLib::IMidiOutputPortFactory {
+public:
+    explicit FakePortFactory(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(const std::string&) override
+    {
+        ++mBook->opens;
+        return mBook->refuse ? nullptr : std::make_unique<FakePort>(mBook);
+    }
+    std::string GetOpenFailureMessage(const std::string& port) override { return mText.empty() ? "" : mText + port; }
+    std::string mText = "Close the other instance that uses ";
+
+private:
+    std::shared_ptr<PortBook> mBook;
+};
+
+// The GUI with the shared message popup.
+const char* const kPopupGui = R"(<rootnode syntax_version="1">
+  <components x="0" y="0" w="640" h="400" bg-color="#1E2A38">
+    <message-popup title="MessagePopup" x="100" y="100" w="300" h="150" hide="1">
+      <label title="MessagePopup Title" x="0" y="0" w="280" h="20"/>
+      <label title="MessagePopup Title Icon" x="280" y="0" w="20" h="20"/>
+      <label title="MessagePopup Message" x="0" y="30" w="300" h="60"/>
+      <label title="MessagePopup Separator" x="0" y="95" w="300" h="2"/>
+      <button title="MessagePopup Buttons 1" x="0" y="120" w="60" h="20"/>
+      <button title="MessagePopup Buttons 2" x="100" y="120" w="60" h="20"/>
+      <button title="MessagePopup Buttons 3" x="200" y="120" w="60" h="20"/>
+    </message-popup>
+  </components>
+</rootnode>)";
+
+class HardwarePort : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        if (mStandalone)
+            mHost.SetName(u"Standalone Ondrel");
+        EditorFixture::SetUp();
+        std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << kPopupGui;
+        auto factory = std::make_unique<FakePortFactory>(mBook);
+        mFactory = factory.get();
+        Manager().SetPortFactory(std::move(factory));
+        Manager().SetSingleInstanceLink("Petrel mkII");
+    }
+    Ondrel::WrapperLib::OutputMidiManager& Manager() { return *mController->GetOutputMidiManager(); }
+    MessagePopup* Popup()
+    {
+        auto* builder = mController->FindUIBuilder(0);
+        return builder != nullptr ? dynamic_cast<MessagePopup*>(builder->FindComponent("MessagePopup")) : nullptr;
+    }
+    bool mStandalone = false;
+    std::shared_ptr<PortBook> mBook = std::make_shared<PortBook>();
+    FakePortFactory* mFactory = nullptr;
+};
+
+class StandalonePort : public HardwarePort {
+public:
+    StandalonePort() { mStandalone = true; }
+};
+
+TEST_F(StandalonePort, PopupNamesThePortAndRetriesItLater)
+{
+    // Before any editor: the popup waits for it.
+    mController->TryOpenMidiPort("Petrel mkII");
+    EXPECT_EQ(mController->PendingGuiTaskCount(), 1u);
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    MessagePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Information");
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Couldn't open port Petrel mkII.");
+    const auto& buttons = popup->GetButtons();
+    EXPECT_EQ(buttons[1].button->GetText(), "Cancel");
+    EXPECT_EQ(buttons[0].button->GetText(), "Retry");
+    EXPECT_TRUE(buttons[0].button->isVisible());
+    EXPECT_TRUE(buttons[1].button->isVisible());
+    EXPECT_TRUE(buttons[1].onClick());
+
+    // Retry closes the popup and tries the port again 200 ms later; now it opens.
+    const int opens = mBook->opens;
+    mBook->refuse = false;
+    const auto clicked = std::chrono::steady_clock::now();
+    popup->OnButtonClicked(buttons[0].button);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(mBook->opens, opens);
+    ASSERT_TRUE(PumpUntil([&] { return mBook->opens == opens + 1; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(190));
+    EXPECT_FALSE(popup->isVisible());
+    ASSERT_NE(Manager().GetCurrentOutputPort(), nullptr);
+    // The release unlocks the port it holds.
+    mController->ReleaseMidiControllerPort();
+    EXPECT_EQ(mBook->unlocks, 1);
+    view->release();
+}
+
+TEST_F(HardwarePort, PluginHostsShowTheFactorysTextAndOnlyForSingleInstanceControllers)
+{
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    MessagePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    // A controller that many instances may share: no popup.
+    mController->TryOpenMidiPort("Generic MIDI Controller");
+    EXPECT_FALSE(popup->isVisible());
+    mController->TryOpenMidiPort("Petrel mkII");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Close the other instance that uses Petrel mkII");
+    EXPECT_TRUE(popup->GetMessageComponent()->isVisible());
+    EXPECT_TRUE(popup->GetButtons()[1].onClick());
+    popup->OnButtonClicked(popup->GetButtons()[1].button); // Cancel
+    EXPECT_FALSE(popup->isVisible());
+    // An empty text hides the message.
+    mFactory->mText.clear();
+    mController->ShowPortFailurePopup("Petrel mkII");
+    EXPECT_FALSE(popup->GetMessageComponent()->isVisible());
+    view->release();
+}
+
+TEST_F(HardwarePort, WithoutThePopupNothingHappensAndAControllerGoneBeforeTheRetryIsLeftAlone)
+{
+    // No GUI built yet: the task waits and nothing is logged.
+    const size_t lines = mLog.Lines().size();
+    mController->ShowPortFailurePopup("Petrel mkII");
+    EXPECT_EQ(mLog.Lines().size(), lines);
+    // A GUI without "MessagePopup".
+    std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << kGui;
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Popup(), nullptr);
+    mController->TryOpenMidiPort("Petrel mkII");
+    EXPECT_EQ(mController->PendingGuiTaskCount(), 0u);
+    view->release();
+
+    // The retry of a controller that has gone does nothing.
+    auto* other = new BaseController();
+    int ran = 0;
+    std::function<void()> later = other->WhileAlive([&](BaseController&) { ++ran; });
+    juce::Timer::callAfterDelay(50, later);
+    other->release();
+    Pump(300);
+    EXPECT_EQ(ran, 0);
+    std::function<void()> alive = mController->WhileAlive([&](BaseController&) { ++ran; });
+    alive();
+    EXPECT_EQ(ran, 1);
+}
+
+} // namespace
