@@ -73,9 +73,9 @@ private:
 // Arguments: panel width (the height is 5/8 of it) and jack width (= the cable thickness).
 void PatchRepaintSizes(benchmark::internal::Benchmark* benchmark)
 {
-    // The three GUI sizes with jacks scaled from 12 pixels at 100 %, and thicker jacks at 100 %.
-    for (const auto& size : {std::pair{1800, 12}, std::pair{1440, 10}, std::pair{1080, 7}, std::pair{1800, 16},
-                             std::pair{1800, 20}, std::pair{1080, 12}})
+    // The fixture (jacks 12 wide at 100 %), then the panel's jacks at its three GUI sizes
+    // (JACK_SIZE 24 at 100 %, scaled to 19 and 14 at 80 % and 60 %).
+    for (const auto& size : {std::pair{1800, 12}, std::pair{1800, 24}, std::pair{1440, 19}, std::pair{1080, 14}})
         benchmark->Args({size.first, size.second});
 }
 
@@ -118,7 +118,7 @@ void BM_PatchFullRepaintAllMoving(benchmark::State& state)
         patch.Root().paintEntireComponent(g, false);
     }
 }
-BENCHMARK(BM_PatchFullRepaintAllMoving)->Args({1800, 12})->Args({1080, 7})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchFullRepaintAllMoving)->Args({1800, 12})->Args({1800, 24})->Unit(benchmark::kMillisecond);
 
 void BM_PatchTimerTickAtRest(benchmark::State& state)
 {
