@@ -25,6 +25,7 @@
 #include "widgets/buttons/IButton.h"
 #include "widgets/Glower.h"
 #include "widgets/ModulationCurve.h"
+#include "widgets/VelocityCurveEditor.h"
 #include "widgets/CircularStatusBar.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
@@ -92,6 +93,11 @@ std::unique_ptr<SmartComponent> CreateComboboxCustom(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateBasicCurveEditor(const CreatorArgs& args)
 {
     return BasicCurveEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateVelocityCurveEditor(const CreatorArgs& args)
+{
+    return VelocityCurveEditor::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateModulationCurve(const CreatorArgs& args)
@@ -375,7 +381,7 @@ constexpr std::array kRows{
     Row(0xf74103bbec680f4aULL, "tuto_text_display", "TutoTextDisplay", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x167b1a2d70bb4756ULL, "undosystemdisplay", "UndoSystemDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
+    Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateVelocityCurveEditor),
     Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

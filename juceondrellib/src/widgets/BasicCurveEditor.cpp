@@ -33,12 +33,17 @@ std::unique_ptr<BasicCurveEditor> BasicCurveEditor::Create(rapidxml::xml_node<ch
                                                            DeclarativeUI::SShared&)
 {
     auto editor = std::make_unique<BasicCurveEditor>(name);
-    editor->mXOrder = IsOne(node, "seqxaxisconstraint");
-    editor->mFirstPointFixed = IsOne(node, "firstxaxisfixed");
-    editor->mLastPointFixed = IsOne(node, "lastxaxisfixed");
-    if (const auto* gap = node->first_attribute("gap-size"))
-        editor->mGapSize = std::atoi(std::string(gap->value(), gap->value_size()).c_str());
+    editor->ReadCurveAttributes(node);
     return editor;
+}
+
+void BasicCurveEditor::ReadCurveAttributes(const rapidxml::xml_node<char>* node)
+{
+    mXOrder = IsOne(node, "seqxaxisconstraint");
+    mFirstPointFixed = IsOne(node, "firstxaxisfixed");
+    mLastPointFixed = IsOne(node, "lastxaxisfixed");
+    if (const auto* gap = node->first_attribute("gap-size"))
+        mGapSize = std::atoi(std::string(gap->value(), gap->value_size()).c_str());
 }
 
 void BasicCurveEditor::UpdateAfterChildrenLoading()
@@ -66,11 +71,17 @@ juce::Point<int> BasicCurveEditor::GetCentre(int index) const
     return {point.getX() + point.getWidth() / 2, point.getY() + point.getWidth() / 2};
 }
 
-void BasicCurveEditor::ResetPoints()
+void BasicCurveEditor::RemoveAllPoints()
 {
     for (auto& point : mPoints)
         removeChildComponent(point.get());
     mPoints.clear();
+    mDraggedIndex = -1;
+}
+
+void BasicCurveEditor::ResetPoints()
+{
+    RemoveAllPoints();
     AddPoint(0.0f, 1.0f);
     AddPoint(1.0f, 0.0f);
     PlaceAllPoints();
@@ -235,7 +246,7 @@ void BasicCurveEditor::PaintContent(juce::Graphics& g)
 void BasicCurveEditor::mouseDown(const juce::MouseEvent& e)
 {
     SmartComponent::mouseDown(e);
-    if (!e.mods.isLeftButtonDown() || GetPointCount() >= kMaxPoints)
+    if (!e.mods.isLeftButtonDown() || GetPointCount() >= mMaxPoints)
         return;
     mDraggedIndex = AddPoint(e.position.x, e.position.y);
     // The new point follows the mouse from this press on.

@@ -22,6 +22,8 @@ public:
 
     static std::unique_ptr<BasicCurveEditor> Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                     DeclarativeUI::SShared& shared);
+    // "seqxaxisconstraint", "firstxaxisfixed", "lastxaxisfixed" (each on only for 1) and "gap-size", from the node.
+    void ReadCurveAttributes(const rapidxml::xml_node<char>* node);
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
@@ -53,8 +55,11 @@ public:
     bool mFirstPointFixed = false; // "firstxaxisfixed"
     bool mLastPointFixed = false;  // "lastxaxisfixed"
     int mGapSize = 0;              // "gap-size", pixels at the height at load
+    int mMaxPoints = kMaxPoints;   // a click adds no point beyond this many
 
 protected:
+    // Takes every point away (the editor then holds none).
+    void RemoveAllPoints();
     void PlacePoint(int index, int x, int y);
     void PlaceAllPoints();
     int ScaledPointSize() const;
