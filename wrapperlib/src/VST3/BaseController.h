@@ -686,6 +686,31 @@ public:
     // The remote console of the standalone application ("Orvex V3.control").
     virtual std::unique_ptr<RemoteController> CreateRemoteController();
     // ---- hardware port: end
+    // ---- hardware part commands and NKS layout (BaseControllerPartCommands.cpp, BaseControllerNksDump.cpp): begin
+    // The port release above, 50 ms later on the message thread (nothing once the controller is gone).
+    void ReleaseMidiControllerLater();
+    // A screen-reader announcement (medium priority) while accessibility is on; the texts are kept for tests.
+    void AnnounceForAccessibility(const std::string& text);
+    const std::vector<std::string>& GetAccessibilityAnnouncements() const;
+    // Set by the hardware part commands.
+    bool IsChangedFromHardware() const;
+    // A part's (1 or 2) transposition ("Slot<n>_Transpose", or "Slot<n>_TransposeOctave") stepped by delta.
+    void StepPartTranspose(int part, int delta, bool transpose);
+    // A part's (1 or 2) "Slot<n>_MidiChannel" moved by steps items, kept within its items.
+    void StepPartMidiChannel(int part, int steps);
+    struct PerformanceParameter {
+        uint32_t id = 0;
+        std::string name;
+    };
+    // What the "Petrel 3" configuration puts on the controllers 74, 71, 76, 77, 93, 18, 19, 16 (at most 8).
+    std::vector<PerformanceParameter> GetPerformanceParameters() const;
+    // Writes "<instrument>_NKS2.txt" on the desktop and shows the layout as a popup menu.
+    virtual void DumpNksParameters();
+    // The NKS description (performance, groups, special displays) packed into the stream: 0, or 1 on failure.
+    virtual Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream);
+    // name without prefix and the blanks after it, unless that leaves nothing or starts with a digit.
+    static std::string StripNamePrefix(const std::string& name, const std::string& prefix);
+    // ---- hardware part commands and NKS layout: end
     // The 500 ms colour refresh of NKS hosts (null when none was started).
     NKSColorUpdaterTimer* GetNksColourTimer() const;
     // The light-guide colours of the keys sent to an NKS host after a change of

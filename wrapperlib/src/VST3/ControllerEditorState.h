@@ -12,6 +12,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 
@@ -26,6 +28,8 @@ struct BaseController::EditorState {
     bool lightGuiOption = false;
     StandalonePortSettings standalonePorts;
     std::unique_ptr<RemoteController> remoteConsole;
+    std::vector<std::string> announcements;
+    bool changedFromHardware = false;
 };
 
 } // namespace Ondrel::WrapperLib

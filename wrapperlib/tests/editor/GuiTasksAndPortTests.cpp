@@ -332,3 +332,63 @@ TEST_F(HardwarePort, WithoutThePopupNothingHappensAndAControllerGoneBeforeTheRet
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HardwarePort, TheReleaseComesFiftyMillisecondsLaterAndNotForAControllerGone)
+{
+    mBook->refuse = false;
+    mController->TryOpenMidiPort("Petrel mkII");
+    ASSERT_NE(Manager().GetCurrentOutputPort(), nullptr);
+    const auto asked = std::chrono::steady_clock::now();
+    mController->ReleaseMidiControllerLater();
+    EXPECT_EQ(mBook->unlocks, 0) << "still locked right after the call";
+    ASSERT_TRUE(PumpUntil([&] { return mBook->unlocks == 1; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(45));
+
+    // Another instance that goes before its release runs.
+    auto* other = new BaseController();
+    other->LoadDescriptionFiles("Orvex V3.so");
+    ASSERT_EQ(other->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)), Steinberg::kResultOk);
+    auto otherBook = std::make_shared<PortBook>();
+    otherBook->refuse = false;
+    other->GetOutputMidiManager()->SetPortFactory(std::make_unique<FakePortFactory>(otherBook));
+    other->TryOpenMidiPort("Petrel mkII");
+    other->ReleaseMidiControllerLater();
+    other->terminate();
+    other->release();
+    Pump(200);
+    EXPECT_EQ(otherBook->unlocks, 0);
+}
+
+using NksDump = EditorFixture;
+
+TEST_F(NksDump, TheDumpFileListsThePerformanceKnobsThenThePages)
+{
+    TemporaryFolder home;
+    const std::string saved = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    std::filesystem::create_directory(home.Path() + "/Desktop");
+    mController->DumpNksParameters();
+    setenv("HOME", saved.c_str(), 1);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path() + "/Desktop"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.front().filename().string().substr(files.front().filename().string().size() - 9), "_NKS2.txt");
+    std::ifstream in(files.front());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    // No "Petrel 3" configuration: the performance list is empty.
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "# PERFORMANCE");
+    EXPECT_EQ(lines[1], "# GROUPS");
+    EXPECT_EQ(lines[2], "# Master");
+    EXPECT_EQ(lines[3], "=== Main");
+    EXPECT_EQ(lines[4].rfind("----- ", 0), 0u) << lines[4];
+    juce::PopupMenu::dismissAllActiveMenus();
+    Pump(50);
+}
+
+} // namespace

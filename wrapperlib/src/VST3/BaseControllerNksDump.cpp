@@ -1,0 +1,269 @@
+// The parameter layout as NKS hosts see it: the performance knobs, the
+// developer's dump of the pages, and the metadata packed for the host.
+#include "VST3/BaseController.h"
+
+#include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiConfigManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ItemList.h"
+#include "Params/ParameterDescriptor.h"
+#include "Params/ParameterDescriptors.h"
+#include "PathUtils.h"
+#include "VST3/ControllerLog.h"
+
+#include "pluginterfaces/base/ibstream.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <msgpack.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+
+constexpr const char* kBlanks = " \t\n\v\f\r";
+constexpr std::array<int, 8> kPerformanceControllers = {74, 71, 76, 77, 93, 18, 19, 16};
+constexpr const char* kPerformanceController = "Petrel 3";
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The pictogram of a waveform item.
+std::string WaveDisplayValue(const std::string& item)
+{
+    const std::string text = Lower(item);
+    if (text != "on" && text != "off" && Contains(text, "rand"))
+        return "Rand";
+    if (Contains(text, "noise"))
+        return "noise";
+    if (Contains(text, "square"))
+        return "square";
+    if (Contains(text, "saw") && Contains(text, "up"))
+        return "saw";
+    if (Contains(text, "saw") && Contains(text, "down"))
+        return "saw2";
+    if (Contains(text, "saw"))
+        return "saw3";
+    if (Contains(text, "sine"))
+        return "sine";
+    if (Contains(text, "tri"))
+        return "triangle";
+    if (Contains(text, "s & h") || Contains(text, "s&h") || Contains(text, "snh"))
+        return "S&H";
+    return "default";
+}
+
+// How NKS hosts display one parameter: type, style, value count, display values.
+struct NksDisplay {
+    uint8_t type = 0;
+    uint8_t style = 0;
+    uint32_t valueCount = 0;
+    std::vector<std::string> values;
+    MSGPACK_DEFINE(type, style, valueCount, values)
+};
+
+std::optional<NksDisplay> DisplayOf(const ParameterDescriptor& descriptor)
+{
+    const float minimum = descriptor.mMapping.GetMin();
+    const float maximum = descriptor.mMapping.GetMax();
+    const std::vector<std::string>* items =
+        descriptor.mItemList != nullptr && !descriptor.mItemList->mItemNames.empty() ? &descriptor.mItemList->mItemNames
+                                                                                     : nullptr;
+    const std::string name = Lower(descriptor.mName);
+    if (minimum < 0.0f && maximum == -minimum)
+        return NksDisplay{1, 0, 0, {}};
+    if (Contains(name, "on/off") && items == nullptr)
+        return NksDisplay{2, 0, 2, {"Off", "On"}};
+    if (items != nullptr && items->size() > 2 && (Contains(name, "wave") || Contains(name, "shape"))) {
+        NksDisplay display{3, 6, static_cast<uint32_t>(items->size()), {}};
+        for (const std::string& item : *items)
+            display.values.push_back(WaveDisplayValue(item));
+        if (display.values.size() == items->size())
+            return display;
+    }
+    return std::nullopt;
+}
+
+// A page parameter's name: a word followed by "On/Off" is listed as the word.
+std::string NksParamName(const std::string& name)
+{
+    const size_t at = Lower(name).find("on/off");
+    if (at == std::string::npos)
+        return name;
+    const std::string cut = Trim(name.substr(0, at));
+    return cut.empty() ? name : cut;
+}
+
+struct NksParamEntry {
+    uint32_t id = 0;
+    std::string name;
+    MSGPACK_DEFINE(id, name)
+};
+struct NksSection {
+    std::string name;
+    std::vector<NksParamEntry> parameters;
+    MSGPACK_DEFINE(name, parameters)
+};
+struct NksGroupEntry {
+    std::string name;
+    std::vector<NksSection> sections;
+    MSGPACK_DEFINE(name, sections)
+};
+struct NksDescription {
+    std::vector<NksSection> performance;
+    std::vector<NksGroupEntry> groups;
+    std::map<uint32_t, NksDisplay> displays;
+    MSGPACK_DEFINE_MAP(performance, groups, displays)
+};
+
+} // namespace
+
+std::string BaseController::StripNamePrefix(const std::string& name, const std::string& prefix)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return name;
+    const std::string rest = Trim(name.substr(prefix.size()));
+    if (rest.empty() || (rest[0] >= '0' && rest[0] <= '9'))
+        return name;
+    return rest;
+}
+
+std::vector<BaseController::PerformanceParameter> BaseController::GetPerformanceParameters() const
+{
+    // TEMPORARY: the store keeps no list of named configurations yet: the one
+    // named "Petrel 3" is looked for among its current, fallback and controller ones.
+    std::optional<JuceOndrelLib::MidiAssignmentConfig> config;
+    auto& store = const_cast<BaseController&>(*this).GetMidiConfigManager();
+    for (int kind = 0; kind < 3 && !config; ++kind)
+        if (store.GetConfig(kind).mName == kPerformanceController)
+            config = store.GetConfig(kind);
+    std::vector<PerformanceParameter> list;
+    if (!config || config->mAssignments.empty())
+        return list;
+    for (const int controller : kPerformanceControllers) {
+        if (list.size() >= kPerformanceControllers.size())
+            break;
+        const auto found = config->mAssignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(controller, 0));
+        if (found == config->mAssignments.end() || found->second.mParamId < 0)
+            continue;
+        const auto id = static_cast<uint32_t>(found->second.mParamId);
+        const ParameterDescriptor& descriptor = DescriptorOfId(id);
+        list.push_back({id, descriptor.mShortDisplayName.empty() ? descriptor.mDisplayName
+                                                                  : descriptor.mShortDisplayName});
+    }
+    return list;
+}
+
+void BaseController::DumpNksParameters()
+{
+    std::string path;
+    PathUtils::GetSpecialFolder(SpecialFolder::Desktop, path);
+    path += "/" + InstrumentCatalogue::GetName(mSlotTables[0][0].mInstrumentId) + "_NKS2.txt";
+    std::ofstream file(path, std::ios::trunc);
+    juce::PopupMenu menu;
+    int itemId = 1;
+    if (file.is_open()) {
+        file << "# PERFORMANCE\n";
+        juce::PopupMenu performance;
+        for (const PerformanceParameter& entry : GetPerformanceParameters()) {
+            file << "--- " << entry.id << " " << entry.name << "\n";
+            performance.addItem(itemId++, entry.name);
+        }
+        menu.addSubMenu("Performance", performance);
+        file << "# GROUPS\n";
+        for (const NksGroup& group : BuildNksPages()) {
+            file << "# " << group.name << "\n";
+            juce::PopupMenu groupMenu;
+            const bool sectioned = group.pages.size() > 1;
+            for (const NksPage& page : group.pages) {
+                file << "=== " << page.name << "\n";
+                juce::PopupMenu sectionMenu;
+                for (const NksParam& parameter : page.parameters) {
+                    file << "----- " << static_cast<uint32_t>(parameter.index) << " " << parameter.name << "\n";
+                    (sectioned ? sectionMenu : groupMenu).addItem(itemId++, parameter.name);
+                }
+                if (sectioned)
+                    groupMenu.addSubMenu(page.name, sectionMenu);
+            }
+            menu.addSubMenu(group.name, groupMenu);
+        }
+    }
+    menu.showMenuAsync(juce::PopupMenu::Options());
+}
+
+Steinberg::tresult BaseController::WriteNksMetadata(Steinberg::IBStream* stream)
+{
+    if (stream == nullptr)
+        return Steinberg::kResultFalse;
+    CLog& log = ControllerLog();
+    NksDescription description;
+    NksSection main{"Main", {}};
+    for (const PerformanceParameter& entry : GetPerformanceParameters()) {
+        main.parameters.push_back({entry.id, entry.name});
+        log.LogArgs("parameters", CLog::kInfo, "[NKS] Performance: ", entry.name);
+    }
+    description.performance.push_back(std::move(main));
+    for (const NksGroup& group : BuildNksPages()) {
+        NksGroupEntry entry{group.name, {}};
+        for (const NksPage& page : group.pages) {
+            NksSection section{page.name, {}};
+            for (const NksParam& parameter : page.parameters) {
+                const std::string name = NksParamName(parameter.name);
+                section.parameters.push_back({static_cast<uint32_t>(parameter.index), name});
+                log.LogArgs("parameters", CLog::kInfo, "[NKS] Group: ", group.name, " Section:", page.name,
+                            " Parameter:", name);
+            }
+            entry.sections.push_back(std::move(section));
+        }
+        description.groups.push_back(std::move(entry));
+    }
+    if (const ParameterDescriptors* descriptors =
+            CSingleton<InstrumentParamDescArray>::GetInstance()->Find(mSlotTables[0][0].mInstrumentId)) {
+        const std::vector<ParameterDescriptor>& hostParameters = descriptors->GetVstDescriptors();
+        for (size_t i = 0; i < hostParameters.size(); ++i) {
+            const ParameterDescriptor& descriptor = hostParameters[i];
+            if (descriptor.mVstFlags == NksPages::kExcludedHostFlags || (descriptor.mFlags & 0x3) == 0)
+                continue;
+            if (std::optional<NksDisplay> display = DisplayOf(descriptor))
+                description.displays.emplace(static_cast<uint32_t>(i), std::move(*display));
+        }
+    }
+    try {
+        msgpack::sbuffer buffer;
+        msgpack::pack(buffer, description);
+        if (stream->write(buffer.data(), static_cast<Steinberg::int32>(buffer.size()), nullptr) != Steinberg::kResultOk)
+            throw std::runtime_error("short write");
+    } catch (const std::exception&) {
+        log.LogArgs("parameters", CLog::kError, "[NKS] Failed to write");
+        return Steinberg::kResultFalse;
+    }
+    return Steinberg::kResultOk;
+}
+
+} // namespace Ondrel::WrapperLib

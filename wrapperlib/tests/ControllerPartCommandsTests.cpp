@@ -1,0 +1,82 @@
+// The hardware controllers' part commands: transposition and MIDI channel of
+// parts 1 and 2 with what the display and the screen reader are told.
+#include "ControllerSetterTestSupport.h"
+
+#include "Midi/OutputHWManager.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+using Ondrel::WrapperLib::BaseController;
+
+namespace {
+
+class PartCommands : public StartedController {
+protected:
+    void SetUp() override
+    {
+        const std::string file = mContents.Folder() + "/Orvex V3.xml";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        text.insert(text.find("<internal>") + 10,
+                    "\n<param name=\"Slot2_TransposeOctave\" notsetmodified=\"1\" default_item=\"2\">"
+                    "<item text=\"-2\"/><item text=\"-1\"/><item text=\"0\"/><item text=\"+1\"/><item text=\"+2\"/></param>"
+                    "\n<param name=\"Slot1_MidiChannel\" notsetmodified=\"1\" default_item=\"0\">"
+                    "<item text=\"Omni\"/><item text=\"1\"/><item text=\"2\"/></param>");
+        std::ofstream(file, std::ios::trunc) << text;
+        StartedController::SetUp();
+        mAccessibilityBefore = BaseController::IsAccessibilityEnabled();
+        mController->WriteStateFlagFile(true);
+    }
+    void TearDown() override
+    {
+        mController->WriteStateFlagFile(mAccessibilityBefore);
+        StartedController::TearDown();
+    }
+    bool mAccessibilityBefore = false;
+};
+
+TEST_F(PartCommands, TransposeStepsAnItemAndAnnouncesIt)
+{
+    const uint32_t octave = IdOf("Slot2_TransposeOctave");
+    // The item (of five) the value stands for.
+    const auto item = [&] { return std::lround(ValueOf(octave).GetFloat() * 4.0f); };
+    EXPECT_EQ(item(), 2);
+    mController->StepPartTranspose(2, -1, false);
+    EXPECT_EQ(item(), 1);
+    EXPECT_TRUE(mController->IsChangedFromHardware());
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements(), (std::vector<std::string>{"Octave Part 2 -1"}));
+    EXPECT_EQ(mController->GetOutputHWManager()->GetShownText(), "Octave 2 -1 -1");
+    // Not declared ("Slot1_TransposeOctave", "Slot2_Transpose"), or no part: nothing, nothing announced.
+    mController->StepPartTranspose(1, -1, false);
+    mController->StepPartTranspose(2, 1, true);
+    mController->StepPartTranspose(3, 1, false);
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().size(), 1u);
+    EXPECT_EQ(item(), 1);
+    // Without accessibility nothing is announced.
+    mController->WriteStateFlagFile(false);
+    mController->StepPartTranspose(2, 1, false);
+    EXPECT_EQ(item(), 2);
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().size(), 1u);
+}
+
+TEST_F(PartCommands, MidiChannelStaysWithinItsItems)
+{
+    const uint32_t channel = IdOf("Slot1_MidiChannel");
+    mController->StepPartMidiChannel(1, 1);
+    EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 0.5f);
+    EXPECT_EQ(mController->GetOutputHWManager()->GetShownText(), "Editing part 1 1");
+    mController->StepPartMidiChannel(1, 5);
+    EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 1.0f);
+    EXPECT_EQ(mController->GetOutputHWManager()->GetShownText(), "Editing part 1 2");
+    mController->StepPartMidiChannel(1, -9);
+    EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 0.0f);
+    // Part 2 has no channel parameter; other parts do nothing.
+    mController->StepPartMidiChannel(2, 1);
+    mController->StepPartMidiChannel(0, 1);
+    EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 0.0f);
+}
+
+} // namespace
