@@ -67,6 +67,26 @@ void BM_CurveEditor_Paint1024Samples600x200WithGlow(benchmark::State& state)
 }
 BENCHMARK(BM_CurveEditor_Paint1024Samples600x200WithGlow)->Unit(benchmark::kMillisecond);
 
+// The paint after the curve changed (a stroke or an automation step): the glows are stroked again
+// into the editor's curve picture, then blended.
+void BM_CurveEditor_PaintAfterACurveChange(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    SineCurveParameter parameter;
+    const auto editor = MakeEditor(parameter);
+    juce::Image image(juce::Image::ARGB, 600, 200, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->setSize(601, 200); // the layout rebuilds the paths
+        editor->setSize(600, 200);
+        state.ResumeTiming();
+        juce::Graphics g(image);
+        editor->paintEntireComponent(g, true);
+        benchmark::DoNotOptimize(image.getPixelAt(300, 100));
+    }
+}
+BENCHMARK(BM_CurveEditor_PaintAfterACurveChange)->Unit(benchmark::kMillisecond);
+
 void BM_CurveEditor_FreehandDragEvent1024Samples(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();

@@ -4,6 +4,7 @@
 
 #include "widgets/CurveEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -485,4 +486,43 @@ TEST(CurveViewPaint, SmallViewOverEditorEnabledAndDisabled)
     const int disabled = paintBoth("disabled");
     EXPECT_GT(enabled, 1000) << "curve, glow and fill";
     EXPECT_LT(disabled, enabled / 4) << "alpha 13 when disabled";
+}
+
+// Playback repaints blend a picture of the curve, its fill and glows: it looks like the strokes it
+// replaces, and a change of the curve strokes again until the curve rests.
+TEST(CurveViewPaint, CurvePictureLooksLikeTheStrokesAndFollowsTheCurve)
+{
+    std::vector<float> sine(kPoints);
+    for (int k = 0; k < kPoints; ++k)
+        sine[static_cast<std::size_t>(k)] = 0.8f * std::sin(juce::MathConstants<float>::twoPi * static_cast<float>(k) / kPoints);
+    CurveBench bench(sine);
+    ASSERT_TRUE(bench.Build("<curve-editor title='e' x='0' y='0' w='300' h='120' color='0xff3fb8af'>" +
+                            CurveBench::Params("Curve") + "</curve-editor>"))
+        << bench.Error();
+    CurveEditor& editor = bench.Get<CurveEditor>("e");
+    editor.UpdateViewFromModel(0);
+    const auto paint = [&editor] {
+        juce::Image image(juce::Image::ARGB, 300, 120, true);
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(0xff15171a));
+        editor.paintEntireComponent(g, false);
+        return image;
+    };
+    const juce::Image stroked = paint(); // the curve just changed: stroked
+    EXPECT_FALSE(editor.HasCurvePicture());
+    const juce::Image pictured = paint();
+    EXPECT_TRUE(editor.HasCurvePicture());
+    int largest = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const juce::Colour a = stroked.getPixelAt(x, y), b = pictured.getPixelAt(x, y);
+            largest = std::max({largest, std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                                std::abs(a.getBlue() - b.getBlue())});
+        }
+    EXPECT_LE(largest, 3) << "the layers blended apart round by a level or so";
+
+    // A new curve drops the picture.
+    CurveBench::Controller(editor, 0).SetDataFromHost(Bytes(Ramp(kPoints)));
+    editor.UpdateViewFromModel(0);
+    EXPECT_FALSE(editor.HasCurvePicture());
 }

@@ -11,6 +11,7 @@
 #include "graphics/ALookAndFeel.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +278,8 @@ void CurveEditor::UpdatePaths()
     const int i = PointIndex(mSegment.x0);
     const int j = PointIndex(mSegment.x1);
     juce::Path& curve = MutableCurvePath();
+    mCurveLayersValid = false;
+    mPathsChangedSincePaint = true;
     curve.clear();
     mFillPath.clear();
     mPreviewPath.clear();
@@ -372,7 +375,38 @@ void CurveEditor::PaintContent(juce::Graphics& g)
     BaseLookAndFeel& lookAndFeel = *ALookAndFeel::GetInstance();
     const float glow = mAttributes.glowSize * 50.0f * s;
     const juce::PathStrokeType stroke(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    lookAndFeel.StrokePathTypeWithGlow(g, curve, GetColour(), stroke, glow);
+    const bool changing = std::exchange(mPathsChangedSincePaint, false);
+    if (changing || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f) {
+        DrawCurveLayers(g);
+    } else {
+        const auto look = std::make_tuple(GetColour().getARGB(), mAttributes.alphaValue, mAttributes.glowSize, s);
+        if (!mCurveLayersValid || mCurveLayers.getBounds() != getLocalBounds() || look != mCurveLayersLook) {
+            mCurveLayersLook = look;
+            if (mCurveLayers.getBounds() == getLocalBounds())
+                mCurveLayers.clear(mCurveLayers.getBounds());
+            else
+                mCurveLayers = juce::Image(juce::Image::ARGB, std::max(1, getWidth()), std::max(1, getHeight()), true,
+                                           juce::SoftwareImageType());
+            juce::Graphics layers(mCurveLayers);
+            DrawCurveLayers(layers);
+            mCurveLayersValid = true;
+        }
+        g.setOpacity(1.0f);
+        g.drawImageAt(mCurveLayers, 0, 0);
+    }
+    g.setColour(GetLightColour());
+    g.fillPath(GetMarkerPath());
+    lookAndFeel.StrokePathTypeWithGlow(g, GetMarkerPath(), GetLightColour(), stroke, glow);
+    PaintTrails(g, 6.0f * s);
+}
+
+void CurveEditor::DrawCurveLayers(juce::Graphics& g) const
+{
+    BaseLookAndFeel& lookAndFeel = *ALookAndFeel::GetInstance();
+    const float s = SizeScale();
+    const float glow = mAttributes.glowSize * 50.0f * s;
+    const juce::PathStrokeType stroke(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    lookAndFeel.StrokePathTypeWithGlow(g, GetCurvePath(), GetColour(), stroke, glow);
     const float fillLevel = 0.3f * mAttributes.alphaValue;
     const juce::uint8 fillAlpha = fillLevel <= 0.0f ? 0
                                   : fillLevel >= 1.0f ? 255
@@ -380,10 +414,6 @@ void CurveEditor::PaintContent(juce::Graphics& g)
     g.setColour(GetColour().withAlpha(fillAlpha));
     g.fillPath(mFillPath);
     lookAndFeel.StrokePathTypeWithGlow(g, mPreviewPath, juce::Colour(kPreviewColour), stroke, glow);
-    g.setColour(GetLightColour());
-    g.fillPath(GetMarkerPath());
-    lookAndFeel.StrokePathTypeWithGlow(g, GetMarkerPath(), GetLightColour(), stroke, glow);
-    PaintTrails(g, 6.0f * s);
 }
 
 } // namespace Ondrel::JuceOndrelLib

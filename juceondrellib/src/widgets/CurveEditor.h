@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
@@ -35,7 +36,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void UpdateAfterChildrenLoading() override;
+    // Only at the scale the curve picture was drawn at is it blended; otherwise the glows are stroked.
     void PaintContent(juce::Graphics& g) override;
+    bool HasCurvePicture() const { return mCurveLayersValid; }
     void LayoutChildren() override;
     void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
 
@@ -83,6 +86,16 @@ private:
     void ApplySnapshot(std::deque<std::vector<float>>& from, std::deque<std::vector<float>>& to, bool restoreOlder);
 
     juce::Path mPreviewPath;
+    // The curve, its fill and the preview with their glows, drawn once per
+    // change of the paths: playback repaints (trails, markers) blend this
+    // picture instead of stroking the glow of every sample again.
+    void DrawCurveLayers(juce::Graphics& g) const;
+    juce::Image mCurveLayers;
+    bool mCurveLayersValid = false;
+    // The paths changed since the last paint: the curve is being drawn or automated, a picture would be thrown away.
+    bool mPathsChangedSincePaint = false;
+    // What the picture was drawn with besides the paths: colour, fill alpha, glow size, size scale.
+    std::tuple<juce::uint32, float, float, float> mCurveLayersLook{};
     juce::Path mFillPath;
     int mTool = kFreehand;
     float mCurvature = 1.0f;
