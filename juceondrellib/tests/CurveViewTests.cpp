@@ -450,12 +450,22 @@ TEST(CurveEditorUndo, UndoAndRedoWalkTheStrokes)
     EXPECT_EQ(editor.GetRedoCount(), 0u);
 }
 
-TEST(CurveViewPaint, SmallViewOverEditorEnabledAndDisabled)
+namespace {
+
+// One period of a sine of amplitude 0.8 over the curve's points.
+std::vector<float> Sine()
 {
     std::vector<float> sine(kPoints);
     for (int k = 0; k < kPoints; ++k)
         sine[static_cast<std::size_t>(k)] = 0.8f * std::sin(juce::MathConstants<float>::twoPi * static_cast<float>(k) / kPoints);
-    CurveBench bench(sine);
+    return sine;
+}
+
+} // namespace
+
+TEST(CurveViewPaint, SmallViewOverEditorEnabledAndDisabled)
+{
+    CurveBench bench(Sine());
     ASSERT_TRUE(bench.Build("<curve-editor title='e' x='0' y='0' w='300' h='120' color='0xff3fb8af'>" +
                             CurveBench::Params("Curve") +
                             "</curve-editor><curve-small-view title='s' x='0' y='0' w='300' h='120' "
@@ -492,10 +502,7 @@ TEST(CurveViewPaint, SmallViewOverEditorEnabledAndDisabled)
 // replaces, and a change of the curve strokes again until the curve rests.
 TEST(CurveViewPaint, CurvePictureLooksLikeTheStrokesAndFollowsTheCurve)
 {
-    std::vector<float> sine(kPoints);
-    for (int k = 0; k < kPoints; ++k)
-        sine[static_cast<std::size_t>(k)] = 0.8f * std::sin(juce::MathConstants<float>::twoPi * static_cast<float>(k) / kPoints);
-    CurveBench bench(sine);
+    CurveBench bench(Sine());
     ASSERT_TRUE(bench.Build("<curve-editor title='e' x='0' y='0' w='300' h='120' color='0xff3fb8af'>" +
                             CurveBench::Params("Curve") + "</curve-editor>"))
         << bench.Error();
