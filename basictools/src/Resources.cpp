@@ -38,6 +38,15 @@ std::string LastComponent(std::string_view path)
     return PathUtils::GetFileName(PathUtils::RemoveTrailingSeparators(path));
 }
 
+// The folder that holds the bundle when folder is a bundle's binary folder, else "".
+std::string BundleHolderOf(const std::string& folder)
+{
+    const std::string_view bundleSuffix = LinuxPlatform::kBundleBinaryFolder;
+    if (folder.size() > bundleSuffix.size() && folder.ends_with(bundleSuffix))
+        return ParentTimes(folder, 3);
+    return {};
+}
+
 } // namespace
 
 Resources::Resources()
@@ -217,9 +226,8 @@ bool Resources::FindFile(const std::string& name, std::string& outPath, bool war
 std::string Resources::DyLibFolderOf(std::string_view binaryPath)
 {
     std::string folder = PathUtils::GetParentFolder(binaryPath);
-    const std::string_view bundleSuffix = LinuxPlatform::kBundleBinaryFolder;
-    if (folder.size() > bundleSuffix.size() && folder.ends_with(bundleSuffix))
-        folder = ParentTimes(folder, 3);
+    if (std::string holder = BundleHolderOf(folder); !holder.empty())
+        folder = std::move(holder);
     if (LastComponent(folder) == "data")
         return PathUtils::GetParentFolder(folder);
     return ParentTimes(folder, 2);
@@ -230,15 +238,25 @@ std::string Resources::GetDyLibFolder()
     return DyLibFolderOf(GetDyLibFullPath());
 }
 
-std::string Resources::GetSharedFolder()
+std::string Resources::SharedFolderOf(std::string_view binaryPath, const std::string& programDataFolder)
 {
-    const std::string workingCopy = GetDyLibFolder() + "/data/Shared/";
+    // A bundle built in place (build/"Orvex V3.vst3") finds the build's data beside it: the
+    // working-copy root of the rule below would be the repository's parent folder.
+    if (const std::string holder = BundleHolderOf(PathUtils::GetParentFolder(binaryPath)); !holder.empty())
+        if (const std::string beside = holder + "/data/Shared/"; PathExists(beside))
+            return beside;
+    const std::string workingCopy = DyLibFolderOf(binaryPath) + "/data/Shared/";
     if (PathExists(workingCopy))
         return workingCopy;
-    const std::string installed = GetInstance()->GetProgramDataFolder() + "/Ondrel/Shared/";
+    const std::string installed = programDataFolder + "/Ondrel/Shared/";
     if (PathExists(installed))
         return installed;
     throw std::runtime_error("ERROR : unable to find Shared folder");
+}
+
+std::string Resources::GetSharedFolder()
+{
+    return SharedFolderOf(GetDyLibFullPath(), GetInstance()->GetProgramDataFolder());
 }
 
 std::string Resources::FindLibraryFolder(const std::string& baseName)

@@ -60,6 +60,8 @@ public:
                                                      const std::string& programDataFolder,
                                                      const std::string& productName);
     static std::string DyLibFolderOf(std::string_view binaryPath);
+    // The Shared data folder for a binary at binaryPath (GetSharedFolder's answer for it).
+    static std::string SharedFolderOf(std::string_view binaryPath, const std::string& programDataFolder);
     static bool IsHarnessName(std::string_view binaryPath, std::string_view name, std::string_view libName);
 
 private:

@@ -250,6 +250,29 @@ TEST_F(ResourcesTest, SharedFolder)
     EXPECT_EQ(Resources::GetPacksImagesFolder(), mData.Path() + "/Ondrel/Shared//images/gx8_images/packs");
 }
 
+// A bundle built in place sits in the build folder, one level too shallow for the working-copy
+// rule: the build's data folder beside the bundle comes first, then the rule, then the installed one.
+TEST_F(ResourcesTest, SharedFolderOfABundleBuiltInPlace)
+{
+    const std::string root = mData.Path();
+    const std::string module = root + "/repo/build/Orvex V3.vst3/Contents/x86_64-linux/Orvex V3.so";
+    const std::string tool = root + "/repo/build/tools/tool";
+    const std::string programData = root + "/programdata";
+    for (const std::string& binary : {module, tool})
+        EXPECT_THROW(Resources::SharedFolderOf(binary, programData), std::runtime_error) << binary;
+
+    std::filesystem::create_directories(programData + "/Ondrel/Shared");
+    EXPECT_EQ(Resources::SharedFolderOf(module, programData), programData + "/Ondrel/Shared/");
+    std::filesystem::create_directories(root + "/repo/data/Shared");
+    EXPECT_EQ(Resources::SharedFolderOf(tool, programData), root + "/repo/data/Shared/");
+    EXPECT_EQ(Resources::SharedFolderOf(module, programData), programData + "/Ondrel/Shared/")
+        << "the rule's root for a bundle in build/ is the repository's parent";
+    std::filesystem::create_directories(root + "/repo/build/data/Shared");
+    EXPECT_EQ(Resources::SharedFolderOf(module, programData), root + "/repo/build/data/Shared/");
+    EXPECT_EQ(Resources::SharedFolderOf(tool, programData), root + "/repo/data/Shared/")
+        << "only a bundle looks beside itself";
+}
+
 TEST_F(ResourcesTest, LibraryFolderSearch)
 {
     try {

@@ -97,6 +97,16 @@ TEST(BundleResources, HoldTheFontsWithTheirLicencesAndOneImageFolderPerGuiSize)
     }
 }
 
+// The built module sits in build/"Orvex V3.vst3": it takes the build's own Shared folder.
+TEST(BundleResources, TheBuiltModuleFindsTheBuildsSharedFolder)
+{
+    const std::filesystem::path contents = kBundleResources.parent_path();
+    const std::filesystem::path module = contents / "x86_64-linux" / "Orvex V3.so";
+    ASSERT_TRUE(std::filesystem::exists(module));
+    const std::string expected = (contents.parent_path().parent_path() / "data" / "Shared").string() + "/";
+    EXPECT_EQ(Ondrel::Resources::SharedFolderOf(module.string(), "/nonexistent"), expected);
+}
+
 TEST_F(BundleFontsTest, EachShippedFontLoadsFromTheBundleAndDrawsText)
 {
     struct Case { const char* name; juce::String text; };

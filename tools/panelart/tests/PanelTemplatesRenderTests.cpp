@@ -5,6 +5,7 @@
 #include "editor/EditorTestSupport.h"
 
 #include "GUI/JucedUIBuilder.h"
+#include "OndrelImageManager.h"
 #include "VST3/ReservedParamIds.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -171,7 +172,10 @@ TEST_P(PanelTemplatesRender, EveryTemplateBuildsAndShowsAtTheGuiSize)
         EXPECT_GE(DrawnPixels(image, area), 4) << component->getName() << " draws nothing at " << size.name;
     }
     std::cerr << size.name << ": " << TimingLine("[IMAGES] BuildUI Loading time") << "\n"
-              << size.name << ": " << TimingLine("UIBuilder::BuildUI") << "\n";
+              << size.name << ": " << TimingLine("UIBuilder::BuildUI") << "\n"
+              << size.name << ": images loaded by the first paint in "
+              << CSingleton<Ondrel::JuceOndrelLib::OndrelImageManager>::GetInstance()->LoadTimeMicroseconds()
+              << " us\n";
     view->release();
 }
 
