@@ -698,6 +698,15 @@ public:
     void StepPartTranspose(int part, int delta, bool transpose);
     // A part's (1 or 2) "Slot<n>_MidiChannel" moved by steps items, kept within its items.
     void StepPartMidiChannel(int part, int steps);
+    // Hardware preset browsing: the browser's selection moved by step and announced (0: the browser's
+    // start-up is completed, nothing else). Throws std::runtime_error without a browser controller.
+    void BrowsePresetFromHardware(int step);
+    // The hardware's validate button: a press starts the long-press timer (1); a release loads the
+    // selection and announces it, unless the long press acted meanwhile.
+    void ValidatePresetFromHardware(bool pressed);
+    // Set by the long press of the validate button (timer 1), cleared by the release.
+    bool IsLikePending() const;
+    void MarkLikePending();
     struct PerformanceParameter {
         uint32_t id = 0;
         std::string name;

@@ -189,6 +189,11 @@ void BaseController::HandleControllerTimer(int timerId)
             StopControllerTimer(timerId);
         break;
     case kTimerPresetLiked:
+        // The validate button held: its release then validates nothing.
+        // TEMPORARY: the liked mark of the browser's current preset toggles here with the browser's likes.
+        StopControllerTimer(timerId);
+        MarkLikePending();
+        break;
     case kTimerHardwareLongPress:
     case kTimerAudioPreview:
         // TEMPORARY: the hardware controller, the editor and the preview player

@@ -30,6 +30,10 @@ struct BaseController::EditorState {
     std::unique_ptr<RemoteController> remoteConsole;
     std::vector<std::string> announcements;
     bool changedFromHardware = false;
+    // Hardware browsing: the announcement's lead text once said, the validate button held, its long press done.
+    std::string lastBrowseAnnouncement;
+    bool validatePressed = false;
+    bool likePending = false;
 };
 
 } // namespace Ondrel::WrapperLib
