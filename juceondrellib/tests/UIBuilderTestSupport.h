@@ -126,6 +126,7 @@ public:
     }
     // A change that comes from elsewhere (the host): nothing is recorded.
     void SetValueFromHost(float value) { mParameter.value = value; }
+    void SetIndexFromHost(int index) { mParameter.index = index; }
     void SetDataFromHost(std::vector<char> data) { mParameter.data = std::move(data); }
 
     int Id() const { return mId; }

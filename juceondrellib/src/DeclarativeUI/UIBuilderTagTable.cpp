@@ -14,6 +14,8 @@
 #include "widgets/BlurableComponent.h"
 #include "widgets/Button.h"
 #include "widgets/BasicCurveEditor.h"
+#include "widgets/BasicMultiPointEnvelopEditor.h"
+#include "widgets/LoopableMultipointEnvelopEditor.h"
 #include "widgets/ButtonControlled.h"
 #include "widgets/CableInput.h"
 #include "widgets/CableManager.h"
@@ -98,6 +100,16 @@ std::unique_ptr<SmartComponent> CreateBasicCurveEditor(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateVelocityCurveEditor(const CreatorArgs& args)
 {
     return VelocityCurveEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateMultiSegment(const CreatorArgs& args)
+{
+    return BasicMultiPointEnvelopEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateLoopableMultiSegment(const CreatorArgs& args)
+{
+    return LoopableMultipointEnvelopEditor::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateModulationCurve(const CreatorArgs& args)
@@ -400,7 +412,7 @@ constexpr std::array kRows{
     Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateMultiSegment),
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -418,7 +430,7 @@ constexpr std::array kRows{
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc5a6676d0fd2fe01ULL, nullptr, "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),

@@ -14,6 +14,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Resources.h"
 #include "Undo/IUndoSystem.h"
+#include "Undo/UndoTransactionGuard.h"
 
 namespace Ondrel {
 namespace {
@@ -33,29 +34,6 @@ bool IsBelow(const std::string& version, const std::string& threshold)
 {
     return ParseVersionString(version) < ParseVersionString(threshold);
 }
-
-// An undo transaction opened only when an undo system exists and is enabled.
-class PresetUndoTransaction {
-public:
-    PresetUndoTransaction(IUndoSystem* undo, const std::string& name) : mUndo(undo)
-    {
-        if (mUndo != nullptr && mUndo->GetEnabled())
-            mUndo->BeginTransaction(name, true);
-        else
-            mUndo = nullptr;
-    }
-    ~PresetUndoTransaction()
-    {
-        if (mUndo != nullptr)
-            mUndo->EndTransaction(true);
-    }
-    bool IsOpen() const { return mUndo != nullptr; }
-    PresetUndoTransaction(const PresetUndoTransaction&) = delete;
-    PresetUndoTransaction& operator=(const PresetUndoTransaction&) = delete;
-
-private:
-    IUndoSystem* mUndo;
-};
 
 } // namespace
 
@@ -347,10 +325,10 @@ void IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool copyParame
     if (edited.mode == 1)
         return;
     const int part = mCurrentPartIndex;
-    std::unique_ptr<PresetUndoTransaction> transaction;
+    std::unique_ptr<JuceOndrelLib::UndoTransactionGuard> transaction;
     if (IUndoSystem* undo = GetUndoSystem(); undo != nullptr && undo->GetEnabled()) {
         BeginPresetUndoRecord(0);
-        transaction = std::make_unique<PresetUndoTransaction>(undo, "Convert to Multi");
+        transaction = std::make_unique<JuceOndrelLib::UndoTransactionGuard>(undo, "Convert to Multi", true);
     }
     size_t count = 0;
     switch (edited.instrumentId) {
@@ -497,8 +475,8 @@ bool IPresetManager::LoadPresetData(const PresetDataId& entry, PresetData& recor
 void IPresetManager::LoadSingleIntoPartChild(const PresetDataId& entry, int sourceChild, int destinationChild)
 {
     const int part = mCurrentPartIndex;
-    PresetUndoTransaction transaction(GetUndoSystem(),
-                                      "Single " + std::to_string(destinationChild + 1) + " Load : " + entry.name);
+    JuceOndrelLib::UndoTransactionGuard transaction(
+        GetUndoSystem(), "Single " + std::to_string(destinationChild + 1) + " Load : " + entry.name, true);
     SetPresetLoading(true, part);
     // Lowered again whatever happens below.
     struct LoadingMark {

@@ -93,6 +93,22 @@ void DraggablePoint::SetFillColour(juce::Colour colour)
     repaint();
 }
 
+void DraggablePoint::SetDisplayImage(bool display)
+{
+    if (mLook.displayImage == display)
+        return;
+    mLook.displayImage = display;
+    repaint();
+}
+
+void DraggablePoint::SetColour(juce::Colour colour)
+{
+    if (mLook.colour == colour)
+        return;
+    mLook.colour = colour;
+    repaint();
+}
+
 void DraggablePoint::SetCircled(bool circled)
 {
     if (mLook.circled == circled)

@@ -74,6 +74,9 @@ public:
     void SetFill(bool fill);
     void SetFillColour(juce::Colour colour);
     void SetCircled(bool circled);
+    // The point image shown instead of the drawn point (a loop's sustain point).
+    void SetDisplayImage(bool display);
+    void SetColour(juce::Colour colour);
 
     float GetDiameter() const { return mDiameter; }
     bool IsGrowing() const { return mGrowing; }
