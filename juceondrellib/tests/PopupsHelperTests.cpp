@@ -1,6 +1,7 @@
 // The popups helper: finding the shared popups by name and class, and opening
 // the message popup in one call.
 #include "ButtonTestSupport.h"
+#include "MessagePopupTestSupport.h"
 
 #include "dialogs/MessagePopup.h"
 #include "dialogs/PopupsHelper.h"
@@ -12,11 +13,7 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::MessagePopup;
 using Ondrel::JuceOndrelLib::PopupsHelper;
 
-const std::string kPopup = "<message-popup title='MessagePopup' x='0' y='0' w='300' h='150' hide='1'>"
-                           "<label title='MessagePopup Title' x='0' y='0' w='300' h='20'/>"
-                           "<label title='MessagePopup Message' x='0' y='30' w='300' h='60'/>"
-                           "<button title='MessagePopup Buttons 1' x='0' y='120' w='60' h='20'/>"
-                           "<button title='MessagePopup Buttons 2' x='100' y='120' w='60' h='20'/></message-popup>";
+const std::string& kPopup = kMessagePopupXml;
 
 TEST(PopupsHelper, FindsOnlyPopupsOfTheirClass)
 {

@@ -21,6 +21,7 @@
 #include "widgets/CableManager.h"
 #include "widgets/CableOutput.h"
 #include "widgets/CircularButton.h"
+#include "widgets/ConfirmationButton.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
@@ -70,6 +71,12 @@ std::unique_ptr<SmartComponent> CreateCircularButton(const CreatorArgs& args)
 {
     return CircularButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                   args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateConfirmationButton(const CreatorArgs& args)
+{
+    return ConfirmationButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                      args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -203,6 +210,7 @@ constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
 constexpr ComponentCreator kCircularStatusBarCreator = &CreateStatusBar<CircularStatusBar>;
 constexpr ComponentCreator kBlurableCreator = &CreateBlurable;
 constexpr ComponentCreator kCircularButtonCreator = &CreateCircularButton;
+constexpr ComponentCreator kConfirmationButtonCreator = &CreateConfirmationButton;
 constexpr ComponentCreator kLedCreator = &CreateLed;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 
@@ -234,7 +242,7 @@ constexpr std::array kRows{
     Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, S", 0, TagRule::kNone, kComboboxCreator),
     Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, S", 0, TagRule::kNone, kComboboxCustomCreator),
-    Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kConfirmationButtonCreator),
     Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -38,19 +38,35 @@ rapidxml::xml_node<char>* GetStyleFromTable(const rapidxml::xml_attribute<char>*
     return FindStyle({attribute->value(), attribute->value_size()}, table);
 }
 
+namespace {
+
+// "[context] Mandatory component <name><what>[ hint]".
+std::string MandatoryComponentMessage(std::string_view name, std::string_view what, std::string_view context,
+                                      std::string_view hint)
+{
+    std::string message;
+    if (!context.empty())
+        message.append("[").append(context).append("] ");
+    message.append("Mandatory component ").append(name).append(what);
+    if (!hint.empty())
+        message.append(" ").append(hint);
+    return message;
+}
+
+} // namespace
+
 SmartComponent* GetRequiredComponent(const SShared& shared, std::string_view name, std::string_view context,
                                      std::string_view hint)
 {
     const auto found = shared.mComponents.find(name);
     if (found != shared.mComponents.end() && found->second != nullptr)
         return found->second;
-    std::string message;
-    if (!context.empty())
-        message.append("[").append(context).append("] ");
-    message.append("Mandatory component ").append(name).append(" not found.");
-    if (!hint.empty())
-        message.append(" ").append(hint);
-    throw Ondrel::CException(message, __FILE__, __LINE__);
+    throw Ondrel::CException(MandatoryComponentMessage(name, " not found.", context, hint), __FILE__, __LINE__);
+}
+
+void ThrowWrongComponentType(std::string_view name, std::string_view context, std::string_view hint)
+{
+    throw Ondrel::CException(MandatoryComponentMessage(name, " has wrong type.", context, hint), __FILE__, __LINE__);
 }
 
 std::vector<std::string> GetSplitAttribute(const BasicShared& shared, std::string_view name,

@@ -46,6 +46,21 @@ rapidxml::xml_node<char>* GetStyleFromTable(const rapidxml::xml_attribute<char>*
 SmartComponent* GetRequiredComponent(const SShared& shared, std::string_view name, std::string_view context,
                                      std::string_view hint);
 
+// Throws "[context] Mandatory component <name> has wrong type. <hint>" (context and hint only when given).
+[[noreturn]] void ThrowWrongComponentType(std::string_view name, std::string_view context, std::string_view hint);
+
+// GetRequiredComponent cast to T (never null); a component of another class
+// throws ThrowWrongComponentType's message.
+template <class T>
+T* GetRequiredComponentAs(const SShared& shared, std::string_view name, std::string_view context = {},
+                          std::string_view hint = {})
+{
+    T* typed = dynamic_cast<T*>(GetRequiredComponent(shared, name, context, hint));
+    if (typed == nullptr)
+        ThrowWrongComponentType(name, context, hint);
+    return typed;
+}
+
 // The attribute (node, else style) with string constants substituted, cut at
 // every separator character; no empty pieces; empty when absent.
 std::vector<std::string> GetSplitAttribute(const BasicShared& shared, std::string_view name,
