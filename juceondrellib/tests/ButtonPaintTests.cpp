@@ -41,6 +41,18 @@ TEST(ButtonPaint, StateImageAndHoverTint)
     EXPECT_EQ(Painted(bench.Get("c"), 19, 19, "transparent-image-hover"), juce::Colours::blue);
 }
 
+TEST(ButtonPaint, BitmapButtonWithoutDisabledImageLosesItsTintWhenEnabledAgain)
+{
+    ButtonBench bench;
+    bench.Resources().Write("red.png", EncodePng(20, 20, juce::Colours::red));
+    ASSERT_TRUE(bench.Build("<button title='a' x='0' y='0' w='20' h='20' img-off='red.png'/>")) << bench.Error();
+    Button& button = bench.Get("a");
+    button.setEnabled(false);
+    EXPECT_NE(Painted(button, 10, 10, "disabled-bitmap"), juce::Colours::red) << "tinted while disabled";
+    button.setEnabled(true);
+    EXPECT_EQ(Painted(button, 10, 10, "re-enabled-bitmap"), juce::Colours::red);
+}
+
 TEST(ButtonPaint, SvgImageTakesTheLabelColourOnACopy)
 {
     ButtonBench bench;

@@ -192,9 +192,9 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
     PassBuilder builder;
     Make(builder, "codebox", "a");
     Make(builder, "codebox", "b");
-    Make(builder, "modbutton", "c");
+    Make(builder, "cpumeter", "c");
     EXPECT_EQ(log.CountGui("warning", "Tag codebox (CodeBox) is not built yet"), 1u);
-    EXPECT_EQ(log.CountGui("warning", "Tag modbutton (ModulableButton) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag cpumeter (CpuMeter) is not built yet"), 1u);
 }
 
 } // namespace

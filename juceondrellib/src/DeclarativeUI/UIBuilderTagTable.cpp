@@ -22,6 +22,7 @@
 #include "widgets/CableOutput.h"
 #include "widgets/CircularButton.h"
 #include "widgets/ConfirmationButton.h"
+#include "widgets/ModulableButton.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CurveEditor.h"
@@ -77,6 +78,12 @@ std::unique_ptr<SmartComponent> CreateConfirmationButton(const CreatorArgs& args
 {
     return ConfirmationButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                       args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateModulableButton(const CreatorArgs& args)
+{
+    return ModulableButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                   args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -211,6 +218,7 @@ constexpr ComponentCreator kCircularStatusBarCreator = &CreateStatusBar<Circular
 constexpr ComponentCreator kBlurableCreator = &CreateBlurable;
 constexpr ComponentCreator kCircularButtonCreator = &CreateCircularButton;
 constexpr ComponentCreator kConfirmationButtonCreator = &CreateConfirmationButton;
+constexpr ComponentCreator kModulableButtonCreator = &CreateModulableButton;
 constexpr ComponentCreator kLedCreator = &CreateLed;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 
@@ -442,7 +450,7 @@ constexpr std::array kRows{
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc5a6676d0fd2fe01ULL, nullptr, "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kModulableButtonCreator),
     Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

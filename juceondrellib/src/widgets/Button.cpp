@@ -222,6 +222,11 @@ std::string Button::CurrentImageKey(bool state) const
 {
     if (!IsEnabledHere())
         return "img-disable";
+    return StateImageKey(state);
+}
+
+std::string Button::StateImageKey(bool state) const
+{
     if (IsHovered())
         return state ? "img-hover-on" : "img-hover-off";
     return state ? "img-on" : "img-off";
@@ -341,9 +346,10 @@ void Button::enablementChanged()
 {
     SmartComponent::enablementChanged();
     const bool disabled = IsDisabledHere();
-    const std::string key = disabled && !GetImagePathForKey("img-disable").empty()
-                                ? std::string("img-disable")
-                                : CurrentImageKey(mToggleState);
+    // Without its own disabled image a bitmap button keeps its state image:
+    // the foreground must not take the disabled tint (it would stay after re-enabling).
+    const std::string key = disabled && !GetImagePathForKey("img-disable").empty() ? std::string("img-disable")
+                                                                                     : StateImageKey(mToggleState);
     if (!GetImagePathForKey(key).empty())
         return;
     Foreground().SetColour(disabled ? mDisableColour : mFgColourEnabled);

@@ -125,6 +125,8 @@ private:
     void EmitStatus();
     // The key of the state image that the current state, hover and enablement show.
     std::string CurrentImageKey(bool state) const;
+    // The same, whatever the enablement.
+    std::string StateImageKey(bool state) const;
     bool HoverImageDiffers() const;
     // The label colour of the normal look resolved along its chain.
     juce::Colour ResolvedTextColour() const;

@@ -82,7 +82,14 @@ std::optional<float> ReadStateValue(ButtonControlled& button, const char* plainN
 ButtonControlled::ButtonControlled(const std::string& name, int toggleMode,
                                    DeclarativeUI::IParameterControllerGenerator* generator,
                                    DeclarativeUI::ParamId paramId)
-    : Button(name, toggleMode), IViewControlled(generator, {paramId}, this), mResetTimer(this)
+    : ButtonControlled(name, toggleMode, generator, std::vector<DeclarativeUI::ParamId>{paramId})
+{
+}
+
+ButtonControlled::ButtonControlled(const std::string& name, int toggleMode,
+                                   DeclarativeUI::IParameterControllerGenerator* generator,
+                                   const std::vector<DeclarativeUI::ParamId>& paramIds)
+    : Button(name, toggleMode), IViewControlled(generator, paramIds, this), mResetTimer(this)
 {
 }
 
@@ -210,6 +217,11 @@ void ButtonControlled::mouseDown(const juce::MouseEvent& e)
         HasController() && GetParameterController(kNoParamId).SelectForMidiLearn(IsPopupClick(e), false);
     if (mMouseDownTakenByController)
         return; // the press belongs to MIDI learn
+    PressAfterController(e);
+}
+
+void ButtonControlled::PressAfterController(const juce::MouseEvent& e)
+{
     if (!IsMouseBlocked()) {
         if (mClickOnMouseDown && PassesClickFilter(e))
             SetToggleState(!GetToggleState());
@@ -223,6 +235,11 @@ void ButtonControlled::mouseUp(const juce::MouseEvent& e)
 {
     if (IsMouseBlocked() || mMouseDownTakenByController)
         return;
+    ReleaseAfterController(e);
+}
+
+void ButtonControlled::ReleaseAfterController(const juce::MouseEvent& e)
+{
     mStateSent = false;
     Button::mouseUp(e);
     if (mClickOnMouseDown && IsBistable())

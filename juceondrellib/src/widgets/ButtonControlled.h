@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -32,6 +33,9 @@ class ButtonControlled : public Button, public DeclarativeUI::IViewControlled, p
 public:
     ButtonControlled(const std::string& name, int toggleMode, DeclarativeUI::IParameterControllerGenerator* generator,
                      DeclarativeUI::ParamId paramId);
+    // Bound to several parameters; the first is the one the state writes.
+    ButtonControlled(const std::string& name, int toggleMode, DeclarativeUI::IParameterControllerGenerator* generator,
+                     const std::vector<DeclarativeUI::ParamId>& paramIds);
     ~ButtonControlled() override;
 
     // The creator of "buttoncontrolled" and "icon-buttoncontrolled".
@@ -60,6 +64,11 @@ public:
     // The value the state writes (inversion applied) and the one it announces.
     float GetValueOfState(bool on) const;
     float GetAnnouncedValueOfState(bool on) const { return on ? mStateOnValue : mStateOffValue; }
+
+protected:
+    // The press and the release once the parameter controller (MIDI learn) has declined them.
+    void PressAfterController(const juce::MouseEvent& e);
+    void ReleaseAfterController(const juce::MouseEvent& e);
 
 private:
     // The parameter's value clamped to 0..1.
