@@ -3,6 +3,7 @@
 // images painted from knobs built by a builder.
 #include "LogLines.h"
 #include "MutableXml.h"
+#include "GuiFixtures.h"
 #include "PaintProbe.h"
 #include "SliderBench.h"
 #include "SliderTestSupport.h"
@@ -276,6 +277,147 @@ TEST(SoftKnob, HookEdgeCases)
               marker);
     EXPECT_FALSE(knob.GetMarkerRepaintArea(0.3f).isEmpty());
     EXPECT_FALSE(knob.GetTrailBounds(0.0f, 1.0f).isEmpty());
+}
+
+// --- layers, centre text and noise, ring shadows, trail areas ------------------------------
+
+TEST(SoftKnob, CentreUnderEverythingIsCoveredByTheRing)
+{
+    // Disc of radius 45 (centre 0.9) under or over the ring 30..50.
+    const std::string centre = kKnob + "center-size='0.9' center-color='ff00ff00' ";
+    SliderBench over;
+    EXPECT_TRUE(KnobPicture(over.Widget<SoftKnob>("softknob", centre)).Is(0.5f, 40.0f, kGreen)) << "the default: disc last";
+    SliderBench under;
+    const KnobPicture picture(under.Widget<SoftKnob>("softknob", centre + "center-position='under-everything'"), "under");
+    EXPECT_TRUE(picture.Is(0.5f, 40.0f, kBlue)) << "the track covers the disc's edge";
+    EXPECT_TRUE(picture.Is(0.5f, 20.0f, kGreen)) << "the disc inside the ring";
+}
+
+TEST(SoftKnob, CentreTextSizeMinusOneIsTheWidgetWidth)
+{
+    const auto text = [](const std::string& size) {
+        SliderBench bench;
+        SoftKnob& knob = bench.Widget<SoftKnob>(
+            "softknob", "w='60' h='100' center-text-display='1' center-text='H' center-text-color='ffffffff' "
+                        "center-text-size='" + size + "'");
+        PaintProbe probe(60, 100);
+        probe.Paint([&knob](juce::Graphics& g) { knob.PaintCenterText(g); });
+        return probe.Image().createCopy();
+    };
+    const auto inkHeight = [](const juce::Image& image) {
+        int top = image.getHeight(), bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getAlpha() > 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    const juce::Image widthHigh = text("-1");
+    const juce::Image sixty = text("60");
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(widthHigh.getPixelAt(x, y), sixty.getPixelAt(x, y)) << x << "," << y;
+    // A capital of a 60-pixel font against one of the default 20 pixels.
+    EXPECT_GT(inkHeight(widthHigh), 35);
+    EXPECT_LT(inkHeight(text("20")), 20);
+}
+
+TEST(SoftKnob, NoiseTextureIsCroppedNotScaled)
+{
+    // 500 x 500: its top-left 100 x 100 green, the rest red.
+    juce::Image texture(juce::Image::ARGB, 500, 500, true);
+    {
+        juce::Graphics g(texture);
+        g.fillAll(kRed);
+        g.setColour(kGreen);
+        g.fillRect(0, 0, 100, 100);
+    }
+    SliderBench bench;
+    bench.Resources().Write("noise.png", EncodePng(texture));
+    SoftKnob& knob = bench.Widget<SoftKnob>(
+        "softknob", "w='100' h='100' bg-color='00000000' fg-color='00000000' center-size='1' center-color='ff000000' "
+                    "center-noise='1' center-noise-texture='noise.png'");
+    PaintProbe probe(100, 100, juce::Colours::transparentBlack, "noise");
+    probe.Paint([&knob](juce::Graphics& g) { knob.PaintContent(g); });
+    EXPECT_EQ(probe.Count([](juce::Colour c) { return c.getRed() > 64; }), 0) << "nothing of the red part";
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{50, 50}, {90, 50}, {50, 90}, {20, 20}})
+        EXPECT_TRUE(NearColour(probe.At(x, y), kGreen, 8)) << x << "," << y;
+}
+
+TEST(SoftKnob, RingDropShadowByPosition)
+{
+    struct Case {
+        const char* position;
+        bool hovered;
+        bool underValueArc; // value 0.15, inside the red value arc up to 0.3
+        bool underTrack;    // value 0.7, the blue track
+    };
+    const Case cases[] = {
+        {"all", false, true, true},
+        {"foreground", false, true, false},
+        // The track spans the whole ring, so its shadow lies under the value arc too.
+        {"background", false, true, true},
+        // Hovered, the value arc is in "ring-hover-color", not the foreground colour.
+        {"foreground", true, false, false},
+        {"all", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SliderBench bench(0.3f);
+        SoftKnob& knob = bench.Widget<SoftKnob>(
+            "softknob", kKnob + "ring-hover-color='ffffff00' ring-drop-shadow='1' ring-drop-shadow-radius='4' "
+                                "ring-drop-shadow-color='ff00ff00' ring-drop-shadow-position='" + c.position + "'");
+        knob.mForcedHover = c.hovered;
+        const KnobPicture picture(knob, "ring-shadow");
+        // Just outside the ring's outer edge (50 pixels).
+        const auto shadow = [&picture](float value) {
+            const juce::Colour at = picture.At(value, 52.0f);
+            return at.getAlpha() > 16 && at.getGreen() > at.getRed() && at.getGreen() > at.getBlue();
+        };
+        const std::string label = std::string(c.position) + (c.hovered ? " hovered" : "");
+        EXPECT_EQ(shadow(0.15f), c.underValueArc) << label;
+        EXPECT_EQ(shadow(0.7f), c.underTrack) << label;
+    }
+}
+
+TEST(SoftKnob, TrailAreaHoldsWhatTheTrailPaints)
+{
+    struct Case {
+        float start;
+        float end;
+        bool leftHalfOnly; // the area stays left of the centre
+    };
+    // R 50, t 0.4: the trail's circle has radius 40, the area 13 pixels more.
+    const Case cases[] = {
+        {0.1f, 0.3f, true},
+        {0.2f, 0.8f, false}, // over 12 o'clock
+        {0.0f, 1.0f, false}, // over 9, 12 and 3 o'clock, its ends level with each other
+        {-0.5f, 0.25f, true}, // clamped to the range
+        {0.55f, 0.95f, false},
+    };
+    for (const Case& c : cases) {
+        SliderBench bench;
+        SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob);
+        const Ondrel::JuceOndrelLib::ISlider::ValueTrail trail{c.start, c.end, std::max(c.start, 0.0f), 1.0f, 1.0f};
+        PaintProbe probe(100, 100, juce::Colours::transparentBlack, "trail");
+        probe.Paint([&](juce::Graphics& g) { knob.DrawValueTrail(g, trail, kRed, juce::Colours::transparentBlack, 0); });
+        const juce::Rectangle<int> area = knob.GetTrailBounds(c.start, c.end);
+        const juce::Rectangle<int> marker = knob.GetMarkerRepaintArea(trail.marker);
+        int outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (probe.At(x, y).getAlpha() != 0 && !area.contains(x, y) && !marker.contains(x, y))
+                    ++outside;
+        EXPECT_EQ(outside, 0) << c.start << ".." << c.end;
+        EXPECT_GT(probe.CountPainted(), 0) << c.start << ".." << c.end;
+        if (c.leftHalfOnly)
+            EXPECT_LT(area.getRight(), 50) << c.start << ".." << c.end;
+    }
+    SliderBench bench;
+    SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob);
+    const juce::Rectangle<int> top = knob.GetTrailBounds(0.2f, 0.8f);
+    EXPECT_LE(top.getY(), 50 - 40 - 13) << "the top of the circle, which neither end reaches";
 }
 
 // --- zones ---------------------------------------------------------------------------------

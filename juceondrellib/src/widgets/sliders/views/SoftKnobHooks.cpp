@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -150,15 +151,20 @@ juce::Rectangle<int> SoftKnob::GetTrailBounds(float start, float end) const
     const Geometry geometry = GetGeometry();
     const float rc = (1.0f - geometry.ringThickness / 2.0f) * geometry.R;
     const auto point = [&](float value) { return PointAt(geometry, ValueAngle(std::clamp(value, 0.0f, 1.0f)), rc); };
-    juce::Rectangle<float> bounds = juce::Rectangle<float>(point(start), point(end));
+    // Points, not rectangles, are joined: two ends level with each other span
+    // a rectangle of no height, which a union would drop.
+    std::vector<juce::Point<float>> corners{point(start), point(end)};
     const float span = mAngle + mLeftAngle;
-    // The circle's extreme points the trail passes strictly inside.
+    // The circle's extreme points the trail passes strictly inside, each as a 1 x 1 square.
     for (const float angle : {-kPi / 2.0f, 0.0f, kPi / 2.0f}) {
         const float value = (mLeftAngle + angle) / span;
-        if (start < value && value < end)
-            bounds = bounds.getUnion(juce::Rectangle<float>(PointAt(geometry, angle, rc), PointAt(geometry, angle, rc))
-                                         .withSize(1.0f, 1.0f));
+        if (start < value && value < end) {
+            const juce::Point<float> extreme = PointAt(geometry, angle, rc);
+            corners.push_back(extreme);
+            corners.push_back(extreme + juce::Point<float>(1.0f, 1.0f));
+        }
     }
+    const auto bounds = juce::Rectangle<float>::findAreaContainingPoints(corners.data(), static_cast<int>(corners.size()));
     return Outwards(bounds.expanded(geometry.ringThickness * geometry.R / 2.0f + 3.0f));
 }
 
