@@ -71,14 +71,18 @@ TEST(ParamTooltipAttach, OptionsOfTheAttribute)
 TEST(ParamTooltipAttach, BuiltWidgetsRegisterUnlessTheirTooltipIsOff)
 {
     ButtonBench bench;
-    bench.mParameters = {FakeParameter{"Cont"}};
+    bench.mParameters = {FakeParameter{"Cont"}, FakeParameter{"Amount", {"off", "on"}}};
     const std::string path = bench.Resources().Write(
         "gui.xml",
         OrvexTest::GuiFile("<sharedcomponents><messagemanager/></sharedcomponents><components x='0' y='0'>"
                            "<buttoncontrolled title='on' x='0' y='0' w='10' h='10' param='Cont' "
                            "param-tooltip-popup='1'/>"
                            "<buttoncontrolled title='off' x='0' y='0' w='10' h='10' param='Cont' param-tooltip='0'/>"
-                           "<slider title='knob' x='0' y='0' w='10' h='40' param='Cont'/></components>"));
+                           "<slider title='knob' x='0' y='0' w='10' h='40' param='Cont'/>"
+                           "<ibutton title='ion' x='0' y='0' w='10' h='10' param='Cont'/>"
+                           "<ibutton title='ioff' x='0' y='0' w='10' h='10' param='Cont' param-tooltip='0'/>"
+                           "<modbutton title='mod' x='0' y='0' w='10' h='10'><multiple_params param='Cont'/>"
+                           "<multiple_params param='Amount'/></modbutton></components>"));
     ASSERT_TRUE(bench.BuildUI(path, "", "", false, nullptr)) << bench.Error();
     ParamTooltipManager* manager = bench.Shared().mParamTooltipManager;
     ASSERT_NE(manager, nullptr);
@@ -86,6 +90,9 @@ TEST(ParamTooltipAttach, BuiltWidgetsRegisterUnlessTheirTooltipIsOff)
     EXPECT_TRUE(bench.Get<OrvexTest::ButtonControlled>("on").mTooltipPopup);
     EXPECT_FALSE(manager->IsWatching(&bench.Get<DUI::SmartComponent>("off")));
     EXPECT_TRUE(manager->IsWatching(&bench.Get<DUI::SmartComponent>("knob")));
+    EXPECT_TRUE(manager->IsWatching(&bench.Get<DUI::SmartComponent>("ion")));
+    EXPECT_FALSE(manager->IsWatching(&bench.Get<DUI::SmartComponent>("ioff")));
+    EXPECT_TRUE(manager->IsWatching(&bench.Get<DUI::SmartComponent>("mod")));
 }
 
 } // namespace

@@ -76,13 +76,28 @@ cat >"$work/buttons/gui.xml" <<'XML'
   <button title='knob' x='70' y='0' w='60' h='20' bg-color='FF606060' switch='true' switch-w='16' switch-h='16'
           switch-color='FFFFFFFF' switch-position='tl'/>
   <icon-button title='icon' x='140' y='0' w='40' h='20' icon-text='A'/>
+  <button title='bitmap' x='0' y='30' w='40' h='32' img-off='red.png'/>
+  <button title='svg' x='50' y='30' w='20' h='20' img-off='shape.svg' text-color='FF00FF00'/>
+  <buttoncontrolled title='bound' x='80' y='30' w='40' h='20' param='Power' invert='true' bg-color='FF404040'
+                    bg-active-color='FF2060C0'/>
 </components></rootnode>
 XML
-run "$work/buttons/gui.xml" --size 200 30 --png "$work/buttons/out.png" --pixel 30 2 --pixel 71 1 --pixel 160 10
+# The bitmap: the painted-background case's picture, red from (10,10) to (60,60) of 100 x 80.
+cp "$work/paint/out.png" "$work/buttons/red.png"
+echo '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#000000"/></svg>' \
+    >"$work/buttons/shape.svg"
+echo "Power 0" >"$work/buttons/params.txt"
+run "$work/buttons/gui.xml" --params "$work/buttons/params.txt" --size 200 70 --png "$work/buttons/out.png" \
+    --pixel 30 2 --pixel 71 1 --pixel 160 10 --pixel 8 38 --pixel 60 40 --pixel 100 40
 expect_line "result=1"
 expect_line "pixel 30,2=FF404040"
 expect_line "pixel 71,1=FFFFFFFF"
 expect_in "component   icon Ondrel::JuceOndrelLib::Button"
+# The image stretched over the button, the SVG in the label colour, the bound button on (inverted, value 0).
+expect_line "pixel 8,38=FFFF0000"
+expect_line "pixel 60,40=FF00FF00"
+expect_line "pixel 100,40=FF2060C0"
+expect_in "component   bound Ondrel::JuceOndrelLib::ButtonControlled"
 [ -s "$work/buttons/out.png" ] || fail "no PNG"
 
 case="slot view"

@@ -1,6 +1,7 @@
 #include "widgets/buttons/Buttons.h"
 
 #include "CException.h"
+#include "DeclarativeUI/AttachComponent.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -66,7 +67,7 @@ std::unique_ptr<IButton> CreateButtonFromXml(rapidxml::xml_node<char>* node, con
         for (const auto& entry : button->GetEntries())
             if (entry.controller)
                 button->GetMidiAssignable(entry.paramId).Init(midiAssignment, button.get(), entry.controller.get());
-        // TEMPORARY: the registration with the parameter tooltip manager comes with that manager.
+        DeclarativeUI::AttachComponent(button.get(), button.get(), shared.mParamTooltipManager, parameters);
     }
     if (shared.mRecordUsedComponents) {
         shared.mUsedComponents.insert("IButton");
