@@ -3,6 +3,9 @@
 #include "actions/DiscreteConstantConverter.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
+#include "actions/EnvelopePanelManager.h"
+#include "actions/EnvelopeTabbedGroup.h"
+#include "actions/MsegPanelManager.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
@@ -56,6 +59,21 @@ ISmartComponentListener* CreateParamChangedNotifier(const ActionArgs& args)
     return ParamChangedNotifier::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateEnvelopeTabbedGroup(const ActionArgs& args)
+{
+    return EnvelopeTabbedGroup::Create(args.node, args.name, args.shared).release();
+}
+
+ISmartComponentListener* CreateEnvelopePanelManager(const ActionArgs& args)
+{
+    return EnvelopePanelManager::Create(args.node, args.name, args.shared).release();
+}
+
+ISmartComponentListener* CreateMsegPanelManager(const ActionArgs& args)
+{
+    return MsegPanelManager::Create(args.node, args.name, args.shared).release();
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -94,8 +112,8 @@ ActionRow gRows[] = {
         &CreateDiscreteParamConverter),
     Row("discrete_signal_converter", "DiscreteSignalConverter", kNone, ActionFollowUp::kDiscreteConverter,
         &CreateDiscreteSignalConverter),
-    Row("env_tabbed_group", "EnvelopeTabbedGroup"),
-    Row("envelopepanelmanager", "EnvelopePanelManager"),
+    Row("env_tabbed_group", "EnvelopeTabbedGroup", kNone, kNothing, &CreateEnvelopeTabbedGroup),
+    Row("envelopepanelmanager", "EnvelopePanelManager", kNone, kNothing, &CreateEnvelopePanelManager),
     Row("expression", "Expression"),
     Row("file-path-formatter", "FilePathFormatter"),
     Row("function-generator", "FunctionGenerator"),
@@ -108,7 +126,7 @@ ActionRow gRows[] = {
     Row("modulationmanager", "ModulationManager"),
     Row("mouse_dispatcher", "MouseDispatcher"),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
-    Row("msegpanelmanager", "MsegPanelManager"),
+    Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
     Row("multicomponentlistener", "MultiComponentListener"),
     Row("multienvautozoom", "MultiEnvAutoZoom"),
     Row("param_block_modifier", "ParamBlockModifier"),
