@@ -98,6 +98,28 @@ TEST_F(MidiConfigStore, AssignmentReplacesThePairsAndTheParametersOtherAssignmen
     EXPECT_TRUE(mStore.CollectParamAssignments(0, 12).empty());
 }
 
+TEST_F(MidiConfigStore, NonExclusiveAssignmentsLiveBesideTheExclusiveOne)
+{
+    using Pairs = std::vector<std::pair<int, int>>;
+    ASSERT_TRUE(mStore.SetMIDICCAssigned(10, 74, 0, 0));
+    ASSERT_TRUE(mStore.SetMIDICCAssigned(20, 1, 0, 0));
+    EXPECT_TRUE(mStore.SetControllerNonExclusive(true, 1, 0, 0));
+    EXPECT_FALSE(mStore.SetControllerNonExclusive(true, 2, 0, 0)) << "no such assignment";
+    // The non-exclusive pair joins parameter 10 without taking its exclusive one.
+    ASSERT_TRUE(mStore.SetMIDICCAssigned(10, 1, 0, 0));
+    EXPECT_EQ(mStore.CollectParamAssignments(0, 10), (Pairs{{1, 0}, {74, 0}}));
+    EXPECT_EQ(mStore.CollectCurrentParamAssignments(10, true), (Pairs{{1, 0}}));
+    EXPECT_TRUE(mStore.CollectParamAssignments(0, 20).empty()) << "the pair left its former parameter";
+    // A second exclusive pair replaces the first exclusive one only.
+    ASSERT_TRUE(mStore.SetMIDICCAssigned(10, 75, 0, 0));
+    EXPECT_EQ(mStore.CollectParamAssignments(0, 10), (Pairs{{1, 0}, {75, 0}}));
+    // Removal takes the exclusive ones and leaves the non-exclusive one.
+    EXPECT_TRUE(mStore.SetMIDICCAssigned(10, -1, -1, 0));
+    EXPECT_EQ(mStore.CollectParamAssignments(0, 10), (Pairs{{1, 0}}));
+    EXPECT_TRUE(mStore.SetMIDICCAssigned(10, -1, -1, 0)) << "it still has one";
+    EXPECT_EQ(mStore.CollectParamAssignments(0, 10), (Pairs{{1, 0}}));
+}
+
 TEST_F(MidiConfigStore, LookupOrderRangeStepsAndGlobalTakeover)
 {
     ASSERT_TRUE(mStore.SetMIDICCAssigned(10, 1, 0, MidiConfigManager::kCurrentConfig));

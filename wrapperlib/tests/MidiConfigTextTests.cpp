@@ -37,6 +37,7 @@ TEST(MidiConfigText, LearntAssignmentsRoundTrip)
     ASSERT_TRUE(source.SetMIDICCAssigned(-2147483647, 1, 3, 0));
     source.SetAssignmentRange(74, 0, 0, 0.3f, 0.7f);
     source.SetAssignmentRelative(true, 129, 15, 0);
+    ASSERT_TRUE(source.SetControllerNonExclusive(true, 74, 0, 0));
     source.GetConfig(0).mRpnTargets[MidiAssignmentConfig::RpnKey(2, 300)] = 12;
     source.GetConfig(0).mNrpnTargets[MidiAssignmentConfig::RpnKey(0, 16383)] = 13;
     const std::string text = source.GetCurrentMIDIConfigXml();
@@ -61,6 +62,7 @@ TEST(MidiConfigText, LearntAssignmentsRoundTrip)
         EXPECT_EQ(found->second.mMin, assignment.mMin) << key;
         EXPECT_EQ(found->second.mMax, assignment.mMax) << key;
         EXPECT_EQ(found->second.mRelative, assignment.mRelative) << key;
+        EXPECT_EQ(found->second.mNonExclusive, assignment.mNonExclusive) << key;
     }
     EXPECT_EQ(read.mRpnTargets, written.mRpnTargets);
     EXPECT_EQ(read.mNrpnTargets, written.mNrpnTargets);

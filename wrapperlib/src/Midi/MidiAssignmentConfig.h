@@ -16,6 +16,9 @@ struct MidiAssignment {
     bool mRelative = false;
     uint8_t mOption = 0;
     bool mOnlyIfChanged = false;
+    // Assigning this controller leaves the parameter's other assignments, and
+    // an exclusive new assignment leaves this one.
+    bool mNonExclusive = false;
 };
 
 // What a lookup answers about a (controller, channel) pair.

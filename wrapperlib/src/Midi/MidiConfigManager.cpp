@@ -76,11 +76,12 @@ MidiAssignmentRecord MidiConfigManager::FindAssignment(int controller, int chann
     return record;
 }
 
-std::vector<std::pair<int, int>> MidiConfigManager::CollectParamAssignments(int kind, int32_t paramId) const
+std::vector<std::pair<int, int>> MidiConfigManager::CollectParamAssignments(int kind, int32_t paramId,
+                                                                            bool onlyNonExclusive) const
 {
     std::vector<int32_t> keys;
     for (const auto& [key, assignment] : GetConfig(kind).mAssignments)
-        if (assignment.mParamId == paramId)
+        if (assignment.mParamId == paramId && (!onlyNonExclusive || assignment.mNonExclusive))
             keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     std::vector<std::pair<int, int>> pairs;
@@ -183,15 +184,18 @@ bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int c
                                              controller, ",Ch", channel, "]");
     auto& assignments = GetConfig(kind).mAssignments;
     if (controller == -1) {
-        bool removed = false;
-        for (const auto& [controllerNumber, channelNumber] : CollectParamAssignments(kind, paramId)) {
-            assignments.erase(MidiAssignmentConfig::Key(controllerNumber, channelNumber));
+        // Non-exclusive assignments stay: they were made to live beside others.
+        const auto all = CollectParamAssignments(kind, paramId);
+        for (const auto& [controllerNumber, channelNumber] : all) {
+            const int32_t key = MidiAssignmentConfig::Key(controllerNumber, channelNumber);
+            if (assignments.at(key).mNonExclusive)
+                continue;
+            assignments.erase(key);
             UpdateConfigState(kind);
             ResetCatchState(kind, controllerNumber, channelNumber);
             NotifyAssignmentChanged(-1, controllerNumber, channelNumber, static_cast<uint8_t>(kind), 0.0f, 1.0f);
-            removed = true;
         }
-        return removed;
+        return !all.empty();
     }
     // Controller numbers stop at 129: a 130th would share the key of the next
     // channel's controller 0.
@@ -202,11 +206,21 @@ bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int controller, int c
                                                  controller, ",Ch", channel, "] cannot be assigned");
         return false;
     }
-    for (const auto& [controllerNumber, channelNumber] : CollectParamAssignments(kind, paramId))
-        assignments.erase(MidiAssignmentConfig::Key(controllerNumber, channelNumber));
+    const int32_t newKey = MidiAssignmentConfig::Key(controller, channel);
+    const auto existing = assignments.find(newKey);
+    const bool nonExclusive = existing != assignments.end() && existing->second.mNonExclusive;
+    // At most one exclusive assignment per parameter: a non-exclusive new one
+    // leaves the others, and non-exclusive ones survive an exclusive new one.
+    if (!nonExclusive)
+        for (const auto& [controllerNumber, channelNumber] : CollectParamAssignments(kind, paramId)) {
+            const int32_t key = MidiAssignmentConfig::Key(controllerNumber, channelNumber);
+            if (key != newKey && !assignments.at(key).mNonExclusive)
+                assignments.erase(key);
+        }
     MidiAssignment assignment;
     assignment.mParamId = paramId;
-    assignments[MidiAssignmentConfig::Key(controller, channel)] = assignment;
+    assignment.mNonExclusive = nonExclusive; // the pair's own flag stays with it
+    assignments[newKey] = assignment;
     UpdateConfigState(kind);
     ResetCatchState(kind, controller, channel);
     NotifyAssignmentChanged(paramId, controller, channel, static_cast<uint8_t>(kind), 0.0f, 1.0f);
@@ -237,6 +251,15 @@ bool MidiConfigManager::SetAssignmentFlag(uint8_t value, int controller, int cha
     if (assignment == nullptr)
         return false;
     assignment->mOption = value;
+    return true;
+}
+
+bool MidiConfigManager::SetControllerNonExclusive(bool nonExclusive, int controller, int channel, int kind)
+{
+    MidiAssignment* assignment = FindStored(controller, channel, kind);
+    if (assignment == nullptr)
+        return false;
+    assignment->mNonExclusive = nonExclusive;
     return true;
 }
 

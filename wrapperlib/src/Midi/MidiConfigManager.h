@@ -66,16 +66,14 @@ public:
     // and the current configuration assigns the pair. A takeover mode of 0 is
     // replaced by the global one.
     MidiAssignmentRecord FindAssignment(int controller, int channel, bool consultControllerConfig) const;
-    // The (controller, channel) pairs that drive the parameter, in key order.
-    std::vector<std::pair<int, int>> CollectParamAssignments(int kind, int32_t paramId) const;
-    // TEMPORARY: this store keeps no non-exclusive flag, so every assignment
-    // is exclusive and onlyNonExclusive finds none.
+    // The (controller, channel) pairs that drive the parameter, in key order;
+    // with onlyNonExclusive only the non-exclusive ones.
+    std::vector<std::pair<int, int>> CollectParamAssignments(int kind, int32_t paramId,
+                                                             bool onlyNonExclusive = false) const;
     std::vector<std::pair<int, int>> CollectCurrentParamAssignments(uint32_t paramId,
                                                                     bool onlyNonExclusive) const override
     {
-        if (onlyNonExclusive)
-            return {};
-        return CollectParamAssignments(kCurrentConfig, static_cast<int32_t>(paramId));
+        return CollectParamAssignments(kCurrentConfig, static_cast<int32_t>(paramId), onlyNonExclusive);
     }
     // Converts a controller value into the parameter's new value (in/out
     // current) by the takeover mode; answers whether the value applies.
@@ -86,8 +84,9 @@ public:
     void RemoveListener(IListener* listener);
 
     // Controller 0..129 assigns the pair to the parameter over the full range,
-    // replacing the pair's and the parameter's other assignments; -1 removes
-    // every assignment of the parameter (false when it had none). Each change
+    // replacing the pair's former parameter and the parameter's other
+    // assignments unless the pair or they are non-exclusive; -1 removes every
+    // exclusive assignment of the parameter (false when it had none at all). Each change
     // is reported through NotifyAssignmentChanged. The store itself has no
     // host to notify: notifyHost is for the controller's override.
     virtual bool SetMIDICCAssigned(int32_t paramId, int controller, int channel, int kind, bool notifyHost);
@@ -103,6 +102,8 @@ public:
     virtual void SetAssignmentRelative(bool relative, int controller, int channel, int kind);
     // Stores the option byte; answers whether the assignment exists. No listener is told.
     virtual bool SetAssignmentFlag(uint8_t value, int controller, int channel, int kind);
+    // The non-exclusive flag of an existing assignment; answers whether it exists. No listener is told.
+    bool SetControllerNonExclusive(bool nonExclusive, int controller, int channel, int kind);
     // TEMPORARY: without a configuration list only the current configuration
     // can be deleted: its assignments go and its name is emptied. False for
     // another name.

@@ -83,6 +83,7 @@ void ReadAssignment(const rapidxml::xml_node<char>* node, MidiAssignmentConfig& 
     assignment.mMin = ToStep(ReadUnit(node, "min", 0.0f));
     assignment.mMax = ToStep(ReadUnit(node, "max", 1.0f));
     assignment.mRelative = ReadInt(node, "isrelative", 0) == 1;
+    assignment.mNonExclusive = ReadInt(node, "non-exclusive-param-assignment", 0) != 0;
     config.mAssignments[MidiAssignmentConfig::Key(static_cast<int>(controller), static_cast<int>(channel))] =
         assignment;
 }
@@ -122,6 +123,8 @@ std::string MidiConfigXml::Write(const MidiAssignmentConfig& config)
         xml_tools::AddAttribute(*document, node, "paramid", std::to_string(assignment.mParamId));
         if (assignment.mRelative)
             xml_tools::AddAttribute(*document, node, "isrelative", "1");
+        if (assignment.mNonExclusive)
+            xml_tools::AddAttribute(*document, node, "non-exclusive-param-assignment", "1");
         if (assignment.mMin != 0)
             xml_tools::AddAttribute(*document, node, "min", Real(assignment.mMin * (1.0f / 127.0f)));
         if (assignment.mMax != 127)
