@@ -133,3 +133,41 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     ASSERT_TRUE(image.isValid());
     EXPECT_GE(DistinctColours(image, 64), 32u);
 }
+
+// A lamp and a read-out bound to the plug-in's parameters: the editor shows
+// their values and host changes (--set) move them.
+TEST(EditorHost, LampsAndReadOutsFollowTheirParameters)
+{
+    const BundleCopy copy("orvex-editor-lamp-test", "gui info\n");
+    std::ofstream(copy.resources / "Orvex V3_gui.xml")
+        << "<rootnode syntax_version='1'><components x='0' y='0' w='240' h='80' bg-color='#FF000000'>"
+           "<led title='Lamp' param='SYNCHRO_OSC1' x='10' y='10' w='40' h='20' fg-color='#FF00FF00' "
+           "bg-color='#FF0000FF'/>"
+           "<paramtext title='Readout' param='RANGE_OSC1' x='60' y='10' w='170' h='30' text-color='#FFFFFFFF' "
+           "text-fontsize='16'/></components></rootnode>";
+    // The first value differs from the default, so each parameter really changes twice.
+    const auto shot = [&copy](const std::string& name, const std::string& sets) {
+        const std::string snapshot = (copy.root / name).string();
+        const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 " + sets +
+                                    " --snapshot " + Quoted(snapshot));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("Error on parse file"), std::string::npos) << run.output;
+        return juce::ImageFileFormat::loadFrom(juce::File(snapshot));
+    };
+    const juce::Image off = shot("off.png", "--set SYNCHRO_OSC1=1 --set SYNCHRO_OSC1=0 --set RANGE_OSC1=1 --set RANGE_OSC1=0");
+    const juce::Image on = shot("on.png", "--set SYNCHRO_OSC1=1 --set RANGE_OSC1=0 --set RANGE_OSC1=1");
+    ASSERT_TRUE(off.isValid() && on.isValid());
+    // The lamp's inner ellipse (6..34 x 6..14 of 40 x 20): transparent over the outer one when off, lit when on.
+    EXPECT_EQ(off.getPixelAt(30, 20).getARGB(), 0xFF0000FFu);
+    EXPECT_EQ(on.getPixelAt(30, 20).getARGB(), 0xFF00FF00u);
+    // The read-out's text: "Low (0.3-30 Hz)" against "1 Octave Above".
+    int differing = 0;
+    int lit = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 60; x < 230; ++x) {
+            differing += off.getPixelAt(x, y) != on.getPixelAt(x, y) ? 1 : 0;
+            lit += on.getPixelAt(x, y).getBrightness() > 0.5f ? 1 : 0;
+        }
+    EXPECT_GT(lit, 20) << "the read-out shows a text";
+    EXPECT_GT(differing, 20) << "another value, another text";
+}
