@@ -30,12 +30,12 @@ public:
 
     Steinberg::IPlugView* MakeView() { return mController->createView("editor"); }
     void OpenView() { mView = Open(); }
-    void SetCable(const std::string& name, double value) { mController->setParamNormalized(IdOf(name), value); }
 
     using PanelEditor::ChooseGuiSize;
     using PanelEditor::IdOf;
     using PanelEditor::DrainMessages;
     using PanelEditor::Pump;
+    using PanelEditor::SetValue;
     using PanelEditor::Widget;
     using PanelEditor::mController;
     using PanelEditor::mParent;
@@ -138,9 +138,11 @@ void PatchRepaintWithAllCables(benchmark::State& state)
 {
     PanelSession session;
     int cable = 0;
-    for (const auto& row : PanelTest::LayoutRows())
-        if (row[0] == "input")
-            session.SetCable(row[2], static_cast<double>(2 + (cable++ * 7) % 63) / 64.0);
+    // With the cables (range 1) or without them (0): the difference is what the cables cost.
+    if (state.range(1) != 0)
+        for (const auto& row : PanelTest::LayoutRows())
+            if (row[0] == "input")
+                session.SetValue(row[2], static_cast<double>(2 + (cable++ * 7) % 63) / 64.0);
     session.OpenView();
     session.ChooseGuiSize(static_cast<int>(state.range(0)));
     session.Pump(100);
@@ -151,7 +153,8 @@ void PatchRepaintWithAllCables(benchmark::State& state)
         patch.paintEntireComponent(g, false);
     }
     state.counters["width"] = patch.getWidth();
+    state.counters["cables"] = cable;
 }
-BENCHMARK(PatchRepaintWithAllCables)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PatchRepaintWithAllCables)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

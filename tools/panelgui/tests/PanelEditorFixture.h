@@ -196,6 +196,12 @@ protected:
         EXPECT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word));
         return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
     }
+    // A value as a restored state sets it (cables are internal: the host cannot automate them).
+    void SetValue(const std::string& name, double value)
+    {
+        Ondrel::WrapperLib::ParamValue changed = Ondrel::WrapperLib::ParamValue::FromFloat(static_cast<float>(value));
+        mController->SetParamValue(Ondrel::WrapperLib::BaseController::kSourceController, IdOf(name), changed);
+    }
     // The size chosen as the panel's size menu chooses it.
     void ChooseGuiSize(int item)
     {

@@ -134,13 +134,15 @@ TEST_F(PanelEditor, CablesSurviveClosingTheEditorAndChangingItsSize)
         if (row[0] == "input")
             cables.push_back(IdOf(row[2]));
     ASSERT_EQ(cables.size(), 73u);
-    mController->setParamNormalized(IdOf("IN_AUDIO1_FILTER"), 2.0 / 64.0);
-    mController->setParamNormalized(IdOf("IN_AM_LFO"), 45.0 / 64.0);
-    mController->setParamNormalized(IdOf("IN_FM1_OSC2"), 0.0);
-    mController->setParamNormalized(IdOf("IN_LATCH_KEYBOARD"), 64.0 / 64.0);
+    SetValue("IN_AUDIO1_FILTER", 2.0 / 64.0);
+    SetValue("IN_AM_LFO", 45.0 / 64.0);
+    SetValue("IN_FM1_OSC2", 0.0);
+    SetValue("IN_LATCH_KEYBOARD", 64.0 / 64.0);
     std::vector<float> before;
     for (const uint32_t id : cables)
         before.push_back(ValueOf(id).GetFloat());
+    ASSERT_FLOAT_EQ(ValueOf(IdOf("IN_FM1_OSC2")).GetFloat(), 0.0f);
+    ASSERT_FLOAT_EQ(ValueOf(IdOf("IN_AM_LFO")).GetFloat(), 45.0f / 64.0f);
 
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);

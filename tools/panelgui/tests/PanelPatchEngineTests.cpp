@@ -1,0 +1,170 @@
+// The patch bay and the effects lid on the real engine: cables drawn with the
+// mouse and chosen from the jacks' menus reach the engine, and the engine's
+// own reports reach the panel.
+#include "widgets/CableManager.h"
+#include "widgets/buttons/IButton.h"
+
+#include "HostProcessDataFakes.h"
+#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "PanelEditorFixture.h"
+#include "VST3/ControllerAudioPath.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+
+#include <cmath>
+
+using namespace PanelTest;
+using Ondrel::JuceOndrelLib::CableManager;
+using Ondrel::JuceOndrelLib::IButton;
+
+namespace {
+
+constexpr uint32_t kAudio2FilterIndex = 194;
+constexpr uint32_t kLidIndex = 260;
+
+juce::MouseEvent MouseOn(juce::Component& component, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {3.0f, 4.0f}, mods, 0.0f, 0.0f, 0.0f,
+                            0.0f, 0.0f, &component, &component, now, {3.0f, 4.0f}, now, 1, false);
+}
+
+// An item of the cable list as its normalised value.
+double Item(int item)
+{
+    return item / 64.0;
+}
+
+} // namespace
+
+class PanelOnEngine : public PanelEditor {
+protected:
+    void PrepareResources() override
+    {
+        PanelEditor::PrepareResources();
+        // The contents file names the engine beside the module: here the build's library folder.
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+    }
+    void SetUp() override
+    {
+        PanelEditor::SetUp();
+        auto* processor = static_cast<Steinberg::Vst::IAudioProcessor*>(mController);
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 256, 48000.0};
+        ASSERT_EQ(processor->setupProcessing(setup), Steinberg::kResultOk);
+        ASSERT_EQ(mController->setActive(true), Steinberg::kResultOk);
+        ASSERT_EQ(processor->setProcessing(true), Steinberg::kResultOk);
+    }
+    void TearDown() override
+    {
+        mController->setActive(false);
+        PanelEditor::TearDown();
+    }
+
+    // Plays a few blocks, as a host's audio thread would, with the message thread's work in between.
+    void Play(int blocks = 4)
+    {
+        auto* processor = static_cast<Steinberg::Vst::IAudioProcessor*>(mController);
+        for (int n = 0; n < blocks; ++n) {
+            processor->process(mBlock.data);
+            DrainMessages();
+        }
+    }
+    float EngineValue(uint32_t index)
+    {
+        float value = -1.0f;
+        mController->GetAudioPath()->Manager()->GetSlotHandler(0)->GetParameterValue(index, &value);
+        return value;
+    }
+    // The engine's value after playing until it is expected (or a generous bound).
+    float EngineValueWhen(uint32_t index, float expected)
+    {
+        for (int round = 0; round < 200 && std::abs(EngineValue(index) - expected) > 1e-6f; ++round) {
+            Play(1);
+            Pump(2);
+        }
+        return EngineValue(index);
+    }
+
+    CableManager& Patch() { return Widget<CableManager>("Patch"); }
+    SmartComponent& InputOf(const std::string& parameter)
+    {
+        const auto& ids = Patch().GetParamIds();
+        const auto at = std::find(ids.begin(), ids.end(), IdOf(parameter));
+        return Widget("Patch In " + std::to_string(at - ids.begin() + 1));
+    }
+    // The pointer over a jack's centre, in desktop coordinates.
+    void PointAt(SmartComponent& jack)
+    {
+        mPointer = Patch().localPointToGlobal(Patch().getLocalPoint(&jack, jack.getLocalBounds().getCentre())).toFloat();
+    }
+    std::string MenuOf(SmartComponent& jack)
+    {
+        std::string text;
+        const juce::PopupMenu menu = Patch().BuildMenu(&jack);
+        for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+            text += it.getItem().text.toStdString() + "|";
+        return text;
+    }
+
+    FakeHostBlock mBlock{256};
+    juce::Point<float> mPointer;
+};
+
+TEST_F(PanelOnEngine, CablesFromStatesDragsAndMenusReachTheEngine)
+{
+    // A state with the filter's first audio input at "Osc 1 Sine" (item 2) shows its cable from "Patch Out 3".
+    SetValue("IN_AUDIO1_FILTER", Item(2));
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CableManager& patch = Patch();
+    patch.SetPointerSource([this] { return CableManager::Pointer{mPointer, true}; });
+    int connected = 0;
+    for (int input = 0; input < patch.GetInputCount(); ++input)
+        connected += patch.GetInputIndex(input) >= 2 ? 1 : 0;
+    EXPECT_EQ(connected, 1);
+    EXPECT_EQ(patch.GetInputIndex(15), 2) << "Patch In 16 is IN_AUDIO1_FILTER, from Patch Out 3";
+    EXPECT_EQ(&InputOf("IN_AUDIO1_FILTER"), &Widget("Patch In 16"));
+
+    // A drag from "Patch Out 4" ("Osc 1 Saw") dropped on the second audio input writes item 3,
+    // and the engine then holds 3/64 (its source 1).
+    SmartComponent& saw = Widget("Patch Out 4");
+    SmartComponent& audio2 = InputOf("IN_AUDIO2_FILTER");
+    // Normalled, the input offers its bypass; the oscillator's PWM input, which has no default source, never does.
+    EXPECT_NE(MenuOf(audio2).find("Bypass Default Connection"), std::string::npos) << MenuOf(audio2);
+    EXPECT_EQ(MenuOf(InputOf("IN_PWM_OSC1")).find("Bypass Default Connection"), std::string::npos);
+    patch.onSmartComponentMouseDrag(&saw, MouseOn(saw));
+    PointAt(audio2);
+    patch.onSmartComponentMouseDrag(&saw, MouseOn(saw));
+    patch.onSmartComponentMouseUp(&saw, MouseOn(saw));
+    EXPECT_FLOAT_EQ(ValueOf(IdOf("IN_AUDIO2_FILTER")).GetFloat(), 3.0f / 64.0f);
+    EXPECT_FLOAT_EQ(EngineValueWhen(kAudio2FilterIndex, 3.0f / 64.0f), 3.0f / 64.0f);
+
+    // "Remove Connection" writes the none index (Normalled, 1/64); "Bypass Default Connection" then cuts (0).
+    EXPECT_NE(MenuOf(audio2).find("Remove Connection"), std::string::npos);
+    patch.ApplyMenuResult(&audio2, 2);
+    EXPECT_FLOAT_EQ(ValueOf(IdOf("IN_AUDIO2_FILTER")).GetFloat(), 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(EngineValueWhen(kAudio2FilterIndex, 1.0f / 64.0f), 1.0f / 64.0f);
+    patch.ApplyMenuResult(&audio2, 1);
+    EXPECT_FLOAT_EQ(ValueOf(IdOf("IN_AUDIO2_FILTER")).GetFloat(), 0.0f);
+    EXPECT_FLOAT_EQ(EngineValueWhen(kAudio2FilterIndex, 0.0f), 0.0f);
+    Close(view);
+}
+
+TEST_F(PanelOnEngine, TheEffectsLidWritesItsParameterAndFollowsTheEngine)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    IButton& lid = Widget<IButton>("TRAPPE_EFFETS");
+    const uint32_t id = IdOf("TRAPPE_EFFETS");
+    lid.mouseDown(MouseOn(lid));
+    lid.mouseUp(MouseOn(lid));
+    EXPECT_FLOAT_EQ(ValueOf(id).GetFloat(), 1.0f);
+    EXPECT_FLOAT_EQ(EngineValueWhen(kLidIndex, 1.0f), 1.0f);
+    // The engine's report of the lid (as after a preset load or its own change) keeps the switch in step.
+    Ondrel::WrapperLib::ParamValue closed = Ondrel::WrapperLib::ParamValue::FromFloat(0.0f);
+    mController->SetParamValue(Ondrel::WrapperLib::BaseController::kSourceEngine, id, closed);
+    EXPECT_TRUE(PumpUntil([&] { return !lid.GetToggleState(); }));
+    Close(view);
+}
