@@ -50,11 +50,6 @@ struct PaintProbe : juce::Component {
     bool painted = false;
 };
 
-double Ms(Clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
 void WarmUp()
 {
     static const bool done = [] {
