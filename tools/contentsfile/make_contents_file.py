@@ -25,17 +25,27 @@ class TableError(Exception):
     pass
 
 
-def read_table(path):
-    rows = []
+def read_cells(path, columns, error=None):
+    """(line number, cells) of each row of a tab-separated table whose first row names the columns;
+    blank lines and lines starting with # are skipped."""
+    error = error or TableError
     with open(path, encoding="utf-8") as table:
         lines = [(number, line.rstrip("\n")) for number, line in enumerate(table, 1)]
     lines = [(number, line) for number, line in lines if line and not line.startswith("#")]
-    if not lines or lines[0][1].split("\t") != COLUMNS:
-        raise TableError(f"{path}: the first row must name the columns {COLUMNS}")
+    if not lines or lines[0][1].split("\t") != columns:
+        raise error(f"{path}: the first row must name the columns {columns}")
+    rows = []
     for number, line in lines[1:]:
         cells = line.split("\t")
-        if len(cells) != len(COLUMNS):
-            raise TableError(f"{path}:{number}: {len(cells)} cells instead of {len(COLUMNS)}")
+        if len(cells) != len(columns):
+            raise error(f"{path}:{number}: {len(cells)} cells instead of {len(columns)}")
+        rows.append((number, cells))
+    return rows
+
+
+def read_table(path):
+    rows = []
+    for number, cells in read_cells(path, COLUMNS):
         row = dict(zip(COLUMNS, cells))
         row["line"] = number
         rows.append(row)

@@ -58,15 +58,7 @@ class Row:
 
 def read_layout(path):
     rows = []
-    with open(path, encoding="utf-8") as table:
-        lines = [(number, line.rstrip("\n")) for number, line in enumerate(table, 1)]
-    lines = [(number, line) for number, line in lines if line and not line.startswith("#")]
-    if not lines or lines[0][1].split("\t") != COLUMNS:
-        raise LayoutError(f"{path}: the first row must name the columns {COLUMNS}")
-    for number, line in lines[1:]:
-        cells = line.split("\t")
-        if len(cells) != len(COLUMNS):
-            raise LayoutError(f"{path}:{number}: {len(cells)} cells instead of {len(COLUMNS)}")
+    for number, cells in contents.read_cells(path, COLUMNS, LayoutError):
         row = Row(number, cells)
         if row.row not in ("resolution", "module", "control", "curve", "input", "output", "offpanel"):
             row.fail(f"unknown row kind {row.row}")
