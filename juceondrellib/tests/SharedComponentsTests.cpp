@@ -143,16 +143,23 @@ TEST(SharedComponents, TextTooltipManagerShowsTheTooltipOfTheComponentUnderTheMo
 {
     ResourceFolderFixture resources;
     PassBuilder builder;
-    ASSERT_EQ(BuildError(builder, WriteMain(resources, "<messagemanager/>")), "");
+    // The manager writes into the GUI's description label.
+    const std::string path = resources.Write(
+        "gui_xml/main.xml",
+        GuiFile(Shared("<messagemanager/>") +
+                Boxed("<components x='0' y='0'><smartcomponent title='panel'/>"
+                      "<autoscroll-label title='Toolbar_bottom_Description' x='0' y='0' w='100' h='20'/>"
+                      "</components>")));
+    ASSERT_EQ(BuildError(builder, path), "");
     DUI::SmartComponent* panel = builder.FindComponent("panel");
     panel->mTooltip = "Cutoff";
     builder.Shared().mTextTooltipManager->AddComponent(panel, panel);
     const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
                                  0.0f, panel, panel, juce::Time(), {}, juce::Time(), 1, false);
     panel->mouseEnter(event);
-    EXPECT_EQ(builder.Shared().mMessageManager->GetShownText(), "Cutoff");
+    EXPECT_EQ(builder.Shared().mMessageManager->GetDescriptionText(), "Cutoff");
     panel->mouseExit(event);
-    EXPECT_EQ(builder.Shared().mMessageManager->GetShownText(), "");
+    EXPECT_EQ(builder.Shared().mMessageManager->GetDescriptionText(), "");
 }
 
 TEST(SharedComponents, SampleMemoriesAreFoundByMemoryIndex)

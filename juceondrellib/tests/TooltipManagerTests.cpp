@@ -9,7 +9,8 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/Combobox.h"
-#include "widgets/MessageManager.h"
+#include "widgets/AutoScrollLabel.h"
+#include "widgets/MessageManagerControlled.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace OrvexTest;
+using Ondrel::JuceOndrelLib::AutoScrollLabel;
 using Ondrel::JuceOndrelLib::Combobox;
 using Ondrel::JuceOndrelLib::MessageManager;
 using Ondrel::JuceOndrelLib::MessageManagerControlled;
@@ -58,15 +60,37 @@ juce::MouseEvent EventOn(DUI::SmartComponent& component)
     return MouseAt(component, {});
 }
 
+// A controlled panel bound to no parameter.
+class ControlledPanel : public MessageManagerControlled {
+public:
+    explicit ControlledPanel(const std::string& name) : MessageManagerControlled(name, nullptr, {}) {}
+};
+
+// The description label "Toolbar_bottom_Description" beside the panel under root; the panel finds it.
+class DescriptionLabel {
+public:
+    DescriptionLabel(DUI::SmartComponent& root, MessageManager& panel)
+    {
+        root.addAndMakeVisible(label);
+        root.addAndMakeVisible(panel);
+        label.setBounds(0, 0, 400, 20);
+        shared.mRootComponent = &root;
+        shared.mComponents[MessageManager::kDescriptionLabelName] = &label;
+        panel.InitAfterAllGUILoaded(shared);
+    }
+    AutoScrollLabel label{"Toolbar_bottom_Description"};
+    DUI::SShared shared;
+};
+
 // A panel, components under a root, and both managers on the panel.
 template <class Panel>
 class TooltipBench {
 public:
-    TooltipBench() : panel("Message Manager"), text(panel), param(panel)
+    TooltipBench() : panel("Message Manager"), description(root, panel), text(panel), param(panel)
     {
         table.mParameters = {FakeParameter{"Wave", {"sine", "saw"}}};
         box = std::make_unique<Combobox>("box", &table, std::vector<DUI::ParamId>{0});
-        for (DUI::SmartComponent* component : std::initializer_list<DUI::SmartComponent*>{&panel, &a, &b, box.get(), &knob, &fader})
+        for (DUI::SmartComponent* component : std::initializer_list<DUI::SmartComponent*>{&a, &b, box.get(), &knob, &fader})
             root.addAndMakeVisible(component);
         a.mTooltip = "Attack time";
         b.mTooltip = "Release time";
@@ -80,8 +104,12 @@ public:
         param.AddComponent(&fader, &fader);
     }
 
+    // The text the panel shows in its description label.
+    std::string Shown() const { return panel.GetDescriptionText(); }
+
     DUI::SmartComponent root{"root"};
     Panel panel;
+    DescriptionLabel description;
     DUI::SmartComponent a{"a"}, b{"b"};
     FakeParameterTable table;
     std::unique_ptr<Combobox> box;
@@ -94,49 +122,46 @@ TEST(TextTooltips, ShownAtOnceOnThePanelWhileOnlyThePopupWaitsForTheDelay)
 {
     TooltipBench<MessageManager> bench;
     bench.panel.mTextPopupActive = true;
-    bench.panel.mPopupTextColour = 0xFF102030;
+    bench.panel.mPopupTextColour = juce::Colour(0xFF102030);
     bench.b.mTooltipDelayMs = 120;
 
     bench.text.onSmartComponentMouseEnter(&bench.a, EventOn(bench.a));
-    EXPECT_EQ(bench.panel.GetShownText(), "Attack time");
+    EXPECT_EQ(bench.Shown(), "Attack time");
     EXPECT_EQ(bench.text.GetCurrentComponent(), &bench.a);
     EXPECT_TRUE(bench.text.isTimerRunning());
-    EXPECT_EQ(bench.panel.GetPopupAnchor(), &bench.a);
+    EXPECT_EQ(bench.panel.GetPopup().GetTarget(), &bench.a);
     EXPECT_EQ(bench.panel.GetPopupDelay(), 350);
-    EXPECT_FALSE(bench.panel.IsPopupOpen());
-    ASSERT_EQ(bench.panel.GetPopupInfos().size(), 1u);
-    const ParamDisplayInfo& record = bench.panel.GetPopupInfos()[0];
-    EXPECT_EQ(record.paramId, -1);
-    EXPECT_EQ(record.name, "");
-    EXPECT_EQ(record.text, "Attack time");
-    EXPECT_EQ(record.colour, 0xFF102030u);
+    // The bubble waits for its delay, its content already set in the panel's popup text colour.
+    EXPECT_FALSE(bench.panel.GetPopup().isVisible());
+    EXPECT_EQ(bench.panel.GetPopup().GetText(), "Attack time");
+    EXPECT_EQ(bench.panel.GetPopup().GetTextColour(), juce::Colour(0xFF102030));
 
     // The 50 ms refresh follows a changed text.
     bench.a.mTooltip = "Attack";
     bench.text.timerCallback();
-    EXPECT_EQ(bench.panel.GetShownText(), "Attack");
+    EXPECT_EQ(bench.Shown(), "Attack");
 
     bench.text.onSmartComponentMouseExit(&bench.a, EventOn(bench.a));
-    EXPECT_EQ(bench.panel.GetShownText(), "");
+    EXPECT_EQ(bench.Shown(), "");
     EXPECT_EQ(bench.text.GetCurrentComponent(), nullptr);
     EXPECT_FALSE(bench.text.isTimerRunning());
     EXPECT_FALSE(bench.panel.IsPopupTimerRunning());
 
     bench.text.onSmartComponentMouseEnter(&bench.b, EventOn(bench.b));
     EXPECT_EQ(bench.panel.GetPopupDelay(), 120);
-    EXPECT_TRUE(bench.panel.IsPopupWanted());
+    EXPECT_TRUE(bench.panel.mPopupEnabledForTarget);
     // A component that is not watched wants no popup.
     bench.text.onSmartComponentMouseEnter(&bench.knob, EventOn(bench.knob));
-    EXPECT_FALSE(bench.panel.IsPopupWanted());
+    EXPECT_FALSE(bench.panel.mPopupEnabledForTarget);
 }
 
 TEST(TextTooltips, WithoutTextPopupOnlyThePanelTextIsShown)
 {
     TooltipBench<MessageManager> bench;
     bench.text.onSmartComponentMouseEnter(&bench.a, EventOn(bench.a));
-    EXPECT_EQ(bench.panel.GetShownText(), "Attack time");
+    EXPECT_EQ(bench.Shown(), "Attack time");
     EXPECT_FALSE(bench.panel.IsPopupTimerRunning());
-    EXPECT_TRUE(bench.panel.GetPopupInfos().empty());
+    EXPECT_EQ(bench.panel.GetPopup().GetText(), "");
 }
 
 TEST(TextTooltips, ClickOnAComboboxHidesTheTargetAtOnceAndLeavesNoCurrentComponent)
@@ -147,16 +172,16 @@ TEST(TextTooltips, ClickOnAComboboxHidesTheTargetAtOnceAndLeavesNoCurrentCompone
     bench.text.onSmartComponentClicked(bench.box.get(), EventOn(*bench.box));
     EXPECT_EQ(bench.text.GetCurrentComponent(), nullptr);
     EXPECT_FALSE(bench.panel.isVisible());
-    EXPECT_EQ(bench.panel.GetShownText(), "");
+    EXPECT_EQ(bench.Shown(), "");
     EXPECT_FALSE(bench.text.isTimerRunning());
 
     // Any other click, and a double click, show the tooltip at once.
     bench.text.onSmartComponentClicked(&bench.a, EventOn(bench.a));
     EXPECT_EQ(bench.text.GetCurrentComponent(), &bench.a);
-    EXPECT_EQ(bench.panel.GetShownText(), "Attack time");
+    EXPECT_EQ(bench.Shown(), "Attack time");
     bench.text.onSmartComponentDoubleClicked(&bench.b, EventOn(bench.b));
     EXPECT_EQ(bench.text.GetCurrentComponent(), &bench.b);
-    EXPECT_EQ(bench.panel.GetShownText(), "Release time");
+    EXPECT_EQ(bench.Shown(), "Release time");
 }
 
 TEST(TextTooltips, DragsChangeNothingForTextButTakeOverAnIdleParameterManager)
@@ -177,7 +202,7 @@ TEST(TextTooltips, DragsChangeNothingForTextButTakeOverAnIdleParameterManager)
     EXPECT_EQ(bench.param.GetCurrentComponent(), &bench.fader);
     EXPECT_TRUE(bench.param.isTimerRunning());
     bench.param.timerCallback();
-    EXPECT_EQ(bench.panel.GetShownText(), "Drive");
+    EXPECT_EQ(bench.Shown(), "Drive");
 }
 
 TEST(TextTooltips, HideWithoutCurrentComponentOnlyStopsTheTimer)
@@ -185,10 +210,10 @@ TEST(TextTooltips, HideWithoutCurrentComponentOnlyStopsTheTimer)
     TooltipBench<MessageManager> bench;
     bench.text.timerCallback();
     ASSERT_TRUE(bench.text.isTimerRunning());
-    bench.panel.SetMessageText("kept");
+    bench.panel.ShowDescription("kept");
     bench.text.HideTooltip();
     EXPECT_FALSE(bench.text.isTimerRunning());
-    EXPECT_EQ(bench.panel.GetShownText(), "kept");
+    EXPECT_EQ(bench.Shown(), "kept");
 }
 
 TEST(TextTooltips, ACurrentComponentMissingFromTheMapIsLoggedAndShowsNothing)
@@ -197,7 +222,7 @@ TEST(TextTooltips, ACurrentComponentMissingFromTheMapIsLoggedAndShowsNothing)
     LogLines log;
     DUI::SmartComponent ghost("ghost");
     bench.text.onSmartComponentMouseEnter(&ghost, EventOn(ghost));
-    EXPECT_EQ(bench.panel.GetShownText(), "");
+    EXPECT_EQ(bench.Shown(), "");
     EXPECT_TRUE(bench.text.isTimerRunning());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].category, "gui");
@@ -218,7 +243,7 @@ TEST(TextTooltips, ADeletedComponentLeavesTheManagerAndAGoneTargetIsNotTouched)
     temporary.reset();
     EXPECT_FALSE(bench.text.IsWatching(gone));
     EXPECT_EQ(bench.text.GetCurrentComponent(), nullptr);
-    EXPECT_EQ(bench.panel.GetShownText(), "");
+    EXPECT_EQ(bench.Shown(), "");
 
     // A manager outliving its panel hides nothing on it.
     auto panel = std::make_unique<MessageManager>("short-lived");
@@ -257,16 +282,18 @@ TEST(ParamTooltips, PanelTextByShowDescription)
         {2, false, {"Cutoff"}, {""}, {"Filter cutoff"}, "Cutoff [Filter cutoff]"},
     };
     for (const Case& c : cases) {
+        DUI::SmartComponent root("root");
         MessageManager plain("plain");
-        MessageManagerControlled bound("bound");
+        ControlledPanel bound("bound");
         MessageManager& panel = c.controlled ? bound : plain;
-        panel.mShowDescription = c.mode;
+        const DescriptionLabel description(root, panel);
+        panel.mShowDescriptionMode = c.mode;
         ParamTooltipManager manager(panel);
         TooltipSource source("knob");
         source.SetRecords(c.names, c.values, c.descriptions);
         manager.AddComponent(&source, &source);
         manager.onSmartComponentMouseEnter(&source, EventOn(source));
-        EXPECT_EQ(panel.GetShownText(), c.expected) << "mode " << c.mode << (c.controlled ? " controlled" : "");
+        EXPECT_EQ(panel.GetDescriptionText(), c.expected) << "mode " << c.mode << (c.controlled ? " controlled" : "");
     }
 }
 
@@ -274,61 +301,60 @@ TEST(ParamTooltips, WidgetSwitchesAndThePanelsPopup)
 {
     TooltipBench<MessageManager> bench;
     // "TooltipDisplayOnlyParamName" on the widget: the names alone whatever the mode.
-    bench.panel.mShowDescription = 1;
+    bench.panel.mShowDescriptionMode = 1;
     bench.knob.mTooltipDisplayOnlyParamName = true;
     bench.param.onSmartComponentMouseEnter(&bench.knob, EventOn(bench.knob));
-    EXPECT_EQ(bench.panel.GetShownText(), "Cutoff");
-    EXPECT_FALSE(bench.panel.IsPopupWanted());
+    EXPECT_EQ(bench.Shown(), "Cutoff");
+    EXPECT_FALSE(bench.panel.mPopupEnabledForTarget);
     EXPECT_FALSE(bench.panel.IsPopupTimerRunning());
 
     // A popup widget: the panel's popup is wanted, anchored and waits for the delay; the records go to it.
     bench.fader.mTooltipPopup = true;
     bench.fader.mTooltipDelayMs = 200;
     bench.param.onSmartComponentMouseEnter(&bench.fader, EventOn(bench.fader));
-    EXPECT_TRUE(bench.panel.IsPopupWanted());
-    EXPECT_EQ(bench.panel.GetPopupAnchor(), &bench.fader);
+    EXPECT_TRUE(bench.panel.mPopupEnabledForTarget);
+    EXPECT_EQ(bench.panel.GetPopup().GetTarget(), &bench.fader);
     EXPECT_EQ(bench.panel.GetPopupDelay(), 200);
-    ASSERT_EQ(bench.panel.GetPopupInfos().size(), 1u);
-    EXPECT_EQ(bench.panel.GetPopupInfos()[0].text, "3 dB");
+    EXPECT_EQ(bench.panel.GetPopup().GetText(), "3 dB");
 
     // Without the description switch the panel text is left as it is.
-    bench.panel.SetMessageText("before");
+    bench.panel.ShowDescription("before");
     bench.fader.mTooltipDescription = false;
     bench.param.timerCallback();
-    EXPECT_EQ(bench.panel.GetShownText(), "before");
+    EXPECT_EQ(bench.Shown(), "before");
 
     // A disabled tooltip clears the panel; "popup-active" off shows nothing at all.
     bench.fader.mTooltipEnabled = false;
     bench.param.timerCallback();
-    EXPECT_EQ(bench.panel.GetShownText(), "");
+    EXPECT_EQ(bench.Shown(), "");
     bench.fader.mTooltipEnabled = true;
     bench.fader.mTooltipDescription = true;
     bench.panel.mPopupActive = false;
     bench.param.timerCallback();
-    EXPECT_EQ(bench.panel.GetShownText(), "");
+    EXPECT_EQ(bench.Shown(), "");
 }
 
 TEST(ParamTooltips, AControlledPanelFollowsEnterMoveDragAndExit)
 {
-    TooltipBench<MessageManagerControlled> bench;
+    TooltipBench<ControlledPanel> bench;
     bench.param.onSmartComponentMouseEnter(&bench.knob, EventOn(bench.knob));
-    EXPECT_EQ(bench.panel.GetShownText(), "Cutoff");
-    EXPECT_EQ(bench.panel.GetParamMessageSource(), &bench.knob);
+    EXPECT_EQ(bench.Shown(), "Cutoff");
+    // A widget bound to no parameter is nothing to ask the engine about.
+    EXPECT_EQ(bench.panel.GetCurrentView(), nullptr);
     EXPECT_EQ(bench.param.GetCurrentComponent(), &bench.knob);
     // No 50 ms refresh on a controlled panel.
     EXPECT_FALSE(bench.param.isTimerRunning());
 
     // A move over the current widget shows its changed value at once.
-    bench.panel.mShowDescription = 2;
+    bench.panel.mShowDescriptionMode = 2;
     bench.knob.SetRecords({"Cutoff"}, {"880 Hz"}, {""});
     bench.param.onSmartComponentMouseMove(&bench.knob, EventOn(bench.knob));
-    EXPECT_EQ(bench.panel.GetShownText(), "Cutoff: 880 Hz");
+    EXPECT_EQ(bench.Shown(), "Cutoff: 880 Hz");
 
     // Leaving a widget that is not the current one changes nothing.
     bench.param.onSmartComponentMouseExit(&bench.fader, EventOn(bench.fader));
-    EXPECT_EQ(bench.panel.GetShownText(), "Cutoff: 880 Hz");
+    EXPECT_EQ(bench.Shown(), "Cutoff: 880 Hz");
     EXPECT_EQ(bench.param.GetCurrentComponent(), &bench.knob);
-    EXPECT_EQ(bench.panel.GetParamMessageSource(), &bench.knob);
 
     // A drag while the popup is pending cancels it and shows the dragged widget's text at once.
     bench.fader.mTooltipPopup = true;
@@ -337,19 +363,19 @@ TEST(ParamTooltips, AControlledPanelFollowsEnterMoveDragAndExit)
     bench.param.onSmartComponentMouseDrag(&bench.knob, EventOn(bench.knob));
     EXPECT_FALSE(bench.panel.IsPopupTimerRunning());
     EXPECT_EQ(bench.param.GetCurrentComponent(), &bench.knob);
-    EXPECT_EQ(bench.panel.GetShownText(), "Cutoff: 880 Hz");
+    EXPECT_EQ(bench.Shown(), "Cutoff: 880 Hz");
 
     // Leaving the current widget clears the text and the parameter message.
     bench.param.onSmartComponentMouseExit(&bench.knob, EventOn(bench.knob));
-    EXPECT_EQ(bench.panel.GetShownText(), "");
-    EXPECT_EQ(bench.panel.GetParamMessageSource(), nullptr);
+    EXPECT_EQ(bench.Shown(), "");
+    EXPECT_EQ(bench.panel.GetCurrentView(), nullptr);
     EXPECT_EQ(bench.param.GetCurrentComponent(), nullptr);
 
     // A widget whose tooltip is off is skipped.
     bench.fader.mTooltipEnabled = false;
     bench.param.onSmartComponentMouseEnter(&bench.fader, EventOn(bench.fader));
     EXPECT_EQ(bench.param.GetCurrentComponent(), nullptr);
-    EXPECT_EQ(bench.panel.GetParamMessageSource(), nullptr);
+    EXPECT_EQ(bench.panel.GetCurrentView(), nullptr);
 }
 
 TEST(ParamTooltips, APlainPanelDragCancelsThePendingPopup)
@@ -360,7 +386,7 @@ TEST(ParamTooltips, APlainPanelDragCancelsThePendingPopup)
     ASSERT_TRUE(bench.panel.IsPopupTimerRunning());
     bench.param.onSmartComponentMouseDrag(&bench.knob, EventOn(bench.knob));
     EXPECT_FALSE(bench.panel.IsPopupTimerRunning());
-    EXPECT_EQ(bench.panel.GetShownText(), "Cutoff");
+    EXPECT_EQ(bench.Shown(), "Cutoff");
 }
 
 TEST(TextTooltips, TheBuilderRegistersComponentsWithATooltip)
@@ -378,10 +404,10 @@ TEST(TextTooltips, TheBuilderRegistersComponentsWithATooltip)
     EXPECT_FALSE(manager->IsWatching(&bench.Get<DUI::SmartComponent>("plain")));
     // The panel's settings from its element.
     const MessageManager& panel = *bench.Shared().mMessageManager;
-    EXPECT_EQ(panel.mShowDescription, 2);
+    EXPECT_EQ(panel.mShowDescriptionMode, 2);
     EXPECT_TRUE(panel.mTextPopupActive);
     EXPECT_FALSE(panel.mPopupActive);
-    EXPECT_EQ(panel.mPopupTextColour, 0xFF112233u);
+    EXPECT_EQ(panel.mPopupTextColour, juce::Colour(0xFF112233));
 }
 
 } // namespace

@@ -35,6 +35,8 @@ struct FakeParameter {
     bool mappingCapableA = false;
     bool mappingCapableB = false;
     bool secondMappingCapable = false;
+    // The number the message manager asks the engine about (UINT32_MAX: none).
+    uint32_t descriptionNumber = UINT32_MAX;
 };
 
 // What the fake controllers were asked to do, in order.
@@ -86,6 +88,7 @@ public:
         return {mParameter.data.data(), static_cast<int32_t>(mParameter.data.size())};
     }
     uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
+    uint32_t GetDescriptionNumber() const override { return mParameter.descriptionNumber; }
     bool IsMidiAssignable() const override { return mParameter.midiAssignable; }
     bool IsMappingCapableA() const override { return mParameter.mappingCapableA; }
     bool IsMappingCapableB() const override { return mParameter.mappingCapableB; }

@@ -1,9 +1,11 @@
 // The widget factory: a tag's creator chosen by the tag's hash.
+#include "CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DeclarativeUI/IWindowResizer.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderTagTable.h"
+#include "widgets/LoggerOutputView.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/Sliders.h"
 
@@ -111,8 +113,9 @@ SmartComponent* UIBuilder::CreateComponentFromTag(rapidxml::xml_node<char>* node
         mTutoZoneSelection = component.get();
         break;
     case TagRule::kLogger:
-        // TEMPORARY: the logger keeps its output until the log view exists;
-        // that view must take itself off the logger (under its lock) when deleted.
+        // The view replaces any sink installed before and takes itself off when deleted.
+        if (auto* view = dynamic_cast<LoggerOutputView*>(component.get()))
+            CSingleton<CLog>::GetInstance()->SetOutput(view);
         break;
     default:
         break;

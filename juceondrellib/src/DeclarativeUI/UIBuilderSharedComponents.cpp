@@ -97,6 +97,7 @@ void UIBuilder::CreateMessageManager(rapidxml::xml_node<char>* element)
     MessageManager& manager = *mMessageManagerOwner;
     manager.SetContext(FindContext(mRootComponent));
     manager.SetHosted(mShared.mHosted);
+    manager.mUsesOpenGL = mRootComponent != nullptr && mRootComponent->UsesOpenGL();
     mShared.mMessageManager = &manager;
     mShared.mComponents.insert_or_assign(kMessageManagerName, &manager);
     if (const rapidxml::xml_attribute<char>* parent = element->first_attribute("parent"))

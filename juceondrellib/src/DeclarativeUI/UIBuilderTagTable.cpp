@@ -10,6 +10,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/ATopLevelComponent.h"
+#include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/BlurableComponent.h"
 #include "widgets/Button.h"
@@ -33,9 +34,12 @@
 #include "widgets/CircularStatusBar.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
+#include "widgets/StatusBarControlled.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/Led.h"
+#include "widgets/LoggerOutputView.h"
+#include "widgets/WebBrowser.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
 #include "widgets/StackableCableInput.h"
@@ -156,13 +160,11 @@ std::unique_ptr<SmartComponent> CreateGlower(const CreatorArgs& args)
     return Glower::Create(args.node, args.name, args.builder.GetShared());
 }
 
-// TEMPORARY: a bar bound to parameters stays a placeholder until the controlled bars exist.
+// The plain bar, or the bound one when the node names parameters.
 template <class Bar>
 std::unique_ptr<SmartComponent> CreateStatusBar(const CreatorArgs& args)
 {
-    if (args.node->first_attribute("param") != nullptr)
-        return CreatePlaceholder(args);
-    return Bar::Create(args.node, args.name, args.builder.GetShared());
+    return StatusBarControlled<Bar>::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateProgressBarPopup(const CreatorArgs& args)
@@ -185,6 +187,16 @@ std::unique_ptr<SmartComponent> CreatePatchWidget(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateBlurable(const CreatorArgs& args)
 {
     return BlurableComponent::Create(args.name);
+}
+
+std::unique_ptr<SmartComponent> CreateAutoScrollLabel(const CreatorArgs& args)
+{
+    return AutoScrollLabel::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateWebBrowser(const CreatorArgs& args)
+{
+    return WebBrowser::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateMessagePopup(const CreatorArgs& args)
@@ -211,6 +223,9 @@ constexpr ComponentCreator kComboboxCreator = &CreateCombobox;
 constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
+constexpr ComponentCreator kAutoScrollLabelCreator = &CreateAutoScrollLabel;
+constexpr ComponentCreator kWebBrowserCreator = &CreateWebBrowser;
+constexpr ComponentCreator kLoggerOutputCreator = &CreateNamed<LoggerOutputView>;
 constexpr ComponentCreator kProgressBarPopupCreator = &CreateProgressBarPopup;
 constexpr ComponentCreator kProgressBarCreator = &CreateStatusBar<ProgressBar>;
 constexpr ComponentCreator kStatusBarCreator = &CreateStatusBar<StatusBar>;
@@ -306,7 +321,7 @@ constexpr std::array kRows{
     Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kPlaceholderCreator),
+    Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kLoggerOutputCreator),
     Row(0x8ce4d0fc1a01e052ULL, "matrixhighlight", "MatrixHighlight", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7271e776643e2c42ULL, "matrixline", "MatrixLine", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb83d05b42386224fULL, "MCBBrowsertextitem", "MCBBrowserItem", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -418,7 +433,7 @@ constexpr std::array kRows{
     Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kWebBrowserCreator),
     Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe71a074c6c87f0ddULL, "windowresizerbutton", "WindowResizerButton", "E, N, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
     Row(0xe1028dc595f651d3ULL, "windowresizerbuttoncontrolled", "WindowResizerButtonControlled", "E, N, M, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
@@ -427,7 +442,7 @@ constexpr std::array kRows{
     Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kAutoScrollLabelCreator),
     Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateMultiSegment),
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),

@@ -13,16 +13,18 @@ namespace Ondrel::JuceOndrelLib {
 std::unique_ptr<CircularStatusBar> CircularStatusBar::Create(const rapidxml::xml_node<char>* node,
                                                              const std::string& name, DeclarativeUI::SShared& shared)
 {
+    auto bar = std::make_unique<CircularStatusBar>(name);
+    bar->ReadBarAttributes(node, shared);
+    return bar;
+}
+
+void CircularStatusBar::ReadBarAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared)
+{
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
     constexpr float kMax = std::numeric_limits<float>::max();
-    const float radius = XMLUtils::GetRequiredAttribute<float>("radius", node, style, shared.mNumericConstants, kMax, "");
-    const float thickness =
-        XMLUtils::GetRequiredAttribute<float>("thickness", node, style, shared.mNumericConstants, kMax, "");
-    auto bar = std::make_unique<CircularStatusBar>(name);
-    bar->mRadius = radius;
-    bar->mThickness = thickness;
-    return bar;
+    mRadius = XMLUtils::GetRequiredAttribute<float>("radius", node, style, shared.mNumericConstants, kMax, "");
+    mThickness = XMLUtils::GetRequiredAttribute<float>("thickness", node, style, shared.mNumericConstants, kMax, "");
 }
 
 void CircularStatusBar::PaintContent(juce::Graphics& g)

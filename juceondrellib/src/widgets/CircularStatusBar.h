@@ -20,6 +20,8 @@ public:
     // The creator of "circularstatusbar"; "radius" and "thickness" are required.
     static std::unique_ptr<CircularStatusBar> Create(const rapidxml::xml_node<char>* node, const std::string& name,
                                                      DeclarativeUI::SShared& shared);
+    // The required "radius" and "thickness".
+    void ReadBarAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared) override;
     void PaintContent(juce::Graphics& g) override;
 
     float mRadius = 0.0f;

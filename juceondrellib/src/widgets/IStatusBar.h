@@ -1,10 +1,15 @@
 #pragma once
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "XmlForward.h"
 
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
+
+namespace DeclarativeUI {
+class SShared;
+}
 
 // The base of the bars that show a long task's progress: fed through the
 // "SetProgress" slot or by code that hands Show a value to follow; hides
@@ -23,6 +28,8 @@ public:
     virtual void Show(const double* value, bool showPercentage, const std::string& status) = 0;
 
     void UpdateAfterChildrenLoading() override {}
+    // The attributes of the bar's own kind (the plain and the bound variant read the same).
+    virtual void ReadBarAttributes(const rapidxml::xml_node<char>* /*node*/, DeclarativeUI::SShared& /*shared*/) {}
     // The "bg-" fill over the content bounds.
     void PaintContent(juce::Graphics& g) override;
 

@@ -1,7 +1,7 @@
 #include "widgets/ParamTooltipManager.h"
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/MessageManager.h"
+#include "widgets/MessageManagerControlled.h"
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -51,7 +51,7 @@ void ParamTooltipManager::ShowParamTooltipFor(MessageManagerControlled& panel, D
 std::string ParamTooltipManager::ComposeMessageText(DeclarativeUI::IViewControlled& source,
                                                     const MessageManager& panel)
 {
-    const int mode = panel.mShowDescription;
+    const int mode = panel.mShowDescriptionMode;
     if (mode == kNamesWithDescriptions)
         source.GetParamDescriptionInfos(mTextInfos);
     else
@@ -86,11 +86,11 @@ void ParamTooltipManager::ShowTooltip(DeclarativeUI::IViewControlled* source, De
     if (!panel->mPopupActive)
         return;
     if (source->mTooltipDescription)
-        panel->SetMessageText(ComposeMessageText(*source, *panel));
+        panel->ShowDescription(ComposeMessageText(*source, *panel));
     if (source->mTooltipPopup) {
         source->GetParamDisplayInfos(mPopupInfos);
         const DeclarativeUI::SmartComponent* owner = source->GetOwner();
-        panel->ShowPopupInfos(mPopupInfos, owner != nullptr ? owner->mTooltipContainer : nullptr);
+        panel->ShowPopup(mPopupInfos, owner != nullptr ? owner->mTooltipContainer : nullptr);
     }
 }
 
@@ -102,8 +102,8 @@ void ParamTooltipManager::onSmartComponentMouseEnter(DeclarativeUI::SmartCompone
         return;
     if (panel->mPopupActive) {
         DeclarativeUI::IViewControlled* source = FindSource(component);
-        panel->SetPopupWanted(source != nullptr && source->mTooltipPopup);
-        if (panel->IsPopupWanted()) {
+        panel->mPopupEnabledForTarget = source != nullptr && source->mTooltipPopup;
+        if (panel->mPopupEnabledForTarget) {
             panel->ShowTooltipMessage(component);
             panel->RestartPopupTimer(component != nullptr ? component->mTooltipDelayMs
                                                           : MessageManager::kDefaultPopupDelayMs);

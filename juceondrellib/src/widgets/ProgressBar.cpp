@@ -41,13 +41,18 @@ void ProgressBar::SetClock(Clock clock)
 std::unique_ptr<ProgressBar> ProgressBar::Create(const rapidxml::xml_node<char>* node, const std::string& name,
                                                  DeclarativeUI::SShared& shared)
 {
+    auto bar = std::make_unique<ProgressBar>(name);
+    bar->ReadBarAttributes(node, shared);
+    return bar;
+}
+
+void ProgressBar::ReadBarAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared)
+{
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
-    auto bar = std::make_unique<ProgressBar>(name);
-    bar->mFullHide = XMLUtils::GetBoolAttribute("full-hide", node, style, false, shared.mNumericConstants);
-    bar->mConcatenatePercentAndStatus =
+    mFullHide = XMLUtils::GetBoolAttribute("full-hide", node, style, false, shared.mNumericConstants);
+    mConcatenatePercentAndStatus =
         XMLUtils::GetBoolAttribute("concatenate-percent-and-status", node, style, false, shared.mNumericConstants);
-    return bar;
 }
 
 juce::Range<float> ProgressBar::GetFilledSpan() const

@@ -29,6 +29,8 @@ public:
     static std::unique_ptr<ProgressBar> Create(const rapidxml::xml_node<char>* node, const std::string& name,
                                                DeclarativeUI::SShared& shared);
 
+    // "full-hide" and "concatenate-percent-and-status".
+    void ReadBarAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared) override;
     void PaintContent(juce::Graphics& g) override;
 
     // The painted span of the bar, in pixels (empty while nothing is shown).

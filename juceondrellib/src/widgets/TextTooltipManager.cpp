@@ -1,7 +1,7 @@
 #include "widgets/TextTooltipManager.h"
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/MessageManager.h"
+#include "widgets/MessageManagerControlled.h"
 #include "widgets/Tooltip.h"
 
 namespace Ondrel::JuceOndrelLib {
@@ -11,12 +11,12 @@ void TextTooltipManager::ShowTooltip(DeclarativeUI::SmartComponent* source, Decl
     if (source == nullptr)
         return;
     if (MessageManager* panel = GetPanel()) {
-        panel->SetMessageText(source->mTooltip);
+        panel->ShowDescription(source->mTooltip);
         if (panel->mTextPopupActive) {
             DeclarativeUI::ParamDisplayInfo info;
             info.text = source->mTooltip;
-            info.colour = panel->mPopupTextColour;
-            panel->ShowPopupInfos({info}, source->mTooltipContainer);
+            info.colour = panel->mPopupTextColour.getARGB();
+            panel->ShowPopup({info}, source->mTooltipContainer);
         }
     } else if (Tooltip* bubble = GetBubble()) {
         if (component != nullptr)
@@ -30,7 +30,7 @@ void TextTooltipManager::onSmartComponentMouseEnter(DeclarativeUI::SmartComponen
     MessageManager* panel = GetPanel();
     if (panel != nullptr && panel->mTextPopupActive) {
         const bool watched = IsWatching(component);
-        panel->SetPopupWanted(watched);
+        panel->mPopupEnabledForTarget = watched;
         if (watched) {
             panel->ShowTooltipMessage(component);
             panel->RestartPopupTimer(component->mTooltipDelayMs);

@@ -304,6 +304,11 @@ std::string JucedGuiParamController::GetUnit() const
     return mDescriptor != nullptr ? mDescriptor->mUnit : std::string();
 }
 
+uint32_t JucedGuiParamController::GetDescriptionNumber() const
+{
+    return mDescriptor != nullptr ? mDescriptor->mEngineParamIndex.Load() : UINT32_MAX;
+}
+
 std::string JucedGuiParamController::GetValueText() const
 {
     const float value = GetValue();

@@ -103,6 +103,8 @@ public:
     // Points the binding at another parameter (the builder moves the registration).
     void Rebind(uint32_t paramId, const ParameterDescriptor* descriptor);
     uint32_t GetBoundParamId() const override { return mBoundId; }
+    // The engine's index of the bound parameter: what the message manager asks the engine about.
+    uint32_t GetDescriptionNumber() const override;
     IViewControlled* GetView() const { return mView; }
 
 private:
