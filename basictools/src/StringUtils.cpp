@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -256,6 +258,16 @@ int ToIntLikeAtoi(std::string_view text)
     if (negative)
         value = -value;
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    try {
+        return utf8::utf8to16(text);
+    } catch (const utf8::exception&) {
+        return std::u16string(reinterpret_cast<const unsigned char*>(text.data()),
+                              reinterpret_cast<const unsigned char*>(text.data()) + text.size());
+    }
 }
 
 } // namespace StringUtils

@@ -60,4 +60,9 @@ std::string HexToBytes(std::string_view hex);
 // overflowing.
 int ToIntLikeAtoi(std::string_view text);
 
+// UTF-8 to UTF-16: one code unit per character of the Basic Multilingual
+// Plane, a surrogate pair for the others. A text that is not valid UTF-8 is
+// taken byte by byte (each byte one unit), so nothing is dropped.
+std::u16string Utf8ToUtf16(std::string_view text);
+
 } // namespace StringUtils

@@ -166,6 +166,17 @@ protected:
     void TearDown() override { CSingleton<CLog>::DestroyInstance(); }
 };
 
+TEST(StringUtilsTest, Utf8ToUtf16)
+{
+    EXPECT_EQ(StringUtils::Utf8ToUtf16(""), u"");
+    EXPECT_EQ(StringUtils::Utf8ToUtf16("a*"), u"a*");
+    // U+00E9 and U+20AC: one unit each; U+1F600 outside the BMP: a surrogate pair.
+    EXPECT_EQ(StringUtils::Utf8ToUtf16("\xc3\xa9\xe2\x82\xac"), u"\u00e9\u20ac");
+    EXPECT_EQ(StringUtils::Utf8ToUtf16("\xf0\x9f\x98\x80"), std::u16string({0xd83d, 0xde00}));
+    // Not UTF-8: every byte kept as one unit.
+    EXPECT_EQ(StringUtils::Utf8ToUtf16("a\xff"), std::u16string({u'a', 0xff}));
+}
+
 TEST_F(VersionNumberTest, ReadsThreePartsLikeAtoi)
 {
     struct Case { std::string text; VersionNumber expected; std::string notice; };

@@ -62,7 +62,7 @@ TEST(WidgetFactory, HashesOfTheTableAndTheChosenTexts)
         EXPECT_NE(DUI::TagTable::Find(hash), nullptr);
     EXPECT_NE(DUI::TagTable::Find(Hash("filterscreen_kelmo")), nullptr);
     EXPECT_NE(DUI::TagTable::Find(Hash("filterscreen_vanta")), nullptr);
-    EXPECT_EQ(DUI::TagTable::Rows().size(), 235u);
+    EXPECT_EQ(DUI::TagTable::Rows().size(), 236u);
     EXPECT_TRUE(std::is_sorted(DUI::TagTable::Rows().begin(), DUI::TagTable::Rows().end(),
                                [](const DUI::TagRow& a, const DUI::TagRow& b) { return a.hash < b.hash; }));
 }

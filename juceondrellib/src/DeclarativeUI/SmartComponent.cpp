@@ -734,6 +734,11 @@ void SmartComponent::focusLost(FocusChangeType /*cause*/)
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentFocusLost(this); });
 }
 
+void SmartComponent::ForEachListener(const std::function<void(ISmartComponentListener*)>& call)
+{
+    NotifyListeners(call);
+}
+
 void SmartComponent::NotifyToggled()
 {
     NotifyListeners([this](ISmartComponentListener* listener) { listener->onSmartComponentToggled(this); });

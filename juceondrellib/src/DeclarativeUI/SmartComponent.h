@@ -360,6 +360,8 @@ protected:
     bool IsMouseBlocked() const { return IsDisabledHere() && !mReactToMouseWhenDisabled; }
     // Repaints the paint bounds through the parent (they may exceed the bounds).
     void RepaintPaintBounds();
+    // Calls call on every listener still registered (stops if the component is deleted meanwhile).
+    void ForEachListener(const std::function<void(ISmartComponentListener*)>& call);
 
 private:
     static AttributesMap BuildAttributesMap();

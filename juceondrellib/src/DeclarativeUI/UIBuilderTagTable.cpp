@@ -38,7 +38,9 @@
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/Led.h"
+#include "widgets/CodeBox.h"
 #include "widgets/LoggerOutputView.h"
+#include "widgets/TextBox.h"
 #include "widgets/WebBrowser.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
@@ -93,6 +95,16 @@ std::unique_ptr<SmartComponent> CreateModulableButton(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
 {
     return Led::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateTextBox(const CreatorArgs& args)
+{
+    return TextBox::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCodeBox(const CreatorArgs& args)
+{
+    return CodeBox::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateParamTextDisplay(const CreatorArgs& args)
@@ -236,6 +248,8 @@ constexpr ComponentCreator kConfirmationButtonCreator = &CreateConfirmationButto
 constexpr ComponentCreator kModulableButtonCreator = &CreateModulableButton;
 constexpr ComponentCreator kLedCreator = &CreateLed;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
+constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
+constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -262,7 +276,7 @@ constexpr std::array kRows{
     Row(0xc078555eb3db3fadULL, "cableoutput", "CableOutput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableOutput>),
     Row(0x807f0b339a45e6b6ULL, "circularbutton", "CircularButton", "E, N, M, S", 0, TagRule::kNone, kCircularButtonCreator),
     Row(0x2a438c9ac8881b93ULL, "circularstatusbar", "StatusBarControlled<CircularStatusBar>", "E, N, S", 0, TagRule::kNone, kCircularStatusBarCreator),
-    Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b1d2bc5e29ULL, "codebox", "CodeBox", "E, N, S", 0, TagRule::kNone, kCodeBoxCreator),
     Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, S", 0, TagRule::kNone, kComboboxCreator),
     Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, S", 0, TagRule::kNone, kComboboxCustomCreator),
     Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kConfirmationButtonCreator),
@@ -413,6 +427,7 @@ constexpr std::array kRows{
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -479,7 +494,7 @@ constexpr std::array kRows{
     Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<StackableCableInput>),
     Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<StackableCableOutput>),
     Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBoxControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),
     Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
 };

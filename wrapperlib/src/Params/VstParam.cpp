@@ -4,7 +4,7 @@
 
 #include "Params/ItemList.h"
 
-#include <utf8.h>
+#include "StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +22,7 @@ constexpr size_t kMaxChars = 127;
 // Writes text (UTF-8) as at most 127 UTF-16 units and a terminating zero.
 void WriteUtf16(std::string_view text, TChar* out)
 {
-    std::u16string wide;
-    try {
-        wide = utf8::utf8to16(text);
-    } catch (const utf8::exception&) {
-        wide.assign(text.begin(), text.end());
-    }
+    const std::u16string wide = StringUtils::Utf8ToUtf16(text);
     const size_t count = std::min(wide.size(), kMaxChars);
     std::copy_n(wide.begin(), count, out);
     out[count] = 0;

@@ -1,0 +1,41 @@
+#include "widgets/TextBoxNumber.h"
+
+#include "CLog.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+namespace Ondrel::JuceOndrelLib::TextBoxNumber {
+
+namespace {
+
+constexpr unsigned long kMax = 4294967295ul;
+
+} // namespace
+
+std::optional<uint32_t> Parse(std::string_view text, bool hex, const char* function)
+{
+    const std::string whole(text);
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    try {
+        return static_cast<uint32_t>(std::min(std::stoul(whole, nullptr, hex ? 16 : 10), kMax));
+    } catch (const std::invalid_argument&) {
+        log.LogArgs("gui", CLog::kError, LogDetail::SourceTag{__FILE__, __LINE__, function},
+                    "the text entered in textbox is non ", hex ? "hexa" : "", "decimal : ", whole);
+        return std::nullopt;
+    } catch (const std::out_of_range&) {
+        log.LogArgs("gui", CLog::kWarning, LogDetail::SourceTag{__FILE__, __LINE__, function},
+                    "the integer entered in textbox is too big : ", whole, ".");
+        return static_cast<uint32_t>(kMax);
+    }
+}
+
+std::string Format(uint32_t value, bool hex)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, hex ? 16 : 10).ptr;
+    return (hex ? "0x" : "") + std::string(digits, end);
+}
+
+} // namespace Ondrel::JuceOndrelLib::TextBoxNumber

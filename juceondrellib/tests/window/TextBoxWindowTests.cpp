@@ -1,0 +1,160 @@
+// Text boxes in a real window on a virtual display: keyboard focus, the keys
+// and the focus loss as the editor delivers them (asynchronously), a click
+// outside with the real pointer, and the code box's silent fill.
+#include "TextBoxTestSupport.h"
+#include "opengl/XPointer.h"
+#include "opengl/XvfbSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OrvexTest;
+using Strings = std::vector<std::string>;
+
+// The bench's root on the desktop, with a second focusable component beside the boxes.
+class BoxWindow {
+public:
+    explicit BoxWindow(TextBoxBench& bench)
+    {
+        mWindow.setSize(400, 300);
+        mWindow.addAndMakeVisible(bench.Root());
+        mOther.setBounds(10, 200, 100, 40);
+        mOther.setWantsKeyboardFocus(true);
+        mWindow.addAndMakeVisible(mOther);
+        mWindow.addToDesktop(0);
+        mWindow.setVisible(true);
+        PumpMessagesUntil([this] { return mWindow.isShowing(); }, 5000);
+    }
+    ~BoxWindow() { mWindow.removeFromDesktop(); }
+    juce::Component& Other() { return mOther; }
+
+private:
+    juce::Component mWindow;
+    juce::Component mOther;
+};
+
+// Runs the message loop for a while (notices the editor posted arrive).
+void Settle(int ms = 80)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(ms);
+    PumpMessagesUntil([end] { return juce::Time::getMillisecondCounter() > end; }, ms + 1000);
+}
+
+class TextBoxWindow : public ::testing::Test {
+protected:
+    TextBox& Build(const std::string& attributes, const std::string& tag = "textbox")
+    {
+        TextBox& box = mBench.BuildBox("editable='true' " + attributes, tag);
+        mShown = std::make_unique<BoxWindow>(mBench);
+        mJournal = std::make_unique<TextBoxJournal>(box);
+        mJournal->WatchInt("CurrentlyEditing");
+        mJournal->WatchText("TextValidatedSuccessfully");
+        mJournal->WatchVoid("TextEditorFocusLost");
+        return box;
+    }
+    static bool Focus(TextBox& box)
+    {
+        box.SetEditing(true);
+        return PumpMessagesUntil([&box] { return box.GetEditor().hasKeyboardFocus(true); }, 5000);
+    }
+
+    TextBoxBench mBench;
+    std::unique_ptr<BoxWindow> mShown;
+    std::unique_ptr<TextBoxJournal> mJournal;
+};
+
+TEST_F(TextBoxWindow, FocusedEditorKeepsWhatWasTyped)
+{
+    TextBox& box = Build("data-type='dec'");
+    ASSERT_TRUE(Focus(box));
+    box.GetEditor().insertTextAtCaret("007");
+    ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "7"; }, 5000)) << box.GetText();
+    EXPECT_EQ(box.GetEditor().getText(), "007");
+    // Once the focus is gone the editor shows the canonical text.
+    mShown->Other().grabKeyboardFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetEditor().getText() == "7"; }, 5000));
+    EXPECT_FALSE(box.IsEditing());
+}
+
+TEST_F(TextBoxWindow, ReturnAndEscapeKeys)
+{
+    TextBox& box = Build("immediate-text-update='false'");
+    box.SetText("before");
+    ASSERT_TRUE(Focus(box));
+    box.GetEditor().insertTextAtCaret("typed");
+    mJournal->Take();
+    box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    ASSERT_TRUE(PumpMessagesUntil([&box] { return !box.IsEditing(); }, 5000));
+    EXPECT_EQ(box.GetEditor().getText(), "before");
+    EXPECT_EQ(box.GetText(), "before");
+    Strings calls = mJournal->Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "editFinished(0)"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "TextValidatedSuccessfully(before)"), calls.end());
+
+    ASSERT_TRUE(Focus(box));
+    box.GetEditor().insertTextAtCaret("after");
+    mJournal->Take();
+    box.GetEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "after"; }, 5000));
+    calls = mJournal->Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "editFinished(1)"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "TextValidatedSuccessfully(after)"), calls.end());
+}
+
+TEST_F(TextBoxWindow, ClickOutsideWithThePointerValidatesAtTheFocusLoss)
+{
+    TextBox& box = Build("immediate-text-update='false'");
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    ASSERT_TRUE(Focus(box));
+    box.GetEditor().insertTextAtCaret("clicked away");
+    mJournal->Take();
+    ASSERT_TRUE(pointer.MoveTo(mShown->Other(), {20, 20}));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
+    mShown->Other().grabKeyboardFocus(); // the plain component takes no focus on a click by itself
+    ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "clicked away"; }, 5000));
+    Settle();
+    EXPECT_FALSE(box.IsEditing());
+    const Strings calls = mJournal->Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "editFinished(1)"), calls.end()) << ::testing::PrintToString(calls);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "TextValidatedSuccessfully(clicked away)"), calls.end());
+    EXPECT_EQ(calls.back(), "TextEditorFocusLost()");
+}
+
+TEST_F(TextBoxWindow, ClickOnAnEllipsizedBoxShowsTheFullText)
+{
+    TextBox& box = Build("text-ellipsize='true'");
+    const std::string longText = "a rather long text that cannot fit in two hundred pixels at all";
+    box.SetText(longText);
+    ASSERT_TRUE(box.IsEllipsized());
+    box.mouseDown(MouseAt(box));
+    EXPECT_TRUE(box.GetEditor().hasKeyboardFocus(true));
+    EXPECT_EQ(box.GetEditor().getText().toStdString(), longText);
+    EXPECT_TRUE(box.IsEditing());
+}
+
+TEST_F(TextBoxWindow, BoxGainingFocusStartsEditing)
+{
+    TextBox& box = Build("");
+    mJournal->Take();
+    box.setWantsKeyboardFocus(true);
+    box.grabKeyboardFocus();
+    ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetEditor().hasKeyboardFocus(true); }, 5000));
+    const Strings calls = mJournal->Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "focusGained"), 2) << ::testing::PrintToString(calls);
+}
+
+TEST_F(TextBoxWindow, CodeBoxFillPostsNoChangeNotice)
+{
+    auto& box = dynamic_cast<CodeBox&>(Build("multiline='true'", "codebox"));
+    Settle();
+    mJournal->Take();
+    box.SetHighlightedText("<a b=\"c\"/>");
+    Settle();
+    EXPECT_TRUE(mJournal->Take().empty());
+    EXPECT_EQ(box.GetEditor().getText(), "<a b=\"c\"/>");
+}
+
+} // namespace
