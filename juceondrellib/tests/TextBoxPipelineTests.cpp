@@ -29,6 +29,8 @@ TEST(TextBoxPipeline, SetTextCanonicalisesByDataType)
         {"data-type='hex'", "255", "0xff", "", ""},
         {"data-type='hex'", "0x1F", "0x1f", "", ""},
         {"data-type='hex'", "0", "0x0", "", ""},
+        {"data-type='hex'", "ff", "0xff", "", ""},
+        {"data-type='hex'", "1F", "0x1f", "", ""},
         {"data-type='hex'", "x", "", "error", "the text entered in textbox is non hexadecimal : x"},
         {"data-type='dec'", nines, "4294967295", "warning", "the integer entered in textbox is too big : " + nines + "."},
         {"data-type='dec'", "4294967296", "4294967295", "", ""},
@@ -151,7 +153,7 @@ TEST(TextBoxPipeline, AttributeErrors)
              {"editable='yes'", "Invalid argument for attribute editable in node textbox: required one of 0, false, "
                                 "1, true instead of : yes"},
              {"discrete-offset='3000000000'", "attribute discrete-offset too big"},
-             {"max-length='1+'", "Unknown character or missing operator"},
+             {"max-length='1+'", "Unexpected end in expression"},
          }) {
         TextBoxBench bench;
         EXPECT_FALSE(bench.Build("<textbox title='t' x='0' y='0' w='50' h='20' " + c.attributes + "/>"))

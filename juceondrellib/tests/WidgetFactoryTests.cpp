@@ -190,10 +190,10 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
 {
     GuiLogRecorder log;
     PassBuilder builder;
-    Make(builder, "codebox", "a");
-    Make(builder, "codebox", "b");
+    Make(builder, "dialog", "a");
+    Make(builder, "dialog", "b");
     Make(builder, "cpumeter", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag codebox (CodeBox) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag dialog (OndrelDialog) is not built yet"), 1u);
     EXPECT_EQ(log.CountGui("warning", "Tag cpumeter (CpuMeter) is not built yet"), 1u);
 }
 
