@@ -110,10 +110,15 @@ TEST_F(TextBoxWindow, ClickOutsideWithThePointerValidatesAtTheFocusLoss)
     ASSERT_TRUE(Focus(box));
     box.GetEditor().insertTextAtCaret("clicked away");
     mJournal->Take();
+    // A click on a component that takes no focus: the editor keeps it until later.
+    mShown->Other().setWantsKeyboardFocus(false);
     ASSERT_TRUE(pointer.MoveTo(mShown->Other(), {20, 20}));
     ASSERT_TRUE(pointer.Button(true));
     ASSERT_TRUE(pointer.Button(false));
-    mShown->Other().grabKeyboardFocus(); // the plain component takes no focus on a click by itself
+    EXPECT_FALSE(box.IsEditing());
+    EXPECT_TRUE(box.GetEditor().hasKeyboardFocus(true));
+    mShown->Other().setWantsKeyboardFocus(true);
+    mShown->Other().grabKeyboardFocus();
     ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "clicked away"; }, 5000));
     Settle();
     EXPECT_FALSE(box.IsEditing());
