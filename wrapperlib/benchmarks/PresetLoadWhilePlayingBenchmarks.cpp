@@ -263,12 +263,14 @@ void PresetLoadWhilePlaying(benchmark::State& state)
         const int64_t quietSlow = audio.TakeSlow();
         audio.TakeSlowWaiting();
 
-        int64_t longestStep2 = 0;
+        // Every load's step 2 on the message thread.
+        std::vector<int64_t> step2Wall;
         for (int n = 0; n < loads; ++n) {
             request(presets[static_cast<size_t>(n) % presets.size()]);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            longestStep2 = std::max(longestStep2, manager.GetLastStep2Microseconds());
+            step2Wall.push_back(manager.GetLastStep2Microseconds());
         }
+        std::sort(step2Wall.begin(), step2Wall.end());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const AudioThread::Block loading = audio.TakeLongestBlock();
         const int64_t loadingCpu = audio.TakeLongestCpu();
@@ -306,7 +308,8 @@ void PresetLoadWhilePlaying(benchmark::State& state)
         counter("blocks_over_1ms_quiet", static_cast<double>(quietSlow));
         counter("blocks_over_1ms_loading", static_cast<double>(loadingSlow));
         counter("blocks_over_1ms_loading_waiting", static_cast<double>(loadingSlowWaiting));
-        counter("step2_max_us", static_cast<double>(longestStep2));
+        counter("step2_max_us", static_cast<double>(step2Wall.back()));
+        counter("step2_median_us", static_cast<double>(step2Wall[step2Wall.size() / 2]));
         counter("last_of_10_to_current_ms", current == last ? lastToCurrent : -1.0);
         counter("audio_thread_realtime", audio.IsRealTime() ? 1 : 0);
     };

@@ -3,6 +3,7 @@
 #include "ControllerStateTestSupport.h"
 
 #include "PresetManager/PresetManager.h"
+#include "PresetManager/UsageStatistics.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,3 +108,16 @@ TEST_F(PresetStatistics, TerminateAddsTheSessionSummary)
 }
 
 } // namespace
+
+// Nothing sends the document: a long session keeps only the newest events.
+TEST(UsageStatisticsEvents, OnlyTheNewestEventsAreKept)
+{
+    Ondrel::WrapperLib::UsageStatistics statistics;
+    const size_t limit = Ondrel::WrapperLib::UsageStatistics::kMaxEvents;
+    for (size_t n = 0; n < limit + 5; ++n)
+        statistics.AddEvent("Preset", "Loaded", {{"n", n}}, 2);
+    const nlohmann::json& events = statistics.Document()["Events"];
+    ASSERT_EQ(events.size(), limit);
+    EXPECT_EQ(events.front()["n"], 5);
+    EXPECT_EQ(events.back()["n"], limit + 4);
+}

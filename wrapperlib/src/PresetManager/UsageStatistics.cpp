@@ -53,12 +53,15 @@ void UsageStatistics::AddEvent(const std::string& category, const std::string& e
     entry["Event"] = event;
     entry["Category"] = category;
     try {
-        nlohmann::json document = mDocument;
-        nlohmann::json& events = document["Events"];
+        // In place: the document grows with every load, and a copy per event
+        // made each load slower than the last. Each throwing step below
+        // throws before it changes anything.
+        nlohmann::json& events = mDocument["Events"];
         if (events.is_null())
             events = nlohmann::json::array();
         events.push_back(std::move(entry));
-        mDocument = std::move(document);
+        if (events.size() > kMaxEvents)
+            events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(events.size() - kMaxEvents));
     } catch (const std::exception& error) {
         OLOG("stats", CLog::kError, "Error while adding stats ", content.dump(), " : ", error.what());
     }

@@ -13,7 +13,9 @@ class UsageStatistics {
 public:
     // The event is content itself when it is an object, else an object holding
     // it as "content"; "ts", "rev", "Event" and "Category" are set in it. An
-    // event that cannot be added is logged and lost.
+    // event that cannot be added is logged and lost. Nothing sends the
+    // document, so only the newest kMaxEvents events are kept.
+    static constexpr size_t kMaxEvents = 1000;
     void AddEvent(const std::string& category, const std::string& event, const nlohmann::json& content, int revision);
     // RFC 7396 merge patch: a null member removes its key.
     void Merge(const nlohmann::json& patch) { mDocument.merge_patch(patch); }

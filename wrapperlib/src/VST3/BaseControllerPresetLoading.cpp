@@ -2,6 +2,7 @@
 // flags, the load-target records of an asynchronous load and their hand-over
 // to the live records, the engine binding and the host's refresh.
 #include "VST3/BaseController.h"
+#include "VST3/HostParameterLookup.h"
 
 #include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/PluginSlot.h"
@@ -162,7 +163,7 @@ bool BaseController::BindSlotEngine(uint32_t part, bool usePresetLists)
     visible.reserve(descriptors->GetVstDescriptors().size());
     for (uint32_t index = 0; index < descriptors->GetVstDescriptors().size(); ++index) {
         if (part == 0)
-            visible.push_back(dynamic_cast<VstParam*>(parameters.getParameter(ParamIds::Make(0, index, false))));
+            visible.push_back(FindHostParameter(parameters, ParamIds::Make(0, index, false)));
         else
             visible.push_back(index < record.mSlotHostParameters.size() ? record.mSlotHostParameters[index].get()
                                                                         : nullptr);

@@ -1,6 +1,7 @@
 // The controller's audio side: buses, the processor host and its engine, the
 // host's set-up and activation calls, and the per-block process call.
 #include "VST3/BaseController.h"
+#include "VST3/HostParameterLookup.h"
 
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
@@ -167,7 +168,7 @@ bool BaseController::LoadEngineOfSlot0()
             CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId)) {
         visible.reserve(descriptors->GetVstDescriptors().size());
         for (uint32_t index = 0; index < descriptors->GetVstDescriptors().size(); ++index)
-            visible.push_back(dynamic_cast<VstParam*>(parameters.getParameter(ParamIds::Make(0, index, false))));
+            visible.push_back(FindHostParameter(parameters, ParamIds::Make(0, index, false)));
     }
     SlotBindingContext context;
     context.mInstrumentId = record.mInstrumentId;

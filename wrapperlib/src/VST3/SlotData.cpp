@@ -1,6 +1,7 @@
 #include "VST3/SlotData.h"
 
 #include "Params/ParamIds.h"
+#include "VST3/HostParameterLookup.h"
 
 namespace Ondrel::WrapperLib {
 
@@ -14,7 +15,7 @@ ParamInterface* FindParamInSlot(SlotData& slotData, uint32_t id)
         return index < record.mInternalParameters.size() ? &record.mInternalParameters[index] : nullptr;
     if (slotData.mSlotId != 0)
         return index < record.mSlotHostParameters.size() ? record.mSlotHostParameters[index].get() : nullptr;
-    return dynamic_cast<VstParam*>(slotData.mVstParameters.getParameter(id));
+    return FindHostParameter(slotData.mVstParameters, id);
 }
 
 } // namespace Ondrel::WrapperLib
