@@ -10,6 +10,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetSqlFragments.h"
+#include "PresetBrowser/ResultListSelect.h"
 #include "PresetBrowser/RowText.h"
 #include "PresetBrowser/TagsController.h"
 
@@ -160,7 +161,8 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
             where += " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
 
         SqlStatement statement(clauses.with);
-        statement += PresetBrowserModel::BuildPresetListSelect(settings.searchText);
+        // Extra joins (tags, characteristics, other categories) can repeat a preset.
+        statement += BuildResultListSelect(settings.searchText, !clauses.joins.empty());
         statement += SqlStatement(PresetSql::PresetListJoins, {mInstrumentId});
         statement += clauses.joins;
         statement += where;

@@ -6,6 +6,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/TypeSubtypeTable.h"
 #include "PresetSqlFragments.h"
+#include "ResultListSelect.h"
 #include "RowText.h"
 
 #include <algorithm>
@@ -91,10 +92,7 @@ SqlStatement PresetBrowserModel::BuildSearchRankColumn(const std::string& search
 
 SqlStatement PresetBrowserModel::BuildPresetListSelect(const std::string& search)
 {
-    SqlStatement select(PresetSql::SelectDistinctPresets);
-    select += BuildSearchRankColumn(search);
-    select += PresetSql::FromPresetId;
-    return select;
+    return BuildResultListSelect(search, true);
 }
 
 std::string PresetBrowserModel::GetPresetKeyFromPath(const std::string& path)

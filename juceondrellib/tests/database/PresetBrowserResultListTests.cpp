@@ -152,7 +152,8 @@ TEST_F(PresetBrowserResultListTest, TheUnfilteredListHoldsEveryVisiblePresetInNa
     EXPECT_EQ(Where(), " WHERE (pi.hide_in_browser = 0) AND (pi.instrument_key=5)");
     EXPECT_EQ(Model().GetPendingRow(), -1);
     EXPECT_EQ(mBrowser->GetMatchingNamesUpdateCount(), 1);
-    EXPECT_NE(LastMessageStartingWith("[Filter Query] SELECT DISTINCT(pi.key_id),"), "");
+    // Only the fixed one-to-one joins: no duplicate check is asked for.
+    EXPECT_NE(LastMessageStartingWith("[Filter Query] SELECT pi.key_id,"), "");
     EXPECT_NE(LastMessageStartingWith("Time to filterPresetList : "), "");
 }
 
@@ -220,6 +221,8 @@ TEST_F(PresetBrowserResultListTest, ATagScopeMatchesTheTagNameAsAValue)
     Model().Settings().scope = 2;
     EXPECT_EQ(Filtered(), (std::vector<std::string>{"beta"}));
     EXPECT_NE(LastMessageStartingWith("[Filter Query] ").find("LEFT JOIN Preset_Tags_V2 pt"), std::string::npos);
+    // A join that can repeat a preset keeps the duplicate check.
+    EXPECT_NE(LastMessageStartingWith("[Filter Query] SELECT DISTINCT(pi.key_id),"), "");
     EXPECT_NE(Where().find("(tags.name = ?)"), std::string::npos);
 }
 

@@ -116,6 +116,57 @@ TEST_F(PresetQueriesTest, TheNameOrderedListReadsPresetsInNameOrder)
     EXPECT_FALSE(mentions("FOR ORDER BY"));
 }
 
+// The result list without DISTINCT (only the fixed joins) gives the very rows
+// of the DISTINCT form, in the same order: a preset featured twice for the
+// plug-in (and once for another instrument), equal names, searches and sorts.
+TEST_F(PresetQueriesTest, TheListWithoutDistinctGivesTheSameRows)
+{
+    for (const char* name : {"beta", "Alpha", "alpha", "Gamma", "delta", "Beta"})
+        Add(Identity(name, std::string("Bank ") + name[0]));
+    PresetDataId featured = Identity("Featured", "Bank F", true);
+    featured.favorite = true;
+    const int key = Add(featured);
+    for (const int index : {0, 3})
+        Execute("INSERT INTO Featured (featured_idx, instrument_key, preset_key) VALUES (?, ?, ?)", {index, kOwnId, key});
+    Execute("INSERT INTO Featured (featured_idx, instrument_key, preset_key) VALUES (1, 26, ?)", {key});
+
+    struct Case {
+        const char* what;
+        PresetBrowserModel::ListSettings settings;
+    };
+    PresetBrowserModel::ListSettings search;
+    search.searchText = "a";
+    PresetBrowserModel::ListSettings byBank;
+    byBank.sortColumn = 5;
+    byBank.secondaryColumn = 1;
+    byBank.favoritesFirst = true;
+    PresetBrowserModel::ListSettings featuredFirst;
+    featuredFirst.featuredFirst = true;
+    featuredFirst.secondaryColumn = 3;
+    const Case cases[] = {{"plain", {}}, {"search", search}, {"by bank", byBank}, {"featured first", featuredFirst}};
+    const auto rows = [this](const SqlStatement& statement) {
+        EXPECT_EQ(PresetListQuery::Run(mModel, statement), 0);
+        std::vector<std::tuple<int, std::string, bool, bool>> read;
+        for (const PresetResultRow& row : mModel.ResultRows())
+            read.emplace_back(row.key, row.identity.name, row.featured, row.identity.favorite);
+        return read;
+    };
+    namespace Sql = Ondrel::JuceOndrelLib::PresetSql;
+    for (const Case& c : cases) {
+        const SqlStatement plain = PresetListQuery::Compose(c.settings);
+        ASSERT_EQ(plain.Text().rfind(Sql::SelectPresets, 0), 0u) << c.what;
+        const SqlStatement distinct(Sql::SelectDistinctPresets + plain.Text().substr(Sql::SelectPresets.size()),
+                                    plain.Values());
+        const auto expected = rows(distinct);
+        EXPECT_EQ(rows(plain), expected) << c.what;
+        // The preset featured twice for the plug-in is listed twice by both.
+        EXPECT_EQ(std::count_if(expected.begin(), expected.end(),
+                                [key](const auto& row) { return std::get<0>(row) == key; }),
+                  2)
+            << c.what;
+    }
+}
+
 TEST_F(PresetQueriesTest, ResultRowsDecodeEveryField)
 {
     PresetDataId preset = Identity("Pad", "Bank", true);

@@ -7,6 +7,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetSqlFragments.h"
+#include "PresetBrowser/ResultListSelect.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ inline SqlStatement Compose(const PresetBrowserModel::ListSettings& settings, co
 {
     namespace Sql = Ondrel::JuceOndrelLib::PresetSql;
     const uint32_t instrument = Ondrel::InstrumentCatalogue::kOwnInstrumentId;
-    SqlStatement statement = PresetBrowserModel::BuildPresetListSelect(settings.searchText);
+    SqlStatement statement =
+        Ondrel::JuceOndrelLib::BuildResultListSelect(settings.searchText, !filters.extraJoins.empty());
     statement += SqlStatement(Sql::PresetListJoins, {instrument});
     statement += filters.extraJoins;
     SqlStatement where;
