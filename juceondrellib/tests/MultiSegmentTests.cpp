@@ -2,9 +2,9 @@
 // transactions around insertions, point counts, snapping, statuses, linked and zeroed ends,
 // Edited X, the grid and the playback marker, and the loopable editor's pins.
 #include "ButtonTestSupport.h"
+#include "UndoTestSupport.h"
 
 #include "Preset/StubPresetManager.h"
-#include "Undo/IUndoSystem.h"
 #include "widgets/BasicMultiPointEnvelopEditor.h"
 #include "widgets/LoopableMultipointEnvelopEditor.h"
 
@@ -18,31 +18,13 @@ using Ondrel::JuceOndrelLib::DraggablePoint;
 using Ondrel::JuceOndrelLib::LoopableMultipointEnvelopEditor;
 
 // An undo history that writes its transactions into the journal of controller calls.
-class JournalUndo : public Ondrel::JuceOndrelLib::IUndoSystem {
+class JournalUndo : public NullUndoSystem {
 public:
     explicit JournalUndo(std::vector<std::string>& journal) : mJournal(journal) {}
-    void AddChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
     bool GetEnabled() const override { return enabled; }
     void SetEnabled(bool on) override { enabled = on; }
-    int32_t GetCurrentIndex() const override { return 0; }
-    int32_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(uint32_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsApplying() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(uint32_t) override {}
     void BeginTransaction(const std::string& name, bool) override { mJournal.push_back("begin " + name); }
     void EndTransaction(bool merge) override { mJournal.push_back(merge ? "end merge" : "end"); }
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void MarkActivity() override {}
-    bool IsTransactionOpen() const override { return false; }
-    bool HasRecentName() const override { return false; }
-    bool WouldStartNewTransaction() const override { return true; }
-    void SetReverseUndoOrder(bool) override {}
     bool enabled = true;
 
 private:

@@ -13,6 +13,7 @@
 #include "Preset/PresetSaveAsHelper.h"
 #include "Preset/PresetSaveValidation.h"
 #include "Preset/StubPresetManager.h"
+#include "UndoTestSupport.h"
 #include "Preset/StubPresetParamWrapper.h"
 #include "Preset/ToolModeFlags.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -44,30 +45,10 @@ public:
 };
 
 // Records the undo calls the conversion makes.
-class UndoRecorder : public JuceOndrelLib::IUndoSystem {
+class UndoRecorder : public OrvexTest::NullUndoSystem {
 public:
-    void AddChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool GetEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    int32_t GetCurrentIndex() const override { return 0; }
-    int32_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(uint32_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsApplying() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(uint32_t) override {}
     void BeginTransaction(const std::string& name, bool) override { calls.push_back("begin " + name); }
     void EndTransaction(bool) override { calls.push_back("end"); }
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void MarkActivity() override {}
-    bool IsTransactionOpen() const override { return false; }
-    bool HasRecentName() const override { return false; }
-    bool WouldStartNewTransaction() const override { return false; }
-    void SetReverseUndoOrder(bool) override {}
     std::vector<std::string> calls;
 };
 
