@@ -42,6 +42,7 @@
 #include "widgets/LoggerOutputView.h"
 #include "widgets/TextBox.h"
 #include "widgets/WebBrowser.h"
+#include "dialogs/TextInputPopup.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
 #include "widgets/StackableCableInput.h"
@@ -182,6 +183,11 @@ std::unique_ptr<SmartComponent> CreateStatusBar(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateProgressBarPopup(const CreatorArgs& args)
 {
     return ProgressBarPopup::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateTextInputPopup(const CreatorArgs& args)
+{
+    return TextInputPopup::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
@@ -428,7 +434,7 @@ constexpr std::array kRows{
     Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
-    Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, &CreateTextInputPopup),
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
+#include "dialogs/TextInputPopup.h"
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -20,7 +21,7 @@ Popup* FindPopup(const DeclarativeUI::SShared& shared, const std::string& name)
 void PopupsHelper::InitPopups(DeclarativeUI::SShared& shared)
 {
     mMessagePopup = FindPopup<MessagePopup>(shared, MessagePopup::kTypeName);
-    mTextInputPopup = nullptr;
+    mTextInputPopup = FindPopup<TextInputPopup>(shared, TextInputPopup::kTypeName);
     mProgressBarPopup = FindPopup<ProgressBarPopup>(shared, mPopupPrefix + ProgressBarPopup::kTypeName);
 }
 

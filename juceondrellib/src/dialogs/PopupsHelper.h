@@ -26,7 +26,6 @@ public:
     void OpenMessagePopup(const std::string& title, const std::string& message, bool wait);
 
     MessagePopup* mMessagePopup = nullptr;
-    // TEMPORARY: stays null until the text-input popup (it needs the text boxes) exists.
     TextInputPopup* mTextInputPopup = nullptr;
     ProgressBarPopup* mProgressBarPopup = nullptr;
     std::string mPopupPrefix;
