@@ -676,16 +676,6 @@ void SmartComponent::mouseUp(const juce::MouseEvent& e)
         NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, e); });
 }
 
-void SmartComponent::NotifyMouseDragListeners(const juce::MouseEvent& e)
-{
-    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseDrag(this, e); });
-}
-
-void SmartComponent::NotifyMouseUpListeners(const juce::MouseEvent& e)
-{
-    NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, e); });
-}
-
 void SmartComponent::mouseDoubleClick(const juce::MouseEvent& e)
 {
     Raise(BuiltInSignal::MouseDoubleClickVoid);

@@ -247,9 +247,6 @@ public:
     void SetForcedHover(bool hovered, const juce::MouseEvent* event = nullptr);
     // A press and release with no real mouse behind them (Return, the "Simulate" slots).
     void SimulateMouseClick();
-    // Tells the listeners of a drag or a release that a child handled for this component (point editors).
-    void NotifyMouseDragListeners(const juce::MouseEvent& e);
-    void NotifyMouseUpListeners(const juce::MouseEvent& e);
     // Warps the cursor to point (component coordinates unless onScreen); widgets that hide it while dragging.
     void SetMouseScreenPosition(const juce::MouseEvent& e, juce::Point<int> point, bool onScreen);
     // "Component N (x:..,y:..)(w:..,h:..)" and the parent's name and size when there is one.

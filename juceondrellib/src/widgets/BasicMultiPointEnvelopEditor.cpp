@@ -293,13 +293,20 @@ float BasicMultiPointEnvelopEditor::GetRandomY(int i)
     return position >= 0 ? ValueAt(position) : 0.0f;
 }
 
+DeclarativeUI::IParameterController* BasicMultiPointEnvelopEditor::ControllerOf(ParamId id) const
+{
+    if (id == DeclarativeUI::kNoParamId)
+        return nullptr;
+    for (const auto& entry : GetEntries())
+        if (entry.paramId == id && entry.controller)
+            return entry.controller.get();
+    return nullptr;
+}
+
 float BasicMultiPointEnvelopEditor::GetTimeParamValue(ParamId id)
 {
-    const auto& entries = GetEntries();
-    for (std::size_t p = 0; p < entries.size(); ++p)
-        if (entries[p].paramId == id && entries[p].controller)
-            return entries[p].controller->GetValue();
-    return 0.0f;
+    const DeclarativeUI::IParameterController* controller = ControllerOf(id);
+    return controller != nullptr ? controller->GetValue() : 0.0f;
 }
 
 float BasicMultiPointEnvelopEditor::GetLevelParamValue(ParamId id) { return GetTimeParamValue(id); }

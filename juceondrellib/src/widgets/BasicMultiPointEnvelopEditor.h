@@ -119,6 +119,8 @@ protected:
     // Writes v to list position p; nothing when p names no parameter.
     void WriteAt(int position, float value);
     bool HasParam(int position) const;
+    // The controller of a bound parameter by id, null when this editor has none for it.
+    DeclarativeUI::IParameterController* ControllerOf(DeclarativeUI::ParamId id) const;
     // The list position of a point's time (or level), -1 when the layout has none.
     int PointPosition(int point, bool level) const;
     bool IsBusy();

@@ -2,6 +2,7 @@
 
 #include "AColour.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -194,7 +195,6 @@ void IMultiPointEnvelopeEditor::RebuildAll(bool sendLastPoint)
 {
     // The model's count is bounded by the arrays' capacity: a larger one would write past them.
     mPointCount = std::clamp(GetModelPointCount(), std::min(mMinPoints, mMaxPoints), mMaxPoints);
-    mPointCount = std::max(mPointCount, std::min(mMinPoints, mMaxPoints));
     mSegments.clear();
     mMarkers.clear();
     mPoints.clear();
@@ -399,8 +399,6 @@ void IMultiPointEnvelopeEditor::MovePoint(int x, int y, int i, bool sendNow, boo
     EmitPointMoved(i);
     if (relative) {
         if (mXRelative) {
-            for (int j = i; j < mPointCount; ++j)
-                PlacePoint(j);
             PlacePointsAndSegmentsFrom(i);
             for (int j = i; j < mPointCount; ++j)
                 EmitPointMoved(j);
@@ -522,10 +520,6 @@ void IMultiPointEnvelopeEditor::SendPointsFrom(int first)
 
 // --- gestures -------------------------------------------------------------------------------------------
 
-void IMultiPointEnvelopeEditor::NotifyDragListeners(const juce::MouseEvent& e) { NotifyMouseDragListeners(e); }
-
-void IMultiPointEnvelopeEditor::NotifyReleaseListeners(const juce::MouseEvent& e) { NotifyMouseUpListeners(e); }
-
 void IMultiPointEnvelopeEditor::OnPointDragged(DraggablePoint*, int index, juce::Point<int> centre,
                                                const juce::MouseEvent& e)
 {
@@ -533,7 +527,8 @@ void IMultiPointEnvelopeEditor::OnPointDragged(DraggablePoint*, int index, juce:
     mLastDragIndex = index;
     mLastDragX = TimeToPixel(index);
     mLastDragEvent = std::make_unique<juce::MouseEvent>(e);
-    NotifyDragListeners(e);
+    // The drag a point handled is the editor's drag for its listeners.
+    ForEachListener([&](DeclarativeUI::ISmartComponentListener* listener) { listener->onSmartComponentMouseDrag(this, e); });
 }
 
 void IMultiPointEnvelopeEditor::OnPointPressed(DraggablePoint*, int index, juce::Point<int>, const juce::MouseEvent& e)
@@ -551,7 +546,7 @@ void IMultiPointEnvelopeEditor::OnPointReleased(DraggablePoint*, int index, juce
         RemovePoint(index, true);
         mRemoveOnRelease = false;
     }
-    NotifyReleaseListeners(e);
+    ForEachListener([&](DeclarativeUI::ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, e); });
 }
 
 void IMultiPointEnvelopeEditor::OnPointEntered(DraggablePoint*, int index, const juce::MouseEvent&)

@@ -182,8 +182,6 @@ protected:
     void AddSegmentComponent(int index);
     void PlacePointsAndSegmentsFrom(int p);
     void NotifyPointMoved(int i);
-    void NotifyDragListeners(const juce::MouseEvent& e);
-    void NotifyReleaseListeners(const juce::MouseEvent& e);
     // The GUI scale of the drawing context, 1 without one.
     float GuiScale() const;
     // Fills envelopePath's counterpart; the path of the current components.

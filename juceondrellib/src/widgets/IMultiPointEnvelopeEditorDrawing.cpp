@@ -175,17 +175,7 @@ void IMultiPointEnvelopeEditor::PlaceSegment(int i)
     const int width = HandleWidth();
     const int height = HandleHeight();
     const float tension = 2.0f * mMaxTension * mSegmentCurves[static_cast<std::size_t>(i)] - mMaxTension;
-    float y = 0.0f;
-    const float ya = DisplayY(static_cast<float>(a.y));
-    const float yb = DisplayY(static_cast<float>(b.y));
-    if (tension == 0.0f || a.x == b.x)
-        y = (ya + yb) / 2.0f;
-    else if (tension >= kStepTension)
-        y = ya;
-    else if (tension <= -kStepTension)
-        y = yb;
-    else
-        y = EnvelopeShape::SegmentY(midX, static_cast<float>(a.x), ya, static_cast<float>(b.x), yb, tension);
+    const float y = CurveHeightAt(i, midX, tension);
     segment.setTopLeftPosition(static_cast<int>(midX - static_cast<float>(width) / 2.0f),
                                static_cast<int>(y - static_cast<float>(height) / 2.0f));
     segment.SetTension(std::clamp(tension, -mMaxTension, mMaxTension));

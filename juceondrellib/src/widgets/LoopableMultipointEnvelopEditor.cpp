@@ -65,34 +65,15 @@ void LoopableMultipointEnvelopEditor::ReadAttributes(const DeclarativeUI::Parame
 // A missing role reads 0 and writes nothing: the binding would hand such writes to its first parameter.
 void LoopableMultipointEnvelopEditor::WriteIndex(ParamId id, int index)
 {
-    if (id == kNoParamId)
-        return;
-    const auto& entries = GetEntries();
-    for (std::size_t p = 0; p < entries.size(); ++p)
-        if (entries[p].paramId == id && entries[p].controller) {
-            entries[p].controller->SetValue(false, mMaxPoints <= 1 ? 0.0f
-                                                                   : static_cast<float>(index) /
-                                                                         static_cast<float>(mMaxPoints - 1));
-            return;
-        }
+    if (DeclarativeUI::IParameterController* controller = ControllerOf(id))
+        controller->SetValue(false, mMaxPoints <= 1 ? 0.0f
+                                                    : static_cast<float>(index) / static_cast<float>(mMaxPoints - 1));
 }
 
 int LoopableMultipointEnvelopEditor::ReadIndex(ParamId id)
 {
-    const auto& entries = GetEntries();
-    for (const auto& entry : entries)
-        if (id != kNoParamId && entry.paramId == id && entry.controller)
-            return entry.controller->GetItemIndex();
-    return 0;
-}
-
-float LoopableMultipointEnvelopEditor::ReadValue(ParamId id)
-{
-    const auto& entries = GetEntries();
-    for (const auto& entry : entries)
-        if (id != kNoParamId && entry.paramId == id && entry.controller)
-            return entry.controller->GetValue();
-    return 0.0f;
+    const DeclarativeUI::IParameterController* controller = ControllerOf(id);
+    return controller != nullptr ? controller->GetItemIndex() : 0;
 }
 
 int LoopableMultipointEnvelopEditor::EndLimit() const { return mLoopOnLastPoint ? mPointCount : mPointCount - 1; }
@@ -127,7 +108,7 @@ void LoopableMultipointEnvelopEditor::UpdateViewFromModel(ParamId id)
         }
         PlaceStartPin();
     } else if (id == mSustainDisplayParamId) {
-        SetLoopDisplay(ReadValue(mSustainDisplayParamId) > 0.0f);
+        SetLoopDisplay(GetTimeParamValue(mSustainDisplayParamId) > 0.0f);
     } else {
         BasicMultiPointEnvelopEditor::UpdateViewFromModel(id);
     }
@@ -288,8 +269,6 @@ void LoopableMultipointEnvelopEditor::OnLooperPinDragged(int pinType, juce::Poin
         WriteIndex(mSustainParamId, mLoopEndIndex);
         PlaceEndPin();
     }
-    repaint();
-    repaint();
 }
 
 // --- structure ----------------------------------------------------------------------------------------------

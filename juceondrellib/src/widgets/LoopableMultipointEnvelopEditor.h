@@ -62,7 +62,6 @@ private:
     int HighestSustainIndex() const;
     void WriteIndex(DeclarativeUI::ParamId id, int index);
     int ReadIndex(DeclarativeUI::ParamId id);
-    float ReadValue(DeclarativeUI::ParamId id);
     void ShowPointImage(int index, bool shown);
     void SetPinsActive(bool active);
 
