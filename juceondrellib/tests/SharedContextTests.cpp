@@ -105,7 +105,12 @@ TEST(SharedContext, AboutBoxAndSoundStore)
     EXPECT_EQ(log.CountGui("error", "No component called AboutPanel"), 1u);
 
     FakeBuilder second;
-    AboutPanel about("AboutPanel");
+    // The about panel opens over the component that holds it.
+    SmartComponent holder("holder");
+    holder.setSize(200, 100);
+    Ondrel::JuceOndrelLib::AboutPanel about("AboutPanel");
+    holder.addChildComponent(about);
+    about.UpdateAfterChildrenLoading();
     second.Shared().mComponents.emplace("AboutPanel", &about);
     second.OpenAboutBox();
     EXPECT_TRUE(about.isVisible());

@@ -12,6 +12,8 @@
 #include "widgets/ATopLevelComponent.h"
 #include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/CpuMeter.h"
+#include "widgets/ModulationDragSourceDisplay.h"
 #include "widgets/BlurableComponent.h"
 #include "widgets/Button.h"
 #include "widgets/BasicCurveEditor.h"
@@ -91,6 +93,11 @@ std::unique_ptr<SmartComponent> CreateModulableButton(const CreatorArgs& args)
 {
     return ModulableButton::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                    args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCpuMeter(const CreatorArgs& args)
+{
+    return CpuMeter::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -287,7 +294,7 @@ constexpr std::array kRows{
     Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, S", 0, TagRule::kNone, kComboboxCustomCreator),
     Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kConfirmationButtonCreator),
     Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, &CreateCpuMeter),
     Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, &CreateCurveEditor),
     Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, &CreateCurveSmallView),
@@ -355,7 +362,7 @@ constexpr std::array kRows{
     Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
