@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -33,6 +35,10 @@ struct SliderParam {
     bool resetable = true;
     PotardMappingVariant mapping;
     std::string unit;
+    // A data parameter's bytes (isData: the value is this block).
+    bool isData = false;
+    std::vector<uint8_t> data;
+    std::string name = "Param";
 };
 
 // "begin 3", "set 3 0.7", "end 3", "select 3 0" in call order.
@@ -65,11 +71,18 @@ public:
         const int count = GetItemCount();
         return count < 2 ? 0 : static_cast<int>(mParameter.value * static_cast<float>(count - 1) + 0.5f);
     }
-    const std::string& GetDescriptorName() const override { return mName; }
-    std::string GetName() const override { return mName; }
+    const std::string& GetDescriptorName() const override { return mParameter.name; }
+    std::string GetName() const override { return mParameter.name; }
     std::string GetValueText() const override { return mView != nullptr ? mView->GetValueText(mId) : ""; }
-    const std::string& GetDescription() const override { return mName; }
-    std::size_t GetDataSize() const override { return 4; }
+    const std::string& GetDescription() const override { return mParameter.name; }
+    std::size_t GetDataSize() const override { return mParameter.isData ? mParameter.data.size() : 4; }
+    bool IsDataParam() const override { return mParameter.isData; }
+    std::pair<const void*, int32_t> GetData() const override
+    {
+        if (!mParameter.isData || mParameter.data.empty())
+            return {nullptr, 0};
+        return {mParameter.data.data(), static_cast<int32_t>(mParameter.data.size())};
+    }
     uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
     bool IsMidiAssignable() const override { return true; }
     bool SelectForMidiLearn(bool unselect, bool) override
@@ -77,7 +90,14 @@ public:
         mJournal.calls.push_back("select " + std::to_string(mId) + (unselect ? " 1" : " 0"));
         return false;
     }
-    void SetData(const void*, int32_t, bool) override {}
+    void SetData(const void* data, int32_t size, bool notify) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        mParameter.data.assign(bytes, bytes + std::max<int32_t>(size, 0));
+        mJournal.calls.push_back("data " + std::to_string(mId));
+        if (notify && mView != nullptr)
+            mView->UpdateViewFromModel(static_cast<ParamId>(mId));
+    }
     void SetValue(bool notify, float value) override
     {
         mParameter.value = value;
@@ -107,7 +127,6 @@ private:
     int mId;
     IViewControlled* mView;
     SliderJournal& mJournal;
-    std::string mName = "Param";
 };
 
 // Parameters by id: the index into params (the vector must not grow while sliders live).

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
@@ -10,5 +11,8 @@ namespace Ondrel::JuceOndrelLib {
 // (a leading "0x" allowed), read as std::stoul with base 16 reads it; a text
 // that does not parse gives transparent white, that is no colour.
 juce::Colour ColourFromSlotText(const std::string& text);
+
+// The same reading; empty when the text does not parse (slots that keep their colour then).
+std::optional<juce::Colour> HexColourFromSlotText(const std::string& text);
 
 } // namespace Ondrel::JuceOndrelLib
