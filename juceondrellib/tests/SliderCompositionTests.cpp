@@ -335,8 +335,10 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
 
 // --- the catalogue ------------------------------------------------------------------------
 
-// The parameter of role "Switch" that the switch sets require (harmless to the others).
-const std::string kSwitchRole = R"(<multiple_params param="Sw" title="Switch"/>)";
+// The parameters of the roles that some sets require (harmless to the others):
+// "Switch" for the switch sets, "mod-amount" for the modulation sets.
+const std::string kSwitchRole =
+    R"(<multiple_params param="Sw" title="Switch"/><multiple_params param="Cutoff" title="mod-amount"/>)";
 
 template <class View, class Set, class... With>
 const void* AsComposition(ISlider& slider, MixinList<With...>)
@@ -476,7 +478,7 @@ TEST_F(SliderFactory, MapsListTheMixInsEntries)
         EXPECT_EQ(map.GetName(), "slider") << type;
         EXPECT_TRUE(HasFlag(map.GetEntry("type").flags, AttributeFlags::ReadOnly)) << type;
     }
-    auto modulation = Build(R"(<slider type="modulation"/>)");
+    auto modulation = Build(R"(<slider type="modulation">)" + kSwitchRole + "</slider>");
     EXPECT_NE(modulation->GetAttributesMap().Find("feedback-color"), nullptr);
     EXPECT_NE(modulation->GetAttributesMap().Find("mod-dead-zone"), nullptr);
     auto fader = Build(R"(<slider type="fader"/>)");

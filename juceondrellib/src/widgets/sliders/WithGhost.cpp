@@ -1,8 +1,14 @@
 #include "widgets/sliders/WithGhost.h"
 
+#include "AColour.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "MidiLearn/MidiAssignable.h"
 #include "widgets/sliders/ISlider.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -11,15 +17,25 @@ void WithGhost::AddAttributesToMap(AttributesMap& map)
     map.DefReadWrite("ghost-color", &WithGhost::mGhostColour, juce::Colour(0x3FFFFFFFu));
 }
 
+void WithGhost::SetAttributes(const rapidxml::xml_node<char>* node, const std::string& /*name*/,
+                              DeclarativeUI::SShared& shared,
+                              const DeclarativeUI::ParametersAttributes::SParameterAttribute& /*parameters*/)
+{
+    const rapidxml::xml_node<char>* style =
+        DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
+    mGhostColour = AColour::GetOptionalColourAttribute("ghost-color", node, style, shared).value_or(mGhostColour);
+}
+
 void WithGhost::Paint(juce::Graphics& g)
 {
     ISlider& slider = GetSlider();
     const float external = slider.GetExternalValue();
     if (external < 0.0f)
         return;
-    const float value = slider.GetDisplayValue(slider.GetMainParamId());
-    // TEMPORARY: MIDI learn's overlay colour is not there yet: transparent.
-    slider.DrawValueSpan(g, mGhostColour, juce::Colours::transparentBlack, false, value, external - value);
+    const auto main = slider.GetMainParamId();
+    const float value = slider.GetDisplayValue(main);
+    const juce::Colour overlay = slider.GetMidiAssignable(main).GetOverlayColour();
+    slider.DrawValueSpan(g, mGhostColour, overlay, false, value, external - value);
 }
 
 void WithGhost::SetExternalValue(int /*id*/, float /*value*/)
