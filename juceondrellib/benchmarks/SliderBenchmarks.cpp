@@ -35,7 +35,8 @@ std::vector<std::string> TypeNames()
     return names;
 }
 
-// One slider of each view and feature set per iteration (the switch sets get their "Switch" parameter).
+// One slider of each view and feature set per iteration (the switch sets get their "Switch"
+// parameter, the modulation sets their "mod-amount" parameter).
 void BM_Slider_CreateEachComposition(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
@@ -48,7 +49,8 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
         for (const std::string& type : TypeNames())
             nodes.push_back(std::make_unique<OrvexTest::MutableXml>(
                 "<" + std::string(view) + " param='Level' type='" + type +
-                "'><multiple_params param='Sw' title='Switch'/></" + view + ">"));
+                "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/></" +
+                view + ">"));
     for (auto _ : state) {
         for (const auto& node : nodes) {
             auto slider = Sliders::CreateSliderFromXml(node->Root(), "s", nullptr, shared);
