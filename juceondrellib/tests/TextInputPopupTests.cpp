@@ -1,6 +1,7 @@
 // The text-input popup: set-up of title, glyph and text, the typing limits,
 // OK (trimmed) and Return (as typed), a refusing callback, Escape and the
 // Cancel callback, the delayed start of editing, and the helper finding it.
+#include "MessagePopupTestSupport.h"
 #include "TextBoxTestSupport.h"
 
 #include "dialogs/PopupsHelper.h"
@@ -14,15 +15,8 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::PopupsHelper;
 using Ondrel::JuceOndrelLib::TextInputPopup;
 
-const std::string kChildren = "<label title='TextInputPopup Title' x='0' y='0' w='260' h='20'/>"
-                              "<label title='TextInputPopup Title Icon' x='270' y='0' w='20' h='20'/>"
-                              "<label title='TextInputPopup Message' x='0' y='25' w='300' h='20'/>";
-const std::string kPopup = "<text-input-popup title='TextInputPopup' x='0' y='0' w='300' h='150' hide='1'>" +
-                           kChildren +
-                           "<textbox title='TextInputPopup Text Entry' x='10' y='60' w='280' h='24' editable='true'/>"
-                           "<button title='TextInputPopup Buttons 1' x='0' y='120' w='60' h='20'/>"
-                           "<button title='TextInputPopup Buttons 2' x='100' y='120' w='60' h='20'/>"
-                           "</text-input-popup>";
+const std::string& kChildren = kTextInputPopupChildren;
+const std::string& kPopup = kTextInputPopupXml;
 
 class TextInputPopupTest : public ::testing::Test {
 protected:

@@ -35,6 +35,9 @@
 #include "widgets/VelocityCurveEditor.h"
 #include "widgets/CircularStatusBar.h"
 #include "widgets/ProgressBar.h"
+#include "widgets/FileDropTarget.h"
+#include "widgets/FileNavigator.h"
+#include "widgets/MiniFileBrowser.h"
 #include "widgets/StatusBar.h"
 #include "widgets/StatusBarControlled.h"
 #include "dialogs/MessagePopup.h"
@@ -202,7 +205,7 @@ std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
     return ATopLevelComponent::Create(args.node, args.name, args.builder.GetShared());
 }
 
-// The patch bay and its jacks: the same three arguments for all five.
+// Widgets made from (element, name, shared): the patch bay and its jacks, the file widgets.
 template <class Widget>
 std::unique_ptr<SmartComponent> CreatePatchWidget(const CreatorArgs& args)
 {
@@ -321,8 +324,8 @@ constexpr std::array kRows{
     Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<FileNavigator>),
+    Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<FileDropTarget>),
     Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0d1cf57d07587a9bULL, "flex-vertical", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x114f87571feabd17ULL, "freepianoroll", "FreePianoRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -357,7 +360,7 @@ constexpr std::array kRows{
     Row(0xaa8660234359ed2bULL, "message-popup", "MessagePopup", "E, N, S", 0, TagRule::kNone, kMessagePopupCreator),
     Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, &CreatePatchWidget<MiniFileBrowser>),
     Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, &CreateModulationCurve),
     Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ButtonTestSupport.h"
+#include "MessagePopupTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace OrvexTest {
+
+// Records named signals of any argument types (texts included) as "name(args)".
+class TextSignalJournal {
+public:
+    template <typename... Args>
+    void Watch(DUI::Signals& owner, const std::string& name)
+    {
+        DUI::SignalInfo info;
+        ASSERT_TRUE(owner.GetSignal(name, info)) << name;
+        auto* signal = DUI::SignalValueCast<boost::signals2::signal<void(Args...)>*>(info.value);
+        mConnections.push_back(signal->connect([this, name](Args... arguments) {
+            std::string call = name + "(";
+            std::string separator;
+            ((call += separator + Text(arguments), separator = ","), ...);
+            mCalls.push_back(call + ")");
+        }));
+    }
+    std::vector<std::string> Take() { return std::exchange(mCalls, {}); }
+
+private:
+    static std::string Text(int v) { return std::to_string(v); }
+    static std::string Text(const std::string& v) { return v; }
+
+    std::vector<std::string> mCalls;
+    std::vector<boost::signals2::scoped_connection> mConnections;
+};
+
+// A recording controller that tells its view about notified data writes, as the plug-in's does.
+class DataController : public FakeController {
+public:
+    DataController(FakeParameter parameter, int id, ControllerCalls* calls, DUI::IViewControlled* view)
+        : FakeController(std::move(parameter), id, calls), mView(view)
+    {
+    }
+    void SetData(const void* data, int32_t size, bool notify) override
+    {
+        FakeController::SetData(data, size, notify);
+        if (notify && mView != nullptr)
+            mView->UpdateViewFromModel(static_cast<DUI::ParamId>(GetBoundParamId()));
+    }
+
+private:
+    DUI::IViewControlled* mView;
+};
+
+// A data parameter of size bytes (all zero).
+inline FakeParameter DataParameter(const std::string& name, std::size_t size)
+{
+    FakeParameter parameter;
+    parameter.name = name;
+    parameter.data.assign(size, '\0');
+    parameter.dataSize = size;
+    return parameter;
+}
+
+// A widget bench whose resources folder also holds the files and folders
+// the widgets browse; paths are absolute.
+class FileBench : public ButtonBench {
+public:
+    FileBench() { Shared().mResourcesFolder = Resources().Path(); }
+
+    // Each build starts from an empty root, so one bench builds many variants.
+    bool Build(const std::string& body)
+    {
+        Root().RemoveAllSmartChildren();
+        Shared().mComponents.clear();
+        return ButtonBench::Build(body);
+    }
+    std::string Folder(const std::string& relative)
+    {
+        const std::string path = Resources().Path() + relative;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    std::string File(const std::string& relative, const std::string& content = "x")
+    {
+        return Resources().Write(relative, content);
+    }
+    DUI::IParameterController* CreateParameterController(int id, DUI::SmartComponent*,
+                                                         DUI::IViewControlled* binding) override
+    {
+        if (id < 0 || id >= static_cast<int>(mParameters.size()))
+            return nullptr;
+        return new DataController(mParameters[static_cast<std::size_t>(id)], id, &Calls(), binding);
+    }
+    // Builds; throws with the build's error text on failure.
+    void MustBuild(const std::string& body)
+    {
+        if (!Build(body))
+            throw std::runtime_error(Error());
+    }
+};
+
+} // namespace OrvexTest
