@@ -15,7 +15,7 @@ std::optional<juce::Colour> HexColourFromSlotText(const std::string& text)
 
 juce::Colour ColourFromSlotText(const std::string& text)
 {
-    return HexColourFromSlotText(text).value_or(juce::Colour(0x00FFFFFFu));
+    return HexColourFromSlotText(text).value_or(juce::Colour(kNoColour));
 }
 
 } // namespace Ondrel::JuceOndrelLib

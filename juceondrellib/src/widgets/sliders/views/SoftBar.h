@@ -2,6 +2,7 @@
 
 #include "graphics/ShadowEffect.h"
 #include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/views/SlotColourText.h"
 
 #include <string>
 #include <string_view>
@@ -110,8 +111,6 @@ private:
     HoverZone mHoverZone = HoverZone::None;
     DeclarativeUI::SShared* mShared = nullptr;
 
-    // Transparent white: no colour set.
-    static constexpr juce::uint32 kNoColour = 0x00FFFFFFu;
     template <class Shadow>
     static Shadow MakeShadow()
     {

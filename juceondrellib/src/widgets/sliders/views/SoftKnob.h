@@ -3,6 +3,7 @@
 #include "graphics/Gradient.h"
 #include "graphics/ShadowEffect.h"
 #include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/views/SlotColourText.h"
 
 #include <optional>
 #include <string>
@@ -236,7 +237,6 @@ private:
     HoverZone mHoverZone = HoverZone::None;
     bool mHasCenter = false;
 
-    static constexpr juce::uint32 kNoColour = 0x00FFFFFFu;
     static CenterOutline MakeOutline(bool gradient)
     {
         CenterOutline outline;
