@@ -20,6 +20,8 @@ GUI_FILE = "Orvex V3_gui.xml"
 SUB_FOLDER = "gui_xml"
 HEADER_FILE = "gui-toolbar-generated.xml"
 SIZE_PARAMETER = "GUI Size"
+# The message manager writes the hovered control's name (and its messages) into the label of this name.
+DESCRIPTION_LABEL = "Toolbar_bottom_Description"
 COLUMNS = ["row", "module", "name", "widget", "x", "y", "w", "h", "label", "note"]
 # The patch bay starts below the header; module rows give panel coordinates.
 PATCH_TOP = 54
@@ -60,7 +62,7 @@ def read_layout(path):
     rows = []
     for number, cells in contents.read_cells(path, COLUMNS, LayoutError):
         row = Row(number, cells)
-        if row.row not in ("resolution", "module", "control", "curve", "input", "output", "offpanel"):
+        if row.row not in ("resolution", "module", "control", "curve", "input", "output", "description", "offpanel"):
             row.fail(f"unknown row kind {row.row}")
         if row.row not in ("offpanel",):
             try:
@@ -140,7 +142,7 @@ class Panel:
                     module.fail(f"overlaps module {other.module} (layout line {other.line})")
 
         for row in self.rows:
-            if row.row in ("control", "curve", "input", "output"):
+            if row.row in ("control", "curve", "input", "output", "description"):
                 if row.module not in self.modules:
                     row.fail(f"no module {row.module}")
                 module = self.modules[row.module]
@@ -174,6 +176,10 @@ class Panel:
                     row.fail(f"an output names an engine source number from 0 to {len(self.sources) - 3}")
                 place(row, "source " + row.name)
                 title(row, self.output_title(row))
+            elif row.row == "description":
+                if row.name != DESCRIPTION_LABEL:
+                    row.fail(f"the description line is named {DESCRIPTION_LABEL!r}")
+                title(row, row.name)
             elif row.row == "offpanel":
                 self.param(row)
                 if not row.note:
@@ -281,27 +287,32 @@ class Writer:
         param = panel.params[row.name]
         kind = row.kind
         common = [("TITLE", row.name), ("PARAM", row.name)]
+        named = [("NAME", param["display_name"])]
         labelled = [("LABEL", row.label), ("LW", w)]
         if kind == "knob":
             template = "KnobBipolarS" if is_bipolar(param) else "KnobS"
-            return [template_use(template, common + [("X", x + (w - KNOB_SIZE) // 2), ("Y", y + 2)] + labelled)]
+            return [template_use(template, common + named + [("X", x + (w - KNOB_SIZE) // 2), ("Y", y + 2)] +
+                                 labelled)]
         if kind == "ring":
-            return [template_use("Selector", common + [("X", x + (w - KNOB_SIZE) // 2), ("Y", y + 2),
+            return [template_use("Selector", common + named + [("X", x + (w - KNOB_SIZE) // 2), ("Y", y + 2),
                                                        ("SIZE", "KNOB_S"), ("VW", w)] + labelled)]
         if kind == "switch":
-            return [template_use("Switch", common + [("X", x + (w - SWITCH_W) // 2), ("Y", y + 2)] + labelled)]
+            return [template_use("Switch", common + named + [("X", x + (w - SWITCH_W) // 2), ("Y", y + 2)] +
+                                 labelled)]
         if kind == "momentary":
             return [template_use("Momentary", common + [("X", x + (w - BUTTON_W) // 2), ("Y", y + 2)] + labelled)]
         if kind == "menu":
             # The template's list box has no drop-down glyph: the element is written here with its style.
-            out = [element("combobox", [("title", row.name), ("param", row.name), ("predefined-style", "list-box")] +
+            out = [element("combobox", [("title", row.name), ("param", row.name), ("predefined-style", "list-box"),
+                                        ("param-tooltip-name", param["display_name"])] +
                            box(x + 2, y + 2, w - 4, BUTTON_H) + [("display-drop-down", "1")])]
             return out + self.label(row, x, y + 2 + BUTTON_H + 2, w)
         if kind == "lamp":
             out = [template_use("Lamp", common + [("X", x + (w - LED_SIZE) // 2), ("Y", y + 2)])]
             return out + self.label(row, x, y + 2 + LED_SIZE + 2, w)
         # kind == "bar": no template draws a bar.
-        out = [element("softbar", [("title", row.name), ("param", row.name), ("predefined-style", "knob")] +
+        out = [element("softbar", [("title", row.name), ("param", row.name), ("predefined-style", "knob"),
+                                   ("param-tooltip-name", param["display_name"])] +
                        box(x + (w - BAR_W) // 2, y + 2, BAR_W, h - LABEL_H - 6))]
         return out + self.label(row, x, y + h - LABEL_H - 2, w)
 
@@ -317,6 +328,9 @@ class Writer:
         view = element("curve-small-view", [("title", row.name + " View"), ("predefined-style", "curve-view")] +
                        box(x, y, w, h) + [("intercept-mouse", "0"), ("bg-color", "0x00000000")], views)
         return [editor, view]
+
+    def description(self, row):
+        return element("autoscroll-label", [("title", row.name), ("predefined-style", "description-line")] + box(*row.cell))
 
     def label(self, row, x, y, w):
         if not row.label:
@@ -349,7 +363,10 @@ class Writer:
         children = [template_use("ModuleFrame", [("TITLE", module.label + " Frame"), ("X", 0), ("Y", 0), ("W", w),
                                                  ("H", h), ("TEXT", module.label)])]
         for row in module.children:
-            children += self.jack(row) if row.row in ("input", "output") else self.control(row)
+            if row.row == "description":
+                children.append(self.description(row))
+            else:
+                children += self.jack(row) if row.row in ("input", "output") else self.control(row)
         top = module.cell[1] - (0 if module.name == HEADER_FILE else PATCH_TOP)
         frame = box(module.cell[0], top, w, h)
         return document([f"  <components{attributes(frame)}>"] + children + ["  </components>"],
@@ -382,7 +399,7 @@ class Writer:
                  element("predef-xml-file", [("filename", f"{SUB_FOLDER}/styles.xml")]),
                  "  </predefined-styles>",
                  "  <sharedcomponents>",
-                 element("messagemanager", [],
+                 element("messagemanager", [("predefined-style", "value-bubble")],
                          [element("multiple_params", [("param", "TOOLTIP_UPDATE")], indent="      "),
                           element("multiple_params", [("param", "TOOLTIP_TEXT")], indent="      ")]),
                  "  </sharedcomponents>",

@@ -58,7 +58,9 @@ void MessageManagerControlled::ShowParamMessage(DeclarativeUI::IViewControlled* 
         mCurrentView = view;
         mCurrentParamId = number;
         mValueText = kWaitingText;
-        mParamName = view->GetParamName(DeclarativeUI::kNoParamId);
+        // The widget's own tooltip name when it has one (the parameter's internal name is no name to show a
+        // user), else the parameter's name.
+        mParamName = view->GetTooltipParamName(DeclarativeUI::kNoParamId);
         mUnit = view->GetParameterController(DeclarativeUI::kNoParamId).GetUnit();
         mValueString = CurrentValueString();
         startTimer(kRequestTimer, kRequestPeriodMs);

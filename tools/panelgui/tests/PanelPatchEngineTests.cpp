@@ -2,6 +2,7 @@
 // mouse and chosen from the jacks' menus reach the engine, and the engine's
 // own reports reach the panel.
 #include "widgets/CableManager.h"
+#include "widgets/MessageManagerControlled.h"
 #include "widgets/buttons/IButton.h"
 
 #include "HostProcessDataFakes.h"
@@ -166,5 +167,52 @@ TEST_F(PanelOnEngine, TheEffectsLidWritesItsParameterAndFollowsTheEngine)
     Ondrel::WrapperLib::ParamValue closed = Ondrel::WrapperLib::ParamValue::FromFloat(0.0f);
     mController->SetParamValue(Ondrel::WrapperLib::BaseController::kSourceEngine, id, closed);
     EXPECT_TRUE(PumpUntil([&] { return !lid.GetToggleState(); }));
+    Close(view);
+}
+
+// Hovering a control asks the engine for its value text (TOOLTIP_UPDATE); the bubble shows the engine's
+// answer (TOOLTIP_TEXT), in the engine's own words for the control's current state, and the header's
+// description line names the control.
+TEST_F(PanelOnEngine, HoveringAControlShowsTheEnginesValueTextAndItsName)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto& manager = Widget<Ondrel::JuceOndrelLib::MessageManagerControlled>("Message Manager");
+    struct Case {
+        const char* control;
+        std::vector<std::pair<const char*, float>> values;
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"COARSE_TUNE_OSC1", {{"COARSE_TUNE_OSC1", 0.5f}}, "0 Semitones", "Osc 1 Coarse Tune"},
+        {"RATE_SAMPLE_HOLD", {{"SYNCHRO_SAMPLE_HOLD", 0.0f}, {"RATE_SAMPLE_HOLD", 0.5f}}, "Tempo*2.0",
+         "S&H Rate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        for (const auto& [name, value] : c.values)
+            SetValue(name, value);
+        Play(2);
+        SmartComponent& control = Widget(c.control);
+        control.mouseEnter(MouseOn(control));
+        const bool answered = PumpUntil([&] {
+            Play(1);
+            return manager.GetPopup().isVisible() && manager.GetPopup().GetText() == c.text;
+        });
+        EXPECT_TRUE(answered) << "bubble: \"" << manager.GetPopup().GetText() << "\"";
+        EXPECT_EQ(manager.GetDescriptionText(), c.name);
+        // The text stands out of the bubble (light text on the dark bubble).
+        auto& bubble = manager.GetPopup();
+        const juce::Image drawn = bubble.createComponentSnapshot(bubble.getLocalBounds(), false);
+        int lit = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                lit += drawn.getPixelAt(x, y).getPerceivedBrightness() > 0.5f ? 1 : 0;
+        EXPECT_GT(lit, 20) << "no legible text in the bubble";
+        control.mouseExit(MouseOn(control));
+        EXPECT_FALSE(manager.GetPopup().isVisible());
+        EXPECT_EQ(manager.GetDescriptionText(), "");
+    }
     Close(view);
 }

@@ -90,11 +90,13 @@ class Shipped(unittest.TestCase):
     def test_document_nodes(self):
         for text in ('<rootnode syntax_version="2">', '<string name="__SIZE__" param="GUI Size"/>',
                      '<resolution name="60%" path="60%" w="1080" h="675"/>',
-                     '<resolution name="100%" path="100%" w="1800" h="1125"/>', "<messagemanager>",
+                     '<resolution name="100%" path="100%" w="1800" h="1125"/>', '<messagemanager predefined-style="value-bubble">',
                      '<message-popup title="MessagePopup"'):
             self.assertIn(text, self.main)
         for text in self.subfiles.values():
             self.assertIn('<rootnode syntax_version="2">', text)
+        # The message manager writes into the header's description line, found by its name.
+        self.assertIn('<autoscroll-label title="Toolbar_bottom_Description"', self.subfiles["gui-toolbar-generated.xml"])
 
 
 class Refusals(unittest.TestCase):
@@ -118,6 +120,7 @@ class Refusals(unittest.TestCase):
         other = line_of(lines, "control\tosc1\tCOARSE_TUNE_OSC1\t")
         module = line_of(lines, "module\tosc2\t")
         offpanel = line_of(lines, "offpanel\t\tPresetLoading\t")
+        description = line_of(lines, "description\theader\t")
 
         def cells(n, **values):
             def change(lines):
@@ -144,6 +147,8 @@ class Refusals(unittest.TestCase):
              rf"^layout line {knob} \(FINE_TUNE_OSC9\): no parameter FINE_TUNE_OSC9"),
             ("resolutions", lambda l: l.pop(line_of(l, "resolution\t\t80%") - 1),
              r"the resolutions \['60%', '100%'\] do not match the 'GUI Size' items"),
+            ("description misnamed", cells(description, name="Status"),
+             rf"^layout line {description} \(Status\): the description line is named 'Toolbar_bottom_Description'$"),
             ("module outside", cells(module, x=1500), rf"^layout line {module} \(gui-module-osc2.xml\): outside the panel"),
         ]
         for name, change, pattern in cases:
