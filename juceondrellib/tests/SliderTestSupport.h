@@ -39,6 +39,8 @@ struct SliderParam {
     bool isData = false;
     std::vector<uint8_t> data;
     std::string name = "Param";
+    // Runs before every write (a test makes it throw).
+    std::function<void()> beforeSet;
 };
 
 // "begin 3", "set 3 0.7", "end 3", "select 3 0" in call order.
@@ -100,6 +102,8 @@ public:
     }
     void SetValue(bool notify, float value) override
     {
+        if (mParameter.beforeSet)
+            mParameter.beforeSet();
         mParameter.value = value;
         std::ostringstream text;
         text << "set " << mId << " " << value;
