@@ -2,7 +2,6 @@
 
 #include "AColour.h"
 #include "CException.h"
-#include "CLog.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -11,6 +10,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "widgets/sliders/SliderParamRoles.h"
+#include "widgets/sliders/SliderSlotGuard.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -27,7 +27,7 @@ using DeclarativeUI::kNoParamId;
 using DeclarativeUI::ParamId;
 
 // Colours go to the hooks unchanged: a transparent overlay.
-const juce::Colour kNoOverlay{0x00FFFFFFu};
+const juce::Colour kNoOverlay{kNoColour};
 // A history is a window of recent values: far fewer than this.
 constexpr long long kMaxHistorySize = 1 << 20;
 
@@ -137,8 +137,8 @@ void WithFeedback::SetAttributes(const rapidxml::xml_node<char>* node, const std
                         std::function<void(const std::string&)>([this](const std::string& text) {
                             const auto colour = HexColourFromSlotText(text);
                             if (!colour) {
-                                OLOG("gui", CLog::kError, GetSlider().getName().toStdString(),
-                                     ": SetFeedbackColor: not a hexadecimal colour: '", text, "'");
+                                LogSliderSlotFailure(GetSlider().getName().toStdString(), "SetFeedbackColor",
+                                                     ("not a hexadecimal colour: '" + text + "'").c_str());
                                 return;
                             }
                             if (*colour == mColour)

@@ -2,7 +2,6 @@
 
 #include "AColour.h"
 #include "CException.h"
-#include "CLog.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/OwnedSignal.h"
@@ -14,6 +13,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "widgets/sliders/SliderParamRoles.h"
+#include "widgets/sliders/SliderSlotGuard.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -158,8 +158,8 @@ void WithModulationDisplay::SetAttributes(const rapidxml::xml_node<char>* node, 
                                  std::function<void(const std::string&)>([this, slot, member](const std::string& text) {
                                      const auto parsed = HexColourFromSlotText(text);
                                      if (!parsed) {
-                                         OLOG("gui", CLog::kError, GetSlider().getName().toStdString(), ": ", slot,
-                                              ": not a hexadecimal colour: '", text, "'");
+                                         LogSliderSlotFailure(GetSlider().getName().toStdString(), slot,
+                                                              ("not a hexadecimal colour: '" + text + "'").c_str());
                                          return;
                                      }
                                      if (*parsed == this->*member)
@@ -303,7 +303,7 @@ void WithModulationDisplay::Paint(juce::Graphics& g)
     else if (signedAmount == 0.0f)
         colour = mModNoAmountColour;
     const ParamId amountId = AmountId();
-    const juce::Colour overlay = amountId == kNoParamId ? juce::Colour(0x00FFFFFFu)
+    const juce::Colour overlay = amountId == kNoParamId ? juce::Colour(kNoColour)
                                                         : slider.GetMidiAssignable(amountId).GetOverlayColour();
     slider.DrawValueSpan(g, colour, overlay, mAmountBipolar, GetModulationBase(),
                          AdjustDrawnAmount(signedAmount * mRangeMultiplier));

@@ -28,7 +28,6 @@ namespace {
 
 using DeclarativeUI::kNoParamId;
 
-const juce::Colour kNoColour{0x00FFFFFFu};
 // The glyph of "display-arrows" in the instrument's icon font.
 const char* const kDefaultArrowIcon = "\xEE\xA9\x8A"; // U+EA4A
 const char* const kDefaultArrowsFont = "Ondrel.ttf";
@@ -148,9 +147,9 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* node, Dec
 
     if (flag("display-arrows", false)) {
         mArrowsColour = AColour::GetRequiredColourAttribute("arrows-color", node, style, shared, {});
-        mArrowsHoverColour =
-            AColour::GetOptionalColourAttribute("arrows-hover-color", node, style, shared).value_or(kNoColour);
-        if (mArrowsHoverColour != kNoColour)
+        mArrowsHoverColour = AColour::GetOptionalColourAttribute("arrows-hover-color", node, style, shared)
+                                 .value_or(juce::Colour(kNoColour));
+        if (mArrowsHoverColour != juce::Colour(kNoColour))
             SetRepaintOnMouseActivity(true);
         mArrowIcon = XMLUtils::GetAttributeString(shared, "arrow-icon", node, style, kDefaultArrowIcon);
         mArrowsSize = XMLUtils::GetAttribute<float>("arrows-size", node, style, constants, -1.0f, FLT_MAX);
@@ -175,7 +174,7 @@ void TextSlider::SetWidgetAttributes(const rapidxml::xml_node<char>* node, const
     if (GetHoverDrawable().Text().GetColour() != Text().GetColour())
         return;
     const auto hover = AColour::GetOptionalColourAttribute("text-color-hover", node, style, shared);
-    if (hover && *hover != kNoColour) {
+    if (hover && *hover != juce::Colour(kNoColour)) {
         GetHoverDrawable().Text().SetColour(*hover);
         SetRepaintOnMouseActivity(true);
     }
@@ -348,7 +347,7 @@ void TextSlider::PaintFocusCorners(juce::Graphics& g, float w, float h)
 void TextSlider::PaintArrows(juce::Graphics& g, int width, int height)
 {
     const juce::Colour colour =
-        IsHovered() && mArrowsHoverColour != kNoColour ? mArrowsHoverColour : mArrowsColour;
+        IsHovered() && mArrowsHoverColour != juce::Colour(kNoColour) ? mArrowsHoverColour : mArrowsColour;
     if (!mDisplayArrows || colour.getAlpha() == 0)
         return;
     const juce::String icon = juce::String::fromUTF8(mArrowIcon.data(), static_cast<int>(mArrowIcon.size()));

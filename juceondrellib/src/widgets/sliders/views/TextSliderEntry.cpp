@@ -3,6 +3,7 @@
 #include "widgets/sliders/views/TextSlider.h"
 
 #include "DeclarativeUI/IParameterController.h"
+#include "widgets/sliders/views/SlotColourText.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,6 @@ namespace {
 
 using DeclarativeUI::kNoParamId;
 
-const juce::Colour kNoColour{0x00FFFFFFu};
 
 bool OnlyAllowedCharacters(const std::string& text)
 {
@@ -39,13 +39,13 @@ void TextSlider::SetUpEditor()
                                 true);
     const juce::Colour text = Text().GetColour();
     const juce::Colour fill = Background().GetColour();
-    mTextEditor->setColour(juce::TextEditor::backgroundColourId, kNoColour);
+    mTextEditor->setColour(juce::TextEditor::backgroundColourId, juce::Colour(kNoColour));
     mTextEditor->setColour(juce::TextEditor::textColourId, text);
     mTextEditor->setColour(juce::TextEditor::highlightedTextColourId, fill);
     mTextEditor->setColour(juce::TextEditor::highlightColourId, text);
     mTextEditor->setColour(juce::TextEditor::outlineColourId, text);
     mTextEditor->setColour(juce::CaretComponent::caretColourId, text);
-    mTextEditor->setColour(juce::TextEditor::shadowColourId, kNoColour);
+    mTextEditor->setColour(juce::TextEditor::shadowColourId, juce::Colour(kNoColour));
     const juce::Justification justification(Text().GetJustification());
     if (justification != mTextEditor->getJustificationType())
         mTextEditor->setJustification(justification);
