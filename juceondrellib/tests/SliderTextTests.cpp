@@ -274,3 +274,66 @@ TEST_F(SliderText, ValueTextsAnalysisAndFailingCommits)
 }
 
 } // namespace
+
+namespace {
+
+// A release at releaseMs of a press at downMs, moved or not.
+juce::MouseEvent Release(juce::Component& c, juce::int64 downMs, juce::int64 releaseMs, bool moved)
+{
+    const juce::Point<float> at{2.0f, 2.0f};
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &c, &c, juce::Time(releaseMs), at, juce::Time(downMs), 1, moved);
+}
+
+TEST_F(SliderText, FocusKeysAndLongClicksWithoutAWindow)
+{
+    // Keyboard entry switched off: a press takes no focus, a long click opens nothing.
+    auto off = Make(R"(kbd-editable="0" show-text-editor-on-click="1")");
+    off->mouseDown(MouseAt(*off, {2, 2}, {2, 2}));
+    EXPECT_FALSE(off->HasTypingFocus());
+    off->mHasFocus = true;
+    off->mouseUp(Release(*off, 1000, 1500, false));
+    EXPECT_FALSE(off->IsEditorShown());
+
+    // A long click opens the editor from 134 ms on, and only without moving.
+    const std::tuple<juce::int64, bool, bool> clicks[] = {{134, false, true}, {133, false, false}, {500, true, false}};
+    for (const auto& [held, moved, opens] : clicks) {
+        auto slider = Make(R"(show-text-editor-on-click="1")");
+        slider->mouseDown(MouseAt(*slider, {2, 2}, {2, 2}));
+        EXPECT_TRUE(slider->HasTypingFocus());
+        slider->mouseUp(Release(*slider, 1000, 1000 + held, moved));
+        EXPECT_EQ(slider->IsEditorShown(), opens) << held << (moved ? " moved" : "");
+        if (opens)
+            EXPECT_EQ(slider->GetTextEditor().getText(), "");
+    }
+
+    // A letter ends the focus state; the editor refuses a seventh character and letters.
+    auto slider = Make("");
+    slider->mHasFocus = true;
+    slider->keyPressed(juce::KeyPress('a', {}, 'a'));
+    EXPECT_FALSE(slider->HasTypingFocus());
+    slider->GetTextEditor().insertTextAtCaret("-12.4567x");
+    EXPECT_EQ(slider->GetTextEditor().getText(), "-12.45");
+}
+
+TEST_F(SliderText, APressOnTheValueTextDoesNotDrag)
+{
+    table.params[0].value = 0.5f;
+    auto slider = Make("");
+    slider->setBounds(0, 0, 100, 40);
+    const juce::Rectangle<float> glyphs = slider->Text().GetTextWidth(slider->GetText(), false);
+    ASSERT_FALSE(glyphs.isEmpty());
+    const juce::Point<float> onText = glyphs.getCentre();
+    slider->mouseDown(MouseAt(*slider, onText, onText));
+    slider->mouseDrag(MouseAt(*slider, onText.translated(0, -30), onText));
+    slider->mouseUp(MouseAt(*slider, onText.translated(0, -30), onText));
+    EXPECT_FLOAT_EQ(table.params[0].value, 0.5f);
+
+    const juce::Point<float> beside{2.0f, 2.0f};
+    ASSERT_FALSE(glyphs.contains(beside));
+    slider->mouseDown(MouseAt(*slider, beside, beside));
+    slider->mouseDrag(MouseAt(*slider, beside.translated(0, -30), beside));
+    EXPECT_GT(table.params[0].value, 0.5f);
+}
+
+} // namespace
