@@ -14,6 +14,7 @@
 #include "widgets/AboutPanel.h"
 #include "widgets/CpuMeter.h"
 #include "widgets/ModulationDragSourceDisplay.h"
+#include "widgets/ADSREnvelope.h"
 #include "widgets/BlurableComponent.h"
 #include "widgets/Button.h"
 #include "widgets/BasicCurveEditor.h"
@@ -141,6 +142,11 @@ std::unique_ptr<SmartComponent> CreateBasicCurveEditor(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateVelocityCurveEditor(const CreatorArgs& args)
 {
     return VelocityCurveEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateADSREnvelope(const CreatorArgs& args)
+{
+    return ADSREnvelope::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateMultiSegment(const CreatorArgs& args)
@@ -279,7 +285,7 @@ constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, cons
 constexpr std::array kRows{
     Row(0x726fee050af36470ULL, "aboutpanel", "AboutPanel", "N", 0, TagRule::kNone, kAboutPanelCreator),
     Row(0x94ace321741abd8dULL, "activefilterscomponent", "ActiveFiltersComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, &CreateADSREnvelope),
     Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateBasicCurveEditor),
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

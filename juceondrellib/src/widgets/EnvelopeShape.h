@@ -21,6 +21,19 @@ inline float SegmentY(float x, float x0, float y0, float x1, float y1, float t)
     return std::clamp(y, std::min(y0, y1), std::max(y0, y1));
 }
 
+// SegmentY over every case: a vertical segment gives its middle, a tension of kStepTension or
+// more a step (y0 when positive, y1 when negative).
+inline float SegmentYOrStep(float x, float x0, float y0, float x1, float y1, float t)
+{
+    if (x1 == x0)
+        return (y0 + y1) / 2.0f;
+    if (t >= kStepTension)
+        return y0;
+    if (t <= -kStepTension)
+        return y1;
+    return SegmentY(x, x0, y0, x1, y1, t);
+}
+
 // One step of the exponential bend law of the segment handles: a positive step always lowers the
 // bend, by more the more the segment is already bent, and both branches meet at 0.
 inline float Bend(float bend, float step, float limit)
