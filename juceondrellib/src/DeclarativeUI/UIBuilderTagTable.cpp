@@ -15,6 +15,9 @@
 #include "widgets/CpuMeter.h"
 #include "widgets/ModulationDragSourceDisplay.h"
 #include "widgets/ADSREnvelope.h"
+#include "widgets/EnvelopeEditor.h"
+#include "widgets/EnvelopeMixer.h"
+#include "widgets/NoteCurveEditor.h"
 #include "widgets/BlurableComponent.h"
 #include "widgets/Button.h"
 #include "widgets/BasicCurveEditor.h"
@@ -147,6 +150,21 @@ std::unique_ptr<SmartComponent> CreateVelocityCurveEditor(const CreatorArgs& arg
 std::unique_ptr<SmartComponent> CreateADSREnvelope(const CreatorArgs& args)
 {
     return ADSREnvelope::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateEnvelopeEditor(const CreatorArgs& args)
+{
+    return EnvelopeEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateEnvelopeMixer(const CreatorArgs& args)
+{
+    return EnvelopeMixer::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateNoteCurveEditor(const CreatorArgs& args)
+{
+    return NoteCurveEditor::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateMultiSegment(const CreatorArgs& args)
@@ -325,8 +343,8 @@ constexpr std::array kRows{
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
+    Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
     Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -379,7 +397,7 @@ constexpr std::array kRows{
     Row(0xf34362cd77080b09ULL, "newsamplebanklist", "NewSampleBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x54f286df97f708f5ULL, "newsamplebrowser", "NewSampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateNoteCurveEditor),
     Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),

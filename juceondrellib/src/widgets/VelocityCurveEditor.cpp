@@ -30,7 +30,7 @@ std::vector<ParamId> CheckedIds(const std::vector<ParamId>& ids)
 VelocityCurveEditor::VelocityCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                                          const std::vector<ParamId>& ids)
     : BasicCurveEditor(name), IViewControlled(generator, CheckedIds(ids), this),
-      mFadeCounters(kFeedbackCount, 0), mFeedbackValues(kFeedbackCount, 0.0f)
+      mFadeCounters(kFeedbackCount), mFeedbackValues(kFeedbackCount, 0.0f)
 {
     std::copy(ids.begin(), ids.begin() + kFeedbackCount, mFeedbackIds.begin());
     mCountId = ids[kFeedbackCount];
@@ -94,7 +94,7 @@ void VelocityCurveEditor::OnParamChanged(ParamId id)
         if (!(v > 0.0f && v <= 1.0f))
             return;
         const auto k = static_cast<std::size_t>(feedback - mFeedbackIds.begin());
-        mFadeCounters[k] = kFreshBar;
+        mFadeCounters.Trigger(k);
         mFeedbackValues[k] = v;
         startTimer(kFadeTickMs);
         return;
@@ -172,13 +172,7 @@ void VelocityCurveEditor::mouseDown(const juce::MouseEvent& e)
 
 void VelocityCurveEditor::OnFadeTimer()
 {
-    bool anyLeft = false;
-    for (int& counter : mFadeCounters) {
-        if (counter < kFreshBar + 1)
-            counter = counter > 1 ? counter - 1 : 0;
-        anyLeft = anyLeft || counter != 0;
-    }
-    if (!anyLeft)
+    if (!mFadeCounters.Tick())
         stopTimer();
     repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/BasicCurveEditor.h"
+#include "widgets/FadeCounters.h"
 
 #include <array>
 #include <memory>
@@ -18,8 +19,8 @@ namespace Ondrel::JuceOndrelLib {
 class VelocityCurveEditor : public BasicCurveEditor, public DeclarativeUI::IViewControlled, public juce::Timer {
 public:
     static constexpr int kFeedbackCount = 128;
-    static constexpr int kFreshBar = 20; // ticks a bar stays visible after a velocity arrives
-    static constexpr int kFadeTickMs = 60;
+    static constexpr int kFreshBar = FadeCounters::kFresh;
+    static constexpr int kFadeTickMs = FadeCounters::kTickMs;
 
     VelocityCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                         const std::vector<DeclarativeUI::ParamId>& ids);
@@ -60,7 +61,7 @@ private:
     DeclarativeUI::ParamId mCountId = DeclarativeUI::kNoParamId;
     std::vector<std::pair<DeclarativeUI::ParamId, DeclarativeUI::ParamId>> mPointIds;
     std::array<DeclarativeUI::ParamId, kFeedbackCount> mFeedbackIds{};
-    std::vector<int> mFadeCounters;
+    FadeCounters mFadeCounters;
     std::vector<float> mFeedbackValues;
 };
 
