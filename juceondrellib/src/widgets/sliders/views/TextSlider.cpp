@@ -144,6 +144,8 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* node, Dec
     mValueMarker = flag("value-marker", false);
     mFuzzyMarkerSpan = flag("fuzzy-marker-span", mFuzzyMarkerSpan);
     mKbdEditable = flag("kbd-editable", mKbdEditable);
+    // Typing needs the keys: the slider takes the keyboard focus (a press, or Tab).
+    setWantsKeyboardFocus(mKbdEditable);
 
     if (flag("display-arrows", false)) {
         mArrowsColour = AColour::GetRequiredColourAttribute("arrows-color", node, style, shared, {});
