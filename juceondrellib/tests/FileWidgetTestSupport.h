@@ -69,7 +69,10 @@ inline FakeParameter DataParameter(const std::string& name, std::size_t size)
 // the widgets browse; paths are absolute.
 class FileBench : public ButtonBench {
 public:
-    FileBench() { Shared().mResourcesFolder = Resources().Path(); }
+    explicit FileBench(Ondrel::IPresetManager* presets = nullptr) : ButtonBench(presets)
+    {
+        Shared().mResourcesFolder = Resources().Path();
+    }
 
     // Each build starts from an empty root, so one bench builds many variants.
     bool Build(const std::string& body)

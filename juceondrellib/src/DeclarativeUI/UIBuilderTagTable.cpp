@@ -42,6 +42,8 @@
 #include "widgets/FileDropTarget.h"
 #include "widgets/FileNavigator.h"
 #include "widgets/MiniFileBrowser.h"
+#include "widgets/LocalPresetComboboxBrowser.h"
+#include "widgets/MsegPresetBrowser.h"
 #include "widgets/StatusBar.h"
 #include "widgets/StatusBarControlled.h"
 #include "dialogs/MessagePopup.h"
@@ -374,7 +376,7 @@ constexpr std::array kRows{
     Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kLedCreator),
     Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<LocalPresetComboboxBrowser>),
     Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kLoggerOutputCreator),
     Row(0x8ce4d0fc1a01e052ULL, "matrixhighlight", "MatrixHighlight", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7271e776643e2c42ULL, "matrixline", "MatrixLine", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -391,7 +393,7 @@ constexpr std::array kRows{
     Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<MsegPresetBrowser>),
     Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf34362cd77080b09ULL, "newsamplebanklist", "NewSampleBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -515,7 +517,7 @@ constexpr std::array kRows{
     Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<LocalPresetComboboxBrowserControlled>),
     Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

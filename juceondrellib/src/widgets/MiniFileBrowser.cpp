@@ -43,6 +43,18 @@ std::string Stem(const std::string& path)
     return fs::path(path).stem().string();
 }
 
+// Menu order: equal stems by path, then a "Default" stem first, then by path.
+bool GoesFirst(const std::string& a, const std::string& stemA, const std::string& b, const std::string& stemB)
+{
+    if (stemA == stemB)
+        return a < b;
+    if (stemA == "Default")
+        return true;
+    if (stemB == "Default")
+        return false;
+    return a < b;
+}
+
 std::string LowerCase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -181,40 +193,37 @@ void MiniFileBrowser::MenuItems::Add(const std::string& label, std::function<voi
 
 void MiniFileBrowser::FillFilenames(const std::string& folder, MenuItems* menu)
 {
-    std::vector<std::string> paths;
+    // (path, stem) of each accepted file, the stem worked out once.
+    std::vector<std::pair<std::string, std::string>> files;
     try {
         boost::system::error_code error;
         if (!fs::exists(folder, error))
             return;
-        for (fs::directory_iterator it(folder), end; it != end && paths.size() < kMaxFilesPerFolder; ++it) {
-            const fs::file_status status = fs::status(it->path(), error);
-            if (fs::is_regular_file(status) && AcceptsFile(it->path().string()))
-                paths.push_back(it->path().string());
+        for (fs::directory_iterator it(folder), end; it != end && files.size() < kMaxFilesPerFolder; ++it) {
+            if (!fs::is_regular_file(it->status(error)))
+                continue;
+            const fs::path& path = it->path();
+            if (AcceptsFile(path.string()))
+                files.emplace_back(path.string(), path.stem().string());
         }
     } catch (const fs::filesystem_error& failure) {
         // An unreadable folder is skipped; the menu still opens.
         OLOG("gui", CLog::kError, "[MiniFileBrowser] Could not read the folder ", folder, " : ", failure.what());
         return;
     }
-    std::sort(paths.begin(), paths.end(), &CompareFileNames);
-    for (const std::string& path : paths) {
-        mFileSet.insert(path);
-        if (menu != nullptr)
-            menu->Add(Stem(path), [this, path] { SelectFile(path); });
-    }
+    for (const auto& file : files)
+        mFileSet.insert(file.first);
+    if (menu == nullptr)
+        return;
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return GoesFirst(a.first, a.second, b.first, b.second); });
+    for (const auto& [path, stem] : files)
+        menu->Add(stem, [this, path = path] { SelectFile(path); });
 }
 
 bool MiniFileBrowser::CompareFileNames(const std::string& a, const std::string& b)
 {
-    const std::string stemA = Stem(a);
-    const std::string stemB = Stem(b);
-    if (stemA == stemB)
-        return a < b;
-    if (stemA == "Default")
-        return true;
-    if (stemB == "Default")
-        return false;
-    return a < b;
+    return GoesFirst(a, Stem(a), b, Stem(b));
 }
 
 void MiniFileBrowser::RefreshFileSet()
