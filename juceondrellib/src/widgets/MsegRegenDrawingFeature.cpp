@@ -97,11 +97,11 @@ void MsegRegenDrawingFeature<Editor>::UpdateViewFromModel(ParamId id)
         if (amount == mLastAmount)
             return;
         const int count = this->mPointCount;
-        // Points added since the snapshot keep their level.
-        const int drawn = std::min(count, static_cast<int>(mSnapshot.size()));
-        for (int i = 0; i < drawn; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto u = static_cast<std::size_t>(i);
-            float level = std::clamp(mSnapshot[u] + (mTargets[u] - mSnapshot[u]) * amount, 0.0f, 1.0f);
+            // Points added since the snapshot have none: they keep their level.
+            float level = u < mSnapshot.size() ? std::clamp(mSnapshot[u] + (mTargets[u] - mSnapshot[u]) * amount, 0.0f, 1.0f)
+                                                : this->mLevels[u];
             if (i == count - 1 && this->IsLinkFirstLast())
                 level = this->mLevels[0];
             this->mLevels[u] = level;
