@@ -246,7 +246,7 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
             AddSmartChild(std::move(segment));
         }
     }
-    mUsesOpenGL = mFeedbackType != kNoFeedback;
+    SetFeedbackType(mFeedbackType);
     mHeightAtLoad = getHeight();
     SetStatus(3);
     LayoutChildren();
@@ -275,6 +275,13 @@ void ADSREnvelope::SetStatus(int status)
             segment->setVisible(status == 3);
     MarkDirty();
     repaint();
+}
+
+void ADSREnvelope::SetFeedbackType(int type)
+{
+    mFeedbackType = type;
+    mUsesOpenGL = type != kNoFeedback;
+    MarkDirty();
 }
 
 double ADSREnvelope::LastPointShare() const

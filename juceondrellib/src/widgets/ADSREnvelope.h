@@ -87,6 +87,8 @@ public:
     const AttributesMap& GetAttributesMap() const override;
 
     void SetStatus(int status);
+    // 0 smooth scanner, 1 hard scanner, 2 vertical bar: drawn with OpenGL; kNoFeedback: in software.
+    void SetFeedbackType(int type);
     // The curve through the points as drawn (screen coordinates) and where the feedback point sits.
     ADSRCurve::Trace TraceCurve() const;
     // Rebuilds the OpenGL snapshot when the envelope changed since the last one (message thread).
