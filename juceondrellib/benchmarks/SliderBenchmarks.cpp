@@ -48,7 +48,7 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
     for (const char* view : kViews)
         for (const std::string& type : TypeNames())
             nodes.push_back(std::make_unique<OrvexTest::MutableXml>(
-                "<" + std::string(view) + " param='Level' type='" + type +
+                "<" + std::string(view) + " param='Level' fader-size='10' type='" + type +
                 "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/></" +
                 view + ">"));
     for (auto _ : state) {

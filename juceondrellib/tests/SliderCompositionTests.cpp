@@ -315,7 +315,7 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
     for (const char* other : {"slider", "softbar", "Slider", "SoftKnob", ""})
         EXPECT_FALSE(Sliders::IsSliderViewName(other)) << other;
 
-    MutableXml style(R"(<style view="softknob" type="fader"/>)");
+    MutableXml style(R"(<style view="softknob" type="fader" fader-size="10"/>)");
     mShared.mPredefinedStyles["knobs"] = style.Root();
     mShared.mStringConstants["KIND"] = "softbar";
     MutableXml styled(R"(<slider predefined-style="knobs"/>)");
@@ -366,7 +366,7 @@ std::vector<std::string> BuildEveryType(FeatureSetList<Sets...>,
 TEST_F(SliderFactory, EveryTypeStringBuildsItsSetOnTheSliderView)
 {
     const auto build = [this](const std::string& type) {
-        return Build(R"(<slider param="Cutoff" type=")" + type + "\">" + kSwitchRole + "</slider>");
+        return Build(R"(<slider param="Cutoff" fader-size="10" type=")" + type + "\">" + kSwitchRole + "</slider>");
     };
     EXPECT_TRUE(BuildEveryType<ISlider>(TypedFeatureSets{}, build).empty());
     // A few rows of the catalogue: names that differ from their class, and mix-in order.
@@ -382,7 +382,7 @@ TEST_F(SliderFactory, EveryTypeStringBuildsItsSetOnTheSliderView)
 TEST_F(SliderFactory, FaderSensitivityOnDiscreteVerticalFaders)
 {
     mTable.params[2].items.assign(5, "i");
-    auto fader = Build(R"(<slider param="Cutoff" type="fader"/>)");
+    auto fader = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)");
     fader->setBounds(0, 0, 40, 200);
     EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), 0.5f / 200.0f);
     const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
@@ -395,7 +395,7 @@ TEST_F(SliderFactory, FaderSensitivityOnDiscreteVerticalFaders)
     fader->mDragDirection = ISliderAttribute::kHorizontal;
     EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
     mTable.params[2].items.clear();
-    auto continuous = Build(R"(<slider param="Cutoff" type="fader"/>)");
+    auto continuous = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)");
     EXPECT_FLOAT_EQ(continuous->GetDragSensitivity(MouseAt(*continuous, {}), 2), ISlider::kNoSensitivity);
 }
 
@@ -472,7 +472,7 @@ TEST_F(SliderFactory, MapsListTheMixInsEntries)
         {"customresetfader", 29}, {"ghostfader", 31}, {"autofade", 4}, {"highlight", 3}, {"constrained", 2},
     };
     for (const auto& [type, entries] : cases) {
-        auto slider = Build(std::string(R"(<slider type=")") + type + "\">" + kSwitchRole + "</slider>");
+        auto slider = Build(std::string(R"(<slider fader-size="10" type=")") + type + "\">" + kSwitchRole + "</slider>");
         const auto& map = slider->GetAttributesMap();
         EXPECT_EQ(map.GetEntries().size(), view + 1 + entries) << type;
         EXPECT_EQ(map.GetName(), "slider") << type;
@@ -481,7 +481,7 @@ TEST_F(SliderFactory, MapsListTheMixInsEntries)
     auto modulation = Build(R"(<slider type="modulation">)" + kSwitchRole + "</slider>");
     EXPECT_NE(modulation->GetAttributesMap().Find("feedback-color"), nullptr);
     EXPECT_NE(modulation->GetAttributesMap().Find("mod-dead-zone"), nullptr);
-    auto fader = Build(R"(<slider type="fader"/>)");
+    auto fader = Build(R"(<slider type="fader" fader-size="10"/>)");
     const auto& jump = fader->GetAttributesMap().GetEntry("jump-to-mouse");
     EXPECT_TRUE(static_cast<bool>(jump.getter(*fader)));
     jump.setter(*fader, AttributeValue(false));
@@ -494,7 +494,7 @@ template <class View>
 std::vector<std::string> BuildEveryTypeOn(SliderFactory& factory, const std::string& tag)
 {
     const auto build = [&](const std::string& type) {
-        return factory.BuildNode("<" + tag + R"( param="Cutoff" type=")" + type + "\">" + kSwitchRole + "</" + tag +
+        return factory.BuildNode("<" + tag + R"( param="Cutoff" fader-size="10" type=")" + type + "\">" + kSwitchRole + "</" + tag +
                                  ">");
     };
     std::vector<std::string> failures = BuildEveryType<View>(TypedFeatureSets{}, build);
@@ -516,18 +516,18 @@ TEST_F(SliderFactory, EveryTypeBuildsOnEveryView)
     EXPECT_EQ(BuildEveryTypeOn<SlidingKnob>(*this, "slidingknob"), std::vector<std::string>{});
     // And through "view" on the tag "slider", for example the curve slope view with auto fold.
     EXPECT_NE((dynamic_cast<SliderComposer<CurveSlopeSlider, AutoFold, WithAutoFoldFader>*>(
-                  Build(R"(<slider view="curveslopeslider" type="autofold"/>)").get())),
+                  Build(R"(<slider view="curveslopeslider" type="autofold" fader-size="10"/>)").get())),
               nullptr);
 }
 
 TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
 {
-    const auto fromView = Build(R"(<slider view="softbar" type="fader"/>)");
-    const auto fromTag = Build(R"(<softbar type="fader"/>)");
+    const auto fromView = Build(R"(<slider view="softbar" type="fader" fader-size="10"/>)");
+    const auto fromTag = Build(R"(<softbar type="fader" fader-size="10"/>)");
     EXPECT_EQ(typeid(*fromView), typeid(*fromTag));
     EXPECT_NE((dynamic_cast<SliderComposer<SoftBar, Fader, WithFader>*>(fromTag.get())), nullptr);
-    const auto knobFromView = Build(R"(<slider view="softknob" type="fader"/>)");
-    const auto knobFromTag = Build(R"(<softknob type="fader"/>)");
+    const auto knobFromView = Build(R"(<slider view="softknob" type="fader" fader-size="10"/>)");
+    const auto knobFromTag = Build(R"(<softknob type="fader" fader-size="10"/>)");
     EXPECT_EQ(typeid(*knobFromView), typeid(*knobFromTag));
     EXPECT_NE((dynamic_cast<SliderComposer<SoftKnob, Fader, WithFader>*>(knobFromTag.get())), nullptr);
     // "view" counts only on the tag "slider".
@@ -549,7 +549,7 @@ TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
         {R"(<slider view="curveslopeslider" type="ghost"/>)", "curveslopeslider", "curveslopeslider"},
         {"<softknob/>", "softknob", "softknob"},
         {"<softimageknob/>", "softimageknob", "softimageknob"},
-        {R"(<slider view="slidingknob" type="fader"/>)", "slidingknob", "slidingknob"},
+        {R"(<slider view="slidingknob" type="fader" fader-size="10"/>)", "slidingknob", "slidingknob"},
     };
     for (const Case& c : cases) {
         const auto slider = Build(c.xml);
@@ -564,7 +564,7 @@ TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
               Build("<slider/>")->GetAttributesMap().GetEntries().size());
 
     mShared.mRecordUsedComponents = true;
-    Build(R"(<softbar type="fader"/>)");
+    Build(R"(<softbar type="fader" fader-size="10"/>)");
     Build("<softbar/>");
     Build(R"(<softbar type="slider"/>)");
     EXPECT_EQ(mShared.mUsedComponents,

@@ -19,10 +19,10 @@ namespace {
 
 const char* const kSoftBarGui = R"(<rootnode syntax_version="1">
   <components x="0" y="0" w="640" h="400" bg-color="#1E2A38">
-    <softbar title="Width" x="10" y="10" w="40" h="200" param="WIDTH_OSC1" fg-color="#FF0000" type="fader"/>
+    <softbar title="Width" x="10" y="10" w="40" h="200" param="WIDTH_OSC1" fg-color="#FF0000" type="fader" fader-size="10"/>
     <softbar title="Fm" x="60" y="10" w="200" h="40" horizontal="1" param="AMOUNT_FM2_OSC1" fg-color="#00FF00"/>
     <softknob title="Knob" x="300" y="10" w="100" h="100" param="AMOUNT_FM1_OSC1" fg-color="#FF0000"
-              bg-color="#0000FF" type="fader"/>
+              bg-color="#0000FF" type="fader" fader-size="10"/>
   </components>
 </rootnode>)";
 

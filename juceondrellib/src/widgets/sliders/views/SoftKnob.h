@@ -131,6 +131,8 @@ protected:
     bool IsShownHovered() const;
     juce::Colour WithDisabledOverlay(juce::Colour colour) const;
     juce::Colour GetMidiOverlayColour();
+    // The centre value needle, blended with the MIDI-learn overlay colour.
+    void PaintCenterValue(juce::Graphics& g, juce::Colour overlay);
     float GlowPixels(float glow) const;
 
 private:
@@ -141,7 +143,6 @@ private:
                          float width) const;
     void PaintCenterOutline(juce::Graphics& g, const CenterOutline& outline, float width, juce::Colour base,
                             bool hover);
-    void PaintCenterValue(juce::Graphics& g, juce::Colour overlay);
     void PaintSpanOutline(juce::Graphics& g, juce::Colour colour, float from, float to, float glow);
     void UpdateHasCenter();
     void UpdateHoverZone(const juce::MouseEvent& e);
