@@ -258,6 +258,10 @@ TEST(ADSREnvelope, StatusSlotLastPointAndColourSlots)
     lone.GetPoint(4).setTopLeftPosition(-40, 0);
     CallSlot<void()>(lone, "LastPtPositionAsked");
     EXPECT_EQ(loneJournal.Take(), std::vector<std::string>{"SendLastPtPosition(" + std::to_string(0.3) + ")"});
+    lone.setVisible(false);
+    CallSlot<void()>(lone, "LastPtPositionAsked"); // hidden: no answer
+    EXPECT_TRUE(loneJournal.Take().empty());
+    lone.setVisible(true);
 
     CallSlot<void(const std::string&)>(lone, "SetPointInnerDotColor", std::string("FF00FF00"));
     for (int i = 0; i < 5; ++i)

@@ -197,18 +197,14 @@ void EnvelopeEditor::mouseDown(const juce::MouseEvent& e)
     if (IsMouseBlocked())
         return;
     const juce::Point<float> v = FromMouse(e.position);
-    const Handle* nearest = nullptr;
-    float best = 0.0f;
-    for (const Handle& handle : Handles()) {
-        const float d = v.getDistanceSquaredFrom(mPoints[static_cast<std::size_t>(handle.point)]);
-        if (nearest == nullptr || d < best) {
-            nearest = &handle;
-            best = d;
-        }
-    }
-    if (best > kTakeRadiusSquared) {
+    std::vector<juce::Point<float>> handles;
+    for (const Handle& handle : Handles())
+        handles.push_back(mPoints[static_cast<std::size_t>(handle.point)]);
+    const int taken = PaintedHandleDrag::Nearest(v, handles, kTakeRadiusSquared);
+    if (taken < 0) {
         mDraggedPoint = kNoPoint;
     } else {
+        const Handle* nearest = &Handles()[static_cast<std::size_t>(taken)];
         mDraggedPoint = nearest->point == 5 ? 5 : nearest->point + 1;
         Gesture(nearest->time, true);
         Gesture(nearest->level, true);

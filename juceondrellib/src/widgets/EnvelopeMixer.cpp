@@ -183,14 +183,11 @@ void EnvelopeMixer::mouseDown(const juce::MouseEvent& e)
     if (IsMouseBlocked())
         return;
     const juce::Point<float> p = FromMouse(e.position);
-    int nearest = 0;
-    float best = p.getDistanceSquaredFrom(GetPoint(0));
-    for (int k = 1; k < kPointCount; ++k)
-        if (const float d = p.getDistanceSquaredFrom(GetPoint(k)); d < best) {
-            nearest = k;
-            best = d;
-        }
-    if (best > kTakeRadiusSquared) {
+    std::vector<juce::Point<float>> handles;
+    for (int k = 0; k < kPointCount; ++k)
+        handles.push_back(GetPoint(k));
+    const int nearest = PaintedHandleDrag::Nearest(p, handles, kTakeRadiusSquared);
+    if (nearest < 0) {
         mDraggedPoint = -1;
     } else {
         mDraggedPoint = nearest + 1;

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <utility>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -21,6 +22,20 @@ public:
     // and stands for the default.
     void ReadPrecisions(const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style);
     void SetPrecisions(int precision, int finetune);
+
+    // The index of the handle nearest to p (an earlier one wins a tie), -1 when all of them lie
+    // farther than the radius (given squared).
+    static int Nearest(juce::Point<float> p, const std::vector<juce::Point<float>>& handles, float radiusSquared)
+    {
+        int nearest = -1;
+        float best = 0.0f;
+        for (std::size_t k = 0; k < handles.size(); ++k)
+            if (const float d = p.getDistanceSquaredFrom(handles[k]); nearest < 0 || d < best) {
+                nearest = static_cast<int>(k);
+                best = d;
+            }
+        return nearest >= 0 && best <= radiusSquared ? nearest : -1;
+    }
 
     void Press(juce::Point<float> at, const juce::ModifierKeys& mods)
     {
