@@ -48,8 +48,10 @@ constexpr int kBatchPadding = 64;
 void ADSREnvelope::MarkDirty()
 {
     mDirty = true;
-    if (mFeedbackType != kNoFeedback)
-        RefreshRenderSnapshot();
+    if (mFeedbackType == kNoFeedback)
+        return;
+    RefreshRenderSnapshot();
+    TriggerOpenGLRepaint();
 }
 
 ADSRCurve::Shape ADSREnvelope::CurveShape() const
