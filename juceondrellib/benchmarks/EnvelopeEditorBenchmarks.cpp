@@ -108,13 +108,18 @@ void BM_MsegDrawingTool_DragStepIntoANewCell32Points(benchmark::State& state)
     editor.setBounds(0, 0, 640, 200);
     editor.UpdateAfterChildrenLoading();
     editor.UpdateViewFromModel(p.ids.back());
+    const juce::Time now = juce::Time::getCurrentTime();
     int step = 0;
     for (auto _ : state) {
         const int cell = (step++ % 2 == 0) ? 2 : 5;
-        editor.DrawCell(cell * 80 + 40, 60 + (step % 7) * 10);
+        const juce::Point<float> at(static_cast<float>(cell * 80 + 40), static_cast<float>(60 + (step % 7) * 10));
+        editor.mouseDrag(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                          juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor,
+                                          &editor, now, {200.0f, 60.0f}, now, 1, true));
         benchmark::DoNotOptimize(editor.GetPointCount());
     }
     state.counters["points"] = editor.GetPointCount();
+    state.counters["tool"] = editor.GetDrawingTool();
 }
 BENCHMARK(BM_MsegDrawingTool_DragStepIntoANewCell32Points)->Unit(benchmark::kMillisecond);
 
