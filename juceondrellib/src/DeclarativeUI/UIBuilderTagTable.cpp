@@ -57,6 +57,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
+#include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
 
@@ -108,6 +109,11 @@ std::unique_ptr<SmartComponent> CreateModulableButton(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateCpuMeter(const CreatorArgs& args)
 {
     return CpuMeter::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateStripSlider(const CreatorArgs& args)
+{
+    return Slider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -290,6 +296,7 @@ constexpr ComponentCreator kCircularButtonCreator = &CreateCircularButton;
 constexpr ComponentCreator kConfirmationButtonCreator = &CreateConfirmationButton;
 constexpr ComponentCreator kModulableButtonCreator = &CreateModulableButton;
 constexpr ComponentCreator kLedCreator = &CreateLed;
+constexpr ComponentCreator kStripSliderCreator = &CreateStripSlider;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
@@ -349,7 +356,7 @@ constexpr std::array kRows{
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
     Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<FileNavigator>),
     Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<FileDropTarget>),
@@ -372,7 +379,7 @@ constexpr std::array kRows{
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kLedCreator),
     Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

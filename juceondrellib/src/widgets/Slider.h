@@ -1,0 +1,122 @@
+#pragma once
+
+#include "widgets/sliders/ISlider.h"
+
+#include <optional>
+#include <string>
+
+namespace Ondrel::JuceOndrelLib {
+
+// The image-strip slider of the tags "knob" and "fader": the value shown as a
+// frame of an image strip, a cursor image on a track, plain bars, a bar with
+// an icon glyph or text, in one of nine styles. Drags, wheel, gestures,
+// mapping and value texts are the slider base's.
+// TEMPORARY: typed value entry, "circular" wrapping, the discretization slot's
+// stepping, the cursor click tolerance and the automatic reset's own timer
+// come with the slider interaction; double, hoverable and OpenGL knobs too.
+class Slider : public ISlider {
+public:
+    enum Style : int {
+        kRotaryKnob = 0, kVerticalFader = 1, kVerticalBar = 2, kVerticalFaderAndBar = 3, kHorizontalFader = 4,
+        kHorizontalBar = 5, kHorizontalFaderAndBar = 6, kDraggableText = 7, kDraggableIcon = 8
+    };
+
+    // What the XML says beyond the slider base's record.
+    struct SSliderAttribute {
+        std::string image;
+        int imageCount = 0;
+        Style style = kRotaryKnob;
+        int faderCursorSize = -1;
+        bool styleReverse = false;
+        float origin = 0.0f;
+        bool circular = false;
+        bool showGhost = false;
+        float innerWidth = 1.0f;
+        int shiftPx = 0;
+        int croppingMin = 0;
+        int croppingMax = 0;
+        bool typeValue = false;
+        std::optional<juce::Colour> focusedBgColour;
+        std::optional<juce::Colour> focusedBorderColour;
+
+        // Reads the node, then its "predefined-style"; errors throw Ondrel::CException.
+        SSliderAttribute(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared);
+        SSliderAttribute() = default;
+    };
+
+    Slider(const std::string& name, const ISliderAttribute& base, const SSliderAttribute& attribute,
+           DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<ParamId>& ids);
+
+    // The builder's creator of "knob" and "fader".
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(rapidxml::xml_node<char>* node,
+                                                                 const std::string& name,
+                                                                 IMidiConfigDimensions* midiManager,
+                                                                 DeclarativeUI::SShared& shared);
+    // One of the nine names; others log a warning ("description") and give kRotaryKnob.
+    static Style ParseStyle(const std::string& text);
+
+    // The main parameter's value as shown: discrete values by index, "style-reverse" applied.
+    float GetDisplayedPosition();
+    static juce::Colour GhostColourOf(juce::Colour foreground);
+
+    void UpdateViewFromModel(ParamId id) override;
+    void SetExternalValue(ParamId id, float value) override;
+    std::string GetValueText(ParamId id) override;
+    void PaintContent(juce::Graphics& g) override;
+    bool hitTest(int x, int y) override;
+    void UpdateAfterChildrenLoading() override;
+    std::string_view GetViewTypeName() const override { return "knob"; }
+
+    int GetFrameIndex() const { return mFrameIndex; }
+    int GetGhostFrameIndex() const { return mGhostFrameIndex; }
+    int GetImageCount() const { return mImageCount; }
+    int GetStepCount() const { return mStepCount; }
+    Style GetStyle() const { return mStyle; }
+    float GetInnerWidth() const { return mInnerWidth; }
+    bool HasFocusedColours() const { return mFocusedBgColour.has_value(); }
+    bool IsTypeValue() const { return mTypeValue; }
+    // The cursor image's rectangle at position p (image size iw x ih).
+    juce::Rectangle<int> GetCursorBounds(int iw, int ih, float p) const;
+
+    bool mDragDisabled = false;
+    int mNbDiscretizationSteps = -1;
+
+private:
+    static constexpr const char* kImageKey = "image";
+
+    bool IsHorizontalStyle() const { return mStyle >= kHorizontalFader && mStyle <= kHorizontalFaderAndBar; }
+    int FrameFor(float position) const;
+    void PaintStrip(juce::Graphics& g, float p);
+    void PaintFallbackBar(juce::Graphics& g, float p);
+    void PaintVerticalBar(juce::Graphics& g, float p);
+    void PaintHorizontalBar(juce::Graphics& g, float p);
+    void PaintFaderCursor(juce::Graphics& g, float p);
+    void PaintIcon(juce::Graphics& g, float p);
+    void PaintText(juce::Graphics& g);
+    // Fills area with the MIDI-learn colour while learning (true when it did).
+    bool PaintLearnFill(juce::Graphics& g, juce::Rectangle<int> area);
+    void PaintLearnImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
+    bool HasGhost(float p) const;
+    juce::Colour HoverTint() const;
+
+    int mImageCount = 0;
+    int mStepCount = -1;
+    Style mStyle = kRotaryKnob;
+    bool mStyleReverse = false;
+    bool mCircular = false;
+    int mFaderCursorSize = -1;
+    float mOrigin = 0.0f;
+    int mFrameIndex = 1;
+    int mCroppingMin = 0;
+    int mCroppingMax = 0;
+    std::optional<juce::Colour> mFocusedBgColour;
+    std::optional<juce::Colour> mFocusedBorderColour;
+    bool mTypeValue = false;
+    bool mShowGhost = false;
+    float mGhostValue = -1.0f;
+    int mGhostFrameIndex = 1;
+    float mInnerWidth = 1.0f;
+    int mShiftPx = 0;
+};
+
+} // namespace Ondrel::JuceOndrelLib

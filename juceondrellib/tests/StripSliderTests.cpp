@@ -1,0 +1,156 @@
+// The image-strip slider of the "knob" and "fader" tags: how its XML gives
+// the frame count and style, which frame or bar a value shows, its build
+// errors and messages, its painting and its hit test.
+#include "LogLines.h"
+#include "PaintProbe.h"
+#include "SliderFactoryFixture.h"
+#include "widgets/Slider.h"
+
+#include <gtest/gtest.h>
+
+using namespace OrvexTest;
+using namespace Ondrel::JuceOndrelLib;
+
+namespace {
+
+class StripSlider : public SliderFactoryFixture {
+protected:
+    // A strip of count frames of 8 x 8, frame n filled with colour(n), under name (a ".png" and its ".astr").
+    std::string Strip(const std::string& name, int count, const std::function<juce::Colour(int)>& colour)
+    {
+        std::vector<std::string> frames;
+        for (int n = 1; n <= count; ++n)
+            frames.push_back(EncodePng(8, 8, colour(n)));
+        const std::string png = mResources.Write(name + ".png", EncodePng(8, 8, colour(1)));
+        mResources.Write(name + ".astr", EncodeStrip(8, 8, frames));
+        return png;
+    }
+    std::unique_ptr<Slider> Make(const std::string& attributes, int width = 100, int height = 100)
+    {
+        mXml = std::make_unique<MutableXml>("<knob param=\"Cutoff\" " + attributes + "/>");
+        auto built = Slider::Create(mXml->Root(), "s", nullptr, mShared);
+        std::unique_ptr<Slider> slider(dynamic_cast<Slider*>(built.release()));
+        slider->setBounds(0, 0, width, height);
+        slider->UpdateAfterChildrenLoading();
+        return slider;
+    }
+    std::string MakeError(const std::string& attributes)
+    {
+        return CExceptionMessage([&] { Make(attributes); });
+    }
+};
+
+TEST_F(StripSlider, FrameCountsFramesAndPositions)
+{
+    const std::string strip = Strip("knob_64", 64, [](int) { return juce::Colours::red; });
+    const std::string single = Png("knob.png", 8, 8, juce::Colours::red);
+    EXPECT_EQ(Make("image=\"" + strip + "\"")->GetImageCount(), 64);
+    EXPECT_EQ(MakeError("image=\"" + single + "\""), "Attribute (image-nb) required not defined");
+    EXPECT_EQ(Make("image=\"" + single + "\" style=\"kVerticalBar\" alpha-hit-test=\"0\"")->GetImageCount(), 0);
+
+    struct Case {
+        float value;
+        const char* extra;
+        int frame;
+    };
+    const Case cases[] = {{1.0f, "", 64}, {0.5f, "", 33}, {0.0f, "", 1}, {1.0f, "style-reverse=\"1\"", 1}};
+    for (const Case& c : cases) {
+        mTable.params[2].value = c.value;
+        EXPECT_EQ(Make("image=\"" + strip + "\" " + c.extra)->GetFrameIndex(), c.frame) << c.value << c.extra;
+    }
+
+    mTable.params[2].value = 0.5f;
+    mTable.params[2].items = {"a", "b", "c", "d"};
+    EXPECT_FLOAT_EQ(Make("style=\"kVerticalBar\"")->GetDisplayedPosition(), 2.0f / 3.0f);
+    mTable.params[2].items = {"a"};
+    EXPECT_FLOAT_EQ(Make("style=\"kVerticalBar\"")->GetDisplayedPosition(), 0.0f);
+    mTable.params[2].items.clear();
+
+    EXPECT_EQ(Make("style=\"kVerticalBar\" inner-width=\"1.5\"")->GetInnerWidth(), 1.0f);
+    EXPECT_FALSE(Make("style=\"kVerticalBar\" focused-bg-color=\"ff00ff00\"")->HasFocusedColours());
+    EXPECT_TRUE(Make("style=\"kVerticalBar\" focused-bg-color=\"ff00ff00\" focused-border-color=\"ff0000ff\"")
+                    ->HasFocusedColours());
+    EXPECT_TRUE(Make("style=\"kDraggableText\" type-value=\"false\"")->IsTypeValue());
+}
+
+TEST_F(StripSlider, BuildErrorsAndMessages)
+{
+    LogLines log;
+    const std::string strip = Strip("knob_4", 4, [](int) { return juce::Colours::red; });
+    auto unknown = Make("image=\"" + strip + "\" style=\"kVerticalSlider\"");
+    EXPECT_EQ(unknown->GetStyle(), Slider::kRotaryKnob);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0].category, "description");
+    EXPECT_NE(log.Lines()[0].message.find("unknown style :kVerticalSlider, set it to default value kRotaryKnob"),
+              std::string::npos);
+
+    EXPECT_EQ(MakeError(R"(image="missing_4.png")"), "Can't find image strip missing_4.png for slider s");
+    EXPECT_EQ(MakeError(R"(image="nothere.png" style="kVerticalFader")"), "Can't find image nothere.png for slider s");
+    EXPECT_EQ(MakeError(R"(style="kVerticalBar" discrete-value-offset="1")"),
+              "The slider attribute discrete-value-offset can be used only for discrete parameters.");
+
+    log.Clear();
+    const std::string single = Png("cursor.png", 8, 4, juce::Colours::red);
+    auto fader = Make("image=\"" + single + "\" style=\"kVerticalFader\"");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].category, "gui");
+    EXPECT_NE(log.Lines()[0].message.find("The Fader/Bar slider s with only one image should have the attribute "
+                                          "alpha-hit-test to 0. The fader/bar is not supported in the hittest."),
+              std::string::npos);
+    EXPECT_TRUE(fader->hitTest(0, 0)); // alpha hit testing is off now
+}
+
+TEST_F(StripSlider, BarsIconGhostAndCursorGeometry)
+{
+    mTable.params[2].value = 0.25f;
+    auto bar = Make(R"(style="kHorizontalBar" origin="0.5" alpha-hit-test="0")", 100, 20);
+    bar->Foreground().SetColour(juce::Colours::red);
+    PaintProbe probe(100, 20, juce::Colours::transparentBlack, "bar");
+    probe.PaintComponent(*bar);
+    EXPECT_EQ(probe.At(24, 10).getAlpha(), 0);
+    EXPECT_EQ(probe.At(25, 10), juce::Colours::red);
+    EXPECT_EQ(probe.At(49, 10), juce::Colours::red);
+    EXPECT_EQ(probe.At(50, 10).getAlpha(), 0);
+    probe.Save("horizontal-bar");
+
+    mTable.params[2].value = 0.5f;
+    // The bar runs from the origin (top) to the value: rows 0..49.
+    auto icon = Make(R"(style="kDraggableIcon" inner-width="0.3")", 100, 100);
+    icon->Foreground().SetColour(juce::Colours::blue);
+    PaintProbe iconProbe(100, 100, juce::Colours::transparentBlack, "icon");
+    iconProbe.PaintComponent(*icon);
+    EXPECT_EQ(iconProbe.At(14, 25).getAlpha(), 0);
+    EXPECT_EQ(iconProbe.At(15, 25), juce::Colours::blue);
+    EXPECT_EQ(iconProbe.At(44, 25), juce::Colours::blue);
+    EXPECT_EQ(iconProbe.At(45, 25).getAlpha(), 0);
+    iconProbe.Save("icon");
+
+    EXPECT_EQ(Slider::GhostColourOf(juce::Colour(0xFFFFFFFFu)).getARGB(), 0x8ECDCDCDu);
+    EXPECT_EQ(Slider::GhostColourOf(juce::Colour(0xFF000000u)).getARGB(), 0x8E313131u);
+
+    const std::string cursor = Png("cursor.png", 20, 10, juce::Colours::red);
+    auto fader = Make("image=\"" + cursor + "\" style=\"kVerticalFader\" cropping-min=\"5\" alpha-hit-test=\"0\"", 20,
+                      200);
+    EXPECT_EQ(fader->GetCursorBounds(20, 10, 1.0f).getY(), -5);
+    EXPECT_EQ(fader->GetCursorBounds(20, 10, 0.0f).getY(), 190);
+}
+
+TEST_F(StripSlider, GhostFramesOnlyWhenAskedAndAlphaHitTest)
+{
+    mTable.params[2].value = 0.0f;
+    const std::string strip = Strip("hit_2", 2, [](int n) { return juce::Colour(n == 1 ? 0x3FFF0000u : 0x40FF0000u); });
+    auto knob = Make("image=\"" + strip + "\"");
+    EXPECT_FALSE(knob->hitTest(4, 4)); // alpha 63
+    mTable.params[2].value = 1.0f;
+    knob->UpdateViewFromModel(2);
+    EXPECT_EQ(knob->GetFrameIndex(), 2);
+    EXPECT_TRUE(knob->hitTest(4, 4)); // alpha 64
+
+    knob->SetExternalValue(2, 0.9f);
+    EXPECT_EQ(knob->GetGhostFrameIndex(), 1); // no "show-ghost": ignored
+    auto ghost = Make("image=\"" + strip + "\" show-ghost=\"1\"");
+    ghost->SetExternalValue(2, 0.9f);
+    EXPECT_EQ(ghost->GetGhostFrameIndex(), 2);
+}
+
+} // namespace
