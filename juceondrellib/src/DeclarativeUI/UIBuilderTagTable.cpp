@@ -60,6 +60,8 @@
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
+#include "widgets/ZoomableComponent.h"
+#include "widgets/ZoomableHeader.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -250,6 +252,16 @@ std::unique_ptr<SmartComponent> CreateBlurable(const CreatorArgs& args)
     return BlurableComponent::Create(args.name);
 }
 
+std::unique_ptr<SmartComponent> CreateZoomable(const CreatorArgs& args)
+{
+    return ZoomableComponent::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateZoomableHeader(const CreatorArgs& args)
+{
+    return ZoomableHeader::Create(args.node, args.name, args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateAutoScrollLabel(const CreatorArgs& args)
 {
     return AutoScrollLabel::Create(args.node, args.name, args.builder.GetShared());
@@ -285,6 +297,8 @@ constexpr ComponentCreator kComboboxCustomCreator = &CreateComboboxCustom;
 constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
 constexpr ComponentCreator kAutoScrollLabelCreator = &CreateAutoScrollLabel;
+constexpr ComponentCreator kZoomableCreator = &CreateZoomable;
+constexpr ComponentCreator kZoomableHeaderCreator = &CreateZoomableHeader;
 constexpr ComponentCreator kWebBrowserCreator = &CreateWebBrowser;
 constexpr ComponentCreator kLoggerOutputCreator = &CreateNamed<LoggerOutputView>;
 constexpr ComponentCreator kProgressBarPopupCreator = &CreateProgressBarPopup;
@@ -504,8 +518,8 @@ constexpr std::array kRows{
     Row(0xe1028dc595f651d3ULL, "windowresizerbuttoncontrolled", "WindowResizerButtonControlled", "E, N, M, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
     Row(0x0000003110bebfcbULL, "xypad", "XYPad", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x9a000574459d92beULL, "xyparameterpin", "XYParameterPin", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kZoomableCreator),
+    Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kZoomableHeaderCreator),
     Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kAutoScrollLabelCreator),
     Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateMultiSegment),

@@ -51,6 +51,10 @@ public:
     void UpdateStateColours(bool state);
     // Recomputes the icon box and the label rectangle.
     void UpdateIconLayout();
+    // The label colour of one toggle state (re-applied at once to the current state).
+    void SetTextColourOfState(bool active, juce::Colour colour);
+    // The icon glyphs (none when empty), then the icon layout again.
+    void SetIconText(const std::string& text);
 
     // --- juce::Component ---------------------------------------------------
     void mouseEnter(const juce::MouseEvent& e) override;
@@ -140,7 +144,6 @@ private:
     juce::Colour IconColour() const;
     // A slot's colour text: hexadecimal ARGB, anything else unset.
     static juce::Colour ParseSlotColour(const std::string& text);
-    void SetTextColourOfState(bool active, juce::Colour colour);
     void SetStateTextMember(bool active, const std::string& text);
     void SetBackgroundColourOfState(bool active, juce::Colour colour);
     void SetBorderColourOfState(bool active, juce::Colour colour);

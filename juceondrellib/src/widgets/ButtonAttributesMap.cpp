@@ -46,11 +46,7 @@ AttributesMap Button::BuildAttributesMap(const AttributesMap& base)
     m.DefReadWrite("is-icon", &B::mHasIcon, false);
     m.DefAccessors(
         "icon-text", [](const B& b) -> const std::string& { return b.mIconText; },
-        [](B& b, const std::string& text) {
-            b.mIconText = text;
-            b.mHasIcon = !text.empty();
-            b.UpdateIconLayout();
-        },
+        [](B& b, const std::string& text) { b.SetIconText(text); },
         std::string());
     m.DefReadWrite("icon-text-active", &B::mIconTextActive, std::string());
     m.DefAccessors(

@@ -40,6 +40,13 @@ juce::Colour Button::ParseSlotColour(const std::string& text)
     return juce::Colour(static_cast<juce::uint32>(value));
 }
 
+void Button::SetIconText(const std::string& text)
+{
+    mIconText = text;
+    mHasIcon = !text.empty();
+    UpdateIconLayout();
+}
+
 void Button::SetTextColourOfState(bool active, juce::Colour colour)
 {
     mTextColoursSet = true;
@@ -138,11 +145,7 @@ bool Button::RegisterSlotImpl(const std::string& name)
     else if (name == "SetBorderColorActive")
         colourSlot([this](juce::Colour c) { SetBorderColourOfState(true, c); });
     else if (name == "SetIconText")
-        textSlot([this](const std::string& text) {
-            mIconText = text;
-            mHasIcon = !text.empty();
-            UpdateIconLayout();
-        });
+        textSlot([this](const std::string& text) { SetIconText(text); });
     else
         return SmartComponent::RegisterSlotImpl(name);
     return true;
