@@ -239,6 +239,7 @@ void ZoomableComponent::AddHeader(ZoomableHeader* header)
 
 void ZoomableComponent::LayoutChildren()
 {
+    const juce::ScopedValueSetter<bool> inLayout(mInLayout, true);
     const float scale = GetScale();
     if (!(mResizeOnlyOnScaleChange && scale == mLastLayoutScale))
         SmartComponent::LayoutChildren();
@@ -365,7 +366,7 @@ void ZoomableComponent::onSmartComponentResized(SmartComponent*)
 
 void ZoomableComponent::OnVisibleAreaChanged(const juce::Rectangle<int>& area)
 {
-    if (area.getWidth() == getWidth() && area.getHeight() == getHeight())
+    if (mInLayout || (area.getWidth() == getWidth() && area.getHeight() == getHeight()))
         return;
     UpdateScrollFraction();
     startTimer(kEndOfScrollingTimer, 500);

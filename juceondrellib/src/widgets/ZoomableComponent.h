@@ -139,6 +139,8 @@ private:
     int mMaxWidth = 0;
     bool mShowVerticalBar = true;
     bool mShowHorizontalBar = true;
+    // The layout moves the attached component itself: its steps are no scrolling.
+    bool mInLayout = false;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mIsScrolling;
     std::vector<ZoomableHeader*> mHeaders;
 };
