@@ -36,7 +36,7 @@ std::vector<std::string> TypeNames()
 }
 
 // One slider of each view and feature set per iteration (the switch sets get their "Switch"
-// parameter, the modulation sets their "mod-amount" parameter).
+// parameter, the modulation sets their "mod-amount" parameter, and so on for the roles others require).
 void BM_Slider_CreateEachComposition(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
@@ -49,7 +49,9 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
         for (const std::string& type : TypeNames())
             nodes.push_back(std::make_unique<OrvexTest::MutableXml>(
                 "<" + std::string(view) + " param='Level' fader-size='10' type='" + type +
-                "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/></" +
+                "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/>"
+                "<multiple_params param='Level' title='constrain-upper'/><multiple_params param='Level' title='secondary'/>"
+                "<multiple_params param='Level' title='mouse-down-param'/></" +
                 view + ">"));
     for (auto _ : state) {
         for (const auto& node : nodes) {

@@ -1,6 +1,7 @@
 // Slider features on the message thread: one feedback update of a 48-byte
 // window into a history of 48 (statistics included), one text rebuild of a
-// text slider and one text slider paint (100 x 20 with a span and a marker).
+// text slider and one text slider paint (100 x 20 with a span and a marker);
+// one mapped-sensitivity answer and one discretized drag step.
 #include "SliderFeatureBench.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/sliders/views/SlotColourText.h"
@@ -71,5 +72,34 @@ void BM_TextSlider_Paint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextSlider_Paint)->Unit(benchmark::kMicrosecond);
+
+void BM_MappedSensitivity_Answer(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    OrvexTest::SliderFeatureBench bench;
+    bench.table.params[0].value = 0.3f;
+    bench.table.params[0].defaultValue = 0.5f;
+    auto slider = bench.Compose<ISlider, MappedSensitivity>(
+        R"(<slider param="P0" min-sensitivity="0.001" max-sensitivity="0.01" sensitivity-mapping="linear"
+           bipolar-sensitivity="1"/>)");
+    const juce::MouseEvent event = OrvexTest::MouseAt(*slider, {1, 1});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slider->GetDragSensitivity(event, 0));
+}
+BENCHMARK(BM_MappedSensitivity_Answer);
+
+void BM_Discretized_DragStep(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    OrvexTest::SliderFeatureBench bench;
+    bench.table.params[0].mapping = OrvexTest::LinearMapping(20.0f, 20000.0f);
+    auto slider = bench.Compose<ISlider, Discretized>(R"(<slider param="P0" steps="12"/>)");
+    float delta = 0.0f;
+    for (auto _ : state) {
+        delta = delta > 0.5f ? 0.001f : delta + 0.013f;
+        benchmark::DoNotOptimize(slider->ApplyDragDelta(0, 0.2f, delta));
+    }
+}
+BENCHMARK(BM_Discretized_DragStep);
 
 } // namespace

@@ -336,9 +336,12 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
 // --- the catalogue ------------------------------------------------------------------------
 
 // The parameters of the roles that some sets require (harmless to the others):
-// "Switch" for the switch sets, "mod-amount" for the modulation sets.
+// "Switch" for the switch sets, "mod-amount" for the modulation sets, and those
+// of the constrained sets and of the two mouse notifications.
 const std::string kSwitchRole =
-    R"(<multiple_params param="Sw" title="Switch"/><multiple_params param="Cutoff" title="mod-amount"/>)";
+    R"(<multiple_params param="Sw" title="Switch"/><multiple_params param="Cutoff" title="mod-amount"/>)"
+    R"(<multiple_params param="Cutoff" title="constrain-upper"/><multiple_params param="Cutoff" title="secondary"/>)"
+    R"(<multiple_params param="Cutoff" title="mouse-down-param"/>)";
 
 template <class View, class Set, class... With>
 const void* AsComposition(ISlider& slider, MixinList<With...>)

@@ -1,5 +1,6 @@
 #include "widgets/sliders/SliderParamRoles.h"
 
+#include "CException.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 
 #include <algorithm>
@@ -14,6 +15,17 @@ int FindParamIndexByTitle(const DeclarativeUI::ParametersAttributes::SParameterA
         if (parameters.paramNames[i] == title)
             return static_cast<int>(i);
     return -1;
+}
+
+int RequireParamIndexByTitle(const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters,
+                             std::string_view title, const std::string& name, std::string_view feature)
+{
+    const int index = FindParamIndexByTitle(parameters, title);
+    if (index == -1)
+        throw CException("(" + name + ") " + std::string(feature) + " requires a multiple-param with title \"" +
+                             std::string(title) + "\" ",
+                         __FILE__, __LINE__);
+    return index;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI::ParametersAttributes {
@@ -12,5 +13,10 @@ namespace Ondrel::JuceOndrelLib {
 // (titles compare exactly); -1 when no entry has it.
 int FindParamIndexByTitle(const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters,
                           std::string_view title);
+
+// The same index, required by a feature: none throws
+// "(<name>) <feature> requires a multiple-param with title \"<title>\" ".
+int RequireParamIndexByTitle(const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters,
+                             std::string_view title, const std::string& name, std::string_view feature);
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,25 +1,26 @@
 #pragma once
 
+#include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/SliderFeature.h"
-
-#include <juce_graphics/juce_graphics.h>
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
 
-class AttributesMap;
-
-// The feature mix-in for quantised drag.
-// TEMPORARY: the class with its base and attribute-map entries; its attributes
-// and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in that snaps a dragged value to "steps" equal steps of the
+// main parameter's displayed range, always or only while one of the keys or
+// buttons of "apply-discretization-only-on" is down.
 class WithDiscretization : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    // The snapped position, re-anchored when it differs from value; no answer
+    // below 2 steps, outside the chosen modifiers or over an empty range.
+    ISlider::DragResult ApplyDragDelta(int id, float value, float delta);
 
-    // Stored for the attribute map until the slider features use them.
-    int mSteps = -1;
+    int mNbSteps = -1;
     int mApplyOnlyOn = 0;
 };
 

@@ -1,25 +1,26 @@
 #pragma once
 
+#include "PotardMappingVariant.h"
 #include "widgets/sliders/SliderFeature.h"
-
-#include <juce_graphics/juce_graphics.h>
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
 
-class AttributesMap;
-
-// The feature mix-in for drag sensitivity mapped over the value range.
-// TEMPORARY: the class with its base and attribute-map entries; its attributes
-// and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in whose drag sensitivity follows a curve over the slider's
+// position ("min-sensitivity" .. "max-sensitivity" along "sensitivity-mapping"),
+// measured from the parameter's default outwards with "bipolar-sensitivity".
 class WithMappedSensitivity : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    // The curve's sensitivity at the position (a sixteenth of it with Ctrl or the right button).
+    float GetDragSensitivity(const juce::MouseEvent& e, int id);
 
-    // Stored for the attribute map until the slider features use them.
     bool mBipolarSensitivity = false;
+    MappingTools::PotardMappingVariant mSensitivityMapping;
 };
 
 } // namespace Ondrel::JuceOndrelLib

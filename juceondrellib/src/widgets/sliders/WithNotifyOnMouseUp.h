@@ -1,14 +1,22 @@
 #pragma once
 
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
+
+#include <string>
 
 namespace Ondrel::JuceOndrelLib {
 
-// The feature mix-in for copies the main value into a secondary parameter at the release.
-// TEMPORARY: the class with its base only; its attributes, attribute-map
-// entries and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in that reports a gesture through the parameter titled
+// "secondary": at the release it takes the edited parameter's value (and the
+// gesture ends there), at a double click the edited parameter's default.
 class WithNotifyOnMouseUp : public SliderFeature {
+public:
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    bool InterceptMouseEvent(int kind, const juce::MouseEvent& e, int* id);
+
+    int mSecondaryParamIndex = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

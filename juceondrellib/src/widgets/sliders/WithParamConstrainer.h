@@ -1,26 +1,36 @@
 #pragma once
 
+#include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/SliderFeature.h"
-
-#include <juce_graphics/juce_graphics.h>
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
 
-class AttributesMap;
-
-// The feature mix-in for keeps the value between two constraining parameters.
-// TEMPORARY: the class with its base and attribute-map entries; its attributes
-// and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in that keeps a dragged value between two other parameters
+// of the slider, titled "constrain-upper" and "constrain-lower" (at least one),
+// less "constrain-upper-margin" and more "constrain-lower-margin".
 class WithParamConstrainer : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    // A constraining parameter moved: its bound follows.
+    void OnParamChanged(int id);
+    // The dragged value limited to the bounds (the lower wins when they cross);
+    // a drag of a constraining parameter itself is left alone.
+    ISlider::DragResult ApplyDragDelta(int id, float value, float delta);
 
-    // Stored for the attribute map until the slider features use them.
     float mUpperMargin = 0.0f;
     float mLowerMargin = 0.0f;
+    int mUpperParamIndex = -1;
+    int mLowerParamIndex = -1;
+    float mUpperBound = 1.0f;
+    float mLowerBound = 0.0f;
+
+private:
+    DeclarativeUI::ParamId IdAt(int index) const;
 };
 
 } // namespace Ondrel::JuceOndrelLib
