@@ -154,3 +154,23 @@ TEST_F(StripSlider, GhostFramesOnlyWhenAskedAndAlphaHitTest)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StripSlider, ReverseAndDiscretizationSlots)
+{
+    const std::string strip = Strip("knob_8", 8, [](int) { return juce::Colours::red; });
+    mTable.params[2].value = 1.0f;
+    auto knob = Make("image=\"" + strip + "\"");
+    CallSlot<void(int)>(*knob, "Reverse", 1);
+    EXPECT_FLOAT_EQ(knob->GetDisplayedPosition(), 0.0f);
+    EXPECT_EQ(knob->GetFrameIndex(), 8); // no repaint or frame update from the slot itself
+    knob->UpdateViewFromModel(2);
+    EXPECT_EQ(knob->GetFrameIndex(), 1);
+    CallSlot<void(int)>(*knob, "Reverse", 0);
+    EXPECT_FLOAT_EQ(knob->GetDisplayedPosition(), 1.0f);
+    CallSlot<void(int)>(*knob, "SetNbDiscretizationSteps", 5);
+    EXPECT_EQ(knob->mNbDiscretizationSteps, 5);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SignalType.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "MidiLearn/MidiAssignable.h"
 #include "PathUtils.h"
@@ -21,6 +22,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 namespace Ondrel::JuceOndrelLib {
@@ -141,9 +143,12 @@ Slider::Slider(const std::string& name, const ISliderAttribute& base, const SSli
       mInnerWidth(attribute.innerWidth < 0.0f || attribute.innerWidth > 1.0f ? 1.0f : attribute.innerWidth),
       mShiftPx(attribute.shiftPx)
 {
-    // Dragging follows what is shown: with "style-reverse" the display is mirrored.
+    // "style-reverse" is the base's reverse flag: the display, the drags and
+    // the base's "Reverse" slot all follow it.
     if (mStyleReverse)
-        mReverse = !mReverse;
+        mReverse = true;
+    RegisterSlot("SetNbDiscretizationSteps", DeclarativeUI::e_void_int,
+                 std::function<void(int)>([this](int steps) { mNbDiscretizationSteps = steps; }));
     if (GetEntries().empty() || GetEntries().front().controller == nullptr)
         return;
     DeclarativeUI::IParameterController& controller = GetParameterController(GetMainParamId());
@@ -202,7 +207,7 @@ float Slider::GetDisplayedPosition()
         const int i = n < 1 ? 0 : std::max(0, std::min(n - 1, static_cast<int>(v * static_cast<float>(n))));
         v = mStepCount == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(mStepCount - 1);
     }
-    return mStyleReverse ? 1.0f - v : v;
+    return mReverse ? 1.0f - v : v;
 }
 
 int Slider::FrameFor(float position) const

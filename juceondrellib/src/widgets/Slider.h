@@ -102,7 +102,7 @@ private:
     int mImageCount = 0;
     int mStepCount = -1;
     Style mStyle = kRotaryKnob;
-    bool mStyleReverse = false;
+    bool mStyleReverse = false; // as read; the shown direction is the base's mReverse
     bool mCircular = false;
     int mFaderCursorSize = -1;
     float mOrigin = 0.0f;
