@@ -60,6 +60,7 @@
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
+#include "widgets/Flex.h"
 #include "widgets/ZoomableComponent.h"
 #include "widgets/ZoomableHeader.h"
 
@@ -252,6 +253,12 @@ std::unique_ptr<SmartComponent> CreateBlurable(const CreatorArgs& args)
     return BlurableComponent::Create(args.name);
 }
 
+template <bool Horizontal>
+std::unique_ptr<SmartComponent> CreateFlex(const CreatorArgs& args)
+{
+    return Flex::Create(args.node, args.name, args.builder.GetShared(), Horizontal);
+}
+
 std::unique_ptr<SmartComponent> CreateZoomable(const CreatorArgs& args)
 {
     return ZoomableComponent::Create(args.node, args.name, args.builder.GetShared());
@@ -298,6 +305,8 @@ constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
 constexpr ComponentCreator kAutoScrollLabelCreator = &CreateAutoScrollLabel;
 constexpr ComponentCreator kZoomableCreator = &CreateZoomable;
+constexpr ComponentCreator kFlexHorizontalCreator = &CreateFlex<true>;
+constexpr ComponentCreator kFlexVerticalCreator = &CreateFlex<false>;
 constexpr ComponentCreator kZoomableHeaderCreator = &CreateZoomableHeader;
 constexpr ComponentCreator kWebBrowserCreator = &CreateWebBrowser;
 constexpr ComponentCreator kLoggerOutputCreator = &CreateNamed<LoggerOutputView>;
@@ -374,8 +383,8 @@ constexpr std::array kRows{
     Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<FileNavigator>),
     Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<FileDropTarget>),
-    Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0d1cf57d07587a9bULL, "flex-vertical", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kFlexHorizontalCreator),
+    Row(0x0d1cf57d07587a9bULL, "flex-vertical", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kFlexVerticalCreator),
     Row(0x114f87571feabd17ULL, "freepianoroll", "FreePianoRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x114759686d445f8fULL, "freevelocityroll", "FreeVelocityRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xdc85ea7051b8221eULL, "glanimatedimage", "GLAnimatedImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
