@@ -61,6 +61,7 @@
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
 #include "widgets/Flex.h"
+#include "widgets/SCList.h"
 #include "widgets/ZoomableComponent.h"
 #include "widgets/ZoomableHeader.h"
 
@@ -259,6 +260,11 @@ std::unique_ptr<SmartComponent> CreateFlex(const CreatorArgs& args)
     return Flex::Create(args.node, args.name, args.builder.GetShared(), Horizontal);
 }
 
+std::unique_ptr<SmartComponent> CreateSCList(const CreatorArgs& args)
+{
+    return SCList::Create(args.node, args.name, args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateZoomable(const CreatorArgs& args)
 {
     return ZoomableComponent::Create(args.node, args.name, args.builder.GetShared());
@@ -305,6 +311,7 @@ constexpr ComponentCreator kMessagePopupCreator = &CreateMessagePopup;
 constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
 constexpr ComponentCreator kAutoScrollLabelCreator = &CreateAutoScrollLabel;
 constexpr ComponentCreator kZoomableCreator = &CreateZoomable;
+constexpr ComponentCreator kSCListCreator = &CreateSCList;
 constexpr ComponentCreator kFlexHorizontalCreator = &CreateFlex<true>;
 constexpr ComponentCreator kFlexVerticalCreator = &CreateFlex<false>;
 constexpr ComponentCreator kZoomableHeaderCreator = &CreateZoomableHeader;
@@ -468,7 +475,7 @@ constexpr std::array kRows{
     Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
     Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
