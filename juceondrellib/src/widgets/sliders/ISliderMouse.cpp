@@ -18,6 +18,15 @@ using DeclarativeUI::kNoParamId;
 
 namespace {
 
+// The parameter the press, drag, release and double click act on: the forced
+// entry when there is one, else the first; showing another entry as the main
+// one (SetMainParamIndex) does not move it.
+DeclarativeUI::ParamId GestureParamId(const ISlider& slider)
+{
+    const int current = slider.GetCurrentIndex();
+    return slider.GetParamIdFromIdx(current >= 0 ? current : 0);
+}
+
 constexpr float kDiscreteFineFloor = 0.005f;
 constexpr float kDiscreteFloor = 0.02f;
 constexpr float kManyItemsSensitivity = 0.06666667f;
@@ -117,7 +126,7 @@ void ISlider::MouseDown(const juce::MouseEvent& e)
         return;
     if (mUnboundedDrag && e.source.isMouse())
         e.source.enableUnboundedMouseMovement(true, false);
-    ParamId id = GetMainParamId();
+    ParamId id = GestureParamId(*this);
     if (!InterceptMouseEvent(kPress, e, id)) {
         mCurrentParamId = id;
         BeginDrag(e, id, GetDisplayValue(id));
@@ -173,7 +182,7 @@ void ISlider::MouseDragStep(const juce::MouseEvent& e)
         return;
     mDraggedSincePress = true;
     if (!IsAssigning() && !(mHighlighted && e.mods.isShiftDown())) {
-        ParamId id = GetMainParamId();
+        ParamId id = GestureParamId(*this);
         if (!InterceptMouseEvent(mDragEventKind, e, id)) {
             mCurrentParamId = id;
             const float sensitivity = GetEffectiveSensitivity(e, id);
@@ -244,7 +253,7 @@ void ISlider::MouseUp(const juce::MouseEvent& e)
     mDraggedSincePress = false;
     if (!IsActive())
         return;
-    ParamId id = GetMainParamId();
+    ParamId id = GestureParamId(*this);
     if (!InterceptMouseEvent(kRelease, e, id)) {
         GetParameterController(id).EndEdit();
         StartAutomaticReset();
@@ -294,7 +303,7 @@ void ISlider::MouseDoubleClick(const juce::MouseEvent& e)
 {
     if (!IsActive() || IsAssigning())
         return;
-    ParamId id = GetMainParamId();
+    ParamId id = GestureParamId(*this);
     if (!InterceptMouseEvent(kDoubleClick, e, id)) {
         IParameterController& controller = GetParameterController(id);
         if (controller.IsResetable()) {
