@@ -4,6 +4,7 @@
 #include "LogLines.h"
 #include "PaintProbe.h"
 #include "SliderFactoryFixture.h"
+#include "widgets/HoverableSlider.h"
 #include "widgets/Slider.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,18 @@ namespace {
 
 class StripSlider : public SliderFactoryFixture {
 protected:
-    // A strip of count frames of 8 x 8, frame n filled with colour(n), under name (a ".png" and its ".astr").
+    // A strip of count frames of 8 x 8 (or size x size), frame n filled with colour(n), under name (a ".png" and its ".astr").
     std::string Strip(const std::string& name, int count, const std::function<juce::Colour(int)>& colour)
+    {
+        return Strip(name, count, 8, colour);
+    }
+    std::string Strip(const std::string& name, int count, int size, const std::function<juce::Colour(int)>& colour)
     {
         std::vector<std::string> frames;
         for (int n = 1; n <= count; ++n)
-            frames.push_back(EncodePng(8, 8, colour(n)));
-        const std::string png = mResources.Write(name + ".png", EncodePng(8, 8, colour(1)));
-        mResources.Write(name + ".astr", EncodeStrip(8, 8, frames));
+            frames.push_back(EncodePng(size, size, colour(n)));
+        const std::string png = mResources.Write(name + ".png", EncodePng(size, size, colour(1)));
+        mResources.Write(name + ".astr", EncodeStrip(size, size, frames));
         return png;
     }
     std::unique_ptr<Slider> Make(const std::string& attributes, int width = 100, int height = 100)
@@ -171,6 +176,55 @@ TEST_F(StripSlider, ReverseAndDiscretizationSlots)
     EXPECT_FLOAT_EQ(knob->GetDisplayedPosition(), 1.0f);
     CallSlot<void(int)>(*knob, "SetNbDiscretizationSteps", 5);
     EXPECT_EQ(knob->mNbDiscretizationSteps, 5);
+}
+
+} // namespace
+
+namespace {
+
+class HoverableKnob : public StripSlider {
+protected:
+    std::unique_ptr<HoverableSlider> MakeHoverable(const std::string& attributes)
+    {
+        mXml = std::make_unique<MutableXml>("<hoverable_knob param=\"Cutoff\" " + attributes + "/>");
+        auto built = HoverableSlider::Create(mXml->Root(), "s", nullptr, mShared);
+        return std::unique_ptr<HoverableSlider>(dynamic_cast<HoverableSlider*>(built.release()));
+    }
+};
+
+TEST_F(HoverableKnob, HoverStripSizeAndHitCircle)
+{
+    const std::string normal = Strip("normal_4", 4, 80, [](int) { return juce::Colours::red; });
+    const std::string hover = Strip("hover_4", 4, 100, [](int) { return juce::Colours::blue; });
+    auto knob = MakeHoverable("image=\"" + normal + "\" hover-image=\"" + hover + "\" hit-radius=\"0.64\"");
+    EXPECT_EQ(knob->getBounds(), juce::Rectangle<int>(0, 0, 100, 100)); // the size of the wider (hover) strip
+
+    // 41 px from the centre: 1681 >= 2500 x 0.64; 39 px: on to the alpha test (opaque here).
+    EXPECT_FALSE(knob->hitTest(50 + 41, 50));
+    EXPECT_TRUE(knob->hitTest(50 + 39, 50));
+
+    PaintProbe normalProbe(100, 100, juce::Colours::transparentBlack, "normal");
+    normalProbe.PaintComponent(*knob);
+    EXPECT_EQ(normalProbe.At(9, 50).getAlpha(), 0);
+    EXPECT_EQ(normalProbe.At(10, 10), juce::Colours::red);
+    EXPECT_EQ(normalProbe.At(89, 89), juce::Colours::red);
+    EXPECT_EQ(normalProbe.At(90, 50).getAlpha(), 0);
+    normalProbe.Save("normal");
+
+    knob->mouseEnter(MouseAt(*knob, {50, 50}));
+    EXPECT_EQ(knob->GetCurrentImageKey(), HoverableSlider::kHoverImageKey);
+    PaintProbe hoverProbe(100, 100, juce::Colours::transparentBlack, "hover");
+    hoverProbe.PaintComponent(*knob);
+    EXPECT_EQ(hoverProbe.At(0, 0), juce::Colours::blue);
+    EXPECT_EQ(hoverProbe.At(99, 99), juce::Colours::blue);
+    hoverProbe.Save("hover");
+    knob->mouseExit(MouseAt(*knob, {150, 50}));
+    EXPECT_EQ(knob->GetCurrentImageKey(), "image");
+
+    EXPECT_EQ(CExceptionMessage([&] { MakeHoverable("image=\"" + normal + "\""); }),
+              "Attribute (hover-image) required not defined");
+    EXPECT_EQ(CExceptionMessage([&] { MakeHoverable(R"(image="nothere_4.png" hover-image="x.png")"); }),
+              "Can't find image strip nothere_4.png for slider s");
 }
 
 } // namespace

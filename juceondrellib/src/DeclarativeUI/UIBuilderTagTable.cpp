@@ -57,6 +57,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
+#include "widgets/HoverableSlider.h"
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
@@ -118,6 +119,12 @@ std::unique_ptr<SmartComponent> CreateCpuMeter(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateStripSlider(const CreatorArgs& args)
 {
     return Slider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateHoverableSlider(const CreatorArgs& args)
+{
+    return HoverableSlider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                   args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -327,6 +334,7 @@ constexpr ComponentCreator kConfirmationButtonCreator = &CreateConfirmationButto
 constexpr ComponentCreator kModulableButtonCreator = &CreateModulableButton;
 constexpr ComponentCreator kLedCreator = &CreateLed;
 constexpr ComponentCreator kStripSliderCreator = &CreateStripSlider;
+constexpr ComponentCreator kHoverableSliderCreator = &CreateHoverableSlider;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
@@ -551,7 +559,7 @@ constexpr std::array kRows{
     Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
     Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -160,9 +160,9 @@ Slider::Slider(const std::string& name, const ISliderAttribute& base, const SSli
     mGuiOldValueNormalized = GetDisplayedPosition();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                              IMidiConfigDimensions* midiManager,
-                                                              DeclarativeUI::SShared& shared)
+DeclarativeUI::ParametersAttributes::SParameterAttribute Slider::ReadParameters(rapidxml::xml_node<char>* node,
+                                                                                const std::string& name,
+                                                                                DeclarativeUI::SShared& shared)
 {
     using namespace DeclarativeUI::ParametersAttributes;
     SParameterAttribute parameters = ReadParameterAttributes(node, name, shared, "param");
@@ -170,6 +170,37 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node
         parameters.paramIds.insert(parameters.paramIds.begin(), parameters.paramId);
         parameters.paramNames.insert(parameters.paramNames.begin(), std::string());
     }
+    return parameters;
+}
+
+void Slider::BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiManager,
+                            DeclarativeUI::SShared& shared,
+                            const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters)
+{
+    InitParameterControllers(node, name, shared, parameters, false);
+    for (const auto& entry : GetEntries())
+        if (entry.controller != nullptr)
+            GetMidiAssignable(entry.paramId).Init(midiManager, this, entry.controller.get());
+    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
+    UpdateViewFromModel(GetMainParamId());
+}
+
+void Slider::SetSizeFromFrame(const std::string& key)
+{
+    int w = 0;
+    int h = 0;
+    const bool found = mImageCount >= 2 || key != kImageKey ? GetStripFrameSize(key, mFrameIndex, w, h)
+                                                            : GetImageSize(key, w, h);
+    if (!found)
+        return;
+    setSize(getWidth() > 0 ? getWidth() : w, getHeight() > 0 ? getHeight() : h);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node<char>* node, const std::string& name,
+                                                              IMidiConfigDimensions* midiManager,
+                                                              DeclarativeUI::SShared& shared)
+{
+    const auto parameters = ReadParameters(node, name, shared);
     ISliderAttribute base;
     ISlider::ReadSliderAttributes(node, shared, base);
     const SSliderAttribute attribute(node, shared);
@@ -183,13 +214,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node
         } else if (!slider->SetImagePath(kImageKey, attribute.image)) {
             throw CException("Can't find image " + attribute.image + " for slider " + name, __FILE__, __LINE__);
         }
+        slider->SetSizeFromFrame(kImageKey);
     }
-    slider->InitParameterControllers(node, name, shared, parameters, false);
-    for (const auto& entry : slider->GetEntries())
-        if (entry.controller != nullptr)
-            slider->GetMidiAssignable(entry.paramId).Init(midiManager, slider.get(), entry.controller.get());
-    DeclarativeUI::AttachComponent(slider.get(), slider.get(), shared.mParamTooltipManager, parameters);
-    slider->UpdateViewFromModel(slider->GetMainParamId());
+    slider->BindParameters(node, name, midiManager, shared, parameters);
     return slider;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "widgets/sliders/ISlider.h"
 
 #include <optional>
@@ -52,6 +53,16 @@ public:
                                                                  const std::string& name,
                                                                  IMidiConfigDimensions* midiManager,
                                                                  DeclarativeUI::SShared& shared);
+    // The node's "param" list, the single parameter first.
+    static DeclarativeUI::ParametersAttributes::SParameterAttribute ReadParameters(rapidxml::xml_node<char>* node,
+                                                                                   const std::string& name,
+                                                                                   DeclarativeUI::SShared& shared);
+    // Controllers, MIDI learn and tooltips of every listed parameter, then the first view update.
+    void BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiManager,
+                        DeclarativeUI::SShared& shared,
+                        const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    // A width or height of 0 takes that of the image under key (one strip frame, or the single image).
+    void SetSizeFromFrame(const std::string& key);
     // One of the nine names; others log a warning ("description") and give kRotaryKnob.
     static Style ParseStyle(const std::string& text);
 
@@ -81,8 +92,13 @@ public:
     bool mDragDisabled = false;
     int mNbDiscretizationSteps = -1;
 
-private:
     static constexpr const char* kImageKey = "image";
+
+protected:
+    // Redraws image over area filled with the MIDI-learn colour while learning.
+    void PaintLearnImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
+
+private:
 
     bool IsHorizontalStyle() const { return mStyle >= kHorizontalFader && mStyle <= kHorizontalFaderAndBar; }
     int FrameFor(float position) const;
@@ -95,7 +111,6 @@ private:
     void PaintText(juce::Graphics& g);
     // Fills area with the MIDI-learn colour while learning (true when it did).
     bool PaintLearnFill(juce::Graphics& g, juce::Rectangle<int> area);
-    void PaintLearnImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
     bool HasGhost(float p) const;
     juce::Colour HoverTint() const;
 
