@@ -24,4 +24,30 @@ struct Tag {
     std::vector<TagPreset> presets;
 };
 
+// One entry of a playlist song: the file name of its copy, the identifier
+// that names the copy's folder, the copy's stored path and its position.
+struct PlaylistPreset {
+    std::string name;
+    std::string uuid;
+    std::string path;
+    int32_t idx = 0;
+};
+
+// A song of a playlist: its name (also the folder of its copies), its
+// position and its entries in order.
+struct Song {
+    std::string name;
+    int32_t idx = 0;
+    std::vector<PlaylistPreset> presets;
+};
+
+// A playlist of one instrument as kept in its JSON file.
+struct Playlist {
+    int32_t version = 2;
+    std::string name;
+    std::string instrument;
+    int32_t idx = 0;
+    std::vector<Song> songs;
+};
+
 } // namespace Ondrel::JuceOndrelLib::JsonData

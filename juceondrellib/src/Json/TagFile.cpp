@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "Json/DefaultTags.h"
+#include "Json/StoredPath.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/UnixSeconds.h"
@@ -14,20 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A stored path from a file must stay below its folder.
 bool IsDecimalKey(const std::string& key)
 {
     return !key.empty() && key.size() <= 18 && key.find_first_not_of("0123456789") == std::string::npos;
-}
-
-bool IsSafeStoredPath(const std::string& path)
-{
-    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
-        return false;
-    for (const auto& part : fs::path(path))
-        if (part == "..")
-            return false;
-    return true;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "Json/TagJson.h"
 
+#include "Json/JsonReaders.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib::JsonData {
@@ -12,42 +12,6 @@ namespace {
 
 // A tag holds at most this many presets; a longer list is not a tag file.
 constexpr size_t kMaxTagPresets = 100000;
-
-// Any number or a boolean, as long as it fits.
-template <typename Integer>
-Integer ReadInteger(const nlohmann::json& value)
-{
-    if (value.is_boolean())
-        return value.get<bool>() ? 1 : 0;
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<uint64_t>();
-        if (number > static_cast<uint64_t>(std::numeric_limits<Integer>::max()))
-            throw std::out_of_range("number out of range");
-        return static_cast<Integer>(number);
-    }
-    if (value.is_number_integer()) {
-        const auto number = value.get<int64_t>();
-        if (number < static_cast<int64_t>(std::numeric_limits<Integer>::min()) ||
-            (number > 0 && static_cast<uint64_t>(number) > static_cast<uint64_t>(std::numeric_limits<Integer>::max())))
-            throw std::out_of_range("number out of range");
-        return static_cast<Integer>(number);
-    }
-    if (value.is_number_float()) {
-        const double number = std::trunc(value.get<double>());
-        if (!std::isfinite(number) || number < static_cast<double>(std::numeric_limits<Integer>::min()) ||
-            number >= static_cast<double>(std::numeric_limits<Integer>::max()))
-            throw std::out_of_range("number out of range");
-        return static_cast<Integer>(number);
-    }
-    throw std::invalid_argument("not a number");
-}
-
-std::string ReadText(const nlohmann::json& value)
-{
-    if (!value.is_string())
-        throw std::invalid_argument("not a text");
-    return value.get<std::string>();
-}
 
 } // namespace
 
@@ -76,9 +40,7 @@ void FromJson(const nlohmann::json& value, Tag& tag)
     if (!menu.is_boolean())
         throw std::invalid_argument("show_in_menu is not a boolean");
     tag.show_in_menu = menu.get<bool>();
-    const nlohmann::json& presets = value.at("presets");
-    if (!presets.is_array() || presets.size() > kMaxTagPresets)
-        throw std::invalid_argument("presets is not a list of presets");
+    const nlohmann::json& presets = ReadList(value.at("presets"), kMaxTagPresets, "presets");
     tag.presets.clear();
     tag.presets.reserve(presets.size());
     for (const nlohmann::json& entry : presets) {

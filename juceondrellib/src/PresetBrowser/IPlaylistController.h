@@ -19,6 +19,9 @@ public:
     virtual void SelectSongPreset(int song, int entry, bool notify) = 0;
     // The preset file of the current entry; empty when there is none.
     virtual std::string GetCurrentEntryFilePath() const { return {}; }
+    // "Song " followed by the first number that no song of the current
+    // playlist uses ("Song 1" without a current playlist).
+    virtual std::string MakeUniqueSongName() const { return "Song 1"; }
 };
 
 } // namespace Ondrel

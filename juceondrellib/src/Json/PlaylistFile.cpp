@@ -1,0 +1,553 @@
+#include "Json/PlaylistFile.h"
+
+#include "CException.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Json/StoredPath.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetFolders.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetTexts.h"
+#include "PresetBrowser/ScopedTransaction.h"
+#include "StringUtils.h"
+
+#include <algorithm>
+
+namespace Ondrel::JuceOndrelLib {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kCurrentVersion = 2;
+// One INSERT of entry rows binds five values per row: well below SQLite's
+// limit of bound values.
+constexpr size_t kEntryRowsPerStatement = 1000;
+
+bool IsDecimalKey(const std::string& key)
+{
+    return !key.empty() && key.size() <= 18 && key.find_first_not_of("0123456789") == std::string::npos;
+}
+
+} // namespace
+
+PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument,
+                           PresetBrowserController* controller, PresetBrowserModel* model, bool localCopies,
+                           bool keepIndexes)
+    : JsonFile(controller, model), localCopies(localCopies), keepIndexes(keepIndexes)
+{
+    Init(name, instrument);
+}
+
+PlaylistFile::PlaylistFile(const PlaylistFile& source, const std::string& newName) : PlaylistFile(source)
+{
+    if (!source.localCopies) {
+        OLOG("playlists", CLog::kError, "Cannot duplicate a non local playlist");
+        return;
+    }
+    data = {};
+    keepIndexes = false;
+    Init(newName, InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true));
+    Database& database = model->GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    for (const JsonData::Song& sourceSong : source.data.songs) {
+        JsonData::Song* song = AddSong(sourceSong.name, sourceSong.idx);
+        if (song == nullptr)
+            continue;
+        for (const JsonData::PlaylistPreset& entry : sourceSong.presets) {
+            if (!PresetFolders::IsSafePathComponent(entry.name) || !IsSafeStoredPath(entry.path))
+                continue;
+            const std::string uuid = MakeUuid();
+            const std::string target =
+                (fs::path(GetSongFolder(sourceSong.name)) / uuid / entry.name).string();
+            PresetData record;
+            if (!source.ConvertPresetToPlaylistPreset(record, source.GetEntryFullPath(entry), target))
+                continue;
+            controller->UpdatePresetInDatabase(record.id, target, 0, false);
+            song->presets.push_back({entry.name, uuid, model->ToStoredPresetPath(target, true), entry.idx});
+        }
+    }
+    if (transaction.began)
+        transaction.committed = database.CommitTransaction();
+}
+
+void PlaylistFile::Init(const std::string& name, const std::string& instrument)
+{
+    if (!AcceptName(name, "playlist") || !PresetFolders::IsSafePathComponent(instrument))
+        throw CException("Invalid playlist name: " + name, __FILE__, __LINE__);
+    rootFolder = model->GetDataRoot();
+    presetsRootFolder = rootFolder;
+    SetPath(fs::path(rootFolder) / instrument / kFolderName / name / (name + ".json"));
+    data = JsonData::Playlist{};
+    json = nullptr;
+    ParseJsonFile();
+    playlistKey.clear();
+    if (json.is_null())
+        data = JsonData::Playlist{kCurrentVersion, fileName, instrument, 0, {}};
+    const int32_t previousVersion = data.version;
+    data.version = kCurrentVersion;
+    data.name = fileName;
+    data.instrument = instrument;
+
+    const std::string instrumentKey = std::to_string(InstrumentCatalogue::GetIdFromFullName(data.instrument));
+    playlistKey = model->GetPlaylistKey(data.name, instrumentKey);
+    if (playlistKey.empty()) {
+        if (json.is_null() || previousVersion < kCurrentVersion) {
+            uint64_t count = 0;
+            model->GetDatabase().execute("SELECT count(*) FROM Playlists_V2 WHERE instrument_key = ?",
+                                         {SqlValue::Key(instrumentKey)}, Database::RowToUnsigned, &count);
+            data.idx = static_cast<int32_t>(std::min<uint64_t>(count, INT32_MAX));
+        }
+        model->AddPlaylist(data.name, instrumentKey, data.idx);
+        playlistKey = model->GetPlaylistKey(data.name, instrumentKey);
+    }
+    for (const JsonData::Song& song : data.songs)
+        model->AddSong(playlistKey, song.name, song.idx);
+}
+
+bool PlaylistFile::AcceptName(const std::string& name, const char* what)
+{
+    if (PresetFolders::IsSafePathComponent(name))
+        return true;
+    OLOG("playlists", CLog::kError, std::string("[PlaylistFile] Refused ") + what + " name: " + name);
+    return false;
+}
+
+std::string PlaylistFile::GetPlaylistFolder() const
+{
+    return (fs::path(rootFolder) / data.instrument / kFolderName / data.name).string();
+}
+
+std::string PlaylistFile::GetSongFolder(const std::string& songName) const
+{
+    return (fs::path(GetPlaylistFolder()) / songName).string();
+}
+
+std::string PlaylistFile::GetEntryFullPath(const JsonData::PlaylistPreset& entry) const
+{
+    return presetsRootFolder + entry.path;
+}
+
+std::string PlaylistFile::MakeUuid()
+{
+    return StringUtils::RandomHexString("%%%%-%%%%-%%%%-%%%%");
+}
+
+bool PlaylistFile::IsOwnCopy(const std::string& path) const
+{
+    return IsPathBelow(path, GetPlaylistFolder());
+}
+
+void PlaylistFile::Save(bool checkPresets)
+{
+    if (checkPresets && !CheckPresets())
+        return;
+    OLOG("playlists", CLog::kInfo, "Saving playlist " + data.name);
+    SerializeJsonFile(filePath, data, true);
+}
+
+bool PlaylistFile::CheckPresets()
+{
+    std::map<std::string, std::string> keys; // stored path -> preset key
+    for (JsonData::Song& song : data.songs) {
+        const size_t before = song.presets.size();
+        std::erase_if(song.presets, [&](const JsonData::PlaylistPreset& entry) {
+            // A path from the file that could leave the data root is never
+            // looked up nor deleted.
+            const bool safe = IsSafeStoredPath(entry.path);
+            const std::string full = GetEntryFullPath(entry);
+            const std::string key = safe ? model->GetPresetKeyFromPath(full) : std::string();
+            std::error_code error;
+            if (!key.empty() && (!localCopies || fs::exists(full, error))) {
+                keys[entry.path] = key;
+                return false;
+            }
+            OLOG("playlists", CLog::kError, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : " + full);
+            if (!key.empty())
+                controller->DeletePreset(key, full);
+            return true;
+        });
+        if (song.presets.size() != before && !keepIndexes)
+            Renumber(song);
+    }
+    if (!IsDecimalKey(playlistKey))
+        return false;
+
+    Database& database = model->GetDatabase();
+    ScopedTransaction transaction(database);
+    transaction.began = database.BeginTransaction();
+    database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = ?", {SqlValue::Key(playlistKey)});
+    bool result = true;
+    std::string rows;
+    SqlValues values;
+    const auto insertRows = [&] {
+        if (rows.empty())
+            return;
+        rows.pop_back();
+        if (database.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES " +
+                                 rows,
+                             values) != 0)
+            result = false;
+        rows.clear();
+        values.clear();
+    };
+    for (const JsonData::Song& song : data.songs) {
+        const std::string songKey = model->GetSongKey(playlistKey, song.name);
+        for (const JsonData::PlaylistPreset& entry : song.presets) {
+            rows += "(?, ?, ?, ?, ?),";
+            values.insert(values.end(), {SqlValue::Key(keys[entry.path]), SqlValue::Key(playlistKey),
+                                         SqlValue::Key(songKey), entry.idx, entry.uuid});
+            if (values.size() >= kEntryRowsPerStatement * 5)
+                insertRows();
+        }
+    }
+    insertRows();
+    if (transaction.began && result)
+        transaction.committed = database.CommitTransaction();
+    return result;
+}
+
+void PlaylistFile::Renumber(JsonData::Song& song) const
+{
+    int32_t idx = 0;
+    for (JsonData::PlaylistPreset& entry : song.presets)
+        entry.idx = idx++;
+}
+
+bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& record, const std::string& sourcePath,
+                                                 const std::string& targetPath) const
+{
+    if (!PresetData::ReadPresetFile(sourcePath, record, kCheckFileSystem | kUpgrade)) {
+        OLOG("internal", CLog::kError, "Preset " + sourcePath + " could not be read");
+        return false;
+    }
+    const auto instrumentId = static_cast<int>(InstrumentCatalogue::GetIdFromFullName(data.instrument));
+    PresetData::SetPolyvaneVersion(instrumentId, record.id, true, record.id.instrumentVersion);
+    if (record.id.isFactory) {
+        record.id.originalFactory = true;
+        record.id.originalPackName = record.id.bank;
+        record.id.originalPresetName = record.id.name;
+    }
+    const auto makePlaylistPreset = [](PresetDataId& identity) {
+        identity.playlistPreset = 1;
+        identity.isFactory = false;
+        identity.favorite = false;
+        identity.bank = "User";
+    };
+    makePlaylistPreset(record.id);
+    constexpr int kHost = PresetData::kPolyvaneInstrumentId;
+    if (record.id.instrumentId == kHost && record.id.mode == 1) {
+        for (PresetDataId& slot : record.slots)
+            makePlaylistPreset(slot);
+        if (instrumentId != kHost) {
+            OLOG("playlists", CLog::kWarning,
+                 "[Playlist] Convert preset " + record.id.name + " from a (by mistake) Polyvane preset to a " +
+                     data.instrument + " preset.");
+            record.ConvertPolyvaneSlotToPluginSingle(1, false);
+        }
+    } else if (record.id.instrumentId != kHost && instrumentId == kHost) {
+        record.ConvertPresetToPolyvaneSlot(1, 1);
+        PresetData::SetFxSelectorsFromSlots(record);
+    }
+    record.id.UpdateMetadataFromFields();
+    std::error_code error;
+    fs::create_directories(fs::path(targetPath).parent_path(), error);
+    if (!PresetData::WritePresetFile(targetPath, record)) {
+        OLOG("internal", CLog::kError, "Preset " + targetPath + " could not be written");
+        return false;
+    }
+    return true;
+}
+
+JsonData::Song* PlaylistFile::FindSong(const std::string& name)
+{
+    const auto found = std::find_if(data.songs.begin(), data.songs.end(),
+                                    [&name](const JsonData::Song& song) { return song.name == name; });
+    return found == data.songs.end() ? nullptr : &*found;
+}
+
+JsonData::Song* PlaylistFile::AddSong(const std::string& name, int idx)
+{
+    if (!AcceptName(name, "song"))
+        return nullptr;
+    if (idx < 0)
+        idx = static_cast<int>(data.songs.size());
+    data.songs.push_back({name, idx, {}});
+    std::error_code error;
+    fs::create_directories(GetSongFolder(name), error);
+    model->AddSong(playlistKey, name, idx);
+    return &data.songs.back();
+}
+
+void PlaylistFile::AddPresetToSong(const std::string& presetPath, const std::string& songName, int idx)
+{
+    if (JsonData::Song* song = FindSong(songName))
+        InsertPreset(presetPath, *song, idx);
+    else
+        AddPresetToLastSong(presetPath);
+}
+
+std::string PlaylistFile::uniqueSongName() const
+{
+    const IPlaylistController* playlists = controller != nullptr ? controller->GetPlaylistController() : nullptr;
+    return playlists != nullptr ? playlists->MakeUniqueSongName() : std::string(kDefaultSongName) + " 1";
+}
+
+void PlaylistFile::AddPresetToLastSong(const std::string& presetPath)
+{
+    if (data.songs.empty() && AddSong(uniqueSongName(), -1) == nullptr)
+        return;
+    InsertPreset(presetPath, data.songs.back(), -1);
+}
+
+bool PlaylistFile::InsertPreset(const std::string& presetPath, JsonData::Song& song, int idx)
+{
+    const std::string name = fs::path(presetPath).filename().string();
+    if (!AcceptName(name, "preset") || !AcceptName(song.name, "song"))
+        return false;
+    const std::string uuid = MakeUuid();
+    const std::string target = (fs::path(GetSongFolder(song.name)) / uuid / name).string();
+    PresetData record;
+    if (localCopies && !ConvertPresetToPlaylistPreset(record, presetPath, target))
+        return false;
+    controller->UpdatePresetInDatabase(localCopies ? record.id : PresetDataId{}, target, 0, true);
+
+    const size_t count = song.presets.size();
+    size_t position = count;
+    if (idx >= 0)
+        position = keepIndexes ? static_cast<size_t>(idx) : std::min(static_cast<size_t>(idx), count);
+    JsonData::PlaylistPreset entry{name, uuid, model->ToStoredPresetPath(target, true),
+                                   static_cast<int32_t>(idx < 0 ? count : position)};
+    if (position >= count)
+        song.presets.push_back(std::move(entry));
+    else
+        song.presets.insert(song.presets.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
+    if (!keepIndexes)
+        Renumber(song);
+    return true;
+}
+
+void PlaylistFile::ProcessPresets(const std::string& songName,
+                                  const std::vector<std::pair<std::string, std::string>>& items)
+{
+    JsonData::Song* song = FindSong(songName);
+    if (song == nullptr)
+        song = AddSong(songName, -1);
+    if (song == nullptr)
+        return;
+    for (const auto& [uuid, path] : items) {
+        const std::string stored = model->ToStoredPresetPath(path, true);
+        const bool known = std::any_of(data.songs.begin(), data.songs.end(), [&stored](const JsonData::Song& each) {
+            return std::any_of(each.presets.begin(), each.presets.end(),
+                               [&stored](const JsonData::PlaylistPreset& entry) { return entry.path == stored; });
+        });
+        PresetData record;
+        if (known || (localCopies && !ConvertPresetToPlaylistPreset(record, path, path))) {
+            PresetDataId identity;
+            constexpr int kHost = PresetData::kPolyvaneInstrumentId;
+            if (localCopies && PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade) &&
+                identity.instrumentId == kHost && data.instrument != InstrumentCatalogue::GetFullName(kHost, true))
+                ConvertPresetToPlaylistPreset(record, path, path);
+            continue;
+        }
+        const auto position = static_cast<int32_t>(song->presets.size());
+        song->presets.push_back({fs::path(path).filename().string(), uuid, stored, position});
+    }
+}
+
+bool PlaylistFile::Rename(const std::string& newName)
+{
+    if (!AcceptName(newName, "playlist"))
+        return false;
+    const std::string oldFolder = GetPlaylistFolder();
+    std::error_code error;
+    if (fs::exists(filePath, error))
+        fs::remove(filePath);
+    const fs::path newFolder = fs::path(rootFolder) / data.instrument / kFolderName / newName;
+    SetPath(newFolder / (newName + ".json"));
+    if (fs::exists(oldFolder, error))
+        fs::rename(oldFolder, newFolder);
+    model->RenamePlaylist(playlistKey, newName);
+    data.name = newName;
+    for (JsonData::Song& song : data.songs)
+        for (JsonData::PlaylistPreset& entry : song.presets) {
+            const fs::path tail = fs::path(song.name) / entry.uuid / entry.name;
+            const std::string newPath = (newFolder / tail).string();
+            model->UpdatePresetFilePath((fs::path(oldFolder) / tail).string(), newPath);
+            entry.path = model->ToStoredPresetPath(newPath, true);
+        }
+    return true;
+}
+
+bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName)
+{
+    if (!AcceptName(newName, "song") || !AcceptName(oldName, "song"))
+        return false;
+    const std::string oldFolder = GetSongFolder(oldName);
+    const std::string newFolder = GetSongFolder(newName);
+    std::error_code error;
+    if (fs::exists(oldFolder, error))
+        fs::rename(oldFolder, newFolder);
+    if (JsonData::Song* song = FindSong(oldName)) {
+        song->name = newName;
+        for (JsonData::PlaylistPreset& entry : song->presets) {
+            const fs::path tail = fs::path(entry.uuid) / entry.name;
+            const std::string newPath = (fs::path(newFolder) / tail).string();
+            model->UpdatePresetFilePath((fs::path(oldFolder) / tail).string(), newPath);
+            entry.path = model->ToStoredPresetPath(newPath, true);
+        }
+    }
+    model->RenameSong(playlistKey, oldName, newName);
+    return true;
+}
+
+bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newName)
+{
+    if (!AcceptName(newName, "preset"))
+        return false;
+    for (JsonData::Song& song : data.songs)
+        for (JsonData::PlaylistPreset& entry : song.presets) {
+            if (entry.uuid != uuid)
+                continue;
+            const fs::path folder = fs::path(rootFolder + entry.path).parent_path();
+            const std::string oldFile = (folder / entry.name).string();
+            const std::string newFile = (folder / newName).string();
+            if (localCopies) {
+                if (!IsOwnCopy(oldFile))
+                    return false;
+                fs::rename(oldFile, newFile);
+                PresetDataId identity;
+                PresetData::ReadPresetId(newFile, identity, kCheckFileSystem);
+            }
+            entry.path = model->ToStoredPresetPath(newFile, true);
+            entry.name = newName;
+            model->RenamePresetEntry(oldFile, newName, newFile);
+            return true;
+        }
+    return false;
+}
+
+bool PlaylistFile::UpdateUUID(const std::string& songName, const std::string& oldUuid, const std::string& newUuid)
+{
+    JsonData::PlaylistPreset* found = nullptr;
+    for (JsonData::Song& song : data.songs)
+        for (JsonData::PlaylistPreset& entry : song.presets)
+            if (found == nullptr && entry.uuid == oldUuid)
+                found = &entry;
+    if (found == nullptr) {
+        OLOG("playlists", CLog::kError, "[PlaylistFile::UpdateUUID] Preset not found : " + oldUuid);
+        return false;
+    }
+    if (!AcceptName(newUuid, "entry") || !AcceptName(oldUuid, "entry") || !AcceptName(songName, "song"))
+        return false;
+    const fs::path oldFolder = fs::path(GetSongFolder(songName)) / oldUuid;
+    const fs::path newFolder = fs::path(GetSongFolder(songName)) / newUuid;
+    std::error_code error;
+    fs::rename(oldFolder, newFolder, error);
+    if (error) {
+        OLOG("playlists", CLog::kError,
+             "[PlaylistFile::UpdateUUID] Failed to rename  : " + oldFolder.string() + " to " + newFolder.string() +
+                 error.message());
+        return false;
+    }
+    const std::string newPath = (newFolder / found->name).string();
+    found->path = model->ToStoredPresetPath(newPath, true);
+    found->uuid = newUuid;
+    model->UpdatePresetFilePath((oldFolder / found->name).string(), newPath);
+    return true;
+}
+
+void PlaylistFile::DeleteSong(const std::string& name)
+{
+    const auto found = std::find_if(data.songs.begin(), data.songs.end(),
+                                    [&name](const JsonData::Song& song) { return song.name == name; });
+    if (found == data.songs.end())
+        return;
+    for (const JsonData::PlaylistPreset& entry : found->presets)
+        RemovePresetFile(GetEntryFullPath(entry));
+    model->DeleteSong(playlistKey, name);
+    if (AcceptName(name, "song"))
+        fs::remove_all(GetSongFolder(name));
+    const int32_t removedIdx = found->idx;
+    data.songs.erase(found);
+    for (JsonData::Song& song : data.songs)
+        if (song.idx > removedIdx)
+            --song.idx;
+}
+
+void PlaylistFile::RemovePresetFile(const std::string& fullPath)
+{
+    const std::string key = model->GetPresetKeyFromPath(fullPath);
+    if (!localCopies) {
+        model->DeletePreset(key, true);
+        return;
+    }
+    // Only a copy inside this playlist's folder is ever removed from disk.
+    if (!IsOwnCopy(fullPath)) {
+        OLOG("playlists", CLog::kError, "[PlaylistFile::RemovePresetFile] Not a copy of this playlist: " + fullPath);
+        return;
+    }
+    controller->DeletePreset(key, fullPath);
+    const fs::path uuidFolder = fs::path(fullPath).parent_path();
+    if (IsOwnCopy(uuidFolder.string()))
+        fs::remove_all(uuidFolder);
+}
+
+void PlaylistFile::RemovePresets(const std::vector<PlaylistPresetEntry>& entries)
+{
+    for (JsonData::Song& song : data.songs) {
+        const size_t before = song.presets.size();
+        std::erase_if(song.presets, [&entries](const JsonData::PlaylistPreset& entry) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&entry](const PlaylistPresetEntry& removed) { return removed.uuid == entry.uuid; });
+        });
+        if (song.presets.size() != before && !keepIndexes)
+            Renumber(song);
+    }
+    for (const PlaylistPresetEntry& entry : entries)
+        if (!entry.keepFile)
+            RemovePresetFile(entry.path);
+}
+
+void PlaylistFile::RebuildFromItems(const std::vector<PlaylistItem>& items)
+{
+    std::vector<JsonData::Song> songs;
+    for (const PlaylistItem& item : items) {
+        if (item.isSong) {
+            if (!AcceptName(item.songName, "song"))
+                continue;
+            songs.push_back({item.songName, static_cast<int32_t>(songs.size()), {}});
+            continue;
+        }
+        if (item.entry.keepFile || songs.empty())
+            continue;
+        const PlaylistPresetEntry& source = item.entry;
+        if (!AcceptName(source.name, "preset") || !AcceptName(source.uuid, "entry"))
+            continue;
+        JsonData::Song& song = songs.back();
+        const std::string expected = NormalizePresetPath(
+            (fs::path(GetSongFolder(song.name)) / source.uuid / source.name).string(), false);
+        const std::string current = NormalizePresetPath(source.path, false);
+        if (current != expected) {
+            if (localCopies && IsOwnCopy(current)) {
+                fs::create_directories(fs::path(expected).parent_path());
+                fs::rename(current, expected);
+                fs::remove_all(fs::path(current).parent_path());
+            }
+            model->UpdatePresetFilePath(current, expected);
+        }
+        song.presets.push_back({source.name, source.uuid, model->ToStoredPresetPath(expected, true),
+                                keepIndexes ? source.idx : static_cast<int32_t>(song.presets.size())});
+    }
+    data.songs = std::move(songs);
+}
+
+void PlaylistFile::Delete()
+{
+    for (const JsonData::Song& song : data.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            RemovePresetFile(GetEntryFullPath(entry));
+    model->DeletePlaylist(playlistKey);
+    fs::remove_all(GetPlaylistFolder());
+}
+
+} // namespace Ondrel::JuceOndrelLib
