@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserPresets/LegacyPlaylist.h"
+
 #include <string>
 
 namespace Ondrel {
@@ -22,6 +24,12 @@ public:
     // "Song " followed by the first number that no song of the current
     // playlist uses ("Song 1" without a current playlist).
     virtual std::string MakeUniqueSongName() const { return "Song 1"; }
+    // The population's playlist steps; a controller without playlist files
+    // has nothing to do in them.
+    // One playlist per imported project, one song per legacy playlist.
+    virtual void CreateLegacyPlaylists(const JuceOndrelLib::Legacy::LegacyProjects& /*projects*/) {}
+    // The playlists whose folder is gone lose their rows.
+    virtual void RemoveMissingPlaylists() {}
 };
 
 } // namespace Ondrel

@@ -12,8 +12,11 @@ namespace Ondrel::JuceOndrelLib {
 
 class PresetBrowserController;
 
-// TEMPORARY: the browser's playlists until the playlist files exist: there
-// are none, so nothing is current and nothing can be selected.
+// The browser's playlists. The population's steps (the legacy import's
+// playlists, the removal of playlists whose folder is gone) are built;
+// TEMPORARY: the rest (current playlist, entries, selection, editing, the
+// user's import) comes with the playlist views: nothing is current and
+// nothing can be selected.
 class PlaylistController : public IPlaylistController {
 public:
     // `localCopies`: the playlists keep copies of their presets of their own.
@@ -29,6 +32,8 @@ public:
     bool SelectPresetByUuid(const std::string& /*uuid*/) override { return false; }
     void SelectSongPreset(int /*song*/, int /*entry*/, bool /*notify*/) override {}
     bool KeepsLocalCopies() const { return mLocalCopies; }
+    void CreateLegacyPlaylists(const Legacy::LegacyProjects& projects) override;
+    void RemoveMissingPlaylists() override;
 
 private:
     IPresetManager* mPresetManager;

@@ -72,14 +72,18 @@ const std::string& WithFolder(const std::string& databasePath)
 }
 
 // The browser's category descriptions, shipped in the resources folder.
-std::string DefaultDescriptionsFile()
+std::string ResourcesFolder()
 {
-    std::string resources;
     try {
-        resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
+        return CSingleton<Resources>::GetInstance()->GetResourcesFolder();
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::string DefaultDescriptionsFile()
+{
+    const std::string resources = ResourcesFolder();
     if (resources.empty())
         return {};
     std::error_code error;
@@ -368,6 +372,7 @@ void PresetBrowserController::populateDatabase()
     settings.databaseExisted = mDatabaseExisted;
     settings.descriptionsFile = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
     settings.extraFolders = FactoryInstrumentFolders(settings.dataRoot);
+    settings.legacyResourcesFolder = mLegacyResourcesFolder ? *mLegacyResourcesFolder : ResourcesFolder();
     PresetPopulation population(mModel, settings, mStopRequested);
     population.SetController(this);
     population.SetStepHook([this] { OnPopulationStep(); });

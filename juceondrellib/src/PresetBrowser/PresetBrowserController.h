@@ -200,6 +200,9 @@ public:
     void SetFactoryFolder(const std::string& folder);
     // The browser's category descriptions file; empty: none.
     void SetDescriptionsFile(const std::string& file) { mDescriptionsFile = file; }
+    // The folder whose "projects" the population imports older playlists
+    // from (the resources folder unless set; empty: none).
+    void SetLegacyResourcesFolder(const std::string& folder) { mLegacyResourcesFolder = folder; }
     TagsController& GetTagsController() { return *mTagsController; }
     SmartFilledController& GetVariationsController() { return mVariationsController; }
     int GetInstrumentId() const { return mInstrumentId; }
@@ -276,6 +279,7 @@ private:
     std::unique_ptr<FillOwnership> mOwnership;
     std::string mFactoryFolder;
     std::string mDescriptionsFile;
+    std::optional<std::string> mLegacyResourcesFolder;
     PreferenceReader mPreferences;
     std::unique_ptr<Timer> mTimer;
     std::atomic<int> mTimerInterval{0};

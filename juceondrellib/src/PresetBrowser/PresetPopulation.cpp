@@ -3,11 +3,15 @@
 #include "CLog.h"
 #include "CTiming.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "CException.h"
 #include "Json/DefaultTags.h"
+#include "Json/PlaylistFile.h"
 #include "Json/TagFile.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
 #include "XMLReader.h"
 #include "DeclarativeUI/SharedConstants.h"
 
@@ -174,9 +178,11 @@ void PresetPopulation::FillSnapshot(Snapshot& paths)
 }
 
 bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName,
-                                         bool isNew, PresetDataId& identity)
+                                         bool isNew, bool inPlaylist, PresetDataId& identity)
 {
-    if (!PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
+    // A playlist's copy lies in its entry folder, not in a bank folder: the
+    // file system has nothing to say about its bank.
+    if (!PresetData::ReadPresetId(path, identity, inPlaylist ? kUpgrade : kCheckFileSystem | kUpgrade))
         return false;
     if (isNew && identity.soundDesigner.empty())
         identity.soundDesigner = fileName;
@@ -206,14 +212,14 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
             return false;
         if (stored == time)
             return true;
-        if (!readScannedPreset(scan, path, name, false, identity)) {
+        if (!readScannedPreset(scan, path, name, false, hidden, identity)) {
             scan.paths.erase(found);
             return false;
         }
         scan.updates.push_back({std::move(identity), found->second.second, time, hidden});
         return true;
     }
-    if (!readScannedPreset(scan, path, name, true, identity))
+    if (!readScannedPreset(scan, path, name, true, hidden, identity))
         return false;
     scan.inserts.push_back({std::move(identity), path, time, hidden});
     return true;
@@ -231,12 +237,15 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
         return false;
 
     Scan scan{paths, {}, {}, {}};
+    std::vector<std::unique_ptr<PlaylistFile>> playlists;
+    const std::string instrumentName = fs::path(folder).filename().string();
     for (const auto& kind : fs::directory_iterator(folder)) {
         if (!kind.is_directory())
             continue;
-        // TEMPORARY: playlists come with the playlist files; their folder is skipped.
-        if (kind.path().filename() == Ondrel::JuceOndrelLib::kPlaylists)
+        if (kind.path().filename() == PlaylistFile::kFolderName) {
+            scanPlaylists(scan, kind.path(), instrumentName, playlists);
             continue;
+        }
         for (const auto& bank : fs::directory_iterator(kind.path())) {
             if (!bank.is_directory())
                 continue;
@@ -263,7 +272,46 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
             transaction.Count();
         }
     }
+    for (const auto& playlist : playlists)
+        playlist->Save(true);
     return !scan.updates.empty() || !scan.inserts.empty();
+}
+
+void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const std::string& instrumentName,
+                                     std::vector<std::unique_ptr<PlaylistFile>>& playlists)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            // Only playlist folders belong here.
+            fs::remove(entry.path());
+            continue;
+        }
+        if (mController == nullptr)
+            continue;
+        std::unique_ptr<PlaylistFile> playlist;
+        try {
+            playlist = std::make_unique<PlaylistFile>(entry.path().filename().string(), instrumentName, mController,
+                                                      &mModel, true, false);
+        } catch (const CException& error) {
+            OLOG("playlists", CLog::kError, std::string("[processPresetsFiles] ") + error.what());
+            continue;
+        }
+        for (const auto& song : fs::directory_iterator(entry.path())) {
+            if (!song.is_directory())
+                continue;
+            std::vector<std::pair<std::string, std::string>> items;
+            for (const auto& uuid : fs::directory_iterator(song.path())) {
+                if (!uuid.is_directory())
+                    continue;
+                const std::string uuidFolder = NormalizePresetPath(uuid.path().string(), true);
+                for (const auto& file : fs::directory_iterator(uuid.path()))
+                    if (registerPresetFile(scan, file, uuidFolder, true))
+                        items.emplace_back(uuid.path().filename().string(), file.path().string());
+            }
+            playlist->ProcessPresets(song.path().filename().string(), items);
+        }
+        playlists.push_back(std::move(playlist));
+    }
 }
 
 namespace {
@@ -395,6 +443,22 @@ void PresetPopulation::RemoveMissingPresets()
         for (const std::string& key : missing)
             mModel.DeletePreset(key, false);
     });
+}
+
+void PresetPopulation::UpdatePlaylists()
+{
+    IPlaylistController* playlists = mController != nullptr ? mController->GetPlaylistController() : nullptr;
+    if (playlists == nullptr || mSettings.dataRoot.empty())
+        return;
+    if (!mStopRequested) {
+        Legacy::LegacyProjects projects;
+        PlaylistLegacyImporter importer(mSettings.legacyResourcesFolder, mSettings.dataRoot);
+        if (!importer.ImportLegacyPXN(projects))
+            OLOG("init", CLog::kError, "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
+        else if (!projects.empty())
+            playlists->CreateLegacyPlaylists(projects);
+    }
+    playlists->RemoveMissingPlaylists();
 }
 
 void PresetPopulation::IncrementUpdateCounter()
@@ -639,6 +703,7 @@ void PresetPopulation::Run()
     CTiming timing("populateDatabase", CLog::kNotice, true, "timing");
     if (!mStopRequested) {
         try {
+            UpdatePlaylists();
             RemoveMissingPresets();
             if (mSettings.dataRoot.empty())
                 return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+class PlaylistFile;
 class PresetBrowserController;
 
 // Brings the preset database in step with the preset files below the data
@@ -34,6 +36,9 @@ public:
         std::vector<std::string> extraFolders;
         // The browser's category descriptions ("descriptions.xml"); empty: none.
         std::string descriptionsFile;
+        // The folder whose "projects" holds playlists of the older format to
+        // import once; empty: none.
+        std::string legacyResourcesFolder;
     };
 
     PresetPopulation(PresetBrowserModel& model, Settings settings, const std::atomic<bool>& stopRequested);
@@ -53,6 +58,9 @@ public:
                           PresetBrowserModel::LookupTables& lookups, int64_t modificationTime, bool hidden);
     // Deletes the rows whose file no longer exists.
     void RemoveMissingPresets();
+    // The one-time import of older playlists and the removal of the rows of
+    // playlists whose folder is gone; needs the owning controller.
+    void UpdatePlaylists();
     void IncrementUpdateCounter();
     void LoadFeatured();
     // Reads again the files of rows without type or subtype; a file that
@@ -117,12 +125,17 @@ private:
         std::vector<PendingPresetFile> inserts;
     };
 
-    // `folder`: the canonical form of the entry's folder.
+    // `folder`: the canonical form of the entry's folder. Hidden files are a
+    // playlist's own copies.
     bool registerPresetFile(Scan& scan, const std::filesystem::directory_entry& entry, const std::string& folder,
                             bool hidden);
+    // The playlist folders of an instrument's "Playlists": each playlist is
+    // loaded and its song folders' copies registered and added to it.
+    void scanPlaylists(Scan& scan, const std::filesystem::path& folder, const std::string& instrumentName,
+                       std::vector<std::unique_ptr<PlaylistFile>>& playlists);
     // A new file without an author gets its file name as the author.
     bool readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName, bool isNew,
-                           PresetDataId& identity);
+                           bool inPlaylist, PresetDataId& identity);
     void scanOtherFolders(Snapshot& paths);
     void finishRun();
     void runStepHook();
