@@ -628,6 +628,35 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
     return true;
 }
 
+bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
+{
+    std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
+                      "pi.hide_in_browser = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
+    SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
+    if (withFactory) {
+        sql += " AND p.factory = ?";
+        values.emplace_back(identity.isFactory);
+    }
+    std::string key;
+    mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key);
+    return !key.empty();
+}
+
+bool PresetBrowserController::PresetNameExists(const std::string& name)
+{
+    std::string key;
+    mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
+                                 Database::RowToText, &key);
+    return !key.empty();
+}
+
+bool PresetBrowserController::BankExists(const std::string& name)
+{
+    std::string key;
+    mModel.GetDatabase().execute("SELECT key_id FROM Packs WHERE name = ? LIMIT 1", {name}, Database::RowToText, &key);
+    return !key.empty();
+}
+
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
 {
     std::string path;

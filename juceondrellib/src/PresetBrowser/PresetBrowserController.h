@@ -79,6 +79,13 @@ public:
                                         bool ownTransaction);
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
     virtual bool DeletePreset(const std::string& key, const std::string& path);
+    // A visible preset of the identity's name, instrument and bank (and, with
+    // `withFactory`, of its factory flag) is in the database.
+    virtual bool PresetExists(const PresetDataId& identity, bool withFactory);
+    // Some preset of that name with a file, whatever its instrument or bank.
+    virtual bool PresetNameExists(const std::string& name);
+    // A user or factory bank of that name.
+    virtual bool BankExists(const std::string& name);
     std::string GetPresetFilePathByKey(const std::string& key);
     virtual void SyncPresetVariations(int what, bool makeCurrent);
     void RepairVariations();

@@ -1,0 +1,370 @@
+#include "Preset/PresetArchiveTransfer.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/SharedConstants.h"
+#include "Json/StoredPath.h"
+#include "Preset/AtomicFileWriter.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetFolders.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Resources.h"
+#include "ZipFile.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace Ondrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gPacksFolderMutex;
+std::string gPacksFolder;
+
+// The first `count` characters of a UTF-8 text (never half a character).
+std::string FirstCharacters(const std::string& text, size_t count)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0U) != 0x80U && characters++ == count)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool HasClimbingPart(const std::string& path)
+{
+    for (const auto& part : fs::path(path))
+        if (part == "..")
+            return true;
+    return false;
+}
+
+// Writes one carried file below `root`; false only when the file could not
+// be written (a refused or folderless path is skipped without failing).
+bool WriteCarriedFile(const FileToImport& file, bool fromArchive, const std::string& root)
+{
+    const fs::path given(file.path);
+    if (fromArchive && (given.is_absolute() || HasClimbingPart(file.path) || file.path.find('\0') != std::string::npos)) {
+        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
+        return true;
+    }
+    // A relative path is taken below the import folder, never below the
+    // process's current folder.
+    const fs::path target = given.is_absolute() ? given : fs::path(root) / given;
+    if (!given.is_absolute() && !JuceOndrelLib::IsPathBelow(target.string(), root)) {
+        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
+        return true;
+    }
+    const fs::path parent = target.parent_path();
+    if (parent.empty()) {
+        OLOG("preset", CLog::kError, "Additional file: " + file.path + " has an empty parent directory");
+        return true;
+    }
+    if (!fs::exists(parent) && !fs::create_directories(parent)) {
+        OLOG("preset", CLog::kError, "Additional file: could not creat folder for : " + file.path);
+        return true;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(file.data.data(), static_cast<std::streamsize>(file.data.size()));
+    out.close();
+    if (!out) {
+        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
+        return false;
+    }
+    return true;
+}
+
+// The preset entry's records: its record and, when more than its closing
+// line break follows, its carried files.
+void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& records, std::vector<PresetDataId>& failed,
+                       const PresetArchiveTransfer::ImportHook& onPreset, const std::string& filesRoot, bool& result)
+{
+    size_t consumed = 0;
+    PresetData record = PresetArchive::Read(bytes, &consumed);
+    record.id.playlistPreset = 0;
+    record.id.name = Trimmed(record.id.name);
+    record.id.bank = FirstCharacters(Trimmed(record.id.bank), PresetArchiveTransfer::kMaxBankLength);
+    // Both become folder and file names: anything but one plain path
+    // component is dropped like a climbing one.
+    if (!PresetFolders::IsSafePathComponent(record.id.name) || !PresetFolders::IsSafePathComponent(record.id.bank))
+        return;
+    std::vector<FileToImport> files;
+    if (consumed > 0 && consumed + 1 < bytes.size() &&
+        !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files))
+        result = false;
+    std::vector<std::string> archivePaths;
+    for (const FileToImport& file : files)
+        archivePaths.push_back(file.path);
+    if (onPreset)
+        onPreset(record, files);
+    bool fileFailed = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool fromArchive = i < archivePaths.size() && files[i].path == archivePaths[i];
+        if (!WriteCarriedFile(files[i], fromArchive, filesRoot))
+            fileFailed = true;
+    }
+    if (fileFailed) {
+        failed.push_back(record.id);
+        return;
+    }
+    record.id.UpgradeClassification();
+    records.push_back(std::move(record));
+}
+
+void ParkBankImage(const std::string& bytes)
+{
+    std::vector<FileToImport> files;
+    if (!PresetArchiveTransfer::ReadFiles(bytes, files) || files.empty())
+        return;
+    const fs::path parking = fs::path(PresetArchiveTransfer::PacksImagesFolder()) / JuceOndrelLib::kBankImageName;
+    std::ofstream out(parking, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(files.back().data.data(), static_cast<std::streamsize>(files.back().data.size()));
+}
+
+} // namespace
+
+std::string PresetArchiveTransfer::PacksImagesFolder()
+{
+    {
+        const std::lock_guard<std::mutex> lock(gPacksFolderMutex);
+        if (!gPacksFolder.empty())
+            return gPacksFolder;
+    }
+    return Resources::GetPacksImagesFolder();
+}
+
+void PresetArchiveTransfer::SetPacksImagesFolder(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> lock(gPacksFolderMutex);
+    gPacksFolder = folder;
+}
+
+std::string PresetArchiveTransfer::DefaultFilesRoot()
+{
+    return PresetFolders::GetDataFolder() + "/Samples";
+}
+
+std::string PresetArchiveTransfer::StripNumericSuffix(const std::string& name)
+{
+    const size_t underscore = name.rfind('_');
+    if (underscore == std::string::npos || underscore + 1 == name.size())
+        return name;
+    for (size_t i = underscore + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return name;
+    return name.substr(0, underscore);
+}
+
+bool PresetArchiveTransfer::ReadFiles(std::string_view text, std::vector<FileToImport>& files)
+{
+    try {
+        files = PresetArchive::ReadFiles(text);
+        return true;
+    } catch (const std::exception& error) {
+        OLOG("preset", CLog::kError,
+             std::string("Failed to read bank image in imported archive. With error : ") + error.what());
+        return false;
+    }
+}
+
+PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::string& path,
+                                                                  std::vector<PresetData> presets,
+                                                                  const ExportHook& onPreset)
+{
+    std::error_code error;
+    if (fs::exists(path, error))
+        OLOG("preset", CLog::kError, "This file is already existing, delete it before exporting: " + path);
+    if (presets.empty()) {
+        OLOG("preset", CLog::kError, "Cannot export an empty preset list" + path);
+        return {false, "Cannot export an empty preset list"};
+    }
+    ZipFile zip;
+    for (PresetData& record : presets) {
+        if (record.id.instrumentId == PresetData::kPolyvaneInstrumentId && record.id.mode == 0)
+            record.ConvertPolyvaneSlotToPluginSingle(1, false);
+        if (record.id.isFactory) {
+            record.id.originalFactory = true;
+            record.id.originalPackName = record.id.bank;
+            record.id.originalPresetName = record.id.name;
+            record.id.isFactory = false;
+        }
+        const std::string entry = InstrumentCatalogue::GetName(static_cast<uint32_t>(record.id.instrumentId)) +
+                                  "/User/" + record.id.bank + "/" + record.id.name;
+        std::vector<FileToExport> files;
+        if (onPreset)
+            onPreset(record, files);
+        std::stringstream bytes;
+        PresetArchive::Write(record, bytes);
+        PresetData::AddFilesToStream(bytes, files);
+        if (zip.AddFile(entry, bytes))
+            continue;
+        // The container has logged "This file ... is already in the ZipFile":
+        // the first preset of that name stays.
+        if (zip.Datas().count(entry) != 0)
+            continue;
+        OLOG("preset", CLog::kError, "Preset " + entry + " could not be exported in the zip");
+        return {false, "Cannot export preset " + record.id.name};
+    }
+    const std::string imageName = presets.front().id.bank + ".png";
+    try {
+        const std::string image = (fs::path(PacksImagesFolder()) / imageName).string();
+        if (fs::exists(image)) {
+            std::stringstream bytes;
+            PresetData::AddFilesToStream(bytes, {{image, imageName, ""}});
+            if (!zip.AddFile(imageName, bytes))
+                OLOG("preset", CLog::kError, "Bank image " + imageName + " could not be exported in the zip");
+        }
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kDebug, "No bank image found in path : " + imageName + ". error : " + exception.what());
+    }
+    // The earlier archive is replaced only by a complete new one.
+    try {
+        std::ostringstream bytes;
+        zip.Write(bytes);
+        AtomicFileWriter writer(path);
+        if (!writer.Open())
+            throw std::runtime_error("the target cannot be written");
+        writer.Write(bytes.str());
+        writer.Commit();
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kError, "Cannot write preset archive " + path + " : " + exception.what());
+        return {false, "Cannot write preset archive " + path};
+    }
+    return {true, ""};
+}
+
+PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(IPresetManager& manager, const std::string& path,
+                                                                  std::vector<PresetData> presets)
+{
+    if (IPresetParamWrapper* wrapper = manager.GetPresetParamWrapper()) {
+        wrapper->SelectContextPresetSave();
+        const PresetDataId& current = manager.GetCurrentPreset().id;
+        for (PresetData& record : presets)
+            if (record.id.name == current.name && record.id.bank == current.bank) {
+                record = MakePresetDataFromWrapper(manager, *wrapper, 0, 0);
+                break;
+            }
+    }
+    return Export(path, std::move(presets), [&manager](PresetData& preset, std::vector<FileToExport>& files) {
+        manager.ExportPresetSamples(preset, files, false);
+    });
+}
+
+bool PresetArchiveTransfer::Import(const std::string& path, std::vector<PresetData>& records,
+                                   std::vector<PresetDataId>& failed, const ImportHook& onPreset,
+                                   const std::string& filesRoot)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        OLOG("preset", CLog::kError, "can only import regular files : " + path);
+        return false;
+    }
+    const uintmax_t size = fs::file_size(path, error);
+    if (error || size > kMaxArchiveBytes) {
+        OLOG("preset", CLog::kError, "Preset archive too large or unreadable : " + path);
+        return false;
+    }
+    ZipFile zip;
+    {
+        std::ifstream stream(path, std::ios::binary);
+        zip.Read(stream);
+    }
+    std::vector<PresetData> working = records;
+    bool result = true;
+    for (const auto& [name, bytes] : zip.Datas()) {
+        try {
+            if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+                ParkBankImage(bytes);
+            else
+                ImportPresetEntry(bytes, working, failed, onPreset, filesRoot, result);
+        } catch (const std::exception& exception) {
+            OLOG("preset", CLog::kError, "Couldn't import file: " + name + " With error : " + exception.what());
+            result = false;
+        } catch (...) {
+            OLOG("preset", CLog::kError, "Couldn't import file: " + name);
+            result = false;
+        }
+    }
+    records = std::move(working);
+    return result;
+}
+
+bool PresetArchiveTransfer::Import(IPresetManager& manager, const std::string& path, std::vector<PresetData>& records,
+                                   std::vector<PresetDataId>& failed)
+{
+    return Import(
+        path, records, failed,
+        [&manager](PresetData& preset, std::vector<FileToImport>& files) {
+            manager.ImportPresetSamples(preset, files, false);
+        },
+        DefaultFilesRoot());
+}
+
+void PresetArchiveTransfer::AddPresetsToDataBase(IPresetManager& manager, std::vector<PresetData>& records,
+                                                 bool skipVersionRefresh)
+{
+    if (records.empty())
+        return;
+    std::string bank = records.front().id.bank;
+    JuceOndrelLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
+    if (browser != nullptr) {
+        for (const PresetData& record : records) {
+            if (!browser->PresetExists(record.id, false))
+                continue;
+            const std::string base = StripNumericSuffix(bank);
+            for (int i = 1; browser->BankExists(bank); ++i) {
+                const std::string suffix = "_" + std::to_string(i);
+                bank = FirstCharacters(base, kMaxBankLength - suffix.size()) + suffix;
+            }
+            break;
+        }
+    }
+    try {
+        const fs::path folder = PacksImagesFolder();
+        const fs::path parking = folder / JuceOndrelLib::kBankImageName;
+        if (fs::exists(parking))
+            fs::rename(parking, folder / (bank + ".png"));
+    } catch (const std::exception& exception) {
+        OLOG("preset", CLog::kError, "could not rename bank png file to " + bank + ".png " + exception.what());
+    }
+    for (PresetData& record : records) {
+        record.id.bank = bank;
+        if (browser != nullptr && browser->PresetExists(record.id, true)) {
+            const std::string base = StripNumericSuffix(record.id.name);
+            for (int i = 1; browser->PresetNameExists(record.id.name); ++i)
+                record.id.name = base + "_" + std::to_string(i);
+        }
+        record.id.isFactory = false;
+        manager.SetBrowserRefreshDeferred(true);
+        if (!manager.SavePresetFileAndUpdatePresetList(record, 0, skipVersionRefresh, false).second)
+            OLOG("preset", CLog::kError, "Import : could not save to file " + record.id.ToLogString());
+    }
+    manager.SetBrowserRefreshDeferred(false);
+    if (browser != nullptr)
+        browser->UpdateSmartFilledControllers(1);
+}
+
+} // namespace Ondrel
