@@ -605,6 +605,7 @@ TEST_F(SliderFactory, SwitchImageOverTheWholeSliderWhileOn)
     };
     const auto paint = [&](float position) {
         mTable.params[3].value = position;
+        slider->UpdateViewFromModel(3);
         PaintProbe probe(20, 30);
         probe.Paint([&](juce::Graphics& g) { slider->PaintContent(g); });
         return Painted{probe.CountPainted(),
@@ -619,16 +620,17 @@ TEST_F(SliderFactory, SwitchImageOverTheWholeSliderWhileOn)
 
     auto noImage = Build(R"(<slider param="Cutoff" type="switch">)" + kSwitchRole + "</slider>");
     mTable.params[3].value = 1.0f;
+    noImage->UpdateViewFromModel(3);
     PaintProbe probe(20, 30);
     probe.Paint([&](juce::Graphics& g) { noImage->PaintContent(g); });
     EXPECT_EQ(probe.CountPainted(), 0);
 
     const std::pair<std::string, std::string> errors[] = {
-        {R"(<slider param="Cutoff" type="switch"/>)", "s: WithSwitch needs a parameter of role Switch"},
+        {R"(<slider param="Cutoff" type="switch"/>)", "Can't find switch parameter for component s"},
         {R"(<slider param="Cutoff" type="switch" switch-img="missing.png">)" + kSwitchRole + "</slider>",
-         "s: switch-img not found: missing.png"},
-        {R"(<slider param="Cutoff" type="switch" switch-on-min="1" switch-on-max="1">)" + kSwitchRole + "</slider>",
-         "s: switch-on-min and switch-on-max can't be used at the same time"},
+         "Can't find switch image missing.png for component s"},
+        {R"(<slider param="Cutoff" type="switch" switch-on-min="0" switch-on-max="false">)" + kSwitchRole + "</slider>",
+         "Can't have both switch-on-min & switch-on-max in Switch Slider s"},
     };
     for (const auto& [xml, message] : errors)
         EXPECT_EQ(Error(xml), message) << xml;

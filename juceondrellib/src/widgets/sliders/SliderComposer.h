@@ -42,7 +42,9 @@ public:
 
     void PaintContent(juce::Graphics& g) override
     {
-        View::PaintContent(g);
+        // The view stands aside while a mix-in shows something in its place (display state 1).
+        if (this->GetDisplayState() != 1)
+            View::PaintContent(g);
         (PaintOf<With>(g), ...);
     }
 

@@ -1,28 +1,24 @@
 #pragma once
 
-#include "XmlForward.h"
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
-class AttributesMap;
 namespace DeclarativeUI {
-class SShared;
-namespace ParametersAttributes {
-struct SParameterAttribute;
+struct ParamDisplayInfo;
 }
-} // namespace DeclarativeUI
 
-// The feature mix-in for the slider doubles as an on/off switch driven by the
-// parameter of role "Switch": on while that parameter's position (reversed
-// with "reverse") equals "switch-on-state", when the "switch-img" image is
-// drawn over the whole slider.
-// TEMPORARY: the switch image and the state it needs; the switch's clicks and
-// drags, tooltips and parameter-change hook come with the slider features.
+// The feature mix-in that ties an on/off parameter (titled "Switch") to one
+// end of the travel: pushing a drag or a wheel step past that end by more
+// than "switch-sensitivity" switches it on, dragging back off. While it is on
+// the main value stays at the end, "switch-img" replaces the view's painting
+// and the tooltip may show a text of its own for each state.
 class WithSwitch : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
@@ -31,17 +27,31 @@ public:
     void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
                        const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
     void Paint(juce::Graphics& g);
-    // A change of the switch parameter shows the other state.
+    // The switch parameter's position decides the state.
     void OnParamChanged(int id);
-    bool IsSwitchOn();
+    bool InterceptMouseEvent(int kind, const juce::MouseEvent& e, int* id);
+    void AddParamTooltipInfos(std::vector<DeclarativeUI::ParamDisplayInfo>& infos);
+    bool IsSwitchOn() const { return mIsOn; }
 
-    float mSwitchSensitivity = 0.15f;
-    bool mSwitchOnMin = false;
-    bool mSwitchOnMax = false;
+    bool mIsOn = false;
+    bool mSwitchOnMin = true;
     float mSwitchOnState = 1.0f;
+    float mSwitchOffState = 0.0f;
     std::string mTooltipOn;
     std::string mTooltipOff;
-    int mSwitchParamId = -1;
+    float mSwitchSensitivity = 0.0f;
+    int mSwitchParamIndex = -1;
+    float mReferencePosition = 0.0f;
+
+private:
+    int SwitchId() const;
+    float SwitchEnd() const { return mSwitchOnMin ? 0.0f : 1.0f; }
+    // The event's screen coordinate along the slider's axis.
+    float ScreenPosition(const juce::MouseEvent& e) const;
+    // Writes the on or the off state and shows it; the next drag is measured from e.
+    void Switch(bool on, const juce::MouseEvent& e);
+    bool Drag(const juce::MouseEvent& e, int id);
+    bool WheelStep(const juce::MouseEvent& e, int id);
 };
 
 } // namespace Ondrel::JuceOndrelLib
