@@ -4,6 +4,7 @@
 #include "LogLines.h"
 #include "PaintProbe.h"
 #include "SliderFactoryFixture.h"
+#include "widgets/DoubleSlider.h"
 #include "widgets/HoverableSlider.h"
 #include "widgets/Slider.h"
 
@@ -97,7 +98,7 @@ TEST_F(StripSlider, BuildErrorsAndMessages)
     log.Clear();
     const std::string single = Png("cursor.png", 8, 4, juce::Colours::red);
     auto fader = Make("image=\"" + single + "\" style=\"kVerticalFader\"");
-    ASSERT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
     EXPECT_EQ(log.Lines()[0].category, "gui");
     EXPECT_NE(log.Lines()[0].message.find("The Fader/Bar slider s with only one image should have the attribute "
                                           "alpha-hit-test to 0. The fader/bar is not supported in the hittest."),
@@ -225,6 +226,84 @@ TEST_F(HoverableKnob, HoverStripSizeAndHitCircle)
               "Attribute (hover-image) required not defined");
     EXPECT_EQ(CExceptionMessage([&] { MakeHoverable(R"(image="nothere_4.png" hover-image="x.png")"); }),
               "Can't find image strip nothere_4.png for slider s");
+}
+
+} // namespace
+
+namespace {
+
+class DoubleKnob : public StripSlider {
+protected:
+    std::unique_ptr<DoubleSlider> MakeDouble(const std::string& attributes = "style=\"kVerticalBar\"")
+    {
+        mXml = std::make_unique<MutableXml>("<double_knob param=\"Cutoff\" unbounded-drag=\"0\" " + attributes +
+                                            "><multiple_params param=\"Sw\"/></double_knob>");
+        auto built = DoubleSlider::Create(mXml->Root(), "s", nullptr, mShared);
+        std::unique_ptr<DoubleSlider> slider(dynamic_cast<DoubleSlider*>(built.release()));
+        slider->setBounds(0, 0, 40, 200);
+        slider->UpdateAfterChildrenLoading();
+        return slider;
+    }
+    // A press at y 100, a drag to y and the release, with mods.
+    void Gesture(DoubleSlider& slider, float y, juce::ModifierKeys mods = {})
+    {
+        const juce::Point<float> down{10.0f, 100.0f};
+        slider.mouseDown(MouseAt(slider, down, down, mods));
+        slider.mouseDrag(MouseAt(slider, {10.0f, y}, down, mods));
+        slider.mouseUp(MouseAt(slider, {10.0f, y}, down, mods));
+    }
+};
+
+TEST_F(DoubleKnob, ModifierGesturesEditTheSecondParameter)
+{
+    mTable.params[2].value = 0.5f;
+    mTable.params[3].value = 0.5f;
+    mTable.params[2].defaultValue = 0.1f;
+    mTable.params[3].defaultValue = 0.9f;
+    auto knob = MakeDouble();
+    Gesture(*knob, 75.0f); // 25 px up at 1/250 per pixel
+    EXPECT_NEAR(mTable.params[2].value, 0.6f, 1e-4f);
+    EXPECT_NEAR(mTable.params[3].value, 0.5f, 1e-6f);
+
+    Gesture(*knob, 75.0f, juce::ModifierKeys(juce::ModifierKeys::shiftModifier));
+    EXPECT_NEAR(mTable.params[3].value, 0.6f, 1e-4f);
+    EXPECT_NEAR(mTable.params[2].value, 0.6f, 1e-4f);
+    EXPECT_EQ(knob->GetMainParamId(), 2); // the first parameter is shown again
+
+    // The right button alone edits the second parameter at the normal rate, Ctrl fine-tunes it.
+    const auto right = MouseAt(*knob, {}, {}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+    const auto ctrl = MouseAt(*knob, {}, {}, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier));
+    EXPECT_FLOAT_EQ(knob->GetEffectiveSensitivity(right, 3), 1.0f / 250.0f);
+    EXPECT_FLOAT_EQ(knob->GetEffectiveSensitivity(ctrl, 3), 1.0f / 4000.0f);
+
+    mTable.journal.calls.clear();
+    knob->mouseDoubleClick(MouseAt(*knob, {10.0f, 100.0f}));
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.1f);
+    EXPECT_FLOAT_EQ(mTable.params[3].value, 0.9f);
+}
+
+TEST_F(DoubleKnob, TheShownParameterDecidesDiscreteSteps)
+{
+    mTable.params[2].items = {"a", "b", "c", "d"};
+    auto knob = MakeDouble();
+    EXPECT_EQ(knob->GetStepCount(), 4);
+    knob->SelectParam(1);
+    EXPECT_EQ(knob->GetStepCount(), -1); // the continuous second parameter shows as continuous
+    knob->SelectParam(0);
+    EXPECT_EQ(knob->GetStepCount(), 4);
+
+    // An offset that only the first parameter allows is logged for the second, never thrown.
+    LogLines log;
+    auto offset = MakeDouble(R"(style="kVerticalBar" discrete-value-offset="1")");
+    log.Clear();
+    offset->SelectParam(1);
+    EXPECT_EQ(offset->GetStepCount(), -1);
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Lines()[0].category, "gui");
+    EXPECT_NE(log.Lines()[0].message.find("discrete-value-offset can be used only"), std::string::npos);
+
+    EXPECT_EQ(CExceptionMessage([&] { MakeDouble(R"(image="missing_4.png")"); }),
+              "Can't find image strip missing_4.png for double slider s");
 }
 
 } // namespace

@@ -57,6 +57,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
+#include "widgets/DoubleSlider.h"
 #include "widgets/HoverableSlider.h"
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
@@ -119,6 +120,12 @@ std::unique_ptr<SmartComponent> CreateCpuMeter(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateStripSlider(const CreatorArgs& args)
 {
     return Slider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateDoubleSlider(const CreatorArgs& args)
+{
+    return DoubleSlider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateHoverableSlider(const CreatorArgs& args)
@@ -335,6 +342,7 @@ constexpr ComponentCreator kModulableButtonCreator = &CreateModulableButton;
 constexpr ComponentCreator kLedCreator = &CreateLed;
 constexpr ComponentCreator kStripSliderCreator = &CreateStripSlider;
 constexpr ComponentCreator kHoverableSliderCreator = &CreateHoverableSlider;
+constexpr ComponentCreator kDoubleSliderCreator = &CreateDoubleSlider;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
@@ -555,7 +563,7 @@ constexpr std::array kRows{
     Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
-    Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
     Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -151,13 +151,34 @@ Slider::Slider(const std::string& name, const ISliderAttribute& base, const SSli
                  std::function<void(int)>([this](int steps) { mNbDiscretizationSteps = steps; }));
     if (GetEntries().empty() || GetEntries().front().controller == nullptr)
         return;
-    DeclarativeUI::IParameterController& controller = GetParameterController(GetMainParamId());
-    if (controller.GetItemCount() > 0)
-        mStepCount = controller.GetItemCount();
+    RefreshStepCount();
+    mGuiOldValueNormalized = GetDisplayedPosition();
+}
+
+void Slider::RefreshStepCount()
+{
+    mStepCount = -1;
+    const int count = GetParameterController(GetMainParamId()).GetItemCount();
+    if (count > 0)
+        mStepCount = count;
     else if (mDiscreteValueOffset != 0)
         throw CException("The slider attribute discrete-value-offset can be used only for discrete parameters.",
                          __FILE__, __LINE__);
-    mGuiOldValueNormalized = GetDisplayedPosition();
+}
+
+void Slider::LoadMainImage(const SSliderAttribute& attribute, const std::string& what)
+{
+    if (attribute.image.empty())
+        return;
+    const std::string name = getName().toStdString();
+    if (attribute.imageCount >= 2) {
+        if (!LoadImageForKey(kImageKey, attribute.image))
+            throw CException("Can't find image strip " + attribute.image + " for " + what + " " + name, __FILE__,
+                             __LINE__);
+    } else if (!SetImagePath(kImageKey, attribute.image)) {
+        throw CException("Can't find image " + attribute.image + " for " + what + " " + name, __FILE__, __LINE__);
+    }
+    SetSizeFromFrame(kImageKey);
 }
 
 DeclarativeUI::ParametersAttributes::SParameterAttribute Slider::ReadParameters(rapidxml::xml_node<char>* node,
@@ -206,16 +227,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node
     const SSliderAttribute attribute(node, shared);
     auto slider = std::make_unique<Slider>(name, base, attribute, shared.mGenerator,
                                            std::vector<ParamId>{parameters.paramIds.front()});
-    if (!attribute.image.empty()) {
-        if (attribute.imageCount >= 2) {
-            if (!slider->LoadImageForKey(kImageKey, attribute.image))
-                throw CException("Can't find image strip " + attribute.image + " for slider " + name, __FILE__,
-                                 __LINE__);
-        } else if (!slider->SetImagePath(kImageKey, attribute.image)) {
-            throw CException("Can't find image " + attribute.image + " for slider " + name, __FILE__, __LINE__);
-        }
-        slider->SetSizeFromFrame(kImageKey);
-    }
+    slider->LoadMainImage(attribute, "slider");
     slider->BindParameters(node, name, midiManager, shared, parameters);
     return slider;
 }

@@ -95,6 +95,12 @@ public:
     static constexpr const char* kImageKey = "image";
 
 protected:
+    // The current parameter's value count when it is discrete, else none; a
+    // "discrete-value-offset" on a continuous parameter throws (and leaves none).
+    void RefreshStepCount();
+    // Loads the "image" text as a strip (2 frames or more) or a single image;
+    // a failure throws "Can't find image strip|image <image> for <what> <name>".
+    void LoadMainImage(const SSliderAttribute& attribute, const std::string& what);
     // Redraws image over area filled with the MIDI-learn colour while learning.
     void PaintLearnImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area);
 
