@@ -10,6 +10,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/ATopLevelComponent.h"
+#include "widgets/AWindow.h"
 #include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/CpuMeter.h"
@@ -254,6 +255,11 @@ std::unique_ptr<SmartComponent> CreateTextInputPopup(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateTopLevel(const CreatorArgs& args)
 {
     return ATopLevelComponent::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateWindow(const CreatorArgs& args)
+{
+    return AWindow::Create(args.node, args.name, args.builder.GetShared());
 }
 
 // Widgets made from (element, name, shared): the patch bay and its jacks, the file widgets.
@@ -545,7 +551,7 @@ constexpr std::array kRows{
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kWebBrowserCreator),
-    Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, &CreateWindow),
     Row(0xe71a074c6c87f0ddULL, "windowresizerbutton", "WindowResizerButton", "E, N, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
     Row(0xe1028dc595f651d3ULL, "windowresizerbuttoncontrolled", "WindowResizerButtonControlled", "E, N, M, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
     Row(0x0000003110bebfcbULL, "xypad", "XYPad", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
