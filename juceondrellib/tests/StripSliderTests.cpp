@@ -307,3 +307,51 @@ TEST_F(DoubleKnob, TheShownParameterDecidesDiscreteSteps)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StripSlider, CircularDragsAndDiscretizationSteps)
+{
+    const auto drag = [](Slider& slider, std::initializer_list<float> ys) {
+        const juce::Point<float> down{50.0f, 50.0f};
+        slider.mouseDown(MouseAt(slider, down, down));
+        for (float y : ys)
+            slider.mouseDrag(MouseAt(slider, {50.0f, y}, down));
+        slider.mouseUp(MouseAt(slider, {50.0f, *(ys.end() - 1)}, down));
+    };
+    struct Case {
+        float start;
+        float y; // 25 px is a tenth of the range
+        float shown;
+    };
+    const Case circular[] = {{0.95f, 25.0f, 0.05f}, {0.02f, 75.0f, 0.92f}};
+    for (const Case& c : circular) {
+        mTable.params[2].value = c.start;
+        auto knob = Make(R"(style="kVerticalBar" circular="1" unbounded-drag="0")");
+        drag(*knob, {c.y});
+        EXPECT_NEAR(knob->GetDisplayedPosition(), c.shown, 1e-4f) << c.start;
+    }
+
+    mTable.params[2].value = 0.0f;
+    auto stepped = Make(R"(style="kVerticalBar" unbounded-drag="0")");
+    CallSlot<void(int)>(*stepped, "SetNbDiscretizationSteps", 5);
+    const juce::Point<float> down{50.0f, 50.0f};
+    stepped->mouseDown(MouseAt(*stepped, down, down));
+    stepped->mouseDrag(MouseAt(*stepped, {50.0f, 50.0f - 22.5f}, down)); // 0.09
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.0f);
+    stepped->mouseDrag(MouseAt(*stepped, {50.0f, 25.0f}, down)); // 0.1
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.25f);
+    stepped->mouseUp(MouseAt(*stepped, {50.0f, 25.0f}, down));
+
+    auto toggle = Make(R"(style="kVerticalBar" unbounded-drag="0")");
+    CallSlot<void(int)>(*toggle, "SetNbDiscretizationSteps", 2);
+    mTable.params[2].value = 0.0f;
+    toggle->mouseDown(MouseAt(*toggle, down, down));
+    toggle->mouseUp(MouseAt(*toggle, down, down));
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 1.0f);
+    toggle->mouseDown(MouseAt(*toggle, down, down));
+    toggle->mouseUp(MouseAt(*toggle, down, down));
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.0f);
+}
+
+} // namespace

@@ -147,6 +147,9 @@ Slider::Slider(const std::string& name, const ISliderAttribute& base, const SSli
     // the base's "Reverse" slot all follow it.
     if (mStyleReverse)
         mReverse = true;
+    // "circular" is the base's wrapping of dragged values.
+    if (mCircular)
+        mValueWrap = true;
     RegisterSlot("SetNbDiscretizationSteps", DeclarativeUI::e_void_int,
                  std::function<void(int)>([this](int steps) { mNbDiscretizationSteps = steps; }));
     if (GetEntries().empty() || GetEntries().front().controller == nullptr)
@@ -230,6 +233,32 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node
     slider->LoadMainImage(attribute, "slider");
     slider->BindParameters(node, name, midiManager, shared, parameters);
     return slider;
+}
+
+// --- interaction ------------------------------------------------------------------------------
+
+ISlider::DragResult Slider::ApplyDragDelta(ParamId id, float base, float delta)
+{
+    const int steps = mNbDiscretizationSteps;
+    if (steps == -1)
+        return ISlider::ApplyDragDelta(id, base, delta);
+    // Below a tenth of the range nothing moves and the offset keeps growing from the last step.
+    if (std::fabs(delta) < 0.1f)
+        return {base, false};
+    if (steps <= 1)
+        return {0.0f, true};
+    const int i = std::max(0, std::min(steps - 1, static_cast<int>(base * static_cast<float>(steps))));
+    const float next = static_cast<float>(delta > 0.0f ? i + 1 : i - 1) / static_cast<float>(steps - 1);
+    return {std::clamp(next, 0.0f, 1.0f), true};
+}
+
+void Slider::mouseUp(const juce::MouseEvent& e)
+{
+    const bool moved = IsDraggedSincePress();
+    ISlider::mouseUp(e);
+    // Two steps: a click without movement toggles between the ends.
+    if (mNbDiscretizationSteps == 2 && !moved && !IsMouseBlocked() && !GetEntries().empty())
+        SetMainParamValue(GetDisplayedPosition() > 0.0f ? 0.0f : 1.0f);
 }
 
 // --- value to picture -----------------------------------------------------------------------

@@ -12,9 +12,8 @@ namespace Ondrel::JuceOndrelLib {
 // frame of an image strip, a cursor image on a track, plain bars, a bar with
 // an icon glyph or text, in one of nine styles. Drags, wheel, gestures,
 // mapping and value texts are the slider base's.
-// TEMPORARY: typed value entry, "circular" wrapping, the discretization slot's
-// stepping, the cursor click tolerance and the automatic reset's own timer
-// come with the slider interaction; double, hoverable and OpenGL knobs too.
+// TEMPORARY: typed value entry, the cursor click tolerance and the automatic
+// reset's own timer come with the slider interaction; the OpenGL knob too.
 class Slider : public ISlider {
 public:
     enum Style : int {
@@ -70,6 +69,9 @@ public:
     float GetDisplayedPosition();
     static juce::Colour GhostColourOf(juce::Colour foreground);
 
+    // With discretization steps one drag event moves one step (nothing below a tenth of the range).
+    DragResult ApplyDragDelta(ParamId id, float base, float delta) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void UpdateViewFromModel(ParamId id) override;
     void SetExternalValue(ParamId id, float value) override;
     std::string GetValueText(ParamId id) override;
