@@ -1,23 +1,11 @@
 #pragma once
 
-#include "XmlForward.h"
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <string>
 
-namespace juce {
-class MouseEvent;
-}
-
 namespace Ondrel::JuceOndrelLib {
-
-class AttributesMap;
-namespace DeclarativeUI {
-class SShared;
-namespace ParametersAttributes {
-struct SParameterAttribute;
-}
-} // namespace DeclarativeUI
 
 // The feature mix-in whose double click resets to "custom-reset-value" (a
 // slider position, 0.5 by default) instead of the parameter's default, unless

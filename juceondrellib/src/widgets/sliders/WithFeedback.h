@@ -1,8 +1,8 @@
 #pragma once
 
-#include "XmlForward.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -12,14 +12,6 @@
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
-
-class AttributesMap;
-namespace DeclarativeUI {
-class SShared;
-namespace ParametersAttributes {
-struct SParameterAttribute;
-}
-} // namespace DeclarativeUI
 
 // The statistics of a feedback history as the views draw them: low, high,
 // mean, and how recent the low and the high are (1: the newest value).

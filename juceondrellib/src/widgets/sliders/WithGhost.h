@@ -1,21 +1,13 @@
 #pragma once
 
-#include "XmlForward.h"
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
-
-class AttributesMap;
-namespace DeclarativeUI {
-class SShared;
-namespace ParametersAttributes {
-struct SParameterAttribute;
-}
-} // namespace DeclarativeUI
 
 // The feature mix-in that shows a ghost value: the span from the main
 // parameter's value to the slider's external value, in "ghost-color".
