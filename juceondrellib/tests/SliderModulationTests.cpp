@@ -152,6 +152,24 @@ TEST_F(SliderModulation, AssignModeSignalAndTooltip)
     }
 }
 
+TEST_F(SliderModulation, ShownWhileAssigningThoughNotAssigned)
+{
+    const std::string roles = kAmount + R"(<multiple_params param="P2" title="assigned"/>)";
+    auto slider = Make(R"(hide-slider-if-not-assigned="1" show-slider-when-assigning="1")", roles, false);
+    slider->setVisible(true);
+    table.params[2].value = 0.0f;
+    SliderFeatureBench::Notify(*slider, 2);
+    EXPECT_FALSE(slider->isVisible());
+    Of(*slider).SetModulationActive(true);
+    EXPECT_TRUE(slider->isVisible());
+    EXPECT_EQ(slider->GetDisplayState(), 2);
+    Of(*slider).SetModulationActive(false);
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_EQ(slider->GetDisplayState(), 0);
+    // Without "hide-slider-if-not-assigned" the attribute is not read.
+    EXPECT_FALSE(Of(*Make(R"(show-slider-when-assigning="1")", roles, false)).mShowSliderWhenAssigning);
+}
+
 TEST_F(SliderModulation, DestinationIndexMovesTheFeedbackWindow)
 {
     Data(1, {1, 2, 3, 4, 5, 6, 7, 8});
