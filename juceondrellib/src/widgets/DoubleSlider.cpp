@@ -13,17 +13,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent> DoubleSlider::Create(rapidxml::xm
                                                                     IMidiConfigDimensions* midiManager,
                                                                     DeclarativeUI::SShared& shared)
 {
-    const auto parameters = ReadParameters(node, name, shared);
-    ISliderAttribute base;
-    ISlider::ReadSliderAttributes(node, shared, base);
-    SSliderAttribute attribute(node, shared);
+    SNodeReading read = ReadNode(node, name, shared);
     // Focused colours and typed values are the single slider's only.
-    attribute.focusedBgColour.reset();
-    attribute.focusedBorderColour.reset();
-    attribute.typeValue = false;
-    auto slider = std::make_unique<DoubleSlider>(name, base, attribute, shared.mGenerator, parameters.paramIds);
-    slider->LoadMainImage(attribute, "double slider");
-    slider->BindParameters(node, name, midiManager, shared, parameters);
+    read.attribute.focusedBgColour.reset();
+    read.attribute.focusedBorderColour.reset();
+    read.attribute.typeValue = false;
+    auto slider =
+        std::make_unique<DoubleSlider>(name, read.base, read.attribute, shared.mGenerator, read.parameters.paramIds);
+    slider->LoadMainImage(read.attribute, "double slider");
+    slider->BindParameters(node, name, midiManager, shared, read.parameters);
     return slider;
 }
 

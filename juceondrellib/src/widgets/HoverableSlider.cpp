@@ -18,15 +18,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> HoverableSlider::Create(rapidxml:
                                                                        IMidiConfigDimensions* midiManager,
                                                                        DeclarativeUI::SShared& shared)
 {
-    const auto parameters = ReadParameters(node, name, shared);
-    ISliderAttribute base;
-    ISlider::ReadSliderAttributes(node, shared, base);
-    const SSliderAttribute attribute(node, shared);
-    auto slider = std::make_unique<HoverableSlider>(name, base, attribute, shared.mGenerator,
-                                                    std::vector<ParamId>{parameters.paramIds.front()});
-    if (!slider->LoadImageForKey(kImageKey, attribute.image))
-        throw CException("Can't find image strip " + attribute.image + " for slider " + name, __FILE__, __LINE__);
-    slider->BindParameters(node, name, midiManager, shared, parameters);
+    const SNodeReading read = ReadNode(node, name, shared);
+    auto slider = std::make_unique<HoverableSlider>(name, read.base, read.attribute, shared.mGenerator,
+                                                    std::vector<ParamId>{read.parameters.paramIds.front()});
+    if (!slider->LoadImageForKey(kImageKey, read.attribute.image))
+        throw CException("Can't find image strip " + read.attribute.image + " for slider " + name, __FILE__,
+                         __LINE__);
+    slider->BindParameters(node, name, midiManager, shared, read.parameters);
 
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));

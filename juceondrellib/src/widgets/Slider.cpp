@@ -184,17 +184,19 @@ void Slider::LoadMainImage(const SSliderAttribute& attribute, const std::string&
     SetSizeFromFrame(kImageKey);
 }
 
-DeclarativeUI::ParametersAttributes::SParameterAttribute Slider::ReadParameters(rapidxml::xml_node<char>* node,
-                                                                                const std::string& name,
-                                                                                DeclarativeUI::SShared& shared)
+Slider::SNodeReading Slider::ReadNode(rapidxml::xml_node<char>* node, const std::string& name,
+                                     DeclarativeUI::SShared& shared)
 {
     using namespace DeclarativeUI::ParametersAttributes;
-    SParameterAttribute parameters = ReadParameterAttributes(node, name, shared, "param");
+    SNodeReading read{ReadParameterAttributes(node, name, shared, "param"), {}, {}};
+    auto& parameters = read.parameters;
     if (parameters.paramIds.empty() || parameters.paramIds.front() != parameters.paramId) {
         parameters.paramIds.insert(parameters.paramIds.begin(), parameters.paramId);
         parameters.paramNames.insert(parameters.paramNames.begin(), std::string());
     }
-    return parameters;
+    ISlider::ReadSliderAttributes(node, shared, read.base);
+    read.attribute = SSliderAttribute(node, shared);
+    return read;
 }
 
 void Slider::BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiManager,
@@ -224,14 +226,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node
                                                               IMidiConfigDimensions* midiManager,
                                                               DeclarativeUI::SShared& shared)
 {
-    const auto parameters = ReadParameters(node, name, shared);
-    ISliderAttribute base;
-    ISlider::ReadSliderAttributes(node, shared, base);
-    const SSliderAttribute attribute(node, shared);
-    auto slider = std::make_unique<Slider>(name, base, attribute, shared.mGenerator,
-                                           std::vector<ParamId>{parameters.paramIds.front()});
-    slider->LoadMainImage(attribute, "slider");
-    slider->BindParameters(node, name, midiManager, shared, parameters);
+    const SNodeReading read = ReadNode(node, name, shared);
+    auto slider = std::make_unique<Slider>(name, read.base, read.attribute, shared.mGenerator,
+                                           std::vector<ParamId>{read.parameters.paramIds.front()});
+    slider->LoadMainImage(read.attribute, "slider");
+    slider->BindParameters(node, name, midiManager, shared, read.parameters);
     return slider;
 }
 

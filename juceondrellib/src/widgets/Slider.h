@@ -52,10 +52,15 @@ public:
                                                                  const std::string& name,
                                                                  IMidiConfigDimensions* midiManager,
                                                                  DeclarativeUI::SShared& shared);
-    // The node's "param" list, the single parameter first.
-    static DeclarativeUI::ParametersAttributes::SParameterAttribute ReadParameters(rapidxml::xml_node<char>* node,
-                                                                                   const std::string& name,
-                                                                                   DeclarativeUI::SShared& shared);
+    // Everything a strip slider's node says: its "param" list (the single
+    // parameter first), the slider base's record and the strip record.
+    struct SNodeReading {
+        DeclarativeUI::ParametersAttributes::SParameterAttribute parameters;
+        ISliderAttribute base;
+        SSliderAttribute attribute;
+    };
+    static SNodeReading ReadNode(rapidxml::xml_node<char>* node, const std::string& name,
+                                 DeclarativeUI::SShared& shared);
     // Controllers, MIDI learn and tooltips of every listed parameter, then the first view update.
     void BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiManager,
                         DeclarativeUI::SShared& shared,
