@@ -22,6 +22,7 @@
 #include "VST3/ControllerEditorState.h"
 #include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/PluginIdentity.h"
+#include "dialogs/MessagePopup.h"
 
 #include <atomic>
 #include <chrono>
@@ -171,14 +172,41 @@ bool BaseController::TakeNksViewSizeChanged()
     return Editor().nks.TakeViewSizeChanged();
 }
 
+// Shows the shared popup while the rate is unsupported; once the host is back in range the
+// same call closes it (when it is still the sample-rate popup).
 void BaseController::ShowSampleRateUnsupportedPopup()
 {
+    static const std::string kTitle = "Unsupported Sample Rate";
     const ControllerAudioPath* audio = GetAudioPath();
+    JucedUIBuilder* builder = FindUIBuilder(0);
+    auto* popup = builder != nullptr ? dynamic_cast<JuceOndrelLib::MessagePopup*>(
+                                           builder->FindComponent(JuceOndrelLib::MessagePopup::kTypeName))
+                                     : nullptr;
+    if (audio != nullptr && audio->IsSampleRateSupported()) {
+        if (popup != nullptr && popup->GetTitleComponent() != nullptr &&
+            popup->GetTitleComponent()->GetText() == kTitle)
+            popup->Close();
+        return;
+    }
     const int minimum = audio != nullptr ? static_cast<int>(audio->MinSampleRate()) : 0;
     const int maximum = audio != nullptr ? static_cast<int>(audio->MaxSampleRate()) : 0;
-    // TEMPORARY: the message popup of the GUI shows this once it exists; until then it is logged.
-    ControllerLog().LogArgs("gui", CLog::kWarning, "This sample rate is not supported. Please select a sample rate between ",
-                            minimum, " Hz and ", maximum, " Hz.");
+    const std::string message = "This sample rate is not supported. Please select a sample rate between " +
+                                std::to_string(minimum) + " Hz and " + std::to_string(maximum) + " Hz.";
+    ControllerLog().LogArgs("gui", CLog::kWarning, message);
+    if (builder == nullptr)
+        return;
+    // A GUI without its shared popup is a broken GUI file: reported, never thrown into the message loop.
+    if (popup == nullptr) {
+        ControllerLog().LogArgs("gui", CLog::kError, "Mandatory component ", JuceOndrelLib::MessagePopup::kTypeName,
+                                " not found");
+        return;
+    }
+    popup->SetPopupType(JuceOndrelLib::IMessagePopup::Error);
+    if (JuceOndrelLib::DeclarativeUI::SmartComponent* title = popup->GetTitleComponent())
+        title->SetText(kTitle);
+    popup->SetMessage(message);
+    popup->SetButton(0, "Ok", [] { return true; }, true, true);
+    popup->Open();
 }
 
 bool BaseController::IsEffectPlugin() const

@@ -23,6 +23,8 @@
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstevents.h"
 
+#include <juce_events/juce_events.h>
+
 #include <chrono>
 #include <mutex>
 #include <exception>
@@ -235,6 +237,10 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
             ControllerLog().LogArgs("init", CLog::kWarning, "Unsupported Sample Rate: ", rate, " Hz, the engine runs from ",
                                     mAudio->MinSampleRate(), " to ", mAudio->MaxSampleRate(), " Hz");
             PostMessageToMessageQueue(kMessageSampleRateUnsupported, 3, 0, ParamValue::FromFloat(0.0f));
+        } else if (mAudio->IsSampleRateSupported()) {
+            // Back in range: an open sample-rate popup closes, on the message thread.
+            juce::MessageManager::callAsync(
+                WhileAlive([](BaseController& controller) { controller.ShowSampleRateUnsupportedPopup(); }));
         }
         rate = mAudio->ClampSampleRate(rate);
         if (mAudio->Mixer() == nullptr) {

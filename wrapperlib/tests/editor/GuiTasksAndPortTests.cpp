@@ -13,6 +13,7 @@
 #include "PresetManager/PresetManager.h"
 #include "VST3/AlwaysTrue.h"
 #include "VST3/NksInterfaces.h"
+#include "VST3/ControllerAudioPath.h"
 #include "dialogs/MessagePopup.h"
 
 #include <memory>
@@ -277,6 +278,43 @@ TEST_F(StandalonePort, PopupNamesThePortAndRetriesItLater)
     // The release unlocks the port it holds.
     mController->ReleaseMidiControllerPort();
     EXPECT_EQ(mBook->unlocks, 1);
+    view->release();
+}
+
+TEST_F(HardwarePort, UnsupportedSampleRateOpensTheSharedPopupUntilTheRateIsBackInRange)
+{
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    MessagePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    Ondrel::WrapperLib::ControllerAudioPath* audio = mController->GetAudioPath();
+    ASSERT_NE(audio, nullptr);
+    audio->UpdateSampleRateSupport(1.0e10f);
+    mController->PostControllerMessage(BaseController::kMessageSampleRateUnsupported, 3, 0.0f);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Unsupported Sample Rate");
+    const std::string expected = "This sample rate is not supported. Please select a sample rate between " +
+                                 std::to_string(static_cast<int>(audio->MinSampleRate())) + " Hz and " +
+                                 std::to_string(static_cast<int>(audio->MaxSampleRate())) + " Hz.";
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), expected);
+    const auto& buttons = popup->GetButtons();
+    EXPECT_EQ(buttons[0].button->GetText(), "Ok");
+    EXPECT_TRUE(buttons[0].button->isVisible());
+    EXPECT_FALSE(buttons[1].button->isVisible());
+
+    // The host comes back to a supported rate: the popup closes on the message thread.
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, 48000.0};
+    mController->setupProcessing(setup);
+    EXPECT_TRUE(PumpUntil([&] { return !popup->isVisible(); }));
+
+    // Another question in the shared popup stays open at the next set-up.
+    mController->TryOpenMidiPort("Petrel mkII");
+    ASSERT_TRUE(popup->isVisible());
+    mController->setupProcessing(setup);
+    bool ran = false;
+    juce::MessageManager::callAsync([&ran] { ran = true; });
+    ASSERT_TRUE(PumpUntil([&] { return ran; }));
+    EXPECT_TRUE(popup->isVisible());
     view->release();
 }
 
