@@ -11,6 +11,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/ATopLevelComponent.h"
 #include "widgets/AWindow.h"
+#include "widgets/ResizableCornerComponent.h"
 #include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/CpuMeter.h"
@@ -262,6 +263,11 @@ std::unique_ptr<SmartComponent> CreateWindow(const CreatorArgs& args)
     return AWindow::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateResizableCorner(const CreatorArgs& args)
+{
+    return ResizableCornerComponent::Create(args.node, args.name, args.builder.GetShared());
+}
+
 // Widgets made from (element, name, shared): the patch bay and its jacks, the file widgets.
 template <class Widget>
 std::unique_ptr<SmartComponent> CreatePatchWidget(const CreatorArgs& args)
@@ -482,7 +488,7 @@ constexpr std::array kRows{
     Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, &CreateResizableCorner),
     Row(0x1e5024f21253acd8ULL, "reverb-screen", "ReverbScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000653196e9621ULL, "ribbon", "Ribbon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
