@@ -37,16 +37,15 @@ std::vector<int> IViewControlledWithParamList::MapParamsByName(const SmartCompon
 {
     const std::string ownerName =
         owner != nullptr ? owner->getName().toStdString() : std::string("IViewControlledWithParamList");
-    if (roleCount != expectedNames.size())
+    // Names without ids would be read past the ids: such a list is refused like a count mismatch.
+    if (roleCount != expectedNames.size() || listedIds.size() < listedNames.size())
         throw Ondrel::CException(ownerName + " : param count and param name incompatible", __FILE__, __LINE__);
     std::vector<int> roles(roleCount, -1);
     for (std::size_t i = 0; i < listedNames.size(); ++i) {
         const auto role = std::find(expectedNames.begin(), expectedNames.end(), listedNames[i]);
         if (role == expectedNames.end())
             throw Ondrel::CException(ownerName + " : unsupported parameter " + listedNames[i], __FILE__, __LINE__);
-        // A name without id (more names than ids) leaves its role unbound.
-        roles[static_cast<std::size_t>(role - expectedNames.begin())] =
-            i < listedIds.size() ? static_cast<int>(listedIds[i]) : -1;
+        roles[static_cast<std::size_t>(role - expectedNames.begin())] = static_cast<int>(listedIds[i]);
     }
     return roles;
 }

@@ -33,7 +33,8 @@ public:
 
     // The listed ids placed at the roles their names give (-1 elsewhere).
     // Throws "<owner> : param count and param name incompatible" when
-    // roleCount differs from the names' count, "<owner> : unsupported
+    // roleCount differs from the names' count or fewer ids than names are
+    // listed, "<owner> : unsupported
     // parameter <name>" for a listed name that is no role.
     static std::vector<int> MapParamsByName(const SmartComponent* owner, std::size_t roleCount,
                                             const std::vector<std::string>& expectedNames,

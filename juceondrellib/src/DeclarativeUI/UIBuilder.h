@@ -194,6 +194,13 @@ public:
     bool FirstPlaceholderUse(uint64_t tagHash) { return mPlaceholderWarned.insert(tagHash).second; }
     // The decimal value of paramName; derived builders look the name up.
     virtual int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal);
+    // The id of a parameter a component uses when its element names none; the plug-in's builder decides.
+    virtual uint32_t GetDefaultParamId(const std::string& /*componentName*/, const std::string& /*paramName*/,
+                                       bool& flag)
+    {
+        flag = true;
+        return 0;
+    }
     // The value of the constant PRODUCT_NAME.
     virtual std::string GetProductName() const;
 
