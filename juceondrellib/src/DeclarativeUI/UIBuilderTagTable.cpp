@@ -16,6 +16,8 @@
 #include "widgets/AboutPanel.h"
 #include "widgets/CpuMeter.h"
 #include "widgets/ModulationDragSourceDisplay.h"
+#include "widgets/DraggableModulationContainer.h"
+#include "widgets/ModulationDragSource.h"
 #include "widgets/ADSREnvelope.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
@@ -316,6 +318,16 @@ std::unique_ptr<SmartComponent> CreateMessagePopup(const CreatorArgs& args)
     return MessagePopup::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateModulationContainer(const CreatorArgs& args)
+{
+    return DraggableModulationContainer::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateModulationDragSource(const CreatorArgs& args)
+{
+    return ModulationDragSource::Create(args.node, args.name, args.builder.GetShared());
+}
+
 // A component class made from its name alone.
 template <class Component>
 std::unique_ptr<SmartComponent> CreateNamed(const CreatorArgs& args)
@@ -400,7 +412,7 @@ constexpr std::array kRows{
     Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x9ed238b0f6fd16a1ULL, "distortion-screen", "DistortionScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x90a740d8cc55db7bULL, "draggable_modulation_container", "DraggableModulationContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x90a740d8cc55db7bULL, "draggable_modulation_container", "DraggableModulationContainer", "E, N, S", 0, TagRule::kNone, &CreateModulationContainer),
     Row(0x40ce52445f0f655fULL, "draggable_slot", "DraggableSlot", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<DropComponentMouseGroup>),
@@ -456,7 +468,7 @@ constexpr std::array kRows{
     Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, &CreateModulationCurve),
     Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, &CreateModulationDragSource),
     Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<MsegPresetBrowser>),
