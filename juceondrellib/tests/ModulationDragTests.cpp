@@ -87,6 +87,7 @@ TEST_F(ModulationEditorTest, OpenAndCloseDelays)
     TestOwner owner;
     owner.over = true;
     mEditor.RequestOpenFor(owner);
+    EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"close", "OwnerChanged()"})) << "a first owner is a change too";
     EXPECT_TRUE(mEditor.isTimerRunning(IModulationEditor::kOpenTimer));
     mEditor.RequestClose(); // left ...
     EXPECT_FALSE(mEditor.isTimerRunning(IModulationEditor::kOpenTimer));

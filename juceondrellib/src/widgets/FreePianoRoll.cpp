@@ -1,6 +1,6 @@
 #include "widgets/FreePianoRoll.h"
 
-#include "AColour.h"
+#include "widgets/RoleWidgetCreation.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -78,7 +78,7 @@ Roll::Settings Roll::ReadSettings(const rapidxml::xml_node<char>* node, const ra
     settings.lowestNote = XMLUtils::GetAttribute<int>("min-midi-note", node, style, 0, kIntMax);
     settings.trackMax = XMLUtils::GetAttribute<int>("track-max-length", node, style, 32, kIntMax);
     const auto colour = [&](const char* attribute, juce::Colour& field) {
-        field = AColour::GetOptionalColourAttribute(attribute, node, style, shared).value_or(field);
+        ReadColourIfGiven(attribute, node, style, shared, field);
     };
     colour("bg-dark", settings.bgDark);
     colour("bg-light", settings.bgLight);
@@ -95,13 +95,7 @@ Roll::Settings Roll::ReadSettings(const rapidxml::xml_node<char>* node, const ra
 std::unique_ptr<Roll> Roll::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                    DeclarativeUI::SShared& shared)
 {
-    const auto* style = DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
-    const Settings settings = ReadSettings(node, style, shared);
-    const auto attribute = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    return std::make_unique<Roll>(
-        name, DeclarativeUI::ParamAttributesWithExpectedNames{ExpectedNames(), attribute.paramNames, attribute.paramIds,
-                                                              shared.mGenerator},
-        settings);
+    return CreateRoleWidget<FreePianoRoll<1024>>(node, name, shared);
 }
 
 // --- companions ------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "widgets/FreePianoRollRangeDisplay.h"
 
-#include "AColour.h"
+#include "widgets/RoleWidgetCreation.h"
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
@@ -34,7 +34,7 @@ void Display::SetWidgetAttributes(const rapidxml::xml_node<char>* node, const ra
 {
     SmartComponent::SetWidgetAttributes(node, style, shared);
     const auto colour = [&](const char* attribute, juce::Colour& field) {
-        field = AColour::GetOptionalColourAttribute(attribute, node, style, shared).value_or(field);
+        ReadColourIfGiven(attribute, node, style, shared, field);
     };
     colour("range-color", mRangeColour);
     colour("selected-notes-color", mSelectedNotesColour);

@@ -1,6 +1,6 @@
 #include "widgets/FreeVelocityRoll.h"
 
-#include "AColour.h"
+#include "widgets/RoleWidgetCreation.h"
 #include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NamedSignal.h"
@@ -66,7 +66,7 @@ Lane::Settings Lane::ReadSettings(const rapidxml::xml_node<char>* node, const ra
     settings.prettyAlphaAmount = XMLUtils::GetAttribute<float>("pretty-alpha-amount", node, style, 0.1f, 1e30f);
     settings.notesHeight = XMLUtils::GetAttribute<float>("notes-height", node, style, 20.0f, 1e30f);
     const auto colour = [&](const char* attribute, juce::Colour& field) {
-        field = AColour::GetOptionalColourAttribute(attribute, node, style, shared).value_or(field);
+        ReadColourIfGiven(attribute, node, style, shared, field);
     };
     colour("pretty-alpha-color", settings.prettyAlphaColour);
     colour("selected-note-pretty-alpha-color", settings.selectedPrettyAlphaColour);
@@ -84,13 +84,7 @@ Lane::Settings Lane::ReadSettings(const rapidxml::xml_node<char>* node, const ra
 std::unique_ptr<Lane> Lane::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                    DeclarativeUI::SShared& shared)
 {
-    const auto* style = DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
-    Settings settings = ReadSettings(node, style, shared);
-    const auto attribute = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    return std::make_unique<Lane>(
-        name, DeclarativeUI::ParamAttributesWithExpectedNames{ExpectedNames(), attribute.paramNames, attribute.paramIds,
-                                                              shared.mGenerator},
-        std::move(settings));
+    return CreateRoleWidget<FreeVelocityRoll<1024>>(node, name, shared);
 }
 
 void Lane::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)

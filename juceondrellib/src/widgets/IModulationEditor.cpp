@@ -32,7 +32,7 @@ ModulationEditorAttributes::ModulationEditorAttributes(const rapidxml::xml_node<
 
 IModulationEditor::IModulationEditor(const rapidxml::xml_node<char>* node, const std::string& name,
                                      DeclarativeUI::SShared& shared)
-    : ModulationEditorAttributes(node, shared), OpenGLRenderedSmartComponent(name), MouseEnterGroup(*this)
+    : ModulationEditorAttributes(node, shared), OpenGLRenderedSmartComponent(name), MouseEnterGroup(static_cast<juce::Component&>(*this))
 {
 }
 

@@ -32,7 +32,7 @@ void Emit(const std::unique_ptr<DeclarativeUI::NamedSignal<Sig>>& signal)
 
 ModulationDragSource::ModulationDragSource(const std::string& name, const rapidxml::xml_node<char>* node,
                                            DeclarativeUI::SShared& shared)
-    : Button(name, 0), MouseEnterGroup(*this),
+    : Button(name, 0), MouseEnterGroup(static_cast<juce::Component&>(*this)),
       mSourceIndex(static_cast<uint8_t>(XMLUtils::GetRequiredAttribute<int>(
           "source-index", node, StyleOf(node, shared), shared.mNumericConstants, 255, ""))),
       mDestinationEditorName(
