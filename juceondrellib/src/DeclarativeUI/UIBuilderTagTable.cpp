@@ -66,6 +66,7 @@
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
+#include "widgets/DynaList.h"
 #include "widgets/Flex.h"
 #include "widgets/SCList.h"
 #include "widgets/ZoomableComponent.h"
@@ -288,6 +289,11 @@ std::unique_ptr<SmartComponent> CreateFlex(const CreatorArgs& args)
     return Flex::Create(args.node, args.name, args.builder.GetShared(), Horizontal);
 }
 
+std::unique_ptr<SmartComponent> CreateDynaList(const CreatorArgs& args)
+{
+    return DynaList::Create(args.node, args.name, args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateSCList(const CreatorArgs& args)
 {
     return SCList::Create(args.node, args.name, args.builder.GetShared());
@@ -350,6 +356,7 @@ constexpr ComponentCreator kTopLevelCreator = &CreateTopLevel;
 constexpr ComponentCreator kAutoScrollLabelCreator = &CreateAutoScrollLabel;
 constexpr ComponentCreator kZoomableCreator = &CreateZoomable;
 constexpr ComponentCreator kSCListCreator = &CreateSCList;
+constexpr ComponentCreator kDynaListCreator = &CreateDynaList;
 constexpr ComponentCreator kFlexHorizontalCreator = &CreateFlex<true>;
 constexpr ComponentCreator kFlexVerticalCreator = &CreateFlex<false>;
 constexpr ComponentCreator kZoomableHeaderCreator = &CreateZoomableHeader;
@@ -417,7 +424,7 @@ constexpr std::array kRows{
     Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<DropComponentMouseGroup>),
     Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kDynaListCreator),
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

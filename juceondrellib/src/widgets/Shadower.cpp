@@ -121,4 +121,17 @@ void Shadower::onSmartComponentResized(DeclarativeUI::SmartComponent*)
     repaint();
 }
 
+std::unique_ptr<Shadower> Shadower::CloneSettings(const Shadower& part, const std::string& name)
+{
+    std::unique_ptr<Shadower> copy(new Shadower(name));
+    const int height = part.getHeight();
+    copy->mRadius = part.mSizes.AtHeight(part.mRadius, height);
+    copy->mOffsetX = part.mSizes.AtHeight(part.mOffsetX, height);
+    copy->mOffsetY = part.mSizes.AtHeight(part.mOffsetY, height);
+    copy->mAlpha = part.mAlpha;
+    copy->mClipShadow = false;
+    copy->mToggleMode = 1;
+    return copy;
+}
+
 } // namespace Ondrel::JuceOndrelLib

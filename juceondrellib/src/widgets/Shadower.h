@@ -36,6 +36,11 @@ public:
     void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* child, bool showing) override;
     void onSmartComponentResized(DeclarativeUI::SmartComponent* child) override;
 
+    // A copy of a shadower's settings, its sizes back in pixels of the part's
+    // height (the copy converts them again when its children are loaded), the
+    // shadow not clipped and the toggle mode 1.
+    static std::unique_ptr<Shadower> CloneSettings(const Shadower& part, const std::string& name);
+
     bool IsShadowShown() const { return mShown; }
     // The shadow as painted at the current height.
     juce::DropShadow GetShadow() const;
