@@ -8,6 +8,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetPopulation.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -79,6 +81,59 @@ void BM_PopulationWithNothingChanged(benchmark::State& state)
         Populate(root);
 }
 BENCHMARK(BM_PopulationWithNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kPlaylists = 100;
+constexpr int kEntriesPerPlaylist = 20;
+
+// The same files plus 100 playlists of 20 entries (one song each), populated
+// through a browser controller that owns the playlists.
+const TemporaryFolder& PresetFilesWithPlaylists()
+{
+    static const auto folder = [] {
+        auto made = std::make_unique<TemporaryFolder>();
+        PresetFolderFill::WriteBanks(made->Path(), kBanks, kPresetsPerBank);
+        for (int playlist = 0; playlist < kPlaylists; ++playlist)
+            for (int entry = 0; entry < kEntriesPerPlaylist; ++entry) {
+                PresetData record;
+                record.id.name = "Entry " + std::to_string(entry);
+                record.id.bank = "User";
+                record.id.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
+                record.id.playlistPreset = 1;
+                record.parameters = {{"CUTOFF", 0.5F}};
+                char uuid[20];
+                std::snprintf(uuid, sizeof uuid, "%04x-%04x-0000-0000", playlist, entry);
+                const std::string path = made->Path() + "/Orvex V3/Playlists/Set " + std::to_string(playlist) +
+                                         "/Song/" + uuid + "/" + record.id.name;
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+                PresetData::WritePresetFile(path, record);
+            }
+        return made;
+    }();
+    return *folder;
+}
+
+void BM_PopulationOfTenThousandNewFilesAndPlaylists(benchmark::State& state)
+{
+    const std::string root = PresetFilesWithPlaylists().Path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveDatabase(root);
+        state.ResumeTiming();
+        Ondrel::JuceOndrelLib::PresetBrowserController browser(root + "/db.db3", nullptr, {"Orvex V3"});
+        browser.SetPlaylistController(
+            std::make_unique<Ondrel::JuceOndrelLib::PlaylistController>(nullptr, &browser, true));
+        PresetPopulation::Settings settings;
+        settings.dataRoot = browser.GetModel().GetDataRoot();
+        settings.ownInstrumentName = "Orvex V3";
+        settings.instrumentId = Ondrel::InstrumentCatalogue::kOwnInstrumentId;
+        settings.legacyResourcesFolder = root + "/no resources";
+        std::atomic<bool> stop{false};
+        PresetPopulation population(browser.GetModel(), settings, stop);
+        population.SetController(&browser);
+        population.Run();
+    }
+}
+BENCHMARK(BM_PopulationOfTenThousandNewFilesAndPlaylists)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The browser controller fills a new database on its worker thread while the
 // message thread reads the status row and runs a result-list query every

@@ -22,11 +22,6 @@ constexpr int32_t kCurrentVersion = 2;
 // limit of bound values.
 constexpr size_t kEntryRowsPerStatement = 1000;
 
-bool IsDecimalKey(const std::string& key)
-{
-    return !key.empty() && key.size() <= 18 && key.find_first_not_of("0123456789") == std::string::npos;
-}
-
 } // namespace
 
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument,
@@ -221,6 +216,13 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& record, const std::
         return false;
     }
     const auto instrumentId = static_cast<int>(InstrumentCatalogue::GetIdFromFullName(data.instrument));
+    constexpr int kHost = PresetData::kPolyvaneInstrumentId;
+    // A copy converted before is not written again: a population finds every
+    // new copy of a playlist and converts it in place.
+    const bool converted = record.id.playlistPreset == 1 && !record.id.isFactory && !record.id.favorite &&
+                           record.id.bank == "User" && record.id.instrumentId != kHost && instrumentId != kHost;
+    if (converted && sourcePath == targetPath)
+        return true;
     PresetData::SetPolyvaneVersion(instrumentId, record.id, true, record.id.instrumentVersion);
     if (record.id.isFactory) {
         record.id.originalFactory = true;
@@ -234,7 +236,6 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& record, const std::
         identity.bank = "User";
     };
     makePlaylistPreset(record.id);
-    constexpr int kHost = PresetData::kPolyvaneInstrumentId;
     if (record.id.instrumentId == kHost && record.id.mode == 1) {
         for (PresetDataId& slot : record.slots)
             makePlaylistPreset(slot);

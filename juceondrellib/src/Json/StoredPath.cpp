@@ -30,4 +30,9 @@ bool IsPathBelow(const std::string& path, const std::string& folder)
     return !PathUtils::PartBelow(full.string(), PathUtils::RemoveTrailingSeparators(root.string())).empty();
 }
 
+bool IsDecimalKey(const std::string& key)
+{
+    return !key.empty() && key.size() <= 18 && key.find_first_not_of("0123456789") == std::string::npos;
+}
+
 } // namespace Ondrel::JuceOndrelLib

@@ -12,5 +12,8 @@ bool IsSafeStoredPath(const std::string& path);
 // (itself made weakly canonical): the last check before a path built from
 // outside names is written or removed.
 bool IsPathBelow(const std::string& path, const std::string& folder);
+// A key read back from the database: decimal digits only, so that it may
+// stand in a statement's text.
+bool IsDecimalKey(const std::string& key);
 
 } // namespace Ondrel::JuceOndrelLib

@@ -13,15 +13,6 @@
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
 
-namespace {
-
-bool IsDecimalKey(const std::string& key)
-{
-    return !key.empty() && key.size() <= 18 && key.find_first_not_of("0123456789") == std::string::npos;
-}
-
-} // namespace
-
 TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
     : JsonFile(&controller, &controller.GetModel())
 {

@@ -12,9 +12,9 @@
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Resources.h"
+#include "StringUtils.h"
 #include "ZipFile.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -40,16 +40,10 @@ std::string FirstCharacters(const std::string& text, size_t count)
     return text;
 }
 
+// Blanks as the C locale classifies them.
 std::string Trimmed(const std::string& text)
 {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return StringUtils::Trim(text, " \t\n\v\f\r");
 }
 
 bool HasClimbingPart(const std::string& path)
