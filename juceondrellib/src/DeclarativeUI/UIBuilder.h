@@ -154,6 +154,8 @@ public:
     // --- shared components (UIBuilderSharedComponents.cpp) -------------------
     // Null when the shared components made none.
     MessageManager* GetOwnedMessageManager() const { return mMessageManagerOwner.get(); }
+    // The GUI's message manager, before and after it is placed in its parent; null when there is none.
+    MessageManager* GetMessageManager() const;
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
 
     // --- the actions node (UIBuilderActions.cpp, UIBuilderTabbedGroups.cpp) ---

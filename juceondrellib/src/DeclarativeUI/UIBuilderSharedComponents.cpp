@@ -108,6 +108,13 @@ void UIBuilder::CreateMessageManager(rapidxml::xml_node<char>* element)
     mShared.mTextTooltipManager = mTextTooltipManager.get();
 }
 
+MessageManager* UIBuilder::GetMessageManager() const
+{
+    if (mMessageManagerOwner)
+        return mMessageManagerOwner.get();
+    return dynamic_cast<MessageManager*>(FindComponent(kMessageManagerName));
+}
+
 void UIBuilder::AttachMessageManager()
 {
     if (!mMessageManagerOwner)

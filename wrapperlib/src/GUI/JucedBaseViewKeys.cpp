@@ -9,6 +9,7 @@
 #include "Undo/IUndoSystem.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
+#include "widgets/MessageManager.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -110,9 +111,13 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
 
 void JucedBaseView::ShowMessage(const std::string& text, int milliseconds)
 {
-    // TEMPORARY: the message manager of the GUI shows the text once it exists; until then it is logged.
     ControllerLog().LogArgs("gui", CLog::kNotice, "[message ", milliseconds, " ms] ", text);
     mLastMessage = text;
+    // A GUI without a message manager has nowhere to show it: the log keeps it.
+    if (mBuilder == nullptr)
+        return;
+    if (JuceOndrelLib::MessageManager* manager = mBuilder->GetMessageManager())
+        manager->ShowTimedMessage(text, milliseconds);
 }
 
 void JucedBaseView::ActivateLogFile()

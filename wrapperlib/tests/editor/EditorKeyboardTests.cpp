@@ -2,7 +2,9 @@
 // and in the standalone application, where the letters also play notes.
 #include "EditorTestSupport.h"
 
+#include "GUI/JucedUIBuilder.h"
 #include "Undo/IUndoSystem.h"
+#include "widgets/MessageManager.h"
 
 #include <cerrno>
 #include "VST3/ReservedParamIds.h"
@@ -28,6 +30,17 @@ bool Press(JucedBaseView& view, const juce::KeyPress& key)
     return handled;
 }
 
+// The standalone GUI with a message manager and the description line it writes its messages into.
+const char* const kGuiWithMessages = R"(<rootnode syntax_version="1">
+  <sharedcomponents>
+    <messagemanager/>
+  </sharedcomponents>
+  <components x="0" y="0" w="640" h="400" bg-color="#1E2A38">
+    <smartcomponent title="Header" x="0" y="0" w="640" h="64" bg-color="#C8782A"/>
+    <autoscroll-label title="Toolbar_bottom_Description" x="8" y="370" w="600" h="24"/>
+  </components>
+</rootnode>)";
+
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
 constexpr int kShift = juce::ModifierKeys::shiftModifier;
 constexpr int kAlt = juce::ModifierKeys::altModifier;
@@ -44,6 +57,11 @@ protected:
         std::ofstream(mContents.Folder() + "/" + own + "_gui.xml") << kGui;
         mHost.SetName(u"Standalone Ondrel");
         EditorFixture::SetUp();
+    }
+    void PrepareResources() override
+    {
+        EditorFixture::PrepareResources();
+        std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << kGuiWithMessages;
     }
     uint32_t NoteId(int note)
     {
@@ -108,6 +126,8 @@ TEST_F(StandaloneEditor, CtrlZUndoesAndCtrlYRedoesWithTheTransactionsName)
 {
     JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
+    const Window parent = mX.CreateParent(800, 600);
+    ASSERT_EQ(view->attached(Handle(parent), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
     Ondrel::JuceOndrelLib::IUndoSystem& undo = mController->GetUndoSystem();
     ASSERT_FALSE(undo.CanUndo());
     EXPECT_FALSE(Press(*view, Letter('z', kCtrl))); // nothing to undo
@@ -122,12 +142,22 @@ TEST_F(StandaloneEditor, CtrlZUndoesAndCtrlYRedoesWithTheTransactionsName)
     EXPECT_TRUE(Press(*view, Letter('z', kCtrl)));
     EXPECT_EQ(state, 0);
     EXPECT_EQ(view->GetLastMessage(), "\"" + std::string(146, 'n') + "...\" Undone !");
+    // The GUI's message manager shows it in its description line.
+    auto* builder = mController->GetUIBuilder(0);
+    auto* manager = builder != nullptr ? builder->GetMessageManager() : nullptr;
+    EXPECT_NE(manager, nullptr);
+    if (manager != nullptr)
+        EXPECT_EQ(manager->GetDescriptionText(), view->GetLastMessage());
     EXPECT_TRUE(Press(*view, Letter('z', kCtrl | kShift)));
     EXPECT_EQ(state, 1);
     EXPECT_EQ(view->GetLastMessage(), "\"" + std::string(146, 'n') + "...\" Redone !");
+    if (manager != nullptr)
+        EXPECT_EQ(manager->GetDescriptionText(), view->GetLastMessage());
     EXPECT_TRUE(Press(*view, Letter('z', kCtrl)));
     EXPECT_TRUE(Press(*view, Letter('y', kCtrl)));
     EXPECT_EQ(state, 1);
     EXPECT_EQ(JucedBaseView::UndoRedoMessage("Knob", false), "\"Knob\" Undone !");
+    view->removed();
     view->release();
+    mX.Destroy(parent);
 }

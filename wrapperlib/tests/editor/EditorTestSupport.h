@@ -37,6 +37,12 @@ inline const char* const kGui = R"(<rootnode syntax_version="1">
   </components>
 </rootnode>)";
 
+// An X window as the parent handle a host hands to IPlugView::attached.
+inline void* Handle(Window window)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+}
+
 // Parameters added to the internal ones of a copy of the instrument's contents file.
 inline void AddInternalParameters(const std::string& contentsFile, const std::string& added)
 {

@@ -20,11 +20,6 @@ namespace {
 
 using EditorView = EditorFixture;
 
-void* Handle(Window window)
-{
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
-}
-
 } // namespace
 
 TEST_F(EditorView, AttachingChecksItsParentAndTypeThenEmbedsTheGuiDrivenByTheHostLoop)
