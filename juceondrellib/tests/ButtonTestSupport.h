@@ -28,8 +28,8 @@ inline constexpr const char* kFontAwesome = "/usr/share/fonts-font-awesome/fonts
 // resource folder of their own (images, the icon font in "fonts/").
 class ButtonBench : private RootHolder, private MidiStoreHolder, public FakeBuilder {
 public:
-    explicit ButtonBench(Ondrel::IPresetManager* presets = nullptr)
-        : RootHolder(400, 300), FakeBuilder(presets, mRoot.get(), 0, &mMidiStore)
+    explicit ButtonBench(Ondrel::IPresetManager* presets = nullptr, int width = 400, int height = 300)
+        : RootHolder(width, height), FakeBuilder(presets, mRoot.get(), 0, &mMidiStore)
     {
         mResources.Copy(kFontAwesome, "fonts/fontawesome-webfont.ttf");
     }

@@ -14,7 +14,15 @@
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/CopyBlockComponent.h"
 #include "widgets/CpuMeter.h"
+#include "widgets/EffectPedals.h"
+#include "widgets/ModuleManager.h"
+#include "widgets/StompCable.h"
+#include "widgets/Stomps.h"
+#include "widgets/VoiceModulator.h"
+#include "widgets/WindowResizerButton.h"
+#include "widgets/WindowResizerButtonControlled.h"
 #include "widgets/ModulationDragSourceDisplay.h"
 #include "widgets/DraggableModulationContainer.h"
 #include "widgets/ModulationDragSource.h"
@@ -137,6 +145,17 @@ std::unique_ptr<SmartComponent> CreateHoverableSlider(const CreatorArgs& args)
 {
     return HoverableSlider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                    args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const CreatorArgs& args)
+{
+    return WindowResizerButtonControlled::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                                 args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateCopyBlock(const CreatorArgs& args)
+{
+    return CopyBlockComponent::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -271,7 +290,8 @@ std::unique_ptr<SmartComponent> CreateResizableCorner(const CreatorArgs& args)
     return ResizableCornerComponent::Create(args.node, args.name, args.builder.GetShared());
 }
 
-// Widgets made from (element, name, shared): the patch bay and its jacks, the file widgets.
+// Widgets made from (element, name, shared): the patch bay and its jacks, the file widgets, the pedal board,
+// stomps, module slots and window resizer button.
 template <class Widget>
 std::unique_ptr<SmartComponent> CreatePatchWidget(const CreatorArgs& args)
 {
@@ -427,7 +447,7 @@ constexpr std::array kRows{
     Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kDynaListCreator),
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<EffectPedals>),
     Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
@@ -477,7 +497,7 @@ constexpr std::array kRows{
     Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, &CreateModulationDragSource),
     Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
-    Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<ModuleManager>),
     Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<MsegPresetBrowser>),
     Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -547,8 +567,8 @@ constexpr std::array kRows{
     Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),
     Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<StompCable>),
+    Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<Stomps>),
     Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -570,15 +590,15 @@ constexpr std::array kRows{
     Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VoiceModulator>),
     Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kWebBrowserCreator),
     Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, &CreateWindow),
-    Row(0xe71a074c6c87f0ddULL, "windowresizerbutton", "WindowResizerButton", "E, N, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
-    Row(0xe1028dc595f651d3ULL, "windowresizerbuttoncontrolled", "WindowResizerButtonControlled", "E, N, M, S", 0, TagRule::kWindowResizer, kPlaceholderCreator),
+    Row(0xe71a074c6c87f0ddULL, "windowresizerbutton", "WindowResizerButton", "E, N, S", 0, TagRule::kWindowResizer, &CreatePatchWidget<WindowResizerButton>),
+    Row(0xe1028dc595f651d3ULL, "windowresizerbuttoncontrolled", "WindowResizerButtonControlled", "E, N, M, S", 0, TagRule::kWindowResizer, &CreateWindowResizerButtonControlled),
     Row(0x0000003110bebfcbULL, "xypad", "XYPad", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x9a000574459d92beULL, "xyparameterpin", "XYParameterPin", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kZoomableCreator),
@@ -591,7 +611,7 @@ constexpr std::array kRows{
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, &CreateCopyBlock),
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
