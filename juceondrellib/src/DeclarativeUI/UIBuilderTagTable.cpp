@@ -15,7 +15,9 @@
 #include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/CopyBlockComponent.h"
+#include "widgets/CopyIcon.h"
 #include "widgets/CpuMeter.h"
+#include "widgets/Cursor.h"
 #include "widgets/EffectPedals.h"
 #include "widgets/ModuleManager.h"
 #include "widgets/StompCable.h"
@@ -427,9 +429,9 @@ constexpr std::array kRows{
     Row(0x001ae6ec3f17305eULL, "combobox", "Combobox", "E, N, S", 0, TagRule::kNone, kComboboxCreator),
     Row(0x02d6b2b90ebefd86ULL, "combobox-custom", "ComboboxCustom", "E, N, S", 0, TagRule::kNone, kComboboxCustomCreator),
     Row(0x2d306dbc7d6ab30aULL, "confirmationbutton", "ConfirmationButton", "E, N, M, S", 0, TagRule::kNone, kConfirmationButtonCreator),
-    Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae6ec47b397c9ULL, "copyicon", "CopyIcon", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CopyIcon>),
     Row(0x001ae6ec9f7c8f2aULL, "cpumeter", "CpuMeter", "N, B, param id", 0, TagRule::kNone, &CreateCpuMeter),
-    Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<Cursor>),
     Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, &CreateCurveEditor),
     Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, &CreateCurveSmallView),
     Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
