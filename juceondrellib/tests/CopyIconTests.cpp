@@ -96,6 +96,7 @@ TEST_F(CopyIconTest, HoverOnlyForAnIntegerOne)
     CopyIcon& word = Build("word", "hover='true' hover-color='ff00ff00'");
     CopyIcon& one = Build("one", "hover='1' hover-color='ff00ff00'");
     for (CopyIcon* icon : {&word, &one}) {
+        Status(*icon, 0, 0);
         icon->mForcedHover = true;
         icon->mouseEnter(MouseAt(*icon));
     }

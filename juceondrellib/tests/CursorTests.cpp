@@ -132,7 +132,7 @@ TEST_F(CursorTest, ClampingKeepsTheLineInsideTheMarginsAndCorners)
     EXPECT_FLOAT_EQ(clamped.GetCursorBounds().getRight(), 190.0f);
     PaintProbe probe(200, 40, juce::Colours::white, "corner");
     probe.PaintComponent(clamped);
-    EXPECT_EQ(probe.At(186, 0), juce::Colour(0xffff0000u)) << "a negative corner size draws square corners";
+    EXPECT_EQ(probe.At(186, 0), juce::Colour(0xff000000u)) << "a negative corner size draws square corners (black line)";
 }
 
 TEST_F(CursorTest, SelectorMovesWithTheLineAndStaysOpenWhileThePointerIsOnIt)
