@@ -59,6 +59,8 @@
 #include "widgets/LocalPresetComboboxBrowser.h"
 #include "widgets/MsegPresetBrowser.h"
 #include "widgets/UndoSystemDisplay.h"
+#include "widgets/HighlightContainer.h"
+#include "widgets/HighlightOverlay.h"
 #include "widgets/StatusBar.h"
 #include "widgets/StatusBarControlled.h"
 #include "dialogs/MessagePopup.h"
@@ -467,8 +469,8 @@ constexpr std::array kRows{
     Row(0x00000653000399b5ULL, "glower", "Glower", "E, N, S", 0, TagRule::kNone, kGlowerCreator),
     Row(0x7270ff3064123e73ULL, "graduation", "GraduationComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc52988d4e5febe27ULL, "grainshapescreen", "GrainShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x2065229db1d7c97eULL, "highlight_overlay", "HighlightOverlay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x2d097b6f78b92820ULL, "highlightcontainer", "HighlightContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x2065229db1d7c97eULL, "highlight_overlay", "HighlightOverlay", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightOverlay>),
+    Row(0x2d097b6f78b92820ULL, "highlightcontainer", "HighlightContainer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightContainer>),
     Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kIButtonCreator),

@@ -49,6 +49,8 @@ public:
 
     // The border colours of a state.
     void UpdateStateColours(bool state);
+    // The label colour of a state (off or on).
+    juce::Colour GetTextColourOfState(bool active) const { return mTextColours[active ? 1 : 0]; }
     // Recomputes the icon box and the label rectangle.
     void UpdateIconLayout();
     // The label colour of one toggle state (re-applied at once to the current state).
