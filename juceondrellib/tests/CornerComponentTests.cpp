@@ -6,6 +6,8 @@
 
 #include "widgets/CornerResizeLimits.h"
 #include "widgets/ResizableCornerComponent.h"
+#include "widgets/ScaleCornerComponent.h"
+#include "DeclarativeUI/Resolution.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::ApplyResizeLimits;
 using Ondrel::JuceOndrelLib::CornerResizeLimits;
 using Ondrel::JuceOndrelLib::ResizableCornerComponent;
+using Ondrel::JuceOndrelLib::ScaleCornerComponent;
 
 // A press at (0, 0) of the corner and a drag by (dx, dy).
 juce::MouseEvent DragBy(juce::Component& component, float dx, float dy)
@@ -112,6 +115,87 @@ TEST(CornerResize, ReleaseLogsTheTimingMarkerAndFormulaErrorsFailTheBuild)
     PaintProbe probe(20, 20, juce::Colours::white, "grip");
     probe.PaintComponent(bench.Corner());
     EXPECT_GT(probe.CountPainted(), 0) << "the look-and-feel's corner grip";
+}
+
+struct ScaleBench {
+    ScaleBench()
+    {
+        if (!bench.Build("<scalecornercomponent title='s' x='380' y='280' w='20' h='20'/>"))
+            throw std::runtime_error(bench.Error());
+    }
+    ScaleCornerComponent& Corner() { return bench.Get<ScaleCornerComponent>("s"); }
+    juce::Rectangle<int> Drag(float dx, float dy)
+    {
+        Corner().mouseDrag(DragBy(Corner(), dx, dy));
+        return bench.Root().getBounds();
+    }
+    ButtonBench bench;
+};
+
+TEST(ScaleCorner, ChoosesTheNearestResolutionEarlierOnATie)
+{
+    const std::vector<DUI::Resolution> entries{{"50%", "", 200, 150}, {"75%", "", 300, 225}, {"100%", "", 400, 300}};
+    const std::vector<std::pair<float, int>> cases{{0.6f, 0}, {0.625f, 0}, {0.7f, 1}, {1.0f, 2}, {0.1f, 0}};
+    for (const auto& [ratio, expected] : cases)
+        EXPECT_EQ(ScaleCornerComponent::ChooseResolution(entries, ratio, 400.0f), expected) << ratio;
+    EXPECT_EQ(ScaleCornerComponent::ChooseResolution({}, 0.6f, 400.0f), -1);
+}
+
+TEST(ScaleCorner, DragsBetweenMinScaleAndFullSizeWithThePressProportions)
+{
+    ScaleBench scale;
+    EXPECT_FLOAT_EQ(scale.Corner().GetMinScale(), 0.25f);
+    DUI::SmartComponent& root = scale.bench.Root();
+    scale.Corner().mouseDown(DragBy(scale.Corner(), 0, 0));
+    EXPECT_TRUE(root.mFrozenToSnapshot) << "the drag paints from a snapshot";
+    EXPECT_TRUE(root.mSnapshotRequested);
+    EXPECT_EQ(scale.Drag(-1000, -1000), juce::Rectangle<int>(0, 0, 100, 75)) << "25 %";
+    EXPECT_EQ(scale.Drag(500, 500), juce::Rectangle<int>(0, 0, 400, 300)) << "never above 100 %";
+    const juce::Rectangle<int> middle = scale.Drag(-160, -20);
+    EXPECT_NEAR(middle.getWidth() * 3, middle.getHeight() * 4, 4) << middle.toString() << ": proportions kept";
+    EXPECT_EQ(scale.Corner().getBounds().getBottomRight(), juce::Point<int>(middle.getWidth(), middle.getHeight()));
+}
+
+TEST(ScaleCorner, ReleaseSwitchesToTheNearestResolution)
+{
+    ScaleBench scale;
+    DUI::SmartComponent& root = scale.bench.Root();
+    scale.bench.GetShared().mResolutions = {{"50%", "", 200, 150}, {"75%", "", 300, 225}, {"100%", "", 400, 300}};
+    LogLines log({"timing"});
+    scale.Corner().mouseDown(DragBy(scale.Corner(), 0, 0));
+    scale.Drag(-160, -120); // 60 % of the base width
+    scale.Corner().mouseUp(DragBy(scale.Corner(), -160, -120));
+    EXPECT_EQ(scale.bench.GetShared().mCurrentResolution, "50%");
+    EXPECT_FALSE(root.mFrozenToSnapshot) << "snapshot painting ends";
+    EXPECT_TRUE(root.mSnapshotRequested) << "and a fresh one is asked for";
+    EXPECT_NE(log.Dump().find("Reload Cache after ScaleCornerComponent change"), std::string::npos) << log.Dump();
+
+    // Without entries the release only nudges the parent by +10 within the limits.
+    ScaleBench bare;
+    const std::string before = bare.bench.GetShared().mCurrentResolution;
+    bare.Corner().mouseDown(DragBy(bare.Corner(), 0, 0));
+    bare.Drag(-200, -150);
+    bare.Corner().mouseUp(DragBy(bare.Corner(), -200, -150));
+    // 210 x 160 is narrower than 4:3, so the width follows the height.
+    EXPECT_EQ(bare.bench.Root().getBounds(), juce::Rectangle<int>(0, 0, 213, 160));
+    EXPECT_EQ(bare.bench.GetShared().mCurrentResolution, before);
+}
+
+TEST(ScaleCorner, GripOfThreeRidgesAtQuartersOfTheDeclaredWidth)
+{
+    ScaleBench scale;
+    PaintProbe probe(20, 20, juce::Colours::white, "scale-grip");
+    probe.PaintComponent(scale.Corner());
+    probe.Save();
+    // Along the bottom row the dark line of ridge k starts at 20 - 5k, the light one a pixel left of it.
+    for (const int k : {1, 2, 3}) {
+        const int x = 20 - 5 * k;
+        EXPECT_LT(probe.At(x, 19).getBrightness(), 0.6f) << "dark ridge " << k;
+        EXPECT_TRUE(NearColour(probe.At(x - 2, 19), juce::Colour(0xffd3d3d3u), 60) ||
+                    NearColour(probe.At(x - 1, 19), juce::Colour(0xffd3d3d3u), 60))
+            << "light ridge " << k;
+    }
+    EXPECT_EQ(probe.At(2, 2), juce::Colours::white) << "nothing away from the corner";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "widgets/ATopLevelComponent.h"
 #include "widgets/AWindow.h"
 #include "widgets/ResizableCornerComponent.h"
+#include "widgets/ScaleCornerComponent.h"
 #include "widgets/AutoScrollLabel.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/CopyBlockComponent.h"
@@ -294,6 +295,11 @@ std::unique_ptr<SmartComponent> CreateResizableCorner(const CreatorArgs& args)
     return ResizableCornerComponent::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateScaleCorner(const CreatorArgs& args)
+{
+    return ScaleCornerComponent::Create(args.node, args.name, args.builder.GetShared(), &args.builder);
+}
+
 // Widgets made from (element, name, shared): the patch bay and its jacks, the file widgets, the pedal board,
 // stomps, module slots and window resizer button.
 template <class Widget>
@@ -544,7 +550,7 @@ constexpr std::array kRows{
     Row(0xdabdd35a9ce55489ULL, "samplemarker", "SampleMarker", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, &CreateScaleCorner),
     Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -1,0 +1,179 @@
+#include "widgets/ScaleCornerComponent.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "DeclarativeUI/Resolution.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "XMLUtils.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Ondrel::JuceOndrelLib {
+
+using DeclarativeUI::SmartComponent;
+
+namespace {
+
+constexpr float kDefaultMinScale = 0.25f;
+constexpr int kReleaseNudge = 10;
+
+std::vector<std::string> SplitAtCommas(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const size_t end = comma == std::string::npos ? text.size() : comma;
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+ScaleCornerComponent::ScaleCornerComponent(const std::string& name, DeclarativeUI::UIBuilder* builder, float minScale,
+                                           std::vector<std::string> resizerNames)
+    : SmartComponent(name), mMinScale(minScale), mUIBuilder(builder), mResizerNames(std::move(resizerNames))
+{
+    ISmartComponentListener::name = name + "_Listener";
+    setMouseCursor(juce::MouseCursor::BottomRightCornerResizeCursor);
+}
+
+ScaleCornerComponent::~ScaleCornerComponent()
+{
+    if (mListenedParent != nullptr)
+        mListenedParent->RemoveListener(this);
+}
+
+std::unique_ptr<ScaleCornerComponent> ScaleCornerComponent::Create(const rapidxml::xml_node<char>* node,
+                                                                   const std::string& name,
+                                                                   DeclarativeUI::SShared& shared,
+                                                                   DeclarativeUI::UIBuilder* builder)
+{
+    std::vector<std::string> resizers;
+    if (const auto* attribute = node->first_attribute("resizers"))
+        resizers = SplitAtCommas(shared.ReplaceConstants(std::string(attribute->value(), attribute->value_size())));
+    const rapidxml::xml_node<char>* style =
+        DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
+    const float minScale = XMLUtils::GetFloatAttribute("min-scale", node, style, shared.mNumericConstants,
+                                                       kDefaultMinScale, std::numeric_limits<float>::max());
+    return std::make_unique<ScaleCornerComponent>(name, builder, minScale, std::move(resizers));
+}
+
+int ScaleCornerComponent::ChooseResolution(const std::vector<DeclarativeUI::Resolution>& entries, float ratio,
+                                           float initialWidth)
+{
+    int chosen = -1;
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const float difference = std::abs(static_cast<float>(entries[i].width) / initialWidth - ratio);
+        if (difference < best) {
+            best = difference;
+            chosen = static_cast<int>(i);
+        }
+    }
+    return chosen;
+}
+
+SmartComponent* ScaleCornerComponent::SmartParent() const
+{
+    return dynamic_cast<SmartComponent*>(getParentComponent());
+}
+
+void ScaleCornerComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    SmartComponent* parent = SmartParent();
+    if (parent == nullptr)
+        return;
+    // TEMPORARY: no window-resizer button tells its added width yet, so "resizers" is read and kept
+    // but adds nothing to the base width of the release.
+    mInitialParentWidth = static_cast<float>(parent->getWidth());
+    parent->AddListener(this);
+    mListenedParent = parent;
+}
+
+void ScaleCornerComponent::onSmartComponentResized(SmartComponent* /*component*/)
+{
+    if (const juce::Component* parent = getParentComponent())
+        setBounds(parent->getWidth() - getWidth(), parent->getHeight() - getHeight(), getWidth(), getHeight());
+}
+
+void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
+{
+    SmartComponent* parent = SmartParent();
+    if (parent == nullptr)
+        return;
+    mStartBounds = parent->getBounds().toFloat();
+    if (parent->getHeight() > 0)
+        mLimits.aspectRatio = std::max(0.0, static_cast<double>(parent->getWidth()) / parent->getHeight());
+    // Dragging stretches one picture of the GUI instead of redrawing it.
+    parent->mFrozenToSnapshot = true;
+    parent->mSnapshotRequested = true;
+    parent->repaint();
+    const float scale = GetScale() > 0.0f ? GetScale() : 1.0f;
+    const int available = AvailableHeightBelow(*parent);
+    mLimits.minWidth = static_cast<int>(mStartBounds.getWidth() * mMinScale / scale);
+    mLimits.minHeight = std::min(static_cast<int>(mStartBounds.getHeight() / scale * mMinScale), available);
+    mLimits.maxHeight = std::min(static_cast<int>(mStartBounds.getHeight() / scale), available);
+}
+
+void ScaleCornerComponent::mouseDrag(const juce::MouseEvent& e)
+{
+    SmartComponent* parent = SmartParent();
+    if (parent == nullptr)
+        return;
+    ApplyResizeLimits(mLimits, *parent,
+                      {0, 0, static_cast<int>(mStartBounds.getWidth()) + e.getDistanceFromDragStartX(),
+                       static_cast<int>(mStartBounds.getHeight()) + e.getDistanceFromDragStartY()});
+}
+
+void ScaleCornerComponent::mouseUp(const juce::MouseEvent& /*e*/)
+{
+    SmartComponent* parent = SmartParent();
+    if (parent == nullptr)
+        return;
+    const float base = mInitialParentWidth;
+    const float ratio = base > 0.0f ? static_cast<float>(parent->getWidth()) / base : 0.0f;
+    const std::vector<DeclarativeUI::Resolution> noEntries;
+    const auto& entries = mUIBuilder != nullptr ? mUIBuilder->GetShared().mResolutions : noEntries;
+    const int chosen = base > 0.0f ? ChooseResolution(entries, ratio, base) : -1;
+    const int nudge = chosen <= 0 ? kReleaseNudge : -kReleaseNudge;
+    ApplyResizeLimits(mLimits, *parent, {0, 0, parent->getWidth() + nudge, parent->getHeight() + nudge});
+    parent->mFrozenToSnapshot = false;
+    parent->mSnapshotRequested = true;
+    // Without entries there is no resolution to switch to.
+    if (chosen >= 0 && mUIBuilder != nullptr)
+        mUIBuilder->SetResolution(entries[static_cast<size_t>(chosen)].name);
+    // A marker in the timing log; it times no work.
+    CTiming("Reload Cache after ScaleCornerComponent change", CLog::kInfo, true, "timing");
+}
+
+void ScaleCornerComponent::PaintContent(juce::Graphics& g)
+{
+    SmartComponent::PaintContent(g);
+    const float size = static_cast<float>(mXmlBounds.getWidth()) * GetScale();
+    const float step = size / 4.0f;
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    for (int k = 1; k <= 3; ++k) {
+        const float d = static_cast<float>(k) * step;
+        g.setColour(juce::Colour(0xff555555u));
+        g.drawLine(w - d, h, w, h - d);
+        g.setColour(juce::Colour(0xffd3d3d3u));
+        g.drawLine(w - d - 1.0f, h, w, h - d - 1.0f);
+    }
+}
+
+} // namespace Ondrel::JuceOndrelLib
