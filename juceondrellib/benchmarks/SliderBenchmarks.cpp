@@ -51,7 +51,7 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
                 "<" + std::string(view) + " param='Level' fader-size='10' type='" + type +
                 "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/>"
                 "<multiple_params param='Level' title='constrain-upper'/><multiple_params param='Level' title='secondary'/>"
-                "<multiple_params param='Level' title='mouse-down-param'/></" +
+                "<multiple_params param='Level' title='mouse-down-param'/><magnet-values norm-values='0.5'/></" +
                 view + ">"));
     for (auto _ : state) {
         for (const auto& node : nodes) {

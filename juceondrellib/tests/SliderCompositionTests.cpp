@@ -341,7 +341,7 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
 const std::string kSwitchRole =
     R"(<multiple_params param="Sw" title="Switch"/><multiple_params param="Cutoff" title="mod-amount"/>)"
     R"(<multiple_params param="Cutoff" title="constrain-upper"/><multiple_params param="Cutoff" title="secondary"/>)"
-    R"(<multiple_params param="Cutoff" title="mouse-down-param"/>)";
+    R"(<multiple_params param="Cutoff" title="mouse-down-param"/><magnet-values norm-values="0.5"/>)";
 
 template <class View, class Set, class... With>
 const void* AsComposition(ISlider& slider, MixinList<With...>)
