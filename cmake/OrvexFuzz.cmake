@@ -7,7 +7,7 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     set(_fuzz_script "${CMAKE_SOURCE_DIR}/scripts/fuzz.sh")
     set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz")
     add_test(NAME fuzz_build COMMAND bash "${_fuzz_script}" build)
-    # Exit code 77: clang missing or the targets did not build; shown as skipped.
+    # Exit code 77: clang missing, shown as skipped; targets that do not build fail.
     set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}"
                          SKIP_RETURN_CODE 77)
     foreach(_target HostState PresetArchive ContentLoader Preferences Expression)

@@ -29,11 +29,11 @@ build_targets() {
   if ! cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1; then
     # The targets compile the readers' sources themselves: a reader that
     # gained a dependency the source lists in fuzz/CMakeLists.txt lack stops
-    # the build. That is reported as skipped (exit 77), not as a failure of
-    # the product, and shows what to add.
+    # the build. That fails, showing what to add: a skip would silently stop
+    # the fuzzing of every reader.
     grep -E "error|undefined reference" "$build/build.log" | sort -u | head -n 20
-    echo "fuzz: the fuzz targets did not build: SKIPPED (see $build/build.log)"
-    exit 77
+    echo "fuzz: the fuzz targets did not build (see $build/build.log)"
+    exit 1
   fi
 }
 
