@@ -177,6 +177,12 @@ TEST_F(PanelOnEngine, HoveringAControlShowsTheEnginesValueTextAndItsName)
 {
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
+    // The display's pointer sits off the panel: only the hovers below reach the message manager.
+    const int screenWidth = DisplayWidth(mX.Get(), DefaultScreen(mX.Get()));
+    const int screenHeight = DisplayHeight(mX.Get(), DefaultScreen(mX.Get()));
+    XWarpPointer(mX.Get(), None, DefaultRootWindow(mX.Get()), 0, 0, 0, 0, screenWidth - 1, screenHeight - 1);
+    XSync(mX.Get(), False);
+    Pump(50);
     auto& manager = Widget<Ondrel::JuceOndrelLib::MessageManagerControlled>("Message Manager");
     struct Case {
         const char* control;
