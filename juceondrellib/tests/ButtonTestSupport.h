@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace OrvexTest {
@@ -96,7 +97,7 @@ inline void Click(DUI::SmartComponent& button, bool releaseInside = true,
     button.mForcedHover = hovered;
 }
 
-// Records the named signals of an owner as "name(args)" in one journal.
+// Records the named signals of an owner (numbers, flags and texts) as "name(args)" in one journal.
 class SignalJournal {
 public:
     template <typename... Args>
@@ -108,7 +109,7 @@ public:
         mConnections.push_back(signal->connect([this, name](Args... arguments) {
             std::string call = name + "(";
             std::string separator;
-            ((call += separator + std::to_string(arguments), separator = ","), ...);
+            ((call += separator + Text(arguments), separator = ","), ...);
             mCalls.push_back(call + ")");
         }));
     }
@@ -124,6 +125,15 @@ public:
     std::vector<std::string> Take() { return std::exchange(mCalls, {}); }
 
 private:
+    // Texts as they are, numbers (and flags) as std::to_string writes them.
+    template <typename T>
+    static std::string Text(const T& value)
+    {
+        if constexpr (std::is_convertible_v<const T&, std::string>)
+            return std::string(value);
+        else
+            return std::to_string(value);
+    }
     std::vector<std::string> mCalls;
     std::vector<boost::signals2::scoped_connection> mConnections;
 };

@@ -11,31 +11,8 @@
 
 namespace OrvexTest {
 
-// Records named signals of any argument types (texts included) as "name(args)".
-class TextSignalJournal {
-public:
-    template <typename... Args>
-    void Watch(DUI::Signals& owner, const std::string& name)
-    {
-        DUI::SignalInfo info;
-        ASSERT_TRUE(owner.GetSignal(name, info)) << name;
-        auto* signal = DUI::SignalValueCast<boost::signals2::signal<void(Args...)>*>(info.value);
-        mConnections.push_back(signal->connect([this, name](Args... arguments) {
-            std::string call = name + "(";
-            std::string separator;
-            ((call += separator + Text(arguments), separator = ","), ...);
-            mCalls.push_back(call + ")");
-        }));
-    }
-    std::vector<std::string> Take() { return std::exchange(mCalls, {}); }
-
-private:
-    static std::string Text(int v) { return std::to_string(v); }
-    static std::string Text(const std::string& v) { return v; }
-
-    std::vector<std::string> mCalls;
-    std::vector<boost::signals2::scoped_connection> mConnections;
-};
+// The button journal records texts too.
+using TextSignalJournal = SignalJournal;
 
 // A recording controller that tells its view about notified data writes, as the plug-in's does.
 class DataController : public FakeController {

@@ -43,9 +43,8 @@ ResizableCornerComponent::Mode ReadMode(const rapidxml::xml_node<char>* node)
 
 ResizableCornerComponent::ResizableCornerComponent(const std::string& name, Mode mode, int minWidth, int minHeight,
                                                    int maxHeight)
-    : SmartComponent(name), mMode(mode), mMinWidth(minWidth), mMinHeight(minHeight), mMaxHeight(maxHeight)
+    : CornerGrip(name), mMode(mode), mMinWidth(minWidth), mMinHeight(minHeight), mMaxHeight(maxHeight)
 {
-    ISmartComponentListener::name = name + "_Listener";
     mLimits.minWidth = minWidth;
     mLimits.minHeight = minHeight;
     if (mode == Mode::kVertical)
@@ -54,11 +53,6 @@ ResizableCornerComponent::ResizableCornerComponent(const std::string& name, Mode
         setMouseCursor(juce::MouseCursor::RightEdgeResizeCursor);
 }
 
-ResizableCornerComponent::~ResizableCornerComponent()
-{
-    if (mListenedParent != nullptr)
-        mListenedParent->RemoveListener(this);
-}
 
 std::unique_ptr<ResizableCornerComponent> ResizableCornerComponent::Create(const rapidxml::xml_node<char>* node,
                                                                            const std::string& name,
@@ -68,27 +62,6 @@ std::unique_ptr<ResizableCornerComponent> ResizableCornerComponent::Create(const
         name, ReadMode(node), ReadLimit(node, "resize-min-width", shared, 0),
         ReadLimit(node, "resize-min-height", shared, 0),
         ReadLimit(node, "resize-max-height", shared, CornerResizeLimits::kUnlimited));
-}
-
-SmartComponent* ResizableCornerComponent::SmartParent() const
-{
-    return dynamic_cast<SmartComponent*>(getParentComponent());
-}
-
-void ResizableCornerComponent::UpdateAfterChildrenLoading()
-{
-    SmartComponent::UpdateAfterChildrenLoading();
-    SmartComponent* parent = SmartParent();
-    if (parent == nullptr)
-        return;
-    parent->AddListener(this);
-    mListenedParent = parent;
-}
-
-void ResizableCornerComponent::onSmartComponentResized(SmartComponent* /*component*/)
-{
-    if (const juce::Component* parent = getParentComponent())
-        setBounds(parent->getWidth() - getWidth(), parent->getHeight() - getHeight(), getWidth(), getHeight());
 }
 
 void ResizableCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "widgets/CornerResizeLimits.h"
+#include "widgets/CornerGrip.h"
 
 #include <memory>
 #include <string>
@@ -16,13 +14,11 @@ struct SShared;
 // A grip in its parent's bottom-right corner that resizes the parent freely,
 // in one direction only ("vertical", "horizontal") or keeping the proportions
 // of the press ("uniform"), within its limits. Message thread only.
-class ResizableCornerComponent : public DeclarativeUI::SmartComponent,
-                                 public DeclarativeUI::ISmartComponentListener {
+class ResizableCornerComponent : public CornerGrip {
 public:
     enum class Mode { kFree, kUniform, kVertical, kHorizontal };
 
     ResizableCornerComponent(const std::string& name, Mode mode, int minWidth, int minHeight, int maxHeight);
-    ~ResizableCornerComponent() override;
 
     // The creator of "resizablecornercomponent" (formula errors throw Ondrel::CException).
     static std::unique_ptr<ResizableCornerComponent> Create(const rapidxml::xml_node<char>* node,
@@ -31,24 +27,16 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void UpdateAfterChildrenLoading() override;
     void PaintContent(juce::Graphics& g) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
-    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
     Mode GetMode() const { return mMode; }
-    const CornerResizeLimits& GetLimits() const { return mLimits; }
 
 private:
-    DeclarativeUI::SmartComponent* SmartParent() const;
-
     juce::Rectangle<int> mStartBounds;
     Mode mMode;
     int mMinWidth;
     int mMinHeight;
     int mMaxHeight;
-    CornerResizeLimits mLimits;
-    DeclarativeUI::SmartComponent* mListenedParent = nullptr;
 };
 
 } // namespace Ondrel::JuceOndrelLib

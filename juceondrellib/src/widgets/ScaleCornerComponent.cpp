@@ -44,17 +44,11 @@ std::vector<std::string> SplitAtCommas(const std::string& text)
 
 ScaleCornerComponent::ScaleCornerComponent(const std::string& name, DeclarativeUI::UIBuilder* builder, float minScale,
                                            std::vector<std::string> resizerNames)
-    : SmartComponent(name), mMinScale(minScale), mUIBuilder(builder), mResizerNames(std::move(resizerNames))
+    : CornerGrip(name), mMinScale(minScale), mUIBuilder(builder), mResizerNames(std::move(resizerNames))
 {
-    ISmartComponentListener::name = name + "_Listener";
     setMouseCursor(juce::MouseCursor::BottomRightCornerResizeCursor);
 }
 
-ScaleCornerComponent::~ScaleCornerComponent()
-{
-    if (mListenedParent != nullptr)
-        mListenedParent->RemoveListener(this);
-}
 
 std::unique_ptr<ScaleCornerComponent> ScaleCornerComponent::Create(const rapidxml::xml_node<char>* node,
                                                                    const std::string& name,
@@ -86,28 +80,13 @@ int ScaleCornerComponent::ChooseResolution(const std::vector<DeclarativeUI::Reso
     return chosen;
 }
 
-SmartComponent* ScaleCornerComponent::SmartParent() const
-{
-    return dynamic_cast<SmartComponent*>(getParentComponent());
-}
-
 void ScaleCornerComponent::UpdateAfterChildrenLoading()
 {
-    SmartComponent::UpdateAfterChildrenLoading();
-    SmartComponent* parent = SmartParent();
-    if (parent == nullptr)
-        return;
+    CornerGrip::UpdateAfterChildrenLoading();
     // TEMPORARY: no window-resizer button tells its added width yet, so "resizers" is read and kept
     // but adds nothing to the base width of the release.
-    mInitialParentWidth = static_cast<float>(parent->getWidth());
-    parent->AddListener(this);
-    mListenedParent = parent;
-}
-
-void ScaleCornerComponent::onSmartComponentResized(SmartComponent* /*component*/)
-{
-    if (const juce::Component* parent = getParentComponent())
-        setBounds(parent->getWidth() - getWidth(), parent->getHeight() - getHeight(), getWidth(), getHeight());
+    if (const SmartComponent* parent = SmartParent())
+        mInitialParentWidth = static_cast<float>(parent->getWidth());
 }
 
 void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)

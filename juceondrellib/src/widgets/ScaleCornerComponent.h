@@ -1,8 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "widgets/CornerResizeLimits.h"
+#include "widgets/CornerGrip.h"
 
 #include <memory>
 #include <string>
@@ -20,11 +18,10 @@ class UIBuilder;
 // drag stretches a snapshot of the parent with the proportions of the press,
 // between "min-scale" and 100 %; the release switches the builder to the
 // nearest GUI resolution. Message thread only.
-class ScaleCornerComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener {
+class ScaleCornerComponent : public CornerGrip {
 public:
     ScaleCornerComponent(const std::string& name, DeclarativeUI::UIBuilder* builder, float minScale,
                          std::vector<std::string> resizerNames);
-    ~ScaleCornerComponent() override;
 
     // The creator of "scalecornercomponent"; it keeps the builder to switch resolutions.
     static std::unique_ptr<ScaleCornerComponent> Create(const rapidxml::xml_node<char>* node, const std::string& name,
@@ -39,22 +36,15 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void UpdateAfterChildrenLoading() override;
     void PaintContent(juce::Graphics& g) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
-    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
     float GetMinScale() const { return mMinScale; }
-    const CornerResizeLimits& GetLimits() const { return mLimits; }
 
 private:
-    DeclarativeUI::SmartComponent* SmartParent() const;
-
     juce::Rectangle<float> mStartBounds;
     float mInitialParentWidth = 0.0f;
     float mMinScale;
-    CornerResizeLimits mLimits;
     DeclarativeUI::UIBuilder* mUIBuilder;
     std::vector<std::string> mResizerNames;
-    DeclarativeUI::SmartComponent* mListenedParent = nullptr;
 };
 
 } // namespace Ondrel::JuceOndrelLib
