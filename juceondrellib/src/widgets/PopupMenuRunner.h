@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ScopedRunnerShower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -21,16 +23,7 @@ public:
     static Shower SetShower(Shower shower);
 
     // A shower set for a scope, the previous one restored at its end.
-    class ScopedShower {
-    public:
-        explicit ScopedShower(Shower shower) : mPrevious(SetShower(std::move(shower))) {}
-        ~ScopedShower() { SetShower(std::move(mPrevious)); }
-        ScopedShower(const ScopedShower&) = delete;
-        ScopedShower& operator=(const ScopedShower&) = delete;
-
-    private:
-        Shower mPrevious;
-    };
+    using ScopedShower = ScopedRunnerShower<PopupMenuRunner>;
 };
 
 } // namespace Ondrel::JuceOndrelLib
