@@ -152,6 +152,101 @@ TEST_F(SliderModulation, AssignModeSignalAndTooltip)
     }
 }
 
+// What "HasModulation" says, entering assign mode and on each notification in it.
+class SliderHasModulation : public SliderModulation {
+protected:
+    // A slider outside assign mode whose "HasModulation" values land in emitted.
+    std::unique_ptr<HookJournalView> Listen(const std::string& attributes, const std::string& roles)
+    {
+        auto slider = Make(attributes, roles, false);
+        ConnectSignal<void(int)>(*slider, "HasModulation", [this](int value) { emitted.push_back(value); });
+        return slider;
+    }
+    // The values emitted while f runs.
+    template <class F>
+    std::vector<int> During(F f)
+    {
+        emitted.clear();
+        f();
+        return emitted;
+    }
+    std::vector<int> emitted;
+};
+
+TEST_F(SliderHasModulation, EnteringAssignModeLooksAtTheAmountOnly)
+{
+    struct Case {
+        const char* attributes;
+        bool withSwitch;
+        float amount;
+        int onEntry;
+    };
+    // The switch is not consulted on entry; the slider's "reverse" leaves 0.5 at 0.5.
+    const Case cases[] = {
+        {"", false, 0.7f, 1},
+        {"", false, 0.5f, 0},
+        {"", true, 0.7f, 1},
+        {R"(reverse="1")", false, 0.5f, 0},
+        {R"(reverse="1")", false, 0.3f, 1},
+    };
+    for (const Case& c : cases) {
+        table.params[3].value = c.amount;
+        table.params[4].value = 0.0f;
+        auto slider = Listen(c.attributes, c.withSwitch ? kAmount + kActivated : kAmount);
+        const std::string where = std::string(c.attributes) + " amount " + std::to_string(c.amount);
+        EXPECT_EQ(During([&] { Of(*slider).SetModulationActive(true); }), std::vector<int>{c.onEntry}) << where;
+        EXPECT_TRUE(During([&] { Of(*slider).SetModulationActive(true); }).empty()) << where;
+        EXPECT_EQ(During([&] { Of(*slider).SetModulationActive(false); }), std::vector<int>{0}) << where;
+        EXPECT_TRUE(During([&] { Of(*slider).SetModulationActive(false); }).empty()) << where;
+    }
+}
+
+TEST_F(SliderHasModulation, NotificationsOfTheAmountAndItsSwitch)
+{
+    struct Step {
+        int param;
+        float value;
+        std::vector<int> emitted;
+    };
+    // In assign mode, from amount 0.7 switched on; every notification of the
+    // amount or the switch reports, a repeated one too.
+    const Step plain[] = {
+        {0, 0.3f, {}},  {2, 0.9f, {}},  {3, 0.5f, {0}}, {3, 0.2f, {1}}, {3, 0.2f, {1}},
+        {4, 0.0f, {0}}, {3, 0.9f, {0}}, {4, 1.0f, {1}}, {4, 0.6f, {1}}, {4, 0.4f, {0}},
+    };
+    // The slider's "reverse" turns the switch over too: 0.3 reads as on.
+    const Step reversed[] = {{4, 0.3f, {1}}, {4, 0.7f, {0}}, {4, 0.0f, {1}}, {3, 0.5f, {0}}};
+    for (const auto& [attributes, steps] :
+         {std::pair{"", std::vector<Step>(std::begin(plain), std::end(plain))},
+          std::pair{R"(reverse="1")", std::vector<Step>(std::begin(reversed), std::end(reversed))}}) {
+        table.params[3].value = 0.7f;
+        table.params[4].value = 1.0f;
+        auto slider = Listen(attributes, kAmount + kActivated);
+        Of(*slider).SetModulationActive(true);
+        for (const Step& step : steps) {
+            table.params[static_cast<std::size_t>(step.param)].value = step.value;
+            EXPECT_EQ(During([&] { SliderFeatureBench::Notify(*slider, step.param); }), step.emitted)
+                << attributes << " P" << step.param << " = " << step.value;
+        }
+    }
+}
+
+TEST_F(SliderHasModulation, SilentOutsideAssignMode)
+{
+    table.params[3].value = 0.7f;
+    table.params[4].value = 1.0f;
+    auto slider = Listen("", kAmount + kActivated);
+    for (int param : {3, 4, 0})
+        EXPECT_TRUE(During([&] { SliderFeatureBench::Notify(*slider, param); }).empty()) << param;
+    EXPECT_TRUE(During([&] { CallSlot<void(int)>(*slider, "ShowHideModulation", 0); }).empty());
+    EXPECT_EQ(During([&] { CallSlot<void(int)>(*slider, "ShowHideModulation", 1); }), std::vector<int>{1});
+
+    // Assign mode that is always on is never left, so it never reports leaving.
+    auto always = Listen(R"(mod-assign-always-on="1")", kAmount);
+    EXPECT_TRUE(During([&] { CallSlot<void(int)>(*always, "ShowHideModulation", 0); }).empty());
+    EXPECT_EQ(During([&] { SliderFeatureBench::Notify(*always, 3); }), std::vector<int>{1});
+}
+
 TEST_F(SliderModulation, ShownWhileAssigningThoughNotAssigned)
 {
     const std::string roles = kAmount + R"(<multiple_params param="P2" title="assigned"/>)";
