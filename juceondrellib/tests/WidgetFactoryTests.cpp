@@ -192,9 +192,9 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
     PassBuilder builder;
     Make(builder, "dialog", "a");
     Make(builder, "dialog", "b");
-    Make(builder, "histogram", "c");
+    Make(builder, "vocalfilter", "c");
     EXPECT_EQ(log.CountGui("warning", "Tag dialog (OndrelDialog) is not built yet"), 1u);
-    EXPECT_EQ(log.CountGui("warning", "Tag histogram (Histogram) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag vocalfilter (VocalFilterComponentXY) is not built yet"), 1u);
 }
 
 } // namespace

@@ -50,6 +50,7 @@
 #include "widgets/CurveEditor.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/Glower.h"
+#include "widgets/Histogram.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/VelocityCurveEditor.h"
 #include "widgets/CircularStatusBar.h"
@@ -231,6 +232,11 @@ std::unique_ptr<SmartComponent> CreateMultiSegment(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateLoopableMultiSegment(const CreatorArgs& args)
 {
     return LoopableMultipointEnvelopEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateHistogram(const CreatorArgs& args)
+{
+    return Histogram::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateModulationCurve(const CreatorArgs& args)
@@ -478,7 +484,7 @@ constexpr std::array kRows{
     Row(0x2065229db1d7c97eULL, "highlight_overlay", "HighlightOverlay", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightOverlay>),
     Row(0x2d097b6f78b92820ULL, "highlightcontainer", "HighlightContainer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightContainer>),
     Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", kNoChildren, TagRule::kNone, &CreateHistogram),
     Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kIButtonCreator),
     Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
