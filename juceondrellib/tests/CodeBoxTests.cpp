@@ -107,6 +107,49 @@ TEST_F(CodeBoxTest, UnclosedQuoteAndPlainEdges)
     EXPECT_EQ(box.GetEditor().getText().toStdString(), tail);
 }
 
+TEST(CodeBoxLongText, KeepsEveryColourAndItsHistoryStaysHarmless)
+{
+    // Enough runs for the fill to build the text in several pieces and put them back together,
+    // in an editable box and in one whose editor is disabled.
+    const std::string unit = "<a b=\"c\"/> ";
+    std::string text;
+    std::vector<ColourRun> expected;
+    const juce::uint32 grey = CodeBox::kCharacterColour, blue = CodeBox::kPlainColour, orange = CodeBox::kStringColour;
+    for (int i = 0; i < 40; ++i) {
+        text += unit;
+        // Blanks are skipped, so the grey "/>" of one unit and the "<" of the next read as one run.
+        for (const ColourRun& run : std::vector<ColourRun>{{"<", grey}, {"ab", blue}, {"=", grey}, {"\"c\"", orange},
+                                                            {"/>", grey}}) {
+            if (!expected.empty() && expected.back().colour == run.colour)
+                expected.back().text += run.text;
+            else
+                expected.push_back(run);
+        }
+    }
+    for (const char* editable : {"true", "false"}) {
+        SCOPED_TRACE(std::string("editable ") + editable);
+        TextBoxBench bench;
+        CodeBox& box = bench.BuildBox<CodeBox>(std::string("editable='") + editable + "' multiline='true' fontsize='20'",
+                                               "codebox");
+        box.setSize(420, 330);
+        const bool enabled = box.GetEditor().isEnabled();
+        box.SetHighlightedText(text);
+        EXPECT_EQ(box.GetEditor().isEnabled(), enabled);
+        EXPECT_EQ(box.GetEditor().getText().toStdString(), text);
+        EXPECT_EQ(ColourRuns(box, text), expected);
+        // Neither undo nor redo changes the filled text.
+        box.GetEditor().setEnabled(true);
+        box.GetEditor().undo();
+        EXPECT_EQ(box.GetEditor().getText().toStdString(), text);
+        box.GetEditor().redo();
+        EXPECT_EQ(box.GetEditor().getText().toStdString(), text);
+        EXPECT_EQ(ColourRuns(box, text), expected);
+        // A shorter text afterwards replaces it completely.
+        box.SetHighlightedText("<b/>");
+        EXPECT_EQ(box.GetEditor().getText().toStdString(), "<b/>");
+    }
+}
+
 TEST_F(CodeBoxTest, NoByteLostNoUndoStepAndEmptyClears)
 {
     CodeBox& box = Build();

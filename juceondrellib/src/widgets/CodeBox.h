@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -26,8 +27,25 @@ public:
     void SetHighlightedText(const std::string& text);
 
 private:
+    // A stretch [begin, end) of the text in one colour; never empty.
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        juce::Colour colour;
+    };
+    // The editor lays its whole text out again after every insert: a fill run by run costs the
+    // number of runs times the length. Pieces of at least this many runs are built alone in the
+    // editor instead, and at most this many pieces are made (the editor starts a new undo
+    // transaction after 100 steps, and the pieces must come back in one).
+    static constexpr std::size_t kRunsPerPiece = 16;
+    static constexpr std::size_t kMaxPieces = 96;
+
+    std::vector<Run> SplitIntoRuns(const std::string& text) const;
     // Appends a run in one colour at the end of the editor (silently: see FillEditorSilently).
-    void Append(const std::string& text, std::size_t begin, std::size_t end, juce::Colour colour);
+    void Append(const std::string& text, const Run& run);
+    // Fills the empty editor piece by piece; false when the editor's text came out of another
+    // length than the pieces (the caller then fills it run by run).
+    bool FillInPieces(const std::string& text, const std::vector<Run>& runs);
 
     std::set<char> mHighlightCharacters;
 };
