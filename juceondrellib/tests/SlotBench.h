@@ -51,6 +51,21 @@ public:
             return ButtonBench::CreateParameterController(id, owner, binding);
         return new DiscreteController(mParameters[static_cast<std::size_t>(id)], id, &Calls());
     }
+    // A continuous parameter named name.
+    static FakeParameter Continuous(const std::string& name)
+    {
+        FakeParameter p;
+        p.name = name;
+        return p;
+    }
+    // A data parameter named name holding bytes (its declared size).
+    static FakeParameter Data(const std::string& name, std::vector<char> bytes)
+    {
+        FakeParameter p = Continuous(name);
+        p.dataSize = bytes.size();
+        p.data = std::move(bytes);
+        return p;
+    }
     // A parameter of count items named name.
     static FakeParameter Discrete(const std::string& name, int count)
     {

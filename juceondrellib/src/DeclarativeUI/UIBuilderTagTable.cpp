@@ -83,6 +83,10 @@
 #include "widgets/DynaList.h"
 #include "widgets/Flex.h"
 #include "widgets/SCList.h"
+#include "widgets/PartialSelector.h"
+#include "widgets/DispersionPanel.h"
+#include "widgets/DraggableSlot.h"
+#include "widgets/DraggableSlotContainer.h"
 #include "widgets/ZoomableComponent.h"
 #include "widgets/ZoomableHeader.h"
 
@@ -453,11 +457,11 @@ constexpr std::array kRows{
     Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
-    Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<DispersionPanel>),
     Row(0x9ed238b0f6fd16a1ULL, "distortion-screen", "DistortionScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x90a740d8cc55db7bULL, "draggable_modulation_container", "DraggableModulationContainer", "E, N, S", 0, TagRule::kNone, &CreateModulationContainer),
-    Row(0x40ce52445f0f655fULL, "draggable_slot", "DraggableSlot", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x40ce52445f0f655fULL, "draggable_slot", "DraggableSlot", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<DraggableSlot>),
+    Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<DraggableSlotContainer>),
     Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<DropComponentMouseGroup>),
     Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kDynaListCreator),
@@ -527,7 +531,7 @@ constexpr std::array kRows{
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
-    Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<PartialSelector>),
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
