@@ -25,6 +25,8 @@ namespace Ondrel::JuceOndrelLib {
 
 class FillOwnership;
 class IPresetBrowserPage;
+class BrowserToolbarPreset;
+struct PresetInfo;
 class TagsController;
 
 // The one object behind the preset browser, one per plug-in instance. It owns
@@ -183,6 +185,15 @@ public:
     // TEMPORARY until the filter views exist: the filter lists are only counted.
     virtual void UpdateSmartFilledMatchingNames() { ++mMatchingNamesUpdates; }
     int GetMatchingNamesUpdateCount() const { return mMatchingNamesUpdates; }
+    // TEMPORARY until the browser manages banks itself: the bank tiles' operations.
+    // GetBankIndex: the place among the user banks, -1 for any other name.
+    virtual int GetBankIndex(const std::string& bank);
+    // Whether the presets of source may take target's name and bank; message tells why not.
+    virtual bool ChangePresetsNameAndBank(const PresetInfo& target, const PresetInfo& source, std::string& message);
+    virtual void RenameBank(const std::string& from, const std::string& to);
+    virtual void DeleteBank(const std::string& bank);
+    BrowserToolbarPreset* GetPresetToolbar() const { return mPresetToolbar; }
+    void SetPresetToolbar(BrowserToolbarPreset* toolbar) { mPresetToolbar = toolbar; }
     SmartFilledController& GetPacksController() { return mPacksController; }
     SmartFilledController& GetTypesController() { return mTypesController; }
     SmartFilledController& GetSubtypesController() { return mSubtypesController; }
@@ -258,6 +269,7 @@ private:
 
     IPresetManager* mPresetManager;
     PresetBrowserModel mModel;
+    BrowserToolbarPreset* mPresetToolbar = nullptr;
     SmartFilledController mPacksController;
     SmartFilledController mTypesController;
     SmartFilledController mSubtypesController;

@@ -34,6 +34,10 @@ public:
 
     void Init(const SmartFilledControllerSettings& settings, PresetBrowserController* owner);
     const SmartFilledControllerSettings& GetSettings() const { return mSettings; }
+    PresetBrowserController* GetOwner() const { return mOwner; }
+    // Asks the views to show the category again (TEMPORARY: counted, the views have no refresh yet).
+    void RefreshViews() { ++mViewRefreshes; }
+    int GetViewRefreshCount() const { return mViewRefreshes; }
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool enabled);
     void RegisterView(void* component) { mViews.push_back({component, mEnabled}); }
@@ -58,6 +62,7 @@ private:
     void* mCurrentView = nullptr;
     std::vector<std::vector<std::string>> mItemsPerView;
     std::vector<std::string> mSelected;
+    int mViewRefreshes = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib
