@@ -190,10 +190,10 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
 {
     GuiLogRecorder log;
     PassBuilder builder;
-    Make(builder, "dialog", "a");
-    Make(builder, "dialog", "b");
+    Make(builder, "scales", "a");
+    Make(builder, "scales", "b");
     Make(builder, "vocalfilter", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag dialog (OndrelDialog) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag scales (Scales) is not built yet"), 1u);
     EXPECT_EQ(log.CountGui("warning", "Tag vocalfilter (VocalFilterComponentXY) is not built yet"), 1u);
 }
 

@@ -73,6 +73,7 @@
 #include "widgets/TextBox.h"
 #include "widgets/WebBrowser.h"
 #include "dialogs/TextInputPopup.h"
+#include "dialogs/OkCancelDialog.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
 #include "widgets/DoubleSlider.h"
@@ -455,7 +456,7 @@ constexpr std::array kRows{
     Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<OndrelDialog>),
     Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<DispersionPanel>),
     Row(0x9ed238b0f6fd16a1ULL, "distortion-screen", "DistortionScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -525,7 +526,7 @@ constexpr std::array kRows{
     Row(0x54f286df97f708f5ULL, "newsamplebrowser", "NewSampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateNoteCurveEditor),
-    Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<OkCancelDialog>),
     Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
