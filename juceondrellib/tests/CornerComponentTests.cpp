@@ -181,6 +181,39 @@ TEST(ScaleCorner, ReleaseSwitchesToTheNearestResolution)
     EXPECT_EQ(bare.bench.GetShared().mCurrentResolution, before);
 }
 
+TEST(ScaleCorner, AResizerButtonThatIsOnWidensTheBaseOfTheRelease)
+{
+    // 60 % of 400 is nearest the 50 % entry; with a resizer on adding 100, the base is 500
+    // and the same width is 48 %: still 50 %. At 75 % of 400 (300 px) the 75 % entry wins
+    // alone, but over a base of 500 it is 60 %, nearer 50 %.
+    struct Case {
+        bool on;
+        std::string resizers;
+        float dx;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {false, "wide", -100, "75%"},
+             {true, "wide", -100, "50%"},
+             {true, "missing,label,wide", -100, "50%"}, // names that are no resizer are skipped
+             {true, "", -100, "75%"},
+         }) {
+        ButtonBench bench;
+        ASSERT_TRUE(bench.Build("<windowresizerbutton title='wide' x='0' y='0' w='20' h='20' width-resize='100'/>"
+                                "<label title='label' x='0' y='30' w='20' h='20'/>"
+                                "<scalecornercomponent title='s' x='380' y='280' w='20' h='20' resizers='" +
+                                c.resizers + "'/>"))
+            << bench.Error();
+        bench.Get<Button>("wide").SetToggleState(c.on);
+        bench.GetShared().mResolutions = {{"50%", "", 200, 150}, {"75%", "", 300, 225}, {"100%", "", 400, 300}};
+        auto& corner = bench.Get<ScaleCornerComponent>("s");
+        corner.mouseDown(DragBy(corner, 0, 0));
+        corner.mouseDrag(DragBy(corner, c.dx, c.dx * 0.75f));
+        corner.mouseUp(DragBy(corner, c.dx, c.dx * 0.75f));
+        EXPECT_EQ(bench.GetShared().mCurrentResolution, c.expected) << c.on << " " << c.resizers;
+    }
+}
+
 TEST(ScaleCorner, GripOfThreeRidgesAtQuartersOfTheDeclaredWidth)
 {
     ScaleBench scale;

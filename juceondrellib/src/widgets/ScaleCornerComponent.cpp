@@ -2,11 +2,14 @@
 
 #include "CLog.h"
 #include "CTiming.h"
+#include "DeclarativeUI/IWindowResizer.h"
 #include "DeclarativeUI/Resolution.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "XMLUtils.h"
+#include "widgets/Button.h"
+#include "widgets/WindowResizer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -83,10 +86,29 @@ int ScaleCornerComponent::ChooseResolution(const std::vector<DeclarativeUI::Reso
 void ScaleCornerComponent::UpdateAfterChildrenLoading()
 {
     CornerGrip::UpdateAfterChildrenLoading();
-    // TEMPORARY: no window-resizer button tells its added width yet, so "resizers" is read and kept
-    // but adds nothing to the base width of the release.
-    if (const SmartComponent* parent = SmartParent())
-        mInitialParentWidth = static_cast<float>(parent->getWidth());
+    const SmartComponent* parent = SmartParent();
+    if (parent == nullptr)
+        return;
+    mResizers.clear();
+    const SmartComponent* root = mUIBuilder != nullptr ? mUIBuilder->GetShared().mRootComponent : nullptr;
+    if (root != nullptr)
+        for (const std::string& resizerName : mResizerNames)
+            if (auto* resizer = dynamic_cast<DeclarativeUI::IWindowResizer*>(root->FindChild(resizerName, true)))
+                mResizers.push_back(resizer);
+    mInitialParentWidth = static_cast<float>(parent->getWidth());
+}
+
+float ScaleCornerComponent::BaseWidth() const
+{
+    float base = mInitialParentWidth;
+    // A resizer button that is on has widened the window by its amount: the scale is measured without it.
+    for (DeclarativeUI::IWindowResizer* resizer : mResizers) {
+        const auto* button = dynamic_cast<const Button*>(resizer);
+        const auto* amounts = dynamic_cast<const ResizerAttributes*>(resizer);
+        if (button != nullptr && amounts != nullptr && button->GetToggleState())
+            base += static_cast<float>(amounts->mWidthResize);
+    }
+    return base;
 }
 
 void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
@@ -123,11 +145,11 @@ void ScaleCornerComponent::mouseUp(const juce::MouseEvent& /*e*/)
     SmartComponent* parent = SmartParent();
     if (parent == nullptr)
         return;
-    const float base = mInitialParentWidth;
+    const float base = BaseWidth();
     const float ratio = base > 0.0f ? static_cast<float>(parent->getWidth()) / base : 0.0f;
     const std::vector<DeclarativeUI::Resolution> noEntries;
     const auto& entries = mUIBuilder != nullptr ? mUIBuilder->GetShared().mResolutions : noEntries;
-    const int chosen = base > 0.0f ? ChooseResolution(entries, ratio, base) : -1;
+    const int chosen = mInitialParentWidth > 0.0f ? ChooseResolution(entries, ratio, mInitialParentWidth) : -1;
     const int nudge = chosen <= 0 ? kReleaseNudge : -kReleaseNudge;
     ApplyResizeLimits(mLimits, *parent, {0, 0, parent->getWidth() + nudge, parent->getHeight() + nudge});
     parent->mFrozenToSnapshot = false;

@@ -9,6 +9,7 @@
 namespace Ondrel::JuceOndrelLib {
 
 namespace DeclarativeUI {
+class IWindowResizer;
 struct Resolution;
 struct SShared;
 class UIBuilder;
@@ -40,11 +41,15 @@ public:
     float GetMinScale() const { return mMinScale; }
 
 private:
+    // The parent's width at loading plus the widths the resizer buttons that are on add.
+    float BaseWidth() const;
+
     juce::Rectangle<float> mStartBounds;
     float mInitialParentWidth = 0.0f;
     float mMinScale;
     DeclarativeUI::UIBuilder* mUIBuilder;
     std::vector<std::string> mResizerNames;
+    std::vector<DeclarativeUI::IWindowResizer*> mResizers;
 };
 
 } // namespace Ondrel::JuceOndrelLib
