@@ -74,6 +74,8 @@
 #include "widgets/WebBrowser.h"
 #include "dialogs/TextInputPopup.h"
 #include "dialogs/OkCancelDialog.h"
+#include "dialogs/BrowserComboboxMessagePopup.h"
+#include "PresetBrowser/BrowserCombobox.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
 #include "widgets/DoubleSlider.h"
@@ -436,7 +438,7 @@ constexpr std::array kRows{
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),
-    Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, &CreatePatchWidget<BrowserCombobox>),
     Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableInput>),
@@ -627,7 +629,7 @@ constexpr std::array kRows{
     Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kAutoScrollLabelCreator),
     Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateMultiSegment),
-    Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<BrowserComboboxMessagePopup>),
     Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
