@@ -129,8 +129,13 @@ TEST_F(PanelEditor, TheHeadersSizeMenuSwitchesTheResolution)
 {
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
-    ChooseGuiSize(2);
     Combobox& size = Widget<Combobox>("GUI Size");
+    // The list shows the size the controller chose, at every size.
+    for (int item : {0, 1, 2}) {
+        ChooseGuiSize(item);
+        EXPECT_EQ(size.GetDisplayValue(), item);
+        EXPECT_EQ(size.GetText(), std::to_string(60 + 20 * item) + "%");
+    }
     CallSlot<void()>(size, "SetPreviousItem");
     EXPECT_TRUE(PumpUntil([&] { return view->getWidth() == 1440; }));
     EXPECT_EQ(mController->GetUIBuilder(0)->GetShared().mCurrentResolution, "80%");
