@@ -2,6 +2,7 @@
 // markers, the editor's eight tools with their gestures, and its undo history.
 #include "ButtonTestSupport.h"
 
+#include "graphics/ALookAndFeel.h"
 #include "widgets/CurveEditor.h"
 
 #include <algorithm>
@@ -532,4 +533,42 @@ TEST(CurveViewPaint, CurvePictureLooksLikeTheStrokesAndFollowsTheCurve)
     CurveBench::Controller(editor, 0).SetDataFromHost(Bytes(Ramp(kPoints)));
     editor.UpdateViewFromModel(0);
     EXPECT_FALSE(editor.HasCurvePicture());
+}
+
+// The glow of a dense curve follows a thinned copy of it: it looks the same, with far fewer joins.
+TEST(CurveViewPaint, ThinnedGlowLooksLikeTheFullOne)
+{
+    juce::Path dense;
+    dense.startNewSubPath(0.0f, 100.0f);
+    for (int i = 1; i < 1024; ++i) {
+        const float x = static_cast<float>(i) * 600.0f / 1024.0f;
+        dense.lineTo(x, std::trunc(100.0f - 80.0f * std::sin(static_cast<float>(i) * 0.0123f)));
+    }
+    const float glow = 15.0f;
+    const juce::Path thinned = CurveEditor::GlowOutline(dense, glow);
+    int vertices = 0;
+    for (juce::Path::Iterator it(thinned); it.next();)
+        ++vertices;
+    EXPECT_LT(vertices, 400);
+    const auto paint = [glow](const juce::Path& path) {
+        juce::Image image(juce::Image::ARGB, 600, 200, true);
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(0xff15171a));
+        Ondrel::JuceOndrelLib::ALookAndFeel::GetInstance()->DrawGlow(g, path, juce::Colour(0xff3fb8af), glow);
+        return image;
+    };
+    const juce::Image full = paint(dense), light = paint(thinned);
+    int largest = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const juce::Colour a = full.getPixelAt(x, y), b = light.getPixelAt(x, y);
+            largest = std::max({largest, std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                                std::abs(a.getBlue() - b.getBlue())});
+        }
+    EXPECT_LE(largest, 24);
+
+    juce::Path rounded;
+    rounded.startNewSubPath(0.0f, 0.0f);
+    rounded.quadraticTo(10.0f, 10.0f, 20.0f, 0.0f);
+    EXPECT_TRUE(CurveEditor::GlowOutline(rounded, glow) == rounded);
 }

@@ -400,13 +400,52 @@ void CurveEditor::PaintContent(juce::Graphics& g)
     PaintTrails(g, 6.0f * s);
 }
 
+juce::Path CurveEditor::GlowOutline(const juce::Path& curve, float glowThickness)
+{
+    // The wide, faint glow strokes of a dense curve cost most of a repaint, nearly all of it in their joins: a
+    // glow many pixels wide shows no detail finer than a few pixels, so it follows the curve one vertex per step.
+    const float step = std::clamp(glowThickness / 8.0f, 1.0f, 4.0f);
+    juce::Path outline;
+    juce::Path::Iterator it(curve);
+    float lastX = 0.0f;
+    float pendingX = 0.0f;
+    float pendingY = 0.0f;
+    bool pending = false;
+    while (it.next()) {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath) {
+            if (pending)
+                outline.lineTo(pendingX, pendingY);
+            outline.startNewSubPath(it.x1, it.y1);
+            lastX = it.x1;
+            pending = false;
+        } else if (it.elementType == juce::Path::Iterator::lineTo) {
+            if (std::abs(it.x1 - lastX) >= step) {
+                outline.lineTo(it.x1, it.y1);
+                lastX = it.x1;
+                pending = false;
+            } else {
+                pendingX = it.x1;
+                pendingY = it.y1;
+                pending = true;
+            }
+        } else {
+            return curve; // only polylines are thinned
+        }
+    }
+    if (pending)
+        outline.lineTo(pendingX, pendingY);
+    return outline;
+}
+
 void CurveEditor::DrawCurveLayers(juce::Graphics& g) const
 {
     BaseLookAndFeel& lookAndFeel = *ALookAndFeel::GetInstance();
     const float s = SizeScale();
     const float glow = mAttributes.glowSize * 50.0f * s;
     const juce::PathStrokeType stroke(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
-    lookAndFeel.StrokePathTypeWithGlow(g, GetCurvePath(), GetColour(), stroke, glow);
+    lookAndFeel.DrawGlow(g, GlowOutline(GetCurvePath(), glow), GetColour(), glow);
+    g.setColour(GetColour());
+    g.strokePath(GetCurvePath(), stroke);
     const float fillLevel = 0.3f * mAttributes.alphaValue;
     const juce::uint8 fillAlpha = fillLevel <= 0.0f ? 0
                                   : fillLevel >= 1.0f ? 255

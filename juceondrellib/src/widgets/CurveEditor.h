@@ -17,6 +17,10 @@ namespace Ondrel::JuceOndrelLib {
 // Its own undo and redo history (slots "Undo", "Redo"). Message thread only.
 class CurveEditor : public CurveSmallView {
 public:
+    // The polyline a glow of this thickness follows: one vertex per few pixels of a dense curve (curves with
+    // other than straight segments come back unchanged).
+    static juce::Path GlowOutline(const juce::Path& curve, float glowThickness);
+
     enum Tool { kFreehand = 0, kLine, kExponential, kSine, kNoise, kSquare, kErase, kCurvature };
 
     struct SCurveEditorAttribute {
