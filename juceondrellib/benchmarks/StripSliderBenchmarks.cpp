@@ -1,15 +1,20 @@
 // Image-strip knobs and fader thumbs: a 64 x 64 strip knob's paint, a value
 // update that keeps its frame, building 180 "knob" nodes that share one
-// 128-frame strip, and the paint of a circular fader thumb with its glow.
+// 128-frame strip, the paint of a circular fader thumb with its glow, and one
+// OpenGL knob frame drawn by Mesa on the virtual display.
 #include "DeclarativeUI/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
 #include "SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
+#include "widgets/OpenGLSlider.h"
 #include "widgets/Slider.h"
 #include "widgets/sliders/Sliders.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -119,5 +124,45 @@ void BM_Fader_PaintCircleWithGlow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Fader_PaintCircleWithGlow)->Unit(benchmark::kMicrosecond);
+
+// One 64 x 64 knob frame with a band, the pointer and the outline, finished on the GPU side.
+void BM_OpenGLKnob_Frame(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    OrvexTest::StartJuceOnce();
+    SliderParamTable table;
+    table.params[0].value = 0.7f;
+    DeclarativeUI::SShared shared;
+    shared.mGenerator = &table;
+    shared.mParamIdResolver = [](const std::string&, const std::string&, bool&) { return 0; };
+    OrvexTest::MutableXml xml("<opengl_knob param='Level' disc_color='FFE88723'/>");
+    auto built = OpenGLSlider::Create(xml.Root(), "k", nullptr, shared);
+    auto& knob = static_cast<OpenGLSlider&>(*built);
+    knob.setBounds(0, 0, 64, 64);
+    knob.GetMidiAssignable(0).SetMidiLearnOn(true);
+    knob.GetMidiAssignable(0).SetLearnTargetSelected(true);
+    OrvexTest::OpenGLWindow window(64, 64);
+    if (!window.Open()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    window.Run([&] {
+        using namespace juce::gl;
+        glViewport(0, 0, 64, 64);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        for (auto _ : state) {
+            knob.RenderOpenGLWithinParentContext();
+            glFinish();
+        }
+    });
+    window.Close();
+}
+BENCHMARK(BM_OpenGLKnob_Frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -265,12 +265,24 @@ protected:
 public:
     // The same as Build, for helpers outside the fixture.
     std::unique_ptr<ISlider> BuildNode(const std::string& xml) { return Build(xml); }
+    // The attribute of a 13-frame strip, for the views that need one.
+    std::string StripAttribute()
+    {
+        if (mStrip.empty()) {
+            std::vector<std::string> frames(13, EncodePng(4, 4, juce::Colours::red));
+            mResources.Write("strip_13.astr", EncodeStrip(4, 4, frames));
+            mStrip = mResources.Write("strip_13.png", frames.front());
+        }
+        return " image=\"" + mStrip + "\" ";
+    }
 
 protected:
 
     SliderParamTable mTable;
     DeclarativeUI::SShared mShared;
     std::unique_ptr<MutableXml> mXml;
+    ResourceFolderFixture mResources;
+    std::string mStrip;
 };
 
 TEST_F(SliderFactory, PlainSliderIsTheNoFeatureComposition)
@@ -494,14 +506,14 @@ TEST_F(SliderFactory, MapsListTheMixInsEntries)
 // --- the views ------------------------------------------------------------------------------
 
 template <class View>
-std::vector<std::string> BuildEveryTypeOn(SliderFactory& factory, const std::string& tag)
+std::vector<std::string> BuildEveryTypeOn(SliderFactory& factory, const std::string& tag, const std::string& extra = {})
 {
     const auto build = [&](const std::string& type) {
-        return factory.BuildNode("<" + tag + R"( param="Cutoff" fader-size="10" type=")" + type + "\">" + kSwitchRole + "</" + tag +
-                                 ">");
+        return factory.BuildNode("<" + tag + extra + R"( param="Cutoff" fader-size="10" type=")" + type + "\">" +
+                                 kSwitchRole + "</" + tag + ">");
     };
     std::vector<std::string> failures = BuildEveryType<View>(TypedFeatureSets{}, build);
-    const std::unique_ptr<ISlider> plain = factory.BuildNode("<" + tag + "/>");
+    const std::unique_ptr<ISlider> plain = factory.BuildNode("<" + tag + extra + "/>");
     if (AsComposition<View, NoFeature>(*plain, NoFeature::Mixins{}) == nullptr)
         failures.push_back("(no type)");
     return failures;
@@ -511,8 +523,8 @@ TEST_F(SliderFactory, EveryTypeBuildsOnEveryView)
 {
     EXPECT_EQ(BuildEveryTypeOn<SoftBar>(*this, "softbar"), std::vector<std::string>{});
     EXPECT_EQ(BuildEveryTypeOn<TextSlider>(*this, "textslider"), std::vector<std::string>{});
-    EXPECT_EQ(BuildEveryTypeOn<ImageSlider>(*this, "imageslider"), std::vector<std::string>{});
-    EXPECT_EQ(BuildEveryTypeOn<ImageTextSlider>(*this, "imagetextslider"), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<ImageSlider>(*this, "imageslider", StripAttribute()), std::vector<std::string>{});
+    EXPECT_EQ(BuildEveryTypeOn<ImageTextSlider>(*this, "imagetextslider", StripAttribute()), std::vector<std::string>{});
     EXPECT_EQ(BuildEveryTypeOn<CurveSlopeSlider>(*this, "curveslopeslider"), std::vector<std::string>{});
     EXPECT_EQ(BuildEveryTypeOn<SoftKnob>(*this, "softknob"), std::vector<std::string>{});
     EXPECT_EQ(BuildEveryTypeOn<SoftImageKnob>(*this, "softimageknob"), std::vector<std::string>{});
@@ -547,15 +559,17 @@ TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
     const Case cases[] = {
         {"<softbar/>", "softbar", "softbar"},
         {"<textslider/>", "textslider", "textslider"},
-        {"<imageslider/>", "imageslider", "imageslider"},
-        {"<imagetextslider/>", "imagetextslider", "imagetextslider"},
+        {"<imageslider", "imageslider", "imageslider"},
+        {"<imagetextslider", "imagetextslider", "imagetextslider"},
         {R"(<slider view="curveslopeslider" type="ghost"/>)", "curveslopeslider", "curveslopeslider"},
         {"<softknob/>", "softknob", "softknob"},
         {"<softimageknob/>", "softimageknob", "softimageknob"},
         {R"(<slider view="slidingknob" type="fader" fader-size="10"/>)", "slidingknob", "slidingknob"},
     };
     for (const Case& c : cases) {
-        const auto slider = Build(c.xml);
+        // The image views need their strip.
+        const std::string xml = std::string(c.xml).back() == '>' ? c.xml : c.xml + StripAttribute() + "/>";
+        const auto slider = Build(xml);
         EXPECT_EQ(slider->GetAttributesMap().GetName(), c.mapName) << c.xml;
         EXPECT_EQ(slider->GetViewTypeName(), c.viewName) << c.xml;
     }
@@ -563,8 +577,9 @@ TEST_F(SliderFactory, ViewsByTagOrViewAttribute)
     const auto bar = Build("<softbar/>");
     EXPECT_NE(bar->GetAttributesMap().Find("bar-drop-shadow-radius"), nullptr);
     EXPECT_NE(bar->GetAttributesMap().Find("reverse"), nullptr);
-    EXPECT_EQ(Build("<imageslider/>")->GetAttributesMap().GetEntries().size(),
-              Build("<slider/>")->GetAttributesMap().GetEntries().size());
+    // The image view adds "image-nb" and the marker's five entries.
+    EXPECT_EQ(Build("<imageslider" + StripAttribute() + "/>")->GetAttributesMap().GetEntries().size(),
+              Build("<slider/>")->GetAttributesMap().GetEntries().size() + 6);
 
     mShared.mRecordUsedComponents = true;
     Build(R"(<softbar type="fader" fader-size="10"/>)");

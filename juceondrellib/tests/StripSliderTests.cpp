@@ -355,3 +355,198 @@ TEST_F(StripSlider, CircularDragsAndDiscretizationSteps)
 }
 
 } // namespace
+
+namespace {
+
+// The strip slider's drag rates, the jump to a press outside the cursor, its
+// gestures around MIDI learn, the automatic reset and typed values.
+class StripSliderMouse : public StripSlider {
+protected:
+    // A slider loaded at its size (the reference height is its height).
+    std::unique_ptr<Slider> Loaded(const std::string& attributes, int width, int height)
+    {
+        auto slider = Make(R"(alpha-hit-test="0" unbounded-drag="0" )" + attributes, width, height);
+        slider->UpdateAfterChildrenLoading();
+        return slider;
+    }
+    static void Press(Slider& slider, juce::Point<float> at, juce::ModifierKeys mods = {})
+    {
+        slider.mouseDown(MouseAt(slider, at, at, mods));
+    }
+};
+
+TEST_F(StripSliderMouse, DragRatesByStyleAndModifiers)
+{
+    using M = juce::ModifierKeys;
+    struct Case {
+        const char* attributes;
+        bool discrete;
+        int mods;
+        float pixelsPerRange;
+    };
+    // 200 px high, 300 px wide.
+    const Case cases[] = {
+        {"", false, 0, 250.0f},
+        {"", false, M::ctrlModifier, 4000.0f},
+        {"", false, M::rightButtonModifier, 4000.0f},
+        {R"(style="kVerticalFader")", true, 0, 400.0f},
+        {R"(style="kVerticalFader")", true, M::ctrlModifier, 4000.0f},
+        {R"(style="kVerticalBar")", true, 0, 250.0f},
+        {R"(style="kVerticalFader" follow-mouse="1")", false, 0, 200.0f},
+        {R"(style="kVerticalFader" follow-mouse="1")", false, M::ctrlModifier, 200.0f},
+        {R"(style="kHorizontalBar" follow-mouse="1")", false, 0, 300.0f},
+        {R"(style="kDraggableText" follow-mouse="1")", false, 0, 250.0f},
+    };
+    for (const Case& c : cases) {
+        mTable.params[2].items = c.discrete ? std::vector<std::string>{"a", "b", "c", "d"} : std::vector<std::string>{};
+        auto slider = Loaded(c.attributes, 300, 200);
+        const float s = slider->GetEffectiveSensitivity(MouseAt(*slider, {}, {}, M(c.mods)), 2);
+        EXPECT_FLOAT_EQ(1.0f / s, c.pixelsPerRange) << c.attributes << " mods " << c.mods;
+    }
+    mTable.params[2].items.clear();
+
+    // The horizontal styles follow x: 60 px right on the default rate.
+    mTable.params[2].value = 0.0f;
+    auto bar = Loaded(R"(style="kHorizontalBar")", 300, 40);
+    Press(*bar, {10.0f, 20.0f});
+    bar->mouseDrag(MouseAt(*bar, {70.0f, 0.0f}, {10.0f, 20.0f}));
+    bar->mouseUp(MouseAt(*bar, {70.0f, 0.0f}, {10.0f, 20.0f}));
+    EXPECT_NEAR(mTable.params[2].value, 0.24f, 1e-5f);
+}
+
+TEST_F(StripSliderMouse, PressOutsideTheCursorJumps)
+{
+    struct Case {
+        const char* attributes;
+        int width, height;
+        juce::Point<float> press;
+        float value;
+    };
+    // A 20 px cursor on a 200 px fader at 0.5 tolerates 10 px either way.
+    const Case cases[] = {
+        {R"(style="kVerticalFader" fader-cursor-size="20")", 40, 200, {20.0f, 92.0f}, 0.5f},
+        {R"(style="kVerticalFader" fader-cursor-size="20")", 40, 200, {20.0f, 80.0f}, 0.6f},
+        {R"(style="kVerticalFader" fader-cursor-size="20")", 40, 200, {20.0f, 250.0f}, 0.0f},
+        {R"(style="kVerticalFader")", 40, 200, {20.0f, 80.0f}, 0.5f},
+        {R"(style="kRotaryKnob" fader-cursor-size="20")", 200, 200, {20.0f, 20.0f}, 0.5f},
+        {R"(style="kHorizontalFader" fader-cursor-size="20")", 200, 40, {160.0f, 20.0f}, 0.8f},
+        {R"(style="kDraggableIcon" fader-cursor-size="20")", 40, 200, {20.0f, 20.0f}, 0.9f},
+    };
+    for (const Case& c : cases) {
+        mTable.params[2].value = 0.5f;
+        auto slider = Loaded(c.attributes, c.width, c.height);
+        Press(*slider, c.press);
+        EXPECT_NEAR(mTable.params[2].value, c.value, 1e-5f) << c.attributes << " at " << c.press.toString();
+        // The drag goes on from where the press put the value: 5 px more.
+        const juce::Point<float> to = c.press + (c.width > c.height ? juce::Point<float>(5.0f, 0.0f)
+                                                                    : juce::Point<float>(0.0f, -5.0f));
+        slider->mouseDrag(MouseAt(*slider, to, c.press));
+        slider->mouseUp(MouseAt(*slider, to, c.press));
+        EXPECT_NEAR(mTable.params[2].value, c.value + 0.02f, 1e-5f) << c.attributes;
+    }
+
+    // Before the children are loaded the reference height (0) counts as the current height.
+    mTable.params[2].value = 0.5f;
+    mXml = std::make_unique<MutableXml>(
+        R"(<knob param="Cutoff" style="kVerticalBar" fader-cursor-size="20" alpha-hit-test="0"/>)");
+    std::unique_ptr<Slider> unloaded(dynamic_cast<Slider*>(Slider::Create(mXml->Root(), "s", nullptr, mShared).release()));
+    unloaded->setBounds(0, 0, 40, 200);
+    ASSERT_EQ(unloaded->GetReferenceHeight(), 0);
+    Press(*unloaded, {20.0f, 92.0f});
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.5f);
+    Press(*unloaded, {20.0f, 80.0f});
+    EXPECT_NEAR(mTable.params[2].value, 0.6f, 1e-5f);
+
+    // While MIDI learn takes the mouse the press changes nothing, and the gesture still ends once.
+    mTable.params[2].value = 0.5f;
+    auto learning = Loaded(R"(style="kVerticalFader" fader-cursor-size="20")", 40, 200);
+    learning->GetMidiAssignable(2).SetMidiLearnOn(true);
+    mTable.journal.calls.clear();
+    Press(*learning, {20.0f, 20.0f});
+    learning->mouseDrag(MouseAt(*learning, {20.0f, 10.0f}, {20.0f, 20.0f}));
+    learning->mouseUp(MouseAt(*learning, {20.0f, 10.0f}, {20.0f, 20.0f}));
+    EXPECT_EQ(mTable.journal.Without("select"), (std::vector<std::string>{"begin 2", "end 2"}));
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.5f);
+}
+
+TEST_F(StripSliderMouse, AutomaticResetInTenSteps)
+{
+    mTable.params[2].value = 0.5f;
+    mTable.params[2].defaultValue = 0.0f;
+    auto slider = Loaded(R"(style="kVerticalBar" automatic-reset-ms="100")", 40, 200);
+    Press(*slider, {20.0f, 100.0f});
+    slider->mouseDrag(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
+    slider->mouseUp(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
+    ASSERT_NEAR(mTable.params[2].value, 0.6f, 1e-5f);
+    mTable.journal.values.clear();
+    for (int tick = 0; tick < 10; ++tick)
+        slider->GetResetTimer().timerCallback();
+    ASSERT_EQ(mTable.journal.values.size(), 10u);
+    EXPECT_NEAR(mTable.journal.values.front(), 0.54f, 1e-5f);
+    EXPECT_FLOAT_EQ(mTable.journal.values.back(), 0.0f);
+    EXPECT_FALSE(slider->GetResetTimer().isTimerRunning());
+}
+
+TEST_F(StripSliderMouse, TypedValues)
+{
+    struct Case {
+        const char* attributes;
+        std::vector<std::string> items;
+        const char* typed;
+        float value;
+        const char* printed;
+    };
+    // A 0..100 linear parameter at 0.5; typing passes the editor's filter.
+    const Case cases[] = {
+        {"", {}, "12.5", 0.125f, ""},
+        {"", {}, "-3", 0.0f, ""},
+        {R"(style-reverse="1")", {}, "25", 0.25f, ""},
+        {"", {}, "abc", 0.5f, "std::invalid_argument"},
+        {"", {}, "1e99", 1.0f, ""}, // filtered to "199": the range's end
+        {R"(discrete-value-offset="1")", {"a", "b", "c", "d"}, "3", 2.0f / 3.0f, ""},
+        {R"(discrete-value-offset="1")", {"a", "b", "c", "d"}, "0", 0.0f, ""},
+    };
+    for (const Case& c : cases) {
+        mTable.params[2].items = c.items;
+        mTable.params[2].mapping = LinearMapping(0.0f, 100.0f);
+        mTable.params[2].value = 0.5f;
+        auto slider = Loaded(std::string(R"(style="kDraggableText" type-value="1" )") + c.attributes, 60, 20);
+        slider->mouseDoubleClick(MouseAt(*slider, {30.0f, 10.0f}));
+        ASSERT_TRUE(slider->IsEditorShown()) << c.typed;
+        juce::TextEditor& editor = *slider->GetTextEditor();
+        EXPECT_EQ(editor.getText().toStdString(), slider->GetValueText(2)) << c.typed;
+        editor.setText({}, false);
+        editor.insertTextAtCaret(c.typed);
+        testing::internal::CaptureStdout();
+        slider->textEditorReturnKeyPressed(editor);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.typed;
+        EXPECT_NEAR(mTable.params[2].value, c.value, 1e-5f) << c.attributes << " " << c.typed;
+        EXPECT_FALSE(slider->IsEditorShown()) << c.typed;
+    }
+    mTable.params[2].items.clear();
+
+    // At most six of the number characters; Escape and focus loss change nothing.
+    mTable.params[2].value = 0.5f;
+    auto slider = Loaded(R"(style="kDraggableText" type-value="1")", 60, 20);
+    slider->mouseDoubleClick(MouseAt(*slider, {30.0f, 10.0f}));
+    juce::TextEditor& editor = *slider->GetTextEditor();
+    editor.setText({}, false);
+    editor.insertTextAtCaret("-12.3x45678");
+    EXPECT_EQ(editor.getText(), "-12.34");
+    slider->textEditorEscapeKeyPressed(editor);
+    EXPECT_FALSE(slider->IsEditorShown());
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.5f);
+    slider->mouseDoubleClick(MouseAt(*slider, {30.0f, 10.0f}));
+    slider->inputAttemptWhenModal();
+    EXPECT_FALSE(slider->IsEditorShown());
+    EXPECT_FALSE(slider->isCurrentlyModal(false));
+
+    // Without "type-value" a double click resets, as other styles do.
+    mTable.params[2].defaultValue = 0.2f;
+    auto plain = Loaded(R"(style="kDraggableText")", 60, 20);
+    EXPECT_EQ(plain->GetTextEditor(), nullptr);
+    plain->mouseDoubleClick(MouseAt(*plain, {30.0f, 10.0f}));
+    EXPECT_FLOAT_EQ(mTable.params[2].value, 0.2f);
+}
+
+} // namespace

@@ -80,6 +80,7 @@
 #include "widgets/Shadower.h"
 #include "widgets/DoubleSlider.h"
 #include "widgets/HoverableSlider.h"
+#include "widgets/OpenGLSlider.h"
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
@@ -158,6 +159,12 @@ std::unique_ptr<SmartComponent> CreateHoverableSlider(const CreatorArgs& args)
 {
     return HoverableSlider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                    args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateOpenGLSlider(const CreatorArgs& args)
+{
+    return OpenGLSlider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const CreatorArgs& args)
@@ -417,6 +424,7 @@ constexpr ComponentCreator kLedCreator = &CreateLed;
 constexpr ComponentCreator kStripSliderCreator = &CreateStripSlider;
 constexpr ComponentCreator kHoverableSliderCreator = &CreateHoverableSlider;
 constexpr ComponentCreator kDoubleSliderCreator = &CreateDoubleSlider;
+constexpr ComponentCreator kOpenGLSliderCreator = &CreateOpenGLSlider;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
@@ -656,7 +664,7 @@ constexpr std::array kRows{
     Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kOpenGLSliderCreator),
     Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),

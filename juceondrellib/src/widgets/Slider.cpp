@@ -14,6 +14,7 @@
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "widgets/sliders/FrameAlphaHit.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -150,6 +151,17 @@ Slider::Slider(const std::string& name, const ISliderAttribute& base, const SSli
     // "circular" is the base's wrapping of dragged values.
     if (mCircular)
         mValueWrap = true;
+    // The horizontal styles follow the pointer along x.
+    if (IsHorizontalStyle())
+        mDragDirection = kHorizontal;
+    if (mStyle == kDraggableText && mTypeValue) {
+        mTextEditor = std::make_unique<juce::TextEditor>();
+        mTextEditor->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(kMaxTypedLength,
+                                                                                        kTypedCharacters),
+                                    true);
+        mTextEditor->addListener(this);
+        addChildComponent(*mTextEditor);
+    }
     RegisterSlot("SetNbDiscretizationSteps", DeclarativeUI::e_void_int,
                  std::function<void(int)>([this](int steps) { mNbDiscretizationSteps = steps; }));
     if (GetEntries().empty() || GetEntries().front().controller == nullptr)
@@ -631,12 +643,7 @@ bool Slider::hitTest(int x, int y)
 {
     if (mNoAlphaHitTest || (mStyle != kRotaryKnob && mStyle != kVerticalFader))
         return true;
-    const juce::Image frame = GetImageFromStrip(kImageKey, mFrameIndex);
-    if (!frame.isValid() || getWidth() <= 0 || getHeight() <= 0)
-        return true;
-    const int px = static_cast<int>(static_cast<double>(x) * frame.getWidth() / getWidth());
-    const int py = static_cast<int>(static_cast<double>(y) * frame.getHeight() / getHeight());
-    return frame.getPixelAt(px, py).getARGB() >= 0x40000000u;
+    return FrameAlphaHit(GetImageFromStrip(kImageKey, mFrameIndex), x, y, getWidth(), getHeight());
 }
 
 void Slider::UpdateAfterChildrenLoading()

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "widgets/sliders/ISlider.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,9 +13,8 @@ namespace Ondrel::JuceOndrelLib {
 // frame of an image strip, a cursor image on a track, plain bars, a bar with
 // an icon glyph or text, in one of nine styles. Drags, wheel, gestures,
 // mapping and value texts are the slider base's.
-// TEMPORARY: typed value entry, the cursor click tolerance and the automatic
-// reset's own timer come with the slider interaction; the OpenGL knob too.
-class Slider : public ISlider {
+// The text style types a value in after a double click ("type-value").
+class Slider : public ISlider, public juce::TextEditor::Listener {
 public:
     enum Style : int {
         kRotaryKnob = 0, kVerticalFader = 1, kVerticalBar = 2, kVerticalFaderAndBar = 3, kHorizontalFader = 4,
@@ -76,7 +76,29 @@ public:
 
     // With discretization steps one drag event moves one step (nothing below a tenth of the range).
     DragResult ApplyDragDelta(ParamId id, float base, float delta) override;
+    // The strip slider's own rates: a discrete vertical fader takes twice its height for the range.
+    float GetDragSensitivity(const juce::MouseEvent& e, ParamId id) override;
+    // A press outside the cursor's tolerance ("fader-cursor-size") first jumps the value there.
+    void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // The text style with "type-value" opens the value editor instead of resetting.
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+
+    // --- typed value entry (kDraggableText with "type-value") ---------------------------
+    // The editor over the slider, null for other sliders.
+    juce::TextEditor* GetTextEditor() const { return mTextEditor.get(); }
+    bool IsEditorShown() const { return mTextEditor != nullptr && mTextEditor->isVisible(); }
+    void OpenTextEditor();
+    // Hides the editor and leaves the modal state; no value changes.
+    void CloseTextEditor();
+    void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    void textEditorFocusLost(juce::TextEditor& editor) override;
+    // Input elsewhere while the editor is shown closes it.
+    void inputAttemptWhenModal() override;
+    void LayoutChildren() override;
+    static constexpr int kMaxTypedLength = 6;
+    static constexpr const char* kTypedCharacters = "-0.123456789";
     void UpdateViewFromModel(ParamId id) override;
     void SetExternalValue(ParamId id, float value) override;
     std::string GetValueText(ParamId id) override;
@@ -114,6 +136,9 @@ protected:
 private:
 
     bool IsHorizontalStyle() const { return mStyle >= kHorizontalFader && mStyle <= kHorizontalFaderAndBar; }
+    void JumpToClick(const juce::MouseEvent& e);
+    // Writes the typed text; false when it is not a number (printed on standard output).
+    bool CommitTypedText(const std::string& text);
     int FrameFor(float position) const;
     void PaintStrip(juce::Graphics& g, float p);
     void PaintFallbackBar(juce::Graphics& g, float p);
@@ -145,6 +170,7 @@ private:
     int mGhostFrameIndex = 1;
     float mInnerWidth = 1.0f;
     int mShiftPx = 0;
+    std::unique_ptr<juce::TextEditor> mTextEditor;
 };
 
 } // namespace Ondrel::JuceOndrelLib
