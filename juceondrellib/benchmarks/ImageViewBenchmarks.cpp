@@ -46,6 +46,12 @@ struct ImageViewFixture {
         slider->UpdateAfterChildrenLoading();
         return slider;
     }
+    // A 64 x 64 image-strip view on the 128-frame strip at value.
+    std::unique_ptr<ISlider> StripView(float value)
+    {
+        table.params[0].value = value;
+        return Make("<slider view='imageslider' param='Level' image='" + strip + "'/>", 64, 64);
+    }
 
     ResourceFolderFixture resources;
     std::string strip;
@@ -81,9 +87,7 @@ void BM_ImageSlider_PaintFrame(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     ImageViewFixture fixture;
-    fixture.table.params[0].value = 0.4f;
-    auto slider = fixture.Make("<slider view='imageslider' param='Level' image='" + fixture.strip + "'/>", 64, 64);
-    PaintLoop(state, *slider);
+    PaintLoop(state, *fixture.StripView(0.4f));
 }
 BENCHMARK(BM_ImageSlider_PaintFrame)->Unit(benchmark::kMicrosecond);
 
@@ -91,8 +95,7 @@ void BM_ImageSlider_UpdateKeepingTheFrame(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     ImageViewFixture fixture;
-    fixture.table.params[0].value = 0.5f;
-    auto slider = fixture.Make("<slider view='imageslider' param='Level' image='" + fixture.strip + "'/>", 64, 64);
+    auto slider = fixture.StripView(0.5f);
     auto& view = dynamic_cast<ImageSlider&>(*slider);
     const int frame = view.GetFrame();
     float value = 0.5f;
