@@ -3,6 +3,7 @@
 // software image (100 x 20, without shadows and with a bar drop shadow).
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SShared.h"
+#include "GuiFixtures.h"
 #include "MutableXml.h"
 #include "SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
@@ -44,11 +45,17 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
     DeclarativeUI::SShared shared;
     shared.mGenerator = &table;
     shared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) { return name == "Sw" ? 1 : 0; };
+    // The image views read their strip (13 frames: the digit display's too).
+    ResourceFolderFixture resources;
+    const std::vector<std::string> frames(13, EncodePng(4, 4, juce::Colours::red));
+    resources.Write("strip_13.astr", EncodeStrip(4, 4, frames));
+    const std::string image = " image='" + resources.Write("strip_13.png", frames.front()) + "'";
     std::vector<std::unique_ptr<OrvexTest::MutableXml>> nodes;
     for (const char* view : kViews)
         for (const std::string& type : TypeNames())
             nodes.push_back(std::make_unique<OrvexTest::MutableXml>(
-                "<" + std::string(view) + " param='Level' fader-size='10' type='" + type +
+                "<" + std::string(view) + (std::string(view).rfind("image", 0) == 0 ? image : "") +
+                " param='Level' fader-size='10' type='" + type +
                 "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/>"
                 "<multiple_params param='Level' title='constrain-upper'/><multiple_params param='Level' title='secondary'/>"
                 "<multiple_params param='Level' title='mouse-down-param'/><magnet-values norm-values='0.5'/></" +
