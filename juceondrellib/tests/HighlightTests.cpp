@@ -2,6 +2,7 @@
 // rules, the edit button, "HasHighlight", the background) and the overlay
 // that dims the panel around them.
 #include "FileWidgetTestSupport.h"
+#include "HighlightTestSupport.h"
 #include "PaintProbe.h"
 
 #include "DeclarativeUI/UIBuilderTagTable.h"
@@ -11,8 +12,6 @@
 #include "widgets/sliders/Highlightable.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -35,20 +34,8 @@ public:
     }
 };
 
-const std::string kRoles = "<multiple_params title='highlight-on' param='On'/>"
-                           "<multiple_params title='highlight-edit' param='Edit'/>"
-                           "<multiple_params title='highlight-hover' param='Hover'/>"
-                           "<multiple_params title='highlighted-region' param='Region'/>";
-const std::string kOverlay = "<highlight_overlay title='Highlight Overlay' x='0' y='0' w='400' h='300' "
-                             "bg-color='FF000000' hide='1'/>";
-
-std::vector<char> Region(float low, float high)
-{
-    std::vector<char> bytes(8);
-    std::memcpy(bytes.data(), &low, 4);
-    std::memcpy(bytes.data() + 4, &high, 4);
-    return bytes;
-}
+const std::string& kRoles = kHighlightRoles;
+const std::string& kOverlay = kHighlightOverlay;
 
 class HighlightTest : public ::testing::Test {
 protected:

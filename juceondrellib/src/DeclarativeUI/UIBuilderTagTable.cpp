@@ -18,6 +18,7 @@
 #include "widgets/CopyBlockComponent.h"
 #include "widgets/CopyIcon.h"
 #include "widgets/CpuMeter.h"
+#include "widgets/CustomShapedComponent.h"
 #include "widgets/Cursor.h"
 #include "widgets/EffectPedals.h"
 #include "widgets/ModuleManager.h"
@@ -61,7 +62,9 @@
 #include "widgets/LocalPresetComboboxBrowser.h"
 #include "widgets/MsegPresetBrowser.h"
 #include "widgets/UndoSystemDisplay.h"
+#include "widgets/UndoSystemDisplayList.h"
 #include "widgets/HighlightContainer.h"
+#include "widgets/HighlightMenu.h"
 #include "widgets/HighlightOverlay.h"
 #include "widgets/StatusBar.h"
 #include "widgets/StatusBarControlled.h"
@@ -71,6 +74,7 @@
 #include "widgets/CodeBox.h"
 #include "widgets/LoggerOutputView.h"
 #include "widgets/TextBox.h"
+#include "widgets/TextLayout.h"
 #include "widgets/WebBrowser.h"
 #include "dialogs/TextInputPopup.h"
 #include "dialogs/OkCancelDialog.h"
@@ -463,7 +467,7 @@ constexpr std::array kRows{
     Row(0x00000652f7536923ULL, "cursor", "Cursor", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<Cursor>),
     Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, &CreateCurveEditor),
     Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, &CreateCurveSmallView),
-    Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CustomShapedComponent>),
     Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<OndrelDialog>),
@@ -498,7 +502,7 @@ constexpr std::array kRows{
     Row(0xc52988d4e5febe27ULL, "grainshapescreen", "GrainShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x2065229db1d7c97eULL, "highlight_overlay", "HighlightOverlay", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightOverlay>),
     Row(0x2d097b6f78b92820ULL, "highlightcontainer", "HighlightContainer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightContainer>),
-    Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3955e6240b37ecb2ULL, "highlightmenu", "HighlightMenu", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<HighlightMenu>),
     Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", kNoChildren, TagRule::kNone, &CreateHistogram),
     Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kIButtonCreator),
     Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
@@ -607,7 +611,7 @@ constexpr std::array kRows{
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, &CreateTextInputPopup),
-    Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<TextLayout>),
     Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),
     Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -616,7 +620,7 @@ constexpr std::array kRows{
     Row(0xb1c8ef679b0269e2ULL, "tuto_focus_component", "TutoFocusComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf74103bbec680f4aULL, "tuto_text_display", "TutoTextDisplay", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x167b1a2d70bb4756ULL, "undosystemdisplay", "UndoSystemDisplay", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<UndoSystemDisplay>),
-    Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<UndoSystemDisplayList>),
     Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateVelocityCurveEditor),
     Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

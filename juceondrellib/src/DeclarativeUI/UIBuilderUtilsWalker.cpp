@@ -7,6 +7,7 @@
 #include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/TemplateInstance.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderTextWalker.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/ArrayDuplicate.h"
 #include "Utils/ForSource.h"
@@ -47,6 +48,14 @@ bool HasChildTagged(const Node* node, std::string_view tag)
     return false;
 }
 
+// Internal option of the walk: text children are handed over too (no filter).
+constexpr int kWithText = 1 << 16;
+
+bool IsText(const Node* node)
+{
+    return node->type() == rapidxml::node_data || node->type() == rapidxml::node_cdata;
+}
+
 [[noreturn]] void ThrowArraysRefused()
 {
     throw Ondrel::CException("<array> and <replace> nodes are not supported in this context. Use <for> instead.",
@@ -70,9 +79,12 @@ public:
             XMLUtils::ForEachArrayDuplicate(node, mShared, mFilter, mConsumer, NumericValues());
             return;
         }
-        for (Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
+        for (Node* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
             if (child->type() == rapidxml::node_element)
                 Handle(node, child);
+            else if ((mOptions & kWithText) != 0 && mFilter.empty() && IsText(child))
+                mConsumer(child);
+        }
     }
 
 private:
@@ -251,6 +263,11 @@ UIBuilderSubstitutions ReadWithNode(const rapidxml::xml_node<char>* node, SShare
                 std::move(name), AColour::ColourFromString(shared, {colour->value(), colour->value_size()}));
     }
     return substitutions;
+}
+
+void ForEachChildNodeWithText(rapidxml::xml_node<char>* node, SShared& shared, const NodeConsumer& consumer)
+{
+    ChildWalker(shared, {}, consumer, kWithText).Walk(node);
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilderUtils

@@ -2,12 +2,11 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
-#include "Preset/IPresetManager.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "widgets/Button.h"
+#include "widgets/UndoSystemGetterLookup.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -19,12 +18,6 @@ namespace Ondrel::JuceOndrelLib {
 namespace {
 
 constexpr const char* kEllipsis = "...";
-
-IUndoSystemGetter* GetterOf(DeclarativeUI::SShared& shared)
-{
-    Ondrel::IPresetManager* presets = shared.mGenerator != nullptr ? shared.mGenerator->GetPresetManager() : nullptr;
-    return presets != nullptr ? presets->GetUndoSystemGetter() : nullptr;
-}
 
 } // namespace
 
@@ -46,10 +39,7 @@ UndoSystemDisplay::~UndoSystemDisplay()
 std::unique_ptr<UndoSystemDisplay> UndoSystemDisplay::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                              DeclarativeUI::SShared& shared)
 {
-    IUndoSystemGetter* getter = GetterOf(shared);
-    if (getter == nullptr)
-        OLOG("gui", CLog::kError, "[UndoSystemDisplay] ", name, " : no undo history to show");
-    auto display = std::make_unique<UndoSystemDisplay>(name, getter);
+    auto display = std::make_unique<UndoSystemDisplay>(name, FindUndoSystemGetter(shared, "UndoSystemDisplay", name));
     const auto* style = DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
     display->SetTooltipMaxLength(
         XMLUtils::GetAttribute<int>("tooltip-max-length", node, style, shared.mNumericConstants, 150, INT_MAX));
