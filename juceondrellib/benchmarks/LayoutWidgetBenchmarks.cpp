@@ -50,7 +50,7 @@ void BM_DynaList_Resize0To100ThreePartTemplate(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     LayoutGui gui("<dynalist title='L' x='0' y='0' w='1000' h='100' template-comp='Row' display='grid' padding='4'>"
-                 "<label title='Row' x='0' y='0' w='100' h='30' bg-color='ff336699'>"
+                 "<label title='Row' x='0' y='0' w='100' h='30' bg-color='ff336699' check-bounds='false'>"
                  "<label title='Name' x='5' y='5' w='60' h='20' text='Entry'/>"
                  "<button title='Btn' x='70' y='5' w='10' h='10'/>"
                  "<label title='Value' x='85' y='5' w='10' h='20'/></label></dynalist>");
