@@ -30,6 +30,8 @@
 #include "widgets/ModulationDragSourceDisplay.h"
 #include "widgets/DraggableModulationContainer.h"
 #include "widgets/ModulationDragSource.h"
+#include "widgets/SourceEditorWithMatrix.h"
+#include "widgets/SourceEditorWithSlots.h"
 #include "widgets/ADSREnvelope.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
@@ -388,6 +390,12 @@ std::unique_ptr<SmartComponent> CreateModulationDragSource(const CreatorArgs& ar
     return ModulationDragSource::Create(args.node, args.name, args.builder.GetShared());
 }
 
+template <class Editor>
+std::unique_ptr<SmartComponent> CreateSourceEditor(const CreatorArgs& args)
+{
+    return Editor::Create(args.node, args.name, args.builder.GetShared());
+}
+
 // A component class made from its name alone.
 template <class Component>
 std::unique_ptr<SmartComponent> CreateNamed(const CreatorArgs& args)
@@ -596,8 +604,8 @@ constexpr std::array kRows{
     Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateSourceEditor<SourceEditorWithMatrix>),
+    Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateSourceEditor<SourceEditorWithSlots>),
     Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),

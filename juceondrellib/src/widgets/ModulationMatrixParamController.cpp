@@ -32,20 +32,38 @@ ModulationMatrixParamController::ModulationMatrixParamController(DeclarativeUI::
 {
 }
 
-int ModulationMatrixParamController::Cell(Role role, unsigned source, unsigned destination) const
+int ModulationMatrixParamController::CellId(DeclarativeUI::ParamId first, unsigned source, unsigned destination,
+                                            unsigned sources, unsigned destinations, const char* owner)
 {
-    const DeclarativeUI::ParamId first = mParamIds[static_cast<std::size_t>(role)];
     if (first == DeclarativeUI::kNoParamId)
         return -1;
-    if (source >= mSourceCount) {
-        OLOG("param", CLog::kError, "ModulationMatrixParamController: out of range src index.");
+    if (source >= sources) {
+        OLOG("param", CLog::kError, owner, ": out of range src index.");
         return -1;
     }
-    if (destination >= mDestinationCount) {
-        OLOG("param", CLog::kError, "ModulationMatrixParamController: out of range dest index.");
+    if (destination >= destinations) {
+        OLOG("param", CLog::kError, owner, ": out of range dest index.");
         return -1;
     }
-    return static_cast<int>(first + source + destination * mSourceCount);
+    return static_cast<int>(first + source + destination * sources);
+}
+
+DeclarativeUI::IParameterController* ModulationMatrixParamController::BindCellEntry(
+    DeclarativeUI::IViewControlled& binding, int entry, int cellId)
+{
+    if (cellId < 0)
+        return nullptr;
+    binding.SetParamIdForIndex(entry, static_cast<DeclarativeUI::ParamId>(cellId), true);
+    const auto& entries = binding.GetEntries();
+    if (entry >= static_cast<int>(entries.size()))
+        return nullptr;
+    return entries[static_cast<std::size_t>(entry)].controller.get();
+}
+
+int ModulationMatrixParamController::Cell(Role role, unsigned source, unsigned destination) const
+{
+    return CellId(mParamIds[static_cast<std::size_t>(role)], source, destination, mSourceCount, mDestinationCount,
+                  "ModulationMatrixParamController");
 }
 
 int ModulationMatrixParamController::AmountCell(unsigned source, unsigned destination) const
@@ -66,11 +84,8 @@ int ModulationMatrixParamController::SourceActivated(unsigned source) const
 
 float ModulationMatrixParamController::ReadCell(int cellId)
 {
-    if (cellId < 0)
-        return 0.5f;
-    SetParamIdForIndex(kCellGetter, static_cast<DeclarativeUI::ParamId>(cellId), true);
-    const auto& entry = GetEntries()[kCellGetter];
-    return entry.controller ? entry.controller->GetValue() : 0.5f;
+    const DeclarativeUI::IParameterController* controller = BindCellEntry(*this, kCellGetter, cellId);
+    return controller != nullptr ? controller->GetValue() : 0.5f;
 }
 
 void ModulationMatrixParamController::UpdateViewFromModel(DeclarativeUI::ParamId id)

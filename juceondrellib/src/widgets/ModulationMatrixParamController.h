@@ -36,6 +36,16 @@ public:
     void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
     virtual void OnPresetLoadingChanged(bool /*loading*/) {}
 
+    // The matrix rule of every block: first + source + destination x sources;
+    // -1 without a first id, or (logged as "<owner>: out of range ... index.")
+    // for an index out of range.
+    static int CellId(DeclarativeUI::ParamId first, unsigned source, unsigned destination, unsigned sources,
+                      unsigned destinations, const char* owner);
+    // Rebinds the binding's movable entry to the cell so that the cell has a
+    // controller; null for a cell of -1 or one without parameter.
+    static DeclarativeUI::IParameterController* BindCellEntry(DeclarativeUI::IViewControlled& binding, int entry,
+                                                              int cellId);
+
     unsigned DestinationCount() const { return mDestinationCount; }
     unsigned SourceCount() const { return mSourceCount; }
     std::vector<uint8_t> mHiddenDestinations;
