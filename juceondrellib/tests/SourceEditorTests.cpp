@@ -4,6 +4,7 @@
 // colours of pending and inactive assignments, tooltips, its signals and
 // its declaration errors.
 #include "ModulationTestSupport.h"
+#include "PaintProbe.h"
 
 #include "widgets/SidechainDropZone.h"
 #include "widgets/SourceEditorWithMatrix.h"
@@ -349,6 +350,42 @@ TEST_F(SourceEditorTest, DeclarationErrors)
     EXPECT_EQ(editor.maxKnobsPerRow, 2);
     EXPECT_EQ(editor.knobSize, 60);
     EXPECT_EQ(editor.sidechainZoneBackgroundColour, juce::Colour(0xff2b2b2bu));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SourceEditorTest, PaintedWithSourceColoursAndDropZones)
+{
+    auto& editor = Build("sidechain-zone-bg-color='ff2b2b2b'", true);
+    editor.GetBackground()->Background().SetColour(juce::Colour(0xff101418u));
+    for (int s = 0; s < 5; ++s)
+        Assign(s, 1);
+    Sidechain(1, 1, 4);
+    editor.mDragOverDestination = true;
+    editor.mDraggedSource = 3;
+    Open(editor);
+    PaintProbe probe(editor.getWidth(), editor.getHeight(), juce::Colours::white);
+    probe.PaintComponent(editor);
+    // Each knob's ring in its source's colour; the drop zones' circles under the knobs without sidechain.
+    for (std::size_t i = 0; i < 5; ++i) {
+        const juce::Colour colour = editor.mDisplayed[i].sourceColour;
+        const juce::Rectangle<int> knob =
+            Knob(editor, i).getBounds() + editor.GetBackground()->getPosition();
+        int found = 0;
+        for (int y = knob.getY(); y < knob.getBottom(); ++y)
+            for (int x = knob.getX(); x < knob.getRight(); ++x)
+                found += NearColour(probe.At(x, y), colour, 8) ? 1 : 0;
+        EXPECT_GT(found, 20) << i;
+    }
+    const auto& zone = *editor.GetDropZones()[0];
+    const juce::Point<int> circle = zone.GetCircle().getBounds().getCentre() + zone.getPosition() +
+                                    editor.GetBackground()->getPosition();
+    EXPECT_TRUE(NearColour(probe.At(circle.x, circle.y), juce::Colour(0xff2b2b2bu), 8))
+        << probe.At(circle.x, circle.y).toDisplayString(true);
+    EXPECT_FALSE(editor.GetDropZones()[1]->isVisible()) << "that amount has its sidechain";
+    EXPECT_TRUE(editor.GetSidechainKnobs()[1]->isVisible());
 }
 
 } // namespace

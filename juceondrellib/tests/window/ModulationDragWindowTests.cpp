@@ -27,7 +27,7 @@ protected:
             knobs += "<softknob title='E Amount " + std::to_string(k) + "' x='0' y='0' w='40' h='40' param='P1'/>";
         mBuilt = mBench.Build(
             "<draggable_modulation_container title='C' x='0' y='0' w='400' h='60'>"
-            "<modulation_drag_source title='S' x='10' y='10' w='40' h='40' source-index='2'>"
+            "<modulation_drag_source title='S' x='10' y='10' w='40' h='40' source-index='2' bg-color='ff336699'>"
             "<modulation_drag_source_display title='SD' x='0' y='0' w='40' h='40'/></modulation_drag_source>"
             "</draggable_modulation_container>"
             "<source-editor-with-matrix title='E' x='0' y='0' w='300' h='300' nb-src='4' nb-dest='3' "
