@@ -427,10 +427,12 @@ TEST_F(ModulationDropTest, UnknownEditorOnlyReportsHovering)
     mBench.Param(1000 + 2 + 4).value = 0.7f;
     known.MouseEnteredGroup(MouseAt(known));
     EXPECT_EQ(mEditor->mOwner, &known);
-    RunMessageLoopFor(150);
+    ASSERT_TRUE(mEditor->isTimerRunning(IModulationEditor::kOpenTimer));
+    mEditor->timerCallback(IModulationEditor::kOpenTimer);
     EXPECT_TRUE(mEditor->isVisible());
     known.MouseExitedGroup(MouseAt(known));
-    RunMessageLoopFor(150);
+    ASSERT_TRUE(mEditor->isTimerRunning(IModulationEditor::kCloseTimer));
+    mEditor->timerCallback(IModulationEditor::kCloseTimer);
     EXPECT_FALSE(mEditor->isVisible());
 
     juce::Component plain;

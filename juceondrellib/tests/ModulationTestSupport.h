@@ -2,7 +2,9 @@
 
 // Modulation editors built from inline GUI XML over parameters whose values
 // are shared by every controller of an id (as the plug-in's are), named
-// "P0" ... "P<n - 1>", and the message loop run for a while.
+// "P0" ... "P<n - 1>". Timers are driven by calling their callbacks: in the
+// unit-test program an earlier test may have stopped JUCE's dispatch loop,
+// after which JUCE posts no messages at all.
 #include "ButtonTestSupport.h"
 
 #include <algorithm>
@@ -82,33 +84,6 @@ public:
         return writes;
     }
 };
-
-} // namespace OrvexTest
-
-namespace juce {
-// JUCE's own message pump step (juce_linux_Messaging.cpp). JUCE's dispatch
-// loop cannot serve here: once stopped it never runs again in the process.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
-namespace OrvexTest {
-
-// Pumps the message loop until a timer stops it, ms milliseconds on.
-inline void RunMessageLoopFor(int ms)
-{
-    struct Stopper : juce::Timer {
-        void timerCallback() override
-        {
-            stopTimer();
-            stopped = true;
-        }
-        bool stopped = false;
-    } stopper;
-    stopper.startTimer(ms);
-    while (!stopper.stopped)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-}
 
 // Drag details whose source component is component.
 inline juce::DragAndDropTarget::SourceDetails DragOf(juce::Component& component)

@@ -268,7 +268,7 @@ TEST_F(SourceEditorTest, SignalsOfShowingHidingAndHovering)
     editor.MouseEnteredGroup(MouseAt(editor));
     EXPECT_TRUE(editor.isTimerRunning(SourceEditorWithMatrix::kEnteredTimer));
     EXPECT_EQ(journal.Take().size(), 8u) << "entering opens (shows) the editor again";
-    RunMessageLoopFor(200);
+    editor.timerCallback(SourceEditorWithMatrix::kEnteredTimer);
     EXPECT_EQ(journal.Take(),
               (std::vector<std::string>{"SrcAssignedToCurrentDst(1,0)", "SrcAssignedToCurrentDst(0,1)",
                                         "SrcAssignedToCurrentDst(0,2)", "SrcAssignedToCurrentDst(0,3)",
@@ -291,7 +291,9 @@ TEST_F(SourceEditorTest, SignalsOfShowingHidingAndHovering)
     EXPECT_FALSE(editor.isTimerRunning(SourceEditorWithMatrix::kKnobHoverTimer));
 
     editor.MouseExitedGroup(MouseAt(editor, {}, 500.0f, 500.0f));
-    RunMessageLoopFor(200);
+    EXPECT_TRUE(editor.isTimerRunning(SourceEditorWithMatrix::kExitedTimer));
+    editor.timerCallback(SourceEditorWithMatrix::kCloseTimer); // the owner is still hovered: stays open
+    editor.timerCallback(SourceEditorWithMatrix::kExitedTimer);
     editor.setVisible(false);
     const auto left = journal.Take();
     ASSERT_EQ(left.size(), 9u);
