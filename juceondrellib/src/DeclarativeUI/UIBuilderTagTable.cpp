@@ -30,6 +30,9 @@
 #include "widgets/ModulationDragSourceDisplay.h"
 #include "widgets/DraggableModulationContainer.h"
 #include "widgets/ModulationDragSource.h"
+#include "widgets/DestinationEditorWithMatrix.h"
+#include "widgets/DestinationEditorWithSlots.h"
+#include "widgets/ModulationDragTargetT.h"
 #include "widgets/SourceEditorWithMatrix.h"
 #include "widgets/SourceEditorWithSlots.h"
 #include "widgets/ADSREnvelope.h"
@@ -390,10 +393,11 @@ std::unique_ptr<SmartComponent> CreateModulationDragSource(const CreatorArgs& ar
     return ModulationDragSource::Create(args.node, args.name, args.builder.GetShared());
 }
 
-template <class Editor>
-std::unique_ptr<SmartComponent> CreateSourceEditor(const CreatorArgs& args)
+// The modulation editors and the drag target read everything from the node and the build.
+template <class Widget>
+std::unique_ptr<SmartComponent> CreateModulationWidget(const CreatorArgs& args)
 {
-    return Editor::Create(args.node, args.name, args.builder.GetShared());
+    return Widget::Create(args.node, args.name, args.builder.GetShared());
 }
 
 // A component class made from its name alone.
@@ -476,8 +480,8 @@ constexpr std::array kRows{
     Row(0xcff2848e690b437eULL, "curve-editor", "CurveEditor", "E, N, S", 0, TagRule::kNone, &CreateCurveEditor),
     Row(0xd7a7e28c37529a78ULL, "curve-small-view", "CurveSmallView", "E, N, S", 0, TagRule::kNone, &CreateCurveSmallView),
     Row(0xaf4f8f443c3f7fc2ULL, "custom-shaped-component", "CustomShapedComponent", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CustomShapedComponent>),
-    Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<DestinationEditorWithMatrix>),
+    Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<DestinationEditorWithSlots>),
     Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<OndrelDialog>),
     Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<DispersionPanel>),
@@ -536,7 +540,7 @@ constexpr std::array kRows{
     Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, &CreatePatchWidget<MiniFileBrowser>),
     Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, &CreateModulationCurve),
-    Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<ModulationDragTargetT<Button>>),
     Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, &CreateModulationDragSource),
     Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
@@ -604,8 +608,8 @@ constexpr std::array kRows{
     Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateSourceEditor<SourceEditorWithMatrix>),
-    Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateSourceEditor<SourceEditorWithSlots>),
+    Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<SourceEditorWithMatrix>),
+    Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<SourceEditorWithSlots>),
     Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
+#include "widgets/DestinationEditorBase.h"
 #include "widgets/DraggableModulationContainer.h"
 #include "widgets/ModulationDragSourceDisplay.h"
 
@@ -115,8 +116,7 @@ void ModulationDragSource::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     SmartComponent::InitAfterAllGUILoaded(shared);
     const auto found = shared.mComponents.find(mDestinationEditorName);
     if (found != shared.mComponents.end())
-        // TEMPORARY: any modulation editor until the destination editors exist.
-        mDestinationEditor = dynamic_cast<IModulationEditor*>(found->second);
+        mDestinationEditor = dynamic_cast<DestinationEditorBase*>(found->second);
 }
 
 // --- hover -----------------------------------------------------------------------
