@@ -16,6 +16,7 @@
 #include "PresetBrowser/PresetLoader.h"
 
 namespace Ondrel::JuceOndrelLib {
+class IHardwareBrowsingOutput;
 class IUndoSystem;
 class IUndoSystemGetter;
 class PresetBrowserController;
@@ -114,6 +115,12 @@ public:
     virtual void BeginPresetUndoRecord(int /*part*/) {}
     virtual void CommitPresetUndoRecord() {}
     virtual void CancelPresetUndoRecord() {}
+    // The hardware controllers' output manager; null when there is none.
+    virtual JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() { return nullptr; }
+    // The reserved host parameters the browser sets: 11 while the hardware
+    // browses the preset list, 12 the chosen type button (as an index).
+    virtual void SetReservedVstParam11(float /*value*/) {}
+    virtual void SetReservedVstParam12Index(int /*index*/) {}
 
     // --- Listeners and messages ---
     void AddListener(IListener* listener) { mListeners.insert(listener); }

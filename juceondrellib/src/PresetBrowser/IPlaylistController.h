@@ -1,8 +1,10 @@
 #pragma once
 
+#include "PresetBrowser/PlaylistPresetEntry.h"
 #include "UserPresets/LegacyPlaylist.h"
 
 #include <string>
+#include <vector>
 
 namespace Ondrel {
 
@@ -30,6 +32,49 @@ public:
     virtual void CreateLegacyPlaylists(const JuceOndrelLib::Legacy::LegacyProjects& /*projects*/) {}
     // The playlists whose folder is gone lose their rows.
     virtual void RemoveMissingPlaylists() {}
+
+    // Playlist mode: the browser's selection, encoder and keys walk the
+    // current playlist instead of the result list. A controller without
+    // playlists is never in it and lists nothing.
+    virtual bool IsPlaylistMode() const { return false; }
+    // Leaving it updates the playlist views later on the message thread.
+    virtual void SetPlaylistMode(bool /*on*/) {}
+    virtual std::vector<std::string> GetPlaylistNames() const { return {}; }
+    // The current playlist's songs and entries in display order.
+    virtual const std::vector<JuceOndrelLib::PlaylistItem>& GetItems() const
+    {
+        static const std::vector<JuceOndrelLib::PlaylistItem> none;
+        return none;
+    }
+    virtual int GetSongCount() const { return 0; }
+    // -1: none.
+    virtual int GetCurrentEntryIndex() const { return -1; }
+    // With `notify` the listeners are told of the new current entry.
+    virtual void SetCurrentEntryIndex(int /*index*/, bool /*notify*/) {}
+    virtual int GetLoadedEntryIndex() const { return -1; }
+    virtual void SetLoadedEntryIndex(int /*index*/) {}
+    virtual int GetCurrentSongIndex() const { return -1; }
+    virtual void SetCurrentSongIndex(int /*index*/) {}
+    // Loads the entry at the index (-1 clears the loaded entry); ignored
+    // while an entry is loading.
+    virtual bool LoadEntry(int /*index*/, bool /*selectOnly*/) { return false; }
+    // The first preset entry becomes current unless a preset entry is loaded.
+    virtual void SelectFirstPreset() {}
+    // The first entry of the next (previous) song with entries, wrapping.
+    virtual void SelectNextSong() {}
+    virtual void SelectPreviousSong() {}
+    // Loads the entry of that number in the current (else the first) song.
+    virtual bool SelectPresetByProgram(int /*program*/) { return false; }
+    virtual std::string GetCurrentSongName() const { return {}; }
+    // The number (with `withNumber`), the name, and "*" for the current,
+    // modified preset.
+    virtual std::string GetPresetDisplayName(const JuceOndrelLib::PlaylistPresetEntry& entry,
+                                             bool /*withNumber*/) const
+    {
+        return entry.name;
+    }
+    // The playlists menu's selection (-1: none).
+    virtual void SetMenuSelection(int /*index*/) {}
 };
 
 } // namespace Ondrel

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace Ondrel::JuceOndrelLib {
 
 // The header of the browser page's result list, as the controller restores
 // the user's preferences into it. Setting a toggle tells the header's
 // listeners.
+class IBrowseButton;
+
 class IResultListHeader {
 public:
     virtual ~IResultListHeader() = default;
@@ -34,6 +38,29 @@ public:
     // The page's message popup as a warning: "Some files are missing", on a
     // second line "Software can be used but you might miss some content.", "Ok".
     virtual void DisplayMissingFilePopup() {}
+
+    // The result count text: selected rows of all rows.
+    virtual void ShowResultCount(int /*selected*/, int /*rows*/) {}
+    // Hardware browsing: the page's browsing view, its highlight, the
+    // pending row with the encoder's remainder, the category browsed.
+    virtual void RefreshHardwareView() {}
+    virtual void RefreshHardwareHighlight() {}
+    // One of its two browse views is showing in hardware mode.
+    virtual bool IsBrowseViewShowing() const { return false; }
+    virtual void ShowPendingRow(int /*row*/, float /*remainder*/) {}
+    virtual void SetCurrentCategoryText(const std::string& /*text*/) {}
+    // The highlighted playlist of the playlists menu (-1: none).
+    virtual void SetPlaylistsMenuHighlight(int /*index*/) {}
+    // Empties the search bar.
+    virtual void ClearSearchBar() {}
+    virtual void Update() {}
+    // The page's filter button of that name; null when it has none.
+    virtual IBrowseButton* FindButton(const std::string& /*name*/) { return nullptr; }
+    // The display signals: the MIDI output's name with browsing option 6,
+    // the browsing mode, and the one without arguments.
+    virtual void EmitMidiOutputName(const std::string& /*name*/, bool /*option6*/) {}
+    virtual void EmitBrowsingMode(int /*mode*/) {}
+    virtual void EmitNotify() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

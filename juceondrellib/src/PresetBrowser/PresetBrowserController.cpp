@@ -114,6 +114,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
       mIsEffect(InstrumentCatalogue::IsEffect(InstrumentCatalogue::kOwnInstrumentId)),
       mOwnership(std::make_unique<FillOwnership>()), mTimer(std::make_unique<Timer>(*this))
 {
+    mBrowseRoot.name = "Root";
     mModel.EnsureSchema();
     addInstruments(instrumentNames);
     mModel.ResultRows().reserve(kResultRowRoom);
@@ -238,7 +239,7 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool 
     if (populate && decidePopulation(inBackground, migrateFavourites))
         startPopulation(inBackground);
     initFilterControllers();
-    // TEMPORARY: the hardware browse tree comes with hardware browsing.
+    BuildBrowseTree();
     mInitialized = true;
 }
 

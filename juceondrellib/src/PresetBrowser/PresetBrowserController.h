@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -9,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +28,8 @@ class PresetDataId;
 namespace Ondrel::JuceOndrelLib {
 
 class FillOwnership;
+class IBrowserToolbar;
+class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
 class BrowserToolbarPreset;
 struct PresetInfo;
@@ -66,7 +72,8 @@ public:
     int GetTimerInterval() const { return mTimerInterval; }
 
     // The browser page (TEMPORARY until the page exists: tests attach fakes).
-    void setBrowserComponent(IPresetBrowserPage* page) { mBrowserPage = page; }
+    // Attaching a page builds the browse tree again over its buttons.
+    void setBrowserComponent(IPresetBrowserPage* page);
     void ClearBrowserComponent() { mBrowserPage = nullptr; }
     IPresetBrowserPage* GetBrowserComponent() const { return mBrowserPage; }
     void RestoreResultListPreferences();
@@ -113,7 +120,16 @@ public:
     void LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
                              const std::string& presetKey, PresetBrowserModel::CharacteristicLookup& lookup,
                              bool useTransaction);
-    bool IsPlaylistActive() const { return false; }
+    // The playlist controller is in playlist mode.
+    bool IsPlaylistActive() const;
+    // An encoder's movement: whole steps and a fraction kept until it makes one.
+    struct EncoderMovement {
+        int32_t steps = 0;
+        float fraction = 0.0f;
+        // The hardware's packed form: the step count in the low half, the
+        // fraction's float bits in the high half.
+        static EncoderMovement FromPacked(uint64_t packed);
+    };
 
     // The result list and the other preset lists (PresetBrowserControllerResults.cpp).
     // The pieces of the result-list statement: the eight category conditions in
@@ -152,15 +168,70 @@ public:
     // factory, 1 user, 2 both).
     std::vector<std::string> GetBankNames(int bankKind);
     std::vector<std::string> GetVisibleBankNames(int bankKind, int mode, int instrument);
+    // Characteristic names by type: those the presets of this plug-in's kind
+    // carry, then the standard ones not among them (PresetBrowserControllerLists.cpp).
+    using CharacteristicsByType = std::map<std::string, std::vector<std::string>>;
+    virtual CharacteristicsByType GetCharacteristicsByType();
+    virtual std::vector<std::string> GetCharacteristicNames();
+
+    // The tree a hardware controller browses and what its screen shows
+    // (PresetBrowserControllerBrowseTree.cpp).
+    virtual void BuildBrowseTree();
+    void RebuildFavoritesNode();
+    void RebuildPlaylistsNode();
+    BrowseNode* AddBrowseNode(BrowseNode& parent, const std::string& name, int kind, SmartFilledController* category,
+                              const std::string& viewName);
+    BrowseNode& FindOrAddRootNode(const std::string& name, int kind);
+    // The hardware's command to browse the top-level category of that kind.
+    void SetCurrentFilterCategory(int kind, bool resetMode);
+    virtual BrowsingDisplay GetBrowsingDisplay();
+    virtual void SelectPreviousFromHardware(bool force);
+    virtual void SelectNextFromHardware(bool force);
+    // The type buttons (the same button again clears the choice); always true.
+    virtual bool SelectTypeFromHardware(int previousButton, int button);
+    virtual bool HandleBrowseKey(int keyCode);
+    void ApplySelectedItem();
+    int GetBrowseItemCount(const BrowseNode& node) const { return node.GetItemCount(); }
+    void ClickNodeView(BrowseNode& node);
+    virtual void BrowseSoundBanks();
+    virtual void ResetHardwareBrowsing();
+    // Forwards to the hardware controllers' output manager, when there is one.
+    virtual void SendCurrentPresetToHardware(bool flag);
+    virtual void SelectHardwarePart(int part);
+    virtual void ForwardFirstHardwareCommand();
+    virtual void ForwardSecondHardwareCommand();
+    virtual void SendPresetToHardware(const PresetDataId& identity);
+    virtual void SendBrowsingDisplayToHardware(const BrowsingDisplay& display);
+    virtual std::string SetMidiOutputName(const std::string& name);
+    virtual void SetBrowsingModeDisplay(int mode);
+    virtual void NotifyPage();
+    const std::string& GetMidiOutputName() const { return mMidiOutputName; }
+    int GetBrowsingModeDisplay() const { return mBrowsingModeDisplay; }
+
+    // Walking the tree with an encoder, its press and a back button
+    // (PresetBrowserControllerNavigation.cpp).
+    virtual BrowsingDisplay BrowseTurn(EncoderMovement movement, bool wrap);
+    virtual BrowsingDisplay BrowsePress(bool applySelection);
+    virtual PresetDataId ResetBrowsing(bool refreshPage);
+    virtual void BrowseBack();
+    void MoveInBrowseNode(int steps, int mode, bool wrap);
+    void EnterBrowseNode(int mode, bool applySelection);
+    void LeaveBrowseNode(bool resetScope);
+    void RefreshBrowseViews();
+    BrowseNode& GetBrowseRoot() { return mBrowseRoot; }
+    BrowseNode* GetCurrentBrowseNode() const { return mCurrentNode; }
+    // The options of the attached hardware controller (0 to 6).
+    static constexpr size_t kBrowsingOptionCount = 7;
+    void SetBrowsingOption(size_t option, bool on);
+    bool GetBrowsingOption(size_t option) const;
+    bool IsBackPressed() const { return mBackPressed; }
+    void SetBackPressed(bool pressed) { mBackPressed = pressed; }
+    ActiveFiltersModel& GetActiveFiltersModel() { return mActiveFilters; }
+    // Texts for screen readers go through this one place (the plug-in
+    // posts them while its announcement flag is on).
+    using Announcer = std::function<void(const std::string&)>;
+    void SetAnnouncer(Announcer announcer) { mAnnouncer = std::move(announcer); }
     // Choosing and loading presets (PresetBrowserControllerLoading.cpp).
-    // An encoder's movement: whole steps and a fraction kept until it makes one.
-    struct EncoderMovement {
-        int32_t steps = 0;
-        float fraction = 0.0f;
-        // The hardware's packed form: the step count in the low half, the
-        // fraction's float bits in the high half.
-        static EncoderMovement FromPacked(uint64_t packed);
-    };
     virtual bool LoadResultRow(int row);
     virtual bool LoadPresetFromPath(int asynchronous, int part, const std::string& path, int readOptions);
     virtual void NotifyPresetLoaded(int part);
@@ -170,6 +241,18 @@ public:
     PresetDataId GetSelectedPresetId();
     void EnsurePresetSelection();
     void SelectFirstResult();
+    // Program changes and the playlist and song controller messages.
+    virtual bool SelectPlaylistPresetByProgram(int program);
+    virtual bool SelectPlaylistByIndex(int index);
+    virtual bool SelectSongByIndex(int index);
+    virtual PresetDataId GetLoadedPresetId() const { return GetCurrentPresetId(); }
+    virtual std::string GetInstrumentDisplayName(const PresetDataId& identity) const;
+    virtual std::string GetInstrumentDisplayName(int instrument) const;
+    // The file of a preset of the database's own folders.
+    std::string GetPresetFilePath(const PresetDataId& identity);
+    virtual bool IsToolbarPopupShowing() const;
+    // The preset toolbar (TEMPORARY until it exists: tests attach fakes).
+    void SetToolbar(IBrowserToolbar* toolbar) { mToolbar = toolbar; }
     virtual void SetBrowsingMode(int mode, bool clearFilters);
     // Empties the search text and every filter selection; with `all` the bank
     // list too, and the list is filtered again.
@@ -178,6 +261,11 @@ public:
     float GetEncoderRemainder() const { return mEncoderRemainder; }
     // The WHERE text (with its GROUP BY tail) of the last full result-list query.
     const SqlStatement& GetCurrentFilterCondition() const { return mCurrentFilterCondition; }
+    // The view is narrowed by filters: two or more types, any other
+    // category's selection, or a search text (one type alone does not count).
+    bool HasActiveFilters() const;
+    // The list's scope (1 favourites and 2 a tag narrow it too).
+    int GetListMode() const { return mModel.Settings().scope; }
     void SetShuffle(bool on) { mShuffle = on; }
     bool GetShuffle() const { return mShuffle; }
     const std::optional<int>& GetVariationFilter() const { return mVariationFilter; }
@@ -243,6 +331,11 @@ public:
     }
 
 protected:
+    // Hooks of derived browsers; nothing to do in this product.
+    virtual void ReservedHook96(const std::string& /*path*/) {}
+    virtual void ReservedHook99(int /*mode*/) {}
+    virtual void ReservedHook100() {}
+    virtual void ReservedHook101() {}
     // One population run on the calling thread's connection; catches every
     // exception itself.
     virtual void populateDatabase();
@@ -266,6 +359,27 @@ private:
     bool tryTakeOver();
     void startTimer(int milliseconds);
     void stopTimer();
+    // The encoder's fraction added to the remainder; the steps it makes.
+    int ApplyEncoderMovement(EncoderMovement movement);
+    // Playlist mode: the current entry moves to the next (previous) preset entry.
+    void StepPlaylistEntry(int direction);
+    // The loaded entry moves to the next (previous) preset entry and loads it.
+    void StepLoadedPlaylistEntry(int direction);
+    // Without a current playlist entry the first preset entry becomes current.
+    void EnsurePlaylistEntry();
+    // The loaded playlist entry becomes the current one.
+    void FollowLoadedPlaylistEntry();
+    void SelectNeighbourFromHardware(int direction, bool force);
+    // With the back button pressed, previous and next step to the
+    // neighbouring item of the category one level up.
+    void StepSideways(int direction);
+    // The playlist's display: its song and the current entry.
+    BrowsingDisplay PlaylistDisplay(bool withNumber);
+    void Announce(const std::string& text);
+    void LeavePlaylistMode();
+    // The node current while its subtree is rebuilt is forgotten.
+    void ForgetCurrentNodeBelow(const BrowseNode& node);
+    IHardwareBrowsingOutput* HardwareOutput() const;
 
     IPresetManager* mPresetManager;
     PresetBrowserModel mModel;
@@ -311,6 +425,15 @@ private:
     SqlStatement mCurrentFilterCondition;
     int mMatchingNamesUpdates = 0;
     std::string mHardwareControllerName;
+    IBrowserToolbar* mToolbar = nullptr;
+    BrowseNode mBrowseRoot;
+    BrowseNode* mCurrentNode = nullptr;
+    bool mBackPressed = false;
+    std::array<bool, kBrowsingOptionCount> mBrowsingOptions{};
+    ActiveFiltersModel mActiveFilters;
+    Announcer mAnnouncer;
+    std::string mMidiOutputName;
+    int mBrowsingModeDisplay = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -8,6 +8,10 @@
 #include "CTiming.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetFolders.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/IBrowserToolbar.h"
+#include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetLoader.h"
 
@@ -54,8 +58,13 @@ bool PresetBrowserController::LoadResultRow(int row)
     request.readFlags = 1;
     request.notifyListeners = false;
     request.asynchronous = 1;
-    // TEMPORARY: the playlist's loaded entry is cleared once playlists load entries.
+    // A whole preset replaces whatever the playlist had loaded.
+    if (mPlaylistController != nullptr)
+        mPlaylistController->LoadEntry(-1, false);
+    ReservedHook96(request.path);
     mPresetManager->LoadPresetFromInfo(request);
+    if (mPlaylistController != nullptr)
+        mPlaylistController->LoadEntry(-1, false);
     return true;
 }
 
@@ -82,6 +91,9 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int part, con
     request.readFlags = static_cast<unsigned>(readOptions) & ~kUpgradeReadOption;
     request.notifyListeners = false;
     request.asynchronous = asynchronous;
+    if (part == 0 && mPlaylistController != nullptr)
+        mPlaylistController->LoadEntry(-1, false);
+    ReservedHook96(request.path);
     mPresetManager->LoadPresetFromInfo(request);
     return true;
 }
@@ -98,6 +110,7 @@ void PresetBrowserController::NotifyPresetLoaded(int part)
             path = managerPath;
         if (mPresetManager->GetCurrentPreset().id.playlistPreset != 0) {
             ClearCurrentPreset();
+            mModel.NamedPresetIndex() = -1;
         } else {
             const std::vector<PresetResultRow>& rows = mModel.ResultRows();
             const auto found = std::find_if(rows.begin(), rows.end(),
@@ -106,15 +119,20 @@ void PresetBrowserController::NotifyPresetLoaded(int part)
                 mModel.SetCurrentPreset(found->identity, found->filePath, static_cast<int>(found - rows.begin()));
             else
                 ClearCurrentPreset();
+            const auto& named = mModel.NamedPresetPaths();
+            const auto entry = std::find_if(named.begin(), named.end(),
+                                            [&path](const auto& pair) { return pair.second == path; });
+            mModel.NamedPresetIndex() = entry != named.end() ? static_cast<int>(entry - named.begin()) : -1;
         }
     }
     if (mBrowserPage != nullptr)
         mBrowserPage->RefreshResultList(true);
+    if (mToolbar != nullptr)
+        mToolbar->RefreshPresetDisplay();
 }
 
-PresetDataId PresetBrowserController::MovePresetSelection(EncoderMovement movement)
+int PresetBrowserController::ApplyEncoderMovement(EncoderMovement movement)
 {
-    // TEMPORARY: playlist mode moves playlist entries once playlists have entries.
     int steps = movement.steps;
     mEncoderRemainder += movement.fraction;
     if (mEncoderRemainder >= kStepThreshold) {
@@ -124,6 +142,25 @@ PresetDataId PresetBrowserController::MovePresetSelection(EncoderMovement moveme
         --steps;
         mEncoderRemainder += 1.0f;
     }
+    return steps;
+}
+
+bool PresetBrowserController::IsPlaylistActive() const
+{
+    return mPlaylistController != nullptr && mPlaylistController->IsPlaylistMode();
+}
+
+PresetDataId PresetBrowserController::MovePresetSelection(EncoderMovement movement)
+{
+    if (IsPlaylistActive()) {
+        // One entry whatever the count.
+        if (movement.steps == 0)
+            mPlaylistController->SelectFirstPreset();
+        else
+            StepPlaylistEntry(movement.steps > 0 ? 1 : -1);
+        return GetSelectedPresetId();
+    }
+    const int steps = ApplyEncoderMovement(movement);
     const std::vector<PresetResultRow>& rows = mModel.ResultRows();
     if (rows.empty())
         return PresetDataId();
@@ -134,6 +171,7 @@ PresetDataId PresetBrowserController::MovePresetSelection(EncoderMovement moveme
             start = 0;
     }
     const auto count = static_cast<int64_t>(rows.size());
+    const int before = mModel.GetPendingRow();
     PresetDataId selected;
     for (int64_t k = 1; k <= count; ++k) {
         const auto index = static_cast<int>(((start + (k * steps) % count) % count + count) % count);
@@ -142,16 +180,29 @@ PresetDataId PresetBrowserController::MovePresetSelection(EncoderMovement moveme
         if (selected.instrumentId != 0 || steps == 0)
             break;
     }
-    // TEMPORARY: the page shows the pending row; the reserved parameter 11 and
-    // the toolbar follow once the page and toolbar exist.
-    if (mBrowserPage != nullptr)
+    if (mBrowserPage != nullptr) {
+        mBrowserPage->RefreshHardwareHighlight();
         mBrowserPage->SelectResultRow(mModel.GetPendingRow(), false);
+        mBrowserPage->ShowPendingRow(mModel.GetPendingRow(), mEncoderRemainder);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetReservedVstParam11(1.0f);
+        if (mToolbar != nullptr)
+            mToolbar->RefreshPresetDisplay();
+    }
+    if (mModel.GetPendingRow() != before)
+        ReservedHook100();
     return selected;
 }
 
 void PresetBrowserController::LoadSelectedPreset()
 {
-    // TEMPORARY: playlist mode loads the current entry once playlists have entries.
+    if (IsPlaylistActive()) {
+        const int index = mPlaylistController->GetCurrentEntryIndex();
+        const std::vector<PlaylistItem>& items = mPlaylistController->GetItems();
+        if (index >= 0 && static_cast<size_t>(index) < items.size() && !items[static_cast<size_t>(index)].isSong)
+            mPlaylistController->LoadEntry(index, false);
+        return;
+    }
     try {
         const int pending = mModel.GetPendingRow();
         if (pending < 0) {
@@ -165,6 +216,8 @@ void PresetBrowserController::LoadSelectedPreset()
         } else {
             mModel.SetPendingRow(-1);
         }
+        if (!mSuppressPageRefresh && mBrowserPage != nullptr)
+            mBrowserPage->RefreshHardwareView();
     } catch (const std::exception& error) {
         OLOG("preset", CLog::kError, "Error during preset loading ! ", error.what());
         if (mPresetManager != nullptr)
@@ -185,6 +238,17 @@ void PresetBrowserController::MoveAndLoadPreset(EncoderMovement movement)
 
 PresetDataId PresetBrowserController::GetSelectedPresetId()
 {
+    if (IsPlaylistActive()) {
+        const int index = mPlaylistController->GetCurrentEntryIndex();
+        const std::vector<PlaylistItem>& items = mPlaylistController->GetItems();
+        PresetDataId identity;
+        if (index > 0 && static_cast<size_t>(index) < items.size()) {
+            const PlaylistPresetEntry& entry = items[static_cast<size_t>(index)].entry;
+            identity.name = entry.name;
+            identity.instrumentId = entry.instrumentId;
+        }
+        return identity;
+    }
     const std::vector<PresetResultRow>& rows = mModel.ResultRows();
     int index = mModel.GetPendingRow();
     if (index < 0) {
@@ -199,6 +263,10 @@ PresetDataId PresetBrowserController::GetSelectedPresetId()
 
 void PresetBrowserController::EnsurePresetSelection()
 {
+    if (IsPlaylistActive()) {
+        mPlaylistController->SelectFirstPreset();
+        return;
+    }
     if (mModel.GetCurrentRow() == -1) {
         if (!mModel.ResultRows().empty())
             mModel.SetPendingRow(0);
@@ -247,13 +315,92 @@ void PresetBrowserController::SetBrowsingMode(int mode, bool clearFilters)
     } else {
         filterPresetList(true, true);
     }
-    // TEMPORARY: the hardware's favourites indicator and browse nodes come with hardware browsing.
+    IHardwareBrowsingOutput* hardware = HardwareOutput();
+    if (hardware != nullptr && (previous == 1 || mode == 1))
+        hardware->SetFavoritesIndicator(mode == 1);
+    if (mCurrentNode != nullptr) {
+        const bool valid = mCurrentNode->itemsFromCategory
+                               ? mCurrentNode->category != nullptr &&
+                                     mCurrentNode->category->AcceptsName(
+                                         mCurrentNode->GetItemName(mCurrentNode->selectedIndex))
+                               : mCurrentNode->ChildAt(mCurrentNode->selectedIndex) != nullptr;
+        if (valid)
+            ClickNodeView(*mCurrentNode);
+        else
+            MoveInBrowseNode(-1, 2, true);
+    }
+    SendBrowsingDisplayToHardware(GetBrowsingDisplay());
     SelectPresetByPath(mModel.GetCurrentPresetPath());
 }
 
 PresetDataId PresetBrowserController::GetCurrentPresetId() const
 {
     return mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().id : PresetDataId();
+}
+
+bool PresetBrowserController::SelectPlaylistPresetByProgram(int program)
+{
+    if (mPlaylistController == nullptr || mPlaylistController->GetItems().empty())
+        return false;
+    return mPlaylistController->SelectPresetByProgram(program);
+}
+
+bool PresetBrowserController::SelectPlaylistByIndex(int index)
+{
+    if (mPlaylistController == nullptr)
+        return false;
+    const std::vector<std::string> playlists = mPlaylistController->GetPlaylistNames();
+    if (index < 0 || static_cast<size_t>(index) >= playlists.size())
+        return false;
+    mPlaylistController->SetPlaylist(playlists[static_cast<size_t>(index)]);
+    mPlaylistController->SetCurrentSongIndex(-1);
+    return true;
+}
+
+bool PresetBrowserController::SelectSongByIndex(int index)
+{
+    if (mPlaylistController == nullptr || index < 0 || index >= mPlaylistController->GetSongCount())
+        return false;
+    mPlaylistController->SetCurrentSongIndex(index);
+    return true;
+}
+
+std::string PresetBrowserController::GetInstrumentDisplayName(const PresetDataId& identity) const
+{
+    return GetInstrumentDisplayName(identity.instrumentId);
+}
+
+std::string PresetBrowserController::GetInstrumentDisplayName(int instrument) const
+{
+    if (instrument < 0)
+        return {};
+    return InstrumentCatalogue::GetDisplayName(static_cast<uint32_t>(instrument));
+}
+
+std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& identity)
+{
+    const std::filesystem::path instrumentFolder =
+        std::filesystem::path(GetPresetFolder()) / PresetFolders::InstrumentFolder(identity.instrumentId);
+    const std::string path = PresetFolders::BuildPresetFilePath(identity, instrumentFolder.string(), identity.isFactory);
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+bool PresetBrowserController::IsToolbarPopupShowing() const
+{
+    return mToolbar != nullptr && mToolbar->IsPopupShowing();
+}
+
+IHardwareBrowsingOutput* PresetBrowserController::HardwareOutput() const
+{
+    return mPresetManager != nullptr ? mPresetManager->GetOutputHWManager() : nullptr;
+}
+
+void PresetBrowserController::Announce(const std::string& text)
+{
+    if (mAnnouncer)
+        mAnnouncer(text);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -221,8 +221,11 @@ bool PresetBrowserController::SelectPresetByPath(const std::string& path)
 void PresetBrowserController::ClearCurrentPreset()
 {
     mModel.SetCurrentPreset(PresetDataId(), "", -1);
-    if (mBrowserPage != nullptr)
+    if (mBrowserPage != nullptr) {
         mBrowserPage->SelectResultRow(-1, false);
+        mBrowserPage->ShowResultCount(mBrowserPage->GetSelectedRowCount(),
+                                      static_cast<int>(mModel.ResultRows().size()));
+    }
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int instrument)

@@ -1,5 +1,8 @@
 #include "PresetBrowser/SmartFilledController.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Ondrel::JuceOndrelLib {
 
 void SmartFilledController::Init(const SmartFilledControllerSettings& settings, PresetBrowserController* owner)
@@ -29,6 +32,44 @@ SqlStatement SmartFilledController::FilterCategoryCondition(const std::string& s
     }
     condition += ")";
     return condition;
+}
+
+void SmartFilledController::SetSelectedNames(const std::vector<std::string>& names, bool notify)
+{
+    const bool all = mHasAllItem && std::find(names.begin(), names.end(), "All") != names.end();
+    mSelected = all ? std::vector<std::string>() : names;
+    if (notify)
+        ++mNotifications;
+}
+
+void SmartFilledController::SetItems(std::vector<std::string> items, bool hasAllItem)
+{
+    mItems = std::move(items);
+    mHasAllItem = hasAllItem;
+}
+
+std::string SmartFilledController::GetItemName(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= mItems.size())
+        return {};
+    return mItems[static_cast<size_t>(index)];
+}
+
+int SmartFilledController::MoveIndex(int index, int steps, bool wrap) const
+{
+    const auto count = static_cast<int64_t>(mItems.size());
+    if (count == 0)
+        return -1;
+    const int64_t moved = static_cast<int64_t>(index) + steps;
+    if (wrap)
+        return static_cast<int>((moved % count + count) % count);
+    return static_cast<int>(std::clamp<int64_t>(moved, 0, count - 1));
+}
+
+bool SmartFilledController::AcceptsName(const std::string& name) const
+{
+    return std::find(mSelected.begin(), mSelected.end(), name) != mSelected.end() ||
+           std::find(mItems.begin(), mItems.end(), name) != mItems.end();
 }
 
 void SmartFilledController::SetEnabled(bool enabled)

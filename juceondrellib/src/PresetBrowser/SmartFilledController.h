@@ -3,6 +3,7 @@
 #include "PresetBrowser/SqlStatement.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
@@ -44,8 +45,31 @@ public:
     const std::vector<View>& GetViews() const { return mViews; }
     // Forgets every view and the current one, and the items kept per view.
     void ForgetViews();
-    void SetSelectedNames(const std::vector<std::string>& names) { mSelected = names; }
+    // Replaces the selection; a list holding "All" clears it when the
+    // category offers an "All" item. With `notify` the listeners are told.
+    void SetSelectedNames(const std::vector<std::string>& names, bool notify = false);
     const std::vector<std::string>& GetSelectedNames() const { return mSelected; }
+    // How often the listeners were told of a new selection.
+    int GetNotifyCount() const { return mNotifications; }
+
+    // The items the category offers (its filter list), with or without a
+    // leading "All" item.
+    void SetItems(std::vector<std::string> items, bool hasAllItem);
+    const std::vector<std::string>& GetItems() const { return mItems; }
+    bool HasAllItem() const { return mHasAllItem; }
+    // Empty outside the items.
+    std::string GetItemName(int index) const;
+    // The index `steps` items away from `index` (-1: none): around the ends
+    // with `wrap`, else held at them; -1 without items.
+    int MoveIndex(int index, int steps, bool wrap) const;
+    // The name is selected or still offered.
+    bool AcceptsName(const std::string& name) const;
+    // The categories whose filter list runs around its ends.
+    bool WrapsAround() const { return mWrapAround; }
+    void SetWrapAround(bool wrap) { mWrapAround = wrap; }
+    // The characteristics category: the characteristic type it shows.
+    const std::string& GetShownType() const { return mShownType; }
+    void SetShownType(std::string type) { mShownType = std::move(type); }
     size_t GetSelectedCount() const { return mSelected.size(); }
     // The result list's condition on this category: empty when nothing is
     // selected; else the selected names, bound, as alternatives joined with
@@ -63,6 +87,11 @@ private:
     std::vector<std::vector<std::string>> mItemsPerView;
     std::vector<std::string> mSelected;
     int mViewRefreshes = 0;
+    std::vector<std::string> mItems;
+    bool mHasAllItem = false;
+    bool mWrapAround = false;
+    std::string mShownType;
+    int mNotifications = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

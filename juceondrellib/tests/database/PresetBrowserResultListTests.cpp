@@ -2,149 +2,26 @@
 // WHERE text, the categories, scopes, search, shuffle and first-only forms,
 // the selection by path, and the other preset lists with their guards; and
 // choosing and loading presets through a recording preset manager.
-#include "DatabaseLogRecorder.h"
-#include "TemporaryFolder.h"
-
-#include "Catalogue/InstrumentCatalogue.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/TagsController.h"
+#include "BrowserControllerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <random>
 #include <set>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace BrowserControllerTesting;
 using Ondrel::PresetDataId;
 using Ondrel::JuceOndrelLib::Database;
 using Ondrel::JuceOndrelLib::IPresetBrowserPage;
 using Ondrel::JuceOndrelLib::IResultListHeader;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
 using Ondrel::JuceOndrelLib::PresetResultRow;
-
-// A page that counts its refreshes and may start a second filtering from one.
-class FakePage : public IPresetBrowserPage {
-public:
-    IResultListHeader* GetResultListHeader() override { return nullptr; }
-    void RefreshResultList(bool reselect) override
-    {
-        ++refreshes;
-        lastReselect = reselect;
-        if (reenter != nullptr)
-            reenter->filterPresetList(true, true);
-    }
-    void SelectResultRow(int row, bool) override { selectedRow = row; }
-    void OnSelectionChanged() override { ++selectionChanges; }
-    int GetSelectedRowCount() const override { return selectedCount; }
-
-    PresetBrowserController* reenter = nullptr;
-    int refreshes = 0;
-    bool lastReselect = false;
-    int selectedRow = -2;
-    int selectionChanges = 0;
-    int selectedCount = 0;
-};
-
-// A preset manager that only records what it is asked.
-class RecordingPresetManager : public Ondrel::IPresetManager {
-public:
-    RecordingPresetManager() : IPresetManager(std::make_unique<Ondrel::PresetLoader>()) {}
-    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
-    {
-        if (throwOnLoad)
-            throw std::runtime_error("broken file");
-        requests.push_back(info);
-    }
-    void BeginPresetUndoRecord(int part) override { undoParts.push_back(part); }
-    void SetPresetLoading(bool loading, int) override { loadingStates.push_back(loading); }
-
-    std::vector<Ondrel::PresetLoader::PresetToLoadInfo> requests;
-    std::vector<int> undoParts;
-    std::vector<bool> loadingStates;
-    bool throwOnLoad = false;
-};
-
-class PresetBrowserResultListTest : public ::testing::Test {
-protected:
-    PresetBrowserResultListTest()
-        : mLog({"database", "timing", "preset"}),
-          mBrowser(std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
-                                                             std::vector<std::string>{"Orvex V3"}))
-    {
-        mBrowser->Initialize(false, false, false); // the filter categories, no population
-        // The instrument's variation rows, as the population makes them.
-        Model().AddInstruments({Ondrel::InstrumentCatalogue::kOwnInstrumentId});
-        // Dark+Warm: A and C; Dark only: B; Warm only: D; hidden E has both.
-        Add("Alpha", "Bank", true, {"Dark", "Warm"});
-        Add("beta", "Bank", true, {"Dark"});
-        Add("Gamma", "Mine", false, {"Dark", "Warm"}, true);
-        Add("delta", "Mine", false, {"Warm"});
-        Add("Epsilon", "Mine", false, {"Dark", "Warm"}, false, true);
-        mLog.Clear();
-    }
-
-    void Add(const std::string& name, const std::string& bank, bool factory, const std::vector<std::string>& moods,
-             bool favorite = false, bool hidden = false)
-    {
-        PresetDataId preset;
-        preset.name = name;
-        preset.bank = bank;
-        preset.isFactory = factory;
-        preset.favorite = favorite;
-        preset.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
-        preset.type = name == "delta" ? "Pad" : "Bass";
-        preset.subtype = "Sub";
-        preset.soundDesigner = "Designer";
-        preset.comment = "comment of " + name;
-        preset.characteristics = {{"Mood", moods}};
-        const int key = Model().AddOrUpdatePreset(preset, PathOf(name), 1700000000);
-        auto lookup = Model().LoadCharacteristicKeys();
-        Model().LinkPresetToCharacteristics(preset.characteristics, std::to_string(key), lookup);
-        if (hidden)
-            Model().GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = ?", {name});
-    }
-    static std::string PathOf(const std::string& name) { return "/presets/" + name; }
-    Ondrel::JuceOndrelLib::PresetBrowserModel& Model() { return mBrowser->GetModel(); }
-    std::vector<std::string> Names()
-    {
-        std::vector<std::string> names;
-        for (const PresetResultRow& row : Model().ResultRows())
-            names.push_back(row.identity.name);
-        return names;
-    }
-    std::vector<std::string> Filtered()
-    {
-        mBrowser->filterPresetList(true, true);
-        return Names();
-    }
-    // The last logged message holding the text, from the text on.
-    std::string LastMessageStartingWith(const std::string& start) const
-    {
-        std::string found;
-        for (const std::string& message : mLog.Messages())
-            if (const size_t at = message.find(start); at != std::string::npos)
-                found = message.substr(at);
-        return found;
-    }
-    const std::string& Where() const { return mBrowser->GetCurrentFilterCondition().Text(); }
-
-    TemporaryFolder mFolder;
-    DatabaseLogRecorder mLog;
-    RecordingPresetManager mManager;
-    std::unique_ptr<PresetBrowserController> mBrowser;
-};
 
 TEST_F(PresetBrowserResultListTest, TheUnfilteredListHoldsEveryVisiblePresetInNameOrder)
 {

@@ -68,8 +68,8 @@ public:
     void CancelPresetUndoRecord() override;
 
     // --- The plug-in's own operations ---
-    void SetReservedVstParam11(float value);
-    void SetReservedVstParam12Index(int index);
+    void SetReservedVstParam11(float value) override;
+    void SetReservedVstParam12Index(int index) override;
     void SetReservedInternalParam13(float value);
     float GetReservedInternalParam13();
     void ResetReservedInternalParam56();

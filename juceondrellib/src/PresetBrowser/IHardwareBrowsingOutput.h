@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace Ondrel {
+class PresetData;
+}
+
+namespace Ondrel::JuceOndrelLib {
+
+struct BrowsingDisplay;
+
+// TEMPORARY until the MIDI output subsystem: what the preset browser asks of
+// the hardware controllers' output manager (their screens and indicators).
+class IHardwareBrowsingOutput {
+public:
+    virtual ~IHardwareBrowsingOutput() = default;
+    virtual void ShowPreset(const PresetData& preset, bool first, bool second) = 0;
+    virtual void SendCurrentPreset(bool flag) = 0;
+    virtual void ShowBrowsingDisplay(const BrowsingDisplay& display) = 0;
+    virtual void SetBrowsingState(bool browsing) = 0;
+    // The text shown beside a liked preset.
+    virtual std::string GetLikedMarker() const = 0;
+    virtual void SelectPart(int part) = 0;
+    // Two commands the browser only passes on.
+    virtual void ForwardFirstCommand() = 0;
+    virtual void ForwardSecondCommand() = 0;
+    virtual void SetFavoritesIndicator(bool on) = 0;
+    virtual bool IsThirdGenerationKeyboard() const = 0;
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,192 @@
+#pragma once
+
+// A browser controller over a database of five presets (one hidden), with a
+// recording preset manager and a fake page, as the controller's list,
+// loading and browsing tests share them.
+#include "DatabaseLogRecorder.h"
+#include "TemporaryFolder.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/IBrowseButton.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetLoader.h"
+#include "PresetBrowser/TagsController.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace BrowserControllerTesting {
+
+using Ondrel::PresetDataId;
+using Ondrel::JuceOndrelLib::IBrowseButton;
+using Ondrel::JuceOndrelLib::IPresetBrowserPage;
+using Ondrel::JuceOndrelLib::IResultListHeader;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Ondrel::JuceOndrelLib::PresetResultRow;
+
+// A filter button of the page: its clicks from code are counted and toggle it on.
+class FakeButton : public IBrowseButton {
+public:
+    bool IsToggledOn() const override { return toggled; }
+    void ClickFromCode() override
+    {
+        ++clicks;
+        toggled = true;
+    }
+    void SetHardwarePressed(bool on) override { pressed = on; }
+
+    bool toggled = false;
+    bool pressed = false;
+    int clicks = 0;
+};
+
+// A page that counts its refreshes and may start a second filtering from one.
+class FakePage : public IPresetBrowserPage {
+public:
+    IResultListHeader* GetResultListHeader() override { return nullptr; }
+    void RefreshResultList(bool reselect) override
+    {
+        ++refreshes;
+        lastReselect = reselect;
+        if (reenter != nullptr)
+            reenter->filterPresetList(true, true);
+    }
+    void SelectResultRow(int row, bool) override { selectedRow = row; }
+    void OnSelectionChanged() override { ++selectionChanges; }
+    int GetSelectedRowCount() const override { return selectedCount; }
+    void ShowResultCount(int selected, int rows) override { resultCount = {selected, rows}; }
+    void RefreshHardwareView() override { ++hardwareViewRefreshes; }
+    void RefreshHardwareHighlight() override { ++highlightRefreshes; }
+    void SetCurrentCategoryText(const std::string& text) override { categoryText = text; }
+    void ClearSearchBar() override { ++searchBarClears; }
+    IBrowseButton* FindButton(const std::string& name) override
+    {
+        const auto found = buttons.find(name);
+        return found == buttons.end() ? nullptr : &found->second;
+    }
+    void EmitMidiOutputName(const std::string& name, bool option6) override { midiOutput = {name, option6}; }
+    void EmitBrowsingMode(int mode) override { browsingMode = mode; }
+
+    PresetBrowserController* reenter = nullptr;
+    int refreshes = 0;
+    bool lastReselect = false;
+    int selectedRow = -2;
+    int selectionChanges = 0;
+    int selectedCount = 0;
+    std::pair<int, int> resultCount{-1, -1};
+    int hardwareViewRefreshes = 0;
+    int highlightRefreshes = 0;
+    int searchBarClears = 0;
+    std::string categoryText;
+    std::map<std::string, FakeButton> buttons;
+    std::pair<std::string, bool> midiOutput;
+    int browsingMode = -1;
+};
+
+// A preset manager that only records what it is asked.
+class RecordingPresetManager : public Ondrel::IPresetManager {
+public:
+    RecordingPresetManager() : IPresetManager(std::make_unique<Ondrel::PresetLoader>()) {}
+    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        if (throwOnLoad)
+            throw std::runtime_error("broken file");
+        requests.push_back(info);
+    }
+    void BeginPresetUndoRecord(int part) override { undoParts.push_back(part); }
+    Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override { return hardware; }
+    void SetReservedVstParam11(float value) override { reserved11.push_back(value); }
+    bool IsSoundDesignMode() override { return soundDesign; }
+    void SetReservedVstParam12Index(int index) override { reserved12.push_back(index); }
+    void SetPresetLoading(bool loading, int) override { loadingStates.push_back(loading); }
+
+    std::vector<Ondrel::PresetLoader::PresetToLoadInfo> requests;
+    std::vector<int> undoParts;
+    std::vector<bool> loadingStates;
+    bool throwOnLoad = false;
+    Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* hardware = nullptr;
+    std::vector<float> reserved11;
+    std::vector<int> reserved12;
+    bool soundDesign = false;
+};
+
+class PresetBrowserResultListTest : public ::testing::Test {
+protected:
+    PresetBrowserResultListTest()
+        : mLog({"database", "timing", "preset", "controllers"}),
+          mBrowser(std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
+                                                             std::vector<std::string>{"Orvex V3"}))
+    {
+        mBrowser->Initialize(false, false, false); // the filter categories, no population
+        // The instrument's variation rows, as the population makes them.
+        Model().AddInstruments({Ondrel::InstrumentCatalogue::kOwnInstrumentId});
+        // Dark+Warm: A and C; Dark only: B; Warm only: D; hidden E has both.
+        Add("Alpha", "Bank", true, {"Dark", "Warm"});
+        Add("beta", "Bank", true, {"Dark"});
+        Add("Gamma", "Mine", false, {"Dark", "Warm"}, true);
+        Add("delta", "Mine", false, {"Warm"});
+        Add("Epsilon", "Mine", false, {"Dark", "Warm"}, false, true);
+        mLog.Clear();
+    }
+
+    void Add(const std::string& name, const std::string& bank, bool factory, const std::vector<std::string>& moods,
+             bool favorite = false, bool hidden = false)
+    {
+        PresetDataId preset;
+        preset.name = name;
+        preset.bank = bank;
+        preset.isFactory = factory;
+        preset.favorite = favorite;
+        preset.instrumentId = static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
+        preset.type = name == "delta" ? "Pad" : "Bass";
+        preset.subtype = "Sub";
+        preset.soundDesigner = "Designer";
+        preset.comment = "comment of " + name;
+        preset.characteristics = {{"Mood", moods}};
+        const int key = Model().AddOrUpdatePreset(preset, PathOf(name), 1700000000);
+        auto lookup = Model().LoadCharacteristicKeys();
+        Model().LinkPresetToCharacteristics(preset.characteristics, std::to_string(key), lookup);
+        if (hidden)
+            Model().GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = ?", {name});
+    }
+    static std::string PathOf(const std::string& name) { return "/presets/" + name; }
+    Ondrel::JuceOndrelLib::PresetBrowserModel& Model() { return mBrowser->GetModel(); }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : Model().ResultRows())
+            names.push_back(row.identity.name);
+        return names;
+    }
+    std::vector<std::string> Filtered()
+    {
+        mBrowser->filterPresetList(true, true);
+        return Names();
+    }
+    // The last logged message holding the text, from the text on.
+    std::string LastMessageStartingWith(const std::string& start) const
+    {
+        std::string found;
+        for (const std::string& message : mLog.Messages())
+            if (const size_t at = message.find(start); at != std::string::npos)
+                found = message.substr(at);
+        return found;
+    }
+    const std::string& Where() const { return mBrowser->GetCurrentFilterCondition().Text(); }
+
+    TemporaryFolder mFolder;
+    DatabaseLogRecorder mLog;
+    RecordingPresetManager mManager;
+    std::unique_ptr<PresetBrowserController> mBrowser;
+};
+
+} // namespace BrowserControllerTesting
