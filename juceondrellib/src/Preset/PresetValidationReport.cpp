@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetFolders.h"
 
 namespace Ondrel {
@@ -16,6 +18,25 @@ void PresetValidationReport::AddEntry(int kind, const std::string& message, cons
 void PresetValidationReport::AddEntry(int kind, const std::string& message)
 {
     mEntries[kind].push_back(Entry{{}, {}, message, PresetData{}, kind});
+}
+
+void PresetValidationReport::AddLine(const PresetData& record, const std::string& text)
+{
+    AddGuidelineLine(record, " - ", text);
+}
+
+void PresetValidationReport::AddFailedLine(const PresetData& record, const std::string& text)
+{
+    AddGuidelineLine(record, " (failed). ", text);
+}
+
+void PresetValidationReport::AddGuidelineLine(const PresetData& record, const char* separator, const std::string& text)
+{
+    const int32_t id = record.id.instrumentId;
+    const std::string instrument = id < 0 ? std::string() : InstrumentCatalogue::GetName(static_cast<uint32_t>(id));
+    const std::string message = "[" + instrument + "] " + record.id.name + separator + text + ".";
+    CSingleton<CLog>::GetInstance()->LogArgs("common", CLog::kWarning, message);
+    AddEntry(17, message, record);
 }
 
 void PresetValidationReport::ResolveEntry(PresetValidationReport& report, const Entry& entry)

@@ -29,6 +29,10 @@ public:
     // Factory|User, bank, name).
     void AddEntry(int kind, const std::string& message, const PresetData& record);
     void AddEntry(int kind, const std::string& message);
+    // A guideline finding of a product's own rules (kind 17), also logged:
+    // "[instrument] name - text." and "[instrument] name (failed). text.".
+    void AddLine(const PresetData& record, const std::string& text);
+    void AddFailedLine(const PresetData& record, const std::string& text);
 
     // After the preset of `entry` was corrected: its first entry of the same
     // kind and file goes (with the kind when it was the last), and entries of
@@ -36,6 +40,8 @@ public:
     static void ResolveEntry(PresetValidationReport& report, const Entry& entry);
 
 private:
+    void AddGuidelineLine(const PresetData& record, const char* separator, const std::string& text);
+
     std::string mName;
     std::map<int, std::vector<Entry>> mEntries;
 };

@@ -1,0 +1,96 @@
+// Exporting 1,000 presets of this instrument's size into one archive, and
+// importing such an archive into an empty bank: each preset read back from
+// the archive, saved with its read-back check and given its database row.
+// The peak resident size of the process is reported with each.
+#include <benchmark/benchmark.h>
+
+#include "PresetBenchSupport.h"
+#include "Preset/PresetArchiveTransfer.h"
+#include "Preset/StubPresetManager.h"
+#include "Preset/StubPresetParamWrapper.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Ondrel;
+using Ondrel::Bench::BenchFolder;
+using Ondrel::Bench::InstrumentSizedRecord;
+
+namespace {
+
+constexpr int kPresets = 1000;
+
+std::vector<PresetData> ThousandUserPresets()
+{
+    std::vector<PresetData> presets;
+    presets.reserve(kPresets);
+    for (int i = 0; i < kPresets; ++i) {
+        presets.push_back(InstrumentSizedRecord("Preset " + std::to_string(i)));
+        presets.back().id.isFactory = false;
+    }
+    return presets;
+}
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void BM_ExportThousandPresetsIntoOneArchive(benchmark::State& state)
+{
+    const std::string folder = BenchFolder("orvex-archive-export-bench");
+    PresetArchiveTransfer::SetPacksImagesFolder(folder + "/packs");
+    const std::vector<PresetData> presets = ThousandUserPresets();
+    for (auto _ : state) {
+        if (!PresetArchiveTransfer::Export(folder + "/bench.zip", presets, nullptr).success)
+            state.SkipWithError("export failed");
+    }
+    state.counters["archive_MB"] =
+        static_cast<double>(std::filesystem::file_size(folder + "/bench.zip")) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    PresetArchiveTransfer::SetPacksImagesFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ExportThousandPresetsIntoOneArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportThousandPresetsIntoAnEmptyBank(benchmark::State& state)
+{
+    const std::string folder = BenchFolder("orvex-archive-import-bench");
+    PresetArchiveTransfer::SetPacksImagesFolder(folder + "/packs");
+    const std::string archive = folder + "/bench.zip";
+    if (!PresetArchiveTransfer::Export(archive, ThousandUserPresets(), nullptr).success)
+        state.SkipWithError("export failed");
+    size_t saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string data = folder + "/data";
+        std::filesystem::remove_all(data);
+        StubPresetManager manager;
+        manager.SetPresetParamWrapper(std::make_unique<StubPresetParamWrapper>());
+        manager.SetPresetBrowserController(std::make_unique<PresetBrowserController>(
+            data + "/db.db3", &manager, std::vector<std::string>{"Orvex V3"}));
+        manager.SetPresetRoot(data);
+        state.ResumeTiming();
+
+        std::vector<PresetData> records;
+        std::vector<PresetDataId> failed;
+        if (!PresetArchiveTransfer::Import(manager, archive, records, failed))
+            state.SkipWithError("import failed");
+        PresetArchiveTransfer::AddPresetsToDataBase(manager, records, true);
+        saved = records.size();
+    }
+    state.counters["presets"] = static_cast<double>(saved);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    PresetArchiveTransfer::SetPacksImagesFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ImportThousandPresetsIntoAnEmptyBank)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
