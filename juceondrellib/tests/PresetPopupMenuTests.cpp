@@ -3,7 +3,7 @@
 // multi presets), the instrument and mode filters, the order and ticks of
 // the groups, the look-up of a choice and the characteristic group option.
 #include "../../basictools/tests/ParamsLogRecorder.h"
-#include "../../basictools/tests/TemporaryFolder.h"
+#include "PresetMenuTestSupport.h"
 
 #include "Preset/PresetData.h"
 #include "Preset/PresetPopupMenu.h"
@@ -30,16 +30,10 @@ using Ondrel::JuceOndrelLib::PresetBrowserController;
 using Ondrel::JuceOndrelLib::PresetPopupMenu;
 using Strings = std::vector<std::string>;
 
-class PresetPopupMenuTest : public ::testing::Test {
+class PresetPopupMenuTest : public ::testing::Test, protected OrvexTest::PresetMenuDatabase {
 protected:
     PresetPopupMenuTest() : mLog({"gui", "timing"})
     {
-        auto owned = std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
-                                                               std::vector<std::string>{"Orvex V3"});
-        mBrowser = owned.get();
-        mManager.SetPresetBrowserController(std::move(owned));
-        mBrowser->Initialize(false, false, false);
-        mBrowser->GetModel().AddInstruments({5, 13, 26, 50});
         // Lower-case order of the types: arp, Bass, Lead; byte order: Bass, Lead, arp.
         Add("Alpha", "Keys", true, "Bass");
         Add("Zulu", "Keys", true, "Bass");
@@ -49,24 +43,7 @@ protected:
         Add("Ghost", "Ghosts", true, "Bass");
         Execute("UPDATE Preset_Id SET name = '' WHERE name = 'Nameless'");
         Execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Ghost'");
-        mManager.GetCurrentPreset().id.instrumentId = 5;
     }
-
-    void Add(const std::string& name, const std::string& bank, bool factory, const std::string& type,
-             int instrument = 5, int mode = 0, const std::string& subtype = "Sub")
-    {
-        PresetDataId preset;
-        preset.name = name;
-        preset.bank = bank;
-        preset.isFactory = factory;
-        preset.type = type;
-        preset.subtype = subtype;
-        preset.soundDesigner = "Designer";
-        preset.instrumentId = instrument;
-        preset.mode = mode;
-        mBrowser->GetModel().AddOrUpdatePreset(preset, "/presets/" + bank + "/" + name, 1700000000);
-    }
-    void Execute(const std::string& sql) { mBrowser->GetModel().GetDatabase().execute(sql); }
 
     // The menu the next ShowPopupMenu shows, and the way to choose in it.
     struct Shown {
@@ -122,9 +99,6 @@ protected:
     }
 
     ParamsLogRecorder mLog;
-    TemporaryFolder mFolder;
-    StubPresetManager mManager;
-    PresetBrowserController* mBrowser = nullptr;
 };
 
 TEST_F(PresetPopupMenuTest, ThePackMenuNumbersItsItemsConsecutivelyOverEverySection)

@@ -65,6 +65,7 @@
 #include "widgets/FileNavigator.h"
 #include "widgets/MiniFileBrowser.h"
 #include "widgets/LocalPresetComboboxBrowser.h"
+#include "widgets/PresetLoaderComponent.h"
 #include "widgets/MsegPresetBrowser.h"
 #include "widgets/UndoSystemDisplay.h"
 #include "widgets/UndoSystemDisplayList.h"
@@ -185,6 +186,11 @@ std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const Creato
 std::unique_ptr<SmartComponent> CreateCopyBlock(const CreatorArgs& args)
 {
     return CopyBlockComponent::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreatePresetLoader(const CreatorArgs& args)
+{
+    return PresetLoaderComponent::Create(args.node, args.name, args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -568,7 +574,7 @@ constexpr std::array kRows{
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, &CreatePresetLoader),
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),
     Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
