@@ -2,6 +2,7 @@
 // browser's selection and announces it, the validate button loads it unless
 // it was held long enough for the long press.
 #include "ControllerSetterTestSupport.h"
+#include "../../basictools/tests/TemporaryFolder.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -97,6 +98,19 @@ TEST_F(HardwareBrowsing, WithoutABrowserControllerTheCommandsThrow)
     mController->GetPresetManager()->SetPresetBrowserController(nullptr);
     EXPECT_THROW(mController->BrowsePresetFromHardware(1), std::runtime_error);
     EXPECT_THROW(mController->ValidatePresetFromHardware(false), std::runtime_error);
+}
+
+// The browser the controller makes speaks through the controller's announcements.
+TEST_F(StartedController, TheBrowsersScreenReaderTextsAreTheControllersAnnouncements)
+{
+    TemporaryFolder folder;
+    const bool before = BaseController::IsAccessibilityEnabled();
+    mController->WriteStateFlagFile(true);
+    mController->CreatePresetBrowserController(folder.Path() + "/db.db3", {"Orvex V3"}, false);
+    mController->RequireBrowserController().SelectTypeFromHardware(0, 4);
+    const auto& announcements = mController->GetAccessibilityAnnouncements();
+    EXPECT_NE(std::find(announcements.begin(), announcements.end(), "Select Pad"), announcements.end());
+    mController->WriteStateFlagFile(before);
 }
 
 } // namespace

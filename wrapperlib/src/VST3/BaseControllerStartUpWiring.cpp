@@ -100,6 +100,8 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
         return;
     auto browser = std::make_unique<PresetBrowserController>(databasePath, mPresetManager.get(), names);
     PresetBrowserController& created = *browser;
+    // The browser's texts for screen readers, posted while announcements are on.
+    created.SetAnnouncer([this](const std::string& text) { AnnounceForAccessibility(text); });
     mPresetManager->SetPresetBrowserController(std::move(browser));
     created.Initialize(true, true, false);
 }
