@@ -42,6 +42,8 @@ void BM_PresetPackMenuOf50BanksOf100Presets(benchmark::State& state)
             preset.isFactory = bank % 2 == 0;
             preset.instrumentId = 5;
             preset.type = "Type " + std::to_string(i % 6);
+            preset.subtype = "Subtype";
+            preset.soundDesigner = "Designer";
             model.AddOrUpdatePreset(preset, folder + "/" + preset.bank + "/" + preset.name, 1700000000);
         }
     }
