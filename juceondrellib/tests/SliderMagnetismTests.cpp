@@ -109,6 +109,47 @@ TEST_F(SliderMagnetism, DragsAndWheelStepsAcrossZones)
     }
 }
 
+TEST_F(SliderMagnetism, TravelNoZoneCoversNeverTurnsTheValueBack)
+{
+    // Beyond the zones the drag goes on with the travel itself, held between the
+    // values of the zones around it so that moving on never moves the value back.
+    struct Step {
+        const char* children;
+        float start;
+        float delta;
+        float expected;
+    };
+    const Step steps[] = {
+        {kThreeZones.c_str(), 0.95f, 0.1f, 1.0f}, // travel 0.75 past the end at 0.7: stays at 1
+        {kThreeZones.c_str(), 1.0f, 0.0f, 1.0f},  // exactly at the travel's end
+        {kThreeZones.c_str(), 1.0f, -0.05f, 0.95f},
+        {R"(<zone val-to="0.5" to="1"/>)", 0.5f, 0.2f, 1.2f}, // values behind their travel: the travel itself
+        {R"(<zone from="0.5" to="1" val-from="0" val-to="1"/>)", 0.0f, -0.1f, 0.0f}, // before the start
+        {R"(<zone from="0.5" to="1" val-from="0.6" val-to="1"/>)", 0.6f, -0.3f, 0.2f},
+        // A gap in the travel between values 0.2 and 0.3: held between them.
+        {R"(<zone val-to="0.2" to="0.2"/><zone from="0.6" to="0.8" val-from="0.3" val-to="1"/>)", 0.2f, 0.3f, 0.3f},
+        {R"(<zone val-to="0.2" to="0.2"/><zone from="0.6" to="0.8" val-from="0.3" val-to="1"/>)", 0.2f, 0.05f,
+         0.25f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.children << " " << s.start << " + " << s.delta);
+        EXPECT_NEAR(Make(s.children)->ApplyDragDelta(0, s.start, s.delta).value, s.expected, 1e-5);
+    }
+
+    // A real drag upwards from 0.95: the value reaches 1 and stays there.
+    table.params[0].value = 0.95f;
+    auto slider = Make(kThreeZones);
+    slider->setBounds(0, 0, 40, 200);
+    slider->mouseDown(MouseAt(*slider, {20, 100}, {20, 100}));
+    std::vector<float> values;
+    for (const float y : {95.0f, 80.0f, 60.0f, 20.0f}) {
+        slider->mouseDrag(MouseAt(*slider, {20, y}, {20, 100}));
+        values.push_back(table.params[0].value);
+    }
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << ::testing::PrintToString(values);
+    EXPECT_EQ(values.back(), 1.0f);
+}
+
 TEST_F(SliderMagnetism, DragStartOnASkippingMagnetLeavesAtOnce)
 {
     const std::string magnet = R"(<zone val-to="0.5"/><zone val="0.5" size="0.2" skip-at-drag-start="1"/>)"
@@ -196,6 +237,76 @@ TEST_F(SliderMagnetism, ReadingErrorsNameTheComponent)
         } catch (const Ondrel::CException& error) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST_F(SliderMagnetism, SetOrderDecidesWhoAnswersTheDrag)
+{
+    // A magnet at 0.5 (dead zone 0.1); four steps 0, 1/3, 2/3, 1 where a set
+    // discretizes. A drag from 0.3 by 0.22 reaches the magnet, or 2/3 if snapped.
+    const std::string magnet = R"(<magnet-values norm-values="0.5"/>)";
+    const std::string modulation = R"(<multiple_params param="P3" title="mod-amount"/>)";
+    const std::string region = R"(<multiple_params param="P5" title="highlighted-region"/>)";
+    const std::string upper = R"(<multiple_params param="P1" title="constrain-upper"/>)";
+    table.params[0].mapping = LinearMapping(0.0f, 1.0f);
+    table.params[0].value = 0.5f;
+    table.params[1].value = 0.7f;
+    table.params[3].value = 0.5f;
+    Data(5, std::vector<uint8_t>(8));
+    const auto xml = [](const std::string& attributes, const std::string& children) {
+        return R"(<slider param="P0" )" + attributes + ">" + children + "</slider>";
+    };
+    struct Row {
+        const char* set;
+        std::function<std::unique_ptr<ISlider>()> make;
+        int id;
+        float start;
+        float delta;
+        float expected;
+    };
+    const Row rows[] = {
+        // Magnetism first: the steps are not applied to the main parameter, only to others.
+        {"magneticdiscretized", [&] { return Compose<ISlider, MagneticDiscretized>(xml(R"(steps="4")", magnet)); },
+         0, 0.3f, 0.22f, 0.5f},
+        {"magneticdiscretized", [&] { return Compose<ISlider, MagneticDiscretized>(xml(R"(steps="4")", magnet)); },
+         1, 0.3f, 0.22f, 2.0f / 3.0f},
+        // Discretization before magnetism: snapped while it answers, magnets otherwise.
+        {"magneticmodulationhighlightdiscretized",
+         [&] {
+             return Compose<ISlider, MagneticModulationHighlightDiscretized>(
+                 xml(R"(steps="4")", magnet + modulation + region));
+         },
+         0, 0.3f, 0.22f, 2.0f / 3.0f},
+        {"magneticmodulationhighlightdiscretized",
+         [&] {
+             return Compose<ISlider, MagneticModulationHighlightDiscretized>(
+                 xml(R"(steps="1")", magnet + modulation + region));
+         },
+         0, 0.3f, 0.22f, 0.5f},
+        // The constraint (upper bound 0.7 - 0.1) does not hold a drag of the main parameter.
+        {"magneticconstrainedfader",
+         [&] {
+             return Compose<ISlider, MagneticConstrainedFader>(
+                 xml(R"(constrain-upper-margin="0.1" fader-size="10")", R"(<zone val-to="1"/>)" + upper));
+         },
+         0, 0.5f, 0.3f, 0.8f},
+        // The modulation display still answers for the amount it edits (its dead zone at
+        // the base 0.5 holds the amount), magnetism for the main parameter.
+        {"magneticmodulation",
+         [&] { return Compose<ISlider, MagneticModulation>(xml("", magnet + modulation)); }, 3, 0.6f, -0.15f,
+         0.5f},
+        {"magneticmodulation",
+         [&] { return Compose<ISlider, MagneticModulation>(xml("", magnet + modulation)); }, 0, 0.3f, 0.22f, 0.5f},
+        {"magneticmodulationhighlight",
+         [&] { return Compose<ISlider, MagneticModulationHighlight>(xml("", magnet + modulation + region)); }, 3,
+         0.6f, -0.15f, 0.5f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.set << " id " << row.id);
+        auto slider = row.make();
+        Notify(*slider, 1);
+        EXPECT_NEAR(slider->ApplyDragDelta(static_cast<ParamId>(row.id), row.start, row.delta).value, row.expected,
+                    1e-5);
     }
 }
 

@@ -13,14 +13,24 @@ const std::string kSwitch = R"(<multiple_params param="P1" title="Switch"/>)";
 
 class SliderSwitch : public ::testing::Test, public SliderFeatureBench {
 protected:
-    std::unique_ptr<ISlider> Make(const std::string& attributes = "")
+    template <class Set = Switch>
+    std::unique_ptr<ISlider> Make(const std::string& attributes = "", const std::string& children = "")
     {
-        auto slider = Compose<ISlider, Switch>(R"(<slider param="P0" )" + attributes + ">" + kSwitch + "</slider>");
+        auto slider =
+            Compose<ISlider, Set>(R"(<slider param="P0" )" + attributes + ">" + kSwitch + children + "</slider>");
         slider->setBounds(0, 0, 40, 200);
         return slider;
     }
+    void Wheel(ISlider& slider, float deltaY)
+    {
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = deltaY;
+        slider.mouseWheelMove(MouseAt(slider, {20, 100}, {20, 100}, {}, time++), wheel);
+    }
     static WithSwitch& Of(ISlider& slider) { return dynamic_cast<WithSwitch&>(slider); }
     static void DragTo(ISlider& slider, float y) { slider.mouseDrag(MouseAt(slider, {20, y}, {20, 100})); }
+
+    juce::int64 time = 5000;
 };
 
 TEST_F(SliderSwitch, OvershootAtTheEndSwitchesOnAndBack)
@@ -105,6 +115,50 @@ TEST_F(SliderSwitch, ClicksStatesAndTooltips)
     entry.setter(*half, AttributeValue(0.3f));
     EXPECT_EQ(Of(*half).mSwitchOnState, 1.0f);
     EXPECT_EQ(Of(*half).mSwitchOffState, 0.0f);
+}
+
+TEST_F(SliderSwitch, WheelStepsAtTheMaximumEnd)
+{
+    table.params[0].value = 0.96f;
+    auto slider = Make(R"(switch-on-max="1" use-wheel="1")");
+    // (wheel delta, main value, switch parameter) after each step.
+    const std::tuple<float, float, float> steps[] = {
+        {0.5f, 0.96f, 0.0f}, // the first wheel event only anchors the slider's own steps
+        {0.5f, 1.0f, 0.0f},  // an ordinary step reaches the end
+        {0.5f, 1.0f, 1.0f},  // one more beyond it switches on
+        // At the end while on: the slider's own steps (its first one back from the end only re-anchors).
+        {-0.5f, 1.0f, 1.0f},
+        {-0.5f, 0.96f, 1.0f},
+        {-0.5f, 0.96f, 0.0f}, // away from the end: switches off, the value stays
+    };
+    for (const auto& [delta, main, on] : steps) {
+        Wheel(*slider, delta);
+        EXPECT_NEAR(table.params[0].value, main, 1e-5f) << delta;
+        EXPECT_EQ(table.params[1].value, on) << delta;
+    }
+}
+
+TEST_F(SliderSwitch, AMagnetHoldingTheEndSwitchesOnDraggingAway)
+{
+    // A magnet at the switch end over 0.6 of travel: a drag up by 0.2 leaves the
+    // value at the end, and the size of that push switches on as an overshoot would.
+    const std::string magnet = R"(<zone val="0" size="0.6"/><zone val-to="1"/>)";
+    table.params[0].value = 0.0f;
+    auto magnetic = Make<MagneticSwitch>("", magnet);
+    magnetic->mouseDown(MouseAt(*magnetic, {20, 100}, {20, 100}));
+    DragTo(*magnetic, 50);
+    EXPECT_EQ(table.params[0].value, 0.0f);
+    EXPECT_EQ(table.params[1].value, 1.0f);
+    EXPECT_TRUE(Of(*magnetic).IsSwitchOn());
+
+    // Without the magnet the same drag only moves the value.
+    table.params[0].value = 0.0f;
+    table.params[1].value = 0.0f;
+    auto plain = Make();
+    plain->mouseDown(MouseAt(*plain, {20, 100}, {20, 100}));
+    DragTo(*plain, 50);
+    EXPECT_NEAR(table.params[0].value, 0.2f, 1e-5f);
+    EXPECT_EQ(table.params[1].value, 0.0f);
 }
 
 } // namespace

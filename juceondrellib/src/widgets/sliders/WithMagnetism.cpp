@@ -268,7 +268,21 @@ float WithMagnetism::PositionToValue(float p) const
             return zone.mValFrom + (zone.mValTo - zone.mValFrom) * (p - zone.mPosFrom) / (zone.mPosTo - zone.mPosFrom);
         }
     }
-    return p;
+    // Travel no zone covers gives p itself, but never a value back across the
+    // zones around it: past the end of zones whose values run ahead of their
+    // travel, p alone would make the value fall while the mouse goes on.
+    float low = -FLT_MAX;
+    float lowEnd = -FLT_MAX;
+    float high = FLT_MAX;
+    for (const Zone& zone : mZones) {
+        if (zone.mPosTo <= p && zone.mPosTo >= lowEnd) {
+            lowEnd = zone.mPosTo;
+            low = zone.mValTo;
+        } else if (zone.mPosFrom > p && high == FLT_MAX) {
+            high = zone.mValFrom;
+        }
+    }
+    return low <= high ? std::clamp(p, low, high) : p;
 }
 
 ISlider::DragResult WithMagnetism::ApplyDragDelta(int id, float value, float delta)
