@@ -25,8 +25,8 @@ class FakeKnob : public DUI::SmartComponent, public Ondrel::JuceOndrelLib::Highl
 public:
     using SmartComponent::SmartComponent;
     DUI::ParamId GetHighlightParamId() override { return 4; }
-    void CreateDefaultRegion() override { ++defaultRegions; }
-    void ClearRegion() override {}
+    void ShowDefaultHighlight() override { ++defaultRegions; }
+    void RemoveHighlight() override {}
     int defaultRegions = 0;
     static std::unique_ptr<DUI::SmartComponent> Create(const DUI::CreatorArgs& args)
     {

@@ -249,8 +249,11 @@ protected:
     {
         mShared.mGenerator = &mTable;
         mShared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) {
-            return name == "Cutoff" ? 2 : name == "Sw" ? 3 : -1;
+            return name == "Cutoff" ? 2 : name == "Sw" ? 3 : name == "Region" ? 4 : -1;
         };
+        // The highlighted region's data: two floats, -1 and -1 (no region).
+        mTable.params[4].isData = true;
+        mTable.params[4].data = {0x00, 0x00, 0x80, 0xBF, 0x00, 0x00, 0x80, 0xBF};
     }
     std::unique_ptr<ISlider> Build(const std::string& xml)
     {
@@ -353,7 +356,9 @@ TEST_F(SliderFactory, ViewNamesStylesConstantsAndRecording)
 const std::string kSwitchRole =
     R"(<multiple_params param="Sw" title="Switch"/><multiple_params param="Cutoff" title="mod-amount"/>)"
     R"(<multiple_params param="Cutoff" title="constrain-upper"/><multiple_params param="Cutoff" title="secondary"/>)"
-    R"(<multiple_params param="Cutoff" title="mouse-down-param"/><magnet-values norm-values="0.5"/>)";
+    R"(<multiple_params param="Cutoff" title="mouse-down-param"/><magnet-values norm-values="0.5"/>)"
+    R"(<multiple_params param="Region" title="highlighted-region"/>)"
+    R"(<multiple_params param="Cutoff" title="sum-base"/><multiple_params param="Cutoff" title="sum-offset"/>)";
 
 template <class View, class Set, class... With>
 const void* AsComposition(ISlider& slider, MixinList<With...>)

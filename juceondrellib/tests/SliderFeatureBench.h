@@ -18,6 +18,7 @@ namespace OrvexTest {
 
 // A view whose hooks write one line each: "span c=FF00FF00 b=0 s=0.50 l=0.25",
 // "marker c=... id=1 v=0.50", "trail c=... 0.20..0.60 m=0.40 a=0.75/0.50",
+// "region c=... e=1 h=0 0.40..0.60",
 // "repaint", "markers 0.10->0.20", "trails".
 class HookJournalView : public ISlider {
 public:
@@ -26,6 +27,12 @@ public:
     void DrawValueSpan(juce::Graphics&, juce::Colour c, juce::Colour, bool bipolar, float start, float length) override
     {
         Log("span c=%s b=%d s=%.3f l=%.3f", Hex(c).c_str(), bipolar ? 1 : 0, start, length);
+    }
+    void DrawHighlightedRegion(juce::Graphics&, juce::Colour c, juce::Colour, const RegionOptions& options,
+                               float start, float end) override
+    {
+        Log("region c=%s e=%d h=%d %.3f..%.3f", Hex(c).c_str(), options.endMarks ? 1 : 0, options.glowBand ? 1 : 0,
+            start, end);
     }
     void DrawValueMarker(juce::Graphics&, juce::Colour c, juce::Colour, ParamId id, float position) override
     {

@@ -39,6 +39,8 @@ struct SliderParam {
     bool isData = false;
     std::vector<uint8_t> data;
     std::string name = "Param";
+    // The plug-in is loading a state or preset.
+    bool busy = false;
     // Runs before every write (a test makes it throw).
     std::function<void()> beforeSet;
 };
@@ -123,6 +125,7 @@ public:
         return true;
     }
     bool IsResetable() const override { return mParameter.resetable; }
+    bool IsControllerBusy() const override { return mParameter.busy; }
     std::string GetUnit() const override { return mParameter.unit; }
     const PotardMappingVariant& GetMapping() const override { return mParameter.mapping; }
 

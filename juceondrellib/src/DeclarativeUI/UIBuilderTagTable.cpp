@@ -91,6 +91,7 @@
 #include "widgets/DoubleSlider.h"
 #include "widgets/HoverableSlider.h"
 #include "widgets/OpenGLSlider.h"
+#include "widgets/Joystick.h"
 #include "widgets/Slider.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
@@ -163,6 +164,11 @@ std::unique_ptr<SmartComponent> CreateDoubleSlider(const CreatorArgs& args)
 {
     return DoubleSlider::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                 args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateJoystick(const CreatorArgs& args)
+{
+    return Joystick::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateHoverableSlider(const CreatorArgs& args)
@@ -525,7 +531,7 @@ constexpr std::array kRows{
     Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kIButtonCreator),
     Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, &CreateJoystick),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -457,7 +457,7 @@ void HighlightContainer::onSmartComponentClicked(DeclarativeUI::SmartComponent* 
         return;
     if (mEditButton->GetToggleState()) {
         if (mMethod == Method::Knob && mHighlightable != nullptr) {
-            mHighlightable->CreateDefaultRegion();
+            mHighlightable->ShowDefaultHighlight();
             return;
         }
         WriteRegion(0.0f, 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -8,18 +9,28 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class AttributesMap;
-
-// The feature mix-in for dims or hides the slider at its default value.
-// TEMPORARY: the class with its base and attribute-map entries; its attributes
-// and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in that marks a slider whose main parameter sits exactly at
+// its default: it covers the slider with a flat colour ("hidding-color"),
+// except while the mouse is held on it or something inside it has the
+// keyboard focus, or with "hide-component-mode" makes the slider invisible.
 class WithHideOnDefaultValue : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    // Any change re-evaluates the main parameter (hide-component mode only).
+    void OnParamChanged(int id);
+    bool InterceptMouseEvent(int kind, const juce::MouseEvent& e, int* id);
+    void Paint(juce::Graphics& g);
 
-    // Stored for the attribute map until the slider features use them.
+    bool IsAtDefault();
+
     juce::Colour mHiddingColour{0xFF555555u};
+    bool mHideComponentMode = false;
+
+private:
+    // The cover is never drawn while the mouse is held on the slider.
+    bool mPressed = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib

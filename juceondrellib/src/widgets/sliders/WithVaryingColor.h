@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/sliders/SliderFeature.h"
+#include "widgets/sliders/SliderFeatureForward.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -8,23 +9,32 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class AttributesMap;
-
-// The feature mix-in for colour and alpha that follow the value.
-// TEMPORARY: the class with its base and attribute-map entries; its attributes
-// and hooks come with the slider features (every hook it will have
-// answers "no opinion" until then by not being there).
+// The feature mix-in that colours the slider's background fill by its value:
+// a blend from "neutral-color" at the middle towards "positive-color" at the
+// top or "negative-color" at the bottom when one of them is visible, else the
+// fill's own colour with an alpha from "min-alpha" at "alpha-origin" growing
+// to "max-alpha" at the farthest end.
 class WithVaryingColor : public SliderFeature {
 public:
     static void AddAttributesToMap(AttributesMap& map);
+    // Throws for alphas or an origin outside 0..1 and a max alpha below the min.
+    void SetAttributes(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                       const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
+    void OnParamChanged(int id);
 
-    // Stored for the attribute map until the slider features use them.
+    // The background colour for position v.
+    juce::Colour ColourAt(float v) const;
+
+    float mAlphaOrigin = 0.5f;
     float mMinAlpha = 0.5f;
     float mMaxAlpha = 1.0f;
-    float mAlphaOrigin = 0.5f;
+    float mMaxAlphaDistance = 1.0f;
     juce::Colour mPositiveColour{0x00FFFFFFu};
     juce::Colour mNeutralColour{0x00FFFFFFu};
     juce::Colour mNegativeColour{0x00FFFFFFu};
+
+private:
+    bool IsColourMode() const;
 };
 
 } // namespace Ondrel::JuceOndrelLib
