@@ -50,7 +50,7 @@ void BM_Magnetism_WheelJump64Zones(benchmark::State& state)
     const juce::MouseEvent event = OrvexTest::MouseAt(*slider, {1, 1});
     for (auto _ : state) {
         bench.table.params[0].value = magnet;
-        ParamId id = 0;
+        DeclarativeUI::ParamId id = 0;
         if (!slider->InterceptMouseWheel(event, wheel, id))
             state.SkipWithError("the wheel did not jump");
     }

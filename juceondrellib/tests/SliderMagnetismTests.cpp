@@ -29,6 +29,14 @@ protected:
     }
 };
 
+// One drag delta from a start value and the value it should give.
+struct Step {
+    const char* children;
+    float start;
+    float delta;
+    float expected;
+};
+
 void ExpectZones(const std::vector<std::array<float, 4>>& actual, const std::vector<std::array<float, 4>>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
@@ -65,12 +73,6 @@ TEST_F(SliderMagnetism, ReadsZonesAndMagnets)
 TEST_F(SliderMagnetism, DragsAndWheelStepsAcrossZones)
 {
     // One drag delta from a start value, through the composition's ApplyDragDelta.
-    struct Step {
-        const char* children;
-        float start;
-        float delta;
-        float expected;
-    };
     const Step steps[] = {
         {kThreeZones.c_str(), 0.3f, 0.05f, 0.5f},   // into the magnet: no value between 0.3 and 0.5
         {kThreeZones.c_str(), 0.5f, 0.04f, 0.5f},   // inside the dead zone's second half
@@ -113,12 +115,6 @@ TEST_F(SliderMagnetism, TravelNoZoneCoversNeverTurnsTheValueBack)
 {
     // Beyond the zones the drag goes on with the travel itself, held between the
     // values of the zones around it so that moving on never moves the value back.
-    struct Step {
-        const char* children;
-        float start;
-        float delta;
-        float expected;
-    };
     const Step steps[] = {
         {kThreeZones.c_str(), 0.95f, 0.1f, 1.0f}, // travel 0.75 past the end at 0.7: stays at 1
         {kThreeZones.c_str(), 1.0f, 0.0f, 1.0f},  // exactly at the travel's end
