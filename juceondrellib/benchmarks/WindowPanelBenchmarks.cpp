@@ -33,6 +33,7 @@ void BM_ScaleCorner_DragStep500Components(benchmark::State& state)
     panel.setBounds(0, 0, 1280, 800);
     panel.SetBackgroundColour(juce::Colours::black);
     panel.setOpaque(true);
+    panel.setVisible(true);
     OrvexBench::AddDressedChildren(panel, 500, 30);
     auto* corner = static_cast<ScaleCornerComponent*>(
         panel.AddSmartChild(std::make_unique<ScaleCornerComponent>("Corner", nullptr, 0.25f,
@@ -42,6 +43,11 @@ void BM_ScaleCorner_DragStep500Components(benchmark::State& state)
     corner->UpdateAfterChildrenLoading();
     corner->mouseDown(DragEvent(*corner, 0, 0));
     panel.UpdateSnapshots();
+    // Without a display the snapshot is taken at scale 1 here, as the view would at its first paint.
+    if (!panel.GetSnapshotImage().isValid()) {
+        panel.SetSnapshotImage(panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f));
+        panel.mSnapshotRequested = false;
+    }
     if (!panel.IsPaintedFromSnapshot() || !panel.GetSnapshotImage().isValid()) {
         state.SkipWithError("the panel does not paint from a snapshot");
         return;
