@@ -745,6 +745,9 @@ public:
     bool GiveKeyboardFocusToGui();
     // The popup asking for a supported sample rate (through the deferred GUI calls).
     void ShowSampleRateUnsupportedPopup();
+    // Its "Ok": in the standalone application with an editor open, the application gets the
+    // supported range and the request to open its audio settings. Always true (the popup closes).
+    bool OnUnsupportedSampleRateOk();
     // "Orvex V3" with its version, for file names.
     std::string GetFullProductNameWithVersion() const;
     // The instrument version this build carries: "major.minor.patch.build".
@@ -753,6 +756,8 @@ public:
     // then the MIDI port settings and the engine's sample-rate range.
     void SetListener(JuceOndrelLib::IStandaloneNotificationListener* listener) override;
     void OnStandaloneMessage(int32_t type, const void* data) override;
+    // Notifications 17 and 18: the engine's sample-rate range in whole hertz.
+    void SendSampleRateRange();
     StandalonePortSettings& GetStandalonePortSettings();
     const RemoteController* GetRemoteConsole() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).

@@ -205,7 +205,7 @@ void BaseController::ShowSampleRateUnsupportedPopup()
     if (JuceOndrelLib::DeclarativeUI::SmartComponent* title = popup->GetTitleComponent())
         title->SetText(kTitle);
     popup->SetMessage(message);
-    popup->SetButton(0, "Ok", [] { return true; }, true, true);
+    popup->SetButton(0, "Ok", [this] { return OnUnsupportedSampleRateOk(); }, true, true);
     popup->Open();
 }
 

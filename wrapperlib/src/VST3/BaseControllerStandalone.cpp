@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint32_t kMinimumSampleRateNotification = 17;
 constexpr uint32_t kMaximumSampleRateNotification = 18;
+constexpr char kStandaloneHost[] = "Standalone Ondrel";
 
 std::string TextOf(const void* data)
 {
@@ -81,11 +82,27 @@ void BaseController::SetListener(JuceOndrelLib::IStandaloneNotificationListener*
             SendIntegerList(mPendingIntegers);
         mPendingIntegers.clear();
     }
+    SendSampleRateRange();
+}
+
+void BaseController::SendSampleRateRange()
+{
     const ControllerAudioPath* audio = GetAudioPath();
     const auto minimum = static_cast<int32_t>(audio != nullptr ? audio->MinSampleRate() : 0.0f);
     const auto maximum = static_cast<int32_t>(audio != nullptr ? audio->MaxSampleRate() : 0.0f);
     Notify(kMinimumSampleRateNotification, &minimum, sizeof minimum);
     Notify(kMaximumSampleRateNotification, &maximum, sizeof maximum);
+}
+
+bool BaseController::OnUnsupportedSampleRateOk()
+{
+    JucedBaseView* view = GetEditorView();
+    if (mHostName != kStandaloneHost || view == nullptr)
+        return true;
+    SendSampleRateRange();
+    // Asks the application to open its audio settings (kept as pending while it does not listen).
+    view->SendNotification0();
+    return true;
 }
 
 void BaseController::OnStandaloneMessage(int32_t type, const void* data)

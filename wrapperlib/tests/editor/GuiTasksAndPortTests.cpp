@@ -16,6 +16,7 @@
 #include "VST3/ControllerAudioPath.h"
 #include "dialogs/MessagePopup.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace EditorTest;
@@ -427,6 +428,63 @@ TEST_F(NksDump, TheDumpFileListsThePerformanceKnobsThenThePages)
     EXPECT_EQ(lines[4].rfind("----- ", 0), 0u) << lines[4];
     juce::PopupMenu::dismissAllActiveMenus();
     Pump(50);
+}
+
+} // namespace
+
+namespace {
+
+// The unsupported-rate popup's "Ok": only the standalone application (with an editor) gets the
+// range (notifications 17 and 18, whole hertz) and the request to open its audio settings (0).
+void ClickUnsupportedRateOk(BaseController& controller, MessagePopup& popup)
+{
+    Ondrel::WrapperLib::ControllerAudioPath* audio = controller.GetAudioPath();
+    ASSERT_NE(audio, nullptr);
+    audio->UpdateSampleRateSupport(1.0e10f);
+    controller.PostControllerMessage(BaseController::kMessageSampleRateUnsupported, 3, 0.0f);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(popup.GetButtons()[0].onClick());
+    popup.OnButtonClicked(popup.GetButtons()[0].button);
+    EXPECT_FALSE(popup.isVisible()) << "Ok closes the popup";
+}
+
+int32_t PendingInteger(const Ondrel::JuceOndrelLib::StandaloneHostNotifier& notifier, uint32_t id)
+{
+    const auto found = notifier.GetPending().find(id);
+    int32_t value = -1;
+    if (found != notifier.GetPending().end() && found->second.size() == sizeof value)
+        std::memcpy(&value, found->second.data(), sizeof value);
+    return value;
+}
+
+TEST_F(StandalonePort, UnsupportedRateOkHandsTheRangeToTheApplication)
+{
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    MessagePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    view->Notify(0, "stale", 5);
+    ClickUnsupportedRateOk(*mController, *popup);
+    const Ondrel::WrapperLib::ControllerAudioPath* audio = mController->GetAudioPath();
+    EXPECT_EQ(PendingInteger(*mController, 17), static_cast<int32_t>(audio->MinSampleRate()));
+    EXPECT_EQ(PendingInteger(*mController, 18), static_cast<int32_t>(audio->MaxSampleRate()));
+    ASSERT_EQ(view->GetPending().count(0), 1u);
+    EXPECT_TRUE(view->GetPending().at(0).empty()) << "the request without data replaces what was kept";
+    view->release();
+}
+
+TEST_F(HardwarePort, UnsupportedRateOkOutsideTheApplicationOnlyCloses)
+{
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    MessagePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    view->Notify(0, "stale", 5);
+    ClickUnsupportedRateOk(*mController, *popup);
+    EXPECT_EQ(mController->GetPending().count(17), 0u);
+    EXPECT_EQ(mController->GetPending().count(18), 0u);
+    EXPECT_EQ(view->GetPending().at(0).size(), 5u) << "nothing asked of an application";
+    view->release();
 }
 
 } // namespace
