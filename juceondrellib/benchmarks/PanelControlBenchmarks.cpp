@@ -112,6 +112,7 @@ void BM_DraggableSlots_Reorder8(benchmark::State& state)
         [](int id) { return id == 0 ? std::pair<int, std::size_t>(0, kSlots) : std::pair<int, std::size_t>(kSlots, 0); });
     DraggableSlotContainer chain("chain", kSlots, &generator, Ids(1 + kSlots));
     chain.setBounds(0, 0, 800, 60);
+    chain.setVisible(true); // a hidden flex container skips its layout
     std::vector<DraggableSlot*> slots;
     for (int i = 0; i < kSlots; ++i) {
         auto slot = std::make_unique<DraggableSlot>("slot" + std::to_string(i), static_cast<uint8_t>(i),
@@ -123,6 +124,10 @@ void BM_DraggableSlots_Reorder8(benchmark::State& state)
     DUI::SShared shared;
     chain.UpdateAfterChildrenLoading();
     chain.InitAfterAllGUILoaded(shared);
+    if (chain.GetFlexBox().items.size() != kSlots) {
+        state.SkipWithError("the slots were not laid out");
+        return;
+    }
     bool forward = true;
     for (auto _ : state) {
         // The first slot over the last, then back: every place moves.
