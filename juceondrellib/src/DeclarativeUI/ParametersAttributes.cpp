@@ -155,6 +155,16 @@ SParameterAttribute ReadParameterAttributes(rapidxml::xml_node<char>* element, c
     return result;
 }
 
+std::vector<ParamId> ReadParameterIds(rapidxml::xml_node<char>* element, const std::string& widgetName,
+                                      SShared& shared)
+{
+    const SParameterAttribute parameters = ReadParameterAttributes(element, widgetName, shared, "param");
+    std::vector<ParamId> ids = parameters.paramIds;
+    if (ids.empty() && parameters.paramId != kNoParamId)
+        ids.push_back(parameters.paramId);
+    return ids;
+}
+
 void AddMultipleParameterNodes(rapidxml::xml_node<char>* element, const std::string& widgetName, SShared& shared,
                                std::vector<ParamId>& ids, std::vector<std::string>& names)
 {

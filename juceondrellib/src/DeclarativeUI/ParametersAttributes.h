@@ -43,6 +43,10 @@ struct SParameterAttribute {
 SParameterAttribute ReadParameterAttributes(rapidxml::xml_node<char>* element, const std::string& widgetName,
                                             SShared& shared, const std::string& attributeName);
 
+// The ids a widget binds: the listed ones, else the single "param" one; none when neither is given.
+std::vector<ParamId> ReadParameterIds(rapidxml::xml_node<char>* element, const std::string& widgetName,
+                                      SShared& shared);
+
 // Appends the "multiple_params" children (the style's first, then the
 // element's; "params" groups recursively): a titled one replaces the id of
 // an earlier one of the same title.

@@ -75,10 +75,7 @@ DispersionPanel::~DispersionPanel() = default;
 std::unique_ptr<DispersionPanel> DispersionPanel::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                          DeclarativeUI::SShared& shared)
 {
-    const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    std::vector<ParamId> ids = parameters.paramIds;
-    if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
-        ids.push_back(parameters.paramId);
+    const std::vector<ParamId> ids = DeclarativeUI::ParametersAttributes::ReadParameterIds(node, name, shared);
     const int voices = XMLUtils::GetRequiredAttribute<int>("nb-voices", node, nullptr, shared.mNumericConstants,
                                                            std::numeric_limits<int>::max(), {});
     return std::make_unique<DispersionPanel>(name, std::max(voices, 0), ids, shared.mGenerator);

@@ -78,10 +78,7 @@ std::unique_ptr<DraggableSlotContainer> DraggableSlotContainer::Create(rapidxml:
                                                                        const std::string& name,
                                                                        DeclarativeUI::SShared& shared)
 {
-    const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    std::vector<DeclarativeUI::ParamId> ids = parameters.paramIds;
-    if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
-        ids.push_back(parameters.paramId);
+    const std::vector<DeclarativeUI::ParamId> ids = DeclarativeUI::ParametersAttributes::ReadParameterIds(node, name, shared);
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
     const int slots = XMLUtils::GetAttribute<int>("nb-slots", node, style, shared.mNumericConstants, 4,

@@ -31,10 +31,7 @@ std::unique_ptr<ModuleManager> ModuleManager::Create(rapidxml::xml_node<char>* n
                                                      DeclarativeUI::SShared& shared)
 {
     const int emptyIndex = SlotParameters::ReadDecimal(node, "empty-index").value_or(0);
-    const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    std::vector<DeclarativeUI::ParamId> ids = parameters.paramIds;
-    if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
-        ids.push_back(parameters.paramId);
+    const std::vector<DeclarativeUI::ParamId> ids = DeclarativeUI::ParametersAttributes::ReadParameterIds(node, name, shared);
     return std::make_unique<ModuleManager>(name, shared.mGenerator, ids, emptyIndex);
 }
 

@@ -70,10 +70,7 @@ PartialSelector::~PartialSelector()
 std::unique_ptr<PartialSelector> PartialSelector::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                          DeclarativeUI::SShared& shared)
 {
-    const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    std::vector<DeclarativeUI::ParamId> ids = parameters.paramIds;
-    if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
-        ids.push_back(parameters.paramId);
+    const std::vector<DeclarativeUI::ParamId> ids = DeclarativeUI::ParametersAttributes::ReadParameterIds(node, name, shared);
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
     const auto* imagePath = XMLUtils::GetAttribute("partial-img-path", node, style);
