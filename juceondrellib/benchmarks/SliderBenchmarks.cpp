@@ -44,7 +44,12 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
     SliderParamTable table;
     DeclarativeUI::SShared shared;
     shared.mGenerator = &table;
-    shared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) { return name == "Sw" ? 1 : 0; };
+    shared.mParamIdResolver = [](const std::string&, const std::string& name, bool&) {
+        return name == "Sw" ? 1 : name == "Region" ? 2 : 0;
+    };
+    // The highlighted region's 8 bytes: -1, -1 (no region).
+    table.params[2].isData = true;
+    table.params[2].data = {0x00, 0x00, 0x80, 0xBF, 0x00, 0x00, 0x80, 0xBF};
     // The image views read their strip (13 frames: the digit display's too).
     ResourceFolderFixture resources;
     const std::vector<std::string> frames(13, EncodePng(4, 4, juce::Colours::red));
@@ -58,7 +63,9 @@ void BM_Slider_CreateEachComposition(benchmark::State& state)
                 " param='Level' fader-size='10' type='" + type +
                 "'><multiple_params param='Sw' title='Switch'/><multiple_params param='Level' title='mod-amount'/>"
                 "<multiple_params param='Level' title='constrain-upper'/><multiple_params param='Level' title='secondary'/>"
-                "<multiple_params param='Level' title='mouse-down-param'/><magnet-values norm-values='0.5'/></" +
+                "<multiple_params param='Level' title='mouse-down-param'/><magnet-values norm-values='0.5'/>"
+                "<multiple_params param='Region' title='highlighted-region'/>"
+                "<multiple_params param='Level' title='sum-base'/><multiple_params param='Level' title='sum-offset'/></" +
                 view + ">"));
     for (auto _ : state) {
         for (const auto& node : nodes) {
