@@ -110,6 +110,17 @@ private:
     sqlite3_stmt* mStatement = nullptr;
 };
 
+// Turns off the library's memory statistics, once per process and before
+// its first connection: with them every allocation of a statement takes a
+// process-wide lock (about a quarter of a search over the result list). The
+// program reads none of those statistics. A library that some other part of
+// the process has already started refuses the change, harmlessly.
+void TurnOffMemoryStatistics(const SqliteLibrary& sqlite)
+{
+    static std::once_flag once;
+    std::call_once(once, [&sqlite] { sqlite.config(SqliteLibrary::kConfigMemoryStatistics, 0); });
+}
+
 std::string QuotedIdentifier(const std::string& name)
 {
     std::string quoted = "\"";
@@ -167,6 +178,7 @@ void Database::loadLibrary()
         Log(CLog::kError, "Failed to load sqlite functions");
         return;
     }
+    TurnOffMemoryStatistics(mSqlite);
     mIsLoaded = true;
 }
 

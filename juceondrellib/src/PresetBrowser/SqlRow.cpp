@@ -5,52 +5,59 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-int SqlRow::Type(int column) const
-{
-    if (column < 0 || column >= mColumnCount)
-        return SqliteLibrary::kNull;
-    return mSqlite.column_type(mStatement, column);
-}
-
-const char* SqlRow::Text(int column) const
+sqlite3_value* SqlRow::Value(int column) const
 {
     if (column < 0 || column >= mColumnCount)
         return nullptr;
-    return reinterpret_cast<const char*>(mSqlite.column_text(mStatement, column));
+    return mSqlite.column_value(mStatement, column);
 }
 
 bool SqlRow::IsNull(int column) const
 {
-    return Type(column) == SqliteLibrary::kNull;
+    sqlite3_value* value = Value(column);
+    return value == nullptr || mSqlite.value_type(value) == SqliteLibrary::kNull;
 }
 
 int64_t SqlRow::Integer(int column) const
 {
     // The library reads a NULL as 0 and a text by its leading number, as
-    // RowText::Integer does; one call per column keeps a long list cheap.
-    if (column < 0 || column >= mColumnCount)
-        return 0;
-    return mSqlite.column_int64(mStatement, column);
+    // RowText::Integer does.
+    sqlite3_value* value = Value(column);
+    return value != nullptr ? mSqlite.value_int64(value) : 0;
 }
 
 bool SqlRow::Flag(int column) const
 {
-    const int type = Type(column);
+    sqlite3_value* value = Value(column);
+    if (value == nullptr)
+        return false;
+    const int type = mSqlite.value_type(value);
     if (type == SqliteLibrary::kNull)
         return false;
     if (type == SqliteLibrary::kInteger)
-        return mSqlite.column_int64(mStatement, column) == 1;
-    return RowText::Flag(Text(column));
+        return mSqlite.value_int64(value) == 1;
+    return RowText::Flag(reinterpret_cast<const char*>(mSqlite.value_text(value)));
 }
 
 void SqlRow::AssignText(std::string& target, int column) const
 {
-    const char* text = Text(column);
-    if (text == nullptr) {
+    sqlite3_value* value = Value(column);
+    const int type = value != nullptr ? mSqlite.value_type(value) : SqliteLibrary::kNull;
+    if (type == SqliteLibrary::kNull) {
         target.clear();
         return;
     }
-    target.assign(text, static_cast<size_t>(mSqlite.column_bytes(mStatement, column)));
+    // A stored text or blob is read in place with its length; a number is
+    // converted to its text form, as a text row handler would see it. The
+    // length is asked after the pointer, which may convert the value.
+    const void* bytes = type == SqliteLibrary::kText || type == SqliteLibrary::kBlob
+                            ? mSqlite.value_blob(value)
+                            : static_cast<const void*>(mSqlite.value_text(value));
+    if (bytes == nullptr) {
+        target.clear();
+        return;
+    }
+    target.assign(static_cast<const char*>(bytes), static_cast<size_t>(mSqlite.value_bytes(value)));
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -4,6 +4,7 @@
 #include <string>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -13,7 +14,10 @@ class SqliteLibrary;
 // integers and texts as they are stored, without the text round trip of a
 // text row handler. A column beyond the row, or NULL, reads as the empty
 // text, 0 or false, as the text readers of RowText do. Valid only during the
-// row handler's call.
+// row handler's call, which runs under the connection's lock: each column is
+// fetched once (the one locking call) and read through the value readers,
+// and a stored text is copied straight from the row, without the library's
+// terminated copy.
 class SqlRow {
 public:
     SqlRow(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int columnCount)
@@ -32,8 +36,8 @@ public:
     void AssignText(std::string& target, int column) const;
 
 private:
-    int Type(int column) const;
-    const char* Text(int column) const;
+    // The column's value, or null beyond the row.
+    sqlite3_value* Value(int column) const;
 
     const SqliteLibrary& mSqlite;
     sqlite3_stmt* mStatement;

@@ -21,6 +21,7 @@ bool SqliteLibrary::Bind()
 {
     bool all = true;
     // Every look-up runs, so that the loader's text names the last missing one.
+    all &= BindOne(mLibrary, "sqlite3_config", config);
     all &= BindOne(mLibrary, "sqlite3_open", open);
     all &= BindOne(mLibrary, "sqlite3_close", close);
     all &= BindOne(mLibrary, "sqlite3_busy_timeout", busy_timeout);
@@ -44,6 +45,12 @@ bool SqliteLibrary::Bind()
     all &= BindOne(mLibrary, "sqlite3_column_int64", column_int64);
     all &= BindOne(mLibrary, "sqlite3_column_bytes", column_bytes);
     all &= BindOne(mLibrary, "sqlite3_column_blob", column_blob);
+    all &= BindOne(mLibrary, "sqlite3_column_value", column_value);
+    all &= BindOne(mLibrary, "sqlite3_value_type", value_type);
+    all &= BindOne(mLibrary, "sqlite3_value_int64", value_int64);
+    all &= BindOne(mLibrary, "sqlite3_value_text", value_text);
+    all &= BindOne(mLibrary, "sqlite3_value_blob", value_blob);
+    all &= BindOne(mLibrary, "sqlite3_value_bytes", value_bytes);
     all &= BindOne(mLibrary, "sqlite3_db_mutex", db_mutex);
     all &= BindOne(mLibrary, "sqlite3_mutex_enter", mutex_enter);
     all &= BindOne(mLibrary, "sqlite3_mutex_leave", mutex_leave);

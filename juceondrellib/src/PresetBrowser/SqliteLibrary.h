@@ -8,6 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_mutex;
+struct sqlite3_value;
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -16,6 +17,7 @@ namespace Ondrel::JuceOndrelLib {
 struct SqliteEntryPoints {
     using Destructor = void (*)(void*);
 
+    int (*config)(int option, ...) = nullptr;
     int (*open)(const char* path, sqlite3** connection) = nullptr;
     int (*close)(sqlite3* connection) = nullptr;
     int (*busy_timeout)(sqlite3* connection, int milliseconds) = nullptr;
@@ -41,6 +43,12 @@ struct SqliteEntryPoints {
     int64_t (*column_int64)(sqlite3_stmt* statement, int column) = nullptr;
     int (*column_bytes)(sqlite3_stmt* statement, int column) = nullptr;
     const void* (*column_blob)(sqlite3_stmt* statement, int column) = nullptr;
+    sqlite3_value* (*column_value)(sqlite3_stmt* statement, int column) = nullptr;
+    int (*value_type)(sqlite3_value* value) = nullptr;
+    int64_t (*value_int64)(sqlite3_value* value) = nullptr;
+    const unsigned char* (*value_text)(sqlite3_value* value) = nullptr;
+    const void* (*value_blob)(sqlite3_value* value) = nullptr;
+    int (*value_bytes)(sqlite3_value* value) = nullptr;
     sqlite3_mutex* (*db_mutex)(sqlite3* connection) = nullptr;
     void (*mutex_enter)(sqlite3_mutex* mutex) = nullptr;
     void (*mutex_leave)(sqlite3_mutex* mutex) = nullptr;
@@ -67,8 +75,11 @@ public:
     static constexpr int kRow = 100;
     static constexpr int kDone = 101;
     static constexpr int kInteger = 1; // column types
+    static constexpr int kText = 3;
+    static constexpr int kBlob = 4;
     static constexpr int kNull = 5;
     static constexpr int kCheckpointPassive = 0;
+    static constexpr int kConfigMemoryStatistics = 9; // SQLITE_CONFIG_MEMSTATUS
     // SQLITE_TRANSIENT: the library copies a bound value before the call returns.
     static Destructor Transient() { return reinterpret_cast<Destructor>(-1); }
 
