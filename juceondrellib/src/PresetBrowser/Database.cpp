@@ -193,6 +193,11 @@ void Database::openDatabase()
         journalMode != "WAL")
         execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA cache_size=-20000");
+    // Typed rows copy stored texts in place only from a UTF-8 file; a file
+    // in another encoding has its texts converted by the library.
+    std::string encoding;
+    execute("PRAGMA encoding", RowToText, &encoding);
+    mStoresUtf8 = encoding == "UTF-8";
 }
 
 void Database::openConnection(const std::string& path, sqlite3*& connection, int busyTimeoutMs)
@@ -276,7 +281,7 @@ int Database::deliverRow(sqlite3_stmt* statement, const RowSink& sink, std::vect
 {
     const int columns = mSqlite.column_count(statement);
     if (sink.typed != nullptr)
-        return sink.typed(sink.user, SqlRow(mSqlite, statement, columns));
+        return sink.typed(sink.user, SqlRow(mSqlite, statement, columns, mStoresUtf8));
     if (names.size() != static_cast<size_t>(columns)) {
         // A statement's column names stay the same from row to row.
         names.resize(static_cast<size_t>(columns));

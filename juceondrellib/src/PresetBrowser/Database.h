@@ -142,6 +142,7 @@ private:
     std::string mDatabasePath;
     int mBusyTimeoutMs;
     bool mIsLoaded = false;
+    bool mStoresUtf8 = true; // the main file's text encoding
     std::mutex mTransactionsMutex;
     std::unordered_set<sqlite3*> mConnectionsInTransaction;
     std::mutex mGuardsMutex;

@@ -47,12 +47,13 @@ void SqlRow::AssignText(std::string& target, int column) const
         target.clear();
         return;
     }
-    // A stored text or blob is read in place with its length; a number is
-    // converted to its text form, as a text row handler would see it. The
-    // length is asked after the pointer, which may convert the value.
-    const void* bytes = type == SqliteLibrary::kText || type == SqliteLibrary::kBlob
-                            ? mSqlite.value_blob(value)
-                            : static_cast<const void*>(mSqlite.value_text(value));
+    // A stored UTF-8 text or a blob is read in place with its length; a
+    // number, or a text of another encoding, is converted to its UTF-8 text
+    // form, as a text row handler would see it. The length is asked after
+    // the pointer, which may convert the value.
+    const bool inPlace = type == SqliteLibrary::kBlob || (type == SqliteLibrary::kText && mUtf8Texts);
+    const void* bytes =
+        inPlace ? mSqlite.value_blob(value) : static_cast<const void*>(mSqlite.value_text(value));
     if (bytes == nullptr) {
         target.clear();
         return;

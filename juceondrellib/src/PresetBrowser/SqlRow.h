@@ -20,8 +20,9 @@ class SqliteLibrary;
 // terminated copy.
 class SqlRow {
 public:
-    SqlRow(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int columnCount)
-        : mSqlite(sqlite), mStatement(statement), mColumnCount(columnCount)
+    // `utf8Texts`: stored texts are UTF-8 and may be read in place.
+    SqlRow(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int columnCount, bool utf8Texts = true)
+        : mSqlite(sqlite), mStatement(statement), mColumnCount(columnCount), mUtf8Texts(utf8Texts)
     {
     }
 
@@ -42,6 +43,7 @@ private:
     const SqliteLibrary& mSqlite;
     sqlite3_stmt* mStatement;
     int mColumnCount;
+    bool mUtf8Texts;
 };
 
 } // namespace Ondrel::JuceOndrelLib

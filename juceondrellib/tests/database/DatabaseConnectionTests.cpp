@@ -313,6 +313,43 @@ TEST_F(DatabaseConnectionTest, StandardRowHandlers)
     EXPECT_EQ(value, 9223372036854775807u);
 }
 
+// Typed rows read stored texts in place: they must give the texts the text
+// handler gives, in a UTF-8 file and in a UTF-16 one (whose texts the library
+// has to convert), with accents, an empty text and a NULL.
+TEST_F(DatabaseConnectionTest, TypedRowsReadStoredTextsAsTheTextHandlerDoes)
+{
+    const std::vector<std::string> stored{"Caf\xc3\xa9 Pad", "", "Rock'n Roll"};
+    for (const std::string& encoding : {std::string("UTF-8"), std::string("UTF-16le")}) {
+        const std::string path = mFolder.Path() + "/" + encoding + ".db3";
+        {
+            Database writer(path, 1000);
+            writer.execute("PRAGMA encoding = '" + encoding + "'");
+            writer.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, name TEXT)");
+            for (const std::string& text : stored)
+                writer.execute("INSERT INTO t (name) VALUES (?)", {text});
+            writer.execute("INSERT INTO t (name) VALUES (NULL)");
+        }
+        Database database(path, 1000); // opened on a file that already has its encoding
+        EXPECT_EQ(ReadText(database, "PRAGMA encoding"), encoding == "UTF-8" ? "UTF-8" : "UTF-16le");
+        Database::TextRows texts;
+        ASSERT_EQ(database.execute("SELECT name, k FROM t ORDER BY k", Database::RowsToTextList, &texts), 0);
+        std::vector<std::string> typed;
+        const auto readRow = [](void* user, const Ondrel::JuceOndrelLib::SqlRow& row) {
+            // The text list leaves NULLs out.
+            auto& out = *static_cast<std::vector<std::string>*>(user);
+            for (int column = 0; column < row.ColumnCount(); ++column)
+                if (!row.IsNull(column))
+                    row.AssignText(out.emplace_back(), column);
+            return 0;
+        };
+        ASSERT_EQ(database.executeTyped(Ondrel::JuceOndrelLib::SqlStatement("SELECT name, k FROM t ORDER BY k"),
+                                        readRow, &typed),
+                  0);
+        EXPECT_EQ(typed, texts.texts) << encoding;
+        EXPECT_EQ(typed[0], stored[0]) << encoding;
+    }
+}
+
 TEST_F(DatabaseConnectionTest, EmptyDatabaseDropsEverythingAndVacuums)
 {
     Database database(DatabasePath(), 1000);
