@@ -1,7 +1,7 @@
 #include "widgets/SourceEditorWithMatrix.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/ParamAttributesReader.h"
 #include "DeclarativeUI/SShared.h"
 #include "widgets/ModulationMatrixParamController.h"
 
@@ -47,10 +47,7 @@ std::unique_ptr<SourceEditorWithMatrix> SourceEditorWithMatrix::Create(const rap
                                                                        const std::string& name,
                                                                        DeclarativeUI::SShared& shared)
 {
-    const auto record = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(
-        const_cast<rapidxml::xml_node<char>*>(node), name, shared, "param");
-    DeclarativeUI::ParamAttributesWithExpectedNames parameters{{}, record.paramNames, record.paramIds,
-                                                               shared.mGenerator};
+    auto parameters = DeclarativeUI::ReadParamAttributesWithoutRoles(node, name, shared);
     return std::make_unique<SourceEditorWithMatrix>(node, name, shared, parameters);
 }
 

@@ -1,22 +1,10 @@
 #include "widgets/SourceEditorWithSlots.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/ParamAttributesReader.h"
 #include "DeclarativeUI/SShared.h"
 
 namespace Ondrel::JuceOndrelLib {
-
-namespace {
-
-DeclarativeUI::ParamAttributesWithExpectedNames ReadParameters(const rapidxml::xml_node<char>* node,
-                                                               const std::string& name, DeclarativeUI::SShared& shared)
-{
-    const auto record = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(
-        const_cast<rapidxml::xml_node<char>*>(node), name, shared, "param");
-    return {{}, record.paramNames, record.paramIds, shared.mGenerator};
-}
-
-} // namespace
 
 SourceEditorWithSlots::SourceEditorWithSlots(const rapidxml::xml_node<char>* node, const std::string& name,
                                              DeclarativeUI::SShared& shared,
@@ -30,7 +18,7 @@ std::unique_ptr<SourceEditorWithSlots> SourceEditorWithSlots::Create(const rapid
                                                                      const std::string& name,
                                                                      DeclarativeUI::SShared& shared)
 {
-    auto parameters = ReadParameters(node, name, shared);
+    auto parameters = DeclarativeUI::ReadParamAttributesWithoutRoles(node, name, shared);
     return std::make_unique<SourceEditorWithSlots>(node, name, shared, parameters);
 }
 
