@@ -1,6 +1,6 @@
 // A modulation source dragged onto a destination in a real window on a
-// virtual display: the press and release are the X server's, the pointer is
-// moved by the desktop in steps. The drag starts 150 ms into the gesture, the
+// virtual display: the press, release and moves are the X server's, the
+// pointer glides in steps. The drag starts 150 ms into the gesture, the
 // matrix cell is written as the drag enters the destination and the drop
 // keeps it.
 #include "ModulationTestSupport.h"
@@ -54,16 +54,22 @@ protected:
             mDestination->getParentComponent()->removeChildComponent(mDestination.get());
         mBench.Root().removeFromDesktop();
     }
-    // Moves the pointer by the desktop in steps of a few pixels to a point of component.
-    static void GlideTo(juce::Component& component, juce::Point<int> local)
+    // Moves the pointer in steps of a few pixels to a point of component,
+    // each step seen by the window before the next (the X test extension's
+    // own connection, so no event waits unread in the toolkit's queue).
+    bool GlideTo(XPointer& pointer, juce::Component& component, juce::Point<int> local)
     {
-        const juce::Point<float> target = component.localPointToGlobal(local).toFloat();
-        const juce::Point<float> start = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+        juce::Component& window = mBench.Root();
+        const juce::Point<float> target = window.getLocalPoint(&component, local).toFloat();
+        const juce::Point<float> start =
+            window.getLocalPoint(nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition());
         constexpr int kSteps = 12;
         for (int step = 1; step <= kSteps; ++step) {
-            juce::Desktop::setMousePosition((start + (target - start) * (static_cast<float>(step) / kSteps)).roundToInt());
-            XPointer::Settle(25);
+            const juce::Point<float> at = start + (target - start) * (static_cast<float>(step) / kSteps);
+            if (!pointer.MoveTo(window, at.roundToInt()))
+                return false;
         }
+        return true;
     }
 
     ModulationBench mBench;
@@ -81,11 +87,11 @@ TEST_F(ModulationDragWindow, DraggedOntoADestinationAndDropped)
     auto& editor = mBench.Get<SourceEditorBase>("E");
     ASSERT_TRUE(pointer.MoveTo(source, {20, 20}));
     ASSERT_TRUE(pointer.Button(true));
-    GlideTo(source, {24, 22});
+    ASSERT_TRUE(GlideTo(pointer, source, {24, 22}));
     ASSERT_TRUE(PumpMessagesUntil([&] { return source.IsDragging(); }, 5000));
     EXPECT_TRUE(mBench.Get<DraggableModulationContainer>("C").isDragAndDropActive()) << "the container's drag runs";
 
-    GlideTo(*mDestination, {30, 30});
+    ASSERT_TRUE(GlideTo(pointer, *mDestination, {30, 30}));
     ASSERT_TRUE(PumpMessagesUntil([&] { return mBench.Value(1006) == 0.625f; }, 5000));
     EXPECT_TRUE(editor.mDragOverDestination);
     EXPECT_TRUE(editor.isVisible());
