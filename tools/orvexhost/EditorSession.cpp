@@ -236,6 +236,18 @@ EditorSession::IdleCost EditorSession::MeasureIdle(double seconds) const
     // The server reports the window's existing contents once at creation: not drawing.
     XSync(display, False);
     CountDamage(display, damageEvent);
+    // On a loaded machine the first paints can outlast the caller's loop: wait
+    // (bounded) for a quiet half second first. A view that keeps drawing never
+    // has one and is measured all the same.
+    constexpr double kQuietSeconds = 0.5;
+    constexpr double kMostSettleSeconds = 15.0;
+    const auto settleEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMostSettleSeconds);
+    while (std::chrono::steady_clock::now() < settleEnd) {
+        RunFor(kQuietSeconds);
+        XSync(display, False);
+        if (CountDamage(display, damageEvent) == 0)
+            break;
+    }
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = ProcessCpuSeconds();
     const std::map<std::string, double> threadsBefore = ThreadCpuSeconds();

@@ -36,7 +36,8 @@ public:
     bool WaitUntilShown(double seconds) const;
 
     // Idle cost: the process's CPU time and the drawing X saw into the plug-in's
-    // window (damaged rectangles) while the loop ran for the given time.
+    // window (damaged rectangles) while the loop ran for the given time, once
+    // the window has been quiet for half a second (at most 15 s of waiting).
     struct IdleCost {
         double seconds = 0.0;
         double cpuSeconds = 0.0;
