@@ -2,6 +2,7 @@
 // the size limit, are refused quickly without allocating what they claim.
 #include "ControllerStateTestSupport.h"
 #include "HostStateStreams.h"
+#include "ThreadCpuClock.h"
 
 #include "../../basictools/tests/support/AllocationCounter.h"
 #include "../../juceondrellib/tests/HostileArchives.h"
@@ -29,12 +30,7 @@ constexpr double kMaxCpuMilliseconds = 50.0;
 constexpr double kMaxWallMilliseconds = 3000.0;
 constexpr long long kMaxBytes = 50LL << 20;
 
-double ThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
+using OrvexTest::ThreadCpuMilliseconds;
 
 class ControllerStateLimits : public ::testing::Test {
 protected:

@@ -1,8 +1,8 @@
+#include "ThreadCpuClock.h"
 #include "VST3/NksPages.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 using Ondrel::WrapperLib::NksGroup;
@@ -67,9 +67,10 @@ TEST(NksPages, ManyGroupsAndPagesBuildInLinearTime)
         sources.push_back(NksSource{"P" + std::to_string(i), "G" + std::to_string(i / 2), "Page" + std::to_string(i % 3),
                                     1, true});
     sources.push_back(NksSource{"Level", "Master", "Main", 1, true});
-    const auto start = std::chrono::steady_clock::now();
+    // Thread CPU time: a loaded machine stretches the wall clock, not the work.
+    const double start = OrvexTest::ThreadCpuMilliseconds();
     const std::vector<NksGroup> groups = NksPages::Build(sources);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(OrvexTest::ThreadCpuMilliseconds() - start, 1000.0);
     ASSERT_EQ(groups.size(), kCount / 2 + 1u);
     // The front names still come first, the rest in first-seen order.
     EXPECT_EQ(groups[0].name, "Master");
