@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetArchiveError.h"
 #include "Preset/PresetTextIArchive.h"
 #include "HostileArchives.h"
+#include "../../basictools/tests/support/ThreadCpuClock.h"
 
 using namespace Ondrel;
 
@@ -29,9 +29,10 @@ double Milliseconds(Action&& action)
 {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        // The thread's CPU time: a loaded machine stretches the wall clock, not the work.
+        const double start = OrvexTest::ThreadCpuMilliseconds();
         action();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, OrvexTest::ThreadCpuMilliseconds() - start);
     }
     return best;
 }

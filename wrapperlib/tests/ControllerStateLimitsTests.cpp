@@ -2,7 +2,7 @@
 // the size limit, are refused quickly without allocating what they claim.
 #include "ControllerStateTestSupport.h"
 #include "HostStateStreams.h"
-#include "ThreadCpuClock.h"
+#include "../../basictools/tests/support/ThreadCpuClock.h"
 
 #include "../../basictools/tests/support/AllocationCounter.h"
 #include "../../juceondrellib/tests/HostileArchives.h"

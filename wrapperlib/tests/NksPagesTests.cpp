@@ -1,4 +1,4 @@
-#include "ThreadCpuClock.h"
+#include "../../basictools/tests/support/ThreadCpuClock.h"
 #include "VST3/NksPages.h"
 
 #include <gtest/gtest.h>
