@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace Ondrel::Processor;
@@ -84,6 +85,29 @@ TEST(DelayLine, RateChangeRecomputesTheLengthInTheSameRoom)
     DelayLine::Write(line, 2.0f);
     EXPECT_EQ(0.0f, DelayLine::Read(line, 3000.0f));
     DelayLine::Free(line);
+}
+
+TEST(DelayLine, SetUpClearsWhatWasWrittenWhateverTheRatesBetween)
+{
+    // Rate written at, then the rate of the set-up that must leave the line silent.
+    const std::pair<float, float> kRates[] = {{44100.0f, 44100.0f}, {96000.0f, 44100.0f}, {44100.0f, 96000.0f}};
+    for (const auto& [written, next] : kRates) {
+        DelayLine line;
+        DelayLine::Init(line, written, 10.0f, DelayLine::kPlain);
+        DelayLine::SetUp(line, next); // nothing written yet
+        DelayLine::SetUp(line, written);
+        for (int64_t i = 0; i < 3 * line.n + 7; ++i)
+            DelayLine::Write(line, 1.0f + static_cast<float>(i));
+        DelayLine::SetUp(line, next);
+        int64_t nonZero = 0;
+        for (int64_t i = 0; i < line.size; ++i)
+            nonZero += line.samples[i] != 0.0f ? 1 : 0;
+        EXPECT_EQ(0, nonZero) << written << " then " << next;
+        DelayLine::Write(line, 5.0f);
+        EXPECT_EQ(5.0f, DelayLine::Read(line, 0.0f));
+        EXPECT_EQ(0.0f, DelayLine::Read(line, 9.0f));
+        DelayLine::Free(line);
+    }
 }
 
 class StereoDelayTest : public ::testing::Test {

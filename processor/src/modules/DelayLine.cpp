@@ -23,9 +23,8 @@ void DelayLine::Init(DelayLine& line, float sampleRate, float maximumMs, int64_t
     line.readMode = readMode;
     line.reserved = 0.0f;
     line.capacity = 2 * (LineLength(kMaxSampleRate, maximumMs) + kQuadraticReach);
-    // Left unwritten here: SetUp clears the part a rate uses, and nothing
-    // reads beyond it, so the pages above stay untouched at lower rates.
-    line.samples = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(line.capacity));
+    line.samples = MakeZeroedArray<float>(static_cast<size_t>(line.capacity));
+    line.zeroed = line.capacity;
     SetUp(line, sampleRate);
 }
 
@@ -35,8 +34,10 @@ void DelayLine::SetUp(DelayLine& line, float sampleRate)
     line.samplesPerMs = sampleRate / 1000.0f;
     line.n = std::min(LineLength(sampleRate, line.maximum), line.capacity / 2);
     line.size = 2 * line.n;
-    if (line.samples != nullptr)
-        std::fill(line.samples.get(), line.samples.get() + line.size, 0.0f);
+    if (line.samples != nullptr && line.zeroed < line.size) {
+        std::fill(line.samples.get() + line.zeroed, line.samples.get() + line.size, 0.0f);
+        line.zeroed = line.size;
+    }
     line.last = line.writeA = line.n;
     line.writeB = 0;
 }
@@ -44,7 +45,7 @@ void DelayLine::SetUp(DelayLine& line, float sampleRate)
 void DelayLine::Free(DelayLine& line)
 {
     line.samples.reset();
-    line.capacity = line.n = line.size = 0;
+    line.capacity = line.n = line.size = line.zeroed = 0;
 }
 
 float DelayLine::Read(const DelayLine& line, float ms)

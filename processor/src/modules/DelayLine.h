@@ -1,20 +1,23 @@
 #pragma once
 
+#include "ZeroedArray.h"
+
 #include <cstdint>
-#include <memory>
 
 namespace Ondrel::Processor {
 
 // A circular buffer that holds every sample twice, N apart, so that a read up
 // to N samples back is a single index without wrapping. Its storage is sized
 // once for the highest supported sample rate; a rate change only recomputes
-// N and clears it, so nothing is allocated on the processing thread.
+// N and clears it, so nothing is allocated on the processing thread. Only
+// memory written since the last clear is cleared again.
 struct DelayLine {
     static constexpr float kMaxSampleRate = 96000.0f;
     enum ReadMode : int64_t { kQuadratic = 4, kPlain = 5 };
 
-    std::unique_ptr<float[]> samples; // 2N floats in use of `capacity`
+    ZeroedArray<float> samples; // 2N floats in use of `capacity`
     int64_t capacity = 0;
+    int64_t zeroed = 0;   // leading entries known to be zero; 0 once written
     float maximum = 0.0f; // longest delay in ms
     int64_t n = 0;        // samples of the longest delay
     int64_t size = 0;     // 2N
@@ -36,6 +39,7 @@ struct DelayLine {
 
     static void Write(DelayLine& line, float x)
     {
+        line.zeroed = 0;
         line.samples[line.writeA] = x;
         line.samples[line.writeB] = x;
         line.last = line.writeA;

@@ -83,9 +83,10 @@ int Reverb::Init(Reverb& reverb, const ModuleSetUp& setUp, int64_t kind, float s
     for (int64_t side = 0; side < 2; ++side) {
         reverb.output[side].staticFlag = 0;
         reverb.output[side].sharedFlag = 1;
-        reverb.sides[side].line = std::make_unique_for_overwrite<float[]>(kLineLength); // cleared below
+        reverb.sides[side].line = MakeZeroedArray<float>(kLineLength);
     }
-    reverb.inputLine = std::make_unique_for_overwrite<float[]>(kInputLength);
+    reverb.inputLine = MakeZeroedArray<float>(kInputLength);
+    reverb.linesZero = 1;
     reverb.on = reverb.clearPending = reverb.useCount = 0;
     reverb.selector = 0;
     reverb.configured = 0;
@@ -136,13 +137,15 @@ void Reverb::SetSampleRate(Reverb& reverb, float sampleRate)
 void Reverb::Clear(Reverb& reverb)
 {
     reverb.output.ZeroAll();
-    if (reverb.inputLine)
+    const bool clearLines = reverb.linesZero == 0;
+    if (reverb.inputLine && clearLines)
         std::fill(reverb.inputLine.get(), reverb.inputLine.get() + kInputLength, 0.0f);
     for (SideState& side : reverb.sides) {
-        if (side.line)
+        if (side.line && clearLines)
             std::fill(side.line.get(), side.line.get() + kLineLength, 0.0f);
         side.dampingPast[0] = side.dampingPast[1] = 0.0;
     }
+    reverb.linesZero = reverb.inputLine && reverb.sides[0].line && reverb.sides[1].line ? 1 : 0;
     reverb.filterIn[0] = reverb.filterIn[1] = 0.0;
     reverb.filterOut[0] = reverb.filterOut[1] = 0.0;
 }
@@ -166,6 +169,7 @@ void Reverb::Process(Reverb& reverb, const float* input)
         std::fill(right.samples, right.samples + n, 0.0f);
         return;
     }
+    reverb.linesZero = 0;
     float* line = reverb.inputLine.get();
     int64_t i = reverb.inputIndex;
     int64_t w = reverb.lineIndex;

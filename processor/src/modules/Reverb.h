@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JackBank.h"
+#include "ZeroedArray.h"
 #include "modules/ModuleSetUp.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ struct Reverb {
         float dampingGains[3] = {0.6654375f, 0.05f, 0.000625f};
         double dampingPast[2] = {};
         Tap outputTaps[kOutputTapCount];
-        std::unique_ptr<float[]> line;
+        ZeroedArray<float> line;
     };
 
     float sampleRate = 44100.0f;
@@ -56,7 +57,8 @@ struct Reverb {
     int64_t useCount = 0;
     int64_t selector = 0; // the update's selector; 6 configures
 
-    std::unique_ptr<float[]> inputLine;
+    ZeroedArray<float> inputLine;
+    int64_t linesZero = 0; // 1: nothing written into the lines since they were cleared
     int64_t inputIndex = 0;
     int64_t lineIndex = 0;
 

@@ -144,7 +144,7 @@ int RingModulator::Init(RingModulator& ring, const ModuleSetUp& setUp, float sam
     ring.frame.Init(setUp, sampleRate, 100.0f);
     ring.highQuality = 0;
     ring.output.Allocate(kMaxVoices, ring.frame.historyLength, ring.frame.blockLength);
-    ring.histories = std::make_unique<float[]>(static_cast<size_t>(kMaxVoices * kVoiceHistories));
+    ring.histories = MakeZeroedArray<float>(static_cast<size_t>(kMaxVoices * kVoiceHistories));
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         ring.input1[v] = ring.input2[v] = nullptr;
         ring.rendering[v] = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JackBank.h"
+#include "ZeroedArray.h"
 #include "modules/VoiceModuleFrame.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct RingModulator {
     float amount2 = 0.0f;
     // Per voice and history: kHistoryPositions samples stored twice, so a
     // window of taps ending at the newest sample is one contiguous run.
-    std::unique_ptr<float[]> histories;
+    ZeroedArray<float> histories; // pages of voices that never ring stay untouched
     int64_t writePosition[kHistoryCount][kMaxVoices] = {};
 
     static int Init(RingModulator& ring, const ModuleSetUp& setUp, float sampleRate);
