@@ -229,6 +229,24 @@ private:
     void UpdateControllerJacks();
     void UpdateGateAndTrigger(int64_t voice);
     void UpdateVoiceState(int64_t voice);
+    // Checked inline for every voice in every block, so that a voice at rest
+    // costs a few instructions: its key is up, its gate was low and its
+    // trigger jack holds zeros, so the gate stays low and the trigger at rest
+    // (in the trigger modes that read the keyboard; modes 1 and 2 follow a
+    // cable and always take the full step).
+    bool GateAndTriggerAtRest(int64_t voice) const
+    {
+        const int64_t mode = mKeyboard.triggerMode;
+        return mode != 1 && mode != 2 && mVoices.gate[voice] == 0 && mVoices.triggerAtRest[voice] != 0
+            && mGate.Jack(voice).First() == 0.0f;
+    }
+    // Voice 0 never rests, nor voices 1 to 7 while the mixer's first input is up.
+    bool MayRest(int64_t voice) const { return voice != 0 && !(voice < 8 && mSettings.mixerAmount1 != 0.0f); }
+    // An idle voice whose envelopes are idle stays idle and sends nothing.
+    bool StaysIdle(int64_t voice) const
+    {
+        return mVoices.state[voice] == kVoiceIdle && MayRest(voice) && EnvelopesIdle(voice);
+    }
     void UpdateActiveVoice(int64_t voice, bool pressureInUse);
     void ResetKeyboard();
     void ChangeVoiceMode(int64_t mode);
@@ -258,7 +276,11 @@ private:
     void ProcessVoiceModules();                // tracking .. VCA, in the fixed order
     void SendVoiceState(int64_t voice, int64_t state);
     void PushVoiceToModules(int64_t voice);    // filter and oscillator per-note values
-    bool EnvelopesIdle(int64_t voice) const;
+    // An envelope whose output nobody uses counts as idle.
+    bool EnvelopesIdle(int64_t voice) const
+    {
+        return Envelope::IsIdle(mModules.adsr, voice) && Envelope::IsIdle(mModules.ar, voice);
+    }
     void RetriggerVoiceModules(int64_t voice); // LFO update 6
     void ClearEnvelopeLatch(int64_t voice);    // ADSR update 56
     void StopSequencer();                      // sequencer update 20

@@ -293,10 +293,6 @@ void SynthEngine::UpdateGateAndTrigger(int64_t voice)
     JackRecord& triggerJack = mTrigger.Jack(voice);
     const int64_t mode = mKeyboard.triggerMode;
     int64_t& triggerAtRest = mVoices.triggerAtRest[voice];
-    // The key is up and its gate was low: the gate stays low, the trigger at
-    // rest (the general path below would conclude the same).
-    if (mode != 1 && mode != 2 && mVoices.gate[voice] == 0 && triggerAtRest != 0 && gateJack.First() == 0.0f)
-        return;
     const JackRecord* latch = JackRecord::Source(mInputs[kInputKeyboardLatch], voice);
     const bool latched = latch != nullptr ? (latch->samples == nullptr || latch->First() > kLatchThreshold)
                                           : mKeyboard.holdState != 0;
@@ -349,7 +345,7 @@ void SynthEngine::UpdateGateAndTrigger(int64_t voice)
 void SynthEngine::UpdateVoiceState(int64_t voice)
 {
     bool idle = EnvelopesIdle(voice);
-    if (voice == 0 || (voice < 8 && mSettings.mixerAmount1 != 0.0f))
+    if (!MayRest(voice))
         idle = false;
     if (idle) {
         if (mVoices.state[voice] == kVoiceActive) {

@@ -222,12 +222,6 @@ void SynthEngine::PushVoiceToModules(int64_t voice)
     }
 }
 
-bool SynthEngine::EnvelopesIdle(int64_t voice) const
-{
-    // An envelope whose output nobody uses counts as idle.
-    return Envelope::IsIdle(mModules.adsr, voice) && Envelope::IsIdle(mModules.ar, voice);
-}
-
 void SynthEngine::RetriggerVoiceModules(int64_t voice)
 {
     mModules.lfoControl.voice = voice;

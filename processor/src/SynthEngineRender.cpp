@@ -32,11 +32,14 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     UpdateControllerJacks();
     const int64_t voices = mKeyboard.voiceCount;
     for (int64_t v = 0; v < voices; ++v)
-        UpdateGateAndTrigger(v);
+        if (!GateAndTriggerAtRest(v))
+            UpdateGateAndTrigger(v);
     ProcessControlModules();
     RenderExternalInput(leftIn);
     const bool pressureInUse = mPressure.Track();
     for (int64_t v = 0; v < voices; ++v) {
+        if (StaysIdle(v))
+            continue;
         UpdateVoiceState(v);
         if (mVoices.state[v] == kVoiceActive)
             UpdateActiveVoice(v, pressureInUse);
