@@ -1,10 +1,12 @@
 #include "ModuleTestSupport.h"
+#include "modules/BlepSteps.h"
 #include "modules/BlepTables.h"
 #include "modules/Oscillator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 using namespace Ondrel::Processor;
@@ -50,6 +52,21 @@ TEST_P(BlepTableRows, SizesAndTellingRows)
     for (int64_t f : {int64_t{0}, int64_t{1}, f.subSamples / 2, f.subSamples - 1})
         for (int64_t k = 0; f + k * t.subSamples < t.length; ++k)
             ASSERT_EQ(t.columns[f * t.columnLength + k], t.entries[f + k * t.subSamples]) << f << " " << k;
+}
+
+TEST(BlepTables, CompiledStepsAreTheirComputationBitForBit)
+{
+    const float* compiled = kBlepStepData;
+    int64_t total = 0;
+    for (int n = 0; n < BlepSteps::kCount; ++n) {
+        const std::vector<float> computed = BlepSteps::Compute(n);
+        ASSERT_EQ(BlepSteps::Length(n), static_cast<int64_t>(computed.size()));
+        EXPECT_EQ(0, std::memcmp(compiled, computed.data(), computed.size() * sizeof(float))) << "step " << n;
+        compiled += computed.size();
+        total += static_cast<int64_t>(computed.size());
+    }
+    EXPECT_EQ(kBlepStepDataLength, total);
+    EXPECT_EQ(BlepTables::Instance().Table512().entries, kBlepStepData);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oscillator, BlepTableRows,

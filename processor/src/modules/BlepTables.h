@@ -23,9 +23,10 @@ struct BlepTable {
 };
 
 // The three step tables of the oscillators (512, 1024 and 2048 sub-samples
-// per sample). All three are computed together once per process, when the
-// first engine is constructed: a later change of sample rate only picks one,
-// so it allocates nothing wherever it is handled.
+// per sample). Their entries are compiled in; the column copies of all three
+// are made together once per process, when the first engine is constructed:
+// a later change of sample rate only picks one, so it allocates nothing
+// wherever it is handled.
 class BlepTables {
 public:
     static const BlepTables& Instance();
@@ -39,9 +40,8 @@ public:
 
 private:
     BlepTables();
-    void Build(int n);
+    void Build(int n, const float* entries);
 
-    std::unique_ptr<float[]> mEntries[3];
     std::unique_ptr<float[]> mColumns[3];
     BlepTable mTables[3];
 };
