@@ -1,11 +1,12 @@
 // The window panels and corners: one drag step of the scale corner over a
-// panel of 500 components that paints from its snapshot, and the paint of a
-// 600 x 400 window panel.
+// panel of 500 components that paints from its snapshot, the stretch of that
+// snapshot alone, and the paint of a 600 x 400 window panel.
 #include "DressedChildren.h"
 #include "opengl/XvfbSupport.h"
 
 #include "widgets/AWindow.h"
 #include "widgets/ScaleCornerComponent.h"
+#include "graphics/StretchedImageBlit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using Ondrel::JuceOndrelLib::AWindow;
+using Ondrel::JuceOndrelLib::DrawStretchedOpaqueImage;
 using Ondrel::JuceOndrelLib::ScaleCornerComponent;
 using Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent;
 
@@ -85,5 +87,27 @@ void BM_WindowPanel_Paint600x400(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WindowPanel_Paint600x400)->Unit(benchmark::kMicrosecond);
+
+// The snapshot of a 1280 x 800 GUI stretched to 70 %, as the drag paints it: through the
+// renderer's transformed-image fill, and written directly.
+void StretchSnapshot(benchmark::State& state, bool direct)
+{
+    juce::Image snapshot(juce::Image::RGB, 1280, 800, false);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1280; ++x)
+            snapshot.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(x * 2654435761u + y * 40503u) | 0xff000000u));
+    juce::Image target(juce::Image::RGB, 1280, 800, true);
+    const juce::Rectangle<int> area(0, 0, 896, 560);
+    for (auto _ : state) {
+        juce::Graphics g(target);
+        if (!direct || !DrawStretchedOpaqueImage(g, snapshot, area))
+            g.drawImage(snapshot, 0, 0, 896, 560, 0, 0, 1280, 800, false);
+        benchmark::DoNotOptimize(target.getPixelAt(448, 280));
+    }
+}
+void BM_SnapshotStretch_Renderer1280x800To70Percent(benchmark::State& state) { StretchSnapshot(state, false); }
+void BM_SnapshotStretch_Direct1280x800To70Percent(benchmark::State& state) { StretchSnapshot(state, true); }
+BENCHMARK(BM_SnapshotStretch_Renderer1280x800To70Percent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotStretch_Direct1280x800To70Percent)->Unit(benchmark::kMicrosecond);
 
 } // namespace

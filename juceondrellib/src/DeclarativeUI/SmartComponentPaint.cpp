@@ -6,6 +6,7 @@
 #include "OndrelImageManager.h"
 #include "graphics/ComponentFXStack.h"
 #include "graphics/OpaqueImageBlit.h"
+#include "graphics/StretchedImageBlit.h"
 
 #include <algorithm>
 #include <utility>
@@ -187,7 +188,7 @@ void SmartComponent::paint(juce::Graphics& g)
         if (mSnapshotImage.getBounds() == getLocalBounds()) {
             if (!BlitOpaqueImage(g, mSnapshotImage, 0, 0))
                 g.drawImageAt(mSnapshotImage, 0, 0); // unscaled: a plain copy
-        } else if (mSnapshotImage.isValid())
+        } else if (mSnapshotImage.isValid() && !DrawStretchedOpaqueImage(g, mSnapshotImage, getLocalBounds()))
             g.drawImage(mSnapshotImage, 0, 0, getWidth(), getHeight(), 0, 0, mSnapshotImage.getWidth(),
                         mSnapshotImage.getHeight(), false);
     } else {

@@ -1,6 +1,6 @@
 #include "graphics/OpaqueImageBlit.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include "graphics/SoftwareRendererAccess.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,7 @@
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
-using SavedState = juce::RenderingHelpers::SoftwareRendererSavedState;
-using RectangleListRegion = juce::RenderingHelpers::ClipRegions<SavedState>::RectangleListRegion;
+using RectangleListRegion = juce::RenderingHelpers::ClipRegions<SoftwareRendererState>::RectangleListRegion;
 
 // glibc copies blocks from 2 KiB on with `rep movsb`, which on AMD Zen processors runs
 // about ten times slower when source and target differ in alignment (a 1280 x 800 RGB
@@ -20,25 +19,16 @@ void CopyRow(juce::uint8* target, const juce::uint8* source, size_t bytes)
     for (size_t done = 0; done < bytes; done += piece)
         std::memcpy(target + done, source + done, std::min(piece, bytes - done));
 }
-
-// The renderer keeps its current state in a protected stack; a member pointer taken
-// through a derived class reads it without changing the renderer.
-struct RendererState : juce::LowLevelGraphicsSoftwareRenderer {
-    static SavedState& Of(juce::LowLevelGraphicsSoftwareRenderer& renderer)
-    {
-        return *(renderer.*(&RendererState::stack));
-    }
-};
 } // namespace
 
 bool BlitOpaqueImage(juce::Graphics& g, const juce::Image& image, int x, int y)
 {
     if (image.getFormat() != juce::Image::RGB)
         return false;
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&g.getInternalContext());
-    if (renderer == nullptr)
+    SoftwareRendererState* current = SoftwareStateOf(g);
+    if (current == nullptr)
         return false;
-    SavedState& state = RendererState::Of(*renderer);
+    SoftwareRendererState& state = *current;
     if (!state.transform.isOnlyTranslated || state.fillType.colour.getAlpha() != 0xff ||
         state.image.getFormat() != juce::Image::RGB || state.clip == nullptr)
         return false;
