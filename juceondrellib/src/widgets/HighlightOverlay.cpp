@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "StringUtils.h"
+#include "graphics/TranslucentRectFill.h"
 #include "widgets/HighlightContainer.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -87,7 +88,9 @@ void HighlightOverlay::PaintContent(juce::Graphics& g)
         area.add(getLocalBounds());
     SubtractHighlightedAreas(area);
     g.setColour(Background().GetColour());
-    g.fillRectList(area);
+    // The dimming covers most of the panel: blending whole rows at once keeps it cheap.
+    if (!FillRectanglesDirect(g, area))
+        g.fillRectList(area);
 }
 
 void HighlightOverlay::Open()
