@@ -36,6 +36,7 @@ public:
             for (int i = 0; i < 8; ++i)
                 lanes[i] = mColour[(phase + i) % mStride];
             mLanes[phase] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+            mHighPhase[phase] = (phase + 8) % mStride;
         }
 #endif
     }
@@ -47,21 +48,26 @@ public:
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const __m128i keep = _mm_set1_epi16(static_cast<short>(mKeep));
+        // Sixteen bytes move the channel phase on by 16 mod stride; no division in the loop.
+        const int advance = 16 % mStride;
         int phase = 0;
         for (; at + 16 <= bytes; at += 16) {
-            const int high = (phase + 8) % mStride;
+            const int high = mHighPhase[phase];
             const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
             const __m128i low16 = _mm_add_epi16(
                 _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(target, zero), keep), 8), mLanes[phase]);
             const __m128i high16 = _mm_add_epi16(
                 _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(target, zero), keep), 8), mLanes[high]);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), _mm_packus_epi16(low16, high16));
-            phase = (phase + 16) % mStride;
+            phase += advance;
+            if (phase >= mStride)
+                phase -= mStride;
         }
 #endif
-        for (; at < bytes; ++at) {
-            const unsigned value = mColour[at % mStride] + ((row[at] * mKeep) >> 8);
+        for (int channel = at % mStride; at < bytes; ++at) {
+            const unsigned value = mColour[channel] + ((row[at] * mKeep) >> 8);
             row[at] = static_cast<uint8>(value > 255 ? 255 : value);
+            channel = channel + 1 == mStride ? 0 : channel + 1;
         }
     }
 
@@ -71,6 +77,7 @@ private:
     uint8 mColour[4] = {};
 #if defined(__SSE2__)
     __m128i mLanes[4];
+    int mHighPhase[4] = {}; // the phase of the upper eight bytes of a chunk
 #endif
 };
 
