@@ -35,6 +35,39 @@ expect_line "opengl=none"
 expect_line "frames=0"
 expect_line "pixel 20,20=FFFF0000"
 
+case="load error in the shared message popup"
+# The first build error of the panel shows in its popup: title "Error", the error on two lines,
+# the Ok and Reinstall buttons, over the darkened panel.
+cat >"$work/popup.xml" <<'XML'
+<rootnode><components x='0' y='0'>
+  <smartcomponent title='panel' x='0' y='0' w='640' h='300' bg-color='FF3060A0'/>
+  <message-popup title='MessagePopup' x='20' y='60' w='600' h='130' hide='1' bg-color='FF202020'>
+    <label title='MessagePopup Title' x='10' y='5' w='540' h='20' text-color='FFFFFFFF' text-justify='l'/>
+    <label title='MessagePopup Title Icon' x='570' y='5' w='20' h='20' text-color='FFFFFFFF'/>
+    <label title='MessagePopup Separator' x='10' y='28' w='580' h='1' bg-color='FF808080'/>
+    <label title='MessagePopup Message' x='10' y='34' w='580' h='40' text-color='FFE0E0E0' text-justify='l'
+           text-multiline='true'/>
+    <button title='MessagePopup Buttons 1' x='520' y='100' w='70' h='22' bg-color='FF505050' text-color='FFFFFFFF'/>
+    <button title='MessagePopup Buttons 2' x='440' y='100' w='70' h='22' bg-color='FF505050' text-color='FFFFFFFF'/>
+  </message-popup>
+  <window title='broken' x='0' y='0' w='10' h='10'/>
+</components></rootnode>
+XML
+run_window "$work/popup.xml" --window --frames 3 --size 640 300 --png "$work/popup.png" --pixel 5 5 --pixel 60 100 \
+    --pixel 40 88 --pixel 40 212 --pixel 40 220
+expect_line "result=0"
+expect_in "broken: Attribute (window-title) required not defined"
+absent "alert "
+# The panel under the overlay is darkened by half: FF3060A0 becomes FF183050.
+expect_line "pixel 5,5=FF183050"
+expect_line "pixel 60,100=FF202020"
+# Centred and fitted to its message: a two-line message makes the popup 131 pixels high (y 85 to 215);
+# one line would leave y 88 and 212 darkened, three would cover y 220.
+expect_line "pixel 40,88=FF202020"
+expect_line "pixel 40,212=FF202020"
+expect_line "pixel 40,220=FF183050"
+[ -n "${GUIPROBE_KEEP_PNG:-}" ] && cp "$work/popup.png" "$GUIPROBE_KEEP_PNG"
+
 case="load error without a popup"
 echo "<rootnode><constants/></rootnode>" >"$work/bad.xml"
 run_window "$work/bad.xml" --window --size 200 150
