@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         StartedController::SetUp();
+        GiveBareBrowserController();
         mFolder = std::filesystem::temp_directory_path() / ("orvex-actions-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder / "sub");
@@ -88,12 +89,12 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
           Root("<constants><double name='N' value='2'/></constants>"
                "<param_info_modifier title='a'/><param_reseter title='b'/><param_reseter_onload title='c'/>"
                "<local_preset_reseter title='d'/><param_linked title='e'/><preset_parameters_lock title='f'/>"
-               "<samplesmanager title='s1' sample_params='A,B'/><modmatrixmanager title='g'/>"
+               "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
                "<xml_data_loader title='h'/><proxy_param title='i'/><param_forcer title='j'/>"
                "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><param_splitter title='k'/>"
                "<customablepresetparam title='l'/><discrete_param_swapper title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
-               "<samplesmanager title='s2'/><engine_cache title='c2'/><param_linked name='e2'/>"));
+               "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked name='e2'/>"));
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
               (std::vector<std::string>{"param_info_modifier:a", "param_reseter:b", "param_reseter_onload:c",
@@ -104,8 +105,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     EXPECT_EQ(Titles(Part().mPresetLocks), std::vector<std::string>{"preset_parameters_lock:f"});
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
     ASSERT_NE(Part().mSamplesManager, nullptr);
-    EXPECT_EQ(Part().mSamplesManager->GetTitle(), "s2");
-    EXPECT_EQ(Part().mSamplesManager->GetName(), "SamplesManager");
+    EXPECT_EQ(Part().mSamplesManager->GetSampleExtensions(), std::vector<std::string>{".flac"});
     ASSERT_NE(Part().mEngineCache, nullptr);
     EXPECT_EQ(Part().mEngineCache->GetTitle(), "c2");
     ASSERT_NE(Part().mPolyLimiter, nullptr);

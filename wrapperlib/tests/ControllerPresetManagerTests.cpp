@@ -7,7 +7,7 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetManager/PresetManager.h"
-#include "Samples/SampleExportHelper.h"
+#include "Actions/SampleExportHelper.h"
 #include "Undo/IUndoSystem.h"
 #include "VST3/ControllerPresetListener.h"
 

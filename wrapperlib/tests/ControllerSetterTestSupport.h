@@ -7,6 +7,8 @@
 #include "NamedHostApplication.h"
 
 #include "Params/IParamListener.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamInterface.h"
 #include "VST3/BaseController.h"
@@ -145,6 +147,15 @@ protected:
         return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
     }
     const Ondrel::WrapperLib::ParamValue& ValueOf(uint32_t id) { return mController->GetParamInterface(id)->GetValue(); }
+    // A browser controller without a database, for what needs one to exist
+    // (the start-up makes it only when the GUI file is there).
+    void GiveBareBrowserController()
+    {
+        auto* manager = mController->GetPresetManager();
+        manager->SetPresetBrowserController(
+            std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>("", manager,
+                                                                              std::vector<std::string>{"Orvex V3"}));
+    }
     // Runs what other threads posted to the message thread.
     static void DrainMessages() { Ondrel::WrapperLib::PluginMessageThread::DispatchPendingOnHostThread(); }
     // Dispatches until done answers true (bounded generously: a loaded machine only

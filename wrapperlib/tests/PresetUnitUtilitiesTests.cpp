@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-using Ondrel::WrapperLib::ISamplesManager;
+using Ondrel::JuceOndrelLib::ISamplesManager;
 
 namespace {
 
@@ -23,18 +23,18 @@ TEST(AudioSampleRecord, ThePathIsCutTo255BytesAndZeroFilled)
     };
     for (const Case c : {Case{300, 255}, Case{256, 255}, Case{255, 255}, Case{10, 10}, Case{0, 0}}) {
         const std::string text(c.length, 'p');
-        const ISamplesManager::AudioSample sample(text.c_str(), 0, 2);
-        EXPECT_EQ(sample.pathLength, c.kept) << c.length;
-        EXPECT_EQ(std::string(sample.path), text.substr(0, c.kept)) << c.length;
+        const ISamplesManager::AudioSample sample(text, 0, 2);
+        EXPECT_EQ(sample.mPathLength, c.kept) << c.length;
+        EXPECT_EQ(std::string(sample.mPath), text.substr(0, c.kept)) << c.length;
         for (size_t byte = c.kept; byte < ISamplesManager::kPathBytes; ++byte)
-            ASSERT_EQ(sample.path[byte], '\0') << c.length << " byte " << byte;
-        EXPECT_EQ(sample.kind, 0);
-        EXPECT_EQ(sample.folderIndex, 2);
+            ASSERT_EQ(sample.mPath[byte], '\0') << c.length << " byte " << byte;
+        EXPECT_EQ(sample.mStatus, 0);
+        EXPECT_EQ(sample.mFolderIndex, 2);
     }
     const ISamplesManager::AudioSample empty;
-    EXPECT_EQ(empty.kind, -1);
-    EXPECT_EQ(empty.folderIndex, -1);
-    EXPECT_EQ(ISamplesManager::SerializeAudioSample(empty).size(), 256u + 8u + 4u + 4u);
+    EXPECT_EQ(empty.mStatus, -1);
+    EXPECT_EQ(empty.mFolderIndex, -1);
+    EXPECT_EQ(ISamplesManager::SerializeAudioSample(empty).size(), 290u); // header, path block, three integers
 }
 
 class XmlLoading : public ::testing::Test {

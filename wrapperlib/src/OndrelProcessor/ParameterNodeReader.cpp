@@ -571,11 +571,15 @@ void ParameterNodeReader::ReadAudioSample()
 {
     const std::string& name = mDescriptor.mName;
     if (Has(kIsAudioSampleObject) && Bool(kIsAudioSampleObject)) {
+        using JuceOndrelLib::ISamplesManager;
+        // A declared default is relative to samples folder 0; without one the path is empty and absolute.
+        constexpr int32_t kDeclaredDefault = 0;
+        constexpr int32_t kNoDefault = 255;
         const ISamplesManager::AudioSample sample =
             Has(kDefaultSamplePath)
-                ? ISamplesManager::AudioSample(Text(kDefaultSamplePath).c_str(), ISamplesManager::kNamesFile, 0)
-                : ISamplesManager::AudioSample("", ISamplesManager::kNoDefaultPath, ISamplesManager::kAbsolutePath);
-        const std::vector<uint8_t> bytes = ISamplesManager::SerializeAudioSample(sample);
+                ? ISamplesManager::AudioSample(Text(kDefaultSamplePath), kDeclaredDefault, 0)
+                : ISamplesManager::AudioSample("", kNoDefault, ISamplesManager::kAbsolutePath);
+        const std::string bytes = ISamplesManager::SerializeAudioSample(sample);
         mDescriptor.mDefaultValue = ParamValue::FromData(bytes.data(), bytes.size());
         SetFlag(ParamFlags::kAudioSampleObject | ParamFlags::kVariableSizeData, true);
         if (mDescriptor.mProcessorTarget != ProcessorTarget::kNotSent)

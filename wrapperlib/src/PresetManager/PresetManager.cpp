@@ -390,6 +390,7 @@ bool PresetManager::RunStep2(const Step2Request& request)
                 fade->store(0);
         // 11-13
         mController->ApplySlotChange(slot, request.asynchronous);
+        mController->ReloadSamples(slot);
         answer = mController->ApplyPolyLimits(mController->MakeSlotData(0, part));
         // 14
         SetCurrentPreset(request.preset, request.path, slot);
@@ -701,6 +702,17 @@ bool PresetManager::FixMacroMappings()
 void PresetManager::ImportPresets(const std::string& /*file*/, std::vector<PresetData>& /*presets*/,
                                   const std::string& /*bankName*/)
 {
+}
+
+
+void PresetManager::ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp)
+{
+    mController->ExportPresetSamples(preset, files, inApp);
+}
+
+void PresetManager::ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag)
+{
+    mController->ImportPresetSamples(preset, files, flag);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -63,6 +63,9 @@ public:
                                                               const std::string& version) override;
     std::string GetParameterDisplayName(int instrumentId, const std::string& name) override;
     IUndoSystem* GetUndoSystem() override;
+    // A preset's sample files travel with it through the controller.
+    void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp) override;
+    void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag) override;
     void BeginPresetUndoRecord(int part) override;
     void CommitPresetUndoRecord() override;
     void CancelPresetUndoRecord() override;

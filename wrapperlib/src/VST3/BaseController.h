@@ -210,13 +210,16 @@ public:
     // slot's samples manager, else its actions file; false without rules.
     bool GetSampleExportRules(uint32_t instrumentId, SampleExportHelper& rules);
     // A preset's sample files follow it on export and import (the preset
-    // manager's hooks); nothing without a samples manager or rules.
-    // TEMPORARY: the destination and source are folder texts until the preset
-    // manager's file lists reach here.
-    void ExportPresetSamples(PresetData& preset, const std::string& destination, bool flag);
-    void ImportPresetSamples(PresetData& preset, const std::string& source, bool flag);
-    // The preset converted (when asked) and its sample parameters rewritten for a hardware unit.
-    void PrepareToSendToHardware(PresetData& preset, const std::string& destination, bool convert);
+    // manager's hooks); nothing without rules.
+    void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp);
+    void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag);
+    // The preset converted (when asked) and its sample references rewritten
+    // for a hardware unit, the files to send listed.
+    void PrepareToSendToHardware(PresetData& preset, std::vector<FileToExport>& files, bool convert);
+    // After step 2 of a preset load: the part's samples (every part's for part 0) load again.
+    void ReloadSamples(uint32_t part);
+    // A new source tag for a writer of parameters that is no GUI widget.
+    int32_t TakeSourceTag() { return mNextSourceTag++; }
     // ---- samples: end
     // ---- audio: begin
     //---IAudioProcessor and IComponent, audio side
@@ -804,8 +807,6 @@ private:
     void PostBootMeasurement();
     // GetSampleExportRules, with the samples manager that gave the rules (null for a file's).
     bool FindSampleExportRules(uint32_t instrumentId, SampleExportHelper& rules, SamplesManager*& provider);
-    // The manager that handles a preset's samples and their rules; null without either.
-    SamplesManager* SamplesManagerForPreset(const PresetData& preset, SampleExportHelper& rules);
     void BuildIncludedActions(SlotData& slotData, const rapidxml::xml_node<char>& include,
                               JuceOndrelLib::DeclarativeUI::SShared& shared, const std::string& folder);
     // Into the record of the part the limiter names; a part that has one keeps it.

@@ -139,9 +139,8 @@ void BaseController::BuildActionsNode(SlotData& slotData, Node* node, SShared& s
         else if (tag == "preset_parameters_lock")
             record.mPresetLocks.push_back(PresetParametersLock::Create(element, tag, nameToId, this, shared));
         else if (tag == "samplesmanager") {
-            record.mSamplesManager = SamplesManager::Create(element, "SamplesManager", nameToId, this, shared,
-                                                            record.mInstrumentId, true);
-            // TEMPORARY: the missing-sample popup of the GUI takes the manager here once the GUI exists.
+            record.mSamplesManager = SamplesManager::Create(&element, "SamplesManager", nameToId, this, shared,
+                                                            record.mInstrumentId);
         } else if (tag == "modmatrixmanager")
             record.mActions.push_back(ModMatrixManager::Create(element, tag, nameToId, this, shared));
         else if (tag == "xml_data_loader")

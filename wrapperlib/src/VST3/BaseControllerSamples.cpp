@@ -18,11 +18,11 @@ namespace Ondrel::WrapperLib {
 namespace {
 
 // Rules of a samples manager; false without one.
-bool RulesOf(const SamplesManager* manager, SampleExportHelper& rules)
+bool RulesOf(SamplesManager* manager, SampleExportHelper& rules)
 {
     if (manager == nullptr)
         return false;
-    rules = SamplesManager::GetSampleParamNames(*manager);
+    rules = manager->GetSampleExportHelper();
     return true;
 }
 
@@ -73,34 +73,32 @@ bool BaseController::FindSampleExportRules(uint32_t instrumentId, SampleExportHe
     }
 }
 
-SamplesManager* BaseController::SamplesManagerForPreset(const PresetData& preset, SampleExportHelper& rules)
-{
-    SamplesManager* provider = nullptr;
-    if (!FindSampleExportRules(static_cast<uint32_t>(preset.id.instrumentId), rules, provider))
-        return nullptr;
-    // Rules read from another instrument's file are applied by slot 0's manager.
-    return provider != nullptr ? provider : mSlotTables[0][0].mSamplesManager.get();
-}
-
-void BaseController::ExportPresetSamples(PresetData& preset, const std::string& destination, bool flag)
+void BaseController::ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp)
 {
     SampleExportHelper rules;
-    if (SamplesManager* manager = SamplesManagerForPreset(preset, rules)) {
-        std::string error; // the samples manager's report is not passed on
-        manager->ExportPresetSamples(preset, destination, rules, error, flag);
+    if (GetSampleExportRules(static_cast<uint32_t>(preset.id.instrumentId), rules))
+        WrapperLib::ExportPresetSamples(preset, files, rules, "", inApp);
+}
+
+void BaseController::ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool /*flag*/)
+{
+    SampleExportHelper rules;
+    if (GetSampleExportRules(static_cast<uint32_t>(preset.id.instrumentId), rules))
+        WrapperLib::ImportPresetSamples(preset, files, rules, "");
+}
+
+void BaseController::ReloadSamples(uint32_t part)
+{
+    for (uint32_t each = part; each < static_cast<uint32_t>(kSlotCount); ++each) {
+        if (SamplesManager* manager = mSlotTables[0][each].mSamplesManager.get())
+            manager->ReloadAllSamples();
+        // Part 0 stands for every part.
+        if (part != 0)
+            break;
     }
 }
 
-void BaseController::ImportPresetSamples(PresetData& preset, const std::string& source, bool flag)
-{
-    SampleExportHelper rules;
-    if (SamplesManager* manager = SamplesManagerForPreset(preset, rules)) {
-        std::string error;
-        manager->ImportPresetSamples(preset, source, rules, error, flag);
-    }
-}
-
-void BaseController::PrepareToSendToHardware(PresetData& preset, const std::string& destination, bool convert)
+void BaseController::PrepareToSendToHardware(PresetData& preset, std::vector<FileToExport>& files, bool convert)
 {
     if (convert) {
         ControllerLog().LogArgs("pc_comm", CLog::kDebug,
@@ -114,10 +112,8 @@ void BaseController::PrepareToSendToHardware(PresetData& preset, const std::stri
         VersionnedPresetConverter::ProcessInstance().Convert(context);
     }
     SampleExportHelper rules;
-    if (SamplesManager* manager = SamplesManagerForPreset(preset, rules)) {
-        std::string error;
-        manager->ConvertPresetSamplesForHardware(preset, destination, rules, error);
-    }
+    if (GetSampleExportRules(static_cast<uint32_t>(preset.id.instrumentId), rules))
+        WrapperLib::ConvertPresetSamplesForHardware(preset, files, rules, "");
 }
 
 } // namespace Ondrel::WrapperLib

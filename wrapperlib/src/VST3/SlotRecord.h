@@ -5,7 +5,7 @@
 #include "Params/InternalParam.h"
 #include "Params/Preferences.h"
 #include "Params/VstParam.h"
-#include "Samples/SamplesManager.h"
+#include "Actions/SamplesManager.h"
 
 #include <cstdint>
 #include <memory>
