@@ -82,6 +82,7 @@
 #include "widgets/TextBox.h"
 #include "widgets/TextLayout.h"
 #include "widgets/WebBrowser.h"
+#include "dialogs/SampleMissingPopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "dialogs/OkCancelDialog.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
@@ -314,6 +315,11 @@ std::unique_ptr<SmartComponent> CreateStatusBar(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateProgressBarPopup(const CreatorArgs& args)
 {
     return ProgressBarPopup::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateSampleMissingPopup(const CreatorArgs& args)
+{
+    return SampleMissingPopup::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateTextInputPopup(const CreatorArgs& args)
@@ -590,7 +596,7 @@ constexpr std::array kRows{
     Row(0x1e5024f21253acd8ULL, "reverb-screen", "ReverbScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000653196e9621ULL, "ribbon", "Ribbon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x96ec4ad6469cc0cfULL, "sample-missing-popup", "SampleMissingPopup", "E, N, S", 0, TagRule::kSampleMissingPopup, kPlaceholderCreator),
+    Row(0x96ec4ad6469cc0cfULL, "sample-missing-popup", "SampleMissingPopup", "E, N, S", 0, TagRule::kSampleMissingPopup, &CreateSampleMissingPopup),
     Row(0x818014083b67923fULL, "samplebanklist", "SampleBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x32783eab1247816bULL, "samplebrowser", "SampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd9c76abc232dfeb4ULL, "samplefolderexplorer", "SampleFolderExplorer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -1,6 +1,7 @@
 // The parameter actions file of a part: its constants, includes and the
 // actions its elements declare, kept in the part's record.
 #include "VST3/BaseController.h"
+#include "dialogs/SampleMissingPopup.h"
 
 #include "Actions/ActionFileParsingHelper.h"
 #include "CException.h"
@@ -141,6 +142,9 @@ void BaseController::BuildActionsNode(SlotData& slotData, Node* node, SShared& s
         else if (tag == "samplesmanager") {
             record.mSamplesManager = SamplesManager::Create(&element, "SamplesManager", nameToId, this, shared,
                                                             record.mInstrumentId);
+            // A GUI that is already there hears of the new manager's slots.
+            if (JuceOndrelLib::SampleMissingPopup* popup = FindSampleMissingPopup())
+                popup->AddSamplesManager(record.mSamplesManager.get());
         } else if (tag == "modmatrixmanager")
             record.mActions.push_back(ModMatrixManager::Create(element, tag, nameToId, this, shared));
         else if (tag == "xml_data_loader")

@@ -4,6 +4,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "dialogs/SampleMissingPopup.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
@@ -387,7 +388,8 @@ bool BaseController::BuildGui(bool checkFileNames)
     }
     // 11: the GUI is there.
     root->EmitGuiLoaded();
-    // TEMPORARY: the missing-sample popup (windows subsystem) takes the samples managers here once it exists.
+    // The missing-sample popup hears of every sample slot from now on, starting with their present state.
+    RegisterSamplesManagersWithPopup();
     StartControllerTimer(kTimerEditorFocus, 50);
     const bool light1 = BuildLightGui(1);
     const bool light2 = BuildLightGui(2);
