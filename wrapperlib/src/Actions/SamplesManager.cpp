@@ -4,11 +4,11 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
 #include "Samples/SamplePaths.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -36,14 +36,6 @@ private:
     bool& mFlag;
     bool mPrevious;
 };
-
-std::string LowerCaseExtension(const std::string& path)
-{
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
 
 std::string WithTerminator(const std::string& text)
 {
@@ -161,7 +153,7 @@ unsigned SamplesManager::ResolveSamplePath(const AudioSample& sample, std::strin
             code = JuceOndrelLib::kSampleFolderIsFile;
         else if (!fs::exists(candidate, error))
             code = JuceOndrelLib::kSampleFileMissing;
-        else if (std::find(mExtensions.begin(), mExtensions.end(), LowerCaseExtension(candidate)) ==
+        else if (std::find(mExtensions.begin(), mExtensions.end(), JuceOndrelLib::DeclarativeUI::UIBuilderUtils::GetLowerCaseExtension(candidate)) ==
                  mExtensions.end())
             code = JuceOndrelLib::kSampleBadExtension;
         else
