@@ -359,3 +359,21 @@ TEST_F(SamplesManagerTest, ParameterChangesKeepTheSlotInStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DefaultSamplesFolder, IsTheDataFolderOfTheInstrumentWhetherOrNotItExists)
+{
+    SamplerFolders folders;
+    LogLines log({"description"});
+    EXPECT_EQ(ISamplesManager::GetDefaultSamplesFolder(kSamplerName), folders.Root());
+    EXPECT_EQ(ISamplesManager::GetDefaultSamplesFolder("Nobody"), folders.Data() + "/Ondrel/Samples/Nobody");
+    std::vector<std::string> messages;
+    for (const auto& line : log.Lines())
+        if (line.message.find("[CONF] ") != std::string::npos)
+            messages.push_back(line.message.substr(line.message.find("[CONF] ")));
+    EXPECT_EQ(messages, (std::vector<std::string>{"[CONF] Samples located on " + folders.Root(),
+                                                  "[CONF] No samples folder defined."}));
+}
+
+} // namespace

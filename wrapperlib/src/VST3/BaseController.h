@@ -40,7 +40,6 @@ class SmartComponent;
 
 namespace Ondrel::JuceOndrelLib {
 class PresetBrowserController;
-class SampleMissingPopup;
 }
 
 namespace Ondrel {
@@ -219,10 +218,6 @@ public:
     void PrepareToSendToHardware(PresetData& preset, std::vector<FileToExport>& files, bool convert);
     // After step 2 of a preset load: the part's samples (every part's for part 0) load again.
     void ReloadSamples(uint32_t part);
-    // The GUI's missing-sample popup, null without a GUI or without one in it.
-    JuceOndrelLib::SampleMissingPopup* FindSampleMissingPopup() const;
-    // Every samples manager registered with that popup and asked for its slots' states.
-    void RegisterSamplesManagersWithPopup();
     // A new source tag for a writer of parameters that is no GUI widget.
     int32_t TakeSourceTag() { return mNextSourceTag++; }
     // ---- samples: end

@@ -1,6 +1,7 @@
 // The parameter actions file of a part: its constants, includes and the
 // actions its elements declare, kept in the part's record.
 #include "VST3/BaseController.h"
+#include "VST3/SamplesPopupRegistration.h"
 #include "dialogs/SampleMissingPopup.h"
 
 #include "Actions/ActionFileParsingHelper.h"
@@ -143,7 +144,7 @@ void BaseController::BuildActionsNode(SlotData& slotData, Node* node, SShared& s
             record.mSamplesManager = SamplesManager::Create(&element, "SamplesManager", nameToId, this, shared,
                                                             record.mInstrumentId);
             // A GUI that is already there hears of the new manager's slots.
-            if (JuceOndrelLib::SampleMissingPopup* popup = FindSampleMissingPopup())
+            if (JuceOndrelLib::SampleMissingPopup* popup = FindSampleMissingPopup(*this))
                 popup->AddSamplesManager(record.mSamplesManager.get());
         } else if (tag == "modmatrixmanager")
             record.mActions.push_back(ModMatrixManager::Create(element, tag, nameToId, this, shared));

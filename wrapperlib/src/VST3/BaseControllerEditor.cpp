@@ -4,7 +4,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "dialogs/SampleMissingPopup.h"
+#include "VST3/SamplesPopupRegistration.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
@@ -389,7 +389,7 @@ bool BaseController::BuildGui(bool checkFileNames)
     // 11: the GUI is there.
     root->EmitGuiLoaded();
     // The missing-sample popup hears of every sample slot from now on, starting with their present state.
-    RegisterSamplesManagersWithPopup();
+    RegisterSamplesManagersWithPopup(*this);
     StartControllerTimer(kTimerEditorFocus, 50);
     const bool light1 = BuildLightGui(1);
     const bool light2 = BuildLightGui(2);

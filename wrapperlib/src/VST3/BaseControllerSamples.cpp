@@ -4,8 +4,6 @@
 #include "VST3/BaseController.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "GUI/JucedUIBuilder.h"
-#include "dialogs/SampleMissingPopup.h"
 #include "DeclarativeUI/SShared.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetData.h"
@@ -87,25 +85,6 @@ void BaseController::ImportPresetSamples(PresetData& preset, std::vector<FileToI
     SampleExportHelper rules;
     if (GetSampleExportRules(static_cast<uint32_t>(preset.id.instrumentId), rules))
         WrapperLib::ImportPresetSamples(preset, files, rules, "");
-}
-
-JuceOndrelLib::SampleMissingPopup* BaseController::FindSampleMissingPopup() const
-{
-    const JucedUIBuilder* builder = FindUIBuilder(0);
-    return builder == nullptr ? nullptr
-                              : dynamic_cast<JuceOndrelLib::SampleMissingPopup*>(builder->GetSampleMissingPopup());
-}
-
-void BaseController::RegisterSamplesManagersWithPopup()
-{
-    JuceOndrelLib::SampleMissingPopup* popup = FindSampleMissingPopup();
-    if (popup == nullptr)
-        return;
-    for (SlotRecord& slot : mSlotTables[0])
-        if (SamplesManager* manager = slot.mSamplesManager.get()) {
-            popup->AddSamplesManager(manager);
-            manager->NotifyAllSampleStates();
-        }
 }
 
 void BaseController::ReloadSamples(uint32_t part)
