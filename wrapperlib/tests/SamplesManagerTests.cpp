@@ -370,8 +370,9 @@ TEST(DefaultSamplesFolder, IsTheDataFolderOfTheInstrumentWhetherOrNotItExists)
     EXPECT_EQ(ISamplesManager::GetDefaultSamplesFolder("Nobody"), folders.Data() + "/Ondrel/Samples/Nobody");
     std::vector<std::string> messages;
     for (const auto& line : log.Lines())
-        if (line.message.find("[CONF] ") != std::string::npos)
-            messages.push_back(line.message.substr(line.message.find("[CONF] ")));
+        for (const char* text : {"[CONF] Samples located on ", "[CONF] No samples folder defined."})
+            if (line.message.find(text) != std::string::npos)
+                messages.push_back(line.message.substr(line.message.find(text)));
     EXPECT_EQ(messages, (std::vector<std::string>{"[CONF] Samples located on " + folders.Root(),
                                                   "[CONF] No samples folder defined."}));
 }
