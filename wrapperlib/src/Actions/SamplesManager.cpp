@@ -147,11 +147,13 @@ unsigned SamplesManager::ResolveSamplePath(const AudioSample& sample, std::strin
         ++visited;
         const std::string candidate = Join(folder, path);
         fullPath = candidate;
-        if (!fs::exists(folder, error))
+        // One status call per folder and per candidate: this runs for every slot of every preset load.
+        const fs::file_status folderStatus = fs::status(folder, error);
+        if (!fs::exists(folderStatus))
             code = JuceOndrelLib::kSampleFolderMissing;
-        else if (fs::is_regular_file(folder, error))
+        else if (fs::is_regular_file(folderStatus))
             code = JuceOndrelLib::kSampleFolderIsFile;
-        else if (!fs::exists(candidate, error))
+        else if (!fs::exists(fs::status(candidate, error)))
             code = JuceOndrelLib::kSampleFileMissing;
         else if (std::find(mExtensions.begin(), mExtensions.end(), JuceOndrelLib::DeclarativeUI::UIBuilderUtils::GetLowerCaseExtension(candidate)) ==
                  mExtensions.end())
