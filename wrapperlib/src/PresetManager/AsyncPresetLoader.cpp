@@ -9,6 +9,7 @@
 #include "ThreadName.h"
 #include "ThreadPriority.h"
 #include "VST3/BaseController.h"
+#include "VST3/MessageThreadRole.h"
 
 #include <chrono>
 #include <cstring>
@@ -92,6 +93,7 @@ void AsyncPresetLoader::ResetRequestState()
 void AsyncPresetLoader::Execute()
 {
     SetCurrentThreadName(kThreadName, std::strlen(kThreadName));
+    MessageThreadRole::MarkWorkerThread();
     // Reading and preparing presets must not take the processor from the
     // host's audio thread (nor from the message thread's short step 2).
     LowerCurrentThreadPriority(kNiceSteps);

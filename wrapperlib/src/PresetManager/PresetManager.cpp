@@ -17,6 +17,7 @@
 #include "PresetManager/UsageStatistics.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
+#include "VST3/MessageThreadRole.h"
 #include "VST3/ReservedParamIds.h"
 
 #include <juce_events/juce_events.h>
@@ -50,11 +51,11 @@ std::unique_ptr<PresetLoader> MakeLoader(BaseController* controller)
 }
 
 // The message thread, or a thread that holds its lock (a host state applied
-// from the host's thread): both may run step 2 at once.
+// from the host's thread): both may run step 2 at once. The worker knows it
+// is neither.
 bool OnMessageThread()
 {
-    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-    return messages == nullptr || messages->currentThreadHasLockedMessageManager();
+    return MessageThreadRole::ActsForMessageThread();
 }
 
 bool HasMessageThread()

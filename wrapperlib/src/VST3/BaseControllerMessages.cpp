@@ -7,6 +7,7 @@
 #include "PresetManager/PresetManager.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
+#include "VST3/MessageThreadRole.h"
 #include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -36,9 +37,8 @@ void BaseController::DetachMessageListener()
 
 bool BaseController::IsOffMessageThread()
 {
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
     // A thread holding the message manager's lock acts for the message thread.
-    return manager != nullptr && !manager->currentThreadHasLockedMessageManager();
+    return !MessageThreadRole::ActsForMessageThread();
 }
 
 bool BaseController::WaitForPostedMessages(int timeoutMilliseconds)

@@ -15,6 +15,7 @@
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
 #include "VST3/HostStateReader.h"
+#include "VST3/MessageThreadRole.h"
 #include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -331,8 +332,8 @@ bool BaseController::RunAsMessageThreadNow(const std::function<void()>& work)
     // A host's run loop that serves the plug-in's loop from another thread may
     // be waiting for this very call: blocking for its loop could hang both.
     if (PluginMessageThread::IsRunning()) {
-        const juce::MessageManagerLock lock;
-        if (lock.lockWasGained()) {
+        const MessageThreadRole::ScopedLock lock;
+        if (lock.Gained()) {
             work();
             return true;
         }

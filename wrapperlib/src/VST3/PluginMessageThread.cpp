@@ -114,7 +114,10 @@ void PluginMessageThread::AttachHostLoop()
 
 void PluginMessageThread::DispatchPendingOnHostThread()
 {
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    // Rewriting the role on every dispatch would race with threads asking for it.
+    juce::MessageManager* messages = juce::MessageManager::getInstance();
+    if (!messages->isThisTheMessageThread())
+        messages->setCurrentThreadAsMessageThread();
     while (juce::dispatchNextMessageOnSystemQueue(true)) {
     }
 }
