@@ -291,6 +291,60 @@ TEST_F(PresetPopupMenuTest, CharacteristicGroupsTakeTheirValuesOrTheDefaults)
     EXPECT_TRUE(popup.mCharacteristicGroups.empty());
 }
 
+TEST_F(PresetPopupMenuTest, SharedBankRowsGiveTheMenusOfOneQueryPerSection)
+{
+    Add("Deep", "Keys", true, "Bass", 5, 0, "Sub Bass");
+    Add("Wobble", "Keys", true, "Bass", 5, 0, "Hard Bass");
+    Add("Echo", "Mine", false, "Bass", 5, 0, "Sub Bass");
+    Add("Tape", "Mine", false, "Keys", 5, 0, "Lofi Keys");
+    Add("Choir", "Voices", true, "Pad", 13, 1);
+    Add("Solo", "Voices", true, "Pad", 13, 0);
+    Add("Listed", "Keys", true, "Bass");
+    Execute("UPDATE Preset_Id SET hide_in_browser = 3 WHERE name = 'Listed'"); // a playlist's own preset
+    Execute("UPDATE Preset_Id SET favorite = 1 WHERE name = 'Zulu'");
+    mBrowser->GetModel().Settings().favoritesFirst = true;
+
+    const struct Case {
+        const char* label;
+        int instrument;
+        int loadMode;
+        bool multiChildren;
+        bool subtypes;
+        Strings subtypeForTypes;
+        const char* groups;
+    } cases[] = {
+        {"types", 5, 2, false, false, {}, ""},
+        {"subtypes", 5, 2, false, true, {}, ""},
+        {"one type by subtypes", 5, 2, false, false, {"Bass"}, ""},
+        {"multi parts", 13, 0, true, false, {}, ""},
+        {"any instrument", 0, 1, false, false, {}, ""},
+        {"characteristic groups", 5, 2, false, false, {}, "Mood[Dark;Genre|Pop"},
+    };
+    for (const Case& c : cases) {
+        mManager.GetCurrentPreset().id.instrumentId = c.instrument;
+        const auto build = [&](bool shared, int kind) {
+            PresetPopupMenu popup(mManager, c.loadMode, c.multiChildren);
+            popup.mShareBankRows = shared;
+            popup.mSelectedPreset.name = "Deep";
+            popup.mSelectedPreset.bank = "Keys";
+            popup.mSelectedPreset.type = "Bass";
+            popup.mSelectedPreset.subtype = "Sub Bass";
+            popup.mSelectedPreset.isFactory = true;
+            popup.SetMenuOptions(c.subtypes, c.groups, false);
+            popup.mSubtypeForTypes = c.subtypeForTypes;
+            Strings content = Lines(Show(popup, kind).menu);
+            for (const PresetPopupMenu::Item& item : popup.mItems)
+                content.push_back(item.preset.name + "|" + item.preset.bank + "|" + std::to_string(item.part));
+            return content;
+        };
+        for (const int kind : {PresetPopupMenu::kPackMenu, PresetPopupMenu::kTypeMenu}) {
+            const Strings shared = build(true, kind);
+            EXPECT_GT(shared.size(), 8u) << c.label;
+            EXPECT_EQ(shared, build(false, kind)) << c.label << " kind " << kind;
+        }
+    }
+}
+
 TEST_F(PresetPopupMenuTest, WithoutABrowserControllerTheMenuThrows)
 {
     StubPresetManager bare;

@@ -12,7 +12,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -126,14 +128,14 @@ int PresetPopupMenu::ShowPopupMenu(int kind, bool show)
         juce::PopupMenu all;
         BuildTypeMenu("", 2, all);
         if (all.containsAnyActiveItems())
-            menu.addSubMenu("All Packs", all, true, nullptr, false);
+            menu.addSubMenu("All Packs", std::move(all), true, nullptr, false);
         menu.addSeparator();
         const auto addBanks = [&](const std::vector<std::string>& banks, int bankKind) {
             for (const std::string& bank : banks) {
                 juce::PopupMenu types;
                 BuildTypeMenu(bank, bankKind, types);
                 if (types.containsAnyActiveItems())
-                    menu.addSubMenu(bank, types, true, nullptr,
+                    menu.addSubMenu(bank, std::move(types), true, nullptr,
                                     bank == mSelectedPreset.bank && mSelectedPreset.isFactory == (bankKind == 0));
             }
         };
@@ -182,6 +184,14 @@ void PresetPopupMenu::BuildTypeMenu(const std::string& bank, int bankKind, juce:
     CTiming timing("Popup Menu : Types", CLog::kInfo, true, "timing");
     PresetBrowserController& browser = Browser();
     std::vector<std::string> types = browser.GetTypeNames(mModeFilter, bank, bankKind, mInstrumentFilter);
+    std::vector<PresetDataId> bankRows;
+    if (mShareBankRows)
+        bankRows = browser.GetPresetsByTypesAndPacks(mModeFilter, bank, bankKind, "", mInstrumentFilter, "", {}, true);
+    mBankRows = mShareBankRows ? &bankRows : nullptr;
+    struct Release {
+        const std::vector<PresetDataId>*& rows;
+        ~Release() { rows = nullptr; }
+    } release{mBankRows};
     const bool noTypeSelected = browser.GetTypesController().GetSelectedCount() == 0;
     const bool noSubtypeSelected = browser.GetSubtypesController().GetSelectedCount() == 0;
     bool filtered = browser.HasActiveFilters();
@@ -191,7 +201,7 @@ void PresetPopupMenu::BuildTypeMenu(const std::string& bank, int bankKind, juce:
     AddPresetItems(bank, bankKind, "", "", {}, all);
     filtered = filtered || browser.GetListMode() == 1 || browser.GetListMode() == 2;
     if (all.containsAnyActiveItems())
-        menu.addSubMenu("All Presets", all, true, nullptr, noTypeSelected && !filtered);
+        menu.addSubMenu("All Presets", std::move(all), true, nullptr, noTypeSelected && !filtered);
     menu.addSeparator();
     mAllPresetsItemCount = static_cast<int>(mItems.size());
 
@@ -207,7 +217,7 @@ void PresetPopupMenu::BuildTypeMenu(const std::string& bank, int bankKind, juce:
             ++id;
         }
         if (filter.containsAnyActiveItems())
-            menu.addSubMenu("Filter", filter, true, nullptr, filtered);
+            menu.addSubMenu("Filter", std::move(filter), true, nullptr, filtered);
     }
     menu.addSeparator();
     mFilterItemCount = static_cast<int>(mItems.size()) - mAllPresetsItemCount;
@@ -247,7 +257,7 @@ void PresetPopupMenu::BuildTypeMenu(const std::string& bank, int bankKind, juce:
             juce::PopupMenu presets;
             AddPresetItems(bank, bankKind, entry.type, entry.subtype, {}, presets);
             if (presets.containsAnyActiveItems())
-                menu.addSubMenu(entry.name, presets, true, nullptr, entry.ticked);
+                menu.addSubMenu(entry.name, std::move(presets), true, nullptr, entry.ticked);
         }
     } else {
         for (const CharacteristicGroup& group : mCharacteristicGroups) {
@@ -259,33 +269,52 @@ void PresetPopupMenu::BuildTypeMenu(const std::string& bank, int bankKind, juce:
                 juce::PopupMenu allOfGroup;
                 AddPresetItems(bank, bankKind, "", "", names, allOfGroup);
                 if (allOfGroup.containsAnyActiveItems())
-                    groupMenu.addSubMenu("All Presets", allOfGroup, true, nullptr, noTypeSelected);
+                    groupMenu.addSubMenu("All Presets", std::move(allOfGroup), true, nullptr, noTypeSelected);
                 for (const std::string& value : group.values) {
                     std::vector<std::string> characteristics = SplitPieces(value, "+");
                     characteristics.insert(characteristics.end(), names.begin(), names.end());
                     juce::PopupMenu valueMenu;
                     AddPresetItems(bank, bankKind, "", "", characteristics, valueMenu);
                     if (valueMenu.containsAnyActiveItems())
-                        groupMenu.addSubMenu(Spaced(value), valueMenu, true, nullptr, false);
+                        groupMenu.addSubMenu(Spaced(value), std::move(valueMenu), true, nullptr, false);
                 }
             }
             if (groupMenu.containsAnyActiveItems())
-                menu.addSubMenu(Spaced(group.name), groupMenu, true, nullptr, false);
+                menu.addSubMenu(Spaced(group.name), std::move(groupMenu), true, nullptr, false);
         }
     }
-    out = menu;
+    out = std::move(menu);
+}
+
+std::vector<PresetDataId> PresetPopupMenu::SectionPresets(const std::string& bank, int bankKind,
+                                                         const std::string& type, const std::string& subtype,
+                                                         const std::vector<std::string>& characteristics)
+{
+    const bool everyBank = bankKind == 2 && bank.empty();
+    const bool wholeBank = type.empty() && subtype.empty() && characteristics.empty();
+    // The shared rows are the bank's presets in list order: a type or subtype
+    // section is the subsequence the database would answer for it.
+    if (mBankRows != nullptr && characteristics.empty() && !(everyBank && wholeBank)) {
+        if (wholeBank)
+            return *mBankRows;
+        std::vector<PresetDataId> section;
+        for (const PresetDataId& preset : *mBankRows)
+            if ((type.empty() || preset.type == type) && (subtype.empty() || preset.subtype == subtype))
+                section.push_back(preset);
+        return section;
+    }
+    PresetBrowserController& browser = Browser();
+    if (everyBank && wholeBank)
+        return browser.GetPresets(mModeFilter, mInstrumentFilter);
+    return browser.GetPresetsByTypesAndPacks(mModeFilter, bank, bankKind, type, mInstrumentFilter, subtype,
+                                             characteristics, true);
 }
 
 void PresetPopupMenu::AddPresetItems(const std::string& bank, int bankKind, const std::string& type,
                                      const std::string& subtype, const std::vector<std::string>& characteristics,
                                      juce::PopupMenu& out)
 {
-    PresetBrowserController& browser = Browser();
-    std::vector<PresetDataId> presets =
-        bankKind != 2 || !bank.empty() || !type.empty() || !subtype.empty() || !characteristics.empty()
-            ? browser.GetPresetsByTypesAndPacks(mModeFilter, bank, bankKind, type, mInstrumentFilter, subtype,
-                                                characteristics, true)
-            : browser.GetPresets(mModeFilter, mInstrumentFilter);
+    std::vector<PresetDataId> presets = SectionPresets(bank, bankKind, type, subtype, characteristics);
     presets.erase(std::remove_if(presets.begin(), presets.end(),
                                  [](const PresetDataId& preset) { return preset.playlistPreset != 0; }),
                   presets.end());
@@ -295,9 +324,10 @@ void PresetPopupMenu::AddPresetItems(const std::string& bank, int bankKind, cons
     out = juce::PopupMenu();
     std::vector<Item> added;
     int id = static_cast<int>(mItems.size()) + 1;
-    for (const PresetDataId& preset : presets) {
+    added.reserve(presets.size());
+    for (PresetDataId& preset : presets) {
         if (preset.name.empty()) {
-            added.push_back({preset, 0});
+            added.push_back({std::move(preset), 0});
             ++id;
         } else if (mLoadMode == 0 && preset.mode == 1) {
             if (!mShowMultiChildren)
@@ -313,14 +343,14 @@ void PresetPopupMenu::AddPresetItems(const std::string& bank, int bankKind, cons
                 added.push_back({preset, part});
                 ++id;
             }
-            out.addSubMenu(preset.name, partMenu, true, nullptr, sameName);
+            out.addSubMenu(preset.name, std::move(partMenu), true, nullptr, sameName);
         } else {
             out.addItem(id, preset.name, true, SameShownPreset(preset, mSelectedPreset));
-            added.push_back({preset, 0});
+            added.push_back({std::move(preset), 0});
             ++id;
         }
     }
-    mItems.insert(mItems.end(), added.begin(), added.end());
+    mItems.insert(mItems.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -87,10 +87,20 @@ public:
     int mFilterItemCount = 0;
     int mAllPresetsItemCount = 0;
     juce::Component* mAnchor = nullptr;
+    // A type menu reads its bank's presets once and sorts them into its
+    // sections; off, every section asks the database itself (the same rows).
+    bool mShareBankRows = true;
 
 private:
     PresetBrowserController& Browser() const;
     void ChooseFilters();
+    // The presets of a section: from the bank's shared rows when they answer it.
+    std::vector<PresetDataId> SectionPresets(const std::string& bank, int bankKind, const std::string& type,
+                                             const std::string& subtype,
+                                             const std::vector<std::string>& characteristics);
+
+    // The bank rows of the type menu being built (null outside one).
+    const std::vector<PresetDataId>* mBankRows = nullptr;
 
     ChoiceCallback mOnChoice;
     // Lets a menu still open when the object goes find out.
