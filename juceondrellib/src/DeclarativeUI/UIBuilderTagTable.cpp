@@ -66,6 +66,7 @@
 #include "widgets/MiniFileBrowser.h"
 #include "widgets/LocalPresetComboboxBrowser.h"
 #include "widgets/PresetLoaderComponent.h"
+#include "widgets/PresetMultiLoaderComponent.h"
 #include "widgets/MsegPresetBrowser.h"
 #include "widgets/UndoSystemDisplay.h"
 #include "widgets/UndoSystemDisplayList.h"
@@ -87,6 +88,7 @@
 #include "dialogs/OkCancelDialog.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
 #include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/PresetSavePopup.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/Shadower.h"
 #include "widgets/DoubleSlider.h"
@@ -198,6 +200,18 @@ std::unique_ptr<SmartComponent> CreateCopyBlock(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreatePresetLoader(const CreatorArgs& args)
 {
     return PresetLoaderComponent::Create(args.node, args.name, args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
+{
+    return PresetMultiLoaderComponent::Create(args.node, args.name, args.builder.GetPresetManager(),
+                                              args.builder.GetShared());
+}
+
+// TEMPORARY: the save popup's stand-in until the browser page brings the dialog.
+std::unique_ptr<SmartComponent> CreatePresetSavePopup(const CreatorArgs& args)
+{
+    return PresetSavePopup::Create(args.name);
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -581,13 +595,13 @@ constexpr std::array kRows{
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, kPlaceholderCreator),
+    Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, &CreatePresetLoader),
-    Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePresetMultiLoader),
     Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),
     Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
