@@ -1,4 +1,5 @@
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetLoadingMark.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -477,13 +478,7 @@ void IPresetManager::LoadSingleIntoPartChild(const PresetDataId& entry, int sour
     const int part = mCurrentPartIndex;
     JuceOndrelLib::UndoTransactionGuard transaction(
         GetUndoSystem(), "Single " + std::to_string(destinationChild + 1) + " Load : " + entry.name, true);
-    SetPresetLoading(true, part);
-    // Lowered again whatever happens below.
-    struct LoadingMark {
-        IPresetManager& manager;
-        int part;
-        ~LoadingMark() { manager.SetPresetLoading(false, part); }
-    } mark{*this, part};
+    const PresetLoadingMark loading(*this, part);
     CheckPresetParamWrapper();
     mWrapper->SelectContextPartCopy();
     PresetData record;

@@ -6,6 +6,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/NamedSignal.h"
 #include "Preset/IPresetParamWrapper.h"
+#include "Preset/PresetLoadingMark.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "Undo/IUndoSystem.h"
@@ -27,22 +28,6 @@ namespace {
 
 constexpr int kOwnInstrumentId = 5;
 constexpr int kInformationPopup = 6;
-
-// The preset-loading state of a part, lowered again whatever happens.
-class LoadingMark {
-public:
-    LoadingMark(Ondrel::IPresetManager& manager, int part) : mManager(manager), mPart(part)
-    {
-        mManager.SetPresetLoading(true, mPart);
-    }
-    ~LoadingMark() { mManager.SetPresetLoading(false, mPart); }
-    LoadingMark(const LoadingMark&) = delete;
-    LoadingMark& operator=(const LoadingMark&) = delete;
-
-private:
-    Ondrel::IPresetManager& mManager;
-    int mPart;
-};
 
 // The name without a trailing " (<digits>)" that a move into an empty group appended.
 std::string WithoutGroupSuffix(const std::string& name)
@@ -165,7 +150,7 @@ void PresetMultiLoaderComponent::AssignGroupId(int voice, int group)
         StoreVoicePresetsInManager();
         SendSingleStateChanged();
         const int part = mPresetManager.GetCurrentPartIndex();
-        const LoadingMark loading(mPresetManager, part);
+        const PresetLoadingMark loading(mPresetManager, part);
         mPresetManager.CheckPresetParamWrapper();
         IPresetParamWrapper& wrapper = *mPresetManager.GetPresetParamWrapper();
         wrapper.SelectContextPartCopy();
@@ -331,7 +316,7 @@ bool PresetMultiLoaderComponent::ResetVoice(int voice)
         }
     } else {
         const int part = mPresetManager.GetCurrentPartIndex();
-        const LoadingMark loading(mPresetManager, part);
+        const PresetLoadingMark loading(mPresetManager, part);
         mPresetManager.CheckPresetParamWrapper();
         IPresetParamWrapper& wrapper = *mPresetManager.GetPresetParamWrapper();
         wrapper.SelectContextPartCopy();
