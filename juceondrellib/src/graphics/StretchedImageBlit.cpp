@@ -60,7 +60,10 @@ struct Column {
     int left;
     int right;
     int weight;
-    juce::uint16 lanes[8]; // (256 - weight) four times, then weight four times
+    // For three-byte pixels read as one eight-byte run from `left`: (256 - weight) for the
+    // left pixel's three channels, weight for the next pixel's (zero at the edges, where
+    // right is left), nothing for the two bytes beyond.
+    juce::uint16 lanes[8];
 };
 
 // Where one target row reads, likewise.
@@ -129,7 +132,7 @@ private:
         int x;
         int width;
         std::vector<Column> columns;
-        int furthest = 0; // the largest byte offset read in a source row
+        int furthest = 0; // the largest left byte offset in a source row
     };
     // One source row summed over a span; the next target row often reads it again.
     struct SummedRow {
@@ -164,11 +167,12 @@ private:
             column.left = std::clamp(left, 0, mMaxX) * mSource.pixelStride;
             column.right = between ? column.left + mSource.pixelStride : column.left;
             column.weight = between ? position & 255 : 0;
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 3; ++i) {
                 column.lanes[i] = static_cast<juce::uint16>(256 - column.weight);
-                column.lanes[i + 4] = static_cast<juce::uint16>(column.weight);
+                column.lanes[i + 3] = static_cast<juce::uint16>(column.weight);
             }
-            span.furthest = std::max(span.furthest, column.right);
+            column.lanes[6] = column.lanes[7] = 0;
+            span.furthest = std::max(span.furthest, column.left);
         }
         return span;
     }
@@ -192,20 +196,16 @@ private:
         const Column* columns = span.columns.data();
         int i = 0;
 #if defined(__SSE2__)
-        // Four bytes are read per pixel: the last one must still lie in the image.
-        if (line + span.furthest + 4 <= mSourceEnd) {
+        // Eight bytes are read from each pixel's left source pixel: they must still lie in the image.
+        if (mSource.pixelStride == 3 && line + span.furthest + 8 <= mSourceEnd) {
             const __m128i zero = _mm_setzero_si128();
-            const auto four = [line](int offset) {
-                juce::uint32 bytes;
-                std::memcpy(&bytes, line + offset, 4);
-                return _mm_cvtsi32_si128(static_cast<int>(bytes));
-            };
             const Column* const end = columns + span.width;
             for (const Column* c = columns; c != end; ++c, out += 3) {
-                const __m128i pixels = _mm_unpacklo_epi8(_mm_unpacklo_epi32(four(c->left), four(c->right)), zero);
+                const __m128i pixels = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + c->left)), zero);
                 const __m128i weighted =
                     _mm_mullo_epi16(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c->lanes)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_add_epi16(weighted, _mm_srli_si128(weighted, 6)));
             }
             return summed.values.data();
         }
