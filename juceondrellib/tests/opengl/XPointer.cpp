@@ -74,6 +74,18 @@ bool XPointer::MoveTo(juce::Component& component, juce::Point<int> local)
         [&] { return !moves || (mWatcher.events > before && mWatcher.last == screen); });
 }
 
+bool XPointer::GlideTo(juce::Component& component, juce::Point<int> local, int steps)
+{
+    const juce::Point<float> start = component.getLocalPoint(nullptr, ServerPosition()).toFloat();
+    const juce::Point<float> target = local.toFloat();
+    for (int step = 1; step <= steps; ++step) {
+        const juce::Point<float> at = start + (target - start) * (static_cast<float>(step) / static_cast<float>(steps));
+        if (!MoveTo(component, at.roundToInt()))
+            return false;
+    }
+    return true;
+}
+
 bool XPointer::Button(bool down)
 {
     mPressed = down;

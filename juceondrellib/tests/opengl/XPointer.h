@@ -21,6 +21,9 @@ public:
     bool IsOpen() const { return mDisplay != nullptr; }
     // Moves to a point of the component; false when JUCE never saw the move.
     bool MoveTo(juce::Component& component, juce::Point<int> local);
+    // Moves in steps from where the pointer is to a point of the component,
+    // each step seen by the window before the next, as a hand glides.
+    bool GlideTo(juce::Component& component, juce::Point<int> local, int steps = 12);
     // Presses or releases the first button; false when JUCE never saw it.
     bool Button(bool down);
     bool IsPressed() const { return mPressed; }

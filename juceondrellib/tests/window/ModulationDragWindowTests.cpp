@@ -54,24 +54,6 @@ protected:
             mDestination->getParentComponent()->removeChildComponent(mDestination.get());
         mBench.Root().removeFromDesktop();
     }
-    // Moves the pointer in steps of a few pixels to a point of component,
-    // each step seen by the window before the next (the X test extension's
-    // own connection, so no event waits unread in the toolkit's queue).
-    bool GlideTo(XPointer& pointer, juce::Component& component, juce::Point<int> local)
-    {
-        juce::Component& window = mBench.Root();
-        const juce::Point<float> target = window.getLocalPoint(&component, local).toFloat();
-        const juce::Point<float> start =
-            window.getLocalPoint(nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition());
-        constexpr int kSteps = 12;
-        for (int step = 1; step <= kSteps; ++step) {
-            const juce::Point<float> at = start + (target - start) * (static_cast<float>(step) / kSteps);
-            if (!pointer.MoveTo(window, at.roundToInt()))
-                return false;
-        }
-        return true;
-    }
-
     ModulationBench mBench;
     bool mBuilt = false;
     std::unique_ptr<MutableXml> mXml;
@@ -87,11 +69,11 @@ TEST_F(ModulationDragWindow, DraggedOntoADestinationAndDropped)
     auto& editor = mBench.Get<SourceEditorBase>("E");
     ASSERT_TRUE(pointer.MoveTo(source, {20, 20}));
     ASSERT_TRUE(pointer.Button(true));
-    ASSERT_TRUE(GlideTo(pointer, source, {24, 22}));
+    ASSERT_TRUE(pointer.GlideTo(source, {24, 22}));
     ASSERT_TRUE(PumpMessagesUntil([&] { return source.IsDragging(); }, 5000));
     EXPECT_TRUE(mBench.Get<DraggableModulationContainer>("C").isDragAndDropActive()) << "the container's drag runs";
 
-    ASSERT_TRUE(GlideTo(pointer, *mDestination, {30, 30}));
+    ASSERT_TRUE(pointer.GlideTo(*mDestination, {30, 30}));
     ASSERT_TRUE(PumpMessagesUntil([&] { return mBench.Value(1006) == 0.625f; }, 5000));
     EXPECT_TRUE(editor.mDragOverDestination);
     EXPECT_TRUE(editor.isVisible());
