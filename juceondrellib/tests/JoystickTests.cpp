@@ -3,6 +3,7 @@
 // diamond), drags with the fine-tune modifier, clamping, the double click,
 // the tooltip, the value texts and the build errors.
 #include "ButtonTestSupport.h"
+#include "LogLines.h"
 #include "widgets/Joystick.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,37 @@ TEST_F(JoystickTest, DragsClampAndDoubleClicks)
     j.mouseDoubleClick(OrvexTest::MouseAt(j));
     EXPECT_EQ(Value(j, 0), 0.5f);
     EXPECT_EQ(Value(j, 1), 0.5f);
+}
+
+TEST_F(JoystickTest, ADragLogsEachAxisWithItsDividerAndOffset)
+{
+    Joystick& j = Build("");
+    Set(j, 0, 0.5f);
+    Set(j, 1, 0.25f);
+    LogLines log({"gui_event"});
+    // The drag's own entries (the component's mouse events are logged there too, at "info").
+    const auto dragLines = [&log] {
+        std::vector<LogLines::Line> lines;
+        for (const LogLines::Line& line : log.Lines())
+            if (line.level == "notice")
+                lines.push_back(line);
+        log.Clear();
+        return lines;
+    };
+    Drag(j, 25.0f, -50.0f); // right and up: both offsets positive
+    std::vector<LogLines::Line> lines = dragLines();
+    ASSERT_EQ(lines.size(), 2u) << log.Dump();
+    EXPECT_TRUE(LineIs(lines[0], "gui_event", "notice", "LogDrag",
+                       "Joystick::MouseDrag mGuiOldValueNormalizedX=0.5 - mParamFloatValue=0.6\n"
+                       "[LOG] ## sensitivity = 250\n[LOG] ## mouseDiffX = 0.1\n[LOG] ## offsetX = 25"));
+    EXPECT_TRUE(LineIs(lines[1], "gui_event", "notice", "LogDrag",
+                       "Joystick::MouseDrag mGuiOldValueNormalizedY=0.25 - mParamFloatValue=0.45\n"
+                       "[LOG] ## sensitivity = 250\n[LOG] ## mouseDiffY = 0.2\n[LOG] ## offsetY = 50"));
+    Drag(j, 40.0f, 0.0f, M::ctrlModifier);
+    lines = dragLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].message.find("\n[LOG] ## sensitivity = 4000\n[LOG] ## mouseDiffX = 0.01\n"), std::string::npos)
+        << "fine: " << lines[0].message;
 }
 
 TEST_F(JoystickTest, TooltipAndValueTexts)

@@ -322,11 +322,19 @@ void Joystick::mouseDrag(const juce::MouseEvent& e)
     const float y = std::clamp(mGuiOldValueNormalizedY + offset.y / divider, 0.0f, 1.0f);
     SetParamIdValue(mParamIds[0], true, x);
     SetParamIdValue(mParamIds[1], true, y);
-    OLOG("gui_event", CLog::kNotice, "Joystick::MouseDrag mGuiOldValueNormalizedX=", mGuiOldValueNormalizedX,
-         " - mParamFloatValue=", Value(0));
-    OLOG("gui_event", CLog::kNotice, "Joystick::MouseDrag mGuiOldValueNormalizedY=", mGuiOldValueNormalizedY,
-         " - mParamFloatValue=", Value(1));
+    LogDrag("X", mGuiOldValueNormalizedX, Value(0), divider, offset.x);
+    LogDrag("Y", mGuiOldValueNormalizedY, Value(1), divider, offset.y);
     SmartComponent::mouseDrag(e);
+}
+
+void Joystick::LogDrag(const char* axis, float atPress, float now, float divider, float offset)
+{
+    using Ondrel::LogDetail::LogValue;
+    const std::string diff = std::string("mouseDiff") + axis;
+    const std::string moved = std::string("offset") + axis;
+    OLOG("gui_event", CLog::kNotice, "Joystick::MouseDrag mGuiOldValueNormalized", axis, "=", atPress,
+         " - mParamFloatValue=", now, LogValue("sensitivity", divider), LogValue(diff.c_str(), offset / divider),
+         LogValue(moved.c_str(), offset));
 }
 
 void Joystick::mouseUp(const juce::MouseEvent& e)

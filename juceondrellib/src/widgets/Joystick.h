@@ -71,6 +71,8 @@ private:
     // The displayed value of axis through its mapping (clamped to the mapping's travel when asked).
     float Displayed(int axis, bool clamp);
     bool IsLearning();
+    // The drag's "gui_event" entry for one axis: the values at the press and now, the divider and the offset.
+    static void LogDrag(const char* axis, float atPress, float now, float divider, float offset);
 };
 
 } // namespace Ondrel::JuceOndrelLib
