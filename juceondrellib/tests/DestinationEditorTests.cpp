@@ -12,6 +12,8 @@
 #include "widgets/ModulationDragTargetT.h"
 #include "widgets/ModulationDragSourceDisplay.h"
 #include "widgets/SourceEditorWithMatrix.h"
+#include "widgets/ZoomableComponent.h"
+#include "DeclarativeUI/AttributeValue.h"
 #include "widgets/sliders/views/SoftBar.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,27 @@ TEST_F(DestinationEditorTest, SlotsRowsBoundToTheUsedSlots)
     // A source with no assignment closes the editor.
     Open(editor, 2);
     EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(DestinationEditorTest, ARefreshFitsTheZoomableViewsToTheirContent)
+{
+    // The groups inside a panel of 160 pixels shown through a view of 150 that may grow to 100 at most.
+    auto& editor = Build<DestinationEditorWithSlots>(
+        "destination-editor-with-slots", "nb-src='3' nb-dest='2' src-limit='2' dest-names='Cutoff,Reso'",
+        SlotParameters() + "<zoomablecomponent title='E View' x='0' y='0' w='200' h='150' attached_comp='E Panel' "
+                           "max-height='100'><smartcomponent title='E Panel' x='0' y='0' w='200' h='160' "
+                           "check-bounds='false'>" +
+            Groups({1, 2, 3}) + "</smartcomponent></zoomablecomponent>");
+    ASSERT_EQ(editor.GetGroups().size(), 3u) << "groups found inside the view";
+    auto& view = Bench().Get<ZoomableComponent>("E View");
+    // Adapting switched on at run time (through the attribute map): nothing fits the view until it is refreshed.
+    view.GetAttributesMap().GetEntry("adapt-to-children-height").setter(view, AttributeValue(true));
+    EXPECT_EQ(view.getHeight(), 150);
+    Bench().Param(301).value = 0.5f; // source 1 in slot 1 of destination 0
+    Bench().Param(201).value = 0.7f;
+    Open(editor, 1);
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(view.getHeight(), 100) << "the panel's height, bounded by the view's maximum";
 }
 
 TEST_F(DestinationEditorTest, SlotsNamesAndNoActivation)

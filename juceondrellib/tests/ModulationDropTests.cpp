@@ -87,6 +87,16 @@ protected:
         mSource->mouseDrag(MouseAt(*mSource, juce::ModifierKeys::leftButtonModifier, local.x, local.y));
     }
     juce::DragAndDropTarget::SourceDetails Dragged() { return DragOf(*mSource); }
+    // Two slots over three destinations, no activation: amounts 200/210/220, sources 300/310/320 (five items).
+    std::string TwoSlotsOverThreeDestinations()
+    {
+        for (int id : {300, 301, 310, 311, 320, 321})
+            mBench.MakeSelector(id, 5);
+        return "<multiple_params param='P200' title='dest0-amount-first'/><multiple_params param='P300' "
+               "title='dest0-src-first'/><multiple_params param='P210' title='dest1-amount-first'/><multiple_params "
+               "param='P310' title='dest1-src-first'/><multiple_params param='P220' title='dest2-amount-first'/>"
+               "<multiple_params param='P320' title='dest2-src-first'/>";
+    }
     void TearDown() override
     {
         for (auto& destination : mDestinations)
@@ -181,14 +191,7 @@ TEST_F(ModulationDropTest, DragMovingIntoTheEditorKeepsItOpen)
 
 TEST_F(ModulationDropTest, SlotsTakeTheFirstFreeSlot)
 {
-    // Two slots over three destinations, no activation: amounts 200/210/220, sources 300/310/320.
-    const std::string slots =
-        "<multiple_params param='P200' title='dest0-amount-first'/><multiple_params param='P300' "
-        "title='dest0-src-first'/><multiple_params param='P210' title='dest1-amount-first'/><multiple_params "
-        "param='P310' title='dest1-src-first'/><multiple_params param='P220' title='dest2-amount-first'/>"
-        "<multiple_params param='P320' title='dest2-src-first'/>";
-    for (int id : {300, 301, 310, 311, 320, 321})
-        mBench.MakeSelector(id, 5);
+    const std::string slots = TwoSlotsOverThreeDestinations();
     Build("source-editor-with-slots", "src-limit='2'", slots, true);
     auto& editor = dynamic_cast<SourceEditorWithSlots&>(*mEditor);
     EXPECT_EQ(editor.AmountPosition(0, 1), 2u);
@@ -447,6 +450,115 @@ TEST_F(ModulationDropTest, UnknownEditorOnlyReportsHovering)
     MutableXml named("<modulation_drag_dest source-editor-name='E'/>");
     EXPECT_EQ(CExceptionMessage([&] { Bare(nullptr, named.Root(), mBench.Shared()); }),
               "[ModulationDragDest] The owner is not allowed to be null");
+}
+
+} // namespace
+
+namespace {
+
+// Sidechain drop zones: under the knobs of the amounts made without a sidechain while a source is dragged in.
+class SidechainZoneTest : public ModulationDropTest {
+protected:
+    // Source 0 already modulates destination 1; source 2 is dragged onto the destination, then into the editor.
+    SidechainDropZone& DragIntoTheEditor()
+    {
+        auto& destination = AddDestination("source-editor-name='E' dest-index='1'");
+        DragTo({110, 210});
+        destination.itemDragEnter(Dragged());
+        DragTo(mEditor->getBounds().getCentre());
+        destination.itemDragExit(Dragged());
+        mBench.TakeWrites();
+        SidechainDropZone& zone = *mEditor->GetDropZones().at(0);
+        EXPECT_TRUE(zone.isVisible());
+        EXPECT_EQ(zone.mSourceIndex, 0);
+        return zone;
+    }
+    static juce::Colour Fill(const SidechainDropZone& zone) { return zone.GetCircle().Background().GetColour(); }
+};
+
+TEST_F(SidechainZoneTest, CircleAtTheBottomCentreScaled)
+{
+    struct Scaled : SidechainDropZone {
+        using SidechainDropZone::SidechainDropZone;
+        float GetScale() const override { return 1.5f; }
+    };
+    Scaled zone("Z", nullptr, 30, juce::Colour(0xff2b2b2bu), nullptr);
+    zone.setBounds(0, 0, 90, 135);
+    zone.setVisible(true);
+    const auto& circle = zone.GetCircle();
+    EXPECT_EQ(circle.getBounds(), juce::Rectangle<int>(22, 90, 45, 45));
+    EXPECT_FLOAT_EQ(circle.Border().GetThickness(), 2.25f);
+    EXPECT_FLOAT_EQ(circle.GetCornerRadius(), 22.5f);
+    EXPECT_TRUE(circle.IsBorderShown());
+    EXPECT_EQ(circle.Background().GetColour(), juce::Colour(0xff2b2b2bu));
+}
+
+TEST_F(SidechainZoneTest, MatrixSidechainAssignedOverTheZoneUndoneOnLeavingKeptByADrop)
+{
+    for (int cell = 0; cell < 12; ++cell)
+        mBench.MakeSelector(1020 + cell, 5);
+    Build("source-editor-with-matrix", "",
+          kMatrix + "<multiple_params param='P1020' title='first-sidechain'/><multiple_params param='P1040' "
+                    "title='first-sidechain-amount'/><multiple_params param='P1060' "
+                    "title='first-sidechain-activated'/>",
+          true);
+    mBench.Param(1000 + 0 + 4).value = 0.7f;
+    SidechainDropZone& zone = DragIntoTheEditor();
+    const juce::Colour resting = Fill(zone);
+
+    // Source 2 over the zone of source 0's amount: amount 0.75, source (2 + 1) / 4, activation on; its colour half seen.
+    zone.itemDragEnter(Dragged());
+    EXPECT_EQ(mBench.TakeWrites(), (std::vector<std::string>{"1044=0.75", "1024=0.75", "1064=1"}));
+    EXPECT_EQ(Fill(zone), juce::Colour(0x800000ffu));
+    zone.itemDragExit(Dragged());
+    EXPECT_EQ(mBench.TakeWrites(), (std::vector<std::string>{"1024=0"}));
+    EXPECT_EQ(Fill(zone), resting);
+
+    zone.itemDragEnter(Dragged());
+    mBench.TakeWrites();
+    zone.itemDropped(Dragged());
+    EXPECT_TRUE(mBench.TakeWrites().empty()) << "the drop keeps what entering wrote";
+    EXPECT_FLOAT_EQ(mBench.Value(1024), 0.75f);
+    EXPECT_FALSE(zone.isVisible()) << "the zones go with the drop";
+    EXPECT_FALSE(mEditor->mDragOverDestination);
+    ASSERT_FALSE(mEditor->mDisplayed.empty());
+    EXPECT_TRUE(mEditor->mDisplayed[0].hasSidechain) << "the editor shows the new sidechain";
+    EXPECT_EQ(mEditor->mDisplayed[0].sidechainSourceIndex, 2);
+
+    // That amount has its sidechain now: only the colour preview, and leaving clears nothing.
+    zone.itemDragEnter(Dragged());
+    EXPECT_TRUE(mBench.TakeWrites().empty());
+    EXPECT_EQ(Fill(zone), juce::Colour(0x800000ffu));
+    zone.itemDragExit(Dragged());
+    EXPECT_TRUE(mBench.TakeWrites().empty());
+    EXPECT_FLOAT_EQ(mBench.Value(1024), 0.75f);
+}
+
+TEST_F(SidechainZoneTest, SlotsEditorAssignsNoSidechainAndAZoneWithoutOwnerIgnoresDrags)
+{
+    const std::string slots = TwoSlotsOverThreeDestinations();
+    Build("source-editor-with-slots", "src-limit='2'", slots, true);
+    mBench.Param(310).value = 0.25f; // slot 0 of destination 1 holds source 0
+    mBench.Param(210).value = 0.8f;
+    SidechainDropZone& zone = DragIntoTheEditor();
+    zone.itemDragEnter(Dragged());
+    EXPECT_TRUE(mBench.TakeWrites().empty());
+    EXPECT_FALSE(mEditor->mPendingSidechain);
+    zone.itemDropped(Dragged());
+    EXPECT_TRUE(mBench.TakeWrites().empty());
+    EXPECT_FALSE(zone.isVisible());
+    EXPECT_FALSE(mEditor->mDisplayed.empty()) << "refreshed";
+
+    const std::vector<juce::Colour> colours{juce::Colours::red, juce::Colours::green, juce::Colours::blue};
+    SidechainDropZone orphan("Z", nullptr, 30, juce::Colour(0xff2b2b2bu), &colours);
+    orphan.setBounds(0, 0, 40, 60);
+    orphan.setVisible(true);
+    EXPECT_TRUE(orphan.isInterestedInDragSource(Dragged()));
+    orphan.itemDragEnter(Dragged());
+    EXPECT_EQ(Fill(orphan), juce::Colour(0xff2b2b2bu)) << "no preview either";
+    orphan.itemDragExit(Dragged());
+    orphan.itemDropped(Dragged());
+    EXPECT_TRUE(mBench.TakeWrites().empty());
 }
 
 } // namespace
