@@ -487,6 +487,58 @@ TEST_F(StripSliderMouse, AutomaticResetInTenSteps)
     EXPECT_FALSE(slider->GetResetTimer().isTimerRunning());
 }
 
+TEST_F(StripSliderMouse, FineTunePrecisionCarriesIntoTheNextDrag)
+{
+    // 0..10, one decimal, two when fine-tuning; 250 px per range, 4000 with Ctrl.
+    mTable.params[2].mapping = LinearMapping(0.0f, 10.0f);
+    mTable.params[2].value = 0.35f;
+    auto slider =
+        Loaded(R"(style="kVerticalBar" mapping-precision="1" mapping-precision-finetune="2")", 40, 200);
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    Press(*slider, {20.0f, 100.0f}, ctrl);
+    slider->mouseDrag(MouseAt(*slider, {20.0f, 112.0f}, {20.0f, 100.0f}, ctrl)); // 12 px down: -0.03
+    slider->mouseUp(MouseAt(*slider, {20.0f, 112.0f}, {20.0f, 100.0f}, ctrl));
+    EXPECT_NEAR(mTable.params[2].value, 0.347f, 1e-5f);
+    EXPECT_EQ(slider->GetValueText(2), "3.47") << "two decimals after a fine drag";
+
+    // The next plain drag keeps the fine remainder 3.47 - 3.5 = -0.03: 4.5 shown as 4.47.
+    Press(*slider, {20.0f, 100.0f});
+    slider->mouseDrag(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f})); // 25 px up: +0.1
+    slider->mouseUp(MouseAt(*slider, {20.0f, 75.0f}, {20.0f, 100.0f}));
+    EXPECT_NEAR(mTable.params[2].value, 0.447f, 1e-5f);
+}
+
+TEST_F(StripSliderMouse, ThumbCentreByStyleWherethePointerGoesBack)
+{
+    struct Case {
+        std::string attributes;
+        int width, height;
+        float value;
+        juce::Point<int> centre;
+    };
+    const std::string cursor = Png("cursor.png", 20, 10, juce::Colours::white);
+    // m = int(0.05 H) (faders: at least half the cursor size); y = H - m - int(p (H - 2m)), x = m + int(p (W - 2m)).
+    const Case cases[] = {
+        {R"(style="kVerticalBar")", 40, 200, 0.25f, {20, 145}},
+        {R"(style="kDraggableIcon")", 40, 200, 1.0f, {20, 10}},
+        {R"(style="kVerticalFader" fader-cursor-size="40")", 40, 200, 0.25f, {20, 140}},
+        {R"(style="kVerticalFaderAndBar")", 40, 200, 0.0f, {20, 190}},
+        {R"(style="kHorizontalBar")", 300, 40, 0.5f, {150, 20}},
+        {R"(style="kHorizontalFader" fader-cursor-size="20")", 300, 40, 0.5f, {150, 20}},
+        {R"(style="kHorizontalFaderAndBar" fader-cursor-size="100")", 300, 40, 1.0f, {250, 20}},
+        {R"(style="kRotaryKnob")", 64, 48, 0.8f, {32, 24}},
+        {R"(style="kDraggableText")", 60, 20, 0.3f, {30, 10}},
+        // A fader whose cursor is one image: that image's rectangle at the value (40 x 20 over a travel of 180).
+        {R"(style="kVerticalFader" image=")" + cursor + "\"", 40, 200, 0.25f, {20, 145}},
+    };
+    for (const Case& c : cases) {
+        mTable.params[2].value = c.value;
+        auto slider = Loaded(c.attributes, c.width, c.height);
+        EXPECT_EQ(slider->GetThumbCentre(slider->GetDisplayedPosition()), c.centre) << c.attributes;
+        EXPECT_EQ(slider->GetOwnReleasePoint(), std::optional<juce::Point<int>>(c.centre)) << c.attributes;
+    }
+}
+
 TEST_F(StripSliderMouse, TypedValues)
 {
     struct Case {

@@ -564,6 +564,47 @@ juce::Rectangle<int> Slider::GetCursorBounds(int iw, int ih, float p) const
     return {x, y, width, ch};
 }
 
+juce::Point<int> Slider::GetThumbCentre(float p)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    // Travel from margin to length - margin, inverted along y (the value grows upwards).
+    const auto along = [p](int length, int margin) {
+        return static_cast<int>(p * static_cast<float>(length - 2 * margin));
+    };
+    const auto margin = [](int length, float least) {
+        return static_cast<int>(std::max(0.05f * static_cast<float>(length), least));
+    };
+    switch (mStyle) {
+    case kVerticalFader:
+    case kVerticalFaderAndBar:
+    case kHorizontalFader:
+    case kHorizontalFaderAndBar: {
+        const juce::Image& image = GetImage(kImageKey);
+        if (mImageCount == 0 && image.isValid())
+            return GetCursorBounds(image.getWidth(), image.getHeight(), p).getCentre();
+        const float half = 0.5f * static_cast<float>(mFaderCursorSize);
+        if (IsHorizontalStyle()) {
+            const int m = margin(w, half);
+            return {m + along(w, m), h / 2};
+        }
+        const int m = margin(h, half);
+        return {w / 2, h - m - along(h, m)};
+    }
+    case kVerticalBar:
+    case kDraggableIcon: {
+        const int m = margin(h, 0.0f);
+        return {w / 2, h - m - along(h, m)};
+    }
+    case kHorizontalBar: {
+        const int m = margin(w, 0.0f);
+        return {m + along(w, m), h / 2};
+    }
+    default:
+        return {w / 2, h / 2};
+    }
+}
+
 void Slider::PaintFaderCursor(juce::Graphics& g, float p)
 {
     const juce::Image& image = GetImage(kImageKey);

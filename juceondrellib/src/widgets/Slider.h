@@ -117,6 +117,9 @@ public:
     bool IsTypeValue() const { return mTypeValue; }
     // The cursor image's rectangle at position p (image size iw x ih).
     juce::Rectangle<int> GetCursorBounds(int iw, int ih, float p) const;
+    // The thumb's centre at position p by style: where the pointer goes back after an unbounded drag.
+    juce::Point<int> GetThumbCentre(float p);
+    std::optional<juce::Point<int>> GetOwnReleasePoint() override { return GetThumbCentre(GetDisplayedPosition()); }
 
     bool mDragDisabled = false;
     int mNbDiscretizationSteps = -1;

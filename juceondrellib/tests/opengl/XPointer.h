@@ -27,6 +27,8 @@ public:
     // Presses or releases the first button; false when JUCE never saw it.
     bool Button(bool down);
     bool IsPressed() const { return mPressed; }
+    // Where the X server has the pointer (also after the program moved it).
+    juce::Point<int> Position() const { return ServerPosition(); }
 
     // Runs the message loop for ms milliseconds.
     static void Settle(int ms = 60);

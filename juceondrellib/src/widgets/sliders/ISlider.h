@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,9 @@ public:
         return false;
     }
     virtual bool CanDrag() const { return true; }
+    // Where the pointer goes back (the view's own coordinates) after an unbounded drag, for a view with
+    // a rule of its own; none: the "drag-release-pos" rule.
+    virtual std::optional<juce::Point<int>> GetOwnReleasePoint() { return std::nullopt; }
     // kNoSensitivity leaves the choice to the slider's own rules.
     virtual float GetDragSensitivity(const juce::MouseEvent&, ParamId /*id*/) { return kNoSensitivity; }
     virtual DragResult ApplyDragDelta(ParamId /*id*/, float base, float delta) { return {base + delta, false}; }

@@ -268,7 +268,9 @@ void ISlider::ReleaseCursor(const juce::MouseEvent& e)
 {
     juce::Point<int> point = e.getMouseDownScreenPosition();
     if (IsActive() && mDraggedSincePress) {
-        if (mDragReleasePos == kMiddle) {
+        if (const auto own = GetOwnReleasePoint()) {
+            point = localPointToGlobal(*own);
+        } else if (mDragReleasePos == kMiddle) {
             point = localPointToGlobal(juce::Point<int>(getWidth() / 2, getHeight() / 2));
         } else if (mDragReleasePos == kValue &&
                    juce::roundToInt(e.position.getDistanceFrom(e.mouseDownPosition)) >= mReleaseThreshold) {
