@@ -3,6 +3,7 @@
 // asks for, its attribute map and its build errors.
 #include "DeclarativeUI/AttributesMap.h"
 #include "PaintProbe.h"
+#include "RepaintCounter.h"
 #include "SliderFactoryFixture.h"
 #include "TablePotardMapping.h"
 #include "widgets/sliders/views/ImageSlider.h"
@@ -41,6 +42,33 @@ protected:
     }
     static ImageSlider& Of(ISlider& slider) { return dynamic_cast<ImageSlider&>(slider); }
 };
+
+// Every repaint JUCE is asked for, from the slider base too: a value that keeps
+// the frame asks for none, a new frame for some; another view repaints on every value.
+TEST_F(ImageStripView, OnlyANewFrameAsksForARepaint)
+{
+    const std::string strip = Strip("knob_10", 10, 8, [](int n) { return juce::Colour::greyLevel(n / 10.0f); });
+    mTable.params[2].value = 0.5f;
+    auto slider = Make("image=\"" + strip + "\"");
+    slider->UpdateViewFromModel(2);
+    RepaintCounter repaints(*slider);
+    for (const float v : {0.51f, 0.55f, 0.599f}) {
+        mTable.params[2].value = v;
+        slider->UpdateViewFromModel(2);
+    }
+    EXPECT_EQ(repaints.Take(), 0);
+    mTable.params[2].value = 0.6f;
+    slider->UpdateViewFromModel(2);
+    EXPECT_EQ(Of(*slider).GetFrame(), 7);
+    EXPECT_GE(repaints.Take(), 1);
+
+    auto bar = Build(R"(<slider view="softbar" param="Cutoff"/>)");
+    bar->setBounds(0, 0, 100, 20);
+    RepaintCounter barRepaints(*bar);
+    mTable.params[2].value = 0.61f;
+    bar->UpdateViewFromModel(2);
+    EXPECT_EQ(barRepaints.Take(), 1);
+}
 
 TEST(ImageSliderFrames, ValueToFrame)
 {

@@ -213,7 +213,7 @@ void ISlider::UpdateViewFromModel(ParamId id)
     if (mMoveInParent)
         MoveInParent(mReverse ? 1.0f - display : display);
     mLastDisplayedValue = display;
-    repaint();
+    RepaintForNewValue();
     EmitParameterValueChanged(display);
 }
 

@@ -113,6 +113,9 @@ public:
     // Where the pointer goes back (the view's own coordinates) after an unbounded drag, for a view with
     // a rule of its own; none: the "drag-release-pos" rule.
     virtual std::optional<juce::Point<int>> GetOwnReleasePoint() { return std::nullopt; }
+    // The repaint a new displayed value asks for: the whole view, unless the view shows it by steps
+    // and repaints when its step changes.
+    virtual void RepaintForNewValue() { repaint(); }
     // kNoSensitivity leaves the choice to the slider's own rules.
     virtual float GetDragSensitivity(const juce::MouseEvent&, ParamId /*id*/) { return kNoSensitivity; }
     virtual DragResult ApplyDragDelta(ParamId /*id*/, float base, float delta) { return {base + delta, false}; }

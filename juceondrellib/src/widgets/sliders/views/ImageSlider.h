@@ -38,6 +38,8 @@ public:
     std::string_view GetViewTypeName() const override { return "imageslider"; }
     void SetSpecificAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared) override;
     void UpdateViewFromModel(ParamId id) override;
+    // The frame shows the value: a value that keeps the frame asks for no repaint.
+    void RepaintForNewValue() override {}
     void SetMainParamIndex(std::size_t index) override;
     void PaintContent(juce::Graphics& g) override;
     void DrawValueMarker(juce::Graphics& g, juce::Colour colour, juce::Colour overlay, ParamId id,

@@ -413,6 +413,12 @@ void SoftKnob::SetSpecificAttributes(const rapidxml::xml_node<char>* node, Decla
     mCenterValueDropShadow.ReadFromXml("center-value-drop-", node, style, shared);
 }
 
+Gradient& SoftKnob::RingGradientForWriting()
+{
+    RepaintWholePaintingArea();
+    return mRingGradient;
+}
+
 bool SoftKnob::RegisterSlotImpl(const std::string& name)
 {
     using DeclarativeUI::e_void_int;

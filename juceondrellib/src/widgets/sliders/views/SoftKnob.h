@@ -244,7 +244,8 @@ private:
         outline.gradient = gradient;
         return outline;
     }
-    Gradient& RingGradientForWriting() { return mRingGradient; }
+    // The ring gradient for a change: repaints first, as every ring-gradient setter, once its value parsed.
+    Gradient& RingGradientForWriting();
     const Gradient& RingGradient() const { return mRingGradient; }
     // The font table's font, the default one when it is missing (logged once per name).
     static juce::Font LookUpFont(const std::string& name);
