@@ -1,22 +1,91 @@
-// The controller's process call with the real engine and eight held notes
-// allocates nothing and takes no lock once warmed up, over ten thousand blocks,
-// with logging off. The executable's operator new and mutex lock count the
-// audio thread's calls.
+// The controller's process call with the real engine allocates nothing and
+// takes no lock once warmed up: with eight held notes over ten thousand
+// blocks, and at 44.1, 48 and 96 kHz beside a display's thread that reads the
+// feedback rings the engine declares. Logging is off. The executable's
+// operator new and mutex lock count the audio thread's calls.
 #include "AllocationCounter.h"
 #include "LockCounter.h"
 
 #include "../ControllerAudioTestSupport.h"
 
 #include "CLog.h"
+#include "OndrelProcessor/PlugInHandler.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/ProcessDataManager.h"
+#include "VST3/ControllerAudioPath.h"
+#include "graphics/FeedbackStreamBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace Steinberg;
 
 namespace {
+
+// An initialised instance of the instrument with its real engine, logging off.
+class RealEngineInstance {
+public:
+    RealEngineInstance()
+    {
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
+        mInstance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
+        Controller().LoadDescriptionFiles("Orvex V3.so");
+        mInitialised = Controller().initialize(static_cast<FUnknown*>(&mHost)) == kResultOk;
+        CSingleton<CLog>::DestroyInstance(); // logging off
+    }
+    ~RealEngineInstance()
+    {
+        Controller().setActive(false);
+        Controller().terminate();
+        mInstance->release();
+    }
+    RealEngineInstance(const RealEngineInstance&) = delete;
+    RealEngineInstance& operator=(const RealEngineInstance&) = delete;
+
+    bool IsInitialised() const { return mInitialised; }
+    Ondrel::WrapperLib::BaseController& Controller() const
+    {
+        return *static_cast<Ondrel::WrapperLib::BaseController*>(static_cast<Vst::IEditController*>(mInstance));
+    }
+    Vst::IAudioProcessor& Processor() const { return static_cast<Vst::IAudioProcessor&>(Controller()); }
+    // Set up for rate and blocks of block samples, then activated (a host stops first).
+    bool Start(double rate, int32_t block)
+    {
+        Controller().setActive(false);
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, block, rate};
+        return Processor().setupProcessing(setup) == kResultOk && Controller().setActive(true) == kResultOk;
+    }
+
+private:
+    InstrumentContentsCopy mContents;
+    NamedHostApplication mHost{u"Orvex Real-time Test Host"};
+    FUnknown* mInstance = nullptr;
+    bool mInitialised = false;
+};
+
+// A block of eight held notes; run(n) processes n blocks and keeps the peak.
+struct HeldChord {
+    explicit HeldChord(int32_t frames) : block(frames)
+    {
+        for (const int16_t note : std::array<int16_t, 8>{48, 52, 55, 60, 64, 67, 71, 72})
+            block.events.AddNoteOn(0, note, 0.8f);
+    }
+    void Run(Vst::IAudioProcessor& processor, int blocks)
+    {
+        for (int n = 0; n < blocks; ++n) {
+            processor.process(block.data);
+            block.events.mEvents.clear();
+            peak = std::max(peak, block.Peak());
+        }
+    }
+    StereoBlock block;
+    float peak = 0.0f;
+};
 
 TEST(ControllerAudioRealtime, CountersSeeTheCallingThread)
 {
@@ -27,43 +96,72 @@ TEST(ControllerAudioRealtime, CountersSeeTheCallingThread)
 
 TEST(ControllerAudioRealtime, TenThousandBlocksWithEightHeldNotesAllocateNothingAndTakeNoLock)
 {
-    InstrumentContentsCopy contents;
-    CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-        std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
-    NamedHostApplication host(u"Orvex Real-time Test Host");
-    FUnknown* instance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
-    auto* controller =
-        static_cast<Ondrel::WrapperLib::BaseController*>(static_cast<Vst::IEditController*>(instance));
-    controller->LoadDescriptionFiles("Orvex V3.so");
-    ASSERT_EQ(controller->initialize(static_cast<FUnknown*>(&host)), kResultOk);
-    CSingleton<CLog>::DestroyInstance(); // logging off
-    auto* processor = static_cast<Vst::IAudioProcessor*>(controller);
+    RealEngineInstance instance;
+    ASSERT_TRUE(instance.IsInitialised());
     constexpr int32_t kBlock = 128;
-    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, 48000.0};
-    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
-    ASSERT_EQ(controller->setActive(true), kResultOk);
-
-    StereoBlock block(kBlock);
-    for (const int16_t note : std::array<int16_t, 8>{48, 52, 55, 60, 64, 67, 71, 72})
-        block.events.AddNoteOn(0, note, 0.8f);
-    float peak = 0.0f;
-    auto run = [&](int blocks) {
-        for (int n = 0; n < blocks; ++n) {
-            processor->process(block.data);
-            block.events.mEvents.clear();
-            peak = std::max(peak, block.Peak());
-        }
-    };
-    run(200); // warm-up: voices started, first-use buffers touched
+    ASSERT_TRUE(instance.Start(48000.0, kBlock));
+    HeldChord chord(kBlock);
+    chord.Run(instance.Processor(), 200); // warm-up: voices started, first-use buffers touched
     long locks = 0;
-    const long allocations = CountThreadAllocationsDuring([&] { locks = CountThreadLocksDuring([&] { run(10000); }); });
+    const long allocations = CountThreadAllocationsDuring(
+        [&] { locks = CountThreadLocksDuring([&] { chord.Run(instance.Processor(), 10000); }); });
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(locks, 0);
-    EXPECT_GT(peak, 0.01f) << "the held notes sound";
+    EXPECT_GT(chord.peak, 0.01f) << "the held notes sound";
+}
 
-    controller->setActive(false);
-    controller->terminate();
-    instance->release();
+// The host sizes one feedback ring per stream the engine declares, 0.2 s long at
+// the set-up's rate, and a display's thread reads them while blocks run. This
+// engine declares none, so the reader finds no ring and reads nothing: what is
+// checked with it is the host's side (the rings sized to the declaration, no
+// allocation or lock on the audio thread beside a reader, no overflow).
+TEST(ControllerAudioRealtime, AtThreeRatesADisplayReaderBesideTheAudioThread)
+{
+    RealEngineInstance instance;
+    ASSERT_TRUE(instance.IsInitialised());
+    Ondrel::WrapperLib::ControllerAudioPath* path = instance.Controller().GetAudioPath();
+    ASSERT_NE(path, nullptr);
+    Ondrel::WrapperLib::PlugInHandler* handler = path->Manager()->GetSlotHandler(0);
+    ASSERT_NE(handler, nullptr);
+    const auto declared = static_cast<std::size_t>(std::max(handler->GetProcessorInfo().mFeedbackStreamCount, 0));
+    Ondrel::WrapperLib::ProcessDataManager& manager = *path->DataManager();
+    constexpr int32_t kBlock = 128;
+    for (const double rate : {44100.0, 48000.0, 96000.0}) {
+        SCOPED_TRACE(rate);
+        ASSERT_TRUE(instance.Start(rate, kBlock));
+        auto& rings = manager.GetFeedbackBuffers(0);
+        ASSERT_EQ(rings.size(), declared);
+        for (const auto& ring : rings)
+            EXPECT_EQ(ring->GetQueue()->GetCapacity(), static_cast<std::size_t>(static_cast<float>(rate) * 0.2f) + 1);
+        HeldChord chord(kBlock);
+        chord.Run(instance.Processor(), 200);
+        std::atomic<bool> stop{false};
+        std::atomic<long> passes{0};
+        std::atomic<std::size_t> drained{0};
+        std::thread display([&] {
+            std::array<float, 512> out{};
+            while (!stop.load()) {
+                for (auto& ring : rings)
+                    drained += ring->Read(out.data(), out.size());
+                ++passes;
+                std::this_thread::yield();
+            }
+        });
+        long locks = 0;
+        const long allocations = CountThreadAllocationsDuring(
+            [&] { locks = CountThreadLocksDuring([&] { chord.Run(instance.Processor(), 3000); }); });
+        stop = true;
+        display.join();
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(locks, 0);
+        EXPECT_GT(passes.load(), 0);
+        if (declared > 0)
+            EXPECT_GT(drained.load(), 0u) << "the streams reach the display";
+        else
+            EXPECT_EQ(drained.load(), 0u);
+        EXPECT_FALSE(manager.IsOverflowing(0));
+        EXPECT_GT(chord.peak, 0.01f);
+    }
 }
 
 } // namespace
