@@ -22,7 +22,8 @@ protected:
 TEST_F(StripSliderWindow, AnUnboundedDragPutsThePointerBackOnTheThumb)
 {
     mTable.params[2].value = 0.5f;
-    mXml = std::make_unique<MutableXml>(R"(<knob param="Cutoff" style="kVerticalBar" unbounded-drag="1"/>)");
+    mXml = std::make_unique<MutableXml>(
+        R"(<knob param="Cutoff" style="kVerticalBar" alpha-hit-test="0" unbounded-drag="1"/>)");
     std::unique_ptr<Slider> slider(dynamic_cast<Slider*>(Slider::Create(mXml->Root(), "bar", nullptr, mShared).release()));
     ASSERT_NE(slider, nullptr);
     slider->setBounds(40, 30, 40, 200);
@@ -31,9 +32,10 @@ TEST_F(StripSliderWindow, AnUnboundedDragPutsThePointerBackOnTheThumb)
 
     XPointer pointer;
     ASSERT_TRUE(pointer.IsOpen());
-    ASSERT_TRUE(pointer.MoveTo(*slider, {20, 150}));
+    // Pressed on the thumb at 0.5 (no jump), 25 px up: +0.1 at 250 px per range.
+    ASSERT_TRUE(pointer.MoveTo(*slider, {20, 100}));
     ASSERT_TRUE(pointer.Button(true));
-    ASSERT_TRUE(pointer.GlideTo(*slider, {20, 125}, 5)); // 25 px up: +0.1 at 250 px per range
+    ASSERT_TRUE(pointer.GlideTo(*slider, {20, 75}, 5));
     EXPECT_NEAR(mTable.params[2].value, 0.6f, 1e-5f);
     ASSERT_TRUE(pointer.Button(false));
     // m = int(0.05 x 200) = 10: y = 200 - 10 - int(p x 180) (82 at 0.6), x = 40 / 2.
