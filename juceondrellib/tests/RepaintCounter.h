@@ -15,6 +15,7 @@ public:
     {
         mComponent.setVisible(true);
         mComponent.setCachedComponentImage(new Image(mCount));
+        mCount = 0; // installing the image repaints
     }
     ~RepaintCounter() { mComponent.setCachedComponentImage(nullptr); }
     RepaintCounter(const RepaintCounter&) = delete;

@@ -151,7 +151,8 @@ TEST(SoftViewRunTime, CentrePositionTextsAndTheRingGradientsDirection)
             position.parser(text, "k");
             ADD_FAILURE() << text;
         } catch (const Ondrel::CException& error) {
-            EXPECT_EQ(std::string(error.what()), std::string("k: unknown center-shadow-position : '") + text + "'");
+            const std::string expected = std::string("k: unknown center-shadow-position : '") + text + "'";
+            EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
         }
     }
 

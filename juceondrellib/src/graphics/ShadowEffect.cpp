@@ -31,6 +31,9 @@ void ShadowEffect::ReadFromXml(const std::string& prefix, const rapidxml::xml_no
 
 juce::Point<int> ShadowEffect::ParseOffset(std::string_view text, const BasicShared* shared)
 {
+    // No text, no offset (the XML reading never gets here with one: it keeps its offset).
+    if (text.empty())
+        return {0, 0};
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start <= text.size()) {
