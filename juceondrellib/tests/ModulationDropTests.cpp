@@ -24,6 +24,7 @@ using namespace OrvexTest;
 using namespace Ondrel::JuceOndrelLib;
 
 const std::string kColours = "ffff0000,ff00ff00,ff0000ff,ffffff00";
+const std::string kMatrix = "<multiple_params param='P1000' title='first-amount'/>";
 
 // Four amount knobs, with a sidechain knob under each when asked (the drag preview needs them).
 std::string Knobs(bool sidechains)
@@ -87,6 +88,18 @@ protected:
         mSource->mouseDrag(MouseAt(*mSource, juce::ModifierKeys::leftButtonModifier, local.x, local.y));
     }
     juce::DragAndDropTarget::SourceDetails Dragged() { return DragOf(*mSource); }
+    // The matrix editor with sidechain sources (selectors of five items from 1020), amounts (1040) and
+    // activations (1060), its sidechain knobs when asked.
+    void BuildMatrixWithSidechains(bool knobs)
+    {
+        for (int cell = 0; cell < 12; ++cell)
+            mBench.MakeSelector(1020 + cell, 5);
+        Build("source-editor-with-matrix", "",
+              kMatrix + "<multiple_params param='P1020' title='first-sidechain'/><multiple_params param='P1040' "
+                        "title='first-sidechain-amount'/><multiple_params param='P1060' "
+                        "title='first-sidechain-activated'/>",
+              knobs);
+    }
     // Two slots over three destinations, no activation: amounts 200/210/220, sources 300/310/320 (five items).
     std::string TwoSlotsOverThreeDestinations()
     {
@@ -110,7 +123,6 @@ protected:
     std::vector<std::unique_ptr<ModulationDragDestComponent>> mDestinations;
 };
 
-const std::string kMatrix = "<multiple_params param='P1000' title='first-amount'/>";
 
 TEST_F(ModulationDropTest, MatrixAssignmentWrittenOnEnterTakenBackOnExitKeptOnDrop)
 {
@@ -375,12 +387,7 @@ TEST_F(ModulationDropTest, MatrixCellsOutOfRangeAreNeverTouched)
 
 TEST_F(ModulationDropTest, MatrixSidechainWritesAndClears)
 {
-    for (int cell = 0; cell < 12; ++cell)
-        mBench.MakeSelector(1020 + cell, 5);
-    Build("source-editor-with-matrix", "",
-          kMatrix + "<multiple_params param='P1020' title='first-sidechain'/><multiple_params param='P1040' "
-                    "title='first-sidechain-amount'/><multiple_params param='P1060' "
-                    "title='first-sidechain-activated'/>");
+    BuildMatrixWithSidechains(false);
     auto& editor = dynamic_cast<SourceEditorWithMatrix&>(*mEditor);
     mBench.TakeWrites();
     const auto made = editor.AssignSidechain(1, 1, 2, std::nullopt);
@@ -495,13 +502,7 @@ TEST_F(SidechainZoneTest, CircleAtTheBottomCentreScaled)
 
 TEST_F(SidechainZoneTest, MatrixSidechainAssignedOverTheZoneUndoneOnLeavingKeptByADrop)
 {
-    for (int cell = 0; cell < 12; ++cell)
-        mBench.MakeSelector(1020 + cell, 5);
-    Build("source-editor-with-matrix", "",
-          kMatrix + "<multiple_params param='P1020' title='first-sidechain'/><multiple_params param='P1040' "
-                    "title='first-sidechain-amount'/><multiple_params param='P1060' "
-                    "title='first-sidechain-activated'/>",
-          true);
+    BuildMatrixWithSidechains(true);
     mBench.Param(1000 + 0 + 4).value = 0.7f;
     SidechainDropZone& zone = DragIntoTheEditor();
     const juce::Colour resting = Fill(zone);
