@@ -288,6 +288,7 @@ public:
     SmartFilledController& GetCharacteristicsController() { return mCharacteristicsController; }
     SmartFilledController& GetArtistsController() { return mArtistsController; }
     SmartFilledController& GetDesignersController() { return mDesignersController; }
+    SmartFilledController& GetBankListController() { return mBankListController; }
 
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }

@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Midi/OutputHWManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
@@ -552,6 +553,11 @@ std::string PresetManager::GetParamDescriptorByName(const std::string& displayNa
 IUndoSystem* PresetManager::GetUndoSystem()
 {
     return mController != nullptr ? &mController->GetUndoSystem() : nullptr;
+}
+
+JuceOndrelLib::IHardwareBrowsingOutput* PresetManager::GetOutputHWManager()
+{
+    return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
 }
 
 void PresetManager::BeginPresetUndoRecord(int part)

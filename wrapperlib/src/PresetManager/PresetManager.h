@@ -66,6 +66,8 @@ public:
     // A preset's sample files travel with it through the controller.
     void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp) override;
     void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag) override;
+    // The controller's hardware output manager.
+    JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override;
     void BeginPresetUndoRecord(int part) override;
     void CommitPresetUndoRecord() override;
     void CancelPresetUndoRecord() override;

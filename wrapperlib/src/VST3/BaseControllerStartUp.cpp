@@ -103,7 +103,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 5: MIDI output manager (TEMPORARY: its audio-side queues; the worker thread comes with MIDI output).
     mOutputMidiManager = std::make_unique<OutputMidiManager>();
     // 12 (TEMPORARY, made here): the hardware controllers' manager stand-in; its undo listener comes with it.
-    mOutputHWManager = std::make_unique<OutputHWManager>();
+    mOutputHWManager = std::make_unique<OutputHWManager>(this);
     mOwnInstrumentId = kOwnInstrumentId;
 
     // 6: host context.

@@ -1,0 +1,90 @@
+#include "Midi/OutputHWManager.h"
+
+#include "CLog.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/BaseController.h"
+
+namespace Ondrel::WrapperLib {
+
+void OutputHWManager::ShowPartTranspose(int part, const std::string& text, bool transpose, int delta)
+{
+    mShown = std::string(transpose ? "Transpose" : "Octave") + " " + std::to_string(part) + " " + text + " " +
+             std::to_string(delta);
+}
+
+void OutputHWManager::ShowEditingPart(int part, const std::string& text)
+{
+    mShown = "Editing part " + std::to_string(part) + " " + text;
+}
+
+void OutputHWManager::ShowPreset(const PresetData& preset, bool /*resetBrowser*/, bool isLoaded)
+{
+    mHeldPreset = preset;
+    mHeldPresetLoaded = isLoaded;
+    ++mShownPresets;
+}
+
+void OutputHWManager::SendCurrentPreset(bool resetBrowser)
+{
+    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    if (presets == nullptr)
+        return;
+    ShowPreset(presets->GetCurrentPreset(), resetBrowser, true);
+}
+
+void OutputHWManager::ShowBrowsingDisplay(const JuceOndrelLib::BrowsingDisplay& display)
+{
+    mBrowsingDisplay = display;
+    ++mBrowsingDisplays;
+}
+
+void OutputHWManager::SetBrowsingState(bool browsing)
+{
+    mBrowsing = browsing;
+}
+
+void OutputHWManager::SelectPart(int part)
+{
+    mSelectedPart = part;
+    if (part == 0)
+        SendCurrentPreset(true);
+}
+
+void OutputHWManager::SetFavoritesIndicator(bool on)
+{
+    mFavoritesIndicator = on;
+}
+
+void OutputHWManager::SetFilterCategory(int category)
+{
+    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    if (presets == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    JuceOndrelLib::PresetBrowserController& browser = *presets->GetPresetBrowserController();
+    browser.ClearAllFilters(category == 1);
+    mFilterCategory = category;
+    using JuceOndrelLib::BrowseNode;
+    switch (category) {
+    case 0:
+        browser.SetCurrentFilterCategory(BrowseNode::kTypes, false);
+        break;
+    case 1:
+        browser.GetCharacteristicsController().SetShownType("Genres");
+        browser.SetCurrentFilterCategory(BrowseNode::kCharacteristics, false);
+        break;
+    case 2:
+        browser.BrowseSoundBanks();
+        break;
+    case 3:
+        browser.SetCurrentFilterCategory(BrowseNode::kInstruments, false);
+        break;
+    default:
+        OLOG("controllers", CLog::kWarning, "OutputHWManager - Filter category not implemented : ", category);
+        break;
+    }
+}
+
+} // namespace Ondrel::WrapperLib
