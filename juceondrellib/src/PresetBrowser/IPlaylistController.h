@@ -12,6 +12,20 @@ namespace Ondrel {
 // saves use them.
 class IPlaylistController {
 public:
+    // A view of the current playlist (the playlist editor, the live panel),
+    // attached to the controller; item indices are rows of the item list.
+    class IView {
+    public:
+        virtual ~IView() = default;
+        // Rebuild from the controller's lists.
+        virtual void Refresh() = 0;
+        // Mark the loaded item.
+        virtual void HighlightItem(int index) = 0;
+        virtual void ScrollToItem(int index) = 0;
+        // Make the item the selection.
+        virtual void SelectItem(int index) = 0;
+    };
+
     virtual ~IPlaylistController() = default;
 
     virtual std::string GetCurrentPlaylistName() const = 0;

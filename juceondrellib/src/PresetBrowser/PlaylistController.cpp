@@ -4,13 +4,402 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Json/PlaylistFile.h"
 #include "Json/StoredPath.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/IPlaylistsMenu.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include <juce_events/juce_events.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kInstrumentKey = std::to_string(InstrumentCatalogue::kOwnInstrumentId);
+
+int TextToInt(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+struct SongRow {
+    int idx = 0;
+    std::string name;
+    std::string key;
+};
+
+} // namespace
+
+PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrowserController* browser,
+                                       bool localCopies)
+    : mPresetManager(presetManager), mBrowser(browser), mLocalCopies(localCopies),
+      mAlive(std::make_shared<PlaylistController*>(this))
+{
+}
+
+PlaylistController::~PlaylistController() = default;
+
+bool PlaylistController::PlaylistExists(const std::string& name) const
+{
+    return mBrowser != nullptr && !mBrowser->GetModel().GetPlaylistKey(name, kInstrumentKey).empty();
+}
+
+std::vector<std::string> PlaylistController::GetPlaylistNames() const
+{
+    return mBrowser != nullptr ? mBrowser->GetModel().GetPlaylistNames(kInstrumentKey) : std::vector<std::string>();
+}
+
+void PlaylistController::SetPlaylist(const std::string& name)
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->AddStatisticsEvent("Playlist", "Set", nlohmann::json(name), 1);
+    if (mPlaylistMode && name == mCurrentPlaylist)
+        return;
+    if (name != mCurrentPlaylist) {
+        mCurrentPlaylist = name;
+        mCurrentIndex = -1;
+        mItems.clear();
+    }
+    if (!mCurrentPlaylist.empty() && !mBusy) {
+        BuildItems();
+        for (IView* view : mViews)
+            view->Refresh();
+        if (!mCurrentUuid.empty())
+            SelectPresetByUuid(mCurrentUuid);
+    }
+    // The state is read when the work runs, not now.
+    Post([](PlaylistController& self) {
+        if (self.mMenu == nullptr)
+            return;
+        if (!self.mCurrentPlaylist.empty()) {
+            self.mMenu->OpenPlaylistsView();
+            self.mPlaylistMode = true;
+        }
+        self.mMenu->RefreshPlaylists(false);
+    });
+}
+
+void PlaylistController::BuildItems()
+{
+    mItems.clear();
+    if (mBrowser == nullptr || mCurrentPlaylist.empty())
+        return;
+    Database& database = mBrowser->GetModel().GetDatabase();
+    std::vector<SongRow> songs;
+    const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
+            static_cast<std::vector<SongRow>*>(user)->push_back({TextToInt(texts[0]), texts[1], texts[2]});
+        return 0;
+    };
+    database.execute("SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
+                     "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
+                     {mCurrentPlaylist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
+    for (const SongRow& song : songs) {
+        PlaylistItem header;
+        header.isSong = true;
+        header.songName = song.name;
+        header.songIdx = song.idx;
+        mItems.push_back(header);
+        struct Reader {
+            std::vector<PlaylistItem>* items;
+            const SongRow* song;
+        } reader{&mItems, &song};
+        const auto readEntry = [](void* user, int columnCount, char** texts, char**) -> int {
+            if (columnCount < 5)
+                return 0;
+            auto& target = *static_cast<Reader*>(user);
+            PlaylistItem item;
+            item.songName = target.song->name;
+            item.songIdx = target.song->idx;
+            item.entry.idx = TextToInt(texts[0]);
+            item.entry.name = texts[1] != nullptr ? texts[1] : "";
+            item.entry.path = texts[2] != nullptr ? texts[2] : "";
+            item.entry.instrumentId = TextToInt(texts[3]);
+            item.entry.uuid = texts[4] != nullptr ? texts[4] : "";
+            target.items->push_back(std::move(item));
+            return 0;
+        };
+        database.execute("SELECT pp.idx, pi.name, pi.file_path, pi.instrument_key, pp.uuid FROM Preset_Id pi "
+                         "INNER JOIN Playlist_Presets pp ON pp.preset_key = pi.key_id "
+                         "INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+                         "INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key "
+                         "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
+                         {mCurrentPlaylist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
+                         &reader);
+    }
+}
+
+int PlaylistController::GetSongCount() const
+{
+    return static_cast<int>(std::count_if(mItems.begin(), mItems.end(), [](const auto& item) { return item.isSong; }));
+}
+
+bool PlaylistController::IsPresetItem(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < mItems.size() && !mItems[static_cast<size_t>(index)].isSong;
+}
+
+int PlaylistController::SongHeaderOf(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= mItems.size())
+        return -1;
+    for (int at = index; at >= 0; --at)
+        if (mItems[static_cast<size_t>(at)].isSong)
+            return at;
+    return -1;
+}
+
+bool PlaylistController::SelectPresetByUuid(const std::string& uuid)
+{
+    if (uuid.empty())
+        return false;
+    const auto found = std::find_if(mItems.begin(), mItems.end(),
+                                    [&uuid](const PlaylistItem& item) { return !item.isSong && item.entry.uuid == uuid; });
+    if (found == mItems.end())
+        return false;
+    LoadEntry(static_cast<int>(found - mItems.begin()), true);
+    return true;
+}
+
+void PlaylistController::SelectSongPreset(int song, int entry, bool selectOnly)
+{
+    if (song < 0 || entry < 0)
+        return;
+    const auto header = std::find_if(mItems.begin(), mItems.end(),
+                                     [song](const PlaylistItem& item) { return item.isSong && item.songIdx == song; });
+    if (header == mItems.end())
+        return;
+    const int first = static_cast<int>(header - mItems.begin()) + 1;
+    const int target = first + entry;
+    // The entry must belong to that song.
+    if (!IsPresetItem(target) || SongHeaderOf(target) != first - 1)
+        return;
+    LoadEntry(target, selectOnly);
+}
+
+std::string PlaylistController::GetCurrentEntryFilePath() const
+{
+    return IsPresetItem(mCurrentIndex) ? mItems[static_cast<size_t>(mCurrentIndex)].entry.path : std::string();
+}
+
+std::string PlaylistController::MakeUniqueSongName() const
+{
+    const std::string word = PlaylistFile::kDefaultSongName;
+    for (int number = 1;; ++number) {
+        const std::string name = word + " " + std::to_string(number);
+        if (mBrowser == nullptr || mCurrentPlaylist.empty() ||
+            !mBrowser->GetModel().SongExists(mCurrentPlaylist, kInstrumentKey, name))
+            return name;
+    }
+}
+
+void PlaylistController::SetPlaylistMode(bool on)
+{
+    mPlaylistMode = on;
+    if (on)
+        return;
+    Post([](PlaylistController& self) {
+        if (self.mMenu != nullptr)
+            self.mMenu->RefreshPlaylists(false);
+    });
+}
+
+void PlaylistController::SetCurrentEntryIndex(int index, bool notify)
+{
+    mSelectedIndex = index;
+    if (notify)
+        TellViewsSelected(index);
+}
+
+void PlaylistController::TellViewsSelected(int index)
+{
+    for (IView* view : mViews)
+        view->SelectItem(index);
+    if (index >= 0 && static_cast<size_t>(index) <= mItems.size())
+        for (IView* view : mViews)
+            view->ScrollToItem(index);
+}
+
+bool PlaylistController::LoadEntry(int index, bool selectOnly)
+{
+    if (index < -1 || index >= static_cast<int>(mItems.size()) || mBusy)
+        return false;
+    mBusy = true;
+    if (index == -1) {
+        mCurrentIndex = -1;
+        mCurrentUuid.clear();
+    } else if (!mItems[static_cast<size_t>(index)].isSong) {
+        const PlaylistPresetEntry& entry = mItems[static_cast<size_t>(index)].entry;
+        if (selectOnly) {
+            mCurrentIndex = index;
+            mCurrentUuid = entry.uuid;
+        } else {
+            // Kept before anything changes: a failed load leaves the entry as it was.
+            const int previousIndex = mCurrentIndex;
+            const std::string previousUuid = mCurrentUuid;
+            if (mPresetManager != nullptr) {
+                if (mPresetManager->GetCurrentPreset().id.mode == 0)
+                    mCurrentUuid.clear();
+                mPresetManager->BeginPresetUndoRecord(0);
+            }
+            mCurrentIndex = index;
+            mCurrentUuid = entry.uuid;
+            if (mBrowser == nullptr || !mBrowser->LoadPresetFromPath(1, 0, entry.path, 2)) {
+                mCurrentIndex = previousIndex;
+                mCurrentUuid = previousUuid;
+                mBusy = false;
+                return false;
+            }
+        }
+    }
+    if (mCurrentIndex != -1) {
+        if (mCurrentIndex >= 0 && static_cast<size_t>(mCurrentIndex) <= mItems.size())
+            for (IView* view : mViews)
+                view->ScrollToItem(mCurrentIndex);
+        if (static_cast<size_t>(mCurrentIndex) < mItems.size()) {
+            mSelectedIndex = mCurrentIndex;
+            TellViewsSelected(mSelectedIndex);
+        }
+        // TEMPORARY: the playlist position for the hardware screens and its
+        // reserved parameter come with the hardware output.
+        for (IView* view : mViews)
+            view->HighlightItem(mCurrentIndex);
+    }
+    mBusy = false;
+    return true;
+}
+
+void PlaylistController::SelectFirstPreset()
+{
+    if (mItems.empty() || (IsPresetItem(mCurrentIndex) && mItems[static_cast<size_t>(mCurrentIndex)].entry.idx != -1))
+        return;
+    mSelectedIndex = mItems.size() > 1 && mItems.front().isSong ? 1 : 0;
+    TellViewsSelected(mSelectedIndex);
+}
+
+std::string PlaylistController::GetCurrentSongName() const
+{
+    const int header = SongHeaderOf(mSelectedIndex);
+    return header >= 0 ? mItems[static_cast<size_t>(header)].songName : std::string();
+}
+
+void PlaylistController::SelectNextSong()
+{
+    // The header of the last song: nothing follows a selection at or after it.
+    const int songs = GetSongCount();
+    const auto last = std::find_if(mItems.begin(), mItems.end(), [songs](const PlaylistItem& item) {
+        return item.isSong && item.songIdx == songs - 1;
+    });
+    if (mItems.empty() || last == mItems.end() || mSelectedIndex >= static_cast<int>(last - mItems.begin()))
+        return;
+    const std::string name = GetCurrentSongName();
+    for (int at = mSelectedIndex + 1; at < static_cast<int>(mItems.size()); ++at) {
+        const PlaylistItem& item = mItems[static_cast<size_t>(at)];
+        if (!item.isSong || item.songName == name)
+            continue;
+        // A song without entries is passed over.
+        if (IsPresetItem(at + 1)) {
+            mSelectedIndex = at + 1;
+            TellViewsSelected(mSelectedIndex);
+            return;
+        }
+    }
+}
+
+void PlaylistController::SelectPreviousSong()
+{
+    if (mSelectedIndex < 2)
+        return;
+    const std::string name = GetCurrentSongName();
+    for (int at = mSelectedIndex - 1; at >= 0; --at) {
+        const PlaylistItem& item = mItems[static_cast<size_t>(at)];
+        if (!item.isSong || item.songName == name)
+            continue;
+        if (IsPresetItem(at + 1)) {
+            mSelectedIndex = at + 1;
+            TellViewsSelected(mSelectedIndex);
+            return;
+        }
+    }
+}
+
+bool PlaylistController::SelectPresetByProgram(int program)
+{
+    const int songs = GetSongCount();
+    if (program < 0 || mProgramChangeSong >= songs)
+        return false;
+    if (mProgramChangeSong == -1)
+        mProgramChangeSong = 0;
+    int header = -1;
+    for (size_t at = 0; at < mItems.size(); ++at)
+        if (mItems[at].isSong && mItems[at].songIdx == mProgramChangeSong) {
+            header = static_cast<int>(at);
+            break;
+        }
+    // The number counts entries from the pending song on, song headers passed over.
+    int headers = 0;
+    for (size_t at = 0; at < mItems.size(); ++at)
+        if (mItems[at].isSong && static_cast<int>(at) >= header && static_cast<int>(at) <= program + header + headers)
+            ++headers;
+    const int target = program + header + headers;
+    if (target >= static_cast<int>(mItems.size()))
+        return false;
+    if (header == -1)
+        return true;
+    LoadEntry(target, false);
+    return true;
+}
+
+std::string PlaylistController::GetPresetDisplayName(const PlaylistPresetEntry& entry, bool withNumber) const
+{
+    // TEMPORARY: the two controller models that place the mark elsewhere are
+    // told apart once the controller definitions exist.
+    const bool loadedIsBrowsed = mCurrentIndex == mSelectedIndex;
+    if (!withNumber)
+        return entry.name;
+    return std::to_string(entry.idx + 1) + " " + (loadedIsBrowsed ? "*" : "") + entry.name;
+}
+
+void PlaylistController::SetMenuSelection(int index)
+{
+    if (mMenu != nullptr)
+        mMenu->SetHighlightedPlaylist(index);
+}
+
+void PlaylistController::AddView(IView* view)
+{
+    if (view != nullptr && std::find(mViews.begin(), mViews.end(), view) == mViews.end())
+        mViews.push_back(view);
+}
+
+void PlaylistController::RemoveView(IView* view)
+{
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
+}
+
+void PlaylistController::Post(std::function<void(PlaylistController&)> work)
+{
+    std::weak_ptr<PlaylistController*> alive = mAlive;
+    auto task = [alive, work = std::move(work)] {
+        if (const auto self = alive.lock())
+            work(**self);
+    };
+    if (mPoster)
+        mPoster(std::move(task));
+    else
+        juce::MessageManager::callAsync(std::move(task));
+}
 
 void PlaylistController::CreateLegacyPlaylists(const Legacy::LegacyProjects& projects)
 {

@@ -23,6 +23,7 @@ struct PlaylistItem {
     bool isSong = false;
     std::string songName; // for a song header
     PlaylistPresetEntry entry; // for a preset entry
+    int songIdx = -1; // the position of the song (of the header, or holding the entry)
 };
 
 } // namespace Ondrel::JuceOndrelLib

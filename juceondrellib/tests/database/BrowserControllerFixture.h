@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -101,6 +102,8 @@ public:
         if (throwOnLoad)
             throw std::runtime_error("broken file");
         requests.push_back(info);
+        if (onLoad)
+            onLoad();
     }
     void BeginPresetUndoRecord(int part) override { undoParts.push_back(part); }
     Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override { return hardware; }
@@ -113,6 +116,7 @@ public:
     std::vector<int> undoParts;
     std::vector<bool> loadingStates;
     bool throwOnLoad = false;
+    std::function<void()> onLoad; // runs inside a load request
     Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* hardware = nullptr;
     std::vector<float> reserved11;
     std::vector<int> reserved12;

@@ -1,0 +1,288 @@
+// The browser's playlist controller over playlist rows of the database: the
+// current playlist's items, loading and selecting entries, the song steps,
+// the program-change selection, the display texts and the playlist mode that
+// an attached playlists menu turns on.
+#include "BrowserControllerFixture.h"
+
+#include "PresetBrowser/IPlaylistsMenu.h"
+#include "PresetBrowser/PlaylistController.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace BrowserControllerTesting;
+using Ondrel::JuceOndrelLib::IPlaylistsMenu;
+using Ondrel::JuceOndrelLib::PlaylistController;
+using Ondrel::JuceOndrelLib::PlaylistItem;
+
+namespace {
+
+// A view that writes down what it is told, in order.
+class RecordingView : public Ondrel::IPlaylistController::IView {
+public:
+    void Refresh() override { calls.push_back("refresh"); }
+    void HighlightItem(int index) override { calls.push_back("highlight " + std::to_string(index)); }
+    void ScrollToItem(int index) override { calls.push_back("scroll " + std::to_string(index)); }
+    void SelectItem(int index) override { calls.push_back("select " + std::to_string(index)); }
+    std::vector<std::string> calls;
+};
+
+class RecordingMenu : public IPlaylistsMenu {
+public:
+    void RefreshPlaylists(bool rebuild) override { refreshes.push_back(rebuild); }
+    void OpenPlaylistsView() override { ++opened; }
+    void SetHighlightedPlaylist(int index) override { highlighted = index; }
+    std::vector<bool> refreshes;
+    int opened = 0;
+    int highlighted = -2;
+};
+
+// Playlist "Live": song "Intro" (Alpha, beta), song "Empty" (nothing),
+// song "Finale" (delta); items 0 Intro, 1 Alpha, 2 beta, 3 Empty, 4 Finale, 5 delta.
+class PlaylistControllerTest : public PresetBrowserResultListTest {
+protected:
+    PlaylistControllerTest()
+    {
+        auto& model = Model();
+        model.AddPlaylist("Live", "5", 0);
+        model.AddPlaylist("Rehearsal", "5", 1);
+        const std::string playlist = model.GetPlaylistKey("Live", "5");
+        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> songs = {
+            {"Intro", {{"Alpha", "u-a"}, {"beta", "u-b"}}}, {"Empty", {}}, {"Finale", {{"delta", "u-d"}}}};
+        for (size_t song = 0; song < songs.size(); ++song) {
+            model.AddSong(playlist, songs[song].first, static_cast<int>(song));
+            const std::string songKey = model.GetSongKey(playlist, songs[song].first);
+            int idx = 0;
+            for (const auto& [name, uuid] : songs[song].second)
+                model.GetDatabase().execute(
+                    "INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) "
+                    "SELECT key_id, ?, ?, ?, ? FROM Preset_Id WHERE name = ?",
+                    {std::stoi(playlist), std::stoi(songKey), idx++, uuid, name});
+        }
+        mPlaylist = std::make_unique<PlaylistController>(&mManager, mBrowser.get(), true);
+        mPlaylist->SetPoster([this](std::function<void()> work) { mPosted.push_back(std::move(work)); });
+        mPlaylist->AddView(&mView);
+    }
+    void RunPosted()
+    {
+        auto posted = std::move(mPosted);
+        mPosted.clear();
+        for (auto& work : posted)
+            work();
+    }
+    std::vector<std::string> ItemTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const PlaylistItem& item : mPlaylist->GetItems())
+            texts.push_back(item.isSong ? "[" + item.songName + "]" : item.entry.name + "@" + item.entry.uuid);
+        return texts;
+    }
+
+    RecordingView mView;
+    std::unique_ptr<PlaylistController> mPlaylist;
+    std::vector<std::function<void()>> mPosted;
+};
+
+TEST_F(PlaylistControllerTest, APlaylistListsItsSongsAndEntriesInOrder)
+{
+    EXPECT_EQ(mPlaylist->GetPlaylistNames(), (std::vector<std::string>{"Live", "Rehearsal"}));
+    EXPECT_TRUE(mPlaylist->PlaylistExists("Live"));
+    EXPECT_FALSE(mPlaylist->PlaylistExists("live"));
+    mPlaylist->SetPlaylist("Live");
+    EXPECT_EQ(mPlaylist->GetCurrentPlaylistName(), "Live");
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Intro]", "Alpha@u-a", "beta@u-b", "[Empty]", "[Finale]",
+                                                     "delta@u-d"}));
+    EXPECT_EQ(mPlaylist->GetSongCount(), 3);
+    EXPECT_EQ(mView.calls, (std::vector<std::string>{"refresh"}));
+    EXPECT_EQ(mPlaylist->GetItems()[2].entry.idx, 1);
+    EXPECT_EQ(mPlaylist->GetItems()[5].songIdx, 2);
+
+    mPlaylist->SetPlaylist("Rehearsal");
+    EXPECT_TRUE(mPlaylist->GetItems().empty());
+    EXPECT_EQ(mPlaylist->MakeUniqueSongName(), "Song 1");
+    Model().AddSong(Model().GetPlaylistKey("Rehearsal", "5"), "Song 1", 0);
+    EXPECT_EQ(mPlaylist->MakeUniqueSongName(), "Song 2");
+}
+
+TEST_F(PlaylistControllerTest, LoadingAnEntryAsksTheBrowserAndMarksIt)
+{
+    mPlaylist->SetPlaylist("Live");
+    mView.calls.clear();
+    EXPECT_FALSE(mPlaylist->LoadEntry(-2, false));
+    EXPECT_FALSE(mPlaylist->LoadEntry(6, false));
+
+    ASSERT_TRUE(mPlaylist->LoadEntry(2, false));
+    ASSERT_EQ(mManager.requests.size(), 1u);
+    EXPECT_NE(mManager.requests[0].path.find("beta"), std::string::npos) << mManager.requests[0].path;
+    EXPECT_EQ(mManager.requests[0].partIndex, 0);
+    EXPECT_EQ(mManager.requests[0].asynchronous, 1);
+    EXPECT_EQ(mManager.undoParts, (std::vector<int>{0}));
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), 2);
+    EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), 2);
+    EXPECT_EQ(mPlaylist->GetCurrentEntryUuid(), "u-b");
+    EXPECT_EQ(mPlaylist->GetCurrentEntryFilePath(), mPlaylist->GetItems()[2].entry.path);
+    EXPECT_EQ(mView.calls, (std::vector<std::string>{"scroll 2", "select 2", "scroll 2", "highlight 2"}));
+
+    // A song header changes nothing but is still shown.
+    mView.calls.clear();
+    EXPECT_TRUE(mPlaylist->LoadEntry(3, false));
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), 2);
+    EXPECT_EQ(mView.calls.back(), "highlight 2");
+
+    // A load the browser refuses keeps the loaded entry.
+    mManager.SetInfoPanelEditing(true);
+    EXPECT_FALSE(mPlaylist->LoadEntry(5, false));
+    mManager.SetInfoPanelEditing(false);
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), 2);
+    EXPECT_EQ(mPlaylist->GetCurrentEntryUuid(), "u-b");
+
+    // Inside a load no second entry is taken (the browser's own clearing included).
+    bool nested = true;
+    mManager.onLoad = [&] { nested = mPlaylist->LoadEntry(1, true); };
+    EXPECT_TRUE(mPlaylist->LoadEntry(5, false));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), 5);
+    mManager.onLoad = nullptr;
+
+    EXPECT_TRUE(mPlaylist->LoadEntry(-1, false));
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), -1);
+    EXPECT_TRUE(mPlaylist->GetCurrentEntryUuid().empty());
+    EXPECT_TRUE(mPlaylist->GetCurrentEntryFilePath().empty());
+}
+
+TEST_F(PlaylistControllerTest, EntriesAreSelectedByUuidAndBySongPosition)
+{
+    mPlaylist->SetPlaylist("Live");
+    EXPECT_TRUE(mPlaylist->SelectPresetByUuid("u-d"));
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), 5);
+    EXPECT_TRUE(mManager.requests.empty()) << "selected, not loaded";
+    EXPECT_FALSE(mPlaylist->SelectPresetByUuid("u-x"));
+    EXPECT_FALSE(mPlaylist->SelectPresetByUuid(""));
+
+    struct Case {
+        int song, entry, loaded;
+    };
+    for (const Case& check : {Case{0, 1, 2}, Case{1, 0, 2}, Case{0, 2, 2}, Case{2, 0, 5}, Case{-1, 0, 5}, Case{3, 0, 5}}) {
+        mPlaylist->SelectSongPreset(check.song, check.entry, true);
+        EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), check.loaded) << check.song << " " << check.entry;
+    }
+
+    // Another playlist and back: the remembered entry is found again.
+    mPlaylist->SetPlaylist("Rehearsal");
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), -1);
+    mPlaylist->SetPlaylist("Live");
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), 5);
+}
+
+TEST_F(PlaylistControllerTest, SongStepsMoveTheSelectionToASongWithEntries)
+{
+    mPlaylist->SetPlaylist("Live");
+    mPlaylist->SelectFirstPreset();
+    EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), 1) << "past the first song's header";
+    EXPECT_EQ(mPlaylist->GetCurrentSongName(), "Intro");
+
+    struct Step {
+        bool next;
+        int selected;
+        const char* song;
+    };
+    for (const Step& step : {Step{true, 5, "Finale"}, Step{true, 5, "Finale"}, Step{false, 1, "Intro"},
+                             Step{false, 1, "Intro"}}) {
+        if (step.next)
+            mPlaylist->SelectNextSong();
+        else
+            mPlaylist->SelectPreviousSong();
+        EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), step.selected);
+        EXPECT_EQ(mPlaylist->GetCurrentSongName(), step.song);
+    }
+    EXPECT_TRUE(mManager.requests.empty()) << "the steps load nothing";
+
+    // With a preset entry loaded the first preset is not selected again.
+    mPlaylist->LoadEntry(5, true);
+    mPlaylist->SetCurrentEntryIndex(2, false);
+    mPlaylist->SelectFirstPreset();
+    EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), 2);
+}
+
+TEST_F(PlaylistControllerTest, AProgramNumberCountsEntriesFromThePendingSong)
+{
+    mPlaylist->SetPlaylist("Live");
+    struct Case {
+        int song, program;
+        bool answer;
+        int loaded;
+    };
+    for (const Case& check : {Case{-1, 0, true, 1}, Case{0, 1, true, 2}, Case{0, 2, true, 5}, Case{0, 3, false, 5},
+                              Case{2, 0, true, 5}, Case{0, -1, false, 5}, Case{3, 0, false, 5}}) {
+        mPlaylist->SetCurrentSongIndex(check.song);
+        EXPECT_EQ(mPlaylist->SelectPresetByProgram(check.program), check.answer) << check.song << " " << check.program;
+        EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), check.loaded) << check.song << " " << check.program;
+    }
+    mPlaylist->SetCurrentSongIndex(-1);
+    mPlaylist->SelectPresetByProgram(0);
+    EXPECT_EQ(mPlaylist->GetCurrentSongIndex(), 0) << "a pending -1 becomes the first song";
+}
+
+TEST_F(PlaylistControllerTest, DisplayNamesNumberAndMarkTheLoadedEntry)
+{
+    mPlaylist->SetPlaylist("Live");
+    const auto& beta = mPlaylist->GetItems()[2].entry;
+    mPlaylist->LoadEntry(2, true);
+    EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, false), "beta");
+    EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, true), "2 *beta");
+    mPlaylist->SetCurrentEntryIndex(5, false);
+    EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, true), "2 beta");
+}
+
+TEST_F(PlaylistControllerTest, TheAttachedMenuTurnsThePlaylistModeOnLater)
+{
+    mPlaylist->SetPlaylist("Live");
+    RunPosted();
+    EXPECT_FALSE(mPlaylist->IsPlaylistMode()) << "no menu, no playlist mode";
+
+    RecordingMenu menu;
+    mPlaylist->SetMenu(&menu);
+    mPlaylist->SetPlaylist("Rehearsal");
+    EXPECT_FALSE(mPlaylist->IsPlaylistMode());
+    RunPosted();
+    EXPECT_TRUE(mPlaylist->IsPlaylistMode());
+    EXPECT_EQ(menu.opened, 1);
+    EXPECT_EQ(menu.refreshes, (std::vector<bool>{false}));
+
+    // While in the mode, the current playlist again changes nothing.
+    mView.calls.clear();
+    mPlaylist->SetPlaylist("Rehearsal");
+    EXPECT_TRUE(mView.calls.empty());
+
+    mPlaylist->SetMenuSelection(1);
+    EXPECT_EQ(menu.highlighted, 1);
+    mPlaylist->SetPlaylistMode(false);
+    EXPECT_FALSE(mPlaylist->IsPlaylistMode());
+    RunPosted();
+    EXPECT_EQ(menu.refreshes, (std::vector<bool>{false, false}));
+
+    // Work posted before the controller went finds nothing.
+    mPlaylist->SetPlaylist("Live");
+    mPlaylist.reset();
+    RunPosted();
+    EXPECT_EQ(menu.opened, 1);
+}
+
+// The browser's program-change selection over the real playlist controller.
+TEST_F(PlaylistControllerTest, TheBrowserSelectsPlaylistsAndLoadsEntriesByProgram)
+{
+    mBrowser->SetPlaylistController(std::move(mPlaylist));
+    EXPECT_FALSE(mBrowser->SelectPlaylistByIndex(2));
+    ASSERT_TRUE(mBrowser->SelectPlaylistByIndex(0));
+    EXPECT_TRUE(mBrowser->SelectSongByIndex(2));
+    EXPECT_FALSE(mBrowser->SelectSongByIndex(3));
+    ASSERT_TRUE(mBrowser->SelectPlaylistPresetByProgram(0));
+    ASSERT_EQ(mManager.requests.size(), 1u);
+    EXPECT_NE(mManager.requests[0].path.find("delta"), std::string::npos) << mManager.requests[0].path;
+    EXPECT_EQ(mBrowser->GetPlaylistController()->GetLoadedEntryIndex(), 5);
+    ASSERT_TRUE(mBrowser->SelectPlaylistByIndex(1));
+    EXPECT_FALSE(mBrowser->SelectPlaylistPresetByProgram(0)) << "an empty playlist";
+}
+
+} // namespace
