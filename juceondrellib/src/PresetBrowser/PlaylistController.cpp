@@ -39,6 +39,22 @@ struct SongRow {
     std::string key;
 };
 
+// Walking from `from` by `step`: the first entry of the nearest song other
+// than `song` that has entries (songs without entries are passed over); -1
+// for none.
+int FirstEntryOfOtherSong(const std::vector<PlaylistItem>& items, int from, int step, const std::string& song)
+{
+    for (int at = from; at >= 0 && at < static_cast<int>(items.size()); at += step) {
+        const PlaylistItem& item = items[static_cast<size_t>(at)];
+        if (!item.isSong || item.songName == song)
+            continue;
+        const size_t first = static_cast<size_t>(at) + 1;
+        if (first < items.size() && !items[first].isSong)
+            return static_cast<int>(first);
+    }
+    return -1;
+}
+
 } // namespace
 
 PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrowserController* browser,
@@ -284,8 +300,7 @@ void PlaylistController::SelectFirstPreset()
 {
     if (mItems.empty() || (IsPresetItem(mCurrentIndex) && mItems[static_cast<size_t>(mCurrentIndex)].entry.idx != -1))
         return;
-    mSelectedIndex = mItems.size() > 1 && mItems.front().isSong ? 1 : 0;
-    TellViewsSelected(mSelectedIndex);
+    SelectEntry(mItems.size() > 1 && mItems.front().isSong ? 1 : 0);
 }
 
 std::string PlaylistController::GetCurrentSongName() const
@@ -303,35 +318,22 @@ void PlaylistController::SelectNextSong()
     });
     if (mItems.empty() || last == mItems.end() || mSelectedIndex >= static_cast<int>(last - mItems.begin()))
         return;
-    const std::string name = GetCurrentSongName();
-    for (int at = mSelectedIndex + 1; at < static_cast<int>(mItems.size()); ++at) {
-        const PlaylistItem& item = mItems[static_cast<size_t>(at)];
-        if (!item.isSong || item.songName == name)
-            continue;
-        // A song without entries is passed over.
-        if (IsPresetItem(at + 1)) {
-            mSelectedIndex = at + 1;
-            TellViewsSelected(mSelectedIndex);
-            return;
-        }
-    }
+    SelectEntry(FirstEntryOfOtherSong(mItems, mSelectedIndex + 1, 1, GetCurrentSongName()));
+}
+
+void PlaylistController::SelectEntry(int index)
+{
+    if (index < 0)
+        return;
+    mSelectedIndex = index;
+    TellViewsSelected(index);
 }
 
 void PlaylistController::SelectPreviousSong()
 {
     if (mSelectedIndex < 2)
         return;
-    const std::string name = GetCurrentSongName();
-    for (int at = mSelectedIndex - 1; at >= 0; --at) {
-        const PlaylistItem& item = mItems[static_cast<size_t>(at)];
-        if (!item.isSong || item.songName == name)
-            continue;
-        if (IsPresetItem(at + 1)) {
-            mSelectedIndex = at + 1;
-            TellViewsSelected(mSelectedIndex);
-            return;
-        }
-    }
+    SelectEntry(FirstEntryOfOtherSong(mItems, mSelectedIndex - 1, -1, GetCurrentSongName()));
 }
 
 bool PlaylistController::SelectPresetByProgram(int program)

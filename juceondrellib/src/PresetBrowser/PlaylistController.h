@@ -90,6 +90,8 @@ private:
     int SongHeaderOf(int index) const;
     bool IsPresetItem(int index) const;
     void TellViewsSelected(int index);
+    // A new selection (nothing for -1), told to the views.
+    void SelectEntry(int index);
     // Runs `work` with this controller on the message thread, later.
     void Post(std::function<void(PlaylistController&)> work);
 
