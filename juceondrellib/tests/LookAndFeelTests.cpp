@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using Ondrel::JuceOndrelLib::AColour;
 using Ondrel::JuceOndrelLib::AFont;
 using Ondrel::JuceOndrelLib::ALookAndFeel;
@@ -164,6 +166,24 @@ TEST_F(LookAndFeelTest, IncludedFiles)
     mResources.Write("b.xml", "<rootnode><lookandfeel><xmlfile filename='a.xml'/></lookandfeel></rootnode>");
     EXPECT_NE(ReadError(lookAndFeel, "<lookandfeel><xmlfile filename='a.xml'/></lookandfeel>").find("includes itself"),
               std::string::npos);
+}
+
+// A look and feel is made at every plug-in start, editor or not: the font list is
+// read only once a close button needs its icon.
+TEST_F(LookAndFeelTest, FontsAreReadAtTheFirstCloseButtonNotAtConstruction)
+{
+    BaseLookAndFeel lookAndFeel("widget");
+    Singleton();
+    EXPECT_FALSE(CSingleton<AFont>::Exists());
+
+    const std::unique_ptr<juce::Button> close(lookAndFeel.createDocumentWindowButton(juce::DocumentWindow::closeButton));
+    EXPECT_TRUE(CSingleton<AFont>::Exists());
+    auto* drawable = dynamic_cast<juce::DrawableButton*>(close.get());
+    ASSERT_NE(drawable, nullptr);
+    const auto* image = dynamic_cast<const juce::DrawableText*>(drawable->getNormalImage());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getText(), juce::String::charToString(0xE905));
+    EXPECT_EQ(image->getColour().getARGB(), 0xffffffffu);
 }
 
 TEST_F(LookAndFeelTest, MissingIconFontIsLoggedAndReplaced)

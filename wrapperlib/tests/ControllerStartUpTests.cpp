@@ -15,6 +15,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/LiveInstances.h"
 #include "VST3/WorkingFolder.h"
+#include "AFont.h"
 #include "graphics/ALookAndFeel.h"
 
 #include "base/source/updatehandler.h"
@@ -120,6 +121,7 @@ protected:
 TEST_F(ControllerStartUp, InitializeCreatesTheHostParametersInDescriptorOrder)
 {
     TestHost host;
+    CSingleton<Ondrel::JuceOndrelLib::AFont>::DestroyInstance(); // whatever an earlier test left
     CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     ASSERT_EQ(Controller()->initialize(host.Context()), kResultOk);
     EXPECT_TRUE(Controller()->IsInitialised());
@@ -146,6 +148,9 @@ TEST_F(ControllerStartUp, InitializeCreatesTheHostParametersInDescriptorOrder)
     }
     // The working folder is writable and holds the preference file's place.
     EXPECT_TRUE(Ondrel::WrapperLib::WorkingFolder::IsWritableFolder(Controller()->GetWorkingFolder()));
+
+    // Fonts are the editor's: the start-up reads no font list.
+    EXPECT_FALSE(CSingleton<Ondrel::JuceOndrelLib::AFont>::Exists());
 
     EXPECT_EQ(Controller()->terminate(), kResultOk);
     EXPECT_FALSE(Controller()->IsInitialised());

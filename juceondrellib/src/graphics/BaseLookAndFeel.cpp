@@ -64,7 +64,6 @@ BaseLookAndFeel::BaseLookAndFeel(const std::string& name) : mName(name)
                         {"scrollbar-thumbindent", 2.0f},        {"popupmenu-item-height", 32.0f},
                         {"popupmenu-rounded-corner-size", 0.0f}};
     mTextSettings = {{"popupmenu-submenu-icon", ""}, {"popupmenu-tick-icon", ""}};
-    StyleCloseButtonImages();
 }
 
 BaseLookAndFeel::BaseLookAndFeel(const std::string& name, const juce::LookAndFeel& source) : BaseLookAndFeel(name)
@@ -267,8 +266,17 @@ std::string BaseLookAndFeel::GetTextSetting(const std::string& name) const
     return found->second;
 }
 
+const juce::DrawableText& BaseLookAndFeel::CloseButtonImage(int index)
+{
+    StyleCloseButtonImages();
+    return mCloseButtonImages[index];
+}
+
 void BaseLookAndFeel::StyleCloseButtonImages()
 {
+    if (mCloseButtonImagesStyled)
+        return;
+    mCloseButtonImagesStyled = true;
     const juce::Font iconFont = GetIconFont();
     const juce::Colour normal = juce::Colours::white;
     const juce::Colour colours[] = {normal, ScaledChannels(normal, 0.7692308f), ScaledChannels(normal, 0.625f)};

@@ -67,7 +67,9 @@ public:
     const std::map<std::string, float>& NumericSettings() const { return mNumericSettings; }
     const std::map<std::string, std::string>& TextSettings() const { return mTextSettings; }
     const std::string& GetName() const { return mName; }
-    const juce::DrawableText& CloseButtonImage(int index) const { return mCloseButtonImages[index]; }
+    // Styled at the first request: the icon font needs the system's font list, which a
+    // plug-in without an open editor never has to read.
+    const juce::DrawableText& CloseButtonImage(int index);
 
     // --- scroll bars ---
     int getDefaultScrollbarWidth() override { return 5; }
@@ -154,6 +156,7 @@ private:
     juce::Font mPopupMenuFont;
     std::string mName;
     juce::DrawableText mCloseButtonImages[3];
+    bool mCloseButtonImagesStyled = false;
     float mScale = 1.0f;
 };
 

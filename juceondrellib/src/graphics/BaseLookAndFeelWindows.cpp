@@ -108,6 +108,7 @@ juce::Button* BaseLookAndFeel::createDocumentWindowButton(int buttonType)
 {
     if (buttonType != juce::DocumentWindow::closeButton)
         return juce::LookAndFeel_V3::createDocumentWindowButton(buttonType);
+    StyleCloseButtonImages();
     auto* close = new juce::DrawableButton("Close", juce::DrawableButton::ImageFitted);
     close->setImages(&mCloseButtonImages[0], &mCloseButtonImages[1], &mCloseButtonImages[2]);
     return close;
