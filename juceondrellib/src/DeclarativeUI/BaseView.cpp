@@ -143,6 +143,13 @@ void BaseView::RefreshScaledContent()
     repaint();
 }
 
+void BaseView::ShowLoadError(const std::string& text)
+{
+    mLoadError = text;
+    mGuiLoaded = false;
+    repaint();
+}
+
 void BaseView::PaintOverlay(juce::Graphics& g)
 {
     if (mGuiLoaded)
@@ -157,7 +164,9 @@ void BaseView::PaintOverlay(juce::Graphics& g)
     g.drawRect(box.toFloat(), 1.0f);
     g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
                juce::Justification::centred, false);
-    const std::string message = mBuilder != nullptr ? mBuilder->mLastError : std::string("Unkwown error");
+    std::string message = mBuilder != nullptr ? mBuilder->mLastError : std::string();
+    if (message.empty())
+        message = mLoadError.empty() ? std::string("Unkwown error") : mLoadError;
     g.drawMultiLineText(message, w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8, juce::Justification::left, 0.0f);
 }
 

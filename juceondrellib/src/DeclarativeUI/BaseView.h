@@ -40,6 +40,9 @@ public:
 
     void PaintOverlay(juce::Graphics& g) override;
     void RefreshScaledContent() override;
+    // A GUI that could not be built at all: the overlay shows text instead of the builder's error.
+    void ShowLoadError(const std::string& text);
+    const std::string& GetLoadError() const { return mLoadError; }
 
     using XmlFileTable = std::unordered_map<std::string, std::set<std::string>>;
     const XmlFileTable& GetXmlFiles() const { return mXmlFiles; }
@@ -67,6 +70,7 @@ private:
 
     XmlFileTable mXmlFiles;
     RebuildHelper mRebuildHelper;
+    std::string mLoadError;
 };
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

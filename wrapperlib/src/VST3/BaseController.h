@@ -621,6 +621,9 @@ public:
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
     // Builds the GUI once (later views reuse it) and makes a new editor view over it.
     JucedBaseView* CreateEditorView();
+    // The size of the editor that shows why the GUI could not be built.
+    static constexpr int kErrorViewWidth = 600;
+    static constexpr int kErrorViewHeight = 360;
     // Slot 0's GUI from the instrument's GUI description, then the light GUIs of slots 1 and 2.
     bool BuildGui(bool checkFileNames);
     bool BuildLightGui(unsigned slot);
@@ -1031,6 +1034,8 @@ private:
     void ReleaseGui();
     void ReleaseGuiOnGuiThread();
     JucedBaseView* CreateEditorViewOnGuiThread();
+    // The editor of a GUI whose build threw: an empty GUI of a fixed size that shows the error.
+    void MakeErrorView(const std::string& error);
     bool IsBusyBuildingGui() const;
     std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
     // ---- editor (private): end

@@ -251,14 +251,19 @@ JucedBaseView* BaseController::CreateEditorViewOnGuiThread()
     BeginGuiBuild(0);
     ControllerLog().LogArgs("init", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "createView", "] ");
     bool viewMade = false;
+    std::string failure;
     try {
         RunCreateViewSteps(viewMade);
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "exception caught when creating view :", error.what());
+        failure = error.what();
     } catch (...) {
         ControllerLog().LogArgs("internal", CLog::kError, "non std exception caught when creating view");
+        failure = "non std exception caught when creating view";
     }
     EditorState& editor = Editor();
+    if (!viewMade && !failure.empty())
+        MakeErrorView(failure);
     JucedBaseView* view = editor.view;
     if (view != nullptr) {
         ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "createView", "] ");
@@ -305,6 +310,24 @@ void BaseController::RunCreateViewSteps(bool& viewMade)
         root->ResizeBaseViewToFit();
     RunGuiTasks();
     StartNksColourTimer();
+}
+
+void BaseController::MakeErrorView(const std::string& error)
+{
+    // A build that failed before the view existed still gives the host an editor, one that
+    // says what went wrong: an empty or missing editor leaves the user guessing. The
+    // half-built GUI goes, so that the next editor builds it again.
+    EditorState& editor = Editor();
+    mSlotTables[0][0].mUIBuilder.reset();
+    JucedViewComp* root = CreateViewComponent();
+    root->setSize(kErrorViewWidth, kErrorViewHeight);
+    ViewRect rect(0, 0, kErrorViewWidth, kErrorViewHeight);
+    auto* view = new JucedBaseView(this, &rect, nullptr, root, false);
+    editor.view = view;
+    mPlugView = view;
+    root->SetBaseView(view);
+    view->setSize(kErrorViewWidth, kErrorViewHeight);
+    view->ShowLoadError(error);
 }
 
 void BaseController::ApplyGuiSizePreference()

@@ -6,7 +6,11 @@
 #include "Performance/PerformanceManagerImpl.h"
 #include "Resources.h"
 
+#include <juce_graphics/juce_graphics.h>
+
+#include <atomic>
 #include <regex>
+#include <stdexcept>
 
 using namespace EditorTest;
 using Ondrel::WrapperLib::BaseController;
@@ -81,6 +85,72 @@ TEST_F(EditorOfOtherResources, AVersionMismatchIsLoggedAndNotShownInTestBuilds)
     // The text becomes the GUI's error only outside test builds.
     EXPECT_EQ(mController->GetUIBuilder(0)->mLastError.empty(), Ondrel::Resources::IsTestBuild());
     view->release();
+}
+
+// A controller whose GUI build throws while the flag is set (the builder asks for the preset manager first).
+std::atomic<bool> sBuildThrows{false};
+
+class ThrowingGuiController : public BaseController {
+public:
+    Ondrel::IPresetManager* GetBuilderPresetManager() const override
+    {
+        if (sBuildThrows.load())
+            throw std::runtime_error("the GUI description names a part that does not exist");
+        return BaseController::GetBuilderPresetManager();
+    }
+};
+
+using EditorOfAThrowingBuild = EditorFixtureT<ThrowingGuiController>;
+
+TEST_F(EditorOfAThrowingBuild, TheHostGetsAnEditorThatShowsTheErrorAndTheNextEditorBuildsAgain)
+{
+    sBuildThrows = true;
+    JucedBaseView* view = CreateView();
+    sBuildThrows = false;
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(mLog.Contains("exception caught when creating view :the GUI description names a part that does not exist"));
+    // A size the host can open, the error shown over it.
+    Steinberg::ViewRect size;
+    ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getWidth(), BaseController::kErrorViewWidth);
+    EXPECT_EQ(size.getHeight(), BaseController::kErrorViewHeight);
+    EXPECT_FALSE(view->mGuiLoaded);
+    EXPECT_EQ(view->GetLoadError(), "the GUI description names a part that does not exist");
+
+    // Embedded in a host window it opens, and draws the error box over the darkened GUI.
+    const Window parent = mX.CreateParent(size.getWidth(), size.getHeight());
+    view->setFrame(&mFrame);
+    ASSERT_EQ(view->attached(Handle(parent), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
+    const juce::Image image = view->createComponentSnapshot(view->getLocalBounds());
+    juce::File picture = juce::File::getCurrentWorkingDirectory().getChildFile("editor_build_error.png");
+    picture.deleteFile();
+    juce::FileOutputStream out(picture);
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    out.flush();
+    const int w = image.getWidth();
+    const int h = image.getHeight();
+    // Inside the box, away from its text: black; outside it: the overlay's dim.
+    EXPECT_EQ(image.getPixelAt(w / 4 + 4, h * 3 / 4 - 4).getARGB(), 0xFF000000u);
+    const juce::Colour outside = image.getPixelAt(8, 8);
+    EXPECT_NE(outside.getARGB(), 0xFF000000u);
+    int white = 0;
+    for (int y = h / 4 + 1; y < h / 4 + h / 8; ++y)
+        for (int x = w / 4 + 1; x < w * 3 / 4 - 1; ++x)
+            white += image.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT(white, 20) << "the title line draws no text";
+    view->removed();
+    view->release();
+    mX.Destroy(parent);
+
+    // Nothing of the failed build is kept: the next editor builds the GUI.
+    JucedBaseView* next = CreateView();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->mGuiLoaded);
+    ASSERT_EQ(next->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getWidth(), 640);
+    EXPECT_EQ(size.getHeight(), 400);
+    EXPECT_NE(mController->GetUIBuilder(0), nullptr);
+    next->release();
 }
 
 } // namespace

@@ -211,24 +211,25 @@ public:
 };
 
 // A started controller whose resources hold the GUI description above.
-class EditorFixture : public StartedController {
+template <typename Controller = Ondrel::WrapperLib::BaseController>
+class EditorFixtureT : public StartedControllerT<Controller> {
 protected:
     void SetUp() override
     {
         ASSERT_NE(mX.Get(), nullptr) << "no X display: run under xvfb-run";
         XErrors() = 0;
         PrepareResources();
-        StartedController::SetUp();
+        StartedControllerT<Controller>::SetUp();
     }
     // The GUI description and the contents file the controller starts with.
     virtual void PrepareResources()
     {
-        std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml") << kGui;
-        AddEditorParameters(mContents.Folder() + "/Orvex V3.xml");
+        std::ofstream(this->mContents.Folder() + "/Orvex V3_gui.xml") << kGui;
+        AddEditorParameters(this->mContents.Folder() + "/Orvex V3.xml");
     }
     void TearDown() override
     {
-        StartedController::TearDown();
+        StartedControllerT<Controller>::TearDown();
         EXPECT_EQ(XErrors(), 0);
     }
 
@@ -237,7 +238,7 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {
-            DrainMessages();
+            StartedControllerT<Controller>::DrainMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -248,7 +249,7 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (!done() && std::chrono::steady_clock::now() < end) {
-            DrainMessages();
+            StartedControllerT<Controller>::DrainMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
@@ -256,13 +257,15 @@ protected:
 
     Ondrel::WrapperLib::JucedBaseView* CreateView()
     {
-        Steinberg::IPlugView* plugView = mController->createView("editor");
+        Steinberg::IPlugView* plugView = this->mController->createView("editor");
         return dynamic_cast<Ondrel::WrapperLib::JucedBaseView*>(plugView);
     }
 
     HostDisplay mX;
     FakeFrame mFrame;
 };
+
+using EditorFixture = EditorFixtureT<>;
 
 // A named signal of a component, connected to a recording function.
 template <typename Sig>
