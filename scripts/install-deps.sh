@@ -22,6 +22,8 @@ PACKAGES=(
   fonts-inter python3-fonttools
   clang libclang-rt-14-dev
   ardour
+  # scripts/ardour-editor-try.sh opens the editor in Ardour on a virtual display
+  xdotool x11-utils
   # scripts/voice-cost.sh counts the engine's instructions with callgrind
   valgrind
 )

@@ -6,6 +6,8 @@
 --                      exported to WAV at 48 kHz.
 --                      "state": three parameters are set by name, the session
 --                      is saved, closed, opened again and the values are read.
+--                      "session": the session with the instrument's track is
+--                      saved for a desktop Ardour to open.
 -- Every result is one line starting with "orvex-", the last one "orvex-done".
 
 local dir = os.getenv ("ORVEX_ARDOUR_DIR")
@@ -110,6 +112,9 @@ elseif mode == "state" then
 	for label, value in pairs (values) do
 		print (string.format ("orvex-param: %s set %.6f read %.6f", label, value, get_param (reopened, label)))
 	end
+elseif mode == "session" then
+	Session:save_state ("", false, false, false, false, false)
+	print ("orvex-session: " .. dir .. "/session/" .. name .. ".ardour")
 else
 	error ("unknown mode " .. mode)
 end

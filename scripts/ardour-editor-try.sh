@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Opens the instrument's editor in Debian's Ardour 7 on a virtual display, as a user would:
+# a session with a MIDI track holding the instrument, the mixer, a double click on the
+# instrument in the track's strip. Then the size menu of the panel switches to 60%, and the
+# editor is closed and opened again. Pictures of each step go to the output folder.
+#
+#   scripts/ardour-editor-try.sh [bundle] [output folder]
+#
+# Exits 0 when every step was seen, 1 when one was not, 77 (skipped) without Ardour, Xvfb
+# or xdotool. The pointer positions are those of Ardour 7.3's default layout on a
+# 1920 x 1280 screen.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUNDLE="${1:-$ROOT/build/Orvex V3.vst3}"
+OUT="${2:-$ROOT/build/ardour-editor}"
+SCRIPTS="$ROOT/tools/orvexhost/tests/ardour"
+
+for tool in /usr/bin/ardour /usr/bin/ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner xvfb-run xdotool xwininfo \
+            gcc python3; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+[ -d "$BUNDLE" ] || { echo "no bundle at $BUNDLE (build first)"; exit 1; }
+
+# The inner part runs on the virtual display.
+if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+  HOME_DIR="$(mktemp -d /tmp/orvex-ardour-editor.XXXXXX)"
+  trap 'rm -rf "$HOME_DIR"' EXIT
+  export HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" XDG_CACHE_HOME="$HOME_DIR/.cache" \
+         XDG_DATA_HOME="$HOME_DIR/.local/share"
+  mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+  cp -r "$BUNDLE" "$HOME/.vst3/"
+  # Ardour trusts its scan cache only for a module older than the cache.
+  find "$HOME/.vst3" -exec touch -d '-2 minutes' {} +
+  LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$BUNDLE")" \
+    > "$OUT/scan.log" 2>&1
+  mkdir -p "$HOME/session-dir"
+  ORVEX_ARDOUR_DIR="$HOME/session-dir" ORVEX_ARDOUR_MODE=session timeout 150 /usr/bin/ardour7-lua \
+    "$SCRIPTS/orvex_session.lua" > "$OUT/session.log" 2>&1
+  SESSION="$(sed -n 's/^orvex-session: //p' "$OUT/session.log")"
+  [ -n "$SESSION" ] || { echo "FAIL: ardour7-lua made no session (see $OUT/session.log)"; exit 1; }
+  # A user who went through Ardour's first-run pages and chose the dummy audio system (no
+  # sound card here): the pages are done (.a7) and the engine starts by itself.
+  touch "$XDG_CONFIG_HOME/ardour7/.a7"
+  cat > "$XDG_CONFIG_HOME/ardour7/config" << 'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="hide-dummy-backend" value="0"/>
+    <Option name="try-autostart-engine" value="1"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device=""
+               sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0"
+               lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+EOF
+  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" xvfb-run -a -s "-noreset -screen 0 1920x1280x24" \
+    "$0" "$BUNDLE" "$OUT"
+  exit $?
+fi
+
+ARDOUR_PID=""
+finish() {
+  [ -n "$ARDOUR_PID" ] && kill "$ARDOUR_PID" 2> /dev/null || true
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $1 (pictures and Ardour's log in $OUT)"
+  exit 1
+}
+
+# A picture of one window, read with XGetImage (xwd stops at Ardour's windows, which have no colormap).
+picture() {
+  if [ ! -x "$OUT/grab" ]; then
+    gcc -O2 -x c -o "$OUT/grab" - -lX11 << 'EOF' || return 0
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv)
+{
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL || argc < 2)
+        return 2;
+    Window window = (Window) strtoul(argv[1], NULL, 0);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == NULL)
+        return 3;
+    printf("P6\n%d %d\n255\n", attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            putchar((int) (pixel >> 16) & 255);
+            putchar((int) (pixel >> 8) & 255);
+            putchar((int) pixel & 255);
+        }
+    return 0;
+}
+EOF
+  fi
+  "$OUT/grab" "$1" > "$OUT/$2.ppm" && python3 - "$OUT/$2.ppm" "$OUT/$2.png" << 'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+lines = data.split(b'\n', 3)
+width, height = map(int, lines[1].split())
+pixels = lines[3]
+rows = b''.join(b'\0' + pixels[y * width * 3:(y + 1) * width * 3] for y in range(height))
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+open(sys.argv[2], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+                              + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+EOF
+  rm -f "$OUT/$2.ppm"
+}
+
+# The first window whose name matches, waited for up to the given seconds.
+wait_window() {
+  local found=""
+  for _ in $(seq 1 "$2"); do
+    found="$(xdotool search --name "$1" 2> /dev/null | head -1 || true)"
+    [ -n "$found" ] && break
+    sleep 1
+  done
+  echo "$found"
+}
+
+size_of() {
+  xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+map_state() {
+  xwininfo -id "$1" | awk '/Map State:/ {print $3}'
+}
+
+/usr/bin/ardour -n -a "$ORVEX_ARDOUR_SESSION" > "$OUT/ardour.log" 2>&1 &
+ARDOUR_PID=$!
+MAIN="$(wait_window "orvex - Ardour" 120)"
+[ -n "$MAIN" ] || fail "Ardour did not open the session"
+sleep 5
+# The mixer (the "Mix" button), then a double click on the instrument in the track's strip.
+xdotool mousemove 1326 71 click 1
+sleep 3
+picture "$MAIN" 1-mixer
+xdotool mousemove 330 194 click --repeat 2 --delay 80 1
+EDITOR="$(wait_window "Orvex: Orvex V3" 60)"
+[ -n "$EDITOR" ] || fail "no editor window after the double click"
+sleep 5
+FULL="$(size_of "$EDITOR")"
+picture "$EDITOR" 2-editor
+echo "editor open at $FULL"
+[ "${FULL%x*}" -ge 1800 ] || fail "the editor is $FULL, narrower than the panel at 100%"
+
+# The panel's size menu, then its 60% item (a JUCE menu takes a press and release after a move).
+xdotool mousemove --window "$EDITOR" 1614 49 click 1
+sleep 2
+xdotool mousemove --window "$EDITOR" 1660 170
+sleep 0.5
+xdotool mousemove --window "$EDITOR" 1664 168
+sleep 0.5
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 4
+SMALL="$(size_of "$EDITOR")"
+picture "$EDITOR" 3-editor-60
+echo "editor at 60%: $SMALL"
+[ "${SMALL%x*}" -lt 1200 ] || fail "the editor kept its size $SMALL after choosing 60%"
+
+# Closed and opened again from the strip (moved aside first: it covers the strip).
+xdotool windowmove "$EDITOR" 800 500
+sleep 1
+xdotool mousemove 330 194 click --repeat 2 --delay 80 1
+sleep 4
+[ "$(map_state "$EDITOR")" = IsUnMapped ] || fail "the editor did not close"
+xdotool mousemove 330 194 click --repeat 2 --delay 80 1
+sleep 6
+[ "$(map_state "$EDITOR")" = IsViewable ] || fail "the editor did not open again"
+picture "$EDITOR" 4-editor-reopened
+echo "editor reopened at $(size_of "$EDITOR")"
+kill -0 "$ARDOUR_PID" 2> /dev/null || fail "Ardour is gone"
+echo "PASS: the editor opened in Ardour, followed the size menu, closed and opened again"
