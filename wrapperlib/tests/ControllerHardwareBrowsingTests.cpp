@@ -6,6 +6,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
+#include "VST3/ReservedParamIds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,36 @@ public:
         return id;
     }
     void LoadSelectedPreset() override { loads.push_back(mIndex); }
+    void SelectPreviousFromHardware(bool) override { MoveAndLoadPreset({-1, 0.0f}); }
+    void SelectNextFromHardware(bool) override { MoveAndLoadPreset({1, 0.0f}); }
+    Ondrel::JuceOndrelLib::BrowsingDisplay GetBrowsingDisplay() override
+    {
+        return {std::string("Preset ") + static_cast<char>('A' + mIndex), "All", "", true};
+    }
+    Ondrel::JuceOndrelLib::BrowsingDisplay BrowseTurn(EncoderMovement movement, bool wrap) override
+    {
+        filterSteps.push_back(movement.steps);
+        wrapped = wrap;
+        return {"Filter " + std::to_string(filterSteps.size()), "Types", "", false};
+    }
+    Ondrel::JuceOndrelLib::BrowsingDisplay BrowsePress(bool) override
+    {
+        ++filterPresses;
+        return {"Bass on", "Types", "", false};
+    }
+    void BrowseBack() override { ++backs; }
+    void ClearAllFilters(bool) override { ++clears; }
+    void SendBrowsingDisplayToHardware(const Ondrel::JuceOndrelLib::BrowsingDisplay& display) override
+    {
+        shown.push_back(display.label);
+    }
     std::vector<int> loads;
+    std::vector<int> filterSteps;
+    bool wrapped = false;
+    int filterPresses = 0;
+    int backs = 0;
+    int clears = 0;
+    std::vector<std::string> shown;
 
 private:
     int mIndex = 0;
@@ -55,6 +85,23 @@ protected:
     bool Recorded(const std::string& event) const
     {
         return mController->GetPresetManager()->GetSessionStatistics().dump().find(event) != std::string::npos;
+    }
+    // A hardware control's change as the host hands it (source 5) or as another source does.
+    void Press(const char* name, float value, int32_t source = BaseController::kSourceMidi)
+    {
+        const uint64_t word =
+            mController->GetReservedVstParamId(Ondrel::WrapperLib::ReservedParamIds::VstIndex(name), 0);
+        ASSERT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word)) << name;
+        Ondrel::WrapperLib::ParamValue changed = Ondrel::WrapperLib::ParamValue::FromFloat(value);
+        mController->SetParamValue(source, static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word)),
+                                   changed);
+    }
+    float ValueOf(const char* name)
+    {
+        const uint64_t word =
+            mController->GetReservedVstParamId(Ondrel::WrapperLib::ReservedParamIds::VstIndex(name), 0);
+        return mController->GetParamNormalizedValue(
+            static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word)));
     }
     SteppingBrowser* mBrowser = nullptr;
     bool mAccessibilityBefore = false;
@@ -91,6 +138,104 @@ TEST_F(HardwareBrowsing, ValidateLoadsUnlessTheLongPressActed)
     mController->ValidatePresetFromHardware(false);
     EXPECT_FALSE(mController->IsLikePending());
     EXPECT_EQ(mBrowser->loads.size(), 1u);
+}
+
+TEST_F(HardwareBrowsing, TheTimeoutKnobStepsOnePresetEachWayAndComesBackToItsCentre)
+{
+    struct Case {
+        float value;
+        std::vector<int> loads;
+    };
+    // From preset B (index 1): the centre and 0 do nothing, above the centre one forward, below it one back.
+    const Case cases[] = {{64.0f / 127.0f, {}}, {0.0f, {}}, {1.0f, {2}}, {0.2f, {0}}};
+    for (const Case& c : cases) {
+        mBrowser->MovePresetSelection({-2, 0.0f});
+        mBrowser->MovePresetSelection({1, 0.0f});
+        mBrowser->loads.clear();
+        Press("Select Preset Timeout", c.value);
+        EXPECT_EQ(mBrowser->loads, c.loads) << c.value;
+        if (!c.loads.empty()) {
+            EXPECT_FLOAT_EQ(ValueOf("Select Preset Timeout"), 64.0f / 127.0f) << c.value;
+        }
+    }
+    // Not a hardware event: nothing.
+    mBrowser->loads.clear();
+    Press("Select Preset Timeout", 1.0f, BaseController::kSourceController);
+    EXPECT_TRUE(mBrowser->loads.empty());
+}
+
+TEST_F(HardwareBrowsing, PreviousAndNextButtonsLoadAndShowTheSelectionOnThePressOnly)
+{
+    Press("Next Preset", 1.0f);
+    EXPECT_TRUE(mController->IsHardwarePresetStepPressed(true));
+    EXPECT_EQ(mBrowser->loads, (std::vector<int>{1}));
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().back(), "Preset B");
+    EXPECT_EQ(mBrowser->shown, (std::vector<std::string>{"Preset B"}));
+    EXPECT_TRUE(Recorded("\"Next\""));
+    // The release only clears the pressed flag.
+    Press("Next Preset", 0.0f);
+    EXPECT_FALSE(mController->IsHardwarePresetStepPressed(true));
+    EXPECT_EQ(mBrowser->loads.size(), 1u);
+    Press("Previous Preset", 1.0f);
+    EXPECT_TRUE(mController->IsHardwarePresetStepPressed(false));
+    EXPECT_EQ(mBrowser->loads, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(Recorded("\"Previous\""));
+    Press("Previous Preset", 0.0f);
+    EXPECT_FALSE(mController->IsHardwarePresetStepPressed(false));
+    EXPECT_EQ(mBrowser->loads.size(), 2u);
+}
+
+TEST_F(HardwareBrowsing, FilterBrowsingShiftBackAndClearReachTheBrowser)
+{
+    // The filter encoder turned up: one forward step with wrapping, shown on the hardware, the knob back at rest.
+    Press("Browse Filter", 1.0f);
+    ASSERT_EQ(mBrowser->filterSteps.size(), 1u);
+    EXPECT_GT(mBrowser->filterSteps[0], 0);
+    EXPECT_TRUE(mBrowser->wrapped);
+    EXPECT_EQ(mBrowser->shown, (std::vector<std::string>{"Filter 1"}));
+    EXPECT_TRUE(Recorded("Browse Filter"));
+    EXPECT_FLOAT_EQ(ValueOf("Browse Filter"), 64.0f / 127.0f);
+
+    // The filter validate button: the press waits for the long press, the release validates.
+    Press("Validate Filter", 1.0f);
+    EXPECT_TRUE(mController->IsControllerTimerRunning(BaseController::kTimerPresetLiked));
+    EXPECT_EQ(mBrowser->filterPresses, 0);
+    Press("Validate Filter", 0.0f);
+    EXPECT_FALSE(mController->IsControllerTimerRunning(BaseController::kTimerPresetLiked));
+    EXPECT_EQ(mBrowser->filterPresses, 1);
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().back(), "Bass on");
+    EXPECT_EQ(mBrowser->shown.back(), "Bass on");
+
+    Press("HW Controller Shift", 1.0f);
+    EXPECT_TRUE(mController->IsHardwareShiftHeld());
+    EXPECT_TRUE(mLog.Contains("[MidiController] SHIFT 1"));
+    Press("HW Controller Shift", 0.0f);
+    EXPECT_FALSE(mController->IsHardwareShiftHeld());
+
+    Press("Browse Back", 1.0f);
+    Press("Browse Back", 0.0f);
+    EXPECT_EQ(mBrowser->backs, 1);
+    // Clear Filters acts for the host's source only, on the press.
+    Press("Clear Filters", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(mBrowser->clears, 0);
+    Press("Clear Filters", 1.0f);
+    EXPECT_EQ(mBrowser->clears, 1);
+    EXPECT_TRUE(Recorded("Clear Filter"));
+}
+
+TEST_F(HardwareBrowsing, OtherSourcesThanTheHardwareMoveNothing)
+{
+    for (const int32_t source : {BaseController::kSourceController, BaseController::kSourceEngine,
+                                 BaseController::kFirstGuiSource}) {
+        Press("Next Preset", 1.0f, source);
+        Press("Browse Filter", 1.0f, source);
+        Press("Browse Back", 1.0f, source);
+        Press("HW Controller Shift", 1.0f, source);
+    }
+    EXPECT_TRUE(mBrowser->loads.empty());
+    EXPECT_TRUE(mBrowser->filterSteps.empty());
+    EXPECT_EQ(mBrowser->backs, 0);
+    EXPECT_FALSE(mController->IsHardwareShiftHeld());
 }
 
 TEST_F(HardwareBrowsing, WithoutABrowserControllerTheCommandsThrow)

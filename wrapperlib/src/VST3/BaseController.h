@@ -685,6 +685,8 @@ public:
     void ReleaseMidiControllerPort();
     // Work run later on the message thread only while this controller still exists.
     std::function<void()> WhileAlive(std::function<void(BaseController&)> work) const;
+    // The resting value of the hardware's relative knobs (64 of 127).
+    static constexpr float kEncoderRest = 64.0f / 127.0f;
     // A hardware control movement as an encoder step (-1, 0, +1, or the fine encoder's steps).
     int ComputeEncoderStep(uint32_t id, float value);
     // A hardware button's value, turned into a toggle for the "Wrenlet" in Bitwig Studio.
@@ -710,6 +712,17 @@ public:
     // The hardware's validate button: a press starts the long-press timer (1); a release loads the
     // selection and announces it, unless the long press acted meanwhile.
     void ValidatePresetFromHardware(bool pressed);
+    // Hardware filter browsing: the browser's filter cursor moved by step (with wrapping when asked)
+    // and its description sent to the hardware; a zero step does nothing.
+    void BrowseFilterFromHardware(int step, bool wrap);
+    // The filter validate button: a press starts timer 1; a release validates the filter under the
+    // browser's cursor, announces the result and sends it to the hardware.
+    void ValidateBrowserFilterFromHardware(bool pressed);
+    // The browser's current browsing state announced and sent to the hardware (nothing when it has no text).
+    void ShowBrowserSelection();
+    // The hardware's shift button and the previous and next preset buttons, as last written.
+    bool IsHardwareShiftHeld() const;
+    bool IsHardwarePresetStepPressed(bool next) const;
     // Set by the long press of the validate button (timer 1), cleared by the release.
     bool IsLikePending() const;
     void MarkLikePending();
@@ -878,6 +891,12 @@ private:
     void ReactToReservedParam(uint32_t id, const ParamValue& value, uint32_t source);
     bool ApplyReservedRule(uint32_t id, const ParamValue& value, uint32_t source);
     bool ApplyReservedTailRule(uint32_t id, const ParamValue& value);
+    // The rows of the hardware's browse, filter, shift and preset-step controls.
+    bool ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& value, uint32_t source);
+    // A hardware button's value (toggled where the controller asks for it).
+    float HardwareButtonValue(uint32_t id, float value) const;
+    // A usage event of the hardware controls ("HW"); nothing without a preset manager.
+    void RecordHardwareUsage(const char* event);
     // "GUI Size": the resolution of the item, and the open editor resized to it.
     void ApplyGuiSize(int index);
     void SendKeyStateToNksHost(int note, float value, uint32_t source);

@@ -4,6 +4,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
+#include "OndrelProcessor/OutputMidiManager.h"
 #include "VST3/ControllerEditorState.h"
 
 namespace Ondrel::WrapperLib {
@@ -35,7 +36,7 @@ void BaseController::BrowsePresetFromHardware(int step)
     browser.FinishInitialization();
     if (step == 0)
         return;
-    mPresetManager->AddStatisticsEvent(kUsageCategory, "Browse Preset", kUsageRevision);
+    RecordHardwareUsage("Browse Preset");
     const PresetDataId selected = browser.MovePresetSelection({step, 0.0f});
     // TEMPORARY: the browser's shown preset and its preset view's update signal come with the browser page.
     if (browser.IsPlaylistActive() || selected.name.empty())
@@ -66,12 +67,76 @@ void BaseController::ValidatePresetFromHardware(bool pressed)
         editor.likePending = false;
         return;
     }
-    mPresetManager->AddStatisticsEvent(kUsageCategory, "Validate Preset", kUsageRevision);
+    RecordHardwareUsage("Validate Preset");
     // The base browser has no selected part (0): the selection is loaded.
     // TEMPORARY: the hardware manager's return to slot 0 for a part's own preset comes with that manager.
     const PresetDataId selected = browser.MovePresetSelection({0, 0.0f});
     browser.LoadSelectedPreset();
     AnnounceForAccessibility("Load " + selected.name);
+}
+
+void BaseController::RecordHardwareUsage(const char* event)
+{
+    if (mPresetManager)
+        mPresetManager->AddStatisticsEvent(kUsageCategory, event, kUsageRevision);
+}
+
+float BaseController::HardwareButtonValue(uint32_t id, float value) const
+{
+    return mOutputMidiManager ? ApplyButtonToggle(*mOutputMidiManager, id, value) : value;
+}
+
+bool BaseController::IsHardwareShiftHeld() const
+{
+    return Editor().hardwareShift;
+}
+
+bool BaseController::IsHardwarePresetStepPressed(bool next) const
+{
+    return next ? Editor().nextPressed : Editor().previousPressed;
+}
+
+void BaseController::BrowseFilterFromHardware(int step, bool wrap)
+{
+    if (!mPresetManager || step == 0)
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    browser.FinishInitialization();
+    RecordHardwareUsage("Browse Filter");
+    // TEMPORARY: the sound store's own filter browsing and the preset view's update signal come
+    // with the sound store and the browser page.
+    const JuceOndrelLib::BrowsingDisplay display = browser.BrowseTurn({step, 0.0f}, wrap);
+    browser.SendBrowsingDisplayToHardware(display);
+}
+
+void BaseController::ValidateBrowserFilterFromHardware(bool pressed)
+{
+    if (!mPresetManager)
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    browser.FinishInitialization();
+    if (pressed) {
+        StartControllerTimer(kTimerPresetLiked, kLongPressMs);
+        return;
+    }
+    StopControllerTimer(kTimerPresetLiked);
+    RecordHardwareUsage("Validate Filter");
+    const JuceOndrelLib::BrowsingDisplay display = browser.BrowsePress(true);
+    if (!display.label.empty())
+        AnnounceForAccessibility(display.label);
+    browser.SendBrowsingDisplayToHardware(display);
+}
+
+void BaseController::ShowBrowserSelection()
+{
+    if (!mPresetManager)
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    const JuceOndrelLib::BrowsingDisplay display = browser.GetBrowsingDisplay();
+    if (display.label.empty())
+        return;
+    AnnounceForAccessibility(display.label);
+    browser.SendBrowsingDisplayToHardware(display);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -25,7 +25,6 @@ namespace {
 constexpr int kRetryDelayMs = 200;
 constexpr int kHostCategoryDigitalPerformer = 11;
 constexpr int kBitwigHostKind = 10;
-constexpr float kEncoderRest = 64.0f / 127.0f;
 
 // Shared by every instance of the process, message thread only: what a
 // generic controller's knob last sent, and the emulated toggle states.

@@ -8,6 +8,8 @@
 #include "GUI/JucedViewComp.h"
 #include "Params/BaseParameter.h"
 #include "Params/ItemList.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
 #include "Params/ParamIds.h"
@@ -209,20 +211,97 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
             GetMidiConfigManager().SetGlobalTakeoverMode(index);
         return true;
     }
-    // TEMPORARY: the preset browsing, filter, part and hardware display rows arrive with the
-    // preset browser controller and the hardware-controller manager; until then a hardware
-    // event of theirs is only checked.
-    static const ReservedName kHardwareRows[] = {
-        Vst3("Select Preset Timeout"), Vst3("Browse Preset"), Vst3("Validate Preset"),  Vst3("Browse Filter"),
-        Vst3("Validate Filter"),       Vst3("Select Multi Filter"), Vst3("Browse Back"), Vst3("Previous Preset"),
-        Vst3("Next Preset"),           Vst3("HW Controller Shift"), Vst3("Active Filter Preset"),
+    return ApplyHardwareBrowsingRule(id, value, source);
+}
+
+bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& value, uint32_t source)
+{
+    const auto is = [this, id](const ReservedName& name) {
+        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
+    };
+    static const ReservedName kSelectTimeout = Vst3("Select Preset Timeout");
+    static const ReservedName kBrowseFilter = Vst3("Browse Filter");
+    static const ReservedName kValidateFilter = Vst3("Validate Filter");
+    static const ReservedName kPrevious = Vst3("Previous Preset");
+    static const ReservedName kNext = Vst3("Next Preset");
+    static const ReservedName kShift = Vst3("HW Controller Shift");
+    static const ReservedName kBack = Vst3("Browse Back");
+    static const ReservedName kClearFilters = Vst3("Clear Filters");
+    // TEMPORARY: the preset browse and validate rows go through the hardware-controller manager, and
+    // the multi-filter, snapshot and active-filter rows need the browser page's filter panel; until
+    // they exist a hardware event of theirs is only checked.
+    static const ReservedName kCheckedOnly[] = {
+        Vst3("Browse Preset"), Vst3("Validate Preset"), Vst3("Select Multi Filter"), Vst3("Active Filter Preset"),
         Vst3("Active Filter Category"), Vst3("Select ClaveroMk2 Filter")};
-    for (const ReservedName& row : kHardwareRows)
+    const float number = FloatOf(value);
+    if (is(kClearFilters)) {
+        if (source != static_cast<uint32_t>(kSourceMidi) || !mPresetManager)
+            return true;
+        PresetBrowserController& browser = RequireBrowserController();
+        browser.FinishInitialization();
+        if (number >= 0.5f) {
+            RecordHardwareUsage("Clear Filter");
+            browser.ClearAllFilters(true);
+        }
+        return true;
+    }
+    for (const ReservedName& row : kCheckedOnly)
         if (is(row)) {
             IsHardwareEventIgnored(source);
             return true;
         }
-    return false;
+    const bool browserRow = is(kSelectTimeout) || is(kBrowseFilter) || is(kValidateFilter) || is(kPrevious)
+                            || is(kNext) || is(kShift) || is(kBack);
+    if (!browserRow)
+        return false;
+    if (IsHardwareEventIgnored(source) || !mPresetManager)
+        return true;
+    if (is(kBrowseFilter)) {
+        BrowseFilterFromHardware(ComputeEncoderStep(id, number), true);
+        return true;
+    }
+    if (is(kValidateFilter)) {
+        ValidateBrowserFilterFromHardware(HardwareButtonValue(id, number) >= 0.5f);
+        return true;
+    }
+    PresetBrowserController& browser = RequireBrowserController();
+    browser.FinishInitialization();
+    EditorState& editor = Editor();
+    if (is(kSelectTimeout)) {
+        if (number == kEncoderRest || number == 0.0f)
+            return true;
+        // The controller's timeout knob: below its centre one preset back, above it one forward.
+        const long ticks = std::min(std::lround(number * 127.0f), 65L);
+        const int step = ticks < 64 ? -1 : (ticks == 64 ? 0 : 1);
+        browser.MoveAndLoadPreset({step, 0.0f});
+        ParamValue rest = ParamValue::FromFloat(kEncoderRest);
+        SetParamValue(kSourceController, id, rest);
+        return true;
+    }
+    if (is(kPrevious) || is(kNext)) {
+        const bool next = is(kNext);
+        (next ? editor.nextPressed : editor.previousPressed) = number > 0.0f;
+        if (number == 0.0f)
+            return true;
+        RecordHardwareUsage(next ? "Next" : "Previous");
+        // TEMPORARY: with the controller definitions (MIDI output subsystem), a controller whose
+        // shift selects without loading gets its button released here and the selection not loaded.
+        if (next)
+            browser.SelectNextFromHardware(false);
+        else
+            browser.SelectPreviousFromHardware(false);
+        ShowBrowserSelection();
+        return true;
+    }
+    if (is(kShift)) {
+        ControllerLog().LogArgs("midi", CLog::kWarning, "[MidiController] SHIFT ", number);
+        editor.hardwareShift = number != 0.0f;
+        // TEMPORARY: releasing the shift refreshes the browser page's panel state once the page exists.
+        return true;
+    }
+    if (is(kBack) && number >= 0.5f)
+        browser.BrowseBack();
+    return true;
 }
 
 bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value)

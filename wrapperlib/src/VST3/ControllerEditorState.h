@@ -34,6 +34,11 @@ struct BaseController::EditorState {
     std::string lastBrowseAnnouncement;
     bool validatePressed = false;
     bool likePending = false;
+    // TEMPORARY: the hardware's shift and preset-step button states live with the browser's hardware
+    // state once the browser page keeps it.
+    bool hardwareShift = false;
+    bool previousPressed = false;
+    bool nextPressed = false;
 };
 
 } // namespace Ondrel::WrapperLib
