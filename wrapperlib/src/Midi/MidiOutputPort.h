@@ -13,6 +13,10 @@ public:
     virtual ~IMidiOutputPort() = default;
     // Releases the port's lock so that another instance can open it.
     virtual void UnlockPort() = 0;
+    // Takes the port's lock again; false when another instance holds it.
+    virtual bool LockPort() = 0;
+    // Whether the controller answers on the port (it can take a lock).
+    virtual bool CanSpeak() const = 0;
 };
 
 // Opens the output ports and words their failures.

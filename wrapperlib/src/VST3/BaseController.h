@@ -683,6 +683,11 @@ public:
     void ShowPortFailurePopup(const std::string& controllerName);
     // What the delayed release of the hardware controller runs: the current output port unlocked.
     void ReleaseMidiControllerPort();
+    // The port lock asked again: the lock mode is 2 ("MIDI Controller Lock" on) when the current
+    // port takes it, else 0.
+    void UpdateControllerLock();
+    // UpdateControllerLock, only when the current port can speak.
+    void RelockIfPortCanSpeak();
     // Work run later on the message thread only while this controller still exists.
     std::function<void()> WhileAlive(std::function<void(BaseController&)> work) const;
     // The resting value of the hardware's relative knobs (64 of 127).

@@ -98,6 +98,20 @@ void BaseController::ReleaseMidiControllerPort()
         port->UnlockPort();
 }
 
+void BaseController::UpdateControllerLock()
+{
+    constexpr int32_t kLockedMode = 2;
+    IMidiOutputPort* port = mOutputMidiManager ? mOutputMidiManager->GetCurrentOutputPort() : nullptr;
+    SetBrowsingMode(port != nullptr && port->LockPort() ? kLockedMode : 0);
+}
+
+void BaseController::RelockIfPortCanSpeak()
+{
+    IMidiOutputPort* port = mOutputMidiManager ? mOutputMidiManager->GetCurrentOutputPort() : nullptr;
+    if (port != nullptr && port->CanSpeak())
+        UpdateControllerLock();
+}
+
 int BaseController::ComputeEncoderStep(uint32_t id, float value)
 {
     const std::string controller = mOutputMidiManager ? mOutputMidiManager->GetCurrentControllerName() : std::string();

@@ -7,6 +7,7 @@
 #include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "Params/BaseParameter.h"
+#include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/ItemList.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -138,6 +139,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     static const ReservedName kMidiChannel = Internal("MIDI Channel");
     static const ReservedName kGlobalChannel = Internal("GlobalInputMidiChannel");
     static const ReservedName kAccessibility = Internal("EnableAccessibility");
+    static const ReservedName kControllerLock = Common("MIDI Controller Lock");
     static const ReservedName kGuiSize = Common("GUI Size");
     static const ReservedName kAntiAliasing = Common("Anti-aliasing");
     static const ReservedName kFrameLimiter = Common("FrameLimiter");
@@ -164,6 +166,18 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
                 componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
         }
         SendGlobalInputMidiChannel(static_cast<uint8_t>(index));
+        return true;
+    }
+    if (is(kControllerLock)) {
+        if (controllerSource || !mOutputMidiManager)
+            return true;
+        if (value.IsFloat() && value.GetFloat() > 0.5f) {
+            SelectDiscreteItemByName(mOutputMidiManager->GetCurrentControllerName());
+            UpdateControllerLock();
+            // TEMPORARY: the hardware-controller manager's soft connect and connected screens come with it.
+        } else {
+            ReleaseMidiControllerLater();
+        }
         return true;
     }
     if (is(kAccessibility)) {

@@ -13,6 +13,7 @@
 #include "PresetManager/PresetManager.h"
 #include "VST3/AlwaysTrue.h"
 #include "VST3/NksInterfaces.h"
+#include "VST3/ReservedParamIds.h"
 #include "VST3/ControllerAudioPath.h"
 #include "dialogs/MessagePopup.h"
 
@@ -176,12 +177,22 @@ struct PortBook {
     bool refuse = true;
     int opens = 0;
     int unlocks = 0;
+    // A later lock request: refused while another instance holds the port; speaking at all.
+    bool lockRefused = false;
+    bool speaks = true;
+    int locks = 0;
 };
 
 class FakePort : public Ondrel::WrapperLib::IMidiOutputPort {
 public:
     explicit FakePort(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
     void UnlockPort() override { ++mBook->unlocks; }
+    bool LockPort() override
+    {
+        ++mBook->locks;
+        return !mBook->lockRefused;
+    }
+    bool CanSpeak() const override { return mBook->speaks; }
 
 private:
     std::shared_ptr<PortBook> mBook;
@@ -398,6 +409,63 @@ TEST_F(HardwarePort, TheReleaseComesFiftyMillisecondsLaterAndNotForAControllerGo
     other->release();
     Pump(200);
     EXPECT_EQ(otherBook->unlocks, 0);
+}
+
+// The hardware's lock button asks for the port's lock again, or lets the port go.
+class ControllerLock : public HardwarePort {
+protected:
+    void PrepareResources() override
+    {
+        HardwarePort::PrepareResources();
+        AddInternalParameters(mContents.Folder() + "/Orvex V3.xml",
+                              "\n    <param name=\"MIDI Controller Lock\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>");
+    }
+    uint32_t Lock()
+    {
+        const uint64_t word = mController->GetCommonParamId(
+            Ondrel::WrapperLib::ReservedParamIds::CommonIndex("MIDI Controller Lock"), 0);
+        EXPECT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word));
+        return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
+    }
+    void Set(int32_t source, float value)
+    {
+        Ondrel::WrapperLib::ParamValue changed = Ondrel::WrapperLib::ParamValue::FromFloat(value);
+        mController->SetParamValue(source, Lock(), changed);
+    }
+};
+
+TEST_F(ControllerLock, TheLockButtonTakesThePortAgainOrLetsItGoLater)
+{
+    mBook->refuse = false;
+    mController->TryOpenMidiPort("Petrel mkII");
+    ASSERT_NE(Manager().GetCurrentOutputPort(), nullptr);
+    // Pressed on the hardware: the lock is asked for and taken, the button stays on.
+    Set(BaseController::kSourceMidi, 1.0f);
+    EXPECT_EQ(mBook->locks, 1);
+    EXPECT_EQ(mController->GetParamNormalizedValue(Lock()), 1.0f);
+    // Another instance holds the port: the button goes off.
+    mBook->lockRefused = true;
+    Set(BaseController::kSourceMidi, 1.0f);
+    EXPECT_EQ(mBook->locks, 2);
+    EXPECT_EQ(mController->GetParamNormalizedValue(Lock()), 0.0f);
+    // The controller's own writes ask for nothing.
+    Set(BaseController::kSourceController, 1.0f);
+    EXPECT_EQ(mBook->locks, 2);
+
+    // A port that does not speak is not asked; one that speaks is.
+    mBook->lockRefused = false;
+    mBook->speaks = false;
+    mController->RelockIfPortCanSpeak();
+    EXPECT_EQ(mBook->locks, 2);
+    mBook->speaks = true;
+    mController->RelockIfPortCanSpeak();
+    EXPECT_EQ(mBook->locks, 3);
+    EXPECT_EQ(mController->GetParamNormalizedValue(Lock()), 1.0f);
+
+    // Released on the hardware: the port goes 50 ms later.
+    Set(BaseController::kSourceMidi, 0.0f);
+    EXPECT_EQ(mBook->unlocks, 0);
+    EXPECT_TRUE(PumpUntil([&] { return mBook->unlocks == 1; }));
 }
 
 using NksDump = EditorFixture;
