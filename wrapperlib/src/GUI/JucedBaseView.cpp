@@ -380,6 +380,19 @@ void JucedBaseView::focusOfChildComponentChanged(FocusChangeType /*cause*/)
         mComputerKeyboard.ReleaseAll();
 }
 
+void JucedBaseView::RebuildGui()
+{
+    try {
+        RunRebuild();
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("internal", CLog::kError, "exception caught when rebuilding the GUI :", error.what());
+        ShowLoadError(error.what());
+    } catch (...) {
+        ControllerLog().LogArgs("internal", CLog::kError, "non std exception caught when rebuilding the GUI");
+        ShowLoadError("non std exception caught when rebuilding the GUI");
+    }
+}
+
 int JucedBaseView::RunRebuild()
 {
     if (mController == nullptr || mController->GetPresetManager() == nullptr)

@@ -56,7 +56,9 @@ public:
     void LayoutChildren() override;
     bool IsShownOnScreen() override { return mGuiVisible.load(); }
     // The rebuild timer's request: the GUI built again through the controller.
-    void RebuildGui() override { RunRebuild(); }
+    // The rebuild asked from the view's timer: a failure is logged and shown over the GUI, never
+    // thrown into JUCE's dispatch (that would end the host).
+    void RebuildGui() override;
 
     // Rebuilds the GUI; the controller's build result, 0 without a controller or preset manager.
     int RunRebuild();

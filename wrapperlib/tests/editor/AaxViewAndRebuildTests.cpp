@@ -1,9 +1,11 @@
-// The AAX variant's touch reports, and rebuilding the GUI under an open editor.
+// The AAX variant's touch reports, and rebuilding the GUI under an open editor (also when it fails).
 #include "EditorTestSupport.h"
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
 
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled;
@@ -89,5 +91,21 @@ TEST_F(GuiRebuild, RebuildingReplacesTheGuiUnderTheOpenEditorAndLeavesTheControl
         EXPECT_EQ(after->GetBaseView(), view);
         EXPECT_EQ(after->getWidth(), 640);
     }
+    view->release();
+}
+
+TEST_F(GuiRebuild, ARebuildThatThrowsFromTheViewsTimerIsShownOverTheGuiInsteadOfReachingTheLoop)
+{
+    JucedBaseView* view = CreateView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->mGuiLoaded);
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    // What the rebuild timer calls.
+    EXPECT_NO_THROW(view->RebuildGui());
+    EXPECT_TRUE(mLog.Contains(
+        "exception caught when rebuilding the GUI :The preset Browser Controller hasn't been created yet"));
+    EXPECT_FALSE(view->mGuiLoaded);
+    EXPECT_EQ(view->GetLoadError(), "The preset Browser Controller hasn't been created yet");
+    EXPECT_FALSE(mController->IsBusy());
     view->release();
 }
