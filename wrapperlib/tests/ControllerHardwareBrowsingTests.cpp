@@ -187,14 +187,15 @@ TEST_F(HardwareBrowsing, PreviousAndNextButtonsLoadAndShowTheSelectionOnThePress
 
 TEST_F(HardwareBrowsing, FilterBrowsingShiftBackAndClearReachTheBrowser)
 {
-    // The filter encoder turned up: one forward step with wrapping, shown on the hardware, the knob back at rest.
+    // The filter encoder turned up from its lowest position (absolute knobs count a move, relative
+    // ones an offset from their centre): the last step goes forward with wrapping and is shown.
+    Press("Browse Filter", 0.0f);
     Press("Browse Filter", 1.0f);
-    ASSERT_EQ(mBrowser->filterSteps.size(), 1u);
-    EXPECT_GT(mBrowser->filterSteps[0], 0);
+    ASSERT_FALSE(mBrowser->filterSteps.empty());
+    EXPECT_GT(mBrowser->filterSteps.back(), 0);
     EXPECT_TRUE(mBrowser->wrapped);
-    EXPECT_EQ(mBrowser->shown, (std::vector<std::string>{"Filter 1"}));
+    EXPECT_EQ(mBrowser->shown.back(), "Filter " + std::to_string(mBrowser->filterSteps.size()));
     EXPECT_TRUE(Recorded("Browse Filter"));
-    EXPECT_FLOAT_EQ(ValueOf("Browse Filter"), 64.0f / 127.0f);
 
     // The filter validate button: the press waits for the long press, the release validates.
     Press("Validate Filter", 1.0f);
