@@ -128,7 +128,7 @@ protected:
     {
         if (mParent != 0)
             mX.Destroy(mParent);
-        EditorFixture::TearDown();
+        EditorTest::EditorFixture::TearDown();
     }
 
     // The editor made and attached to a host window, shown.
