@@ -129,6 +129,9 @@ BaseController::~BaseController()
         }
     }
     LiveInstances::RemoveAll(this);
+    // The preset manager's workers (the database fill) log until they are
+    // joined: they must be gone before the last stop takes the logger down.
+    mPresetManager.reset();
     CLog::Stop();
 }
 
