@@ -187,6 +187,9 @@ private:
     // mark and then waits for the tick's: one of them always sees the other.
     std::atomic<bool> mTimerClosed{false};
     std::atomic<bool> mInTimerTick{false};
+    // The timer's "not set up" report is written once per wait, not every tick
+    // (hosts may open the editor long before they set processing up).
+    bool mReportedNotSetUp = false;
     IProcessHostController* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mGuiLibrary;

@@ -147,9 +147,12 @@ void ProcessDataManager::RunTimerTick()
     // The set-up mark is published after the controller: reading the controller
     // before it would race a set-up on the host's thread.
     if (!IsSetUp()) {
-        OLOG("message", CLog::kError, "you need to call setup first");
+        if (!mReportedNotSetUp)
+            OLOG("message", CLog::kError, "you need to call setup first");
+        mReportedNotSetUp = true;
         return;
     }
+    mReportedNotSetUp = false;
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];
