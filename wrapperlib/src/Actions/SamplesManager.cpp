@@ -138,28 +138,35 @@ unsigned SamplesManager::ResolveSamplePath(const AudioSample& sample, std::strin
     std::error_code error;
     if (sample.mFolderIndex == kAbsolutePath && fs::exists(path, error))
         return JuceOndrelLib::kSampleSuccess;
+    // This runs for every slot of every preset load: one status call per folder, and one more for the
+    // folder itself only when the last one fails, since only the last folder's reason is returned.
     unsigned code = JuceOndrelLib::kSamplePathNotIndexed;
+    const std::string* lastMissedFolder = nullptr;
     int visited = 0;
     for (int slot = 0; slot < FilePathIndexer::kCapacity && visited < mFolders.Count(); ++slot) {
         const std::string& folder = mFolders.Slot(slot);
         if (folder.empty())
             continue;
         ++visited;
-        const std::string candidate = Join(folder, path);
-        fullPath = candidate;
-        // One status call per folder and per candidate: this runs for every slot of every preset load.
-        const fs::file_status folderStatus = fs::status(folder, error);
+        fullPath = Join(folder, path);
+        lastMissedFolder = nullptr;
+        if (!fs::exists(fs::status(fullPath, error))) {
+            lastMissedFolder = &folder;
+            code = JuceOndrelLib::kSampleFileMissing;
+        } else if (std::find(mExtensions.begin(), mExtensions.end(),
+                             JuceOndrelLib::DeclarativeUI::UIBuilderUtils::GetLowerCaseExtension(fullPath)) ==
+                   mExtensions.end()) {
+            code = JuceOndrelLib::kSampleBadExtension;
+        } else {
+            return JuceOndrelLib::kSampleSuccess;
+        }
+    }
+    if (lastMissedFolder != nullptr) {
+        const fs::file_status folderStatus = fs::status(*lastMissedFolder, error);
         if (!fs::exists(folderStatus))
             code = JuceOndrelLib::kSampleFolderMissing;
         else if (fs::is_regular_file(folderStatus))
             code = JuceOndrelLib::kSampleFolderIsFile;
-        else if (!fs::exists(fs::status(candidate, error)))
-            code = JuceOndrelLib::kSampleFileMissing;
-        else if (std::find(mExtensions.begin(), mExtensions.end(), JuceOndrelLib::DeclarativeUI::UIBuilderUtils::GetLowerCaseExtension(candidate)) ==
-                 mExtensions.end())
-            code = JuceOndrelLib::kSampleBadExtension;
-        else
-            return JuceOndrelLib::kSampleSuccess;
     }
     return code;
 }
