@@ -3,6 +3,7 @@
 // option), which Return reports count, the typing limits, the delayed start
 // of editing and the missing combo box.
 #include "MessagePopupTestSupport.h"
+#include "PresetMenuTestSupport.h"
 #include "TextBoxTestSupport.h"
 
 #include "PresetBrowser/BrowserCombobox.h"
@@ -27,11 +28,13 @@ std::string PopupXml(const std::string& attributes, const std::string& selector)
            "<button title='" + kName + " Buttons 2' x='100' y='120' w='60' h='20'/></combobox-popup>";
 }
 
-const std::string kSelector = "<browsercombobox title='" + kName + " Save Pack Selector' x='10' y='60' w='280' h='24'>"
+const std::string kSelector = "<browsercombobox title='" + kName +
+                              " Save Pack Selector' x='10' y='60' w='280' h='24' item-type='Packs'>"
                               "<textbox title='Pack text' x='0' y='0' w='250' h='24' editable='true'/>"
                               "</browsercombobox>";
 
-class ComboboxPopupTest : public ::testing::Test {
+// The combo box takes its names from the preset browser of the benches' preset manager.
+class ComboboxPopupTest : public ::testing::Test, protected PresetMenuDatabase {
 protected:
     void Build(const std::string& attributes = "", const std::string& selector = kSelector)
     {
@@ -49,7 +52,7 @@ protected:
                                         MouseAt(*mPopup));
     }
 
-    TextBoxBench mBench;
+    TextBoxBench mBench{&mManager};
     BrowserComboboxMessagePopup* mPopup = nullptr;
     std::vector<std::string> mReceived;
 };
@@ -103,7 +106,7 @@ TEST_F(ComboboxPopupTest, KeysTable)
              {"capture-all-keys='true'", juce::KeyPress('a'), true, true, 0},
          }) {
         mReceived.clear();
-        TextBoxBench bench;
+        TextBoxBench bench(&mManager);
         ASSERT_TRUE(bench.Build("<smartcomponent title='holder' x='0' y='0' w='400' h='300'>" +
                                 PopupXml(c.attributes, kSelector) + "</smartcomponent>"))
             << bench.Error();
@@ -152,20 +155,20 @@ TEST_F(ComboboxPopupTest, TypingLimitsAndTheDelayedEditing)
     EXPECT_FALSE(Text()->IsEditing());
 }
 
-TEST(ComboboxPopup, MissingOrWrongSelector)
+TEST_F(ComboboxPopupTest, MissingOrWrongSelector)
 {
     for (const std::string& selector :
          {std::string(), "<label title='" + kName + " Save Pack Selector' x='0' y='60' w='10' h='10'/>"}) {
-        TextBoxBench bench;
+        TextBoxBench bench(&mManager);
         EXPECT_FALSE(bench.Build("<smartcomponent title='holder' x='0' y='0' w='400' h='300'>" +
                                  PopupXml("", selector) + "</smartcomponent>"));
         EXPECT_EQ(bench.Error(), "Missing mandatory BrowserCombobox in BrowserComboboxMessagePopup");
     }
     // A combo box without a text entry gives no text: the default name goes.
-    TextBoxBench bench;
+    TextBoxBench bench(&mManager);
     ASSERT_TRUE(bench.Build("<smartcomponent title='holder' x='0' y='0' w='400' h='300'>" +
                             PopupXml("", "<browsercombobox title='" + kName +
-                                             " Save Pack Selector' x='10' y='60' w='280' h='24'/>") +
+                                             " Save Pack Selector' x='10' y='60' w='280' h='24' item-type='Packs'/>") +
                             "</smartcomponent>"))
         << bench.Error();
     auto& popup = bench.Get<BrowserComboboxMessagePopup>(kName);

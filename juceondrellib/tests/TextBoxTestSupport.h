@@ -19,6 +19,8 @@ using Ondrel::JuceOndrelLib::TextBoxControlled;
 // Text boxes built from inline GUI XML over a 400 x 300 root (the button bench's builder).
 class TextBoxBench : public ButtonBench {
 public:
+    using ButtonBench::ButtonBench;
+
     // One box named "t" at (10, 10, 200, 24) with the attributes; throws the build error.
     template <class Box = TextBox>
     Box& BuildBox(const std::string& attributes, const std::string& tag = "textbox")

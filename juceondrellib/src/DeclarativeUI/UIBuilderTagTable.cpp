@@ -197,6 +197,11 @@ std::unique_ptr<SmartComponent> CreateCopyBlock(const CreatorArgs& args)
     return CopyBlockComponent::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
+std::unique_ptr<SmartComponent> CreateBrowserCombobox(const CreatorArgs& args)
+{
+    return BrowserCombobox::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
 std::unique_ptr<SmartComponent> CreatePresetLoader(const CreatorArgs& args)
 {
     return PresetLoaderComponent::Create(args.node, args.name, args.builder.GetPresetManager());
@@ -494,7 +499,7 @@ constexpr std::array kRows{
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),
-    Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, &CreatePatchWidget<BrowserCombobox>),
+    Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, &CreateBrowserCombobox),
     Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0x727040a5c6f3420cULL, "cableinput", "CableInput", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<CableInput>),

@@ -168,6 +168,12 @@ public:
     // factory, 1 user, 2 both).
     std::vector<std::string> GetBankNames(int bankKind);
     std::vector<std::string> GetVisibleBankNames(int bankKind, int mode, int instrument);
+    // What the save dialogs' combo boxes offer (PresetBrowserControllerChoices.cpp).
+    // The banks that visible presets use, by lower-case name: factory 0 factory
+    // banks only, 1 user banks only, 2 both; mode 2 and instrument 105 any.
+    virtual std::vector<std::string> GetPackNames(int factory, int mode, int instrument);
+    // The standard types of this plug-in's kind, in table order.
+    static std::vector<std::string> GetTypeNames();
     // Characteristic names by type: those the presets of this plug-in's kind
     // carry, then the standard ones not among them (PresetBrowserControllerLists.cpp).
     using CharacteristicsByType = std::map<std::string, std::vector<std::string>>;
