@@ -1,0 +1,89 @@
+// The bank combo box in a real window on a virtual display: its button opens
+// JUCE's menu (asynchronously, no modal loop) under the combo box, the menu
+// is read back from the X server and written to
+// "paint-output/BrowserComboboxWindow-*.png", and a click on an entry with
+// the pointer writes the bank into the text box.
+#include "ButtonTestSupport.h"
+#include "PresetMenuTestSupport.h"
+#include "opengl/XPointer.h"
+#include "opengl/XvfbSupport.h"
+#include "window/ShownWindow.h"
+#include "window/XWindowGrab.h"
+
+#include "PresetBrowser/BrowserCombobox.h"
+#include "widgets/TextBox.h"
+#include "widgets/buttons/ButtonBase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OrvexTest;
+using Ondrel::JuceOndrelLib::BrowserCombobox;
+
+// The showing desktop window other than the one given (the menu's), or null.
+juce::Component* OtherDesktopWindow(const juce::Component& own)
+{
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i) {
+        juce::Component* window = desktop.getComponent(i);
+        if (window != &own && window->isShowing())
+            return window;
+    }
+    return nullptr;
+}
+
+TEST(BrowserComboboxWindow, TheBankMenuOpensUnderTheBoxAndAClickChoosesABank)
+{
+    StartJuceOnce();
+    PresetMenuDatabase presets;
+    presets.Add("A", "Mine", false, "Bass");
+    presets.Add("B", "Zeta", false, "Lead");
+    presets.Add("C", "Alpha", false, "Lead");
+    ButtonBench bench(&presets.mManager, 240, 32);
+    ASSERT_TRUE(bench.Build(
+        "<browsercombobox title='box' x='0' y='0' w='240' h='32' item-type='Packs' bg-color='ff202830'>"
+        "<textbox title='box text' x='4' y='4' w='200' h='24' text-color='ffffffff' bg-color='ff303848' "
+        "font-size='14'/>"
+        "<button title='box button' x='208' y='4' w='28' h='24' bg-color='ff5080c0'/></browsercombobox>"))
+        << bench.Error();
+    BrowserCombobox& box = bench.Get<BrowserCombobox>("box");
+    box.SetText("Zeta");
+
+    ShownWindow window(240, 32);
+    window.addAndMakeVisible(bench.Root());
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    ASSERT_TRUE(pointer.MoveTo(*box.GetButton(), {14, 12}));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(PumpMessagesUntil([&] { return (menu = OtherDesktopWindow(window)) != nullptr; }, 5000));
+    XPointer::Settle(400);
+
+    // Under the box, at least as wide, one entry per user bank.
+    const juce::Rectangle<int> menuArea = menu->getScreenBounds();
+    const juce::Rectangle<int> boxArea = box.getScreenBounds();
+    EXPECT_GE(menuArea.getWidth(), boxArea.getWidth());
+    EXPECT_GE(menuArea.getY(), boxArea.getBottom() - 1);
+    const juce::Image shown = GrabWindow(*menu);
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_TRUE(WritePng(shown, "paint-output/BrowserComboboxWindow-bank-menu.png"));
+    EXPECT_TRUE(WritePng(GrabWindow(window), "paint-output/BrowserComboboxWindow-box-before.png"));
+
+    // The third of three entries: the lowest part of the menu.
+    const juce::Point<int> third(menuArea.getWidth() / 2, menuArea.getHeight() * 5 / 6);
+    ASSERT_TRUE(pointer.MoveTo(*menu, third));
+    XPointer::Settle(300);
+    ASSERT_TRUE(pointer.Button(true));
+    pointer.Button(false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return box.GetTextBox()->GetText() == "Alpha"; }, 5000))
+        << box.GetTextBox()->GetText();
+    EXPECT_EQ(box.GetSelectedIndex(), 2);
+    PumpMessagesUntil([&] { return OtherDesktopWindow(window) == nullptr; }, 3000);
+    window.repaint();
+    XPointer::Settle(300);
+    EXPECT_TRUE(WritePng(GrabWindow(window), "paint-output/BrowserComboboxWindow-box-after.png"));
+}
+
+} // namespace
