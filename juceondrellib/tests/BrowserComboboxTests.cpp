@@ -269,6 +269,30 @@ TEST_F(BrowserComboboxTest, KeysThatOpenTheMenu)
     }
 }
 
+TEST_F(BrowserComboboxTest, FocusEditsTheTextAndDoubleClicksReachTheBox)
+{
+    BrowserCombobox& box = Build("item-type='Packs'");
+    TextBox& text = *box.GetTextBox();
+    text.SetText("Alpha");
+    TextBoxJournal textJournal(text);
+    box.focusGained(juce::Component::focusChangedDirectly);
+    EXPECT_EQ(textJournal.Take(), (Strings{"focusGained"})) << "the text box starts editing";
+    EXPECT_EQ(text.GetEditor().getHighlightedRegion().getLength(), 5) << "with everything selected";
+
+    // The focus went elsewhere: the caret goes to the end, nothing selected.
+    box.focusLost(juce::Component::focusChangedDirectly);
+    EXPECT_EQ(text.GetEditor().getCaretPosition(), 5);
+    EXPECT_TRUE(text.GetEditor().getHighlightedRegion().isEmpty());
+
+    struct DoubleClicks : DUI::ISmartComponentListener {
+        void onSmartComponentDoubleClicked(DUI::SmartComponent* c, const juce::MouseEvent&) override { from = c; }
+        DUI::SmartComponent* from = nullptr;
+    } doubleClicks;
+    box.AddListener(&doubleClicks);
+    box.onSmartComponentDoubleClicked(&text, MouseAt(text));
+    EXPECT_EQ(doubleClicks.from, &box);
+}
+
 TEST_F(BrowserComboboxTest, EllipsisWidths)
 {
     struct Case {

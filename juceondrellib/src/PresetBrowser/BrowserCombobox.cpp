@@ -350,24 +350,24 @@ void BrowserCombobox::SetNoEllipsis()
     ResizeForEllipsis(false);
 }
 
+void BrowserCombobox::FitWidthsToEnablement(bool blocked)
+{
+    if (TextEllipsizes() && mLaidOutBlocked != blocked) {
+        // Disabled, the hidden button's room goes to the text.
+        ResizeForEllipsis(!blocked);
+        mEllipsis = mTextBox->IsEllipsized();
+    }
+    mLaidOutBlocked = blocked;
+}
+
 void BrowserCombobox::enablementChanged()
 {
-    if (IsMouseBlocked()) {
-        if (mTextBox != nullptr) {
+    const bool blocked = IsMouseBlocked();
+    if (mTextBox != nullptr) {
+        if (blocked) {
             mTextBox->setEnabled(false);
             mTextBox->SetEditing(false);
-        }
-        if (mButton != nullptr) {
-            mButton->setEnabled(false);
-            mButton->setVisible(false);
-        }
-        if (TextEllipsizes() && mLaidOutBlocked != true) {
-            ResizeForEllipsis(false);
-            mEllipsis = mTextBox->IsEllipsized();
-        }
-        mLaidOutBlocked = true;
-    } else {
-        if (mTextBox != nullptr) {
+        } else {
             const bool editable = mMode != kTypes;
             if (!editable) {
                 mTextBox->CommitText();
@@ -377,16 +377,12 @@ void BrowserCombobox::enablementChanged()
             mTextBox->setEnabled(true);
             mTextBox->SetEditing(true);
         }
-        if (mButton != nullptr) {
-            mButton->setEnabled(true);
-            mButton->setVisible(true);
-        }
-        if (TextEllipsizes() && mLaidOutBlocked != false) {
-            ResizeForEllipsis(true);
-            mEllipsis = mTextBox->IsEllipsized();
-        }
-        mLaidOutBlocked = false;
     }
+    if (mButton != nullptr) {
+        mButton->setEnabled(!blocked);
+        mButton->setVisible(!blocked);
+    }
+    FitWidthsToEnablement(blocked);
     SmartComponent::enablementChanged();
 }
 

@@ -102,6 +102,8 @@ private:
     // button, unless its width is fixed, becomes as wide as the combo box is high.
     void ResizeForEllipsis(bool shrink);
     bool TextEllipsizes() const;
+    // The ellipsis widths for the enablement, once per change of it.
+    void FitWidthsToEnablement(bool blocked);
 
     PresetBrowserController* mController = nullptr;
     IPresetManager* mPresetManager = nullptr;

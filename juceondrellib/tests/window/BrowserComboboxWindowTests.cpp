@@ -16,21 +16,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 namespace {
 
 using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::BrowserCombobox;
 
-// The showing desktop window other than the one given (the menu's), or null.
-juce::Component* OtherDesktopWindow(const juce::Component& own)
+// The showing desktop windows other than the given ones (menus), in desktop order.
+std::vector<juce::Component*> OtherDesktopWindows(std::initializer_list<const juce::Component*> known)
 {
+    std::vector<juce::Component*> windows;
     juce::Desktop& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i) {
         juce::Component* window = desktop.getComponent(i);
-        if (window != &own && window->isShowing())
-            return window;
+        if (window->isShowing() && std::find(known.begin(), known.end(), window) == known.end())
+            windows.push_back(window);
     }
-    return nullptr;
+    return windows;
+}
+
+juce::Component* OtherDesktopWindow(const juce::Component& own)
+{
+    const std::vector<juce::Component*> windows = OtherDesktopWindows({&own});
+    return windows.empty() ? nullptr : windows.front();
 }
 
 TEST(BrowserComboboxWindow, TheBankMenuOpensUnderTheBoxAndAClickChoosesABank)
@@ -84,6 +95,56 @@ TEST(BrowserComboboxWindow, TheBankMenuOpensUnderTheBoxAndAClickChoosesABank)
     window.repaint();
     XPointer::Settle(300);
     EXPECT_TRUE(WritePng(GrabWindow(window), "paint-output/BrowserComboboxWindow-box-after.png"));
+}
+
+TEST(BrowserComboboxWindow, TheTypesMenuOpensFromTheTextWithOneSubmenuPerType)
+{
+    StartJuceOnce();
+    PresetMenuDatabase presets;
+    ButtonBench bench(&presets.mManager, 240, 32);
+    ASSERT_TRUE(bench.Build(
+        "<browsercombobox title='box' x='0' y='0' w='240' h='32' item-type='Types' bg-color='ff202830'>"
+        "<textbox title='box text' x='4' y='4' w='200' h='24' text-color='ffffffff' bg-color='ff303848' "
+        "font-size='14'/>"
+        "<button title='box button' x='208' y='4' w='28' h='24' bg-color='ff5080c0'/></browsercombobox>"))
+        << bench.Error();
+    BrowserCombobox& box = bench.Get<BrowserCombobox>("box");
+
+    ShownWindow window(240, 32);
+    window.addAndMakeVisible(bench.Root());
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    // In types mode the read-only text opens the menu too.
+    ASSERT_TRUE(pointer.MoveTo(*box.GetTextBox(), {40, 12}));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(PumpMessagesUntil([&] { return (menu = OtherDesktopWindow(window)) != nullptr; }, 5000));
+    XPointer::Settle(400);
+    const int typeCount = static_cast<int>(box.GetItems().size());
+    ASSERT_GT(typeCount, 2);
+
+    // Hovering the first type opens its submenu beside the menu.
+    const int rowHeight = menu->getHeight() / typeCount;
+    ASSERT_TRUE(pointer.MoveTo(*menu, {menu->getWidth() / 2, rowHeight / 2}));
+    juce::Component* submenu = nullptr;
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] {
+            const std::vector<juce::Component*> menus = OtherDesktopWindows({&window, menu});
+            submenu = menus.empty() ? nullptr : menus.front();
+            return submenu != nullptr;
+        },
+        5000));
+    XPointer::Settle(400);
+    EXPECT_GE(submenu->getScreenX(), menu->getScreenBounds().getRight() - 4);
+    EXPECT_TRUE(WritePng(GrabWindow(*menu), "paint-output/BrowserComboboxWindow-types-menu.png"));
+    EXPECT_TRUE(WritePng(GrabWindow(*submenu), "paint-output/BrowserComboboxWindow-types-submenu.png"));
+
+    // Dismissed: nothing chosen.
+    juce::PopupMenu::dismissAllActiveMenus();
+    PumpMessagesUntil([&] { return OtherDesktopWindow(window) == nullptr; }, 3000);
+    EXPECT_EQ(box.GetTextBox()->GetText(), "");
+    EXPECT_EQ(box.GetCurrentType(), "");
 }
 
 } // namespace
