@@ -25,6 +25,16 @@ namespace {
 using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::BrowserCombobox;
 
+// A 240 x 32 combo box "box" of the item type: light text on a dark box, a blue button.
+std::string ComboXml(const std::string& itemType)
+{
+    return "<browsercombobox title='box' x='0' y='0' w='240' h='32' item-type='" + itemType +
+           "' bg-color='ff202830'>"
+           "<textbox title='box text' x='4' y='4' w='200' h='24' text-color='ffffffff' bg-color='ff303848' "
+           "font-size='14'/>"
+           "<button title='box button' x='208' y='4' w='28' h='24' bg-color='ff5080c0'/></browsercombobox>";
+}
+
 // The showing desktop windows other than the given ones (menus), in desktop order.
 std::vector<juce::Component*> OtherDesktopWindows(std::initializer_list<const juce::Component*> known)
 {
@@ -52,12 +62,7 @@ TEST(BrowserComboboxWindow, TheBankMenuOpensUnderTheBoxAndAClickChoosesABank)
     presets.Add("B", "Zeta", false, "Lead");
     presets.Add("C", "Alpha", false, "Lead");
     ButtonBench bench(&presets.mManager, 240, 32);
-    ASSERT_TRUE(bench.Build(
-        "<browsercombobox title='box' x='0' y='0' w='240' h='32' item-type='Packs' bg-color='ff202830'>"
-        "<textbox title='box text' x='4' y='4' w='200' h='24' text-color='ffffffff' bg-color='ff303848' "
-        "font-size='14'/>"
-        "<button title='box button' x='208' y='4' w='28' h='24' bg-color='ff5080c0'/></browsercombobox>"))
-        << bench.Error();
+    ASSERT_TRUE(bench.Build(ComboXml("Packs"))) << bench.Error();
     BrowserCombobox& box = bench.Get<BrowserCombobox>("box");
     box.SetText("Zeta");
 
@@ -102,12 +107,7 @@ TEST(BrowserComboboxWindow, TheTypesMenuOpensFromTheTextWithOneSubmenuPerType)
     StartJuceOnce();
     PresetMenuDatabase presets;
     ButtonBench bench(&presets.mManager, 240, 32);
-    ASSERT_TRUE(bench.Build(
-        "<browsercombobox title='box' x='0' y='0' w='240' h='32' item-type='Types' bg-color='ff202830'>"
-        "<textbox title='box text' x='4' y='4' w='200' h='24' text-color='ffffffff' bg-color='ff303848' "
-        "font-size='14'/>"
-        "<button title='box button' x='208' y='4' w='28' h='24' bg-color='ff5080c0'/></browsercombobox>"))
-        << bench.Error();
+    ASSERT_TRUE(bench.Build(ComboXml("Types"))) << bench.Error();
     BrowserCombobox& box = bench.Get<BrowserCombobox>("box");
 
     ShownWindow window(240, 32);
