@@ -3,6 +3,7 @@
 #include "ButtonTestSupport.h"
 
 #include "dialogs/MessagePopup.h"
+#include "widgets/TextBox.h"
 
 namespace {
 
@@ -83,7 +84,11 @@ TEST(MessagePopup, PopupTypeTable)
         const char* glyph;
     };
     ButtonBench bench;
-    MessagePopup& popup = BuildPopup(bench);
+    ASSERT_TRUE(bench.Build(PopupXml("MessagePopup", {},
+                                     "<textbox title='MessagePopup_Message_Details' x='0' y='60' w='300' h='30'/>")))
+        << bench.Error();
+    MessagePopup& popup = bench.Get<MessagePopup>("MessagePopup");
+    ASSERT_NE(popup.GetDetails(), nullptr);
     for (const Case& c : std::vector<Case>{{0, "Save", "\xEE\xA8\x9C"},
                                            {1, "Delete", "\xEE\xA8\x8A"},
                                            {3, "Info", "\xEE\xA4\x8E"},
@@ -95,6 +100,8 @@ TEST(MessagePopup, PopupTypeTable)
         popup.SetButton(1, "Other", [] { return true; }, true, true);
         popup.mCheckbox.enabled = true;
         popup.mCheckbox.container->setVisible(true);
+        popup.GetDetails()->setVisible(true);
+        popup.GetDetails()->SetText("details");
         popup.SetPopupType(c.type);
         EXPECT_EQ(popup.GetTitleComponent()->GetText(), c.title) << c.type;
         EXPECT_EQ(popup.GetTitleIconComponent()->GetText(), c.glyph) << c.type;
@@ -106,7 +113,15 @@ TEST(MessagePopup, PopupTypeTable)
         EXPECT_FALSE(popup.GetButtons()[2].button->isVisible());
         EXPECT_FALSE(popup.mCheckbox.container->isVisible());
         EXPECT_FALSE(popup.mCheckbox.enabled);
+        EXPECT_FALSE(popup.GetDetails()->isVisible()) << c.type;
+        EXPECT_EQ(popup.GetDetails()->GetText(), "") << c.type;
     }
+    // A details child that is no text box is not kept.
+    ButtonBench labelled;
+    ASSERT_TRUE(labelled.Build(PopupXml("MessagePopup", {},
+                                        "<label title='MessagePopup_Message_Details' x='0' y='60' w='300' h='30'/>")))
+        << labelled.Error();
+    EXPECT_EQ(labelled.Get<MessagePopup>("MessagePopup").GetDetails(), nullptr);
 }
 
 TEST(MessagePopup, MessageFitsThePopup)

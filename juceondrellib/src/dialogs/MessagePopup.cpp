@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "widgets/TextBox.h"
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -32,11 +33,7 @@ void MessagePopup::SetWidgetAttributes(const rapidxml::xml_node<char>* node, con
 void MessagePopup::BuildFromChildren()
 {
     IMessagePopup::BuildFromChildren();
-    mDetails = FindChild(getName().toStdString() + "_Message_Details", true);
-    if (mDetails != nullptr) {
-        mDetails->setVisible(false);
-        mDetails->SetText("");
-    }
+    mDetails = dynamic_cast<TextBox*>(FindChild(getName().toStdString() + "_Message_Details", true));
 }
 
 void MessagePopup::SetPopupType(int type)

@@ -8,6 +8,8 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+class TextBox;
+
 // The GUI's shared message popup (found under the name "MessagePopup"): a
 // top-level panel with a title and icon, a message, up to three buttons, a
 // check box and an optional details box; every click reported to it goes to
@@ -36,11 +38,11 @@ public:
                              DeclarativeUI::SShared& shared) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
-    // TEMPORARY: the details child as a plain component until the text boxes exist.
-    DeclarativeUI::SmartComponent* GetDetails() const { return mDetails; }
+    // The optional details child (name + "_Message_Details"), kept when it is a text box.
+    TextBox* GetDetails() const { return mDetails; }
 
 private:
-    DeclarativeUI::SmartComponent* mDetails = nullptr;
+    TextBox* mDetails = nullptr;
 };
 
 } // namespace Ondrel::JuceOndrelLib
