@@ -15,9 +15,12 @@ namespace {
 // Numbered names are tried up to here; a folder holding them all gives the last.
 constexpr int kMaxCopyNumber = 100000;
 
+std::size_t gFileSystemCalls = 0;
+
 // Hands each entry of the folder to take; an error ends the walk with a log line.
 void ForEachEntry(const std::string& folder, const std::function<void(const fs::directory_entry&)>& take)
 {
+    ++gFileSystemCalls;
     try {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             take(entry);
@@ -29,6 +32,7 @@ void ForEachEntry(const std::string& folder, const std::function<void(const fs::
 std::string Numbered(const std::string& folder, const std::function<std::string(int)>& nameFor)
 {
     std::error_code error;
+    ++gFileSystemCalls;
     int k = 1;
     while (k < kMaxCopyNumber && fs::exists(fs::path(folder) / nameFor(k), error))
         ++k;
@@ -36,6 +40,16 @@ std::string Numbered(const std::string& folder, const std::function<std::string(
 }
 
 } // namespace
+
+bool Exists(const std::string& path)
+{
+    ++gFileSystemCalls;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return !error && status.type() != fs::file_type::not_found;
+}
+
+std::size_t FileSystemCalls() { return gFileSystemCalls; }
 
 std::vector<std::string> ExtensionsFromWildcard(const std::string& wildcard)
 {
@@ -87,6 +101,7 @@ std::vector<std::string> Subfolders(const std::string& folder, const std::vector
 std::string FreeFileName(const std::string& folder, const std::string& fileName)
 {
     std::error_code error;
+    ++gFileSystemCalls;
     if (!fs::exists(fs::path(folder) / fileName, error))
         return fileName;
     const fs::path name(fileName);
@@ -98,6 +113,7 @@ std::string FreeFileName(const std::string& folder, const std::string& fileName)
 std::string FreeFolderName(const std::string& folder, const std::string& name)
 {
     std::error_code error;
+    ++gFileSystemCalls;
     if (!fs::exists(fs::path(folder) / name, error))
         return name;
     return Numbered(folder, [&](int k) { return name + "(" + std::to_string(k) + ")"; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,12 @@
 // free name of a copy. Listing never throws: a folder that vanishes or turns
 // unreadable while it is read is logged and what was read is kept.
 namespace Ondrel::JuceOndrelLib::SampleFolderListing {
+
+// Whether something exists at path (its status is neither an error nor "not found").
+bool Exists(const std::string& path);
+// The file-system calls made through this listing so far: the seam through
+// which tests and benchmarks see that an unchanged list touches no disk.
+std::size_t FileSystemCalls();
 
 // The extensions of a wildcard: "*" removed, lower-cased, split at ";"
 // without empty pieces ("*.WAV;*.aif" gives .wav and .aif).

@@ -1,0 +1,49 @@
+#include "SampleBrowser/SampleItemGlyphs.h"
+
+#include "AFont.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "graphics/FontOrDefault.h"
+#include "widgets/Button.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+const std::string SampleItemGlyphs::kRemoveGlyph = juce::String::charToString(0xEA0A).toStdString();
+const std::string SampleItemGlyphs::kLogoGlyph = juce::String::charToString(0xE900).toStdString();
+
+namespace {
+
+void UseIconFont(DeclarativeUI::SmartComponent& component, const std::string& glyph)
+{
+    // A missing icon font costs the glyph, not the row.
+    component.Text().SetBaseFont(GetFontOrDefault(kIconFontName));
+    component.SetText(glyph);
+}
+
+} // namespace
+
+std::unique_ptr<Button> SampleItemGlyphs::MakeRemoveButton(const std::string& itemName)
+{
+    auto button = std::make_unique<Button>(itemName + "_Remove");
+    UseIconFont(*button, kRemoveGlyph);
+    return button;
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SampleItemGlyphs::MakeGlyph(const std::string& name,
+                                                                           const std::string& glyph)
+{
+    auto component = std::make_unique<DeclarativeUI::SmartComponent>(name);
+    UseIconFont(*component, glyph);
+    return component;
+}
+
+void SampleItemGlyphs::Place(DeclarativeUI::SmartComponent* glyph, juce::Rectangle<int> square)
+{
+    if (glyph == nullptr)
+        return;
+    glyph->setBounds(square);
+    const float height = 0.6f * static_cast<float>(square.getHeight());
+    if (glyph->Text().GetFontSize() != height)
+        glyph->Text().SetFontSize(height);
+}
+
+} // namespace Ondrel::JuceOndrelLib
