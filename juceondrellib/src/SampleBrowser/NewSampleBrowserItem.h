@@ -1,0 +1,109 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/MouseEnterGroup.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Ondrel::JuceOndrelLib {
+
+class Button;
+
+// How the rows of a second-generation sample list look: read from the
+// list's own drawable and attributes, owned by the list, read by its rows.
+struct NewSampleBrowserItemStyle {
+    juce::Font font;
+    juce::Colour textColour{0xFFFFFFFFu};
+    juce::Colour selectedTextColour{0xFFFFFFFFu};
+    int justification = 1;
+    int textIndent = 0;
+    juce::Colour hoverColour{0x00FFFFFFu};
+    float borderThickness = 0.0f;
+    juce::Colour borderColour{0x00FFFFFFu};
+    juce::Colour selectedBorderColour{0x00FFFFFFu};
+    juce::Colour backgroundColour{0x00FFFFFFu};
+    juce::Colour selectedBackgroundColour{0x00FFFFFFu};
+    float cornerRadius = 0.0f;
+    bool keepExtension = true;
+    bool displayIcon = true;
+    float itemHeight = 0.0f;
+    float fontSize = 14.0f;
+    float scale = 1.0f;
+    float itemPaddingX = -1.0f;
+    float itemPaddingY = -1.0f;
+    std::string sampleIcon = "\xEE\xA8\x96"; // U+EA16
+    std::string folderIcon = "\xEE\xA7\xB2"; // U+E9F2
+};
+
+// One row of a second-generation sample list: a sample file, a bank or a
+// folder of the explorer tree, named by its full name or path and showing
+// its file name (or stem). Removable rows show a remove button while the
+// mouse is over them; rows carry a logo, or in the explorer's tree mode an
+// explorer icon and an open/closed folder glyph. Message thread only.
+class NewSampleBrowserItem : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public MouseEnterGroup {
+public:
+    // The list a row asks for its own removal.
+    class Container {
+    public:
+        virtual void onItemRemoved(NewSampleBrowserItem* item) = 0;
+
+    protected:
+        ~Container() = default;
+    };
+
+    static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A";        // U+EA0A
+    static constexpr const char* kFolderClosedGlyph = "\xEE\xA9\x88";  // U+EA48
+    static constexpr const char* kFolderOpenGlyph = "\xEE\xA9\x86";    // U+EA46
+    static constexpr const char* kProtectedBankGlyph = "\xEE\xA4\x80"; // U+E900
+    static constexpr const char* kUserBankGlyph = "\xEE\xAA\x82";      // U+EA82
+
+    NewSampleBrowserItem(const std::string& name, bool isProtected, bool bankIcons,
+                         const NewSampleBrowserItemStyle* style, bool clearFlag, bool isFolder, bool treeMode);
+    ~NewSampleBrowserItem() override;
+
+    // Text, icons and remove button (its normal state at alpha 0xB2) in one colour.
+    void SetTextColour(juce::Colour colour) override;
+    void SetContext(DeclarativeUI::OndrelContext* context) override;
+    // The folder glyph of an open or closed folder.
+    void ShowFolderOpen(bool open);
+
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+    void OnGroupEnter(const juce::MouseEvent& e) override;
+    void OnGroupExit(const juce::MouseEvent& e) override;
+    void LayoutChildren() override;
+    void focusLost(FocusChangeType cause) override;
+
+    Button* GetRemoveButton() const { return mRemoveButton.get(); }
+    DeclarativeUI::SmartComponent* GetLogo() const { return mLogo.get(); }
+    DeclarativeUI::SmartComponent* GetExplorerIcon() const { return mExplorerIcon.get(); }
+    DeclarativeUI::SmartComponent* GetFolderIcon() const { return mFolderIcon.get(); }
+    const std::string& GetItemName() const { return mItemName; }
+
+    bool mFocusFlag = false;
+    const bool mProtected;
+    const bool mClearFlag;
+    const bool mIsFolder;
+    bool mCollapseRequested = false;
+    bool mExpandRequested = false;
+    bool mExpanded = false;
+    int64_t mLevel = 0;
+    Container* mContainer = nullptr;
+
+private:
+    std::unique_ptr<DeclarativeUI::SmartComponent> MakeIcon(const std::string& suffix, const std::string& glyph);
+    void SetGlyphHeight(DeclarativeUI::SmartComponent* icon, float height);
+
+    std::string mItemName;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mFolderIcon;
+    std::unique_ptr<Button> mRemoveButton;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mLogo;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mExplorerIcon;
+};
+
+} // namespace Ondrel::JuceOndrelLib
