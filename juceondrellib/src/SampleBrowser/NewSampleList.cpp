@@ -174,6 +174,13 @@ void NewSampleList::FillItems(bool isProtected, bool addAdditional)
             .mContainer = this;
 }
 
+void NewSampleList::ForgetItem(NewSampleBrowserItem*)
+{
+    // A refill drops every row: an old cursor would point into another folder's rows.
+    mCueIndex = -1;
+    mCueName.clear();
+}
+
 int NewSampleList::RowHeight() const { return static_cast<int>(mStyle.scale * mStyle.itemHeight); }
 
 int NewSampleList::RowGap() const

@@ -50,6 +50,8 @@ public:
     void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintContent(juce::Graphics& g) override;
+    // The cue goes with its row: after a refill the cursor starts afresh.
+    void ForgetItem(NewSampleBrowserItem* item) override;
 
     const std::vector<std::string>& GetExtensions() const { return mExtensions; }
     const std::string& GetCueName() const { return mCueName; }
