@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SShared.h"
 #include <rapidxml/rapidxml.hpp>
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "SampleBrowser/UserFolderFile.h"
 #include "StringUtils.h"
@@ -70,9 +71,8 @@ void NewSampleBankList::FillBanks()
 {
     // A factory root that cannot be listed shows no factory banks (the listing logs why).
     const std::string factoryRoot = BankRoot("Factory");
-    std::error_code error;
     std::size_t factoryCount = 0;
-    if (fs::exists(factoryRoot, error))
+    if (SampleFolderListing::Exists(factoryRoot))
         for (const std::string& bank : SampleFolderListing::Subfolders(factoryRoot, mIgnoredBanks)) {
             AddBank(bank, true, true, false);
             ++factoryCount;
@@ -174,10 +174,7 @@ void NewSampleBankList::DeleteItem(const std::string& name)
 
 std::string NewSampleBankList::GetDeleteConfirmationText(const std::string& name)
 {
-    const std::string& type = mSampleType;
-    return "Are you sure you want to delete bank " + name + "? All presets using " + type +
-           "s coming from this bank will be affected.\nIf any " + type +
-           "s of this bank were used in the current preset, they will be removed from their slots.";
+    return SampleDeleteConfirmation::BankText(mSampleType, name, SampleDeleteConfirmation::Spacing::NoBlank);
 }
 
 void NewSampleBankList::ForgetItem(NewSampleBrowserItem* item)

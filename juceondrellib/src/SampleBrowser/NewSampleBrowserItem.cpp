@@ -1,7 +1,7 @@
 #include "SampleBrowser/NewSampleBrowserItem.h"
 
-#include "AFont.h"
 #include "Preset/ToolModeFlags.h"
+#include "SampleBrowser/SampleItemGlyphs.h"
 #include "widgets/Button.h"
 
 #include <filesystem>
@@ -32,9 +32,7 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool isProte
 
     // Factory rows are removable only while sound design is on; the marker files are read only for them.
     if (!treeMode && (!isProtected || GetSoundDesignMode().soundDesignMode)) {
-        mRemoveButton = std::make_unique<Button>(name + "_Remove", 0);
-        mRemoveButton->Text().SetBaseFont(AFont::GetInstance()->GetFont(kIconFontName));
-        mRemoveButton->SetText(kRemoveGlyph);
+        mRemoveButton = SampleItemGlyphs::MakeRemoveButton(name);
         mRemoveButton->AddListener(this);
         addChildComponent(mRemoveButton.get());
     }
@@ -49,7 +47,7 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool isProte
     }
     std::string glyph = style->sampleIcon;
     if (isFolder)
-        glyph = bankIcons ? (isProtected ? kProtectedBankGlyph : kUserBankGlyph) : style->folderIcon;
+        glyph = bankIcons ? (isProtected ? SampleItemGlyphs::kLogoGlyph : std::string(kUserBankGlyph)) : style->folderIcon;
     mLogo = MakeIcon("_Logo", glyph);
 }
 
@@ -62,9 +60,7 @@ NewSampleBrowserItem::~NewSampleBrowserItem()
 std::unique_ptr<DeclarativeUI::SmartComponent> NewSampleBrowserItem::MakeIcon(const std::string& suffix,
                                                                               const std::string& glyph)
 {
-    auto icon = std::make_unique<DeclarativeUI::SmartComponent>(mItemName + suffix);
-    icon->Text().SetBaseFont(AFont::GetInstance()->GetFont(kIconFontName));
-    icon->SetText(glyph);
+    auto icon = SampleItemGlyphs::MakeGlyph(mItemName + suffix, glyph);
     // Clicks on the glyph belong to the row.
     icon->setInterceptsMouseClicks(false, false);
     icon->setVisible(true);
@@ -78,11 +74,8 @@ void NewSampleBrowserItem::SetTextColour(juce::Colour colour)
     for (DeclarativeUI::SmartComponent* icon : {mLogo.get(), mExplorerIcon.get(), mFolderIcon.get()})
         if (icon != nullptr)
             icon->SetTextColour(colour);
-    if (mRemoveButton != nullptr) {
-        mRemoveButton->SetTextColourOfState(true, colour);
-        mRemoveButton->SetTextColourOfState(false, colour.withAlpha(kRemoveNormalAlpha));
-        mRemoveButton->GetHoverDrawable().SetTextColour(colour);
-    }
+    if (mRemoveButton != nullptr)
+        SampleItemStyle::ColourRemoveButton(*mRemoveButton, colour, kRemoveNormalAlpha);
 }
 
 void NewSampleBrowserItem::SetContext(DeclarativeUI::OndrelContext* context)
@@ -132,31 +125,15 @@ void NewSampleBrowserItem::OnGroupExit(const juce::MouseEvent&)
     repaint();
 }
 
-void NewSampleBrowserItem::SetGlyphHeight(DeclarativeUI::SmartComponent* icon, float height)
-{
-    if (icon != nullptr && icon->Text().GetFontSize() != height)
-        icon->Text().SetFontSize(height);
-}
-
 void NewSampleBrowserItem::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     const int w = getWidth();
     const int h = getHeight();
-    const float glyphHeight = 0.6f * static_cast<float>(h);
-    if (mRemoveButton != nullptr) {
-        mRemoveButton->setBounds(w - h, 0, h, h);
-        SetGlyphHeight(mRemoveButton.get(), glyphHeight);
-    }
-    for (DeclarativeUI::SmartComponent* icon : {mLogo.get(), mFolderIcon.get()})
-        if (icon != nullptr) {
-            icon->setBounds(0, 0, h, h);
-            SetGlyphHeight(icon, glyphHeight);
-        }
-    if (mExplorerIcon != nullptr) {
-        mExplorerIcon->setBounds(mIsFolder ? h / 2 : 0, 0, h, h);
-        SetGlyphHeight(mExplorerIcon.get(), glyphHeight);
-    }
+    SampleItemGlyphs::Place(mRemoveButton.get(), {w - h, 0, h, h});
+    SampleItemGlyphs::Place(mLogo.get(), {0, 0, h, h});
+    SampleItemGlyphs::Place(mFolderIcon.get(), {0, 0, h, h});
+    SampleItemGlyphs::Place(mExplorerIcon.get(), {mIsFolder ? h / 2 : 0, 0, h, h});
 }
 
 void NewSampleBrowserItem::focusLost(FocusChangeType cause)

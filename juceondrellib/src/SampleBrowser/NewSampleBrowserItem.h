@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/MouseEnterGroup.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "SampleBrowser/SampleItemStyle.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,22 +13,12 @@ namespace Ondrel::JuceOndrelLib {
 
 class Button;
 
-// How the rows of a second-generation sample list look: read from the
-// list's own drawable and attributes, owned by the list, read by its rows.
-struct NewSampleBrowserItemStyle {
-    juce::Font font;
-    juce::Colour textColour{0xFFFFFFFFu};
-    juce::Colour selectedTextColour{0xFFFFFFFFu};
-    int justification = 1;
-    int textIndent = 0;
-    juce::Colour hoverColour{0x00FFFFFFu};
-    float borderThickness = 0.0f;
-    juce::Colour borderColour{0x00FFFFFFu};
-    juce::Colour selectedBorderColour{0x00FFFFFFu};
-    juce::Colour backgroundColour{0x00FFFFFFu};
-    juce::Colour selectedBackgroundColour{0x00FFFFFFu};
-    float cornerRadius = 0.0f;
-    bool keepExtension = true;
+// How the rows of a second-generation sample list look: the shared row
+// style plus backgrounds, icons, sizes and paddings; owned by the list, read
+// by its rows.
+struct NewSampleBrowserItemStyle : SampleItemStyle {
+    juce::Colour backgroundColour{kNoColour};
+    juce::Colour selectedBackgroundColour{kNoColour};
     bool displayIcon = true;
     float itemHeight = 0.0f;
     float fontSize = 14.0f;
@@ -56,10 +47,8 @@ public:
         ~Container() = default;
     };
 
-    static constexpr const char* kRemoveGlyph = "\xEE\xA8\x8A";        // U+EA0A
     static constexpr const char* kFolderClosedGlyph = "\xEE\xA9\x88";  // U+EA48
     static constexpr const char* kFolderOpenGlyph = "\xEE\xA9\x86";    // U+EA46
-    static constexpr const char* kProtectedBankGlyph = "\xEE\xA4\x80"; // U+E900
     static constexpr const char* kUserBankGlyph = "\xEE\xAA\x82";      // U+EA82
 
     NewSampleBrowserItem(const std::string& name, bool isProtected, bool bankIcons,
@@ -97,7 +86,6 @@ public:
 
 private:
     std::unique_ptr<DeclarativeUI::SmartComponent> MakeIcon(const std::string& suffix, const std::string& glyph);
-    void SetGlyphHeight(DeclarativeUI::SmartComponent* icon, float height);
 
     std::string mItemName;
     std::unique_ptr<DeclarativeUI::SmartComponent> mFolderIcon;

@@ -6,6 +6,8 @@
 #include "Utils/XMLTextAttributes.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "XMLUtils.h"
+#include "SampleBrowser/SampleDeleteConfirmation.h"
+#include "SampleBrowser/SampleFolderListing.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/Button.h"
 #include "widgets/ZoomableComponent.h"
@@ -18,18 +20,9 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-constexpr juce::uint32 kNoColour = 0x00FFFFFFu;
-constexpr juce::uint8 kRemoveNormalAlpha = 0x1A;
-constexpr ADrawable::Sides kAllCorners = 15;
+constexpr juce::uint32 kNoColour = SampleItemStyle::kNoColour;
 
 bool IsNoColour(juce::Colour colour) { return colour.getARGB() == kNoColour; }
-
-void ReadColour(const char* name, const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
-                DeclarativeUI::SShared& shared, juce::Colour& colour)
-{
-    if (const rapidxml::xml_attribute<char>* attribute = XMLUtils::GetAttribute(name, node, style))
-        colour = AColour::GetColourFromAttribute(attribute, shared);
-}
 
 void ReadFloat(const char* name, const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
                DeclarativeUI::SShared& shared, float& value)
@@ -89,9 +82,9 @@ void NewSampleBrowserList::ReadAttributes(const rapidxml::xml_node<char>* node, 
 {
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
-    ReadColour("text-color-selected", node, style, shared, mStyle.selectedTextColour);
-    ReadColour("border-color-selected", node, style, shared, mStyle.selectedBorderColour);
-    ReadColour("bg-color-selected", node, style, shared, mStyle.selectedBackgroundColour);
+    mStyle.ReadSelectedColours(node, shared);
+    if (const auto colour = AColour::GetOptionalColourAttribute("bg-color-selected", node, style, shared))
+        mStyle.selectedBackgroundColour = *colour;
     ReadFloat("item-height", node, style, shared, mStyle.itemHeight);
     ReadFloat("item-padding-x", node, style, shared, mStyle.itemPaddingX);
     ReadFloat("item-padding-y", node, style, shared, mStyle.itemPaddingY);
@@ -109,8 +102,7 @@ void NewSampleBrowserList::SetFolder(const std::string& path, bool force, bool i
     mListFolder = path;
     while (!mItems.empty())
         DestroyItem(mItems.size() - 1);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!SampleFolderListing::Exists(path))
         return;
     FillItems(isProtected, addAdditional);
     mLayoutGuard = true;
@@ -199,38 +191,16 @@ void NewSampleBrowserList::onItemRemoved(NewSampleBrowserItem* item)
     if (item == nullptr || mPopup == nullptr)
         return;
     const std::string name = item->GetItemName();
-    mPopup->SetPopupType(IMessagePopup::Delete);
-    mPopup->SetMessage(GetDeleteConfirmationText(name));
-    // Nothing is deleted before the user says so.
-    mPopup->SetButton(0, "Ok", [this, name] {
-        DeleteItem(name);
-        return true;
-    }, true, true);
-    mPopup->SetButton(1, "Cancel", [] { return true; }, true, true);
-    mPopup->Open();
+    SampleDeleteConfirmation::Ask(*mPopup, *this, GetDeleteConfirmationText(name), [this, name] { DeleteItem(name); });
 }
 
 void NewSampleBrowserList::UpdateAfterChildrenLoading()
 {
-    mStyle.justification = Text().GetJustification();
-    mStyle.textColour = GetTextColour();
-    const auto& hover = GetHoverDrawable().Background().GetOwnColour();
-    mStyle.hoverColour = hover.has_value() ? *hover : juce::Colour(kNoColour);
-    mStyle.borderColour = Border().GetColour();
+    mStyle.ReadFromList(*this);
     mStyle.backgroundColour = Background().GetColour();
-    ReadScaledStyle();
 }
 
-void NewSampleBrowserList::ReadScaledStyle()
-{
-    mStyle.font = Text().GetFont();
-    mStyle.textIndent = static_cast<int>(GetTextX());
-    float thickness = IsBorderShown() ? Border().GetThickness() : 0.0f;
-    if (thickness > 0.0f && thickness < 0.1f)
-        thickness = 0.1f;
-    mStyle.borderThickness = thickness;
-    mStyle.cornerRadius = GetCornerRadius();
-}
+void NewSampleBrowserList::ReadScaledStyle() { mStyle.ReadScaledFromList(*this); }
 
 void NewSampleBrowserList::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
 {
@@ -265,34 +235,17 @@ void NewSampleBrowserList::PaintContent(juce::Graphics&) {}
 void NewSampleBrowserList::ApplyStyleToItem(NewSampleBrowserItem& item)
 {
     item.SetBackgroundColour(mStyle.backgroundColour);
-    item.SetTextColour(mStyle.textColour);
-    item.Text().SetBaseFont(mStyle.font);
-    const float fontHeight = mStyle.fontSize * mStyle.scale;
-    if (item.Text().GetFontSize() != fontHeight)
-        item.Text().SetFontSize(fontHeight);
-    item.Text().SetJustification(mStyle.justification);
-    SetHoverFill(item, mStyle.hoverColour);
-    if (mStyle.borderThickness > 0.0f) {
-        item.Border().SetThickness(mStyle.borderThickness);
-        item.SetBorderShown(true);
-    }
-    if (mStyle.cornerRadius > 0.0f) {
-        item.SetCornerFlags(kAllCorners);
-        item.SetCornerRadius(mStyle.cornerRadius);
-    }
-    Button* remove = item.GetRemoveButton();
-    if (remove != nullptr)
-        remove->SetTextColourOfState(false, mStyle.textColour.withAlpha(kRemoveNormalAlpha));
-    const float rowHeight = static_cast<float>(item.getHeight());
     // A logo takes 0.9 of the row height for folders, tree icons 0.8; file icons 0.4.
+    const float rowHeight = static_cast<float>(item.getHeight());
     int iconWidth = 0;
     if (item.GetLogo() != nullptr)
         iconWidth = static_cast<int>(rowHeight * (item.mIsFolder ? 0.9f : 0.4f));
     else if (item.GetExplorerIcon() != nullptr)
         iconWidth = static_cast<int>(rowHeight * (item.mIsFolder ? 0.8f : 0.4f));
-    const int removeWidth = remove != nullptr ? remove->getWidth() : 0;
-    item.SetTextX(static_cast<float>(mStyle.textIndent + iconWidth));
-    item.SetTextWidth(static_cast<float>(std::max(0, item.getWidth() - (removeWidth + iconWidth + mStyle.textIndent))));
+    mStyle.ApplyTo(item, item.GetRemoveButton(), iconWidth);
+    const float fontHeight = mStyle.fontSize * mStyle.scale;
+    if (item.Text().GetFontSize() != fontHeight)
+        item.Text().SetFontSize(fontHeight);
     // A layout keeps the selection visible.
     if (IndexIsValid(mSelectedIndex) && mItems[static_cast<std::size_t>(mSelectedIndex)].get() == &item)
         ShowSelectionLook(item);

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SShared.h"
 #include <rapidxml/rapidxml.hpp>
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "Utils/XMLTextAttributes.h"
 
@@ -108,10 +109,8 @@ void NewSampleList::DeleteItem(const std::string& name)
 
 std::string NewSampleList::GetDeleteConfirmationText(const std::string& name)
 {
-    const std::string& type = mSampleType;
-    return "Are you sure you want to delete " + type + " " + std::filesystem::path(name).stem().string() +
-           "? This will affect all presets using this " + type + ".\nIf this " + type +
-           " was used in the current preset, it will be removed as well.";
+    return SampleDeleteConfirmation::SampleText(mSampleType, std::filesystem::path(name).stem().string(),
+                                                SampleDeleteConfirmation::Spacing::NoBlank);
 }
 
 void NewSampleList::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
