@@ -3,6 +3,7 @@
 #include "FileWidgetTestSupport.h"
 #include "SampleBrowser/NewSampleBankList.h"
 #include "SampleBrowser/NewSampleList.h"
+#include "Samples/BuildSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -85,8 +86,10 @@ public:
     SampleBench()
     {
         mManager.mRoot = Folder("Samples");
-        Shared().mSamplesManager = &mManager;
+        mRegistration = std::make_unique<Ondrel::JuceOndrelLib::ScopedBuildSamplesManager>(Shared(), &mManager);
     }
+    // Builds without a samples manager from now on.
+    void ForgetSamplesManager() { mRegistration.reset(); }
     // The root without a trailing separator.
     std::string RootFolder() const { return mManager.mRoot; }
     // A WAV below the root; the full path.
@@ -128,6 +131,7 @@ public:
     bool BuildWithPopup(const std::string& body) { return Build(body + kMessagePopupXml); }
 
     RootSamplesManager mManager;
+    std::unique_ptr<Ondrel::JuceOndrelLib::ScopedBuildSamplesManager> mRegistration;
     std::map<int, SamplePathController*> mControllers;
 };
 

@@ -94,7 +94,7 @@ TEST_F(NewSampleBrowserTest, CreationChecksRolesParametersRootAndChildren)
     noBank.attributes = "default-sample='' default-user-bank='My Bank'";
     EXPECT_FALSE(mBench.BuildWithPopup(noBank.Text()));
     EXPECT_NE(mBench.Error().find("Attribute (default-bank) required not defined"), std::string::npos) << mBench.Error();
-    mBench.Shared().mSamplesManager = nullptr;
+    mBench.ForgetSamplesManager();
     EXPECT_FALSE(mBench.BuildWithPopup(BrowserXml().Text()));
     EXPECT_EQ(mBench.Error(), "SampleBrowser : sample root folder not defined.");
 }

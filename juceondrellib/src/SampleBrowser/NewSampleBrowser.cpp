@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SShared.h"
 #include <rapidxml/rapidxml.hpp>
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "Samples/BuildSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 #include "StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
@@ -86,8 +87,8 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(rapidxml::xml_node<ch
             settings.selectorId = ids[i];
     }
     std::sort(settings.samplePathIds.begin(), settings.samplePathIds.end());
-    if (shared.mSamplesManager != nullptr)
-        settings.sampleRoot = shared.mSamplesManager->GetSamplesRootFolder();
+    if (ISamplesManager* samples = GetBuildSamplesManager(shared))
+        settings.sampleRoot = samples->GetSamplesRootFolder();
 
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));

@@ -5,6 +5,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "VST3/SamplesPopupRegistration.h"
+#include "Samples/BuildSamplesManager.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
@@ -380,7 +381,8 @@ bool BaseController::BuildGui(bool checkFileNames)
                       | (checkFileNames ? JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagRecordUsedComponents : 0);
     builder->GetShared().mStandalone = mHostName == "Standalone Ondrel";
     builder->GetShared().mHostKind = GetHostKind();
-    // 7: the build.
+    // 7: the build, with the shown part's samples manager for the sample browsers.
+    const JuceOndrelLib::ScopedBuildSamplesManager samples(builder->GetShared(), slot0.mSamplesManager.get());
     const bool result = builder->BuildUI(path, "", "", true, nullptr);
     // 8: the instrument and its resources must be of one version.
     const std::string instrument = InstrumentVersion();
