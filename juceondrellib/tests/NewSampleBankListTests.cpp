@@ -193,8 +193,8 @@ TEST_F(NewSampleBankListTest, AnUnreadableOrOversizedUserFolderFileIsLoggedAndLi
         RegisteredFile(body);
         Fill(list);
         EXPECT_TRUE(list.GetItems().empty());
-        ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-        EXPECT_TRUE(LineIs(log.Lines()[0], "internal", "error", "", corrupted));
+        ASSERT_EQ(LinesOf(log, "internal").size(), 1u) << log.Dump();
+        EXPECT_TRUE(LineIs(LinesOf(log, "internal")[0], "internal", "error", "", corrupted));
     }
     // Past the bound, registered folders are not listed.
     std::string many = "<rootnode>";

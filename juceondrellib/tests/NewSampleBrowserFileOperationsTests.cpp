@@ -196,10 +196,10 @@ TEST_F(NewSampleBrowserFileOperationsTest, FailuresAreLoggedNotShown)
     browser.OnBankSelected("Drums", false);
     browser.AddSample(mOutside + "/missing.wav", true, true);
     browser.AddFolder(mOutside + "/a.wav", true);
-    ASSERT_EQ(log.Lines().size(), 2u) << log.Dump();
+    ASSERT_EQ(LinesOf(log, "sample").size(), 2u) << log.Dump();
     const std::string copy = "Cannot copy file " + mOutside + "/missing.wav to " + R("User/Drums/missing.wav") + ": ";
-    EXPECT_NE(log.Lines()[0].message.find(copy), std::string::npos) << log.Dump();
-    EXPECT_TRUE(LineIs(log.Lines()[1], "sample", "error", "AddFolder", mOutside + "/a.wav is not a valid folder path."));
+    EXPECT_NE(LinesOf(log, "sample")[0].message.find(copy), std::string::npos) << log.Dump();
+    EXPECT_TRUE(LineIs(LinesOf(log, "sample")[1], "sample", "error", "AddFolder", mOutside + "/a.wav is not a valid folder path."));
     EXPECT_TRUE(mBench.TakeWrites().empty());
     EXPECT_FALSE(mBench.Get<Ondrel::JuceOndrelLib::MessagePopup>("MessagePopup").isVisible());
 }

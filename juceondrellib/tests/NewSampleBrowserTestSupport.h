@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileWidgetTestSupport.h"
+#include "LogLines.h"
 #include "SampleBrowser/NewSampleBankList.h"
 #include "SampleBrowser/NewSampleList.h"
 #include "Samples/BuildSamplesManager.h"
@@ -175,6 +176,16 @@ private:
     std::vector<std::string> mCalls;
 };
 
+// The log lines of one category (the icon font's absence is logged in another).
+inline std::vector<LogLines::Line> LinesOf(const LogLines& log, const std::string& category)
+{
+    std::vector<LogLines::Line> lines;
+    for (const LogLines::Line& line : log.Lines())
+        if (line.category == category)
+            lines.push_back(line);
+    return lines;
+}
+
 // The shown texts of a list's rows.
 template <class List>
 std::vector<std::string> RowTexts(const List& list)
@@ -203,16 +214,16 @@ struct BrowserXml {
     std::string View(const std::string& suffix, const std::string& tag, int x) const
     {
         return Child(suffix, "<zoomablecomponent title='SB" + suffix + " View' x='" + std::to_string(x) +
-                                 "' y='40' w='180' h='300' attached_comp='SB" + suffix + "' zooming='false'><" + tag +
+                                 "' y='40' w='130' h='250' attached_comp='SB" + suffix + "' zooming='false'><" + tag +
                                  " title='SB" + suffix + "' x='0' y='0' w='180' h='100' check-bounds='false' " +
                                  listAttributes + "/></zoomablecomponent>");
     }
     std::string Text() const
     {
-        return "<newsamplebrowser title='SB' x='0' y='0' w='600' h='360' bg-color='#FF181C20' " + attributes + ">" +
+        return "<newsamplebrowser title='SB' x='0' y='0' w='400' h='300' bg-color='#FF181C20' " + attributes + ">" +
                params + View("_FactoryBankList", "newsamplebanklist", 0) +
-               View("_UserBankList", "newsamplebanklist", 190) + View("_SampleList", "newsamplelist", 380) +
-               Child("_Close", "<button title='SB_Close' x='560' y='0' w='30' h='30'/>") +
+               View("_UserBankList", "newsamplebanklist", 135) + View("_SampleList", "newsamplelist", 270) +
+               Child("_Close", "<button title='SB_Close' x='360' y='0' w='30' h='30'/>") +
                Child("_ImportFolder", "<button title='SB_ImportFolder' x='0' y='0' w='80' h='30'/>") +
                Child("_ImportSample", "<button title='SB_ImportSample' x='90' y='0' w='80' h='30'/>") +
                "</newsamplebrowser>";

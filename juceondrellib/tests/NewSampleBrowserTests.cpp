@@ -228,8 +228,8 @@ TEST_F(NewSampleBrowserTest, AnOverLongPathIsRefusedAndShown)
     const std::string tooLong = "/" + std::string(256, 'a');
     browser.LoadSample(tooLong, false, 0);
     EXPECT_TRUE(mBench.TakeWrites().empty());
-    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-    EXPECT_TRUE(LineIs(log.Lines()[0], "sample", "error", "LoadSample",
+    ASSERT_EQ(LinesOf(log, "sample").size(), 1u) << log.Dump();
+    EXPECT_TRUE(LineIs(LinesOf(log, "sample")[0], "sample", "error", "LoadSample",
                        "The selected sample path is too long to be loaded. (" + tooLong + ")."));
     auto& popup = mBench.Get<MessagePopup>("MessagePopup");
     EXPECT_TRUE(popup.isVisible());
@@ -286,9 +286,10 @@ TEST_F(NewSampleBrowserTest, TheOpenBrowserIsDrawnWithItsBanksAndSamples)
     EXPECT_EQ(browser.GetCurrentBankList()->GetSelectedName(), "Pads");
     EXPECT_EQ(banks[2]->GetTextColour(), juce::Colour(0xFFFFA000));
     EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 1);
-    // The selected sample row's background, inside the sample list's view (x 380, y 40).
+    // The selected sample row's background, inside the sample list's view (x 270, y 40).
     const auto& row = *browser.GetSampleList()->GetItems()[1];
-    EXPECT_TRUE(NearColour(probe.At(380 + row.getX() + 150, 40 + row.getY() + 3), juce::Colour(0xFF304050)));
+    EXPECT_TRUE(NearColour(probe.At(270 + row.getX() + 90, 40 + row.getY() + 3), juce::Colour(0xFF304050)))
+        << probe.At(270 + row.getX() + 90, 40 + row.getY() + 3).toString();
 }
 
 } // namespace

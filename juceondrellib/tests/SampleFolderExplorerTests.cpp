@@ -149,10 +149,10 @@ TEST_F(SampleFolderExplorerTest, AFolderThatVanishedOpensEmptyAndIsLogged)
     std::filesystem::remove_all(mFolder + "/Loops");
     Click(Row(explorer, "Loops"));
     EXPECT_EQ(RowTexts(explorer), (std::vector<std::string>{"B", "Loops", "a", "Y", "x"}));
-    ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(log.Lines().front().category, "sample");
-    EXPECT_EQ(log.Lines().front().level, "error");
-    EXPECT_NE(log.Lines().front().message.find("Cannot list the folder " + mFolder + "/Loops"), std::string::npos)
+    ASSERT_FALSE(LinesOf(log, "sample").empty());
+    EXPECT_EQ(LinesOf(log, "sample").front().category, "sample");
+    EXPECT_EQ(LinesOf(log, "sample").front().level, "error");
+    EXPECT_NE(LinesOf(log, "sample").front().message.find("Cannot list the folder " + mFolder + "/Loops"), std::string::npos)
         << log.Dump();
 }
 

@@ -21,13 +21,14 @@ struct ParsedFile {
 };
 
 // False when the file is empty or has no "rootnode"; throws on a parse error or an oversized file.
-bool Parse(const std::string& path, ParsedFile& parsed)
+// A file that is written back keeps its declaration.
+bool Parse(const std::string& path, ParsedFile& parsed, bool keepDeclaration = false)
 {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxFileBytes)
         throw std::runtime_error("file too large");
-    if (!xml_tools::ParseFile(path, parsed.document, parsed.buffer, false))
+    if (!xml_tools::ParseFile(path, parsed.document, parsed.buffer, keepDeclaration))
         return false;
     parsed.root = parsed.document->first_node("rootnode");
     return parsed.root != nullptr;
@@ -87,7 +88,7 @@ void Register(const std::string& root, const std::string& folder)
         ParsedFile parsed;
         std::error_code error;
         if (std::filesystem::exists(file, error)) {
-            if (!Parse(file, parsed))
+            if (!Parse(file, parsed, true))
                 return;
         } else {
             parsed.root = xml_tools::AddDeclaration(parsed.document);
@@ -119,7 +120,7 @@ bool Unregister(const std::string& root, const std::string& folder)
         return false;
     try {
         ParsedFile parsed;
-        if (!Parse(file, parsed))
+        if (!Parse(file, parsed, true))
             return false;
         xml_tools::Node* found = nullptr;
         ForEachEntry(*parsed.root, [&](xml_tools::Node& node, const std::string& path) {
