@@ -12,10 +12,19 @@ const std::string SampleItemGlyphs::kLogoGlyph = juce::String::charToString(0xE9
 
 namespace {
 
+// Looked up once: a list of thousands of rows would otherwise search the
+// resource folders for every glyph while the font is missing. Kept for the
+// process (reachable, never destroyed after JUCE's shutdown).
+const juce::Font& IconFont()
+{
+    static const juce::Font* const font = new juce::Font(GetFontOrDefault(kIconFontName));
+    return *font;
+}
+
 void UseIconFont(DeclarativeUI::SmartComponent& component, const std::string& glyph)
 {
     // A missing icon font costs the glyph, not the row.
-    component.Text().SetBaseFont(GetFontOrDefault(kIconFontName));
+    component.Text().SetBaseFont(IconFont());
     component.SetText(glyph);
 }
 
