@@ -118,4 +118,12 @@ bool SignalConnector::Disconnect(const std::string& signalName, const std::strin
     return true;
 }
 
+std::vector<ConnectionRecord> SignalConnector::RecordedConnections(Signals& signalOwner)
+{
+    std::vector<ConnectionRecord> records;
+    for (const auto& [record, connection] : signalOwner.Connections().records)
+        records.push_back(record);
+    return records;
+}
+
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

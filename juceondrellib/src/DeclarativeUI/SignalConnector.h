@@ -32,6 +32,8 @@ public:
 
     bool Connect(const std::string& signalName, const std::string& slotExpression);
     bool Disconnect(const std::string& signalName, const std::string& slotExpression);
+    // The connections made by name from the owner's signals, in record order.
+    static std::vector<ConnectionRecord> RecordedConnections(Signals& signalOwner);
 
     // Connects `callable` to the signal and records it under both names; false
     // when the signal pointer is null or the pair is connected already.

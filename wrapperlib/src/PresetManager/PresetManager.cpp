@@ -686,6 +686,12 @@ void PresetManager::SetCurrentPartIndex(int part)
     mappings.SetCurrentPart(part);
     if (part == 0 && mappings.IsMacroPanelOpen())
         mappings.SetMacroPanelOpenParam(false);
+    // The part's view follows; a missing browser controller must not reach the GUI's caller.
+    try {
+        mController->UpdateSlotView(static_cast<unsigned>(part));
+    } catch (const std::exception& error) {
+        OLOG("internal", CLog::kError, "[PresetManager] the part's view was not updated: ", error.what());
+    }
 }
 
 bool PresetManager::FixMacroMappings()

@@ -627,6 +627,42 @@ public:
     // Slot 0's GUI from the instrument's GUI description, then the light GUIs of slots 1 and 2.
     bool BuildGui(bool checkFileNames);
     bool BuildLightGui(unsigned slot);
+    // ---- slot views (BaseControllerSlotViews.cpp): begin
+    // A part's own GUI ("<name>_gui.xml") inside the main GUI's "Slot <n> View", its
+    // toolbars and settings panel moved into the main GUI's places. False when the
+    // view could not be built or a toolbar does not fit its place.
+    virtual bool BuildSlotView(unsigned slot, const std::string& name, bool light, bool checkFileNames);
+    // The moved parts go back, the main GUI's connections to the view go, the view goes.
+    virtual void CloseSlotView(unsigned slot, bool resetGuiVisible);
+    // The preset manager's current part changed: its view follows the part's instrument.
+    void UpdateSlotView(unsigned part);
+    // The name of the instrument a part's view shows (empty: none).
+    const std::string& GetSlotViewName(unsigned slot) const;
+    // ---- slot views: end
+    // ---- slot reload (BaseControllerSlotReload.cpp): begin
+    struct ParamFileResult {
+        bool ok = false;
+        std::string path;
+    };
+    // Reads the parameter file of an instrument ("<full name>.xml") into the
+    // process-wide descriptors; the resources folder is as before on every path.
+    ParamFileResult ReloadParamFile(uint32_t instrumentId);
+    // A part's previous content goes: preferences saved, the part out of the
+    // current preset, its view closed, its actions destroyed.
+    void ReleaseSlotContent(unsigned slot);
+    // A part's preference folder as its instrument's reload sets it (empty before one).
+    const std::string& GetSlotPreferencesFolder(unsigned slot) const;
+    // A part's MIDI controller table: 14 rows (the VST 3 controllers in their reserved
+    // order), cell 0 for every channel, cells 1-16 for one channel each.
+    struct MidiControllerCell {
+        int32_t id = 0;
+        bool valid = false;
+    };
+    static constexpr int kMidiControllerCells = 17;
+    static constexpr int kMidiControllerRows = 14;
+    using MidiControllerTable = std::array<std::array<MidiControllerCell, kMidiControllerCells>, kMidiControllerRows>;
+    const MidiControllerTable& GetSlotMidiControllerTable(unsigned slot) const;
+    // ---- slot reload: end
     // The editor's rebuild; 0 without an editor.
     int RebuildGui();
     // The editor view's rebuild steps around the build; the build's result.
@@ -1061,7 +1097,18 @@ private:
     // The editor of a GUI whose build threw: an empty GUI of a fixed size that shows the error.
     void MakeErrorView(const std::string& error);
     bool IsBusyBuildingGui() const;
+    // BuildSlotView's steps once the holder is found; the result so far in, the result out.
+    bool BuildSlotViewInHolder(unsigned slot, const std::string& name, const std::string& path, bool light,
+                               bool checkFileNames, JuceOndrelLib::DeclarativeUI::SmartComponent& holder);
+    // The slot view's toolbars and settings panel into the main GUI's places; false when one does not fit.
+    bool PlaceSlotViewParts(unsigned slot, bool light);
+    void ReturnSlotViewParts(unsigned slot);
     std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
+    // The slot reload's message-thread part: the part's previous content and view go.
+    void ReleaseSlotContentOnGuiThread(unsigned slot);
+    void RebuildSlotMidiControllerTable(unsigned slot, uint32_t instrumentId, const std::string& name);
+    void SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile);
+    std::array<MidiControllerTable, kSlotCount> mSlotMidiControllers{};
     // ---- editor (private): end
     // ---- lookups (private): begin
     enum class ReservedTable { kCommon, kVst, kInternal };

@@ -2,6 +2,7 @@
 // flags, the load-target records of an asynchronous load and their hand-over
 // to the live records, the engine binding and the host's refresh.
 #include "VST3/BaseController.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "VST3/HostParameterLookup.h"
 
 #include "OndrelProcessor/PlugInsManager.h"
@@ -71,6 +72,18 @@ bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int 
 {
     if (part >= static_cast<uint32_t>(kSlotCount) || (table != 0 && table != 1))
         return false;
+    // A part's instrument other than the plug-in's own brings its parameter file; the live
+    // part's previous content goes when the instrument changes.
+    const bool partChanged = part != 0 && mSlotTables[0][part].mInstrumentId != instrumentId;
+    const std::string name = partChanged ? InstrumentCatalogue::GetFullName(instrumentId, true) : std::string();
+    ParamFileResult file;
+    if (partChanged && instrumentId != 0 && instrumentId != mSlotTables[0][0].mInstrumentId) {
+        file = ReloadParamFile(instrumentId);
+        if (!file.ok)
+            instrumentId = 0;
+    }
+    if (partChanged && table == 0)
+        ReleaseSlotContent(part);
     if (instrumentId != 0 && CSingleton<InstrumentParamDescArray>::GetInstance()->Find(instrumentId) == nullptr) {
         ControllerLog().LogArgs("preset", CLog::kError, "[ReloadParameters] unknown instrument ", instrumentId,
                                 " for part ", part);
@@ -81,6 +94,11 @@ bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int 
     const bool built = AddSlotParameters(table, static_cast<int>(part), instrumentId);
     if (changed)
         SetEngineChangePending(table, part, true);
+    if (partChanged) {
+        RebuildSlotMidiControllerTable(part, instrumentId, name);
+        if (!name.empty() && !file.path.empty())
+            SetSlotPreferencesFolder(part, name, file.path);
+    }
     return built;
 }
 

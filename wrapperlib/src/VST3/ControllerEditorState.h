@@ -8,6 +8,7 @@
 #include "VST3/NKSHostNotifier.h"
 #include "VST3/RemoteController.h"
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -39,6 +40,8 @@ struct BaseController::EditorState {
     bool hardwareShift = false;
     bool previousPressed = false;
     bool nextPressed = false;
+    // The instrument each part's view shows (empty: none).
+    std::array<std::string, BaseController::kSlotCount> slotViewNames;
 };
 
 } // namespace Ondrel::WrapperLib
