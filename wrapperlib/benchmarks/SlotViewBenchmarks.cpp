@@ -44,8 +44,8 @@ const char* const kMainGui = R"(<rootnode syntax_version="1">
 std::string PartGui()
 {
     std::string xml = "<rootnode syntax_version=\"1\">\n"
-                      "  <constants><double name=\"BROWSER_SPEC_COLOR_1\" value=\"4292557875\"/>"
-                      "<double name=\"BROWSER_SPEC_COLOR_2\" value=\"4281519410\"/></constants>\n"
+                      "  <constants><double name=\"BROWSER_SPEC_COLOR_1\" value=\"4292699699\"/>"
+                      "<double name=\"BROWSER_SPEC_COLOR_2\" value=\"4281584690\"/></constants>\n"
                       "  <components x=\"0\" y=\"0\" w=\"800\" h=\"700\" bg-color=\"#3A2E4A\">\n"
                       "    <smartcomponent title=\"Part Panel\" x=\"0\" y=\"60\" w=\"800\" h=\"300\">\n";
     for (int index = 0; index < 200; ++index) {

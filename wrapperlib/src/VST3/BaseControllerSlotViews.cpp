@@ -25,6 +25,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Ondrel::WrapperLib {
@@ -67,16 +69,18 @@ OndrelContext* ContextAbove(juce::Component* component)
 }
 
 // A named integer constant of a builder; an absent one is added as 0.
-int IntegerConstant(JucedUIBuilder& builder, const std::string& name)
+int64_t IntegerConstant(JucedUIBuilder& builder, const std::string& name)
 {
     auto& constants = builder.GetShared().mNumericConstants;
     const auto [entry, added] = constants.try_emplace(name, 0.0);
-    return static_cast<int>(entry->second);
+    const double value = entry->second;
+    // Colours are written as unsigned 32-bit numbers; anything outside 64 bits is no colour.
+    return std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0;
 }
 
-juce::Colour ColourOfConstant(int value)
+juce::Colour ColourOfConstant(int64_t value)
 {
-    return juce::Colour(static_cast<juce::uint32>(value));
+    return juce::Colour(static_cast<juce::uint32>(static_cast<uint64_t>(value)));
 }
 
 // The owner hands the component over; it becomes visible and owned by the place.
@@ -288,6 +292,8 @@ bool BaseController::PlaceSlotViewParts(unsigned slot, bool light)
     if (settingsHome != nullptr && settingsPlace != nullptr) {
         if (std::unique_ptr<SmartComponent> panel = settingsHome->ReleaseSmartChildByName("settingsPanel")) {
             settingsPlace->SetHeight(panel->getHeight());
+            // The settings panel's layout below keeps the place at its new height.
+            settingsPlace->StoreRelativeBoundsInParent();
             panel->SetWidth(settingsPlace->getWidth());
             panel->setTopLeftPosition(0, 0);
             MoveInto(std::move(panel), *settingsPlace);

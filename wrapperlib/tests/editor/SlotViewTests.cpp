@@ -61,8 +61,8 @@ std::string PartGui(const PartGuiShape& shape)
 {
     std::string constants = "  <constants>\n";
     if (shape.withColour1)
-        constants += "    <double name=\"BROWSER_SPEC_COLOR_1\" value=\"4292557875\"/>\n"; // 0xFFDD6633
-    constants += "    <double name=\"BROWSER_SPEC_COLOR_2\" value=\"4281519410\"/>\n  </constants>\n"; // 0xFF33CC32
+        constants += "    <double name=\"BROWSER_SPEC_COLOR_1\" value=\"4292699699\"/>\n"; // 0xFFDD6633
+    constants += "    <double name=\"BROWSER_SPEC_COLOR_2\" value=\"4281584690\"/>\n  </constants>\n"; // 0xFF33CC32
     const std::string toolbar =
         shape.withToolbar
             ? "      <smartcomponent title=\"Toolbar_Specific\" x=\"0\" y=\"0\" w=\"" + std::to_string(shape.toolbarWidth) +
@@ -89,12 +89,12 @@ std::string PartGui(const PartGuiShape& shape)
            "    </smartcomponent>\n"
            "  </components>\n"
            "  <actions>\n"
-           "    <connect src=\"View Component\" signal=\"SlotLoaded\" dest=\"Part Panel\" slot=\"Close\"/>\n"
+           "    <connect src=\"View Component\" signal=\"SlotLoaded\" dest=\"Part Panel\" slot=\"CloseComponentVoid\"/>\n"
            "  </actions>\n"
            "</rootnode>\n";
 }
 
-// The part's instrument: its contents file declares the reserved "GUI Visible" and a pitch-bend row.
+// The part's instrument (the loader adds the reserved parameters, "GUI Visible" among them).
 const char* const kPartContents = R"(<?xml version="1.0"?>
 <rootnode version="1.0.0">
   <vst>
@@ -103,7 +103,7 @@ const char* const kPartContents = R"(<?xml version="1.0"?>
     <param name="Channel1_VST3_PitchBend" defaultvalnorm="0.5"/>
   </vst>
   <internal>
-    <param name="GUI Visible" notsetmodified="1" defaultvalnorm="0"/>
+    <param name="Drive" defaultvalnorm="0"/>
   </internal>
 </rootnode>
 )";
