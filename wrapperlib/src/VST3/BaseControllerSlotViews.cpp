@@ -12,9 +12,9 @@
 #include "GUI/JucedViewComp.h"
 #include "OndrelImageManager.h"
 #include "Performance/PerformanceManagerImpl.h"
-#include "AFont.h"
 #include "CException.h"
 #include "PresetManager/PresetManager.h"
+#include "ResourceCaseCheck.h"
 #include "Resources.h"
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
@@ -45,18 +45,6 @@ constexpr int kUsageRevision = 2;
 std::string SlotName(const char* before, unsigned slot, const char* after = "")
 {
     return before + std::to_string(slot) + after;
-}
-
-// The letter-case checks of image and font paths; off, their verified paths are forgotten.
-void SetCaseChecks(bool on)
-{
-    for (JuceOndrelLib::CaseChecker* checker :
-         {static_cast<JuceOndrelLib::CaseChecker*>(CSingleton<JuceOndrelLib::OndrelImageManager>::GetInstance()),
-          static_cast<JuceOndrelLib::CaseChecker*>(CSingleton<JuceOndrelLib::AFont>::GetInstance())}) {
-        checker->SetEnabled(on);
-        if (!on)
-            checker->Clear();
-    }
 }
 
 // The first drawing context from a component up through its parents.
@@ -202,7 +190,7 @@ bool BaseController::BuildSlotViewInHolder(unsigned slot, const std::string& nam
     // TEMPORARY: the base folder, the slot's samples manager, build flags 2 and the configured mark
     // reach the builder once the UI builder keeps them; its file-name check is off (no flag set).
     builder->mFlags = JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagStrictParamNames;
-    SetCaseChecks(checkFileNames);
+    JuceOndrelLib::SetResourceCaseCheck(checkFileNames);
     bool built = false;
     if (light) {
         std::string sidePanel;
@@ -213,7 +201,7 @@ bool BaseController::BuildSlotViewInHolder(unsigned slot, const std::string& nam
             mPresetManager->AddStatisticsEvent("GUI", "Open Instrument", nlohmann::json(name), kUsageRevision);
         built = builder->BuildUI(path, name, "", true, nullptr);
     }
-    SetCaseChecks(false);
+    JuceOndrelLib::SetResourceCaseCheck(false);
     if (context != nullptr)
         context->SetScale(scale);
     bool result = false;
