@@ -87,7 +87,9 @@
 #include "SampleBrowser/NewSampleBankList.h"
 #include "SampleBrowser/NewSampleBrowser.h"
 #include "SampleBrowser/NewSampleList.h"
+#include "SampleBrowser/SampleBankList.h"
 #include "SampleBrowser/SampleFolderExplorer.h"
+#include "SampleBrowser/SampleList.h"
 #include "dialogs/TextInputPopup.h"
 #include "dialogs/OkCancelDialog.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
@@ -620,10 +622,10 @@ constexpr std::array kRows{
     Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x00000653196e9621ULL, "ribbon", "Ribbon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x96ec4ad6469cc0cfULL, "sample-missing-popup", "SampleMissingPopup", "E, N, S", 0, TagRule::kSampleMissingPopup, &CreateSampleMissingPopup),
-    Row(0x818014083b67923fULL, "samplebanklist", "SampleBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x818014083b67923fULL, "samplebanklist", "SampleBankList", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleBankList>),
     Row(0x32783eab1247816bULL, "samplebrowser", "SampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd9c76abc232dfeb4ULL, "samplefolderexplorer", "SampleFolderExplorer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleFolderExplorer>),
-    Row(0x7272e4747263f063ULL, "samplelist", "SampleList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7272e4747263f063ULL, "samplelist", "SampleList", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleList>),
     Row(0xdabdd35a9b8412beULL, "sampleloader", "ISampleLoader or SampleLoader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xdabdd35a9ce55489ULL, "samplemarker", "SampleMarker", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
