@@ -55,14 +55,16 @@ protected:
     template <class List>
     List& Build(const std::string& tag, const std::string& attributes, int width = 200)
     {
-        const bool built = mBench.Build(kMessagePopupXml +
+        // A fresh bench each time: the lists of an earlier build go with it.
+        mBench = std::make_unique<ButtonBench>();
+        const bool built = mBench->Build(kMessagePopupXml +
                                         "<zoomablecomponent title='View' x='0' y='0' w='300' h='200' attached_comp='L'"
                                         " zooming='false'><" + tag + " title='L' x='0' y='0' w='" +
                                         std::to_string(width) + "' h='100'" + kLook + " " + attributes +
                                         "/></zoomablecomponent>");
         if (!built)
-            throw std::runtime_error(mBench.Error());
-        return mBench.Get<List>("L");
+            throw std::runtime_error(mBench->Error());
+        return mBench->Get<List>("L");
     }
     SampleList& Samples(const std::string& attributes = "")
     {
@@ -77,12 +79,12 @@ protected:
         list.SetDefaultUserBankName("My Samples");
         return list;
     }
-    JOL::MessagePopup& Popup() { return mBench.Get<JOL::MessagePopup>("MessagePopup"); }
+    JOL::MessagePopup& Popup() { return mBench->Get<JOL::MessagePopup>("MessagePopup"); }
     static bool Key(juce::Component& list, int code) { return list.keyPressed(juce::KeyPress(code)); }
 
     SampleRoot mRoot;
     RecordingOwner mOwner;
-    ButtonBench mBench;
+    std::unique_ptr<ButtonBench> mBench;
 };
 
 TEST_F(SampleListTest, ListsAcceptedFilesInByteOrderAfterTheAdditionalItem)

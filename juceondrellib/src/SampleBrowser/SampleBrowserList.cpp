@@ -103,7 +103,10 @@ void SampleBrowserList::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
     if (item == nullptr)
         return;
     const std::string name = item->getName().toStdString();
-    if (name == mSelectedName)
+    // Sample lists select by shown name (the stem), not by path: the row itself tells.
+    const bool selectedRow = mSelectedIndex >= 0 && mSelectedIndex < static_cast<int64_t>(mItems.size()) &&
+                             mItems[static_cast<std::size_t>(mSelectedIndex)].get() == item;
+    if (name == mSelectedName || selectedRow)
         return;
     if (!name.empty())
         (*mAdditionalElementClick)(name == mAdditionalElementName ? 1 : 0);
