@@ -88,6 +88,7 @@
 #include "SampleBrowser/NewSampleBrowser.h"
 #include "SampleBrowser/NewSampleList.h"
 #include "SampleBrowser/SampleBankList.h"
+#include "SampleBrowser/SampleBrowser.h"
 #include "SampleBrowser/SampleFolderExplorer.h"
 #include "SampleBrowser/SampleList.h"
 #include "dialogs/TextInputPopup.h"
@@ -623,7 +624,7 @@ constexpr std::array kRows{
     Row(0x00000653196e9621ULL, "ribbon", "Ribbon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x96ec4ad6469cc0cfULL, "sample-missing-popup", "SampleMissingPopup", "E, N, S", 0, TagRule::kSampleMissingPopup, &CreateSampleMissingPopup),
     Row(0x818014083b67923fULL, "samplebanklist", "SampleBankList", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleBankList>),
-    Row(0x32783eab1247816bULL, "samplebrowser", "SampleBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x32783eab1247816bULL, "samplebrowser", "SampleBrowser", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleBrowser>),
     Row(0xd9c76abc232dfeb4ULL, "samplefolderexplorer", "SampleFolderExplorer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleFolderExplorer>),
     Row(0x7272e4747263f063ULL, "samplelist", "SampleList", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleList>),
     Row(0xdabdd35a9b8412beULL, "sampleloader", "ISampleLoader or SampleLoader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
