@@ -3,8 +3,7 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "ButtonTestSupport.h"
 #include "MessagePopupTestSupport.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "NewSampleBrowserTestSupport.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,21 +17,12 @@ namespace OrvexTest {
 class SampleRoot {
 public:
     const std::string& Path() const { return mFolder.Path(); }
-    // Writes a 16-sample mono WAV at root/relativePath (folders created).
+    // Writes a short mono WAV at root/relativePath (folders created).
     std::string Wav(const std::string& relativePath) const
     {
-        const std::filesystem::path path = std::filesystem::path(Path()) / relativePath;
-        std::filesystem::create_directories(path.parent_path());
-        juce::File file(path.string());
-        file.deleteFile();
-        std::unique_ptr<juce::OutputStream> stream = file.createOutputStream();
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            format.createWriterFor(stream.release(), 44100.0, 1, 16, {}, 0));
-        juce::AudioBuffer<float> buffer(1, 16);
-        buffer.clear();
-        writer->writeFromAudioSampleBuffer(buffer, 0, 16);
-        return path.string();
+        const std::string path = (std::filesystem::path(Path()) / relativePath).string();
+        WriteWav(path);
+        return path;
     }
     std::string Folder(const std::string& relativePath) const
     {

@@ -3,6 +3,7 @@
 // imports into user banks, stepping across banks, refused paths and
 // deletions refreshed through posted messages.
 #include "LogLines.h"
+#include "NewSampleBrowserTestSupport.h"
 #include "SampleBrowserTestSupport.h"
 
 #include "SampleBrowser/SampleBrowser.h"
@@ -25,27 +26,6 @@ using namespace OrvexTest;
 namespace JOL = Ondrel::JuceOndrelLib;
 namespace fs = std::filesystem;
 using JOL::SampleBrowser;
-
-// Only the samples root matters to the browser.
-class RootOnlySamplesManager : public JOL::ISamplesManager {
-public:
-    explicit RootOnlySamplesManager(std::string root) : mRoot(std::move(root)) {}
-    bool AddSamplesFolder(const std::string&, int& index) override { return (index = -1), false; }
-    unsigned ResolveSamplePath(const AudioSample&, std::string&) override { return 0; }
-    bool SetSamplesFolder(int, const std::string&) override { return false; }
-    unsigned LoadSample(const AudioSample&, unsigned, bool, std::string&) override { return 0; }
-    unsigned LoadSampleFromPath(const std::string&, unsigned, bool) override { return 0; }
-    unsigned SetSamplePath(const std::string&, unsigned) override { return 0; }
-    std::string GetSamplesRootFolder() override { return mRoot; }
-    AudioSample GetAudioSample(unsigned) override { return {}; }
-    const std::vector<unsigned>& GetSampleParamIds() override { return mIds; }
-    const std::vector<std::string>& GetSampleExtensions() override { return mExtensions; }
-
-private:
-    std::string mRoot;
-    std::vector<unsigned> mIds;
-    std::vector<std::string> mExtensions{".wav"};
-};
 
 // Log lines begin with their place in the source.
 bool EndsWith(const std::string& text, const std::string& end)
@@ -97,7 +77,7 @@ const std::string kAllChildren = kFactoryList + kUserList + kSampleList + kClose
 
 class SampleBrowserTest : public ::testing::Test {
 protected:
-    SampleBrowserTest() : mManager(mRoot.Path()) {}
+    SampleBrowserTest() { mManager.mRoot = mRoot.Path(); }
 
     // Builds a browser 'SB' over the parameters; false with Error() on a build error.
     bool Build(std::vector<FakeParameter> parameters, const std::string& params, const std::string& children = kAllChildren,
@@ -140,7 +120,7 @@ protected:
     }
 
     SampleRoot mRoot;
-    RootOnlySamplesManager mManager;
+    RootSamplesManager mManager;
     std::unique_ptr<ButtonBench> mBench;
 };
 
