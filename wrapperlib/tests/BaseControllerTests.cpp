@@ -19,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 using namespace Steinberg;
@@ -143,6 +147,44 @@ TEST(BaseController, HostRunLoopTakesOverTheMessageLoopWhileAttached)
     std::atomic<bool> ran{false};
     juce::MessageManager::callAsync([&] { ran = true; });
     EXPECT_TRUE(WaitFor([&] { return ran.load(); }));
+}
+
+// How often a thread of this process has gone to sleep of its own accord.
+long VoluntarySwitches(pid_t thread)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "voluntary_ctxt_switches:") {
+            long count = -1;
+            status >> count;
+            return count;
+        }
+    }
+    return -1;
+}
+
+TEST(BaseController, TheIdleMessageThreadSleepsUntilAMessageComes)
+{
+    ControllerLogRecorder log;
+    Instance instance;
+    std::atomic<pid_t> loopThread{0};
+    juce::MessageManager::callAsync([&] { loopThread = gettid(); });
+    ASSERT_TRUE(WaitFor([&] { return loopThread.load() != 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    // Polling every millisecond woke the thread about 300 times here.
+    const long before = VoluntarySwitches(loopThread);
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(VoluntarySwitches(loopThread) - before, 30);
+
+    // A message posted to the sleeping loop is served at once.
+    std::atomic<bool> ran{false};
+    const auto posted = std::chrono::steady_clock::now();
+    juce::MessageManager::callAsync([&] { ran = true; });
+    ASSERT_TRUE(WaitFor([&] { return ran.load(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - posted, std::chrono::milliseconds(900));
 }
 
 TEST(BaseController, ANewInstanceAfterTheLastOneStartsEverythingAgain)

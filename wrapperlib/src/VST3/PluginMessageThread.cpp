@@ -1,12 +1,18 @@
 #include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace juce {
 // JUCE's Linux message queue: dispatches one message, false when none was pending.
@@ -16,10 +22,46 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 namespace Ondrel::WrapperLib {
 namespace {
 
+// Wakes the private thread's wait: when it must stop, and when JUCE's set of
+// watched descriptors changes (a descriptor added meanwhile is not waited on yet).
+class LoopWaker : private juce::LinuxEventLoopInternal::Listener {
+public:
+    LoopWaker() : mFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~LoopWaker() override
+    {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    LoopWaker(const LoopWaker&) = delete;
+    LoopWaker& operator=(const LoopWaker&) = delete;
+
+    // Registered while the private thread runs (on the thread that starts and stops it).
+    void Listen() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this); }
+    void StopListening() { juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this); }
+
+    void Wake()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(mFd, &one, sizeof(one));
+    }
+    void Drain()
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(mFd, &count, sizeof(count));
+    }
+    int Fd() const { return mFd; }
+
+private:
+    void fdCallbacksChanged() override { Wake(); }
+
+    int mFd;
+};
+
 struct ThreadState {
     std::mutex mutex;
     std::thread thread;
     std::atomic<bool> stopRequested{false};
+    LoopWaker waker;
     int users = 0;
     int hostLoops = 0;
 };
@@ -30,13 +72,31 @@ ThreadState& State()
     return state;
 }
 
+// Sleeps until one of JUCE's descriptors (its message queue, an X display) or
+// the waker is readable: an idle plug-in costs no wake-ups. The bound only
+// covers a descriptor change that JUCE could not report.
+void WaitForEvents(LoopWaker& waker, std::vector<pollfd>& fds)
+{
+    constexpr int kLongestWaitMs = 1000;
+    fds.clear();
+    fds.push_back({waker.Fd(), POLLIN, 0});
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        fds.push_back({fd, POLLIN, 0});
+    if (poll(fds.data(), static_cast<nfds_t>(fds.size()), kLongestWaitMs) > 0 && fds.front().revents != 0)
+        waker.Drain();
+}
+
 void RunLoop(std::promise<void> started)
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     started.set_value();
-    while (!State().stopRequested.load()) {
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ThreadState& state = State();
+    std::vector<pollfd> fds;
+    while (!state.stopRequested.load()) {
+        while (!state.stopRequested.load() && juce::dispatchNextMessageOnSystemQueue(true)) {
+        }
+        if (!state.stopRequested.load())
+            WaitForEvents(state.waker, fds);
     }
 }
 
@@ -49,6 +109,7 @@ void PluginMessageThread::Start()
     if (state.thread.joinable())
         return;
     state.stopRequested.store(false);
+    state.waker.Listen();
     std::promise<void> started;
     std::future<void> ready = started.get_future();
     state.thread = std::thread(RunLoop, std::move(started));
@@ -62,8 +123,10 @@ void PluginMessageThread::Stop()
     if (!state.thread.joinable())
         return;
     state.stopRequested.store(true);
+    state.waker.Wake();
     state.thread.join();
     state.thread = std::thread();
+    state.waker.StopListening();
 }
 
 void PluginMessageThread::Acquire()
