@@ -1,11 +1,21 @@
 #include "OndrelProcessor/ProcessDataWithBuffers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace Ondrel::WrapperLib {
 
 namespace {
+
+// Records whose default value is all zero bytes are left to the zeroed block,
+// so pages of a list that is never filled that far are never touched (the
+// lists hold hundreds of kilobytes per record; blocks use their first records).
+// Parameter packets default to "no parameter" and are written.
+template <typename Record>
+constexpr bool kDefaultIsZeroBytes = true;
+template <>
+constexpr bool kDefaultIsZeroBytes<ParameterPacket> = false;
 
 // Carves typed arrays out of one storage block, each aligned for its type.
 class StorageCarver {
@@ -17,8 +27,10 @@ public:
     {
         mOffset = (mOffset + alignof(Record) - 1) / alignof(Record) * alignof(Record);
         Record* records = mBase ? reinterpret_cast<Record*>(mBase + mOffset) : nullptr;
-        for (size_t i = 0; records && i < count; ++i)
-            new (records + i) Record();
+        if constexpr (!kDefaultIsZeroBytes<Record>) {
+            for (size_t i = 0; records && i < count; ++i)
+                new (records + i) Record();
+        }
         mOffset += sizeof(Record) * count;
         return records;
     }
@@ -53,11 +65,19 @@ ProcessDataWithBuffers::ProcessDataWithBuffers()
 {
     StorageCarver sizer(nullptr);
     CarveLists(sizer, *this);
-    mStorage = std::make_unique<std::byte[]>(sizer.Size()); // zeroed
+    // calloc: a large block comes from the system as zero pages, untouched until used.
+    mStorage.reset(static_cast<std::byte*>(std::calloc(1, sizer.Size())));
+    if (!mStorage)
+        throw std::bad_alloc();
     StorageCarver carver(mStorage.get());
     CarveLists(carver, *this);
     // ParameterPacket's default key is "no parameter" (-1): unwritten records say so.
     mTransport = ProcessTransportBlock{mOffline, mSampleRate, mTempo, mPlaying};
+}
+
+void ProcessDataWithBuffers::FreeStorage::operator()(std::byte* storage) const noexcept
+{
+    std::free(storage);
 }
 
 void ProcessDataWithBuffers::ClearMidiOutputSlots(uint32_t count)

@@ -8,8 +8,9 @@
 namespace Ondrel::WrapperLib {
 
 // A process data record that owns its lists, with fixed capacities. All
-// storage is one block allocated by the constructor; nothing is allocated
-// afterwards. Audio and feedback pointers stay null until the owner sets them.
+// storage is one zeroed block allocated by the constructor; nothing is
+// allocated afterwards. Audio and feedback pointers stay null until the owner
+// sets them.
 class ProcessDataWithBuffers : public OndrelProcessData {
 public:
     static constexpr uint32_t kMaxParameterChanges = 16384;
@@ -28,7 +29,10 @@ public:
     void ClearMidiOutputSlots(uint32_t count);
 
 private:
-    std::unique_ptr<std::byte[]> mStorage;
+    struct FreeStorage {
+        void operator()(std::byte* storage) const noexcept;
+    };
+    std::unique_ptr<std::byte, FreeStorage> mStorage;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace Ondrel::WrapperLib {
@@ -13,12 +15,17 @@ namespace Ondrel::WrapperLib {
 // producer stores the element before it publishes the write index, the
 // consumer reads the element before it publishes the read index: no lock.
 // Lives by value inside a preallocated block (zeroed storage is an empty ring).
+// The element places are raw bytes, written only by Push: a large ring costs
+// no page of memory until it is filled that far.
 template <typename Element, size_t Capacity>
 class SpscRing {
     static_assert(std::is_trivially_copyable_v<Element>);
 
 public:
     static constexpr size_t kCapacity = Capacity;
+
+    // User-provided, so that a value-initialised ring (make_unique) does not zero its places.
+    SpscRing() noexcept {}
 
     // Producer side. False (nothing stored) when the ring is full.
     bool Push(const Element& element)
@@ -27,7 +34,7 @@ public:
         const uint64_t next = Next(write);
         if (next == mRead.load(std::memory_order_acquire))
             return false;
-        mElements[write] = element;
+        std::memcpy(Place(write), &element, sizeof(Element));
         mWrite.store(next, std::memory_order_release);
         return true;
     }
@@ -38,7 +45,7 @@ public:
         const uint64_t read = mRead.load(std::memory_order_relaxed);
         if (read == mWrite.load(std::memory_order_acquire))
             return nullptr;
-        return &mElements[read];
+        return std::launder(reinterpret_cast<Element*>(Place(read)));
     }
     // Consumer side: releases the element Front returned.
     void PopFront()
@@ -71,9 +78,11 @@ private:
     static constexpr uint64_t kPlaces = Capacity + 1;
     static constexpr uint64_t Next(uint64_t index) { return index + 1 == kPlaces ? 0 : index + 1; }
 
+    std::byte* Place(uint64_t index) { return mPlaces + index * sizeof(Element); }
+
     alignas(64) std::atomic<uint64_t> mWrite{0};
     alignas(64) std::atomic<uint64_t> mRead{0};
-    alignas(64) Element mElements[kPlaces];
+    alignas(64) alignas(Element) std::byte mPlaces[kPlaces * sizeof(Element)];
 };
 
 } // namespace Ondrel::WrapperLib
