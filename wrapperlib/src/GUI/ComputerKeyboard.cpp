@@ -33,7 +33,10 @@ ComputerKeyboard::ComputerKeyboard(BaseController* controller, bool isStandalone
     for (const auto& row : kKeyTable)
         mKeys.push_back(KeyEntry{row[0], row[1]});
     juce::Desktop::getInstance().addFocusChangeListener(&mFocusListener);
-    startTimer(kTimerPeriodMs);
+    // The tick acts only for an active keyboard, which needs both flags; they never
+    // change, so in a plug-in host (or for an effect) it would wake the GUI for nothing.
+    if (mIsStandalone && mIsInstrument)
+        startTimer(kTimerPeriodMs);
 }
 
 ComputerKeyboard::~ComputerKeyboard()

@@ -93,6 +93,8 @@ TEST_F(PluginHostEditor, NoteLettersAndUndoBelongToTheHost)
     // Effect-only shortcut rows are handled and do nothing here.
     EXPECT_TRUE(Press(*view, juce::KeyPress('5', juce::ModifierKeys(kAlt | kCtrl), '5')) ||
                 mLog.Contains("The preset Browser Controller hasn't been created yet"));
+    // The keyboard's release timer could never act here: it does not wake the GUI.
+    EXPECT_FALSE(view->GetComputerKeyboard().isTimerRunning());
     view->release();
 }
 
@@ -101,6 +103,7 @@ TEST_F(StandaloneEditor, LettersPlayNotesAndZAndXShiftTheOctave)
     JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
     const float on = 100.0f / 127.0f;
+    EXPECT_TRUE(view->GetComputerKeyboard().isTimerRunning());
     EXPECT_TRUE(Press(*view, Letter('a')));
     EXPECT_FLOAT_EQ(ValueOf(NoteId(48)).GetFloat(), on);
     EXPECT_TRUE(Press(*view, Letter('a'))); // auto-repeat plays nothing more
