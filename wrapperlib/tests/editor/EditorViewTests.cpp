@@ -124,7 +124,7 @@ TEST_F(EditorView, UnmappingTheHostWindowReportsTheGuiHiddenAndMappingItShown)
     EXPECT_EQ(ValueOf(visibleId), 0.0f);
     XMapWindow(mX.Get(), parent);
     XSync(mX.Get(), False);
-    EXPECT_TRUE(PumpUntil([&] { return view->IsShownOnScreen(); }));
+    EXPECT_TRUE(PumpUntil([&] { return view->IsShownOnScreen() && ValueOf(visibleId) == 1.0f; }));
     EXPECT_EQ(ValueOf(visibleId), 1.0f);
     view->removed();
     view->release();
@@ -149,7 +149,8 @@ TEST_F(EditorView, TheHostLoopTakesOverFromThePrivateThreadWhileAttached)
     XUnmapWindow(mX.Get(), parent);
     XSync(mX.Get(), False);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (view->IsShownOnScreen() && std::chrono::steady_clock::now() < end) {
+    // The view's timer writes "GUI Visible" some ticks after X unmaps the window: wait for both.
+    while ((view->IsShownOnScreen() || ValueOf(visibleId) != 0.0f) && std::chrono::steady_clock::now() < end) {
         mFrame.mRunLoop.ServeAll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
