@@ -22,7 +22,7 @@ BrowseNode* BrowseNode::AddChild(std::string childName, int childKind, SmartFill
 int BrowseNode::GetItemCount() const
 {
     if (itemsFromCategory)
-        return category != nullptr ? static_cast<int>(category->GetItems().size()) : 0;
+        return category != nullptr ? static_cast<int>(category->GetBrowsedItems().size()) : 0;
     return static_cast<int>(children.size());
 }
 

@@ -27,6 +27,9 @@ public:
     virtual void ForwardSecondCommand() = 0;
     virtual void SetFavoritesIndicator(bool on) = 0;
     virtual bool IsThirdGenerationKeyboard() const = 0;
+    // The names still matching the filters changed (the hardware's filter
+    // screens show them; nothing to do without such a screen).
+    virtual void NotifyFiltersChanged() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

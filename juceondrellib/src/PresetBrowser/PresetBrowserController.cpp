@@ -48,15 +48,15 @@ uint64_t AgeOf(uint64_t time, uint64_t now)
 }
 
 SmartFilledControllerSettings Row(const char* name, const char* column, const char* displayName,
-                                  const char* shortName, bool firstFlag, bool secondFlag)
+                                  const char* shortName, bool sort, bool multiSelect)
 {
     SmartFilledControllerSettings settings;
     settings.name = name;
     settings.column = column;
     settings.displayName = displayName;
     settings.shortName = shortName;
-    settings.firstFlag = firstFlag;
-    settings.secondFlag = secondFlag;
+    settings.sort = sort;
+    settings.multiSelect = multiSelect;
     return settings;
 }
 
@@ -414,6 +414,7 @@ void PresetBrowserController::initFilterControllers()
         Row("Variations", "instrument_variation_key_id", "Instruments", "v", true, false), this);
     const auto* variations = InstrumentCatalogue::FindVariation(mInstrumentId);
     mVariationsController.SetEnabled(variations != nullptr && variations->listVariations);
+    mVariationsController.SetInUse(mVariationsController.IsEnabled());
     mArtistsController.Init(Row("Artists", "artist", "Artists", "a", true, false), this);
     mCharacteristicsController.Init(Row("Characteristics", "", "Styles", "c", true, true), this);
     mDesignersController.Init(Row("Sound_Designers", "sound_designer", "Sound Designers", "sd", false, false), this);
@@ -424,8 +425,11 @@ void PresetBrowserController::takePopulationResult()
 {
     mPopulateFuture.get();
     mTagsController->Reload();
-    // TEMPORARY: the favourites node of the hardware browse tree comes with hardware browsing.
-    mRefreshPending = false;
+    RebuildFavoritesNode();
+    // The filter lists read while the files were scanned (or never, when the
+    // fill ended before the initialisation finished) are read again.
+    if (mRefreshPending.exchange(false))
+        UpdateSmartFilledControllers(1);
 }
 
 void PresetBrowserController::FinishInitialization()
@@ -465,7 +469,7 @@ void PresetBrowserController::timerCallback(int /*timerId*/)
             return;
         }
         if (mRefreshPending.exchange(false))
-            UpdateSmartFilledControllers(1); // TEMPORARY: the result list refilters with the page
+            UpdateSmartFilledControllers(1);
         pollStatus();
     } catch (const std::exception& exception) {
         OLOG("database", CLog::kError,
@@ -681,6 +685,5 @@ std::string PresetBrowserController::GetEntryFilePath(const PresetDataId& entry)
     return mModel.GetPresetFilePath(entry, true);
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(int /*what*/) {}
 
 } // namespace Ondrel::JuceOndrelLib

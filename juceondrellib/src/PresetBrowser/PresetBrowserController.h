@@ -106,8 +106,11 @@ public:
     virtual void OnBeforePresetSave(PresetData& /*preset*/) {}
     // The preset file of a browser entry; empty when unknown.
     virtual std::string GetEntryFilePath(const PresetDataId& entry);
-    // TEMPORARY: the filter categories are refreshed once their views exist.
-    virtual void UpdateSmartFilledControllers(int what);
+    // Reads every filter category's items again (the full lists, which the
+    // other categories' selections do not narrow); with `refilter` nonzero the
+    // result list follows. Nothing before the initialisation has finished
+    // (PresetBrowserControllerFilterRefresh.cpp).
+    virtual void UpdateSmartFilledControllers(int refilter);
     virtual std::unique_ptr<IPlaylistController> CreatePlaylistController();
     // The condition on the presets' instruments for the browser's queries:
     // (WITH prefix, condition); two empty texts for no ids. Ids that are not
@@ -142,7 +145,9 @@ public:
         std::string joins;
         SqlStatement where;
     };
-    FilterClauses BuildFilterClauses(const std::string& search);
+    // For the full item lists (`forMatchingNames`) only the visibility, the
+    // variation and the instruments: no category, no scope.
+    FilterClauses BuildFilterClauses(const std::string& search, bool forMatchingNames = false);
     // Rebuilds the result list from the filters, the scope, the variation, the
     // search text and the sort order; does nothing while one already runs.
     void filterPresetList(bool refreshResults, bool reselectCurrent);
@@ -276,8 +281,9 @@ public:
     bool GetShuffle() const { return mShuffle; }
     const std::optional<int>& GetVariationFilter() const { return mVariationFilter; }
     void SetVariationFilter(std::optional<int> key) { mVariationFilter = key; }
-    // TEMPORARY until the filter views exist: the filter lists are only counted.
-    virtual void UpdateSmartFilledMatchingNames() { ++mMatchingNamesUpdates; }
+    // For each category whose filter panel is shown, the names that still find
+    // presets under every other category's filter, the scope and the search.
+    virtual void UpdateSmartFilledMatchingNames();
     int GetMatchingNamesUpdateCount() const { return mMatchingNamesUpdates; }
     // TEMPORARY until the browser manages banks itself: the bank tiles' operations.
     // GetBankIndex: the place among the user banks, -1 for any other name.

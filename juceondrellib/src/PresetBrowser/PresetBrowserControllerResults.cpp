@@ -92,31 +92,38 @@ std::vector<std::string> ReadTexts(Database& database, const SqlStatement& state
 
 } // namespace
 
-PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClauses(const std::string& search)
+PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClauses(const std::string& search,
+                                                                                   bool forMatchingNames)
 {
     FilterClauses clauses;
     auto& category = clauses.categories;
-    // The characteristics first: their joins lead the extra joins.
-    category[2] = mCharacteristicsController.FilterCategoryCondition(" AND ", clauses.joins);
-    category[0] = mPacksController.FilterCategoryCondition(" OR ", clauses.joins);
-    const SqlStatement types = mTypesController.FilterCategoryCondition(" OR ", clauses.joins);
-    const SqlStatement subtypes = mSubtypesController.FilterCategoryCondition(" OR ", clauses.joins);
-    if (!types.Empty() && !subtypes.Empty())
-        category[1] = SqlStatement("(") + types + SqlStatement(" OR ") + subtypes + SqlStatement(")");
-    else
-        category[1] = types.Empty() ? subtypes : types;
+    if (!forMatchingNames) {
+        // The characteristics first: their joins lead the extra joins.
+        category[2] = mCharacteristicsController.FilterCategoryCondition(" AND ", clauses.joins);
+        category[0] = mPacksController.FilterCategoryCondition(" OR ", clauses.joins);
+        const SqlStatement types = mTypesController.FilterCategoryCondition(" OR ", clauses.joins);
+        const SqlStatement subtypes = mSubtypesController.FilterCategoryCondition(" OR ", clauses.joins);
+        if (!types.Empty() && !subtypes.Empty())
+            category[1] = SqlStatement("(") + types + SqlStatement(" OR ") + subtypes + SqlStatement(")");
+        else
+            category[1] = types.Empty() ? subtypes : types;
+    }
     const auto [with, instruments] = BuildInstrumentCondition(mModel.InstrumentKeys(), 0);
     clauses.with = with;
     category[3] = SqlStatement(instruments);
-    if (mVariationsController.IsEnabled())
-        category[4] = mVariationsController.FilterCategoryCondition(" OR ", clauses.joins);
-    category[5] = mArtistsController.FilterCategoryCondition(" OR ", clauses.joins);
-    category[6] = mDesignersController.FilterCategoryCondition(" OR ", clauses.joins);
+    if (!forMatchingNames) {
+        if (mVariationsController.IsEnabled())
+            category[4] = mVariationsController.FilterCategoryCondition(" OR ", clauses.joins);
+        category[5] = mArtistsController.FilterCategoryCondition(" OR ", clauses.joins);
+        category[6] = mDesignersController.FilterCategoryCondition(" OR ", clauses.joins);
+    }
     if (!search.empty())
         category[7] = SqlStatement(" search_found ");
 
     AppendSqlCondition(clauses.where, SqlStatement(GetVisibilityCondition()));
-    switch (mModel.Settings().scope) {
+    // The full item lists know no scope: only the result list and the
+    // matching names are narrowed by it.
+    switch (forMatchingNames ? 0 : mModel.Settings().scope) {
     case 1:
         AppendSqlCondition(clauses.where, SqlStatement(" (pi.favorite = 1) "));
         break;
@@ -136,7 +143,7 @@ PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClaus
     if (mVariationFilter)
         AppendSqlCondition(clauses.where,
                            SqlStatement("pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
-    if (mModel.Settings().scope == 2)
+    if (!forMatchingNames && mModel.Settings().scope == 2)
         clauses.joins += PresetSql::JoinTags;
     return clauses;
 }

@@ -46,18 +46,27 @@ void SmartFilledController::SetItems(std::vector<std::string> items, bool hasAll
 {
     mItems = std::move(items);
     mHasAllItem = hasAllItem;
+    mNamesByType.clear();
+    ResetMatchingNames();
+}
+
+const std::vector<std::string>& SmartFilledController::GetBrowsedItems() const
+{
+    const auto shown = mNamesByType.find(mShownType);
+    return shown != mNamesByType.end() && !shown->second.empty() ? shown->second : mItems;
 }
 
 std::string SmartFilledController::GetItemName(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= mItems.size())
+    const std::vector<std::string>& items = GetBrowsedItems();
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
         return {};
-    return mItems[static_cast<size_t>(index)];
+    return items[static_cast<size_t>(index)];
 }
 
 int SmartFilledController::MoveIndex(int index, int steps, bool wrap) const
 {
-    const auto count = static_cast<int64_t>(mItems.size());
+    const auto count = static_cast<int64_t>(GetBrowsedItems().size());
     if (count == 0)
         return -1;
     const int64_t moved = static_cast<int64_t>(index) + steps;
@@ -68,8 +77,10 @@ int SmartFilledController::MoveIndex(int index, int steps, bool wrap) const
 
 bool SmartFilledController::AcceptsName(const std::string& name) const
 {
-    return std::find(mSelected.begin(), mSelected.end(), name) != mSelected.end() ||
-           std::find(mItems.begin(), mItems.end(), name) != mItems.end();
+    if (std::find(mSelected.begin(), mSelected.end(), name) != mSelected.end())
+        return true;
+    const std::vector<std::string>& items = GetBrowsedItems();
+    return mMatching.count(name) != 0 && std::find(items.begin(), items.end(), name) != items.end();
 }
 
 void SmartFilledController::SetEnabled(bool enabled)
