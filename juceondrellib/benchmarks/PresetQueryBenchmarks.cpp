@@ -319,4 +319,35 @@ void BM_MoveAndRequestLoadOf10000(benchmark::State& state)
 }
 BENCHMARK(BM_MoveAndRequestLoadOf10000)->Unit(benchmark::kMicrosecond);
 
+// Every filter category's item list read again (eight queries), without the
+// refilter that follows when the database changed.
+void BM_UpdateFilterItemListsOf10000(benchmark::State& state)
+{
+    auto& browser = BrowserWith([](auto&) {});
+    browser.FinishInitialization();
+    for (auto _ : state)
+        browser.UpdateSmartFilledControllers(0);
+    state.counters["banks"] = static_cast<double>(browser.GetPacksController().GetItems().size());
+}
+BENCHMARK(BM_UpdateFilterItemListsOf10000)->Unit(benchmark::kMillisecond);
+
+// The names still matching one chosen bank in every open filter panel (one
+// query per panel), as after each refilter while the panels are open.
+void BM_UpdateMatchingNamesOfSixPanelsOf10000(benchmark::State& state)
+{
+    auto& browser = BrowserWith([](auto& chosen) { chosen.GetPacksController().SetSelectedNames({"Bank 7"}); });
+    const auto panels = {&browser.GetPacksController(), &browser.GetTypesController(),
+                         &browser.GetCharacteristicsController(), &browser.GetVariationsController(),
+                         &browser.GetArtistsController(), &browser.GetDesignersController()};
+    browser.filterPresetList(true, false);
+    for (auto* category : panels)
+        category->SetPanelShown(true);
+    for (auto _ : state)
+        browser.UpdateSmartFilledMatchingNames();
+    state.counters["types"] = static_cast<double>(browser.GetTypesController().GetMatchingNames().size());
+    for (auto* category : panels)
+        category->SetPanelShown(false);
+}
+BENCHMARK(BM_UpdateMatchingNamesOfSixPanelsOf10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
