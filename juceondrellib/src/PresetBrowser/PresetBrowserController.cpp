@@ -5,6 +5,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PathUtils.h"
 #include "Resources.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/FillOwnership.h"
@@ -17,6 +18,7 @@
 #include "PresetBrowser/UnixSeconds.h"
 
 #include <juce_events/juce_events.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -581,7 +583,8 @@ void PresetBrowserController::RestoreResultListPreferences()
 void PresetBrowserController::SetSearchText(const std::string& text)
 {
     mModel.Settings().searchText = text;
-    // TEMPORARY: the usage statistics of searches come with the statistics.
+    if (!text.empty() && mPresetManager != nullptr)
+        mPresetManager->AddStatisticsEvent("Filter", "Search", nlohmann::json(text), 1);
 }
 
 void PresetBrowserController::UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path,

@@ -8,8 +8,8 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/PresetSqlFragments.h"
 
-#include <initializer_list>
 #include <set>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -27,7 +27,7 @@ enum Category : size_t {
 };
 
 SqlStatement WithConditions(const SqlStatement& base, const PresetBrowserController::FilterClauses& clauses,
-                            std::initializer_list<Category> categories)
+                            const std::vector<Category>& categories)
 {
     SqlStatement where = base;
     for (const Category category : categories)
@@ -103,45 +103,39 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
                                      CollectName, &names);
         category.SetMatchingNames(std::move(names));
     };
-    const SqlStatement& base = clauses.where;
+    // Each category leaves out its own condition (artists also the
+    // designers'); the characteristics take the result list's condition.
+    struct Pass {
+        const char* log;
+        SmartFilledController& category;
+        std::vector<Category> conditions;
+        const char* alias;
+    };
+    const Pass passes[] = {
+        {"Update Variations.", mVariationsController,
+         {kPacks, kTypes, kCharacteristics, kInstruments, kDesigners, kArtists, kSearch}, "v"},
+        {"Update Types & Subtypes.", mTypesController,
+         {kPacks, kCharacteristics, kInstruments, kVariations, kDesigners, kArtists, kSearch}, "t"},
+        {"Update Packs.", mPacksController,
+         {kTypes, kCharacteristics, kInstruments, kVariations, kDesigners, kArtists, kSearch}, "p"},
+        {"Update Designers.", mDesignersController,
+         {kPacks, kTypes, kCharacteristics, kInstruments, kVariations, kArtists, kSearch}, "sd"},
+        {"Update Artists.", mArtistsController,
+         {kPacks, kTypes, kCharacteristics, kInstruments, kVariations, kSearch}, "a"},
+    };
     if (open(mCharacteristicsController)) {
         OLOG("timing", CLog::kInfo, "Update Characteristics.");
         update(mCharacteristicsController, mCurrentFilterCondition, "c");
     }
-    if (open(mVariationsController)) {
-        OLOG("timing", CLog::kInfo, "Update Variations.");
-        update(mVariationsController,
-               WithConditions(base, clauses,
-                              {kPacks, kTypes, kCharacteristics, kInstruments, kDesigners, kArtists, kSearch}),
-               "v");
-    }
-    if (open(mTypesController)) {
-        OLOG("timing", CLog::kInfo, "Update Types & Subtypes.");
-        const SqlStatement where = WithConditions(
-            base, clauses, {kPacks, kCharacteristics, kInstruments, kVariations, kDesigners, kArtists, kSearch});
-        if (mSubtypesController.IsInUse())
+    for (const Pass& pass : passes) {
+        if (!open(pass.category))
+            continue;
+        OLOG("timing", CLog::kInfo, pass.log);
+        const SqlStatement where = WithConditions(clauses.where, clauses, pass.conditions);
+        // The subtypes follow the types' list, under the same conditions.
+        if (&pass.category == &mTypesController && mSubtypesController.IsInUse())
             update(mSubtypesController, where, "st");
-        update(mTypesController, where, "t");
-    }
-    if (open(mPacksController)) {
-        OLOG("timing", CLog::kInfo, "Update Packs.");
-        update(mPacksController,
-               WithConditions(base, clauses,
-                              {kTypes, kCharacteristics, kInstruments, kVariations, kDesigners, kArtists, kSearch}),
-               "p");
-    }
-    if (open(mDesignersController)) {
-        OLOG("timing", CLog::kInfo, "Update Designers.");
-        update(mDesignersController,
-               WithConditions(base, clauses,
-                              {kPacks, kTypes, kCharacteristics, kInstruments, kVariations, kArtists, kSearch}),
-               "sd");
-    }
-    if (open(mArtistsController)) {
-        OLOG("timing", CLog::kInfo, "Update Artists.");
-        update(mArtistsController,
-               WithConditions(base, clauses, {kPacks, kTypes, kCharacteristics, kInstruments, kVariations, kSearch}),
-               "a");
+        update(pass.category, where, pass.alias);
     }
     if (IHardwareBrowsingOutput* hardware = HardwareOutput())
         hardware->NotifyFiltersChanged();

@@ -16,6 +16,7 @@
 #include "PresetBrowser/TagsController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
@@ -111,6 +112,11 @@ public:
     bool IsSoundDesignMode() override { return soundDesign; }
     void SetReservedVstParam12Index(int index) override { reserved12.push_back(index); }
     void SetPresetLoading(bool loading, int) override { loadingStates.push_back(loading); }
+    void AddStatisticsEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
+                            int revision) override
+    {
+        statistics.push_back(category + "/" + event + "/" + content.dump() + "/" + std::to_string(revision));
+    }
 
     std::vector<Ondrel::PresetLoader::PresetToLoadInfo> requests;
     std::vector<int> undoParts;
@@ -121,6 +127,7 @@ public:
     std::vector<float> reserved11;
     std::vector<int> reserved12;
     bool soundDesign = false;
+    std::vector<std::string> statistics; // category/event/content/revision
 };
 
 class PresetBrowserResultListTest : public ::testing::Test {

@@ -159,5 +159,13 @@ TEST_F(PresetBrowserFilterListsTest, TheHardwareBrowsesTheCharacteristicsOfTheSh
     EXPECT_EQ(characteristics.GetBrowsedItems().size(), 3u) << "an unknown type browses every item";
 }
 
+TEST_F(PresetBrowserFilterListsTest, ASearchTextIsCountedInTheUsageStatistics)
+{
+    mBrowser->SetSearchText("");
+    mBrowser->SetSearchText("Rock'n");
+    EXPECT_EQ(mManager.statistics, (ItemNames{"Filter/Search/\"Rock'n\"/1"}));
+    EXPECT_EQ(Model().Settings().searchText, "Rock'n");
+}
+
 } // namespace
 } // namespace BrowserControllerTesting
