@@ -336,6 +336,39 @@ public:
     int GetBrowsingMode() const { return mModel.Settings().scope; }
     void SetHardwareControllerName(std::string name) { mHardwareControllerName = std::move(name); }
     const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
+    // TEMPORARY: the hardware side of the browser page and its filter panel. Until they exist the
+    // state is kept here and their operations do nothing (refusing where they answer); derived
+    // browsers give them their behaviour.
+    // The hardware's Live, Part 1 and Part 2 buttons (0-2); others are ignored.
+    static constexpr int kHardwareButtonCount = 3;
+    void SetHardwareButton(int button, bool pressed)
+    {
+        if (button >= 0 && button < kHardwareButtonCount)
+            mHardwareButtons[static_cast<size_t>(button)] = pressed;
+    }
+    bool IsHardwareButtonPressed(int button) const
+    {
+        return button >= 0 && button < kHardwareButtonCount && mHardwareButtons[static_cast<size_t>(button)];
+    }
+    // The controller definition's capability that the filter panel takes.
+    void SetFilterPanelCapability(bool on) { mFilterPanelCapability = on; }
+    bool GetFilterPanelCapability() const { return mFilterPanelCapability; }
+    void SetStartPage(int page) { mStartPage = page; }
+    int GetStartPage() const { return mStartPage; }
+    // A MIDI event reached the plug-in (counted).
+    virtual void OnMidiEvent() { ++mMidiEvents; }
+    int GetMidiEventCount() const { return mMidiEvents; }
+    // The filter panel's multi-filter selection; false when refused.
+    virtual bool SelectMultiFilter(bool /*pressed*/) { return false; }
+    // The filter panel's entry at index selected for a snapshot number.
+    virtual void SelectFilterEntry(int /*index*/, int /*snapshot*/) {}
+    virtual void ApplyCategoryFilter() {}
+    // The preset toolbar's save, with the hardware's shift.
+    virtual void SavePresetShortcut(bool /*shift*/) {}
+    // Non-zero when the hardware may not leave the part now; the base browser has no parts.
+    virtual int QueryHardwarePart(int /*part*/) { return 0; }
+    virtual void SwitchHardwarePart(int part) { mHardwarePart = part; }
+    int GetHardwarePart() const { return mHardwarePart; }
     // May be absent.
     IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists)
@@ -447,6 +480,11 @@ private:
     Announcer mAnnouncer;
     std::string mMidiOutputName;
     int mBrowsingModeDisplay = 0;
+    std::array<bool, kHardwareButtonCount> mHardwareButtons{};
+    bool mFilterPanelCapability = false;
+    int mStartPage = 0;
+    int mMidiEvents = 0;
+    int mHardwarePart = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -44,6 +44,11 @@ void ParamMappingMgr::SetCurrentSlot(uint32_t slot)
     mSwitchingSlot = false;
 }
 
+void ParamMappingMgr::ProcessHwSelectSlotEvent(int32_t current, int32_t next)
+{
+    mActions.push_back("hw select " + std::to_string(current) + " " + std::to_string(next));
+}
+
 void ParamMappingMgr::SetCurrentPart(int32_t part)
 {
     mCurrentPart = part;

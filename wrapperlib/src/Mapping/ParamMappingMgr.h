@@ -56,6 +56,8 @@ public:
     bool AnyMacroHasDestination() const { return false; }
     bool AnyMacroHasSpecialDestination() const { return false; }
     void GenerateMacro(int32_t index);
+    // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
+    void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
 private:
     bool mMapAssignMode = false;

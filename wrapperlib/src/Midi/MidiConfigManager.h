@@ -124,6 +124,9 @@ public:
     bool LoadPrefMidiFiles(bool includeOlderLocation);
     // Makes the configuration of that controller the current one.
     void GetConfigIndex(const std::string& controllerName);
+    // The hardware controller the configurations are chosen for.
+    void SetHardwareControllerName(std::string name) { mHardwareControllerName = std::move(name); }
+    const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
     static bool IsGenericControllerName(const std::string& name);
 
     void SetStartUpDone(bool done) { mStartUpDone = done; }
@@ -160,6 +163,7 @@ private:
     std::array<CatchTable, 2> mCatch{};
     int32_t mGlobalTakeoverMode = kTakeoverImmediate;
     bool mStartUpDone = false;
+    std::string mHardwareControllerName;
 };
 
 } // namespace Ondrel::JuceOndrelLib

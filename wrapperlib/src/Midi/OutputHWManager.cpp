@@ -1,6 +1,7 @@
 #include "Midi/OutputHWManager.h"
 
 #include "CLog.h"
+#include "OndrelProcessor/OutputMidiManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/BrowseNode.h"
@@ -18,6 +19,32 @@ void OutputHWManager::ShowPartTranspose(int part, const std::string& text, bool 
 void OutputHWManager::ShowEditingPart(int part, const std::string& text)
 {
     mShown = "Editing part " + std::to_string(part) + " " + text;
+}
+
+bool OutputHWManager::IsCurrentController(const std::string& name) const
+{
+    const OutputMidiManager* midi = mController != nullptr ? mController->GetOutputMidiManager() : nullptr;
+    return midi != nullptr && midi->GetCurrentControllerName() == name;
+}
+
+void OutputHWManager::BrowsePresetStep(int step)
+{
+    if (mController != nullptr)
+        mController->BrowsePresetFromHardware(step);
+}
+
+void OutputHWManager::ValidatePreset(bool pressed)
+{
+    if (mController != nullptr)
+        mController->ValidatePresetFromHardware(pressed);
+}
+
+void OutputHWManager::EnterBrowserState(int state)
+{
+    if (state == mBrowserState)
+        return;
+    mBrowserState = state;
+    ++mBrowserStateEntries;
 }
 
 void OutputHWManager::ShowPreset(const PresetData& preset, bool /*resetBrowser*/, bool isLoaded)

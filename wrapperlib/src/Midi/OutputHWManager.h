@@ -5,6 +5,8 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ondrel::WrapperLib {
 
@@ -18,12 +20,22 @@ class BaseController;
 // (counted), the last text the part commands show, and the browser's held
 // preset, browsing display, browsing state, part and favourites indicator.
 // The filter-category command of the hardware reaches the browser in full.
+// The hardware rows of the controller hand it LED states, display buttons,
+// soft-connect events, back events for the screen tree and preset requests,
+// recorded; its part selection, key-range field and browser state are set
+// from outside.
 class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
 public:
     struct Screen {
         int changeSignals = 0;
         void EmitChanged() { ++changeSignals; }
+        // The hardware events dispatched to the screen tree: (event type, pressed).
+        std::vector<std::pair<int, bool>> events;
+        void DispatchHardwareEvent(int type, bool pressed) { events.emplace_back(type, pressed); }
     };
+    // The states of the hardware browser's state machine the controller enters.
+    enum BrowserState : int { kBrowsingPresetsState = 0, kControllingPartState = 1, kBusyState = 3 };
+    enum Led : int { kSaveLed = 0, kUndoLed = 1, kRedoLed = 2 };
 
     // `controller` may be null: then nothing is looked up through it.
     explicit OutputHWManager(BaseController* controller = nullptr) : mController(controller) {}
@@ -40,6 +52,44 @@ public:
     void ShowPartTranspose(int part, const std::string& text, bool transpose, int delta);
     void ShowEditingPart(int part, const std::string& text);
     const std::string& GetShownText() const { return mShown; }
+    // A message on the display (title, then text), as the last text shown.
+    void ShowMessage(const std::string& title, const std::string& text) { mShown = title + " / " + text; }
+
+    // --- What the controller's hardware rows hand the manager ---
+    // Whether the MIDI output's current controller is exactly that one.
+    bool IsCurrentController(const std::string& name) const;
+    // The preset encoder's step: the screens are not offered it yet, the manager browses.
+    void BrowsePresetStep(int step);
+    void ValidatePreset(bool pressed);
+    void LoadPresetRequest(const PresetDataId& preset) { mLoadRequests.push_back(preset.name); }
+    const std::vector<std::string>& GetLoadRequests() const { return mLoadRequests; }
+    void SetDisplayButton(int index, bool pressed) { mDisplayButtons.emplace_back(index, pressed); }
+    const std::vector<std::pair<int, bool>>& GetDisplayButtons() const { return mDisplayButtons; }
+    void UpdateLed(Led led, bool on) { mLeds[led] = on; }
+    bool IsLedOn(Led led) const { return mLeds[led]; }
+    void SendSoftConnect(int state) { mSoftConnectSent.push_back(state); }
+    const std::vector<int>& GetSoftConnectsSent() const { return mSoftConnectSent; }
+    void OnSoftConnect() { ++mSoftConnectsHandled; }
+    int GetSoftConnectsHandled() const { return mSoftConnectsHandled; }
+    void SwitchScreensToConnected() { mConnectedScreens = true; }
+    bool AreScreensConnected() const { return mConnectedScreens; }
+    // The part the part buttons edit while the part-control mode is on (0 or 1).
+    void SetPartControl(bool on, int index) { mPartControl = on, mPartControlIndex = index; }
+    bool IsPartControlOn() const { return mPartControl; }
+    int GetPartControlIndex() const { return mPartControlIndex; }
+    // Which key-range bound the encoder edits (0-3: part 1 low, high, part 2 low, high).
+    void SetKeyRangeField(int field) { mKeyRangeField = field; }
+    int GetKeyRangeField() const { return mKeyRangeField; }
+    void Refresh() { ++mRefreshes; }
+    int GetRefreshCount() const { return mRefreshes; }
+    // Part 0 selected and its editing screen opened (the part button's long press).
+    void EditFirstPart() { ++mFirstPartEdits; }
+    int GetFirstPartEditCount() const { return mFirstPartEdits; }
+    int GetBrowserState() const { return mBrowserState; }
+    void SetBrowserState(int state) { mBrowserState = state; }
+    // A state entered (counted); the state already current is not entered again.
+    void EnterBrowserState(int state);
+    int GetBrowserStateEntries() const { return mBrowserStateEntries; }
 
     // --- What the preset browser hands the hardware ---
     // Holds a copy of the preset (the screens that show it come later).
@@ -93,6 +143,19 @@ private:
     int mSelectedPart = 0;
     bool mFavoritesIndicator = false;
     int mForwardedCommands[2] = {0, 0};
+    std::vector<std::string> mLoadRequests;
+    std::vector<std::pair<int, bool>> mDisplayButtons;
+    bool mLeds[3] = {false, false, false};
+    std::vector<int> mSoftConnectSent;
+    int mSoftConnectsHandled = 0;
+    bool mConnectedScreens = false;
+    bool mPartControl = false;
+    int mPartControlIndex = 0;
+    int mKeyRangeField = 0;
+    int mRefreshes = 0;
+    int mFirstPartEdits = 0;
+    int mBrowserState = kBrowsingPresetsState;
+    int mBrowserStateEntries = 0;
 };
 
 } // namespace Ondrel::WrapperLib

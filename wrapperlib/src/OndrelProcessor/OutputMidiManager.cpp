@@ -24,6 +24,12 @@ bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
     return mCurrentPort != nullptr;
 }
 
+uint16_t OutputMidiManager::GetControllerFlags(const std::string& name) const
+{
+    const auto found = mControllerFlags.find(name);
+    return found != mControllerFlags.end() ? found->second : 0;
+}
+
 void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t /*slot*/,
                                                          uint8_t channel)
 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,9 +79,22 @@ public:
     IMidiOutputPort* GetCurrentOutputPort() const { return mCurrentPort.get(); }
     IMidiOutputPortFactory* GetPortFactory() const { return mPortFactory.get(); }
     void SetPortFactory(std::unique_ptr<IMidiOutputPortFactory> factory) { mPortFactory = std::move(factory); }
-    // The definition's "singleinstance_link" flag: one instance at a time holds the port.
-    bool HasSingleInstanceLink(const std::string& name) const { return mSingleInstanceLinks.count(name) != 0; }
-    void SetSingleInstanceLink(const std::string& name) { mSingleInstanceLinks.insert(name); }
+    // The flag word of a controller's definition (0 for an unknown controller). Bit 9, the
+    // "singleinstance_link" flag: one instance at a time holds the port.
+    static constexpr uint16_t kSingleInstanceLink = 0x200;
+    uint16_t GetControllerFlags(const std::string& name) const;
+    uint16_t GetCurrentControllerFlags() const { return GetControllerFlags(mCurrentControllerName); }
+    void SetControllerFlags(const std::string& name, uint16_t flags) { mControllerFlags[name] = flags; }
+    bool HasSingleInstanceLink(const std::string& name) const
+    {
+        return (GetControllerFlags(name) & kSingleInstanceLink) != 0;
+    }
+    void SetSingleInstanceLink(const std::string& name) { mControllerFlags[name] |= kSingleInstanceLink; }
+    // The ports the standalone application hears of: the current controller's, and a second
+    // one that the port settings choose (empty: none).
+    const std::string& GetFirstPortName() const { return mCurrentPortName; }
+    const std::string& GetSecondPortName() const { return mSecondPortName; }
+    void SetSecondPortName(std::string name) { mSecondPortName = std::move(name); }
 
     bool IsOutputEnabled() const { return mOutputEnabled.load(std::memory_order_relaxed) != 0; }
     void SetOutputEnabled(bool on) { mOutputEnabled.store(on ? 1 : 0); }
@@ -110,7 +123,8 @@ private:
     std::string mCurrentPortName;
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     std::unique_ptr<IMidiOutputPort> mCurrentPort;
-    std::set<std::string> mSingleInstanceLinks;
+    std::map<std::string, uint16_t> mControllerFlags;
+    std::string mSecondPortName;
 };
 
 } // namespace Ondrel::WrapperLib

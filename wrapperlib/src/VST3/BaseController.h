@@ -747,6 +747,22 @@ public:
     void StepPartTranspose(int part, int delta, bool transpose);
     // A part's (1 or 2) "Slot<n>_MidiChannel" moved by steps items, kept within its items.
     void StepPartMidiChannel(int part, int steps);
+    // The key-range bound the hardware manager's field selects (part 1 low, high, part 2 low,
+    // high) moved by steps items; nothing without the manager.
+    void StepPartKeyRange(int steps);
+    // The part button: the next of parts 0, 1, 2 becomes the edited one ("MapControllerTab").
+    void SelectNextPart();
+    // A mapping slot's transfer switch ("SlotTransfer<slot>_<name>") flipped once per key.
+    struct SlotTransferRequest {
+        std::string slotName;
+        int slot = 0;
+        std::string key;
+        float value = 0.0f; // out: the value written
+        bool done = false;  // out: set when it was written
+    };
+    void ToggleSlotTransferParam(SlotTransferRequest& request);
+    // The keys handled so far are forgotten: each may flip its switch again.
+    void ClearSlotTransferKeys();
     // Hardware preset browsing: the browser's selection moved by step and announced (0: the browser's
     // start-up is completed, nothing else). Throws std::runtime_error without a browser controller.
     void BrowsePresetFromHardware(int step);
@@ -931,13 +947,30 @@ private:
     uint32_t ReservedIdOf(int table, int index) const;
     void ReactToReservedParam(uint32_t id, const ParamValue& value, uint32_t source);
     bool ApplyReservedRule(uint32_t id, const ParamValue& value, uint32_t source);
-    bool ApplyReservedTailRule(uint32_t id, const ParamValue& value);
+    bool ApplyReservedTailRule(uint32_t id, const ParamValue& value, uint32_t source);
     // The rows of the hardware's browse, filter, shift and preset-step controls.
     bool ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& value, uint32_t source);
+    // The rows of the hardware's filter panel buttons (multi filter, snapshots, active filters).
+    bool ApplyHardwareFilterRule(uint32_t id, const ParamValue& value, uint32_t source);
+    // The rows of the controller choice, part, display, save and back controls.
+    bool ApplyHardwareControlRule(uint32_t id, const ParamValue& value, uint32_t source);
+    // "MIDI Controller": the chosen controller's port, name, notifications and browser switches.
+    void ApplyMidiControllerChoice(uint32_t id, float value, uint32_t source);
+    // The octave and transpose buttons: the parts the hardware selects are stepped.
+    void StepSelectedParts(const char* event, int delta, bool transpose);
+    // "MapControllerTab": the part button's press, long press and release.
+    void ApplyPartButton(float value);
+    // With a controller whose shift swaps preset and filter browsing, the browse and validate
+    // rows are read as their counterparts while the shift is (not) held.
+    uint32_t RemapShiftedBrowsing(uint32_t id);
+    // A slot parameter moved by steps items within its items (source 2); the new index.
+    int StepSlotParamItems(uint32_t id, int steps);
     // A hardware button's value (toggled where the controller asks for it).
     float HardwareButtonValue(uint32_t id, float value) const;
     // A usage event of the hardware controls ("HW"); nothing without a preset manager.
     void RecordHardwareUsage(const char* event);
+    void RecordHardwareUsage(const char* event, const std::string& content);
+    void RecordHardwareUsage(const char* event, int content);
     // "GUI Size": the resolution of the item, and the open editor resized to it.
     void ApplyGuiSize(int index);
     void SendKeyStateToNksHost(int note, float value, uint32_t source);

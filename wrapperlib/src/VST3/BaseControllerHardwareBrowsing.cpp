@@ -7,6 +7,8 @@
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "VST3/ControllerEditorState.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Ondrel::WrapperLib {
 
 namespace {
@@ -79,6 +81,18 @@ void BaseController::RecordHardwareUsage(const char* event)
 {
     if (mPresetManager)
         mPresetManager->AddStatisticsEvent(kUsageCategory, event, kUsageRevision);
+}
+
+void BaseController::RecordHardwareUsage(const char* event, const std::string& content)
+{
+    if (mPresetManager)
+        mPresetManager->AddStatisticsEvent(kUsageCategory, event, content, kUsageRevision);
+}
+
+void BaseController::RecordHardwareUsage(const char* event, int content)
+{
+    if (mPresetManager)
+        mPresetManager->AddStatisticsEvent(kUsageCategory, event, content, kUsageRevision);
 }
 
 float BaseController::HardwareButtonValue(uint32_t id, float value) const

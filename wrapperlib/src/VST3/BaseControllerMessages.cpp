@@ -1,6 +1,7 @@
 // The controller's message queue and timers: jobs posted from other threads
 // run on the message thread, in posting order.
 #include "VST3/BaseController.h"
+#include "VST3/ControllerEditorState.h"
 
 #include "VST3/BaseControllerMessageListener.h"
 #include "Preset/PresetData.h"
@@ -195,9 +196,13 @@ void BaseController::HandleControllerTimer(int timerId)
         MarkLikePending();
         break;
     case kTimerHardwareLongPress:
+        // The part button held: its release opens part editing.
+        StopControllerTimer(timerId);
+        Editor().partButtonLongPress = true;
+        break;
     case kTimerAudioPreview:
-        // TEMPORARY: the hardware controller, the editor and the preview player
-        // own these ticks once they exist; until then the timer stops.
+        // TEMPORARY: the preview player owns these ticks once the processor host has one;
+        // until then the timer stops.
         StopControllerTimer(timerId);
         break;
     default:

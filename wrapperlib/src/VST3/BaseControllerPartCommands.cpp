@@ -1,5 +1,6 @@
-// Part commands of the hardware controllers (transposition and MIDI channel of
-// parts 1 and 2), the delayed port release and the screen-reader announcements.
+// Part commands of the hardware controllers (transposition, MIDI channel and key
+// range of parts 1 and 2, the part button, the slot-transfer switches), the
+// delayed port release and the screen-reader announcements.
 #include "VST3/BaseController.h"
 
 #include "Midi/OutputHWManager.h"
@@ -7,12 +8,17 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/ControllerEditorState.h"
+#include "VST3/ReservedParamIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Ondrel::WrapperLib {
 
@@ -82,6 +88,16 @@ void BaseController::StepPartTranspose(int part, int delta, bool transpose)
                              + text);
 }
 
+int BaseController::StepSlotParamItems(uint32_t id, int steps)
+{
+    const size_t items = ItemCountOf(DescriptorOfId(id));
+    const int last = items > 0 ? static_cast<int>(items) - 1 : 0;
+    const int index = std::clamp(ItemIndexOf(GetParamNormalizedValue(id), items) + steps, 0, last);
+    ParamValue value = ParamValue::FromFloat(last > 0 ? static_cast<float>(index) / static_cast<float>(last) : 0.0f);
+    SetParamValue(kSourceController, id, value);
+    return index;
+}
+
 void BaseController::StepPartMidiChannel(int part, int steps)
 {
     if (part != 1 && part != 2)
@@ -90,16 +106,78 @@ void BaseController::StepPartMidiChannel(int part, int steps)
     const uint32_t id = GetFunParamNameToId(0)("Slot" + std::to_string(part) + "_MidiChannel");
     if (id == ParamIds::kInvalid)
         return;
+    const int index = StepSlotParamItems(id, steps);
     const ParameterDescriptor& descriptor = DescriptorOfId(id);
-    const size_t items = ItemCountOf(descriptor);
-    const int last = items > 0 ? static_cast<int>(items) - 1 : 0;
-    const int index = std::clamp(ItemIndexOf(GetParamNormalizedValue(id), items) + steps, 0, last);
-    ParamValue value = ParamValue::FromFloat(last > 0 ? static_cast<float>(index) / static_cast<float>(last) : 0.0f);
-    SetParamValue(kSourceController, id, value);
     if (mOutputHWManager)
-        mOutputHWManager->ShowEditingPart(part, static_cast<size_t>(index) < items
+        mOutputHWManager->ShowEditingPart(part, static_cast<size_t>(index) < ItemCountOf(descriptor)
                                                     ? descriptor.mItemList->mItemNames[static_cast<size_t>(index)]
                                                     : std::to_string(index));
+}
+
+void BaseController::StepPartKeyRange(int steps)
+{
+    if (!mOutputHWManager)
+        return;
+    Editor().changedFromHardware = true;
+    static const char* const kBounds[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
+    const int field = mOutputHWManager->GetKeyRangeField();
+    if (field < 0 || field >= static_cast<int>(std::size(kBounds)))
+        return;
+    const uint32_t id = GetFunParamNameToId(0)(kBounds[field]);
+    if (id == ParamIds::kInvalid)
+        return;
+    StepSlotParamItems(id, steps);
+    mOutputHWManager->Refresh();
+}
+
+void BaseController::SelectNextPart()
+{
+    static const int kPartButton = ReservedParamIds::CommonIndex("MapControllerTab");
+    const uint64_t button = GetCommonParamId(kPartButton, 0);
+    if (!mPresetManager || !OptionalParamId::IsFound(button))
+        return;
+    const int current = mPresetManager->GetCurrentPartIndex();
+    const int next = (current + 1) % kSlotCount;
+    const PresetData& preset = mPresetManager->GetCurrentPreset();
+    // This controller's screens follow: part control for a part, preset browsing for the whole preset.
+    // TEMPORARY: a part record's flag is read as its first flag byte until the part records carry theirs.
+    const bool partsFlagged = preset.slots.empty() || preset.slots.front().flagA != 0;
+    if (partsFlagged && mOutputHWManager && mOutputHWManager->IsCurrentController("Clavero Essential mk3")
+        && mOutputHWManager->GetBrowserState() != OutputHWManager::kBusyState)
+        mOutputHWManager->EnterBrowserState(next != 0 ? OutputHWManager::kControllingPartState
+                                                      : OutputHWManager::kBrowsingPresetsState);
+    if (!PresetData::IsMultiOfTwoParts(preset.id)) {
+        mParamMappingMgr.ProcessHwSelectSlotEvent(current, next);
+        return;
+    }
+    PresetBrowserController& browser = RequireBrowserController();
+    if (browser.QueryHardwarePart(current) != 0)
+        return;
+    browser.SwitchHardwarePart(next);
+    ParamValue value = ParamValue::FromFloat(static_cast<float>(next) / static_cast<float>(kSlotCount));
+    SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(button)), value);
+}
+
+void BaseController::ToggleSlotTransferParam(SlotTransferRequest& request)
+{
+    const uint32_t id =
+        GetFunParamNameToId(0)("SlotTransfer" + std::to_string(request.slot) + "_" + request.slotName);
+    if (id == ParamIds::kInvalid)
+        return;
+    std::vector<std::string>& handled = Editor().handledTransferKeys;
+    if (std::find(handled.begin(), handled.end(), request.key) != handled.end())
+        return;
+    handled.push_back(request.key);
+    Editor().changedFromHardware = true;
+    request.value = std::clamp(1.0f - GetParamNormalizedValue(id), 0.0f, 1.0f);
+    ParamValue value = ParamValue::FromFloat(request.value);
+    SetParamValue(kSourceController, id, value);
+    request.done = true;
+}
+
+void BaseController::ClearSlotTransferKeys()
+{
+    Editor().handledTransferKeys.clear();
 }
 
 } // namespace Ondrel::WrapperLib

@@ -6,6 +6,7 @@
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"
+#include "Midi/OutputHWManager.h"
 #include "Params/BaseParameter.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/ItemList.h"
@@ -14,12 +15,14 @@
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
 #include "Params/ParamIds.h"
+#include "VST3/ReservedName.h"
 #include "VST3/ReservedParamIds.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace Ondrel::WrapperLib {
@@ -32,23 +35,20 @@ constexpr uint32_t kIgnoredSourceMask = 0x7DE;
 constexpr uint32_t kLastHardwareSource = 11;
 // Frames per second of an unlimited GUI: the frame limiter divides it.
 constexpr int kFullFrameRate = 60;
-
-struct ReservedName {
-    enum Table { kCommon, kVst, kInternal } table;
-    int index;
-};
+// One key-state parameter per MIDI note.
+constexpr int kKeyCount = 128;
 
 ReservedName Common(std::string_view name)
 {
-    return {ReservedName::kCommon, ReservedParamIds::CommonIndex(name)};
+    return ReservedName::Common(name);
 }
 ReservedName Vst3(std::string_view name)
 {
-    return {ReservedName::kVst, ReservedParamIds::VstIndex(name)};
+    return ReservedName::Vst(name);
 }
 ReservedName Internal(std::string_view name)
 {
-    return {ReservedName::kInternal, ReservedParamIds::InternalIndex(name)};
+    return ReservedName::Internal(name);
 }
 
 // The value as a float; a data value is logged by ParamValue and read as 0.
@@ -57,21 +57,11 @@ float FloatOf(const ParamValue& value)
     return value.GetFloat();
 }
 
-// The item index of a discrete parameter: clamp(truncate(value x n), 0, n - 1), 0 without items.
-int ItemIndex(float value, size_t count)
-{
-    if (count < 1)
-        return 0;
-    const auto index = static_cast<long long>(value * static_cast<float>(count));
-    return static_cast<int>(std::clamp<long long>(index, 0, static_cast<long long>(count) - 1));
-}
-
 } // namespace
 
 uint32_t BaseController::ReservedIdOf(int table, int index) const
 {
-    const uint64_t word = ReadReservedId(table, index, 0);
-    return OptionalParamId::IsFound(word) ? static_cast<uint32_t>(OptionalParamId::IdOf(word)) : ParamIds::kInvalid;
+    return ReservedName{static_cast<ReservedName::Table>(table), index}.IdIn(*this);
 }
 
 bool BaseController::IsHardwareEventIgnored(uint32_t source)
@@ -98,9 +88,7 @@ void BaseController::ReactToReservedParam(uint32_t id, const ParamValue& value, 
 {
     if (source == static_cast<uint32_t>(kSourceDisplayOnly))
         return;
-    const auto is = [this, id](const ReservedName& name) {
-        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
-    };
+    const ReservedMatch is(*this, id);
     static const ReservedName kMidiAssign = Internal("MIDI Assign");
     static const ReservedName kMidiController = Internal("MIDI Controller");
     if (is(kMidiAssign)) {
@@ -109,29 +97,51 @@ void BaseController::ReactToReservedParam(uint32_t id, const ParamValue& value, 
         return;
     }
     static const ReservedName kKeyboardNote = Common("KeyboardNote1");
-    if (const uint32_t first = ReservedIdOf(kKeyboardNote.table, kKeyboardNote.index);
-        first != ParamIds::kInvalid && id >= first && id - first < 128) {
-        SendKeyStateToNksHost(static_cast<int>(id - first), FloatOf(value), source);
+    if (const std::optional<int> note = is.OffsetInBlock(kKeyboardNote, kKeyCount)) {
+        SendKeyStateToNksHost(*note, FloatOf(value), source);
         return;
     }
-    // TEMPORARY: the hardware shift remapping of the browse and validate rows needs the MIDI
-    // output manager's controller definitions, which arrive with the MIDI output subsystem.
-    if (ApplyReservedRule(id, value, source))
+    const uint32_t treated = RemapShiftedBrowsing(id);
+    if (ApplyReservedRule(treated, value, source))
         return;
-    if (UpdateMpeSetting(id)) {
+    if (UpdateMpeSetting(treated)) {
         if (componentHandler != nullptr)
             componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
         return;
     }
-    if (!ApplyReservedTailRule(id, value))
-        UpdateKeyColours(static_cast<int>(id));
+    if (!ApplyReservedTailRule(treated, value, source))
+        UpdateKeyColours(static_cast<int>(treated));
+}
+
+uint32_t BaseController::RemapShiftedBrowsing(uint32_t id)
+{
+    // Bit 2 of the controller definition: its shift button swaps preset and filter browsing.
+    constexpr uint16_t kShiftSwapsBrowsing = 0x4;
+    if (!mOutputMidiManager || (mOutputMidiManager->GetCurrentControllerFlags() & kShiftSwapsBrowsing) == 0)
+        return id;
+    static const ReservedName kBrowsePreset = Vst3("Browse Preset");
+    static const ReservedName kValidatePreset = Vst3("Validate Preset");
+    static const ReservedName kBrowseFilter = Vst3("Browse Filter");
+    static const ReservedName kValidateFilter = Vst3("Validate Filter");
+    const ReservedMatch is(*this, id);
+    if (!is(kBrowsePreset) && !is(kValidatePreset) && !is(kBrowseFilter) && !is(kValidateFilter))
+        return id;
+    RequireBrowserController();
+    const bool shift = Editor().hardwareShift;
+    if (shift && is(kBrowsePreset))
+        return kBrowseFilter.IdIn(*this);
+    if (shift && is(kValidatePreset))
+        return kValidateFilter.IdIn(*this);
+    if (!shift && is(kBrowseFilter))
+        return kBrowsePreset.IdIn(*this);
+    if (!shift && is(kValidateFilter))
+        return kValidatePreset.IdIn(*this);
+    return id;
 }
 
 bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uint32_t source)
 {
-    const auto is = [this, id](const ReservedName& name) {
-        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
-    };
+    const ReservedMatch is(*this, id);
     const auto items = [this, id] {
         const ParamInterface* parameter = GetParamInterface(id);
         return parameter != nullptr ? parameter->GetItemCount() : 0;
@@ -149,7 +159,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     const bool controllerSource = source == static_cast<uint32_t>(kSourceController);
 
     if (is(kMidiChannel)) {
-        const int index = ItemIndex(FloatOf(value), items());
+        const int index = ReservedItemIndex(FloatOf(value), items());
         if (index != mGlobalMidiChannelIndex) {
             mGlobalMidiChannelIndex = index;
             if (componentHandler != nullptr)
@@ -159,7 +169,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     }
     if (is(kGlobalChannel)) {
         // The channel the MIDI mapping filters on follows, and the standalone application hears of it.
-        const int index = ItemIndex(FloatOf(value), items());
+        const int index = ReservedItemIndex(FloatOf(value), items());
         if (index != GetGlobalInputMidiChannel()) {
             SetGlobalInputMidiChannel(index);
             if (componentHandler != nullptr)
@@ -174,7 +184,10 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
         if (value.IsFloat() && value.GetFloat() > 0.5f) {
             SelectDiscreteItemByName(mOutputMidiManager->GetCurrentControllerName());
             UpdateControllerLock();
-            // TEMPORARY: the hardware-controller manager's soft connect and connected screens come with it.
+            if (mOutputHWManager) {
+                mOutputHWManager->SendSoftConnect(1);
+                mOutputHWManager->SwitchScreensToConnected();
+            }
         } else {
             ReleaseMidiControllerLater();
         }
@@ -188,7 +201,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     if (is(kGuiSize)) {
         // The panel's own size menu is a GUI source: it resizes as the controller's requests do.
         if (controllerSource || source >= static_cast<uint32_t>(kFirstGuiSource))
-            ApplyGuiSize(ItemIndex(FloatOf(value), items()));
+            ApplyGuiSize(ReservedItemIndex(FloatOf(value), items()));
         return true;
     }
     if (is(kAntiAliasing)) {
@@ -201,14 +214,15 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     if (is(kFrameLimiter)) {
         if (JucedViewComp* root = GetViewComponent(); controllerSource && root != nullptr) {
             const size_t count = items();
-            const int limiter = count < 1 ? 1 : std::max(ItemIndex(FloatOf(value), count), 1);
+            const int limiter = count < 1 ? 1 : std::max(ReservedItemIndex(FloatOf(value), count), 1);
             root->SetFrameRate(kFullFrameRate / limiter);
         }
         return true;
     }
     if (is(kUndo) || is(kRedo)) {
         const bool pressed = FloatOf(value) > 0.5f;
-        // TEMPORARY: the hardware-controller manager lights its undo and redo LEDs once it exists.
+        if (mOutputHWManager)
+            mOutputHWManager->UpdateLed(is(kUndo) ? OutputHWManager::kUndoLed : OutputHWManager::kRedoLed, pressed);
         if (source == static_cast<uint32_t>(kSourceMidi) && !pressed) {
             JuceOndrelLib::IUndoSystem& undo = GetUndoSystem();
             if (is(kUndo))
@@ -220,19 +234,18 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     }
     if (is(kTakeOver)) {
         const size_t count = items();
-        const int index = count < 1 ? 0 : ItemIndex(FloatOf(value), count);
+        const int index = count < 1 ? 0 : ReservedItemIndex(FloatOf(value), count);
         if (index <= 2)
             GetMidiConfigManager().SetGlobalTakeoverMode(index);
         return true;
     }
-    return ApplyHardwareBrowsingRule(id, value, source);
+    return ApplyHardwareBrowsingRule(id, value, source) || ApplyHardwareFilterRule(id, value, source)
+           || ApplyHardwareControlRule(id, value, source);
 }
 
 bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& value, uint32_t source)
 {
-    const auto is = [this, id](const ReservedName& name) {
-        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
-    };
+    const ReservedMatch is(*this, id);
     static const ReservedName kSelectTimeout = Vst3("Select Preset Timeout");
     static const ReservedName kBrowseFilter = Vst3("Browse Filter");
     static const ReservedName kValidateFilter = Vst3("Validate Filter");
@@ -241,12 +254,8 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
     static const ReservedName kShift = Vst3("HW Controller Shift");
     static const ReservedName kBack = Vst3("Browse Back");
     static const ReservedName kClearFilters = Vst3("Clear Filters");
-    // TEMPORARY: the preset browse and validate rows go through the hardware-controller manager, and
-    // the multi-filter, snapshot and active-filter rows need the browser page's filter panel; until
-    // they exist a hardware event of theirs is only checked.
-    static const ReservedName kCheckedOnly[] = {
-        Vst3("Browse Preset"), Vst3("Validate Preset"), Vst3("Select Multi Filter"), Vst3("Active Filter Preset"),
-        Vst3("Active Filter Category"), Vst3("Select ClaveroMk2 Filter")};
+    static const ReservedName kBrowsePreset = Vst3("Browse Preset");
+    static const ReservedName kValidatePreset = Vst3("Validate Preset");
     const float number = FloatOf(value);
     if (is(kClearFilters)) {
         if (source != static_cast<uint32_t>(kSourceMidi) || !mPresetManager)
@@ -259,11 +268,18 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
         }
         return true;
     }
-    for (const ReservedName& row : kCheckedOnly)
-        if (is(row)) {
-            IsHardwareEventIgnored(source);
+    if (is(kBrowsePreset) || is(kValidatePreset)) {
+        // The hardware manager offers them to its screens before it browses.
+        if (IsHardwareEventIgnored(source) || !mOutputHWManager)
             return true;
+        if (is(kBrowsePreset)) {
+            if (const int step = ComputeEncoderStep(id, number); step != 0)
+                mOutputHWManager->BrowsePresetStep(step);
+        } else {
+            mOutputHWManager->ValidatePreset(HardwareButtonValue(id, number) >= 0.5f);
         }
+        return true;
+    }
     const bool browserRow = is(kSelectTimeout) || is(kBrowseFilter) || is(kValidateFilter) || is(kPrevious)
                             || is(kNext) || is(kShift) || is(kBack);
     if (!browserRow)
@@ -298,8 +314,14 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
         if (number == 0.0f)
             return true;
         RecordHardwareUsage(next ? "Next" : "Previous");
-        // TEMPORARY: with the controller definitions (MIDI output subsystem), a controller whose
-        // shift selects without loading gets its button released here and the selection not loaded.
+        // Bit 1 of the controller definition: with the shift held the button is released at once,
+        // past the setter (the host does not hear of it).
+        constexpr uint16_t kShiftReleasesStepButtons = 0x2;
+        if (mOutputMidiManager && (mOutputMidiManager->GetCurrentControllerFlags() & kShiftReleasesStepButtons) != 0
+            && editor.hardwareShift)
+            if (auto* parameter = dynamic_cast<BaseParameter*>(GetParamInterface(id)))
+                parameter->SetValue(ParamValue::FromFloat(0.0f), static_cast<uint32_t>(kSourceController),
+                                    BaseParameter::kNotifyAlways);
         if (next)
             browser.SelectNextFromHardware(false);
         else
@@ -318,11 +340,9 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
     return true;
 }
 
-bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value)
+bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value, uint32_t source)
 {
-    const auto is = [this, id](const ReservedName& name) {
-        return id != ParamIds::kInvalid && ReservedIdOf(name.table, name.index) == id;
-    };
+    const ReservedMatch is(*this, id);
     static const ReservedName kMultiCore = Common("MultiCore");
     static const ReservedName kLatencyUpdated = Common("LatencyUpdated");
     if (is(kMultiCore)) {
@@ -339,8 +359,35 @@ bool BaseController::ApplyReservedTailRule(uint32_t id, const ParamValue& value)
         mLatencyUpdated = high;
         return true;
     }
-    // TEMPORARY: "UrlAudioStreamerPlay", "StartPage", "HardwareReceiveSoftConnect" and
-    // "MidiEvent" reach the audio preview, the browser and the hardware manager once they exist.
+    static const ReservedName kUrlAudioPlay = Common("UrlAudioStreamerPlay");
+    static const ReservedName kStartPage = Common("StartPage");
+    static const ReservedName kReceiveSoftConnect = Internal("HardwareReceiveSoftConnect");
+    static const ReservedName kMidiEvent = Common("MidiEvent");
+    if (is(kUrlAudioPlay)) {
+        // TEMPORARY: the processor host does not own an audio preview player yet, and the row acts
+        // only while one exists (it plays or stops it, timer 4 ticking while it plays).
+        return true;
+    }
+    if (is(kStartPage)) {
+        if (mPresetManager) {
+            const ParamInterface* parameter = GetParamInterface(id);
+            RequireBrowserController().SetStartPage(
+                ReservedItemIndex(FloatOf(value), parameter != nullptr ? parameter->GetItemCount() : 0));
+        }
+        return true;
+    }
+    if (is(kReceiveSoftConnect)) {
+        if (source == static_cast<uint32_t>(kSourceMidi) && mOutputHWManager && FloatOf(value) < 0.5f) {
+            RelockIfPortCanSpeak();
+            mOutputHWManager->OnSoftConnect();
+        }
+        return true;
+    }
+    if (is(kMidiEvent)) {
+        if (mPresetManager)
+            RequireBrowserController().OnMidiEvent();
+        return true;
+    }
     return false;
 }
 

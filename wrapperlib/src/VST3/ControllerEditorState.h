@@ -42,6 +42,13 @@ struct BaseController::EditorState {
     bool nextPressed = false;
     // The instrument each part's view shows (empty: none).
     std::array<std::string, BaseController::kSlotCount> slotViewNames;
+    // The part button held until timer 3 fired: its release opens part editing instead.
+    bool partButtonLongPress = false;
+    // The hardware's "Active Filter" buttons (preset, category) as last written.
+    bool activeFilterPreset = false;
+    bool activeFilterCategory = false;
+    // The slot-transfer keys already handled.
+    std::vector<std::string> handledTransferKeys;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -1,0 +1,555 @@
+// The hardware controls the controller reacts to beyond preset browsing: the
+// filter panel buttons, the choice of MIDI controller, the part, octave and
+// transpose buttons, the display, save and back buttons, the tail rows, and
+// the part commands behind them.
+#include "ControllerSetterTestSupport.h"
+
+#include "Mapping/ParamMappingMgr.h"
+#include "Midi/OutputHWManager.h"
+#include "OndrelProcessor/OutputMidiManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/ReservedParamIds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::OutputHWManager;
+
+namespace {
+
+// A browser whose page and filter panel operations are recorded.
+class PanelBrowser : public Ondrel::JuceOndrelLib::PresetBrowserController {
+public:
+    explicit PanelBrowser(Ondrel::IPresetManager* manager) : PresetBrowserController("", manager, {"Orvex V3"}) {}
+    bool SelectMultiFilter(bool pressed) override
+    {
+        multiFilterRequests.push_back(pressed);
+        return acceptMultiFilter;
+    }
+    void SelectFilterEntry(int index, int snapshot) override { entries.emplace_back(index, snapshot); }
+    void ApplyCategoryFilter() override { ++categoryFilters; }
+    void SavePresetShortcut(bool shift) override { saves.push_back(shift); }
+    int QueryHardwarePart(int /*part*/) override { return partBusy; }
+    Ondrel::PresetDataId ResetBrowsing(bool) override
+    {
+        ++resets;
+        Ondrel::PresetDataId id;
+        id.name = "Warm Pad";
+        return id;
+    }
+    Ondrel::PresetDataId MovePresetSelection(EncoderMovement movement) override
+    {
+        presetSteps.push_back(movement.steps);
+        Ondrel::PresetDataId id;
+        id.name = "Warm Pad";
+        return id;
+    }
+    void LoadSelectedPreset() override {}
+    Ondrel::JuceOndrelLib::BrowsingDisplay BrowseTurn(EncoderMovement movement, bool) override
+    {
+        filterSteps.push_back(movement.steps);
+        return {"Types", "", "", false};
+    }
+    Ondrel::JuceOndrelLib::BrowsingDisplay BrowsePress(bool) override { return {"", "", "", false}; }
+    void SendBrowsingDisplayToHardware(const Ondrel::JuceOndrelLib::BrowsingDisplay&) override {}
+
+    bool acceptMultiFilter = false;
+    std::vector<bool> multiFilterRequests;
+    std::vector<std::pair<int, int>> entries;
+    int categoryFilters = 0;
+    std::vector<bool> saves;
+    int partBusy = 0;
+    int resets = 0;
+    std::vector<int> presetSteps;
+    std::vector<int> filterSteps;
+};
+
+// The reserved parameters the rows need beyond those every instrument gets.
+const char* const kHardwareParams = R"(
+<param name="TransposeMinus" notsetmodified="1"/>
+<param name="TransposePlus" notsetmodified="1"/>
+<param name="ControllerTabSelect1" notsetmodified="1"/>
+<param name="ControllerTabSelect2" notsetmodified="1"/>
+<param name="ControllerTabSelect3" notsetmodified="1"/>
+<param name="MapControllerTab" notsetmodified="1" default_item="0"><item text="Live"/><item text="Part 1"/><item text="Part 2"/></param>
+<param name="StartPage" notsetmodified="1" default_item="0"><item text="Presets"/><item text="Playlists"/><item text="Store"/></param>
+<param name="MidiEvent" notsetmodified="1"/>
+<param name="Slot1_Transpose" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
+<param name="Slot2_TransposeOctave" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
+<param name="Slot1_LowNote" notsetmodified="1" default_item="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/></param>
+<param name="SlotTransfer1_Cutoff" notsetmodified="1"/>
+)";
+
+class HardwareControls : public StartedController {
+protected:
+    void SetUp() override
+    {
+        const std::string file = mContents.Folder() + "/Orvex V3.xml";
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        text.insert(text.find("<internal>") + 10, kHardwareParams);
+        std::ofstream(file, std::ios::trunc) << text;
+        StartedController::SetUp();
+        auto browser = std::make_unique<PanelBrowser>(mController->GetPresetManager());
+        mBrowser = browser.get();
+        mController->GetPresetManager()->SetPresetBrowserController(std::move(browser));
+        mAccessibilityBefore = BaseController::IsAccessibilityEnabled();
+        mController->WriteStateFlagFile(true);
+    }
+    void TearDown() override
+    {
+        mController->WriteStateFlagFile(mAccessibilityBefore);
+        StartedController::TearDown();
+    }
+
+    enum Table { kCommon, kVst, kInternal };
+    uint32_t Reserved(Table table, const char* name) const
+    {
+        using Ids = Ondrel::WrapperLib::ReservedParamIds;
+        const uint64_t word = table == kCommon ? mController->GetCommonParamId(Ids::CommonIndex(name), 0)
+                              : table == kVst  ? mController->GetReservedVstParamId(Ids::VstIndex(name), 0)
+                                               : mController->GetReservedInternalParamId(Ids::InternalIndex(name), 0);
+        EXPECT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(word)) << name;
+        return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
+    }
+    void Set(Table table, const char* name, float value, int32_t source = BaseController::kSourceMidi)
+    {
+        SetId(Reserved(table, name), value, source);
+    }
+    void SetId(uint32_t id, float value, int32_t source = BaseController::kSourceMidi)
+    {
+        Ondrel::WrapperLib::ParamValue changed = Ondrel::WrapperLib::ParamValue::FromFloat(value);
+        mController->SetParamValue(source, id, changed);
+    }
+    // The hardware's Live, Part 1 and Part 2 buttons: a block after "ControllerTabSelect1".
+    void PressTab(int tab, float value, int32_t source = BaseController::kSourceMidi)
+    {
+        SetId(Reserved(kCommon, "ControllerTabSelect1") + static_cast<uint32_t>(tab), value, source);
+    }
+    float Value(const std::string& name) { return mController->GetParamNormalizedValue(IdOf(name)); }
+    float Value(Table table, const char* name) { return mController->GetParamNormalizedValue(Reserved(table, name)); }
+    bool Recorded(const std::string& text) const
+    {
+        return mController->GetPresetManager()->GetSessionStatistics().dump().find(text) != std::string::npos;
+    }
+    OutputHWManager& Hardware() { return *mController->GetOutputHWManager(); }
+    Ondrel::WrapperLib::OutputMidiManager& Midi() { return *mController->GetOutputMidiManager(); }
+    const std::vector<std::string>& MappingActions() { return mController->GetParamMappingMgr().GetRecordedActions(); }
+    // The controller the MIDI output talks to, as a choice of "MIDI Controller" would make it.
+    void UseController(const std::string& name) { Midi().SetCurrentControllerByName(name); }
+    // "MIDI Controller" set by the host: this instrument lists no controller definitions, its
+    // one item is "None".
+    void ChooseListedController() { Set(kInternal, "MIDI Controller", 0.0f); }
+    void MakeMultiPreset()
+    {
+        Ondrel::PresetDataId& id = mController->GetPresetManager()->GetCurrentPreset().id;
+        id.mode = 1;
+        id.instrumentId = Ondrel::PresetData::kPolyvaneInstrumentId;
+        id.instrumentPart1 = 5;
+        id.instrumentPart2 = 5;
+    }
+
+    PanelBrowser* mBrowser = nullptr;
+    bool mAccessibilityBefore = false;
+};
+
+// Rows that act for the host's source only: other sources leave every trace untouched.
+TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
+{
+    Hardware().SetScreenShown(true);
+    struct Row {
+        Table table;
+        const char* name;
+        std::function<bool()> acted;
+    };
+    const std::vector<Row> rows = {
+        {kVst, "Oct Plus", [&] { return Recorded("Oct Plus"); }},
+        {kCommon, "TransposeMinus", [&] { return Recorded("Transpose Minus"); }},
+        {kCommon, "ControllerTabSelect1", [&] { return mBrowser->IsHardwareButtonPressed(0); }},
+        {kVst, "HardwareDisplayControl3",
+         [&] { return !Hardware().GetDisplayButtons().empty() && Hardware().GetDisplayButtons().back().first == 2; }},
+        {kVst, "HardwareBackControl", [&] { return !Hardware().GetScreen()->events.empty(); }},
+        {kVst, "SendValuesToMIDIController", [&] { return Midi().GetFeedbackRequests().mSendAll > 0; }},
+    };
+    for (const Row& row : rows) {
+        for (const int32_t source : {BaseController::kSourceHost, BaseController::kSourceController,
+                                     BaseController::kSourceEngine, BaseController::kFirstGuiSource})
+            Set(row.table, row.name, 1.0f, source);
+        EXPECT_FALSE(row.acted()) << row.name;
+        Set(row.table, row.name, 1.0f);
+        EXPECT_TRUE(row.acted()) << row.name;
+    }
+    EXPECT_EQ(Hardware().GetDisplayButtons().back(), std::make_pair(2, true));
+    EXPECT_EQ(Hardware().GetScreen()->events.back(), std::make_pair(4, true));
+    Set(kVst, "HardwareBackControl", 0.0f);
+    EXPECT_EQ(Hardware().GetScreen()->events.back(), std::make_pair(4, false));
+}
+
+// The filter panel's buttons: ignored for sources that are no hardware events.
+TEST_F(HardwareControls, FilterPanelButtonsIgnoreOtherSources)
+{
+    for (const char* name : {"Select Multi Filter", "Select ClaveroMk2 Filter", "Active Filter Preset",
+                             "Active Filter Category"})
+        for (const int32_t source : {BaseController::kSourceController, BaseController::kSourceEngine,
+                                     BaseController::kSourceDisplayOnly, BaseController::kFirstGuiSource})
+            Set(kVst, name, 0.9f, source);
+    EXPECT_TRUE(mBrowser->multiFilterRequests.empty());
+    EXPECT_TRUE(mBrowser->entries.empty());
+    EXPECT_EQ(mBrowser->resets, 0);
+    EXPECT_EQ(mBrowser->categoryFilters, 0);
+}
+
+TEST_F(HardwareControls, ARefusedMultiFilterPressIsReleased)
+{
+    Set(kVst, "Select Multi Filter", 1.0f);
+    EXPECT_EQ(mBrowser->multiFilterRequests, (std::vector<bool>{true}));
+    EXPECT_FLOAT_EQ(Value(kVst, "Select Multi Filter"), 0.0f);
+    mBrowser->acceptMultiFilter = true;
+    Set(kVst, "Select Multi Filter", 1.0f);
+    EXPECT_FLOAT_EQ(Value(kVst, "Select Multi Filter"), 1.0f);
+    // A refused release stays as it is.
+    mBrowser->acceptMultiFilter = false;
+    Set(kVst, "Select Multi Filter", 0.25f);
+    EXPECT_EQ(mBrowser->multiFilterRequests.back(), false);
+    EXPECT_FLOAT_EQ(Value(kVst, "Select Multi Filter"), 0.25f);
+}
+
+TEST_F(HardwareControls, SnapshotButtonsRecallOnOddValuesOnly)
+{
+    // k = 5 (odd): snapshot 3 at the display's entry; k = 4 (even) is the release.
+    Set(kVst, "Select ClaveroMk2 Filter", 5.5f / 128.0f);
+    ASSERT_EQ(mBrowser->entries.size(), 1u);
+    EXPECT_EQ(mBrowser->entries.front().second, 3);
+    EXPECT_EQ(mBrowser->entries.front().first, 0) << "the display parameter stands on its first entry";
+    EXPECT_EQ(mBrowser->resets, 1);
+    EXPECT_TRUE(Recorded("Snapshot"));
+    Set(kVst, "Select ClaveroMk2 Filter", 4.5f / 128.0f);
+    EXPECT_EQ(mBrowser->entries.size(), 1u);
+    // The top of the range is k = 127: snapshot 64.
+    Set(kVst, "Select ClaveroMk2 Filter", 1.0f);
+    EXPECT_EQ(mBrowser->entries.back().second, 64);
+}
+
+TEST_F(HardwareControls, ActiveFilterButtonsLeaveFilterBrowsing)
+{
+    Set(kVst, "Active Filter Preset", 1.0f);
+    EXPECT_EQ(mBrowser->resets, 1);
+    EXPECT_EQ(Hardware().GetLoadRequests(), (std::vector<std::string>{"Warm Pad"}));
+    EXPECT_TRUE(Recorded("Active Filter Preset"));
+    Set(kVst, "Active Filter Preset", 0.0f);
+    EXPECT_EQ(mBrowser->resets, 1) << "the release does nothing";
+
+    Set(kVst, "Active Filter Category", 1.0f);
+    EXPECT_EQ(mBrowser->categoryFilters, 1);
+    EXPECT_TRUE(Recorded("Active Filter Category"));
+    EXPECT_FLOAT_EQ(Value(kVst, "Active Filter Category"), 0.0f) << "the preset manager's second setter gets 0";
+}
+
+TEST_F(HardwareControls, TheChosenControllerIsNamedKeptAndGivesTheBrowserItsSwitches)
+{
+    // Bits 1, 3, 7 and 8: switches 0, 1 and 5, the filter panel, and the step buttons' release.
+    Midi().SetControllerFlags("None", 0x2 | 0x8 | 0x80 | 0x100);
+    UseController("Petrel mkII");
+    ChooseListedController();
+    EXPECT_EQ(Midi().GetCurrentControllerName(), "None");
+    EXPECT_EQ(mController->GetMidiConfigManager().GetHardwareControllerName(), "None");
+    EXPECT_EQ(mBrowser->GetHardwareControllerName(), "None");
+    const std::vector<bool> expected = {true, true, false, false, false, true, false};
+    for (size_t option = 0; option < expected.size(); ++option)
+        EXPECT_EQ(mBrowser->GetBrowsingOption(option), expected[option]) << option;
+    EXPECT_TRUE(mBrowser->GetFilterPanelCapability());
+    EXPECT_FLOAT_EQ(Value(kVst, "Active Filter Preset"), 1.0f) << "the first setter gets 1 while no shift is held";
+    // The name is kept in its data parameter.
+    const auto record = mController->GetParamValueRecord(Reserved(kInternal, "MidiControllerName"));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(std::string(static_cast<const char*>(record->mData), record->mSize), "None");
+
+    // Without flags every switch goes off.
+    Midi().SetControllerFlags("None", 0);
+    ChooseListedController();
+    for (size_t option = 0; option < expected.size(); ++option)
+        EXPECT_FALSE(mBrowser->GetBrowsingOption(option)) << option;
+    EXPECT_FALSE(mBrowser->GetFilterPanelCapability());
+}
+
+TEST_F(HardwareControls, WhileLearningOnlyTheControllerChoiceActs)
+{
+    Set(kInternal, "MIDI Assign", 1.0f, BaseController::kSourceController);
+    ASSERT_TRUE(mController->IsMidiLearnModeOn());
+    Set(kVst, "Browse Preset", 1.0f);
+    EXPECT_TRUE(mBrowser->presetSteps.empty());
+    UseController("Clavero mk3");
+    ChooseListedController();
+    EXPECT_EQ(Midi().GetCurrentControllerName(), "None");
+    UseController("Clavero mk3");
+    Set(kInternal, "MIDI Assign", 0.0f, BaseController::kSourceController);
+    Set(kVst, "Browse Preset", 1.0f);
+    EXPECT_FALSE(mBrowser->presetSteps.empty());
+}
+
+TEST_F(HardwareControls, AShiftThatSwapsBrowsingTurnsPresetKnobsIntoFilterKnobs)
+{
+    struct Case {
+        uint16_t flags;
+        bool shift;
+        const char* knob;
+        bool browsesFilters;
+    };
+    const Case cases[] = {
+        {0x4, true, "Browse Preset", true},   {0x4, false, "Browse Preset", false},
+        {0x4, false, "Browse Filter", false}, {0x4, true, "Browse Filter", true},
+        {0x0, true, "Browse Preset", false},  {0x0, false, "Browse Filter", true},
+    };
+    for (const Case& c : cases) {
+        Midi().SetControllerFlags("Clavero mk3", c.flags);
+        UseController("Clavero mk3");
+        Set(kVst, "HW Controller Shift", c.shift ? 1.0f : 0.0f);
+        mBrowser->presetSteps.clear();
+        mBrowser->filterSteps.clear();
+        Set(kVst, c.knob, 1.0f);
+        EXPECT_EQ(!mBrowser->filterSteps.empty(), c.browsesFilters) << c.knob << " flags " << c.flags << " " << c.shift;
+        EXPECT_EQ(!mBrowser->presetSteps.empty(), !c.browsesFilters) << c.knob << " flags " << c.flags;
+    }
+}
+
+TEST_F(HardwareControls, StepButtonsAreReleasedAtOnceWhenTheShiftSelectsWithoutLoading)
+{
+    Midi().SetControllerFlags("Clavero mk3", 0x2);
+    UseController("Clavero mk3");
+    Set(kVst, "HW Controller Shift", 1.0f);
+    mHandler.Clear();
+    Set(kVst, "Next Preset", 1.0f);
+    EXPECT_FLOAT_EQ(Value(kVst, "Next Preset"), 0.0f);
+    Set(kVst, "HW Controller Shift", 0.0f);
+    Set(kVst, "Next Preset", 1.0f);
+    EXPECT_FLOAT_EQ(Value(kVst, "Next Preset"), 1.0f);
+}
+
+TEST_F(HardwareControls, OctaveAndTransposeButtonsStepTheSelectedParts)
+{
+    const auto item = [&](const char* name) { return std::lround(Value(name) * 2.0f); };
+    // Nothing selected: only the usage is recorded.
+    Set(kVst, "Oct Minus", 1.0f);
+    EXPECT_TRUE(Recorded("Oct Minus"));
+    EXPECT_EQ(item("Slot2_TransposeOctave"), 1);
+    // The hardware's Part 2 button held.
+    PressTab(2, 1.0f);
+    Set(kVst, "Oct Minus", 1.0f);
+    EXPECT_EQ(item("Slot2_TransposeOctave"), 0);
+    Set(kVst, "Oct Minus", 0.0f);
+    EXPECT_EQ(item("Slot2_TransposeOctave"), 0) << "the release steps nothing";
+    PressTab(2, 0.0f);
+    Set(kVst, "Oct Plus", 1.0f);
+    EXPECT_EQ(item("Slot2_TransposeOctave"), 0);
+
+    // The part-control mode of the "Clavero mk3" on its first part.
+    UseController("Clavero mk3");
+    Hardware().SetPartControl(true, 0);
+    Set(kCommon, "TransposePlus", 1.0f);
+    EXPECT_EQ(item("Slot1_Transpose"), 2);
+    EXPECT_TRUE(Recorded("Transpose Plus"));
+    // Another controller does not have that mode.
+    UseController("Petrel mkII");
+    Set(kCommon, "TransposeMinus", 1.0f);
+    EXPECT_EQ(item("Slot1_Transpose"), 2);
+}
+
+TEST_F(HardwareControls, TabButtonsAnnounceAndHoldTheirFlags)
+{
+    PressTab(1, 1.0f);
+    EXPECT_TRUE(mBrowser->IsHardwareButtonPressed(1));
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().back(), "Select Part 1");
+    EXPECT_TRUE(Recorded("\"Part 1\""));
+    PressTab(1, 0.0f);
+    EXPECT_FALSE(mBrowser->IsHardwareButtonPressed(1));
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().size(), 1u);
+    PressTab(0, 1.0f);
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().back(), "Select Live");
+}
+
+TEST_F(HardwareControls, ThePartButtonSelectsTheNextPartOrEditsOnItsLongPress)
+{
+    Set(kCommon, "MapControllerTab", 1.0f);
+    EXPECT_TRUE(mController->IsControllerTimerRunning(BaseController::kTimerHardwareLongPress));
+    Set(kCommon, "MapControllerTab", 0.0f);
+    EXPECT_FALSE(mController->IsControllerTimerRunning(BaseController::kTimerHardwareLongPress));
+    EXPECT_EQ(MappingActions().back(), "hw select 0 1") << "a single preset: the mappings move on";
+
+    // Held until timer 3 fired, in a multi preset: part editing opens, no part is selected.
+    MakeMultiPreset();
+    const size_t actions = MappingActions().size();
+    Set(kCommon, "MapControllerTab", 1.0f);
+    mController->HandleControllerTimer(BaseController::kTimerHardwareLongPress);
+    Set(kCommon, "MapControllerTab", 0.0f);
+    EXPECT_EQ(Hardware().GetFirstPartEditCount(), 1);
+    EXPECT_EQ(MappingActions().size(), actions);
+    EXPECT_EQ(mBrowser->GetHardwarePart(), 0);
+}
+
+TEST_F(HardwareControls, TheEssentialKeyboardOnlyExplainsItsPartButtonInASinglePreset)
+{
+    UseController("Clavero Essential mk3");
+    const size_t actions = MappingActions().size();
+    Set(kCommon, "MapControllerTab", 1.0f);
+    Set(kCommon, "MapControllerTab", 0.0f);
+    EXPECT_EQ(Hardware().GetShownText(), "No Part / Long press to edit");
+    mController->GetPresetManager()->GetCurrentPreset().id.instrumentPart1 = 5;
+    Set(kCommon, "MapControllerTab", 1.0f);
+    Set(kCommon, "MapControllerTab", 0.0f);
+    EXPECT_EQ(Hardware().GetShownText(), "Single part / Long press to edit");
+    EXPECT_EQ(MappingActions().size(), actions);
+}
+
+TEST_F(HardwareControls, SelectNextPartGoesRoundThePartsOfAMultiPreset)
+{
+    MakeMultiPreset();
+    struct Case {
+        int current;
+        int busy;
+        int expectedPart;
+        float expectedButton;
+    };
+    // From part 2 back to part 0; a part the browser holds is not left.
+    const Case cases[] = {{2, 0, 0, 0.0f}, {0, 0, 1, 1.0f / 3.0f}, {1, 0, 2, 2.0f / 3.0f}, {1, 1, -1, -1.0f}};
+    for (const Case& c : cases) {
+        mController->GetPresetManager()->SetCurrentPartIndex(c.current);
+        mBrowser->SwitchHardwarePart(-1);
+        mBrowser->partBusy = c.busy;
+        Set(kCommon, "MapControllerTab", 0.5f, BaseController::kSourceController);
+        mController->SelectNextPart();
+        EXPECT_EQ(mBrowser->GetHardwarePart(), c.expectedPart) << c.current;
+        if (c.expectedButton >= 0.0f) {
+            EXPECT_NEAR(Value(kCommon, "MapControllerTab"), c.expectedButton, 1e-6) << c.current;
+        } else {
+            EXPECT_FLOAT_EQ(Value(kCommon, "MapControllerTab"), 0.5f);
+        }
+    }
+}
+
+TEST_F(HardwareControls, TheEssentialKeyboardsScreensFollowThePartSelection)
+{
+    UseController("Clavero Essential mk3");
+    mController->GetPresetManager()->SetCurrentPartIndex(0);
+    mController->SelectNextPart();
+    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kControllingPartState);
+    mController->GetPresetManager()->SetCurrentPartIndex(1);
+    mController->SelectNextPart();
+    EXPECT_EQ(Hardware().GetBrowserStateEntries(), 1) << "already controlling a part";
+    mController->GetPresetManager()->SetCurrentPartIndex(2);
+    mController->SelectNextPart();
+    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kBrowsingPresetsState);
+    // A busy state machine is left alone.
+    Hardware().SetBrowserState(OutputHWManager::kBusyState);
+    mController->GetPresetManager()->SetCurrentPartIndex(0);
+    mController->SelectNextPart();
+    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kBusyState);
+    EXPECT_EQ(MappingActions().back(), "hw select 0 1");
+}
+
+TEST_F(HardwareControls, KeyRangeStepsTheBoundTheManagerEdits)
+{
+    struct Case {
+        int field;
+        int steps;
+        int expectedItem;
+        int expectedRefreshes;
+    };
+    // Field 0 is part 1's low note (three items); part 2's bounds and field 7 select nothing here.
+    const Case cases[] = {{0, 1, 1, 1}, {0, 5, 2, 2}, {0, -1, 1, 3}, {2, 1, 1, 3}, {7, 1, 1, 3}};
+    for (const Case& c : cases) {
+        Hardware().SetKeyRangeField(c.field);
+        mController->StepPartKeyRange(c.steps);
+        EXPECT_EQ(std::lround(Value("Slot1_LowNote") * 2.0f), c.expectedItem) << c.field << " " << c.steps;
+        EXPECT_EQ(Hardware().GetRefreshCount(), c.expectedRefreshes) << c.field << " " << c.steps;
+    }
+    EXPECT_TRUE(mController->IsChangedFromHardware());
+}
+
+TEST_F(HardwareControls, ASlotTransferSwitchFlipsOncePerKey)
+{
+    BaseController::SlotTransferRequest first{"Cutoff", 1, "k1"};
+    mController->ToggleSlotTransferParam(first);
+    ASSERT_TRUE(first.done);
+    const float flipped = first.value;
+    EXPECT_FLOAT_EQ(Value("SlotTransfer1_Cutoff"), flipped);
+    BaseController::SlotTransferRequest again{"Cutoff", 1, "k1"};
+    mController->ToggleSlotTransferParam(again);
+    EXPECT_FALSE(again.done);
+    BaseController::SlotTransferRequest other{"Cutoff", 1, "k2"};
+    mController->ToggleSlotTransferParam(other);
+    EXPECT_TRUE(other.done);
+    EXPECT_FLOAT_EQ(other.value, 1.0f - flipped);
+    mController->ClearSlotTransferKeys();
+    mController->ToggleSlotTransferParam(again);
+    EXPECT_TRUE(again.done);
+    // No such switch: nothing is written.
+    BaseController::SlotTransferRequest unknown{"Resonance", 1, "k3"};
+    mController->ToggleSlotTransferParam(unknown);
+    EXPECT_FALSE(unknown.done);
+}
+
+TEST_F(HardwareControls, TheSaveButtonLightsOnlyWhenTheCurrentPresetCanBeSaved)
+{
+    auto& preset = mController->GetPresetManager()->GetCurrentPreset();
+    preset.modified = false;
+    Set(kVst, "HardwareSaveControl", 1.0f);
+    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_TRUE(mBrowser->saves.empty());
+    preset.modified = true;
+    Set(kVst, "HardwareSaveControl", 1.0f, BaseController::kSourceController);
+    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_TRUE(mBrowser->saves.empty()) << "only the host's press saves";
+    Set(kVst, "HW Controller Shift", 1.0f);
+    Set(kVst, "HardwareSaveControl", 1.0f);
+    EXPECT_EQ(mBrowser->saves, (std::vector<bool>{true}));
+    Set(kVst, "HardwareSaveControl", 0.0f);
+    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    // A factory preset is saved over only in sound-design mode.
+    preset.id.isFactory = true;
+    Set(kVst, "HardwareSaveControl", 1.0f);
+    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+}
+
+TEST_F(HardwareControls, UndoAndRedoButtonsLightTheirLeds)
+{
+    Set(kVst, "HardwareUndoControl", 1.0f);
+    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kUndoLed));
+    Set(kVst, "HardwareUndoControl", 0.0f);
+    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kUndoLed));
+    Set(kVst, "HardwareRedoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kRedoLed));
+}
+
+TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)
+{
+    Set(kCommon, "StartPage", 0.7f, BaseController::kSourceController);
+    EXPECT_EQ(mBrowser->GetStartPage(), 2);
+    Set(kCommon, "MidiEvent", 1.0f, BaseController::kSourceEngine);
+    Set(kCommon, "MidiEvent", 0.0f, BaseController::kSourceEngine);
+    EXPECT_EQ(mBrowser->GetMidiEventCount(), 2);
+    // The soft connect is handled on the host's falling value only.
+    Set(kInternal, "HardwareReceiveSoftConnect", 0.0f, BaseController::kSourceController);
+    Set(kInternal, "HardwareReceiveSoftConnect", 1.0f);
+    EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 0);
+    Set(kInternal, "HardwareReceiveSoftConnect", 0.0f);
+    EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 1);
+}
+
+TEST_F(HardwareControls, WithoutABrowserControllerTheBrowserRowsAreLoggedNotThrown)
+{
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    Set(kVst, "Active Filter Preset", 1.0f);
+    Set(kCommon, "StartPage", 0.7f);
+    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+}
+
+} // namespace
