@@ -71,16 +71,8 @@ protected:
     void SetUp() override
     {
         StartedController::SetUp();
-        auto browser = std::make_unique<SteppingBrowser>(mController->GetPresetManager());
-        mBrowser = browser.get();
-        mController->GetPresetManager()->SetPresetBrowserController(std::move(browser));
-        mAccessibilityBefore = BaseController::IsAccessibilityEnabled();
-        mController->WriteStateFlagFile(true);
-    }
-    void TearDown() override
-    {
-        mController->WriteStateFlagFile(mAccessibilityBefore);
-        StartedController::TearDown();
+        mBrowser = InstallBrowser<SteppingBrowser>();
+        EnableAccessibility();
     }
     bool Recorded(const std::string& event) const
     {
@@ -104,7 +96,6 @@ protected:
             static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word)));
     }
     SteppingBrowser* mBrowser = nullptr;
-    bool mAccessibilityBefore = false;
 };
 
 TEST_F(HardwareBrowsing, TheEncoderMovesTheSelectionAndAnnouncesIt)
@@ -250,13 +241,11 @@ TEST_F(HardwareBrowsing, WithoutABrowserControllerTheCommandsThrow)
 TEST_F(StartedController, TheBrowsersScreenReaderTextsAreTheControllersAnnouncements)
 {
     TemporaryFolder folder;
-    const bool before = BaseController::IsAccessibilityEnabled();
-    mController->WriteStateFlagFile(true);
+    EnableAccessibility();
     mController->CreatePresetBrowserController(folder.Path() + "/db.db3", {"Orvex V3"}, false);
     mController->RequireBrowserController().SelectTypeFromHardware(0, 4);
     const auto& announcements = mController->GetAccessibilityAnnouncements();
     EXPECT_NE(std::find(announcements.begin(), announcements.end(), "Select Pad"), announcements.end());
-    mController->WriteStateFlagFile(before);
 }
 
 } // namespace

@@ -15,9 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 using Ondrel::WrapperLib::BaseController;
@@ -92,23 +90,10 @@ class HardwareControls : public StartedController {
 protected:
     void SetUp() override
     {
-        const std::string file = mContents.Folder() + "/Orvex V3.xml";
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        text.insert(text.find("<internal>") + 10, kHardwareParams);
-        std::ofstream(file, std::ios::trunc) << text;
+        mContents.AddInternalParams(kHardwareParams);
         StartedController::SetUp();
-        auto browser = std::make_unique<PanelBrowser>(mController->GetPresetManager());
-        mBrowser = browser.get();
-        mController->GetPresetManager()->SetPresetBrowserController(std::move(browser));
-        mAccessibilityBefore = BaseController::IsAccessibilityEnabled();
-        mController->WriteStateFlagFile(true);
-    }
-    void TearDown() override
-    {
-        mController->WriteStateFlagFile(mAccessibilityBefore);
-        StartedController::TearDown();
+        mBrowser = InstallBrowser<PanelBrowser>();
+        EnableAccessibility();
     }
 
     enum Table { kCommon, kVst, kInternal };
@@ -159,7 +144,6 @@ protected:
     }
 
     PanelBrowser* mBrowser = nullptr;
-    bool mAccessibilityBefore = false;
 };
 
 // Rows that act for the host's source only: other sources leave every trace untouched.

@@ -5,8 +5,6 @@
 #include "Midi/OutputHWManager.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 using Ondrel::WrapperLib::BaseController;
 
@@ -16,26 +14,14 @@ class PartCommands : public StartedController {
 protected:
     void SetUp() override
     {
-        const std::string file = mContents.Folder() + "/Orvex V3.xml";
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        text.insert(text.find("<internal>") + 10,
-                    "\n<param name=\"Slot2_TransposeOctave\" notsetmodified=\"1\" default_item=\"2\">"
-                    "<item text=\"-2\"/><item text=\"-1\"/><item text=\"0\"/><item text=\"+1\"/><item text=\"+2\"/></param>"
-                    "\n<param name=\"Slot1_MidiChannel\" notsetmodified=\"1\" default_item=\"0\">"
-                    "<item text=\"Omni\"/><item text=\"1\"/><item text=\"2\"/></param>");
-        std::ofstream(file, std::ios::trunc) << text;
+        mContents.AddInternalParams(
+            "\n<param name=\"Slot2_TransposeOctave\" notsetmodified=\"1\" default_item=\"2\">"
+            "<item text=\"-2\"/><item text=\"-1\"/><item text=\"0\"/><item text=\"+1\"/><item text=\"+2\"/></param>"
+            "\n<param name=\"Slot1_MidiChannel\" notsetmodified=\"1\" default_item=\"0\">"
+            "<item text=\"Omni\"/><item text=\"1\"/><item text=\"2\"/></param>");
         StartedController::SetUp();
-        mAccessibilityBefore = BaseController::IsAccessibilityEnabled();
-        mController->WriteStateFlagFile(true);
+        EnableAccessibility();
     }
-    void TearDown() override
-    {
-        mController->WriteStateFlagFile(mAccessibilityBefore);
-        StartedController::TearDown();
-    }
-    bool mAccessibilityBefore = false;
 };
 
 TEST_F(PartCommands, TransposeStepsAnItemAndAnnouncesIt)

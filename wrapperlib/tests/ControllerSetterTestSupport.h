@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +123,8 @@ protected:
     }
     void TearDown() override
     {
+        if (mAccessibilityBefore)
+            mController->WriteStateFlagFile(*mAccessibilityBefore);
         mController->terminate();
         mController->release();
         Ondrel::WrapperLib::PluginMessageThread::DetachHostLoop();
@@ -156,6 +160,23 @@ protected:
             std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>("", manager,
                                                                               std::vector<std::string>{"Orvex V3"}));
     }
+    // Accessibility on for this test (announcements are kept); the setting before comes back at its end.
+    void EnableAccessibility()
+    {
+        if (!mAccessibilityBefore)
+            mAccessibilityBefore = Ondrel::WrapperLib::BaseController::IsAccessibilityEnabled();
+        mController->WriteStateFlagFile(true);
+    }
+    // A browser controller of the test's own class made the preset manager's.
+    template <typename Browser>
+    Browser* InstallBrowser()
+    {
+        auto* manager = mController->GetPresetManager();
+        auto browser = std::make_unique<Browser>(manager);
+        Browser* installed = browser.get();
+        manager->SetPresetBrowserController(std::move(browser));
+        return installed;
+    }
     // Runs what other threads posted to the message thread.
     static void DrainMessages() { Ondrel::WrapperLib::PluginMessageThread::DispatchPendingOnHostThread(); }
     // Dispatches until done answers true (bounded generously: a loaded machine only
@@ -176,6 +197,7 @@ protected:
     NamedHostApplication mHost{u"Orvex Setter Host"};
     RecordingComponentHandler mHandler;
     Controller* mController = nullptr;
+    std::optional<bool> mAccessibilityBefore;
 };
 
 using StartedController = StartedControllerT<>;

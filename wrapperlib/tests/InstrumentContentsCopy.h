@@ -6,6 +6,8 @@
 #include "Resources.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // A private copy of the instrument's contents file in a resource folder of its
@@ -26,8 +28,24 @@ public:
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mResources);
     }
     const std::string& Folder() const { return mResources; }
+    // The contents file's text, and the text written in its place (before the controller reads it).
+    std::string Text() const
+    {
+        std::ifstream in(File());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void SetText(const std::string& text) const { std::ofstream(File(), std::ios::trunc) << text; }
+    // Declarations added at the start of the instrument's internal parameters.
+    void AddInternalParams(const std::string& declarations) const
+    {
+        std::string text = Text();
+        text.insert(text.find("<internal>") + 10, declarations);
+        SetText(text);
+    }
 
 private:
+    std::string File() const { return mResources + "/Orvex V3.xml"; }
+
     TemporaryFolder mFolder;
     std::string mResources = mFolder.Path() + "/Resources";
 };

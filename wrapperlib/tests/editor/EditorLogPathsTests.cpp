@@ -56,14 +56,11 @@ class EditorOfOtherResources : public EditorFixture {
 protected:
     void SetUp() override
     {
-        const std::string file = mContents.Folder() + "/Orvex V3.xml";
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
+        std::string text = mContents.Text();
         const size_t at = text.find("<rootnode version=\"3.0.0\"");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 25, "<rootnode version=\"2.9.0\"");
-        std::ofstream(file, std::ios::trunc) << text;
+        mContents.SetText(text);
         EditorFixture::SetUp();
     }
 };
