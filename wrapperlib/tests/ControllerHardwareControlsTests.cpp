@@ -4,6 +4,8 @@
 // the part commands behind them.
 #include "ControllerSetterTestSupport.h"
 
+#include "GUI/IStandaloneHostListener.h"
+#include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/OutputHWManager.h"
 #include "OndrelProcessor/OutputMidiManager.h"
@@ -263,6 +265,39 @@ TEST_F(HardwareControls, TheChosenControllerIsNamedKeptAndGivesTheBrowserItsSwit
     for (size_t option = 0; option < expected.size(); ++option)
         EXPECT_FALSE(mBrowser->GetBrowsingOption(option)) << option;
     EXPECT_FALSE(mBrowser->GetFilterPanelCapability());
+}
+
+// The standalone application's notifications 1 (input port names) as text.
+class PortNames : public Ondrel::JuceOndrelLib::IStandaloneNotificationListener {
+public:
+    void OnNotification(uint32_t id, const void* payload, uint32_t /*length*/) override
+    {
+        if (id == 1 && payload != nullptr)
+            names.emplace_back(static_cast<const char*>(payload));
+    }
+    std::vector<std::string> names;
+};
+
+TEST_F(HardwareControls, TheStandaloneApplicationHearsOfTheControllersPorts)
+{
+    PortNames listener;
+    mController->SetListener(&listener);
+    listener.names.clear();
+    // The host's own choice tells the application nothing.
+    Set(kInternal, "MIDI Controller", 0.0f, BaseController::kSourceHost);
+    EXPECT_TRUE(listener.names.empty());
+    ChooseListedController();
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"None"}));
+    // Ports chosen in the application come first; a second port equal to the first is not repeated.
+    auto& ports = mController->GetStandalonePortSettings();
+    ports.controllerSecondPort = "Keys 2";
+    ChooseListedController();
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"None", "None", "Keys 2"}));
+    ports.controllerFirstPort = "Keys 2";
+    ChooseListedController();
+    EXPECT_EQ(listener.names.back(), "Keys 2");
+    EXPECT_EQ(listener.names.size(), 4u);
+    mController->SetListener(nullptr);
 }
 
 TEST_F(HardwareControls, WhileLearningOnlyTheControllerChoiceActs)

@@ -18,6 +18,14 @@ void StandaloneHostNotifier::Notify(uint32_t id, const void* data, uint32_t leng
     }
 }
 
+void StandaloneHostNotifier::SendControllerInputPorts(const std::string& first, const std::string& second)
+{
+    if (!first.empty())
+        SendMidiInputPortName(first);
+    if (!second.empty() && second != first)
+        SendMidiInputPortName(second);
+}
+
 void StandaloneHostNotifier::SendPortName(uint32_t id, const std::string& name)
 {
     if (mListener != nullptr)

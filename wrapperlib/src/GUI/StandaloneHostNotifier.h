@@ -33,6 +33,8 @@ public:
 
     virtual void SendNotification0() { Notify(0, nullptr, 0); }
     virtual void SendMidiInputPortName(const std::string& name) { SendPortName(1, name); }
+    // A hardware controller's input ports: the first when it has one, the second when it is another.
+    void SendControllerInputPorts(const std::string& first, const std::string& second);
     virtual void SendMidiOutputPortName(const std::string& name) { SendPortName(2, name); }
     virtual void SendMidiOutputEnabled(uint8_t enabled) { Notify(4, &enabled, 1); }
     virtual void SendExcludedMidiInputPortName(const std::string& name) { SendExcludedPortName(5, name); }

@@ -3,6 +3,7 @@
 // and back buttons.
 #include "VST3/BaseController.h"
 
+#include "GUI/StandalonePortSettings.h"
 #include "Midi/OutputHWManager.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/BaseParameter.h"
@@ -195,12 +196,11 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
         if (current.mFactory && !current.mModified)
             GetMidiConfigManager().GetConfigIndex(text);
     } else if (mOutputMidiManager) {
-        const std::string& first = mOutputMidiManager->GetFirstPortName();
-        const std::string& second = mOutputMidiManager->GetSecondPortName();
-        if (!first.empty())
-            SendMidiInputPortName(first);
-        if (!second.empty() && second != first)
-            SendMidiInputPortName(second);
+        // The ports chosen in the standalone application, else the controller's own.
+        const StandalonePortSettings& ports = GetStandalonePortSettings();
+        SendControllerInputPorts(
+            ports.controllerFirstPort.empty() ? mOutputMidiManager->GetFirstPortName() : ports.controllerFirstPort,
+            ports.controllerSecondPort.empty() ? mOutputMidiManager->GetSecondPortName() : ports.controllerSecondPort);
     }
     if (!mPresetManager)
         return;

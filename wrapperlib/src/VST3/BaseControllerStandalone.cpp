@@ -69,9 +69,7 @@ void BaseController::SetListener(JuceOndrelLib::IStandaloneNotificationListener*
             for (const std::string& name : ports.inputs)
                 SendMidiInputPortName(name);
         } else if (!ports.controllerFirstPort.empty()) {
-            SendMidiInputPortName(ports.controllerFirstPort);
-            if (!ports.controllerSecondPort.empty() && ports.controllerSecondPort != ports.controllerFirstPort)
-                SendMidiInputPortName(ports.controllerSecondPort);
+            SendControllerInputPorts(ports.controllerFirstPort, ports.controllerSecondPort);
         }
     }
     if (!ports.openAllOutputs)

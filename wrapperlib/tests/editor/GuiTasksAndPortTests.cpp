@@ -7,6 +7,7 @@
 #include "widgets/buttons/ButtonBase.h"
 
 #include "Midi/MidiOutputPort.h"
+#include "Midi/OutputHWManager.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -443,6 +444,9 @@ TEST_F(ControllerLock, TheLockButtonTakesThePortAgainOrLetsItGoLater)
     Set(BaseController::kSourceMidi, 1.0f);
     EXPECT_EQ(mBook->locks, 1);
     EXPECT_EQ(mController->GetParamNormalizedValue(Lock()), 1.0f);
+    // The hardware hears that it is connected.
+    EXPECT_EQ(mController->GetOutputHWManager()->GetSoftConnectsSent(), (std::vector<int>{1}));
+    EXPECT_TRUE(mController->GetOutputHWManager()->AreScreensConnected());
     // Another instance holds the port: the button goes off.
     mBook->lockRefused = true;
     Set(BaseController::kSourceMidi, 1.0f);
