@@ -7,6 +7,7 @@
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "SampleBrowser/UserFolderFile.h"
+#include "SampleBrowser/SampleItemStyle.h"
 #include "StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
 
@@ -15,14 +16,6 @@
 namespace Ondrel::JuceOndrelLib {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr float kAutomaticHeight = 0.17f;
-constexpr float kAutomaticGap = 0.2f;
-constexpr float kAutomaticInset = 0.084f;
-
-} // namespace
 
 NewSampleBankList::NewSampleBankList(const std::string& name, DeclarativeUI::SShared& shared)
     : NewSampleBrowserList(name, shared)
@@ -107,9 +100,9 @@ int NewSampleBankList::LayoutItems()
 {
     const float width = static_cast<float>(getWidth());
     const float scale = GetScale();
-    const float h = mStyle.itemHeight != 0.0f ? mStyle.itemHeight * scale : kAutomaticHeight * width;
-    const float g = mStyle.itemPaddingY >= 0.0f ? mStyle.itemPaddingY * scale : kAutomaticGap * std::trunc(h);
-    const float p = mStyle.itemPaddingX >= 0.0f ? mStyle.itemPaddingX * scale : kAutomaticInset * width;
+    const float h = mStyle.itemHeight != 0.0f ? mStyle.itemHeight * scale : kBankRowHeightShare * width;
+    const float g = mStyle.itemPaddingY >= 0.0f ? mStyle.itemPaddingY * scale : kBankRowGapShare * std::trunc(h);
+    const float p = mStyle.itemPaddingX >= 0.0f ? mStyle.itemPaddingX * scale : kBankRowInsetShare * width;
     const int rowHeight = static_cast<int>(h);
     const int step = rowHeight + static_cast<int>(g);
     for (std::size_t i = 0; i < mItems.size(); ++i) {

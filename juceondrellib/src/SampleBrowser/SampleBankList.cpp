@@ -16,14 +16,6 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr float kRowHeightShare = 0.17f;
-constexpr float kRowGapShare = 0.2f;
-constexpr float kRowWidthShare = 0.916f;
-
-} // namespace
-
 SampleBankList::SampleBankList(const std::string& name) : SampleBrowserList(name) {}
 
 SampleBankList::~SampleBankList() = default;
@@ -89,9 +81,9 @@ void SampleBankList::FillItems(bool, bool)
 int SampleBankList::LayoutItems()
 {
     const auto width = static_cast<float>(getWidth());
-    const int h = static_cast<int>(kRowHeightShare * width);
-    const int pitch = h + static_cast<int>(static_cast<float>(h) * kRowGapShare);
-    return StackItems(static_cast<int>(kRowWidthShare * width), h, pitch);
+    const int h = static_cast<int>(kBankRowHeightShare * width);
+    const int pitch = h + static_cast<int>(static_cast<float>(h) * kBankRowGapShare);
+    return StackItems(static_cast<int>((1.0f - kBankRowInsetShare) * width), h, pitch);
 }
 
 void SampleBankList::SelectItem(SampleBrowserItem* item)

@@ -12,6 +12,12 @@ class SShared;
 class SmartComponent;
 } // namespace DeclarativeUI
 
+// A bank list's rows without a GUI-given size, as shares of the list's width
+// (height, inset on each side) and of the row height (gap); both generations.
+constexpr float kBankRowHeightShare = 0.17f;
+constexpr float kBankRowGapShare = 0.2f;
+constexpr float kBankRowInsetShare = 0.084f;
+
 // The look a sample list hands to its rows, taken from the list's own
 // drawable so that a GUI styles the rows by styling the list. Both
 // generations of sample browsers share it; the second one extends it with
