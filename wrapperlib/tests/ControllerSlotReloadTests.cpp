@@ -5,10 +5,14 @@
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,7 @@ const char* const kPartContents = R"(<?xml version="1.0"?>
     <param name="Cutoff" defaultvalnorm="0.5"/>
     <param name="Channel16_VST3_PitchBend" defaultvalnorm="0.5"/>
     <param name="Channel1_VST3_PitchBend" defaultvalnorm="0.5"/>
+    <param name="VST3_CtrlExpression" defaultvalnorm="0"/>
   </vst>
   <internal>
     <param name="Drive" defaultvalnorm="0"/>
@@ -47,6 +52,26 @@ protected:
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mPartFolder.string());
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mContents.Folder());
         mResources = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
+    }
+    // The host's question, asked through the interface a host queries for.
+    Steinberg::tresult Assignment(Steinberg::int32 bus, Steinberg::int16 channel, Steinberg::int16 controller,
+                                  Steinberg::Vst::ParamID& id) const
+    {
+        Steinberg::Vst::IMidiMapping* mapping = nullptr;
+        EXPECT_EQ(mController->queryInterface(Steinberg::Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)),
+                  Steinberg::kResultOk);
+        if (mapping == nullptr)
+            return Steinberg::kResultFalse;
+        const Steinberg::tresult result = mapping->getMidiControllerAssignment(bus, channel, controller, id);
+        mapping->release();
+        return result;
+    }
+    static uint32_t PartIdOf(uint32_t part, const std::string& name)
+    {
+        const auto id =
+            CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(kPart, name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or(0) + part * 1000000;
     }
     std::string ResourcesFolder() const { return CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder(); }
 
@@ -116,6 +141,70 @@ TEST_F(ControllerSlotReload, AnInstrumentWhoseFileDoesNotParseLeavesThePartEmpty
     EXPECT_EQ(mController->GetSlotEngineId(2), 0u);
     EXPECT_TRUE(mController->GetSlot(0, 2).mInternalParameters.empty());
     EXPECT_EQ(ResourcesFolder(), mResources);
+}
+
+TEST_F(ControllerSlotReload, TheHostsMidiMappingFollowsThePartsControllerTables)
+{
+    using Steinberg::kResultTrue;
+    using Steinberg::Vst::ParamID;
+    constexpr Steinberg::int16 kPitchBend = 129;
+    constexpr Steinberg::int16 kExpression = 11;
+    constexpr Steinberg::int16 kAllNotesOff = 123;
+    // What slot 0 answers on its own, for every pair the part will or will not take.
+    struct Query {
+        Steinberg::int32 bus;
+        Steinberg::int16 channel;
+        Steinberg::int16 controller;
+    };
+    const Query queries[] = {{0, 0, kPitchBend},  {0, 15, kPitchBend},  {0, 5, kPitchBend},  {0, 3, kExpression},
+                             {0, 9, kAllNotesOff}, {1, 15, kPitchBend}, {1, 3, kExpression}};
+    std::vector<ParamID> own;
+    for (const Query& q : queries) {
+        ParamID id = 0;
+        ASSERT_EQ(Assignment(q.bus, q.channel, q.controller, id), kResultTrue) << q.channel << "/" << q.controller;
+        own.push_back(id);
+    }
+
+    ASSERT_TRUE(mController->ReloadParameters(2, kPart, 0));
+    const ParamID expected[] = {PartIdOf(2, "Channel1_VST3_PitchBend"),
+                                PartIdOf(2, "Channel16_VST3_PitchBend"),
+                                own[2], // the part has no all-channel pitch bend: slot 0 answers
+                                PartIdOf(2, "VST3_CtrlExpression"),
+                                own[4], // a controller the part does not declare
+                                own[5], // other buses go to the helpers
+                                own[6]};
+    for (size_t i = 0; i < std::size(queries); ++i) {
+        ParamID id = 0;
+        EXPECT_EQ(Assignment(queries[i].bus, queries[i].channel, queries[i].controller, id), kResultTrue) << i;
+        EXPECT_EQ(id, expected[i]) << i;
+    }
+
+    // The host moves the part's controller: the part's parameter takes the value.
+    Steinberg::Vst::IEditController* edit = mController;
+    const ParamID expression = PartIdOf(2, "VST3_CtrlExpression");
+    EXPECT_EQ(edit->setParamNormalized(expression, 0.25), Steinberg::kResultOk);
+    EXPECT_DOUBLE_EQ(edit->getParamNormalized(expression), 0.25);
+
+    // A channel filter still applies before any table.
+    mController->SetGlobalInputMidiChannel(2);
+    ParamID id = 0;
+    EXPECT_EQ(Assignment(0, 3, kExpression, id), Steinberg::kResultFalse);
+    EXPECT_EQ(Assignment(0, 1, kExpression, id), kResultTrue);
+    EXPECT_EQ(id, expression);
+    mController->SetGlobalInputMidiChannel(0);
+
+    // Part 1 takes the same instrument: the lower part answers first.
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_EQ(Assignment(0, 3, kExpression, id), kResultTrue);
+    EXPECT_EQ(id, PartIdOf(1, "VST3_CtrlExpression"));
+
+    // Emptied parts give slot 0 its answers back.
+    ASSERT_TRUE(mController->ReloadParameters(1, 0, 0));
+    ASSERT_TRUE(mController->ReloadParameters(2, 0, 0));
+    for (size_t i = 0; i < std::size(queries); ++i) {
+        EXPECT_EQ(Assignment(queries[i].bus, queries[i].channel, queries[i].controller, id), kResultTrue) << i;
+        EXPECT_EQ(id, own[i]) << i;
+    }
 }
 
 } // namespace

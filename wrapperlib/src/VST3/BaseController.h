@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -661,6 +662,8 @@ public:
     static constexpr int kMidiControllerCells = 17;
     static constexpr int kMidiControllerRows = 14;
     using MidiControllerTable = std::array<std::array<MidiControllerCell, kMidiControllerCells>, kMidiControllerRows>;
+    // Read by the slot's owner thread only (tests, the reload itself); the host's
+    // mapping queries read the tables under their lock.
     const MidiControllerTable& GetSlotMidiControllerTable(unsigned slot) const;
     // ---- slot reload: end
     // The editor's rebuild; 0 without an editor.
@@ -1141,7 +1144,12 @@ private:
     void ReleaseSlotContentOnGuiThread(unsigned slot);
     void RebuildSlotMidiControllerTable(unsigned slot, uint32_t instrumentId, const std::string& name);
     void SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile);
+    // A part's rebuilt table replaces the old one whole: the preset loader writes, the host's queries read.
+    void StoreSlotMidiControllerTable(unsigned slot, const MidiControllerTable& table);
+    // The parameter a part's table gives a (controller, channel 0-15) pair: the channel's cell, else cell 0.
+    std::optional<int32_t> FindPartMidiController(int controller, int channel) const;
     std::array<MidiControllerTable, kSlotCount> mSlotMidiControllers{};
+    mutable std::mutex mSlotMidiControllersLock;
     // ---- editor (private): end
     // ---- lookups (private): begin
     enum class ReservedTable { kCommon, kVst, kInternal };

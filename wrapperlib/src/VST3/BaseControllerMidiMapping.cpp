@@ -82,6 +82,35 @@ uint32_t BaseController::FirstMidiHelper() const
     return descriptors != nullptr ? descriptors->GetFirstMIDIHelper() : ParameterDescriptors::kUnset;
 }
 
+void BaseController::StoreSlotMidiControllerTable(unsigned slot, const MidiControllerTable& table)
+{
+    if (slot >= static_cast<unsigned>(kSlotCount))
+        return;
+    const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
+    mSlotMidiControllers[slot] = table;
+}
+
+std::optional<int32_t> BaseController::FindPartMidiController(int controller, int channel) const
+{
+    const auto& rows = ReservedParameters::MidiControllerHelperNames();
+    const auto row = std::find_if(rows.begin(), rows.end(), [controller](const auto& entry) {
+        return entry.mController == controller;
+    });
+    if (row == rows.end() || channel < 0 || channel + 1 >= kMidiControllerCells)
+        return std::nullopt;
+    const auto rowIndex = static_cast<size_t>(row - rows.begin());
+    const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
+    // The parts before slot 0: in a multi preset the parts are the instruments that play, and
+    // slot 0 would otherwise take every controller that both declare. Empty parts hold no cell.
+    for (unsigned slot = 1; slot < static_cast<unsigned>(kSlotCount); ++slot) {
+        const auto& cells = mSlotMidiControllers[slot][rowIndex];
+        for (const MidiControllerCell& cell : {cells[static_cast<size_t>(channel) + 1], cells[0]})
+            if (cell.valid)
+                return cell.id;
+    }
+    return std::nullopt;
+}
+
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
                                                                Vst::CtrlNumber midiControllerNumber,
                                                                Vst::ParamID& id)
@@ -115,6 +144,10 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
                     return kResultTrue;
                 }
             }
+        }
+        if (const auto partOwn = FindPartMidiController(controller, channelIndex)) {
+            id = static_cast<Vst::ParamID>(*partOwn);
+            return kResultTrue;
         }
         if (const auto declared = descriptors->GetMidiControllerParamId(controller, channelIndex)) {
             id = *declared;
@@ -278,7 +311,10 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
                                 value);
         return kResultOk;
     }
-    auto* parameter = dynamic_cast<VstParam*>(parameters.getParameter(tag));
+    // A part's host parameters live beside the host's container: a part's controller
+    // that the mapping answered arrives here with the part's id.
+    auto* parameter = ParamIds::GetPart(tag) == 0 ? dynamic_cast<VstParam*>(parameters.getParameter(tag))
+                                                  : FindVstParameter(tag);
     if (parameter == nullptr)
         return kResultFalse;
     parameter->SetNormalizedAndMirror(value);

@@ -108,7 +108,7 @@ void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t inst
     const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
     const auto offset = static_cast<int32_t>(slot * kPartOffset);
     const auto& controllers = ReservedParamIds::MidiControllerNames();
-    MidiControllerTable& cells = mSlotMidiControllers.at(slot);
+    MidiControllerTable cells{};
     for (int row = 0; row < kMidiControllerRows; ++row) {
         const std::string controller = controllers[static_cast<size_t>(row)];
         auto& cellRow = cells[static_cast<size_t>(row)];
@@ -125,6 +125,7 @@ void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t inst
         }
     }
     (void)name;
+    StoreSlotMidiControllerTable(slot, cells);
 }
 
 void BaseController::SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile)
