@@ -5,7 +5,8 @@
 //     the module is loaded), timing module load, create and initialize apart;
 //     the iteration time is create + initialize on the clock, the counters add
 //     the process's CPU time for it (all its threads), which a loaded machine
-//     does not inflate.
+//     does not inflate, and its minor page faults (each first touch of a page
+//     costs a kernel entry; on some virtual machines tens of microseconds).
 //   InitializeInstance: the module already loaded; create + initialize of one
 //     more instance (terminate and release are not timed).
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +45,13 @@ double ProcessCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+long ProcessMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // The module, loaded for as long as this object lives.
@@ -113,6 +122,7 @@ struct StartTimes {
     double load = 0.0;       // dlopen, ModuleEntry, GetPluginFactory
     double initialize = 0.0; // createInstance + initialize
     double initializeCpu = 0.0;
+    long initializeFaults = 0;
     int ok = 0;
 };
 
@@ -128,9 +138,11 @@ StartTimes StartOnce()
         return times;
     const Clock::time_point created = Clock::now();
     const double cpu = ProcessCpuSeconds();
+    const long faults = ProcessMinorFaults();
     StartedComponent component(*module.Factory(), &host);
     times.initialize = SecondsSince(created);
     times.initializeCpu = ProcessCpuSeconds() - cpu;
+    times.initializeFaults = ProcessMinorFaults() - faults;
     times.ok = component.Started() ? 1 : 0;
     return times;
 }
@@ -163,6 +175,7 @@ void FirstInitializeInProcess(benchmark::State& state)
     double load = 0.0;
     double initialize = 0.0;
     double initializeCpu = 0.0;
+    double initializeFaults = 0.0;
     for (auto _ : state) {
         StartTimes times;
         if (!StartInChild(times)) {
@@ -172,12 +185,14 @@ void FirstInitializeInProcess(benchmark::State& state)
         load += times.load;
         initialize += times.initialize;
         initializeCpu += times.initializeCpu;
+        initializeFaults += static_cast<double>(times.initializeFaults);
         state.SetIterationTime(times.initialize);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["load_ms"] = 1000.0 * load / n;
     state.counters["initialize_ms"] = 1000.0 * initialize / n;
     state.counters["initialize_cpu_ms"] = 1000.0 * initializeCpu / n;
+    state.counters["initialize_faults"] = initializeFaults / n;
 }
 
 void InitializeInstance(benchmark::State& state)

@@ -4,7 +4,9 @@
 
 namespace Ondrel::WrapperLib {
 
-MessageDataArea::MessageDataArea() : mBytes(std::make_unique<std::byte[]>(kSize)) {}
+// Zero pages: a block is written by its taker before anything reads it, so
+// pages beyond the furthest block ever taken are never touched.
+MessageDataArea::MessageDataArea() : mBytes(MakeZeroedArray<std::byte>(kSize)) {}
 
 std::byte* MessageDataArea::Allocate(uint64_t size)
 {

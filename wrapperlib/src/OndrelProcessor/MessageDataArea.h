@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include "ZeroedArray.h"
+
 #include <memory>
 
 namespace Ondrel::WrapperLib {
@@ -39,7 +41,7 @@ public:
     const std::byte* Begin() const { return mBytes.get(); }
 
 private:
-    std::unique_ptr<std::byte[]> mBytes;
+    ZeroedArray<std::byte> mBytes;
     uint64_t mWrite = 0;
     std::atomic<uint64_t> mRelease{0};
 };

@@ -19,7 +19,7 @@ constexpr uint32_t kReservedMidiChannel = 5;
 } // namespace
 
 ProcessDataManager::ProcessDataManager()
-    : mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()), mQueues(new SlotQueues[kSlotCount]) // not value-initialised: the rings are untouched until used
+    : mGuiLibrary(std::make_unique<juce::ScopedJuceInitialiser_GUI>()), mQueues(MakeZeroedObjects<SlotQueues>(kSlotCount))
 {
     for (auto& area : mDataAreas)
         area = std::make_unique<MessageDataArea>();

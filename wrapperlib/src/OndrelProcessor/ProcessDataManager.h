@@ -2,6 +2,7 @@
 
 #include "OndrelProcessor/MessageDataArea.h"
 #include "OndrelProcessor/SlotQueues.h"
+#include "ZeroedArray.h"
 
 #include <ProcessorMidiEvent.h>
 
@@ -193,7 +194,9 @@ private:
     IProcessHostController* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mGuiLibrary;
-    std::unique_ptr<SlotQueues[]> mQueues;
+    // One zeroed block: ring indices are written by their constructors, ring
+    // places stay untouched zero pages until a push writes them.
+    ZeroedObjects<SlotQueues> mQueues;
     std::array<std::unique_ptr<MessageDataArea>, kSlotCount> mDataAreas;
     std::array<FeedbackBuffers, kSlotCount> mFeedbackBuffers;
     std::array<std::atomic<uint8_t>, kSlotCount> mOverflow{};

@@ -88,7 +88,7 @@ void Rebufferizer::ChannelGroup::Resize(uint32_t count)
     mBuffers.resize(count);
     for (auto& buffer : mBuffers)
         if (!buffer)
-            buffer = std::make_unique<float[]>(kChannelCapacity);
+            buffer = MakeZeroedArray<float>(kChannelCapacity);
     mPointers.resize(count);
     for (uint32_t i = 0; i < count; ++i)
         mPointers[i] = mBuffers[i].get();
@@ -101,8 +101,8 @@ void Rebufferizer::ChannelGroup::Clear()
 }
 
 Rebufferizer::Rebufferizer()
-    : mMemory(std::make_unique<MemoryEntry[]>(kParameterMemoryCapacity)),
-      mMemoryIndex(std::make_unique<uint32_t[]>(kIndexedIds))
+    : mMemory(MakeZeroedArray<MemoryEntry>(kParameterMemoryCapacity)),
+      mMemoryIndex(MakeZeroedArray<uint32_t>(kIndexedIds))
 {
     mInfo.mMinSampleRate = 44100.0f;
     mInfo.mMaxSampleRate = 384000.0f;

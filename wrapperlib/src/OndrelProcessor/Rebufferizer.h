@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OndrelProcessor/ProcessDataWithBuffers.h"
+#include "ZeroedArray.h"
 
 #include <ProcessorInfo.h>
 
@@ -61,7 +62,7 @@ public:
 
 private:
     struct ChannelGroup {
-        std::vector<std::unique_ptr<float[]>> mBuffers;
+        std::vector<ZeroedArray<float>> mBuffers;
         std::vector<float*> mPointers;
         void Resize(uint32_t count);
         void Clear();
@@ -122,9 +123,12 @@ private:
     ChannelGroup mFeedback;
     ProcessDataWithBuffers mBlockData;
     ProcessDataWithBuffers mPendingData;
-    std::unique_ptr<MemoryEntry[]> mMemory;
+    // Both from zero pages: only the entries below the count are read, and
+    // the index is read where it was written or as zero, so a handler whose
+    // automation never reaches them touches none of their ~110 pages.
+    ZeroedArray<MemoryEntry> mMemory;
     // Entry position + 1 (0: none) of each id below kIndexedIds, for look-ups without a search.
-    std::unique_ptr<uint32_t[]> mMemoryIndex;
+    ZeroedArray<uint32_t> mMemoryIndex;
     uint32_t mMemoryCount = 0;
     uint32_t mMemorySearchStart = 0;
     uint32_t mHostSearchStart = 0;
