@@ -57,16 +57,25 @@ TEST_P(BlepTableRows, SizesAndTellingRows)
 TEST(BlepTables, CompiledStepsAreTheirComputationBitForBit)
 {
     const float* compiled = kBlepStepData;
+    const float* compiledColumns = kBlepColumnData;
     int64_t total = 0;
+    int64_t totalColumns = 0;
     for (int n = 0; n < BlepSteps::kCount; ++n) {
         const std::vector<float> computed = BlepSteps::Compute(n);
         ASSERT_EQ(BlepSteps::Length(n), static_cast<int64_t>(computed.size()));
         EXPECT_EQ(0, std::memcmp(compiled, computed.data(), computed.size() * sizeof(float))) << "step " << n;
+        const std::vector<float> columns = BlepSteps::Columns(n, computed.data());
+        ASSERT_EQ(BlepSteps::SubSamples(n) * BlepSteps::ColumnLength(n), static_cast<int64_t>(columns.size()));
+        EXPECT_EQ(0, std::memcmp(compiledColumns, columns.data(), columns.size() * sizeof(float))) << "columns " << n;
         compiled += computed.size();
+        compiledColumns += columns.size();
         total += static_cast<int64_t>(computed.size());
+        totalColumns += static_cast<int64_t>(columns.size());
     }
     EXPECT_EQ(kBlepStepDataLength, total);
+    EXPECT_EQ(kBlepColumnDataLength, totalColumns);
     EXPECT_EQ(BlepTables::Instance().Table512().entries, kBlepStepData);
+    EXPECT_EQ(BlepTables::Instance().Table512().columns, kBlepColumnData);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oscillator, BlepTableRows,

@@ -1,5 +1,7 @@
 #include "BlepSteps.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace Ondrel::Processor {
@@ -93,6 +95,23 @@ int64_t BlepSteps::Length(int n)
 std::vector<float> BlepSteps::Compute(int n)
 {
     return BuildStep(kShapes[n]);
+}
+
+int64_t BlepSteps::ColumnLength(int n)
+{
+    return Length(n) / SubSamples(n) + 1;
+}
+
+std::vector<float> BlepSteps::Columns(int n, const float* entries)
+{
+    const int64_t d = SubSamples(n);
+    const int64_t length = Length(n);
+    const int64_t columnLength = ColumnLength(n);
+    std::vector<float> columns(static_cast<size_t>(d * columnLength));
+    for (int64_t f = 0; f < d; ++f)
+        for (int64_t k = 0; k < columnLength; ++k)
+            columns[static_cast<size_t>(f * columnLength + k)] = entries[std::min(f + k * d, length - 1)];
+    return columns;
 }
 
 } // namespace Ondrel::Processor

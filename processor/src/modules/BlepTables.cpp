@@ -2,11 +2,10 @@
 
 #include "BlepSteps.h"
 
-#include <algorithm>
 
 namespace Ondrel::Processor {
 
-void BlepTables::Build(int n, const float* entries)
+void BlepTables::Build(int n, const float* entries, const float* columns)
 {
     BlepTable& table = mTables[n];
     table.entries = entries;
@@ -15,22 +14,18 @@ void BlepTables::Build(int n, const float* entries)
     table.span = table.length / table.subSamples;
     table.edgeIndex = table.length / 2;
     table.lateEdge = table.span / 4;
-    table.columnLength = table.span + 1;
-    mColumns[n] = std::make_unique<float[]>(static_cast<size_t>(table.subSamples * table.columnLength));
-    for (int64_t f = 0; f < table.subSamples; ++f)
-        for (int64_t k = 0; k < table.columnLength; ++k) {
-            const int64_t i = std::min(f + k * table.subSamples, table.length - 1);
-            mColumns[n][static_cast<size_t>(f * table.columnLength + k)] = table.entries[i];
-        }
-    table.columns = mColumns[n].get();
+    table.columnLength = BlepSteps::ColumnLength(n);
+    table.columns = columns;
 }
 
 BlepTables::BlepTables()
 {
     const float* entries = kBlepStepData;
+    const float* columns = kBlepColumnData;
     for (int n = 0; n < BlepSteps::kCount; ++n) {
-        Build(n, entries);
-        entries += BlepSteps::Length(n);
+        Build(n, entries, columns);
+        entries += mTables[n].length;
+        columns += mTables[n].subSamples * mTables[n].columnLength;
     }
 }
 

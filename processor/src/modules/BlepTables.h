@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace Ondrel::Processor {
 
@@ -23,10 +22,9 @@ struct BlepTable {
 };
 
 // The three step tables of the oscillators (512, 1024 and 2048 sub-samples
-// per sample). Their entries are compiled in; the column copies of all three
-// are made together once per process, when the first engine is constructed:
-// a later change of sample rate only picks one, so it allocates nothing
-// wherever it is handled.
+// per sample). Their entries and column copies are compiled in: nothing is
+// computed, allocated or written for them at run time, and only the pages of
+// the table in use are ever read in; a change of sample rate only picks one.
 class BlepTables {
 public:
     static const BlepTables& Instance();
@@ -40,9 +38,8 @@ public:
 
 private:
     BlepTables();
-    void Build(int n, const float* entries);
+    void Build(int n, const float* entries, const float* columns);
 
-    std::unique_ptr<float[]> mColumns[3];
     BlepTable mTables[3];
 };
 
