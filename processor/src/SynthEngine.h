@@ -229,23 +229,38 @@ private:
     void UpdateControllerJacks();
     void UpdateGateAndTrigger(int64_t voice);
     void UpdateVoiceState(int64_t voice);
+    // What decides in a render whether a voice rests, read once per render:
+    // the trigger mode, the mixer's first amount and the envelopes' use change
+    // only through events and cables, never while a block renders.
+    struct RestRule {
+        bool keyboardTrigger; // trigger modes 1 and 2 follow a cable: every voice takes the full step
+        int64_t firstResting; // voice 0 never rests, nor voices 1 to 7 while the mixer's first input is up
+        bool adsrInUse;
+        bool arInUse;
+    };
+    RestRule RestRuleOfThisRender() const
+    {
+        const int64_t mode = mKeyboard.triggerMode;
+        return RestRule{mode != 1 && mode != 2, mSettings.mixerAmount1 != 0.0f ? 8 : 1, mModules.adsr.inUse != 0,
+                        mModules.ar.inUse != 0};
+    }
     // Checked inline for every voice in every block, so that a voice at rest
     // costs a few instructions: its key is up, its gate was low and its
     // trigger jack holds zeros, so the gate stays low and the trigger at rest
-    // (in the trigger modes that read the keyboard; modes 1 and 2 follow a
-    // cable and always take the full step).
-    bool GateAndTriggerAtRest(int64_t voice) const
+    // (in the trigger modes that read the keyboard).
+    bool GateAndTriggerAtRest(const RestRule& rule, int64_t voice) const
     {
-        const int64_t mode = mKeyboard.triggerMode;
-        return mode != 1 && mode != 2 && mVoices.gate[voice] == 0 && mVoices.triggerAtRest[voice] != 0
+        return rule.keyboardTrigger && mVoices.gate[voice] == 0 && mVoices.triggerAtRest[voice] != 0
             && mGate.Jack(voice).First() == 0.0f;
     }
-    // Voice 0 never rests, nor voices 1 to 7 while the mixer's first input is up.
     bool MayRest(int64_t voice) const { return voice != 0 && !(voice < 8 && mSettings.mixerAmount1 != 0.0f); }
-    // An idle voice whose envelopes are idle stays idle and sends nothing.
-    bool StaysIdle(int64_t voice) const
+    // An idle voice whose envelopes are idle stays idle and sends nothing
+    // (MayRest and EnvelopesIdle, with the rule's constants).
+    bool StaysIdle(const RestRule& rule, int64_t voice) const
     {
-        return mVoices.state[voice] == kVoiceIdle && MayRest(voice) && EnvelopesIdle(voice);
+        return mVoices.state[voice] == kVoiceIdle && voice >= rule.firstResting
+            && (!rule.adsrInUse || mModules.adsr.stage[voice] == Envelope::kIdle)
+            && (!rule.arInUse || mModules.ar.stage[voice] == Envelope::kIdle);
     }
     void UpdateActiveVoice(int64_t voice, bool pressureInUse);
     void ResetKeyboard();

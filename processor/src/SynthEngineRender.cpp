@@ -31,14 +31,15 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     ReadModuleUse();
     UpdateControllerJacks();
     const int64_t voices = mKeyboard.voiceCount;
+    const RestRule rest = RestRuleOfThisRender();
     for (int64_t v = 0; v < voices; ++v)
-        if (!GateAndTriggerAtRest(v))
+        if (!GateAndTriggerAtRest(rest, v))
             UpdateGateAndTrigger(v);
     ProcessControlModules();
     RenderExternalInput(leftIn);
     const bool pressureInUse = mPressure.Track();
     for (int64_t v = 0; v < voices; ++v) {
-        if (StaysIdle(v))
+        if (StaysIdle(rest, v))
             continue;
         UpdateVoiceState(v);
         if (mVoices.state[v] == kVoiceActive)

@@ -55,10 +55,13 @@ bool ProcessVoice(Envelope& e, int64_t voice)
         }
     }
 
+    int64_t stage = e.stage[voice];
+    // A voice at rest (most of them, most of the time) leaves here.
+    if (stage == Envelope::kIdle && e.resetPending[voice] == 0)
+        return true;
     JackRecord& jack = e.output[voice];
     float* out = jack.samples;
     const int64_t block = e.blockLength;
-    int64_t stage = e.stage[voice];
     if (stage != Envelope::kAttack && stage != Envelope::kDecay && stage != Envelope::kSustain
         && stage != Envelope::kRelease && stage != Envelope::kPeakHold) {
         if (e.resetPending[voice] != 0) {

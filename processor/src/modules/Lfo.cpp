@@ -16,9 +16,9 @@ constexpr float kMinSkew = 0.000001f;
 void FillVoices(Lfo& lfo, int64_t output, float value)
 {
     for (int64_t v = 0; v < lfo.voiceCount; ++v) {
-        const float x = value * lfo.depth[v];
         int64_t& zeroBlocks = lfo.zeroBlocks[output][v];
-        if (x == 0.0f && zeroBlocks >= 2)
+        const float x = value * lfo.depth[v];
+        if (zeroBlocks >= 2 && x == 0.0f)
             continue;
         JackRecord& jack = lfo.jacks[output][v];
         jack.ShiftHistory();

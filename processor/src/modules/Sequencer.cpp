@@ -35,11 +35,8 @@ bool IsShared(JackRecord* const* slots)
 
 bool IsConnected(const Sequencer& seq, int64_t input)
 {
-    // No early exit: the OR over all slots vectorises.
-    uintptr_t any = 0;
-    for (int64_t v = 0; v < kMaxVoices; ++v)
-        any |= reinterpret_cast<uintptr_t>(seq.inputs[input][v]);
-    return any != 0;
+    // Checked for several inputs every block: no early exit, two slots at a time.
+    return VectorOps::AnyNonNull(reinterpret_cast<const void* const*>(seq.inputs[input]), kMaxVoices);
 }
 
 // A gate-type input: high when the shared source, or any voice's source,

@@ -17,6 +17,25 @@ inline Float4 Load(const float* p)
 
 inline void Store(float* p, Float4 v) { __builtin_memcpy(p, &v, sizeof(v)); }
 
+// Whether any of n pointers is non-null: two are ORed at a time (the
+// compiler does not vectorise this reduction by itself at -O2).
+inline bool AnyNonNull(const void* const* pointers, int64_t n)
+{
+    typedef uint64_t Word2 __attribute__((vector_size(16)));
+    Word2 any = {0, 0};
+    int64_t i = 0;
+#pragma GCC unroll 16
+    for (; i + 2 <= n; i += 2) {
+        Word2 w;
+        __builtin_memcpy(&w, pointers + i, sizeof(w));
+        any |= w;
+    }
+    uint64_t rest = any[0] | any[1];
+    for (; i < n; ++i)
+        rest |= pointers[i] != nullptr ? 1u : 0u;
+    return rest != 0;
+}
+
 // out[i] = value
 inline void Fill(float* out, float value, int64_t n)
 {
