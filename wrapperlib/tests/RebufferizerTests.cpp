@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Ondrel::WrapperLib;
@@ -304,6 +305,38 @@ TEST(ProcessDataWithBuffersTest, StartsEmptyWithFixedCapacities)
     for (uint32_t slot = 0; slot < ProcessDataWithBuffers::kMaxMidiOutputSlots; ++slot)
         EXPECT_NE(data.mMidiOutputSlots[slot].mRecords, nullptr);
     EXPECT_EQ(data.mOutputs, nullptr);
+}
+
+// The packets' default pages are shared by every record until written: a write
+// must stay in its own record, in every list, before and after other records exist.
+TEST(ProcessDataWithBuffersTest, WrittenRecordsStayInTheirOwnRecord)
+{
+    constexpr uint32_t kLastChange = ProcessDataWithBuffers::kMaxParameterChanges - 1;
+    constexpr uint32_t kLastOutput = ProcessDataWithBuffers::kMaxOutputParameterChanges - 1;
+    auto first = std::make_unique<ProcessDataWithBuffers>();
+    const auto before = std::make_unique<ProcessDataWithBuffers>();
+    first->mParameterChanges.mRecords[0] = ParameterPacket{7, 3, 0.5f};
+    first->mParameterChanges.mRecords[kLastChange] = ParameterPacket{8, 4, 0.25f};
+    first->mOutputParameterChanges.mRecords[kLastOutput] = ParameterPacket{9, 5, 0.75f};
+    first->mMidiEvents.mRecords[0].mMessage = 0x90;
+    const auto after = std::make_unique<ProcessDataWithBuffers>();
+
+    EXPECT_EQ(first->mParameterChanges.mRecords[0].mParamKey, 7u);
+    EXPECT_EQ(first->mParameterChanges.mRecords[kLastChange].mSampleOffset, 4);
+    EXPECT_EQ(first->mOutputParameterChanges.mRecords[kLastOutput].mValue, 0.75f);
+    EXPECT_EQ(first->mParameterChanges.mRecords[1].mParamKey, 0xFFFFFFFFu);
+    for (const ProcessDataWithBuffers* other : {before.get(), after.get()}) {
+        for (uint32_t i : {0u, 1u, 341u, 342u, kLastChange}) {
+            const ParameterPacket& packet = other->mParameterChanges.mRecords[i];
+            EXPECT_EQ(packet.mParamKey, 0xFFFFFFFFu) << i;
+            EXPECT_EQ(packet.mSampleOffset, 0) << i;
+            EXPECT_EQ(packet.mValue, 0.0f) << i;
+        }
+        for (uint32_t i : {0u, kLastOutput})
+            EXPECT_EQ(other->mOutputParameterChanges.mRecords[i].mParamKey, 0xFFFFFFFFu) << i;
+        EXPECT_EQ(other->mMidiEvents.mRecords[0].mMessage, 0u);
+        EXPECT_EQ(other->mDataParameterChanges.mRecords[0].mSize, 0u);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OndrelProcessor/OndrelProcessData.h"
+#include "OndrelProcessor/PacketPrefilledBlock.h"
 
 #include <cstddef>
 #include <memory>
@@ -8,7 +9,8 @@
 namespace Ondrel::WrapperLib {
 
 // A process data record that owns its lists, with fixed capacities. All
-// storage is one zeroed block allocated by the constructor; nothing is
+// storage is one zeroed block allocated by the constructor (its parameter
+// packets read "no parameter" until written); nothing is
 // allocated afterwards. Audio and feedback pointers stay null until the owner
 // sets them.
 class ProcessDataWithBuffers : public OndrelProcessData {
@@ -29,10 +31,7 @@ public:
     void ClearMidiOutputSlots(uint32_t count);
 
 private:
-    struct FreeStorage {
-        void operator()(std::byte* storage) const noexcept;
-    };
-    std::unique_ptr<std::byte, FreeStorage> mStorage;
+    PacketPrefilledBlock mStorage;
 };
 
 } // namespace Ondrel::WrapperLib
