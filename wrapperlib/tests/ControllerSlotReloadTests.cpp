@@ -4,11 +4,13 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
+#include "VST3/RemoteController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,10 +76,26 @@ protected:
         return id.value_or(0) + part * 1000000;
     }
     std::string ResourcesFolder() const { return CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder(); }
+    // The mapping manager's record since the last call.
+    std::vector<std::string> TakeMappingActions()
+    {
+        const std::vector<std::string>& all = mController->GetParamMappingMgr().GetRecordedActions();
+        std::vector<std::string> taken(all.begin() + static_cast<std::ptrdiff_t>(mMappingActionsSeen), all.end());
+        mMappingActionsSeen = all.size();
+        return taken;
+    }
+    size_t CountLines(const std::string& text) const
+    {
+        const auto lines = mLog.Lines();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
 
     Ondrel::InstrumentCatalogueFixture mCatalogue;
     std::filesystem::path mPartFolder;
     std::string mResources;
+    size_t mMappingActionsSeen = 0;
 };
 
 TEST_F(ControllerSlotReload, TheParameterFileIsReadAndTheResourcesFolderStaysOnEveryPath)
@@ -205,6 +223,72 @@ TEST_F(ControllerSlotReload, TheHostsMidiMappingFollowsThePartsControllerTables)
         EXPECT_EQ(Assignment(queries[i].bus, queries[i].channel, queries[i].controller, id), kResultTrue) << i;
         EXPECT_EQ(id, own[i]) << i;
     }
+}
+
+TEST_F(ControllerSlotReload, AnUnparsableFileIsLoggedUnderParamAtErrorLevel)
+{
+    const auto broken = mController->ReloadParamFile(kBroken);
+    ASSERT_FALSE(broken.ok);
+    const std::string message = "The parameter file '" + broken.path + "' has not been parsed correctly";
+    const auto lines = mLog.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(message) != std::string::npos && line.find("| param ") != std::string::npos &&
+               line.find("| error ") != std::string::npos;
+    }));
+}
+
+// What a reload tells the part's neighbours: the mapping manager's row and slot, the
+// console's names of the part, the preset manager's mark, the part's actions and its timing.
+TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePresetManagerAndTheActions)
+{
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
+    std::ofstream(mPartFolder / "Kestrel V2_actions.xml")
+        << "<?xml version=\"1.0\"?><rootnode><param_reseter title='b'/><param_info_modifier title='a'/></rootnode>";
+    int consoleData = 0;
+    mController->OnStandaloneMessage(2, &consoleData);
+    auto& console = const_cast<Ondrel::WrapperLib::RemoteController&>(*mController->GetRemoteConsole());
+    console.slotParameters[1]["Cutoff"] = 1000000;
+    console.slotParameters[2]["Cutoff"] = 2000000;
+    TakeMappingActions();
+
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_EQ(TakeMappingActions(), (std::vector<std::string>{"row 1 0", "init 1 42 0"}));
+    EXPECT_TRUE(console.slotParameters[1].empty());
+    EXPECT_EQ(console.slotParameters[2].size(), 1u) << "only the reloaded part's names go";
+    EXPECT_TRUE(mController->GetPresetManager()->GetPartInstrumentMark()) << "a single preset holds no complete multi";
+    EXPECT_EQ(mController->GetSlot(0, 1).mActions.size(), 2u);
+    EXPECT_TRUE(mController->GetSlot(0, 1).mInstrumentChanged);
+    EXPECT_TRUE(mController->GetSlot(0, 1).mViewChanged);
+    EXPECT_EQ(CountLines("Reload params Kestrel V2"), 1u);
+
+    // The same instrument again: the resources folder registered again, nothing else.
+    const size_t registered = CountLines("AddNewResourcesPath : ");
+    console.slotParameters[1]["Cutoff"] = 1000000;
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_TRUE(TakeMappingActions().empty());
+    EXPECT_EQ(console.slotParameters[1].size(), 1u);
+    EXPECT_EQ(CountLines("Reload params Kestrel V2"), 1u);
+    EXPECT_EQ(CountLines("AddNewResourcesPath : "), registered + 1);
+    EXPECT_EQ(ResourcesFolder(), mResources);
+    EXPECT_FALSE(mController->GetSlot(0, 1).mInstrumentChanged);
+    EXPECT_EQ(mController->GetSlot(0, 1).mActions.size(), 2u);
+
+    // Instrument 0: the row told the part is empty, the part's actions and samples manager go.
+    ASSERT_TRUE(mController->ReloadParameters(1, 0, 0));
+    EXPECT_EQ(TakeMappingActions(), (std::vector<std::string>{"row 1 1", "init 1 0 0"}));
+    EXPECT_FALSE(mController->GetPresetManager()->GetPartInstrumentMark());
+    EXPECT_TRUE(mController->GetSlot(0, 1).mActions.empty());
+    EXPECT_EQ(mController->GetSlot(0, 1).mSamplesManager, nullptr);
+}
+
+TEST_F(ControllerSlotReload, ABrokenActionsFileLeavesThePartWithoutActionsAndTheReloadGoesOn)
+{
+    std::ofstream(mPartFolder / "Kestrel V2_actions.xml") << "<?xml version=\"1.0\"?><rootnode><param_reseter";
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_EQ(mController->GetSlotEngineId(1), kPart);
+    EXPECT_TRUE(mController->GetSlot(0, 1).mActions.empty());
+    EXPECT_TRUE(mController->GetSlotMidiControllerTable(1)[0][16].valid);
+    EXPECT_EQ(ResourcesFolder(), mResources);
 }
 
 } // namespace

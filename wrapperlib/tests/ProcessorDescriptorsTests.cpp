@@ -75,3 +75,15 @@ TEST(ProcessorDescriptorsTest, IsOnePerProcess)
 {
     EXPECT_EQ(CSingleton<ProcessorDescriptors>::GetInstance(), ProcessorDescriptors::GetInstance());
 }
+
+TEST(ProcessorDescriptorsTest, WithoutAMainRecordTheFallbackIsTakenAndLogged)
+{
+    ParamsLogRecorder log({"description"});
+    ProcessorDescriptors list;
+    list.AddDescriptor("/x/libFoo.so", "Foo", false);
+    ExpectFallback(list.FindMainOrFallback());
+    EXPECT_EQ(log.CountContaining("ProcessorDescriptors: main processor not found."), 1u);
+    list.AddDescriptor("/x/libBar.so", "Bar", true);
+    EXPECT_EQ(list.FindMainOrFallback().mInstanceName, "Bar");
+    EXPECT_EQ(log.Lines().size(), 1u);
+}

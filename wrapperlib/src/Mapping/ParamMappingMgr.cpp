@@ -22,49 +22,66 @@ void ParamMappingMgr::SetMacroParamId(int32_t macro, uint32_t paramId)
 
 void ParamMappingMgr::ToggleMacroDestination(uint32_t paramId)
 {
-    mActions.push_back("toggle " + std::to_string(paramId));
+    Record("toggle " + std::to_string(paramId));
 }
 
 void ParamMappingMgr::SelectMappingSource(uint32_t paramId)
 {
-    mActions.push_back("source " + std::to_string(paramId));
+    Record("source " + std::to_string(paramId));
 }
 
 void ParamMappingMgr::SetMacroPanelOpenParam(bool open)
 {
     mMacroPanelOpen = open;
-    mActions.push_back(open ? "panel 1" : "panel 0");
+    Record(open ? "panel 1" : "panel 0");
 }
 
 void ParamMappingMgr::SetCurrentSlot(uint32_t slot)
 {
     mSwitchingSlot = true;
     mCurrentSlot = slot;
-    mActions.push_back("slot " + std::to_string(slot));
+    Record("slot " + std::to_string(slot));
     mSwitchingSlot = false;
+}
+
+void ParamMappingMgr::ApplyMappingRow(uint32_t slot, bool isEmpty)
+{
+    Record("row " + std::to_string(slot) + (isEmpty ? " 1" : " 0"));
+}
+
+void ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t engineId, int table)
+{
+    Record("init " + std::to_string(slot) + " " + std::to_string(engineId) + " " + std::to_string(table));
+}
+
+void ParamMappingMgr::Record(std::string action)
+{
+    // A part's reload reaches the manager from the preset loader's thread.
+    const std::lock_guard<std::mutex> lock(mActionsLock.mutex);
+    mActions.push_back(std::move(action));
 }
 
 void ParamMappingMgr::ProcessHwSelectSlotEvent(int32_t current, int32_t next)
 {
-    mActions.push_back("hw select " + std::to_string(current) + " " + std::to_string(next));
+    Record("hw select " + std::to_string(current) + " " + std::to_string(next));
 }
 
 void ParamMappingMgr::SetCurrentPart(int32_t part)
 {
     mCurrentPart = part;
-    mActions.push_back("part " + std::to_string(part));
+    Record("part " + std::to_string(part));
 }
 
 bool ParamMappingMgr::FixMappings(int32_t mode, int32_t part)
 {
-    mActions.push_back("fix " + std::to_string(mode) + " " + std::to_string(part));
+    Record("fix " + std::to_string(mode) + " " + std::to_string(part));
     return false;
 }
 
 void ParamMappingMgr::SetGuiOpen(bool open)
 {
     mGuiOpen = open;
-    mActions.push_back(open ? "gui 1" : "gui 0");
+    Record(open ? "gui 1" : "gui 0");
 }
 
 void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
@@ -74,12 +91,12 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, i
                          + std::to_string(refresh ? 1 : 0) + " " + std::to_string(first) + " " + std::to_string(index);
     if (value)
         action += " " + std::to_string(*value);
-    mActions.push_back(std::move(action));
+    Record(std::move(action));
 }
 
 void ParamMappingMgr::GenerateMacro(int32_t index)
 {
-    mActions.push_back("generate " + std::to_string(index));
+    Record("generate " + std::to_string(index));
 }
 
 } // namespace Ondrel::WrapperLib

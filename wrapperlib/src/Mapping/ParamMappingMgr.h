@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,15 +57,30 @@ public:
     bool AnyMacroHasDestination() const { return false; }
     bool AnyMacroHasSpecialDestination() const { return false; }
     void GenerateMacro(int32_t index);
+    // A part taking another instrument: its mapping row applied to its parameters (recorded as
+    // "row <slot> <empty>"), and its macros and mappings built again from the mapping description
+    // for its engine in a slot table ("init <slot> <engine> <table>").
+    void ApplyMappingRow(uint32_t slot, bool isEmpty);
+    void InitializeSlot(uint32_t slot, uint32_t engineId, int table);
     // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
 private:
+    void Record(std::string action);
+
     bool mMapAssignMode = false;
     int32_t mEditedMacro = -1;
     std::vector<std::pair<int32_t, uint32_t>> mMacroParams;
     std::set<int32_t> mMacrosWithItems;
     std::vector<std::string> mActions;
+    // Guards the record; a copy of the manager gets a lock of its own.
+    struct ActionsLock {
+        ActionsLock() = default;
+        ActionsLock(const ActionsLock&) {}
+        ActionsLock& operator=(const ActionsLock&) { return *this; }
+        std::mutex mutex;
+    };
+    ActionsLock mActionsLock;
     bool mMacroPanelOpen = false;
     uint32_t mCurrentSlot = 0;
     bool mSwitchingSlot = false;

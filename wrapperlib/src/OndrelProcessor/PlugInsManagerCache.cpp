@@ -137,11 +137,7 @@ bool PlugInsManager::AddToCacheOrDestroy(PluginSlot& record)
     const int32_t id = record.mProcessorId;
     const uint32_t instances = CountInstances(id);
     const uint32_t used = CountUsedProcessors();
-    int32_t mainId = CSingleton<ProcessorDescriptors>::GetInstance()->GetFallback().mId;
-    if (const ProcessorDescriptor* main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMain())
-        mainId = main->mId;
-    else
-        OLOG("description", CLog::kError, "ProcessorDescriptors: main processor not found.");
+    const int32_t mainId = CSingleton<ProcessorDescriptors>::GetInstance()->FindMainOrFallback().mId;
     if (id != mainId && (mCacheCapacity == 0 || instances >= DemandOf(id).mMaxCount)) {
         mCache.Push(std::move(record));
         return false;

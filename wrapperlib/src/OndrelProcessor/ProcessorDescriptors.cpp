@@ -49,4 +49,12 @@ const ProcessorDescriptor* ProcessorDescriptors::FindMain() const
     return found != mDescriptors.end() ? &*found : nullptr;
 }
 
+const ProcessorDescriptor& ProcessorDescriptors::FindMainOrFallback() const
+{
+    if (const ProcessorDescriptor* main = FindMain())
+        return *main;
+    OLOG("description", CLog::kError, "ProcessorDescriptors: main processor not found.");
+    return mFallback;
+}
+
 } // namespace Ondrel::WrapperLib

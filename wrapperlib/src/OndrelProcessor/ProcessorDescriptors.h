@@ -25,6 +25,9 @@ public:
     const ProcessorDescriptor* FindByInstanceName(const std::string& instanceName) const;
     // The first record marked main; null when there is none.
     const ProcessorDescriptor* FindMain() const;
+    // The first record marked main; without one, "ProcessorDescriptors: main processor not found."
+    // is logged and the fallback record given.
+    const ProcessorDescriptor& FindMainOrFallback() const;
 
     // Empty names, id -1, not main.
     const ProcessorDescriptor& GetFallback() const { return mFallback; }

@@ -100,6 +100,10 @@ public:
     // The setter's mark for a user's change of a parameter of the part (sub-part -1: the part itself).
     void MarkParameterModified(uint32_t id, int part, int subPart);
     void SetPresetsFolder(std::string folder) { SetPresetRoot(std::move(folder)); }
+    // Set by a part's reload: the part now holds an instrument of its own outside a complete
+    // multi preset. Written on the preset loader's thread.
+    void SetPartInstrumentMark(bool mark) { mPartInstrumentMark.store(mark); }
+    bool GetPartInstrumentMark() const { return mPartInstrumentMark.load(); }
     // The controller's terminate: a waiting load gives up.
     void SetShuttingDown() { mShuttingDown.store(true); }
     bool IsLoadInProgress() const { return mLoadInProgress.load(); }
@@ -149,6 +153,7 @@ private:
     std::unique_ptr<UsageStatistics> mStatistics;
     std::chrono::steady_clock::time_point mUsageStart;
     bool mUsageStarted = false;
+    std::atomic<bool> mPartInstrumentMark{false};
     // Posted work holds a weak reference: it finds nothing once the manager is gone.
     std::shared_ptr<PresetManager*> mAlive;
 };

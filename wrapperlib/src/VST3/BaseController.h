@@ -53,6 +53,7 @@ namespace Ondrel::WrapperLib {
 
 class BaseControllerMessageListener;
 class BaseParameter;
+struct SlotBindingContext;
 class JucedBaseView;
 class JucedUIBuilder;
 class RemoteController;
@@ -898,6 +899,9 @@ private:
     std::atomic<bool> mPresetLoadStep1{false};
     // The engine of one part bound to its parameters (preset lists or state lists).
     bool BindSlotEngine(uint32_t part, bool usePresetLists);
+    // The binding context of a part of the live table, its host parameters gathered into visible
+    // (which must outlive the context); none when the part's instrument has no descriptors.
+    std::optional<SlotBindingContext> MakeBindingContext(uint32_t part, std::vector<BaseParameter*>& visible);
     // Data of the parameters-modifier side.
     bool mIsInitialised = false;
     std::atomic<bool> mTerminating{false};
@@ -1143,6 +1147,18 @@ private:
     // The slot reload's message-thread part: the part's previous content and view go.
     void ReleaseSlotContentOnGuiThread(unsigned slot);
     void RebuildSlotMidiControllerTable(unsigned slot, uint32_t instrumentId, const std::string& name);
+    // The reload's engine steps: engine-cache mode, slot 0's processor put again, a part's
+    // processor taken out and put in (the swap of a preset load's step 2 brings it in).
+    bool IsEngineCacheMode() const;
+    void ReloadSlot0Engine(int table, uint32_t instrumentId);
+    // The processor index of the slot's engine entry (-1 when it holds none); false without a processor host.
+    bool GetSlotEngineEntry(uint32_t slot, int32_t& processorIndex) const;
+    void PutSlotProcessor(uint32_t slot, int32_t processorIndex, uint32_t instrumentId);
+    // The reload's parameter steps of a part whose instrument is read again.
+    void ReloadSlotParameters(uint32_t part, uint32_t instrumentId, int table, const std::string& name);
+    // TEMPORARY: the preset manager keeps no preview state and the controller no preview
+    // records yet: a reload always runs outside preview mode.
+    bool IsPreviewActive() const { return false; }
     void SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile);
     // A part's rebuilt table replaces the old one whole: the preset loader writes, the host's queries read.
     void StoreSlotMidiControllerTable(unsigned slot, const MidiControllerTable& table);

@@ -2,7 +2,6 @@
 // flags, the load-target records of an asynchronous load and their hand-over
 // to the live records, the engine binding and the host's refresh.
 #include "VST3/BaseController.h"
-#include "Catalogue/InstrumentCatalogue.h"
 #include "VST3/HostParameterLookup.h"
 
 #include "OndrelProcessor/PlugInsManager.h"
@@ -14,9 +13,9 @@
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "VST3/ControllerAudioPath.h"
-#include "VST3/ControllerLog.h"
 
 #include <mutex>
+#include <optional>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -66,40 +65,6 @@ bool BaseController::IsPartTransitionActive() const
         if (mAudio->Words(part).mTransitionWord.load() != 0)
             return true;
     return false;
-}
-
-bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int table)
-{
-    if (part >= static_cast<uint32_t>(kSlotCount) || (table != 0 && table != 1))
-        return false;
-    // A part's instrument other than the plug-in's own brings its parameter file; the live
-    // part's previous content goes when the instrument changes.
-    const bool partChanged = part != 0 && mSlotTables[0][part].mInstrumentId != instrumentId;
-    const std::string name = partChanged ? InstrumentCatalogue::GetFullName(instrumentId, true) : std::string();
-    ParamFileResult file;
-    if (partChanged && instrumentId != 0 && instrumentId != mSlotTables[0][0].mInstrumentId) {
-        file = ReloadParamFile(instrumentId);
-        if (!file.ok)
-            instrumentId = 0;
-    }
-    if (partChanged && table == 0)
-        ReleaseSlotContent(part);
-    if (instrumentId != 0 && CSingleton<InstrumentParamDescArray>::GetInstance()->Find(instrumentId) == nullptr) {
-        ControllerLog().LogArgs("preset", CLog::kError, "[ReloadParameters] unknown instrument ", instrumentId,
-                                " for part ", part);
-        instrumentId = 0;
-    }
-    SlotRecord& record = mSlotTables[static_cast<size_t>(table)][part];
-    const bool changed = record.mInstrumentId != instrumentId;
-    const bool built = AddSlotParameters(table, static_cast<int>(part), instrumentId);
-    if (changed)
-        SetEngineChangePending(table, part, true);
-    if (partChanged) {
-        RebuildSlotMidiControllerTable(part, instrumentId, name);
-        if (!name.empty() && !file.path.empty())
-            SetSlotPreferencesFolder(part, name, file.path);
-    }
-    return built;
 }
 
 void BaseController::PrepareLoadTargets()
@@ -172,12 +137,22 @@ bool BaseController::BindSlotEngine(uint32_t part, bool usePresetLists)
     PlugInsManager& manager = *mAudio->Manager();
     if (part >= manager.GetActiveSlotCount() || part >= static_cast<uint32_t>(kSlotCount))
         return true;
+    std::vector<BaseParameter*> visible;
+    const std::optional<SlotBindingContext> context = MakeBindingContext(part, visible);
+    if (!context)
+        return true;
+    return manager.BindParameters(manager.GetActiveSlots().at(part), usePresetLists, *context);
+}
+
+std::optional<SlotBindingContext> BaseController::MakeBindingContext(uint32_t part,
+                                                                     std::vector<BaseParameter*>& visible)
+{
     SlotRecord& record = mSlotTables[0][part];
     const ParameterDescriptors* descriptors =
         CSingleton<InstrumentParamDescArray>::GetInstance()->Find(record.mInstrumentId);
     if (descriptors == nullptr)
-        return true;
-    std::vector<BaseParameter*> visible;
+        return std::nullopt;
+    visible.clear();
     visible.reserve(descriptors->GetVstDescriptors().size());
     for (uint32_t index = 0; index < descriptors->GetVstDescriptors().size(); ++index) {
         if (part == 0)
@@ -191,7 +166,7 @@ bool BaseController::BindSlotEngine(uint32_t part, bool usePresetLists)
     context.mInternalParams = &record.mInternalParameters;
     context.mVstParams = &visible;
     context.mPart = part;
-    return manager.BindParameters(manager.GetActiveSlots().at(part), usePresetLists, context);
+    return context;
 }
 
 bool BaseController::ApplyPolyLimits(const SlotData& request)

@@ -1,11 +1,17 @@
-// A part switching to another instrument: the instrument's parameter file, the
-// part's MIDI controller table and preference folder, and the release of what
-// the part held before.
+// A part switching to another instrument: the instrument's parameter file, its
+// parameters, actions, mappings and engine, the part's MIDI controller table
+// and preference folder, and the release of what the part held before.
 #include "VST3/BaseController.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "GUI/GuiThreadCall.h"
 #include "OndrelProcessor/ContentLoader.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "OndrelProcessor/PluginSlot.h"
+#include "OndrelProcessor/ProcessorDescriptors.h"
+#include "OndrelProcessor/SlotBindingContext.h"
+#include "Performance/PerformanceManagerImpl.h"
+#include "Performance/ScopedTimer.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
@@ -13,15 +19,21 @@
 #include "PathUtils.h"
 #include "PresetManager/PresetManager.h"
 #include "Resources.h"
+#include "VST3/ControllerAudioPath.h"
+#include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
+#include "VST3/RemoteController.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace Ondrel::WrapperLib {
 namespace {
 
 constexpr uint32_t kPartOffset = 1000000;
+constexpr uint32_t kMultiInstrumentId = 60;
+constexpr uint32_t kLegacyMultiInstrumentId = 1;
 
 // Registers the folder that was the resources folder again when it goes out of scope.
 class ResourcesFolderGuard {
@@ -47,7 +59,160 @@ void ClearBypassFlags(ParameterDescriptors& descriptors)
         clear(ParamIds::Make(0, index, true));
 }
 
+// A multi preset whose two parts both hold an instrument.
+bool IsCompleteMultiPreset(const PresetData& preset)
+{
+    const auto id = static_cast<uint32_t>(preset.id.instrumentId);
+    return (id == kMultiInstrumentId || id == kLegacyMultiInstrumentId) && preset.slots.size() >= 2 &&
+           preset.slots[0].instrumentId != 0 && preset.slots[1].instrumentId != 0;
+}
+
 } // namespace
+
+bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int table)
+{
+    if (part >= static_cast<uint32_t>(kSlotCount) || (table != 0 && table != 1))
+        return false;
+    const bool preview = IsPreviewActive();
+    SlotRecord& record = mSlotTables[static_cast<size_t>(table)][part];
+    // Compared with the live part: the load-target table of an asynchronous load follows it.
+    const bool changed = mSlotTables[0][part].mInstrumentId != instrumentId;
+    const bool cacheMode = IsEngineCacheMode();
+    record.mInstrumentChanged = changed || cacheMode;
+    if (part == 0) {
+        if (cacheMode)
+            ReloadSlot0Engine(table, instrumentId);
+        return true;
+    }
+    record.mViewChanged = changed;
+    const std::string name = InstrumentCatalogue::GetFullName(instrumentId, true);
+    const int32_t processorIndex =
+        instrumentId == 0 ? -1 : CSingleton<ProcessorDescriptors>::GetInstance()->FindByFullName(name).mId;
+    int32_t entryIndex = -1;
+    const bool needsProcessor =
+        GetSlotEngineEntry(part, entryIndex) && (changed || cacheMode) && entryIndex != processorIndex;
+    // An emptied part's parameters go with the reload below, once its previous content is released.
+    if (name.empty()) {
+        for (auto* list : {&record.mActions, &record.mPresetLocks, &record.mLinkedParams})
+            while (!list->empty())
+                list->pop_back();
+        record.mSamplesManager.reset();
+    }
+    if (needsProcessor)
+        PutSlotProcessor(part, -1, 0);
+    const bool reload = changed || (!name.empty() && preview);
+    {
+        const ResourcesFolderGuard restore;
+        if (reload)
+            ReloadSlotParameters(part, instrumentId, table, name);
+        if (changed)
+            mParamMappingMgr.InitializeSlot(part, record.mInstrumentId, table);
+    }
+    if (needsProcessor) {
+        const JuceOndrelLib::Performance::ScopedTimer timer(("Preload engine " + name).c_str(),
+                                                            GetPerformanceManager(), CLog::kInfo);
+        PutSlotProcessor(part, processorIndex, record.mInstrumentId);
+    }
+    if (changed)
+        SetEngineChangePending(table, part, true);
+    // The preference folder is the live part's: a load-target table takes its values with the preset.
+    if (reload && table == 0) {
+        record.mPreferences.Load();
+        ApplyPreferenceValues(part);
+    }
+    return true;
+}
+
+void BaseController::ReloadSlotParameters(uint32_t part, uint32_t instrumentId, int table, const std::string& name)
+{
+    const bool preview = IsPreviewActive();
+    SlotRecord& record = mSlotTables[static_cast<size_t>(table)][part];
+    const JuceOndrelLib::Performance::ScopedTimer timer(("Reload params " + name).c_str(), GetPerformanceManager(),
+                                                        CLog::kInfo);
+    if (!preview)
+        mParamMappingMgr.ApplyMappingRow(part, instrumentId == 0);
+    // The own instrument's file was read at the start-up: its descriptors (and their bypass mark) stay.
+    ParamFileResult file;
+    if (instrumentId == mSlotTables[0][0].mInstrumentId)
+        file = {true, mParamXML};
+    else if (instrumentId != 0)
+        file = ReloadParamFile(instrumentId);
+    uint32_t loadedId = file.ok ? instrumentId : 0;
+    if (loadedId != 0 && CSingleton<InstrumentParamDescArray>::GetInstance()->Find(loadedId) == nullptr) {
+        ControllerLog().LogArgs("preset", CLog::kError, "[ReloadParameters] unknown instrument ", loadedId,
+                                " for part ", part);
+        loadedId = 0;
+    }
+    // The live part's content goes when it had another instrument; a load-target table has none of its own.
+    if (!preview && table == 0 && record.mInstrumentId != loadedId) {
+        ReleaseSlotContent(part);
+        if (mPresetManager)
+            mPresetManager->SetPartInstrumentMark(loadedId != 0 &&
+                                                  !IsCompleteMultiPreset(mPresetManager->GetCurrentPreset()));
+    }
+    AddSlotParameters(table, static_cast<int>(part), loadedId);
+    record.mInstrumentId = loadedId;
+    if (!name.empty()) {
+        RebuildSlotMidiControllerTable(part, loadedId, name);
+        if (!file.path.empty())
+            SetSlotPreferencesFolder(part, name, file.path);
+    } else {
+        // An emptied part answers no MIDI controller: its old cells would name parameters that went.
+        StoreSlotMidiControllerTable(part, {});
+    }
+    if (RemoteController* console = Editor().remoteConsole.get())
+        console->ClearSlotParameters(part);
+    if (name.empty() || loadedId == 0)
+        return;
+    // A broken actions file leaves the part without actions; the reload goes on (the error is logged).
+    try {
+        SlotData slotData = MakeSlotData(table, static_cast<int>(part));
+        CreateAndAddAllParamActions(slotData, name);
+    } catch (const std::exception&) {
+    }
+}
+
+bool BaseController::IsEngineCacheMode() const
+{
+    return mAudio && mAudio->Manager() != nullptr && mAudio->Manager()->GetCacheCapacity() != 0;
+}
+
+bool BaseController::GetSlotEngineEntry(uint32_t slot, int32_t& processorIndex) const
+{
+    if (!mAudio || mAudio->Manager() == nullptr)
+        return false;
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+    const std::vector<PluginSlot>& entries = mAudio->Manager()->GetPendingSlots();
+    processorIndex = slot < entries.size() && entries[slot].mHandler ? entries[slot].mProcessorId : -1;
+    return slot < entries.size();
+}
+
+void BaseController::PutSlotProcessor(uint32_t slot, int32_t processorIndex, uint32_t instrumentId)
+{
+    if (!mAudio || mAudio->Manager() == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+    PlugInsManager& manager = *mAudio->Manager();
+    if (slot < manager.GetPendingSlots().size())
+        manager.PutProcessorInstanceInSlot(manager.GetPendingSlots()[slot], processorIndex, instrumentId);
+}
+
+void BaseController::ReloadSlot0Engine(int table, uint32_t instrumentId)
+{
+    AddSlotParameters(table, 0, mSlotTables[static_cast<size_t>(table)][0].mInstrumentId);
+    const ProcessorDescriptor& main = CSingleton<ProcessorDescriptors>::GetInstance()->FindMainOrFallback();
+    PutSlotProcessor(0, main.mId, instrumentId);
+    if (mAudio && mAudio->Manager() != nullptr) {
+        std::lock_guard<std::recursive_mutex> hostLock(mAudio->HostLock());
+        PlugInsManager& manager = *mAudio->Manager();
+        std::vector<BaseParameter*> visible;
+        if (const std::optional<SlotBindingContext> context = MakeBindingContext(0, visible);
+            context && !manager.GetPendingSlots().empty())
+            manager.InitSlotBindings(manager.GetPendingSlots()[0], *context);
+    }
+    // The swap of the load's step 2 brings the processor in.
+    SetEngineChangePending(table, 0, true);
+}
 
 BaseController::ParamFileResult BaseController::ReloadParamFile(uint32_t instrumentId)
 {

@@ -33,6 +33,10 @@ struct SlotRecord {
     std::vector<std::unique_ptr<VstParam>> mSlotHostParameters;
     // Set while the slot's GUI is built: the controller is busy meanwhile.
     bool mGuiLoading = false;
+    // Set by the slot's last reload: its instrument changed (always in engine-cache mode),
+    // and its view must be built again.
+    bool mInstrumentChanged = false;
+    bool mViewChanged = false;
     // What the part's actions file built, in file order within each list.
     std::vector<std::unique_ptr<IParamAction>> mActions;
     std::vector<std::unique_ptr<IParamAction>> mPresetLocks;
