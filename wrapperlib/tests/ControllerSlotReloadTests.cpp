@@ -22,6 +22,7 @@ using Ondrel::WrapperLib::BaseController;
 
 constexpr uint32_t kPart = 42;
 constexpr uint32_t kBroken = 43;
+constexpr uint32_t kMulti = 60;
 
 const char* const kPartContents = R"(<?xml version="1.0"?>
 <rootnode version="1.0.0">
@@ -37,13 +38,21 @@ const char* const kPartContents = R"(<?xml version="1.0"?>
 </rootnode>
 )";
 
-class ControllerSlotReload : public StartedController {
+// The maker's per-instrument folders under a test folder of their own.
+class ProgramDataController : public BaseController {
+public:
+    std::string GetProgramDataFolder() const override { return mProgramData; }
+    std::string mProgramData;
+};
+
+class ControllerSlotReload : public StartedControllerT<ProgramDataController> {
 protected:
     void SetUp() override
     {
         mCatalogue.SetEntry(kPart, {"Kestrel", 2, "kestrel", 1, " V", ""});
+        mCatalogue.SetEntry(kMulti, {"Polyvane", 1, "polyvane", 1, "", ""});
         mCatalogue.SetEntry(kBroken, {"Marten", 1, "marten", 1, "", ""});
-        StartedController::SetUp();
+        StartedControllerT<ProgramDataController>::SetUp();
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("param", CLog::kDebug);
         // The part's files in a folder of their own beside the own instrument's.
         mPartFolder = std::filesystem::path(mContents.Folder()).parent_path() / "Parts" / "Resources";
@@ -54,6 +63,26 @@ protected:
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mPartFolder.string());
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mContents.Folder());
         mResources = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
+        mProgramData = std::filesystem::path(mContents.Folder()).parent_path() / "ProgramData";
+        std::filesystem::create_directories(mProgramData);
+        mController->mProgramData = mProgramData.string();
+    }
+    void TearDown() override
+    {
+        // A folder made read only by a test is given back so that it can be removed.
+        std::error_code error;
+        std::filesystem::permissions(mPartFolder.parent_path() / "tmp", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        StartedControllerT<ProgramDataController>::TearDown();
+    }
+    // A MIDI configuration file assigning controller number cc (channel 1) to a parameter index.
+    static void WriteMidiConfig(const std::filesystem::path& file, const std::string& name, int cc, int index,
+                                const std::string& extra = "")
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode>" << extra
+                            << "<midiconfig name=\"" << name << "\"><assignment controller=\"" << cc
+                            << "\" paramid=\"" << index << "\" channel=\"0\"/></midiconfig></rootnode>";
     }
     // The host's question, asked through the interface a host queries for.
     Steinberg::tresult Assignment(Steinberg::int32 bus, Steinberg::int16 channel, Steinberg::int16 controller,
@@ -95,6 +124,7 @@ protected:
     Ondrel::InstrumentCatalogueFixture mCatalogue;
     std::filesystem::path mPartFolder;
     std::string mResources;
+    std::filesystem::path mProgramData;
     size_t mMappingActionsSeen = 0;
 };
 
@@ -289,6 +319,95 @@ TEST_F(ControllerSlotReload, ABrokenActionsFileLeavesThePartWithoutActionsAndThe
     EXPECT_TRUE(mController->GetSlot(0, 1).mActions.empty());
     EXPECT_TRUE(mController->GetSlotMidiControllerTable(1)[0][16].valid);
     EXPECT_EQ(ResourcesFolder(), mResources);
+}
+
+// Cell 0 of a row the part's instrument does not name: slot 0's parameter of that name (here
+// "VST3_CtrlAllSoundsOff", controller 120 in slot 0's helper table) and the part's MIDI
+// configuration file's assignment of controller 120.
+TEST_F(ControllerSlotReload, CellZeroFallsBackToTheOwnInstrumentsControllerAndThePartsMidiFile)
+{
+    const auto& names = Ondrel::WrapperLib::ReservedParamIds::MidiControllerNames();
+    const auto row = static_cast<size_t>(
+        std::find(names.begin(), names.end(), std::string("VST3_CtrlAllSoundsOff")) - names.begin());
+    ASSERT_LT(row, names.size());
+    const uint32_t cutoff =
+        *CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(kPart, "Cutoff");
+    const std::filesystem::path own = mProgramData / "Ondrel" / "Kestrel V2";
+    const std::filesystem::path inMulti =
+        mProgramData / "Ondrel" / "Polyvane" / "resources" / "Kestrel V2" / "resources" / "plugin.prefmidi.xml";
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::string name;
+        int cc;
+        int index;
+        std::string extra;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"no file", {}, "", 0, 0, "", false},
+        {"the part's factory file", own / "resources" / "plugin.prefmidi.xml", "Generic", 120,
+         static_cast<int>(cutoff), "", true},
+        {"the part's user file", own / "tmp" / "plugin.prefmidi.xml", "Default", 120, static_cast<int>(cutoff), "",
+         true},
+        {"another controller number", own / "resources" / "plugin.prefmidi.xml", "Generic", 121,
+         static_cast<int>(cutoff), "", false},
+        {"an index the part does not have", own / "resources" / "plugin.prefmidi.xml", "Generic", 120, 500, "", false},
+        {"no parameter", own / "resources" / "plugin.prefmidi.xml", "Generic", 120, -1, "", false},
+        {"a factory file's unknown layout", own / "resources" / "plugin.prefmidi.xml", "Mine", 120,
+         static_cast<int>(cutoff), "", false},
+        {"the multi's copy, a user file with its default choice", inMulti, "Mine", 120, static_cast<int>(cutoff),
+         "<defaultmidiconfig name=\"Mine\" factory=\"0\"/>", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(mProgramData / "Ondrel");
+        if (!c.file.empty())
+            WriteMidiConfig(c.file, c.name, c.cc, c.index, c.extra);
+        ASSERT_TRUE(mController->ReloadParameters(1, 0, 0)) << c.what;
+        ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0)) << c.what;
+        const auto& cell = mController->GetSlotMidiControllerTable(1)[row][0];
+        EXPECT_EQ(cell.valid, c.valid) << c.what;
+        if (c.valid)
+            EXPECT_EQ(cell.id, static_cast<int32_t>(cutoff + 1000000)) << c.what;
+        // The part's own parameter of the name wins over the fallback.
+        EXPECT_FALSE(mController->GetSlotMidiControllerTable(1)[0][0].valid) << c.what;
+    }
+    EXPECT_TRUE(mLog.Contains("The factory midi config Mine is not recognized as one of the expected layout"));
+    EXPECT_TRUE(mLog.Contains("Failed to load factory MIDI Config on file "));
+}
+
+TEST_F(ControllerSlotReload, AnInstrumentWithAFolderOfItsOwnKeepsItsPreferencesInItsTmpFolder)
+{
+    std::filesystem::create_directories(mProgramData / "Ondrel" / "Kestrel V2");
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_EQ(mController->GetSlotPreferencesFolder(1), (mProgramData / "Ondrel" / "Kestrel V2" / "tmp").string());
+}
+
+TEST_F(ControllerSlotReload, AReadOnlyInstallationKeepsThePartsPreferencesInThePerUserFolder)
+{
+    // The "tmp" beside the part's resources exists and is read only (a privileged process
+    // could still make one, so it is made here first).
+    const std::filesystem::path beside = mPartFolder.parent_path() / "tmp";
+    std::filesystem::create_directories(beside);
+    std::filesystem::permissions(beside, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const std::filesystem::path data = mProgramData.parent_path() / "UserData";
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const bool reloaded = mController->ReloadParameters(1, kPart, 0);
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(reloaded);
+    const std::filesystem::path perUser = data / "Ondrel" / "Kestrel V2" / "tmp";
+    EXPECT_EQ(mController->GetSlotPreferencesFolder(1), perUser.string());
+    EXPECT_TRUE(std::filesystem::is_directory(perUser));
+    // The part's preferences are written there.
+    EXPECT_TRUE(mController->SaveSlotPreferences(1));
+    EXPECT_TRUE(std::filesystem::exists(perUser / "plugin.pref.xml"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,64 @@ TEST(MidiConfigText, OutOfRangeValuesAreSkippedOrBounded)
     EXPECT_EQ(clamped.mMin, 64);
     EXPECT_EQ(clamped.mMax, 127);
     EXPECT_FALSE(clamped.mRelative);
+}
+
+// A file read into a store of its own: its configurations kept (same name and flag
+// replaced), its default choice made current; hostile files refused, the store unchanged.
+TEST(MidiConfigFile, ConfigurationsJoinTheStoreAndHostileFilesAreRefused)
+{
+    ControllerLogRecorder log;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("orvex-midi-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream((folder / name).string(), std::ios::binary | std::ios::trunc) << text;
+        return (folder / name).string();
+    };
+    const auto config = [](const std::string& name, int cc, int param) {
+        return "<midiconfig name=\"" + name + "\"><assignment controller=\"" + std::to_string(cc) + "\" paramid=\"" +
+               std::to_string(param) + "\" channel=\"0\"/></midiconfig>";
+    };
+
+    MidiConfigManager store;
+    ASSERT_TRUE(store.LoadMIDIConfigs(
+        write("user.xml", Document(config("A", 1, 10) + config("B", 2, 20) + config("Empty", 3, 30) +
+                                   "<defaultmidiconfig name=\"B\" factory=\"0\"/>")),
+        false));
+    ASSERT_EQ(store.GetStoredConfigs().size(), 2u) << "a user file's Empty is not stored";
+    EXPECT_EQ(store.GetConfig(0).mName, "B");
+    EXPECT_EQ(store.GetConfig(0).mAssignments.at(MidiAssignmentConfig::Key(2, 0)).mParamId, 20);
+    // Read again with another assignment: the entry is replaced, the list keeps its length.
+    ASSERT_TRUE(store.LoadMIDIConfigs(write("user.xml", Document(config("A", 1, 11))), false));
+    ASSERT_EQ(store.GetStoredConfigs().size(), 2u);
+    EXPECT_EQ(store.GetStoredConfigs()[0].mAssignments.at(MidiAssignmentConfig::Key(1, 0)).mParamId, 11);
+    // A factory file: "Default" is read as "Generic", and the factory flag tells it from a user "Generic".
+    ASSERT_TRUE(store.LoadMIDIConfigs(write("factory.xml", Document(config("Default", 5, 50))), true));
+    ASSERT_EQ(store.GetStoredConfigs().size(), 3u);
+    EXPECT_EQ(store.GetStoredConfigs()[2].mName, "Generic");
+    EXPECT_TRUE(store.GetStoredConfigs()[2].mFactory);
+
+    std::string tooMany;
+    for (size_t n = 0; n <= MidiConfigXml::kMaxConfigs; ++n)
+        tooMany += config("C" + std::to_string(n), 1, 1);
+    const std::vector<std::pair<const char*, std::string>> hostile = {
+        {"missing", ""},
+        {"empty", write("empty.xml", "")},
+        {"no rootnode", write("noroot.xml", "<?xml version=\"1.0\"?><other/>")},
+        {"truncated", write("cut.xml", "<?xml version=\"1.0\"?><rootnode><midiconfig name=\"X\"")},
+        {"too long", write("long.xml", Document(std::string(MidiConfigXml::kMaxTextBytes, ' ')))},
+        {"too many configurations", write("many.xml", Document(tooMany))},
+        {"a default choice's bad flag", write("flag.xml", Document("<defaultmidiconfig name=\"A\" factory=\"yes\"/>"))},
+        {"a controller choice without its config",
+         write("choice.xml", Document("<defaultconfigcontrollers midicontrollername=\"Petrel 3\"/>"))},
+    };
+    for (const auto& [what, path] : hostile) {
+        EXPECT_FALSE(store.LoadMIDIConfigs(path.empty() ? (folder / "absent.xml").string() : path, true)) << what;
+        EXPECT_EQ(store.GetStoredConfigs().size(), 3u) << what;
+    }
+    EXPECT_TRUE(log.Contains(" Error on opening XML file : filename_plug_prefmidi = "));
+    EXPECT_TRUE(log.Contains("Failed to load factory MIDI Config on file "));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <optional>
 
 namespace Ondrel::JuceOndrelLib {
@@ -306,6 +307,91 @@ void MidiConfigManager::UpdateConfigState(int kind)
 bool MidiConfigManager::LoadPrefMidiFiles(bool /*includeOlderLocation*/)
 {
     return true;
+}
+
+bool MidiConfigManager::LoadMIDIConfigs(const std::string& path, bool isFactory)
+{
+    CLog& log = *CSingleton<CLog>::GetInstance();
+    const auto fail = [&] {
+        if (isFactory)
+            log.LogArgs("midi", CLog::kError, "Failed to load factory MIDI Config on file ", path);
+        return false;
+    };
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        // One byte more than the reader takes: a longer file is refused, not cut.
+        text.resize(MidiConfigXml::kMaxTextBytes + 1);
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(file.gcount()));
+    }
+    std::string error;
+    std::optional<MidiConfigFileContents> contents =
+        text.empty() ? std::nullopt : MidiConfigXml::ReadFile(text, error);
+    if (!contents) {
+        log.LogArgs("midi", CLog::kError, " Error on opening XML file : filename_plug_prefmidi = ", path,
+                    error.empty() ? "" : " : ", error);
+        return fail();
+    }
+    for (MidiAssignmentConfig& config : contents->configs) {
+        if (isFactory) {
+            config.mFactory = true;
+            if (config.mName == "Default")
+                config.mName = "Generic";
+            if (config.mName != "Generic" && config.mName != "Petrel 3" && config.mName != "Clavero") {
+                log.LogArgs("midi", CLog::kError, "The factory midi config ", config.mName,
+                            " is not recognized as one of the expected layout");
+                return fail();
+            }
+        } else if (config.mName == "Empty") {
+            continue;
+        }
+        config.mModified = false;
+        const auto same = std::find_if(mStoredConfigs.begin(), mStoredConfigs.end(), [&](const auto& stored) {
+            return stored.mName == config.mName && stored.mFactory == config.mFactory;
+        });
+        if (same != mStoredConfigs.end())
+            *same = std::move(config);
+        else
+            mStoredConfigs.push_back(std::move(config));
+    }
+    if (!isFactory && contents->defaultName)
+        mDefaultConfigName = *contents->defaultName;
+    for (auto& choice : contents->controllerDefaults) {
+        const auto same = std::find_if(mControllerDefaultConfigNames.begin(), mControllerDefaultConfigNames.end(),
+                                       [&](const auto& entry) { return entry.first == choice.first; });
+        if (same != mControllerDefaultConfigNames.end())
+            same->second = std::move(choice.second);
+        else
+            mControllerDefaultConfigNames.push_back(std::move(choice));
+    }
+    if (!isFactory && contents->defaultName)
+        SelectConfigForCurrentController();
+    return true;
+}
+
+void MidiConfigManager::SelectConfigForCurrentController()
+{
+    const auto stored = [this](const std::string& name) {
+        const auto found = std::find_if(mStoredConfigs.begin(), mStoredConfigs.end(),
+                                        [&](const MidiAssignmentConfig& config) { return config.mName == name; });
+        return found != mStoredConfigs.end() ? &*found : nullptr;
+    };
+    const MidiAssignmentConfig* chosen = nullptr;
+    for (const auto& [controller, config] : mControllerDefaultConfigNames)
+        if (controller == mHardwareControllerName && !mHardwareControllerName.empty())
+            chosen = stored(config);
+    if (chosen == nullptr && !mDefaultConfigName.empty())
+        chosen = stored(mDefaultConfigName);
+    if (chosen == nullptr)
+        chosen = stored("Generic");
+    if (chosen == nullptr && !mStoredConfigs.empty())
+        chosen = &mStoredConfigs.front();
+    if (chosen == nullptr)
+        return;
+    GetConfig(kCurrentConfig) = *chosen;
+    mCatch[0] = CatchTable{};
+    NotifyMidiConfigsChanged();
 }
 
 void MidiConfigManager::GetConfigIndex(const std::string& controllerName)

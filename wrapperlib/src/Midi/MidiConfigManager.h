@@ -122,6 +122,19 @@ public:
 
     // TEMPORARY: the configuration files are not read yet; answers true.
     bool LoadPrefMidiFiles(bool includeOlderLocation);
+    // TEMPORARY (the least a part's reload needs of the configuration files): the
+    // configurations of a factory or user file join the store's list (an entry of the same
+    // name and factory flag is replaced); a user file's default choice becomes current and
+    // its per-controller choices are kept. A factory file's configurations get the factory
+    // flag, "Default" is read as "Generic" and a name that is no factory layout ends the load
+    // (false); a user file's "Empty" is not stored. False, logged, for an unreadable file or
+    // one without "rootnode".
+    bool LoadMIDIConfigs(const std::string& path, bool isFactory);
+    // The configuration chosen for the current hardware controller becomes current: its
+    // per-controller choice, else the default choice, else "Generic", else the first stored
+    // one; nothing when none is stored.
+    void SelectConfigForCurrentController();
+    const std::vector<MidiAssignmentConfig>& GetStoredConfigs() const { return mStoredConfigs; }
     // Makes the configuration of that controller the current one.
     void GetConfigIndex(const std::string& controllerName);
     // The hardware controller the configurations are chosen for.
@@ -160,6 +173,9 @@ private:
 
     std::vector<IListener*> mListeners;
     std::array<MidiAssignmentConfig, 2> mConfigs;
+    std::vector<MidiAssignmentConfig> mStoredConfigs;
+    std::string mDefaultConfigName;
+    std::vector<std::pair<std::string, std::string>> mControllerDefaultConfigNames;
     std::array<CatchTable, 2> mCatch{};
     int32_t mGlobalTakeoverMode = kTakeoverImmediate;
     bool mStartUpDone = false;

@@ -136,19 +136,53 @@ std::string MidiConfigXml::Write(const MidiAssignmentConfig& config)
     return xml_tools::PrintToString(document.get());
 }
 
-std::optional<MidiAssignmentConfig> MidiConfigXml::Read(const std::string& text, std::string& error)
+namespace {
+
+using DocumentPtr = std::unique_ptr<xml_tools::XmlDocument>;
+
+DocumentPtr ParseBounded(const std::string& text, std::string& error)
 {
-    if (text.size() > kMaxTextBytes) {
+    if (text.size() > MidiConfigXml::kMaxTextBytes) {
         error = "configuration text of " + std::to_string(text.size()) + " bytes is too long";
-        return std::nullopt;
+        return nullptr;
     }
-    std::unique_ptr<xml_tools::XmlDocument> document;
     try {
-        document = std::make_unique<xml_tools::XmlDocument>(text, false, "<MIDI configuration>");
+        return std::make_unique<xml_tools::XmlDocument>(text, false, "<MIDI configuration>");
     } catch (const CException& exception) {
         error = exception.what();
-        return std::nullopt;
+        return nullptr;
     }
+}
+
+std::string TextOf(const rapidxml::xml_attribute<char>& attribute, size_t limit = std::string::npos)
+{
+    return std::string(attribute.value(), std::min(attribute.value_size(), limit));
+}
+
+// One "midiconfig" element with a name; false (reason in error) with too many assignments.
+bool ReadConfig(const xml_tools::Node& element, MidiAssignmentConfig& config, std::string& error)
+{
+    config.mName = TextOf(*Find(&element, "name"), MidiConfigXml::kMaxNameBytes);
+    config.mFactory = ReadInt(&element, "factory", 0) > 0;
+    size_t count = 0;
+    for (const xml_tools::Node* node = element.first_node("assignment"); node != nullptr;
+         node = node->next_sibling("assignment")) {
+        if (++count > MidiConfigXml::kMaxAssignments) {
+            error = "more than " + std::to_string(MidiConfigXml::kMaxAssignments) + " assignments";
+            return false;
+        }
+        ReadAssignment(node, config);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<MidiAssignmentConfig> MidiConfigXml::Read(const std::string& text, std::string& error)
+{
+    const DocumentPtr document = ParseBounded(text, error);
+    if (!document)
+        return std::nullopt;
     const xml_tools::Node* root = document->Root();
     const xml_tools::Node* element = root != nullptr ? root->first_node("midiconfig") : nullptr;
     while (element != nullptr && Find(element, "name") == nullptr)
@@ -157,21 +191,58 @@ std::optional<MidiAssignmentConfig> MidiConfigXml::Read(const std::string& text,
         error = "no MIDI configuration in the text";
         return std::nullopt;
     }
-
     MidiAssignmentConfig config;
-    const auto* name = Find(element, "name");
-    config.mName.assign(name->value(), std::min(name->value_size(), kMaxNameBytes));
-    config.mFactory = ReadInt(element, "factory", 0) > 0;
-    size_t count = 0;
-    for (const xml_tools::Node* node = element->first_node("assignment"); node != nullptr;
-         node = node->next_sibling("assignment")) {
-        if (++count > kMaxAssignments) {
-            error = "more than " + std::to_string(kMaxAssignments) + " assignments";
+    if (!ReadConfig(*element, config, error))
+        return std::nullopt;
+    return config;
+}
+
+std::optional<MidiConfigFileContents> MidiConfigXml::ReadFile(const std::string& text, std::string& error)
+{
+    const DocumentPtr document = ParseBounded(text, error);
+    if (!document)
+        return std::nullopt;
+    const xml_tools::Node* root = document->Document().first_node("rootnode");
+    if (root == nullptr) {
+        error = "no rootnode";
+        return std::nullopt;
+    }
+    MidiConfigFileContents contents;
+    for (const xml_tools::Node* element = root->first_node("midiconfig"); element != nullptr;
+         element = element->next_sibling("midiconfig")) {
+        if (Find(element, "name") == nullptr)
+            continue;
+        if (contents.configs.size() == kMaxConfigs) {
+            error = "more than " + std::to_string(kMaxConfigs) + " configurations";
             return std::nullopt;
         }
-        ReadAssignment(node, config);
+        if (!ReadConfig(*element, contents.configs.emplace_back(), error))
+            return std::nullopt;
     }
-    return config;
+    if (const xml_tools::Node* choice = root->first_node("defaultmidiconfig")) {
+        const auto* name = Find(choice, "name");
+        contents.defaultName = name != nullptr ? TextOf(*name, kMaxNameBytes) : std::string();
+        if (const auto* factory = Find(choice, "factory"))
+            try {
+                contents.defaultFactory = xml_tools::GetBoolAttributeValue(TextOf(*factory), "defaultmidiconfig",
+                                                                           "factory");
+            } catch (const CException& exception) {
+                error = exception.what();
+                return std::nullopt;
+            }
+    }
+    for (const xml_tools::Node* choice = root->first_node("defaultconfigcontrollers"); choice != nullptr;
+         choice = choice->next_sibling("defaultconfigcontrollers")) {
+        const auto* controller = Find(choice, "midicontrollername");
+        const auto* config = Find(choice, "config");
+        if (controller == nullptr || config == nullptr) {
+            error = "defaultconfigcontrollers without midicontrollername or config";
+            return std::nullopt;
+        }
+        if (contents.controllerDefaults.size() < kMaxConfigs)
+            contents.controllerDefaults.emplace_back(TextOf(*controller, kMaxNameBytes), TextOf(*config, kMaxNameBytes));
+    }
+    return contents;
 }
 
 } // namespace Ondrel::JuceOndrelLib

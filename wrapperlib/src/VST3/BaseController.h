@@ -33,6 +33,7 @@ class PerformanceManagerImpl;
 }
 namespace Ondrel::JuceOndrelLib {
 struct RpnMessage;
+class MidiConfigManager;
 }
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 class SShared;
@@ -840,6 +841,8 @@ public:
     void SendSampleRateRange();
     StandalonePortSettings& GetStandalonePortSettings();
     const RemoteController* GetRemoteConsole() const;
+    // The folder under which the maker's per-instrument folders ("Ondrel/<name>") lie.
+    virtual std::string GetProgramDataFolder() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).
     float PlainToNormalised(uint32_t id, float plain);
     // ---- editor: end
@@ -1159,6 +1162,11 @@ private:
     // TEMPORARY: the preset manager keeps no preview state and the controller no preview
     // records yet: a reload always runs outside preview mode.
     bool IsPreviewActive() const { return false; }
+    // Cell 0 of a part's MIDI controller row when the part's instrument does not name the
+    // controller: slot 0's parameter of that name, its controller number in slot 0's helper
+    // table, and the part's MIDI configuration file's assignment of that number.
+    std::optional<int32_t> FindFallbackControllerParam(uint32_t instrumentId, const std::string& controller,
+                                                       const JuceOndrelLib::MidiConfigManager& partStore) const;
     void SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile);
     // A part's rebuilt table replaces the old one whole: the preset loader writes, the host's queries read.
     void StoreSlotMidiControllerTable(unsigned slot, const MidiControllerTable& table);

@@ -5,6 +5,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "GUI/GuiThreadCall.h"
+#include "Midi/MidiConfigManager.h"
 #include "OndrelProcessor/ContentLoader.h"
 #include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/PluginSlot.h"
@@ -23,9 +24,13 @@
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/RemoteController.h"
+#include "VST3/WorkingFolder.h"
 
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 
 namespace Ondrel::WrapperLib {
@@ -268,8 +273,28 @@ const BaseController::MidiControllerTable& BaseController::GetSlotMidiController
     return mSlotMidiControllers.at(slot);
 }
 
+std::string BaseController::GetProgramDataFolder() const
+{
+    return CSingleton<Resources>::GetInstance()->GetProgramDataFolder();
+}
+
 void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t instrumentId, const std::string& name)
 {
+    // The part's MIDI configuration: the first of its files that opens, read into a store of its own.
+    const std::string maker = GetProgramDataFolder() + "/Ondrel/";
+    const std::array<std::string, 3> candidates = {
+        maker + InstrumentCatalogue::GetFullName(kMultiInstrumentId, true) + "/resources/" + name +
+            "/resources/plugin.prefmidi.xml",
+        maker + name + "/resources/plugin.prefmidi.xml", maker + name + "/tmp/plugin.prefmidi.xml"};
+    JuceOndrelLib::MidiConfigManager partStore;
+    for (size_t candidate = 0; candidate < candidates.size(); ++candidate) {
+        if (!std::ifstream(candidates[candidate]).is_open())
+            continue;
+        partStore.LoadMIDIConfigs(candidates[candidate], candidate != 0);
+        break;
+    }
+    partStore.SelectConfigForCurrentController();
+
     const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
     const auto offset = static_cast<int32_t>(slot * kPartOffset);
     const auto& controllers = ReservedParamIds::MidiControllerNames();
@@ -280,8 +305,8 @@ void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t inst
         cellRow[0] = {};
         if (const auto id = table.FindParamIdByName(instrumentId, controller))
             cellRow[0] = {static_cast<int32_t>(*id) + offset, true};
-        // TEMPORARY: the fallback through slot 0's MIDI CC helpers and the part's "plugin.prefmidi.xml"
-        // arrives with the MIDI configuration store's per-file loading.
+        else if (const auto index = FindFallbackControllerParam(instrumentId, controller, partStore))
+            cellRow[0] = {*index + offset, true};
         for (int channel = 1; channel < kMidiControllerCells; ++channel) {
             cellRow[static_cast<size_t>(channel)] = {};
             if (const auto id =
@@ -289,20 +314,53 @@ void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t inst
                 cellRow[static_cast<size_t>(channel)] = {static_cast<int32_t>(*id) + offset, true};
         }
     }
-    (void)name;
     StoreSlotMidiControllerTable(slot, cells);
+}
+
+std::optional<int32_t> BaseController::FindFallbackControllerParam(uint32_t instrumentId, const std::string& controller,
+                                                                   const JuceOndrelLib::MidiConfigManager& partStore) const
+{
+    const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    const uint32_t ownId = mSlotTables[0][0].mInstrumentId;
+    const auto ownParam = table.FindParamIdByName(ownId, controller);
+    const ParameterDescriptors* own = table.Find(ownId);
+    const ParameterDescriptors* part = table.Find(instrumentId);
+    if (!ownParam || own == nullptr || part == nullptr)
+        return std::nullopt;
+    // The helper table in controller-number order: the first valid entry holding the parameter.
+    for (const auto& [number, entries] : own->GetMidiControllerParams()) {
+        if (entries.empty() || entries.front() != ownParam)
+            continue;
+        const auto& assignments = partStore.GetConfig(JuceOndrelLib::MidiConfigManager::kCurrentConfig).mAssignments;
+        const auto assigned = assignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(number, 0));
+        if (assigned == assignments.end())
+            return std::nullopt;
+        const int32_t index = assigned->second.mParamId;
+        if (index < 0 || static_cast<size_t>(index) >= part->GetVstDescriptors().size())
+            return std::nullopt;
+        return index;
+    }
+    return std::nullopt;
 }
 
 void BaseController::SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile)
 {
+    // The store keeps its file in the "tmp" folder beside the folder it is given.
     std::error_code error;
-    const std::string own = CSingleton<Resources>::GetInstance()->GetProgramDataFolder() + "/Ondrel/" + name;
+    const std::string own = GetProgramDataFolder() + "/Ondrel/" + name;
     std::string folder;
     if (std::filesystem::exists(own, error)) {
         folder = own + "/tmp";
     } else {
+        // Beside the part's resources, or the per-user folder when an installation there is read only.
         folder = PathUtils::GetParentFolder(paramFile);
-        std::filesystem::create_directories(PathUtils::GetParentFolder(folder) + "/tmp", error);
+        try {
+            const std::string working = WorkingFolder::Prepare(folder, name);
+            if (working != PathUtils::GetParentFolder(folder) + "/tmp")
+                folder = working;
+        } catch (const std::runtime_error& failure) {
+            ControllerLog().LogArgs("gui", CLog::kError, "No preferences folder for ", name, ": ", failure.what());
+        }
     }
     SlotRecord& record = mSlotTables[0][slot];
     record.mPreferencesFolder = folder;
