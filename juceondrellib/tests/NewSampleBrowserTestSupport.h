@@ -4,7 +4,6 @@
 #include "LogLines.h"
 #include "SampleBrowser/NewSampleBankList.h"
 #include "SampleBrowser/NewSampleList.h"
-#include "Samples/BuildSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -87,10 +86,10 @@ public:
     SampleBench()
     {
         mManager.mRoot = Folder("Samples");
-        mRegistration = std::make_unique<Ondrel::JuceOndrelLib::ScopedBuildSamplesManager>(Shared(), &mManager);
+        Shared().mSamplesManager = &mManager;
     }
     // Builds without a samples manager from now on.
-    void ForgetSamplesManager() { mRegistration.reset(); }
+    void ForgetSamplesManager() { Shared().mSamplesManager = nullptr; }
     // The root without a trailing separator.
     std::string RootFolder() const { return mManager.mRoot; }
     // A WAV below the root; the full path.
@@ -132,7 +131,6 @@ public:
     bool BuildWithPopup(const std::string& body) { return Build(body + kMessagePopupXml); }
 
     RootSamplesManager mManager;
-    std::unique_ptr<Ondrel::JuceOndrelLib::ScopedBuildSamplesManager> mRegistration;
     std::map<int, SamplePathController*> mControllers;
 };
 

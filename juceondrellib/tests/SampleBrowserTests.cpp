@@ -9,7 +9,6 @@
 #include "SampleBrowser/SampleBrowser.h"
 #include "SampleBrowser/SampleBrowserMessage.h"
 #include "SampleBrowser/SampleFolderListing.h"
-#include "Samples/BuildSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 #include "dialogs/MessagePopup.h"
 
@@ -85,7 +84,7 @@ protected:
     {
         mBench = std::make_unique<ButtonBench>();
         mBench->mParameters = std::move(parameters);
-        const JOL::ScopedBuildSamplesManager samples(mBench->Shared(), withManager ? &mManager : nullptr);
+        mBench->Shared().mSamplesManager = withManager ? &mManager : nullptr;
         return mBench->Build(kMessagePopupXml + "<samplebrowser title='SB' x='0' y='0' w='400' h='300' " + params +
                              " default-bank='Pads' default-user-bank='My Samples' " + attributes + ">" + children +
                              "</samplebrowser>");

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
+class ISamplesManager;
 class MessageManager;
 class ParamTooltipManager;
 class TextTooltipManager;
@@ -85,6 +86,8 @@ public:
     bool mSlowSizeUpdates = false;
     bool mStandalone = false;
     int mHostKind = 0;
+    // The shown part's samples manager, set by the builder's owner around a build; null when the part has none.
+    ISamplesManager* mSamplesManager = nullptr;
     bool mCheckPositions = true;
 
 private:

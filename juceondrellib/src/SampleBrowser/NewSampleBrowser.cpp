@@ -9,7 +9,6 @@
 #include "DeclarativeUI/SShared.h"
 #include <rapidxml/rapidxml.hpp>
 #include "DeclarativeUI/UIBuilderUtils.h"
-#include "Samples/BuildSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 #include "StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
@@ -87,7 +86,7 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(rapidxml::xml_node<ch
             settings.selectorId = ids[i];
     }
     std::sort(settings.samplePathIds.begin(), settings.samplePathIds.end());
-    if (ISamplesManager* samples = GetBuildSamplesManager(shared))
+    if (ISamplesManager* samples = shared.mSamplesManager)
         settings.sampleRoot = samples->GetSamplesRootFolder();
 
     const rapidxml::xml_node<char>* style =

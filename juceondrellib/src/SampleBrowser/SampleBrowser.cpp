@@ -10,7 +10,6 @@
 #include "Preset/ToolModeFlags.h"
 #include "SampleBrowser/SampleBrowserMessage.h"
 #include "SampleBrowser/SampleFolderListing.h"
-#include "Samples/BuildSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 #include "StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
@@ -86,7 +85,7 @@ std::unique_ptr<SampleBrowser> SampleBrowser::Create(rapidxml::xml_node<char>* n
     settings.bankSubfolder = XMLUtils::GetAttributeString(shared, "bank-subfolder", node, nullptr, "");
     if (const auto* additional = node->first_attribute("additional-parameters"))
         settings.additionalParameters = XMLUtils::ReadBoolAttribute(additional, name, shared);
-    if (ISamplesManager* manager = GetBuildSamplesManager(shared))
+    if (ISamplesManager* manager = shared.mSamplesManager)
         settings.rootFolder = manager->GetSamplesRootFolder();
 
     const std::vector<ParamId> ids = DeclarativeUI::ParametersAttributes::ReadParameterIds(node, name, shared);

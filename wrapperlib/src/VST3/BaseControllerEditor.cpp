@@ -5,7 +5,6 @@
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "VST3/SamplesPopupRegistration.h"
-#include "Samples/BuildSamplesManager.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedUIBuilder.h"
@@ -382,8 +381,10 @@ bool BaseController::BuildGui(bool checkFileNames)
     builder->GetShared().mStandalone = mHostName == "Standalone Ondrel";
     builder->GetShared().mHostKind = GetHostKind();
     // 7: the build, with the shown part's samples manager for the sample browsers.
-    const JuceOndrelLib::ScopedBuildSamplesManager samples(builder->GetShared(), slot0.mSamplesManager.get());
+    builder->GetShared().mSamplesManager = slot0.mSamplesManager.get();
     const bool result = builder->BuildUI(path, "", "", true, nullptr);
+    // Read only while components are created; a reload may replace the part's manager afterwards.
+    builder->GetShared().mSamplesManager = nullptr;
     // 8: the instrument and its resources must be of one version.
     const std::string instrument = InstrumentVersion();
     const std::string resources = GetDescriptionVersion();
