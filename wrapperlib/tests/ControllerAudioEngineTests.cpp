@@ -130,7 +130,9 @@ TEST_F(ControllerEngineSwap, TimeOutThenTheAudioThreadSwapsFadesAndTheOldProcess
     // The first note switches over; the old processor fades out in 5 ms.
     Render(256, 0.05);
     EXPECT_EQ(audio.Mix().mPartState[0], MixState::kNormal);
-    EXPECT_EQ(audio.Words(0).mTransitionWord.load(), 3);
+    // The controller's own data timer may already have completed the swap (3 -> 0) under load.
+    const int word = audio.Words(0).mTransitionWord.load();
+    EXPECT_TRUE(word == 3 || word == 0) << word;
     EXPECT_FALSE(audio.SwapInProgress().load());
     EXPECT_FALSE(Controller()->CompleteEngineSwaps()) << "nothing runs any more";
     EXPECT_EQ(audio.Words(0).mTransitionWord.load(), 0);
