@@ -1012,6 +1012,11 @@ private:
     // Off the message thread, while the plug-in's own thread runs the loop: returns once
     // every job posted before the call has run (false when it timed out or could not wait).
     static bool WaitForPostedMessages(int timeoutMilliseconds);
+    // Runs work on the message thread and waits for it, from a worker thread, whoever serves
+    // the loop (the private thread or the host's). The wait gives up, the work then never
+    // running, once the controller's shut-down has begun (the host's thread may be waiting for
+    // the worker). False when the work did not run; its exception reaches the caller.
+    bool RunOnMessageThreadAndWait(std::function<void()> work);
     // A listener's registration for id removed when it has one (the caller names itself).
     void RemoveRegistration(uint32_t id, IParamListener* listener, const char* idName, int line,
                             const char* function);

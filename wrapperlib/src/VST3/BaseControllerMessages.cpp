@@ -13,7 +13,11 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 
 using namespace Steinberg;
 
@@ -58,6 +62,64 @@ bool BaseController::WaitForPostedMessages(int timeoutMilliseconds)
     if (!(new Marker(ran))->post())
         return false;
     return ran->wait(timeoutMilliseconds);
+}
+
+bool BaseController::RunOnMessageThreadAndWait(std::function<void()> work)
+{
+    // On the message thread, or with nothing serving the loop (nothing can run concurrently): here.
+    if (!IsOffMessageThread() || !PluginMessageThread::IsLoopServed()) {
+        work();
+        return true;
+    }
+    enum State { kPending, kRunning, kDone, kCancelled };
+    // Shared with the message, which outlives a wait that gave up.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        State state = kPending;
+        std::function<void()> work;
+        std::exception_ptr error;
+    };
+    struct Job : juce::CallbackMessage {
+        explicit Job(std::shared_ptr<Shared> shared) : mShared(std::move(shared)) {}
+        void messageCallback() override
+        {
+            {
+                const std::lock_guard<std::mutex> lock(mShared->mutex);
+                if (mShared->state != kPending)
+                    return;
+                mShared->state = kRunning;
+            }
+            try {
+                mShared->work();
+            } catch (...) {
+                mShared->error = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mShared->mutex);
+                mShared->state = kDone;
+            }
+            mShared->changed.notify_all();
+        }
+        std::shared_ptr<Shared> mShared;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->work = std::move(work);
+    if (!(new Job(shared))->post())
+        return false;
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    while (shared->state != kDone) {
+        if (shared->state == kPending && mTerminating.load()) {
+            shared->state = kCancelled;
+            ControllerLog().LogArgs("internal", CLog::kWarning,
+                                    "message-thread work given up: the controller is shutting down");
+            return false;
+        }
+        shared->changed.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    if (shared->error)
+        std::rethrow_exception(shared->error);
+    return true;
 }
 
 void BaseController::PostMessageToMessageQueue(int32_t kind, int32_t arg1, uint32_t arg2, ParamValue&& value)

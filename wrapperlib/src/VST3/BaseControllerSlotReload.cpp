@@ -4,7 +4,6 @@
 #include "VST3/BaseController.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
-#include "GUI/GuiThreadCall.h"
 #include "Midi/MidiConfigManager.h"
 #include "OndrelProcessor/ContentLoader.h"
 #include "OndrelProcessor/PlugInsManager.h"
@@ -256,7 +255,7 @@ void BaseController::ReleaseSlotContent(unsigned slot)
     }
     // Components and image caches belong to the message thread; the preset loader waits for it.
     if (GetViewComponent() != nullptr)
-        RunOnGuiThread([this, slot] { CloseSlotView(slot, false); });
+        RunOnMessageThreadAndWait([this, slot] { CloseSlotView(slot, false); });
     for (auto* list : {&record.mActions, &record.mPresetLocks, &record.mLinkedParams})
         while (!list->empty())
             list->pop_back();

@@ -159,6 +159,13 @@ bool PluginMessageThread::IsRunning()
     return state.thread.joinable();
 }
 
+bool PluginMessageThread::IsLoopServed()
+{
+    ThreadState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.thread.joinable() || state.hostLoops > 0;
+}
+
 int PluginMessageThread::UserCount()
 {
     ThreadState& state = State();

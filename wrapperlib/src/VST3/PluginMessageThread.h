@@ -15,6 +15,8 @@ public:
     // Stops and joins the private thread whatever the count (module unload).
     static void Shutdown();
     static bool IsRunning();
+    // Some thread dispatches JUCE's messages: the private thread or a host's loop.
+    static bool IsLoopServed();
     static int UserCount();
 
     // The calling (host) thread takes over the loop: the private thread stops.

@@ -13,6 +13,9 @@
 #include <juce_graphics/juce_graphics.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <thread>
+
 using namespace EditorTest;
 using Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent;
 using Ondrel::WrapperLib::BaseController;
@@ -405,6 +408,39 @@ TEST_F(SlotViews, WithoutBrowserControllerTheUpdateThrowsAndThePresetManagerLogs
     EXPECT_THROW(mController->UpdateSlotView(1), std::runtime_error);
     mController->GetPresetManager()->SetCurrentPartIndex(1);
     EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+}
+
+// Notes the thread on which a component goes.
+struct DeletionThreadListener : juce::ComponentListener {
+    void componentBeingDeleted(juce::Component& /*component*/) override { thread = std::this_thread::get_id(); }
+    std::thread::id thread;
+};
+
+// The preset loader's thread empties the part: the part's view goes on the message thread
+// (here the test's, serving the loop as a host does), which the loader waits for.
+TEST_F(SlotViews, AReloadOnTheLoadersThreadClosesThePartsViewOnTheMessageThread)
+{
+    OpenEditorWithPart();
+    ASSERT_TRUE(mController->BuildSlotView(1, kPartName, false, false));
+    SmartComponent* view = Find("Slot 1 View Comp");
+    ASSERT_NE(view, nullptr);
+    DeletionThreadListener listener;
+    view->addComponentListener(&listener);
+
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        mController->ReloadParameters(1, 0, 0);
+        done.store(true);
+    });
+    // Nothing runs the loop yet: the loader waits and the view stays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done.load());
+    EXPECT_NE(Find("Slot 1 View Comp"), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    loader.join();
+    EXPECT_EQ(Find("Slot 1 View Comp"), nullptr);
+    EXPECT_EQ(listener.thread, std::this_thread::get_id());
+    EXPECT_EQ(mController->GetSlotEngineId(1), 0u);
 }
 
 } // namespace
