@@ -3,13 +3,12 @@
 #include "LookupTable.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Ondrel::Processor {
 
-// The function tables of the engine. The large ones are computed once per
-// process and shared, read-only, by every engine; each keeps one guard entry
-// past its last (see LookupTable).
+// The function tables of the engine. The large ones are computed by the
+// build and compiled in (EngineTableShapes), read-only and shared by every
+// engine; each keeps one guard entry past its last (see LookupTable).
 class EngineTables {
 public:
     static constexpr int64_t kLargeSize = 8192;
@@ -34,9 +33,6 @@ public:
     double TwelfthRootOfTwo() const { return mTwelfthRootOfTwo; }
 
 private:
-    struct Shared;
-    static const Shared& SharedTables();
-
     LookupTable mSine, mExp9, mExp3, mPow10, mExp4, mTan;
     float mVelocity[kVelocitySteps] = {};
     float mSemitoneRatio[kSemitoneSteps] = {};

@@ -1,9 +1,11 @@
+#include "EngineTableShapes.h"
 #include "EngineTables.h"
 #include "LookupTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 using namespace Ondrel::Processor;
@@ -63,4 +65,20 @@ TEST_F(EngineTablesTest, SineLookupInterpolatesLinearly)
     const LookupTable& sine = mTables.Sine();
     for (double x : {0.1, 1.0, 2.5, 4.0, 6.2})
         EXPECT_NEAR(sine.Read(static_cast<float>(x)), std::sin(x), 1e-5) << x;
+}
+
+TEST(EngineTableShapes, CompiledTablesAreTheirComputationBitForBit)
+{
+    const float* compiled = kEngineTableData;
+    for (int n = 0; n < EngineTableShapes::kCount; ++n) {
+        const std::vector<float> computed = EngineTableShapes::Compute(n);
+        ASSERT_EQ(EngineTableShapes::kEntries, static_cast<int64_t>(computed.size()));
+        EXPECT_EQ(0, std::memcmp(compiled, computed.data(), computed.size() * sizeof(float))) << "table " << n;
+        compiled += computed.size();
+    }
+    EXPECT_EQ(kEngineTableDataLength, EngineTableShapes::kCount * EngineTableShapes::kEntries);
+    EngineTables tables;
+    tables.Build();
+    EXPECT_EQ(tables.Sine().entries, kEngineTableData);
+    EXPECT_EQ(tables.Tan().entries, kEngineTableData + EngineTableShapes::kTan * EngineTableShapes::kEntries);
 }

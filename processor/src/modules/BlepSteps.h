@@ -8,7 +8,7 @@ namespace Ondrel::Processor {
 // The oscillators' three band-limited steps (512, 1024 and 2048 sub-samples
 // per sample) as computed from their shapes, and their column copies. The
 // build runs this once and compiles the results into the engine
-// (BlepStepData), so no process spends the computation or writes the copies;
+// (TableData), so no process spends the computation or writes the copies;
 // the tests compare the two.
 struct BlepSteps {
     static constexpr int kCount = 3;
