@@ -278,6 +278,7 @@ struct SmallPatch {
     Ondrel::JuceOndrelLib::CableManager* manager = nullptr;
     juce::Point<float> pointer;
     bool buttonDown = false;
+    bool overWindow = false;
     double now = 0.0;
 
     explicit SmallPatch(const std::string& gui = SmallPatchGui())
@@ -289,7 +290,7 @@ struct SmallPatch {
         manager = builder->Manager();
         if (manager == nullptr)
             return;
-        manager->SetPointerSource([this] { return Ondrel::JuceOndrelLib::CableManager::Pointer{pointer, buttonDown}; });
+        manager->SetPointerSource([this] { return Ondrel::JuceOndrelLib::CableManager::Pointer{pointer, buttonDown, overWindow}; });
         manager->SetClock([this] { return now; });
     }
     DUI::SmartComponent& Jack(const std::string& name) { return *builder->Root().FindChild(name, true); }

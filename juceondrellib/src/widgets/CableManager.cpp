@@ -377,6 +377,7 @@ void CableManager::setVisible(bool shouldBeVisible)
         mDragState = Idle;
     }
     SmartComponent::setVisible(shouldBeVisible);
+    WakeUp();
 }
 
 void CableManager::UpdateViewFromModel(ParamId id)
@@ -401,6 +402,7 @@ void CableManager::UpdateCable(int input)
     CableRope* cable = GetCable(input);
     if (cable == nullptr)
         return;
+    WakeUp();
     const int index = GetInputIndex(input);
     CableInput* jack = mInputs[static_cast<size_t>(input)];
     // An item without an output jack has nowhere to draw from.
@@ -443,16 +445,71 @@ CableManager::Pointer CableManager::GetPointer() const
     if (mPointerSource)
         return mPointerSource();
     const juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
-    return {source.getScreenPosition(), source.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()};
+    return {source.getScreenPosition(), source.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(),
+            mPointerWatch.IsPointerOverWindow()};
+}
+
+double CableManager::Now() const
+{
+    return mClock ? mClock()
+                  : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+}
+
+void CableManager::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    mPointerWatch.Follow(this);
+}
+
+void CableManager::WakeUp()
+{
+    if (!mPaused || mTearingDown)
+        return;
+    mPaused = false;
+    const double now = Now();
+    // The ropes stepped at the paused tick stood still since: one step from now, not a catch-up.
+    const auto resume = [this, now](CableRope& rope) {
+        if (rope.GetLastStepTime() == mPausedAtMs)
+            rope.SetLastStepTime(now);
+    };
+    resume(*mCurrentCable);
+    for (const auto& cable : mCables)
+        if (cable)
+            resume(*cable);
+    startTimer(kTimerMs);
+}
+
+bool CableManager::CanPause(const Pointer& pointer, bool showing, bool fingerMoved) const
+{
+    if (!showing || fingerMoved || pointer.buttonDown || mDragState != Idle || mCurrentCable->GetStyle().isVisible())
+        return false;
+    const juce::Component* window = mPointerWatch.GetWindow();
+    if (window == nullptr)
+        return false;
+    const juce::Rectangle<double> area = getLocalArea(window, window->getLocalBounds()).toDouble();
+    for (const auto& cable : mCables) {
+        if (!cable || !cable->GetStyle().isVisible())
+            continue;
+        if (!cable->IsAtRest())
+            return false;
+        // Away from the window the pointer sends no events: it must not be able to reach the rope.
+        if (!pointer.overWindow && !cable->IsOutOfReachFromOutside(area))
+            return false;
+    }
+    return true;
 }
 
 void CableManager::timerCallback()
 {
-    const double now = mClock ? mClock()
-                              : std::chrono::duration<double, std::milli>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count();
+    ++mTickCount;
+    if (mPaused) { // called by hand while paused
+        mPaused = false;
+        startTimer(kTimerMs);
+    }
+    const double now = Now();
     const Pointer pointer = GetPointer();
+    const double fingerX = mPhysics.fingerX, fingerY = mPhysics.fingerY;
     if (!(pointer.buttonDown && (mPhysics.fingerActive || mDragState == Idle))) {
         const juce::Point<float> local = getLocalPoint(nullptr, pointer.position);
         mPhysics.fingerX = std::round(local.x);
@@ -464,13 +521,19 @@ void CableManager::timerCallback()
     // The cables are the manager's children: one is showing when it is visible
     // and the manager is showing. Asked once per tick, because on X11 the top
     // window's answer is a round trip to the server.
-    if (!isShowing())
-        return;
-    for (const auto& cable : mCables) {
-        if (cable && cable->GetStyle().isVisible()) {
-            cable->Step(now);
-            RepaintTest(*cable);
+    const bool showing = isShowing();
+    if (showing) {
+        for (const auto& cable : mCables) {
+            if (cable && cable->GetStyle().isVisible()) {
+                cable->Step(now);
+                RepaintTest(*cable);
+            }
         }
+    }
+    if (CanPause(pointer, showing, mPhysics.fingerX != fingerX || mPhysics.fingerY != fingerY)) {
+        stopTimer();
+        mPaused = true;
+        mPausedAtMs = now;
     }
 }
 

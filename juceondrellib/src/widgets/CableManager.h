@@ -5,6 +5,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
 #include "widgets/Physics.h"
+#include "widgets/PointerWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,7 +33,10 @@ class SShared;
 // pulled out and let go; a right click on a jack offers a menu of
 // connections. Every change is an ordinary parameter edit (one undo step per
 // gesture), so presets, automation and undo redraw the patch by themselves.
-// A 25 ms timer steps the ropes and follows the pointer (the "finger").
+// A 25 ms timer steps the ropes and follows the pointer (the "finger"); it
+// pauses while nothing can move (ropes still, no gesture, and the pointer
+// either over the window, whose events wake it, or out of every rope's reach)
+// and resumes on the next mouse event in the window or cable change.
 // Message thread only.
 class CableManager : public DeclarativeUI::SmartComponent,
                      public DeclarativeUI::ISmartComponentListener,
@@ -57,10 +61,12 @@ public:
         std::vector<SubMenuItem> items;
         bool enabled = true;
     };
-    // Where the pointer is (desktop coordinates) and whether a button is down.
+    // Where the pointer is (desktop coordinates), whether a button is down,
+    // and whether it is over the manager's window (its moves then arrive as events).
     struct Pointer {
         juce::Point<float> position;
         bool buttonDown = false;
+        bool overWindow = false;
     };
     using PointerSource = std::function<Pointer()>;
     using Clock = std::function<double()>;
@@ -75,6 +81,7 @@ public:
     // The cables take the first input jack's width and are placed anew.
     void LayoutChildren() override;
     void setVisible(bool shouldBeVisible) override;
+    void parentHierarchyChanged() override;
 
     // --- IViewControlled ------------------------------------------------------------
     void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
@@ -86,6 +93,10 @@ public:
     void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* jack, bool showing) override;
 
     void timerCallback() override;
+    // The timer paused itself: nothing could move.
+    bool IsPaused() const { return mPaused; }
+    // Ticks run so far (tests count them).
+    int GetTickCount() const { return mTickCount; }
 
     // Shows, hides and places the cable of one input from its parameter.
     void UpdateCable(int input);
@@ -154,6 +165,11 @@ private:
     void Drop();
     void EndTransaction();
     IUndoSystem* GetUndoSystem() const;
+    double Now() const;
+    // Whether the tick just run leaves nothing to do until an event.
+    bool CanPause(const Pointer& pointer, bool showing, bool fingerMoved) const;
+    // Restarts a paused timer; the ropes it stepped last go on from now.
+    void WakeUp();
     void ShowMenu(DeclarativeUI::SmartComponent* jack);
     juce::PopupMenu BuildOutputMenu(int output) const;
     juce::PopupMenu BuildInputMenu(int input) const;
@@ -182,6 +198,10 @@ private:
     int mSetPointsCount = 0;
     PointerSource mPointerSource;
     Clock mClock;
+    PointerWatch mPointerWatch{[this] { WakeUp(); }};
+    bool mPaused = false;
+    double mPausedAtMs = 0.0;
+    int mTickCount = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

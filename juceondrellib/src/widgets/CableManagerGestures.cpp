@@ -76,6 +76,7 @@ void CableManager::onSmartComponentMouseDrag(SmartComponent* jack, const juce::M
 {
     if (IsPopupRequest(e) || jack == nullptr)
         return;
+    WakeUp();
     const juce::Point<int> mouse = e.getPosition() + PositionOf(*jack);
     if (HasSignal(BuiltInSignal::ComponentDraggedY))
         Raise(BuiltInSignal::ComponentDraggedY, mouse.y);
@@ -137,6 +138,7 @@ void CableManager::BeginGesture(int input, juce::Point<int> mouse)
 
 void CableManager::onSmartComponentMouseUp(SmartComponent*, const juce::MouseEvent&)
 {
+    WakeUp();
     startTimer(kTimerMs);
     if (mDragState != Idle)
         Drop();

@@ -67,10 +67,38 @@ void CableRope::Step(double nowMs)
     const int subSteps = std::clamp(static_cast<int>((nowMs - mLastStepMs) * 0.1), 1, kMaxSubSteps);
     mLastStepMs = nowMs;
     mLastSubSteps = subSteps;
+    mFadeSettled = true;
     if (!mPhysics->fingerActive && !mHeld)
         UpdateHoverFade(nowMs);
+    mLastMotion = 0.0;
     for (int step = 0; step < subSteps; ++step)
-        SubStep();
+        mLastMotion += SubStep();
+}
+
+bool CableRope::IsOutOfReachFromOutside(const juce::Rectangle<double>& area) const
+{
+    const Physics& physics = *mPhysics;
+    // One pixel for the rounding of the finger, one for the pointer's pixel.
+    constexpr double kMargin = 2.0;
+    for (size_t i = 0; i < mParticles.size(); ++i) {
+        const CableParticle& p = mParticles[i];
+        double reach = 0.0;
+        if (!physics.fingerActive) {
+            reach = physics.fingerStrength; // the hover fade's radius, ends included
+        } else if (p.movable && i > 0 && i + 1 < mParticles.size()) {
+            const CableParticle& previous = mParticles[i - 1];
+            const CableParticle& next = mParticles[i + 1];
+            const double span = std::abs(previous.y - next.y) + std::abs(previous.x - next.x);
+            reach = physics.fingerSize * std::sqrt(span * kReachSlack);
+        } else {
+            continue; // the finger moves no fixed end
+        }
+        const double toEdge = std::min({p.x - area.getX(), area.getRight() - p.x, p.y - area.getY(),
+                                        area.getBottom() - p.y});
+        if (toEdge <= reach + kMargin)
+            return false;
+    }
+    return true;
 }
 
 void CableRope::UpdateHoverFade(double nowMs)
@@ -91,16 +119,20 @@ void CableRope::UpdateHoverFade(double nowMs)
     const float strength = static_cast<float>(mPhysics->fingerStrength);
     const float alpha = mStyle->getAlpha();
     // JUCE keeps the alpha in 8 bits and changes it only when that value changes.
-    if (nearest2 < strength * strength && awayFromEnds) {
+    const bool hovered = nearest2 < strength * strength && awayFromEnds;
+    if (hovered) {
         if (nowMs - mLastOpaqueMs >= kFadeDelayMs)
             mStyle->setAlpha(std::max(alpha - kFadeStep, kFadedAlpha));
     } else {
         mLastOpaqueMs = nowMs;
         mStyle->setAlpha(std::min(alpha + kFadeStep, kOpaqueAlpha));
     }
+    // Settled once the 8-bit alpha is the end the fade heads for.
+    const int target = juce::roundToInt((hovered ? kFadedAlpha : kOpaqueAlpha) * 255.0f);
+    mFadeSettled = juce::roundToInt(mStyle->getAlpha() * 255.0f) == target;
 }
 
-void CableRope::SubStep()
+double CableRope::SubStep()
 {
     const Physics& physics = *mPhysics;
     const double S = physics.springStrength;
@@ -157,10 +189,14 @@ void CableRope::SubStep()
             p.velocityY += k * fy;
         }
     }
+    double motion = 0.0;
     for (CableParticle& p : mParticles) {
-        p.x += dt * p.velocityX;
-        p.y += dt * p.velocityY;
+        const double dx = dt * p.velocityX, dy = dt * p.velocityY;
+        p.x += dx;
+        p.y += dy;
+        motion = std::max(motion, std::abs(dx) + std::abs(dy));
     }
+    return motion;
 }
 
 } // namespace Ondrel::JuceOndrelLib

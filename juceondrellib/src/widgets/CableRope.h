@@ -2,6 +2,8 @@
 
 #include "widgets/CableParticle.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ public:
     static constexpr float kOpaqueAlpha = 0.8f;
     static constexpr double kFadeDelayMs = 301.0;
     static constexpr double kEndClearance = 20.0;
+    // Below this travel in a step (pixels, summed over the sub-steps) a chain is still.
+    static constexpr double kRestMotion = 0.01;
 
     CableRope(const std::string& name, const Physics* physics, double x0, double y0, double x1, double y1);
     ~CableRope();
@@ -53,13 +57,24 @@ public:
     double GetSpan() const { return mSpan; }
     void SetSpan(double span) { mSpan = span; }
     double GetLastStepTime() const { return mLastStepMs; }
+    // Carries the step clock over a pause in which the rope did not move.
+    void SetLastStepTime(double nowMs) { mLastStepMs = nowMs; }
+    // The farthest any particle travelled during the last Step.
+    double GetLastMotion() const { return mLastMotion; }
+    // Further steps with the finger where it is change nothing that shows: the
+    // chain is still and a hover fade has reached its end.
+    bool IsAtRest() const { return mLastMotion < kRestMotion && mFadeSettled; }
+    // Whether a finger anywhere outside area (a rectangle holding the rope, in
+    // its coordinates) is too far to push or fade any particle.
+    bool IsOutOfReachFromOutside(const juce::Rectangle<double>& area) const;
     // Sub-steps the last Step ran.
     int GetLastSubStepCount() const { return mLastSubSteps; }
 
 private:
     void UpdateHoverFade(double nowMs);
     // One sub-step of the chain: two velocity passes and a position pass.
-    void SubStep();
+    // Answers the farthest move of a particle (city-block pixels).
+    double SubStep();
 
     const Physics* mPhysics;
     // The cable manager shows it as a child; destroying it takes it off the manager.
@@ -70,6 +85,8 @@ private:
     bool mHeld = false;
     double mSpan = 0.0;
     int mLastSubSteps = 0;
+    double mLastMotion = 0.0;
+    bool mFadeSettled = true;
 };
 
 } // namespace Ondrel::JuceOndrelLib

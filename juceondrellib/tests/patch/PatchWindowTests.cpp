@@ -17,11 +17,12 @@ namespace {
 using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::CableManager;
 
-// The panel of a small patch on the desktop.
+// The panel of a small patch on the desktop, in a window of its size or a larger one around it.
 struct PatchWindow {
-    explicit PatchWindow(SmallPatch& patch)
+    explicit PatchWindow(SmallPatch& patch, int width = 400, int height = 300, juce::Point<int> panel = {})
     {
-        window.setSize(400, 300);
+        window.setSize(width, height);
+        patch.builder->Root().setTopLeftPosition(panel);
         window.addAndMakeVisible(patch.builder->Root());
         window.addToDesktop(0);
         window.setVisible(true);
@@ -200,3 +201,71 @@ TEST(PatchManager, ClosingRebuildingAndDestroyingThePanelWriteNoCableParameter)
 }
 
 } // namespace
+
+// The real timer and pointer. A patch at rest pauses the timer: no tick and no
+// drawing while idle; a move over the window or a new cable wakes it (the new
+// rope swings from its first step, without catching up on the pause). Away
+// from the window the pointer sends no events, so the timer pauses only while
+// no rope lies within the finger's reach of the window's edges.
+TEST(PatchManager, TimerPausesWhileNothingCanMoveAndWakesOnEvents)
+{
+    SmallPatch patch;
+    CableManager& manager = *patch.manager;
+    manager.SetPointerSource({});
+    manager.SetClock({});
+    const auto paused = [&manager] { return manager.IsPaused(); };
+    // The panel in the middle of a larger window: its ropes hang far from the window's edges.
+    PatchWindow shown(patch, 800, 700, {200, 200});
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    ASSERT_TRUE(pointer.MoveTo(shown.window, {10, 10}));
+    patch.table.SetFromHost(0, Item(2));
+    EXPECT_TRUE(manager.isTimerRunning());
+    ASSERT_TRUE(PumpMessagesUntil(paused, 20000));
+    EXPECT_FALSE(manager.isTimerRunning());
+    const int ticks = manager.GetTickCount();
+    const int drawn = manager.GetSetPointsCount();
+    XPointer::Settle(2000);
+    EXPECT_EQ(manager.GetTickCount(), ticks) << "an idle patch ticks";
+    EXPECT_EQ(manager.GetSetPointsCount(), drawn);
+
+    ASSERT_TRUE(pointer.MoveTo(shown.window, {30, 14}));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return manager.GetTickCount() > ticks; }, 20000));
+    ASSERT_TRUE(PumpMessagesUntil(paused, 20000));
+
+    XPointer::Settle(1200); // longer than the catch-up of a step (100 sub-steps)
+    const int before = manager.GetTickCount();
+    patch.table.SetFromHost(0, Item(3)); // the resting rope is laid anew to B
+    EXPECT_TRUE(manager.isTimerRunning());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return manager.GetTickCount() > before; }, 20000));
+    EXPECT_LT(manager.GetCable(0)->GetLastSubStepCount(), Ondrel::JuceOndrelLib::CableRope::kMaxSubSteps);
+    EXPECT_GT(manager.GetCable(0)->GetLastMotion(), Ondrel::JuceOndrelLib::CableRope::kRestMotion);
+    ASSERT_TRUE(PumpMessagesUntil(paused, 20000));
+
+    // Leaving the window wakes it; out of every rope's reach it pauses again.
+    pointer.MoveTo(shown.window, {1000, 900});
+    EXPECT_FALSE(shown.window.getLocalBounds().contains(shown.window.getLocalPoint(nullptr, pointer.Position())));
+    EXPECT_TRUE(PumpMessagesUntil(paused, 20000));
+}
+
+TEST(PatchManager, TimerKeepsTickingWhileTheAbsentPointerCouldReachARope)
+{
+    SmallPatch patch;
+    CableManager& manager = *patch.manager;
+    manager.SetPointerSource({});
+    manager.SetClock({});
+    PatchWindow shown(patch); // the window is the panel: In 3's rope to C hangs by the bottom edge
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    ASSERT_TRUE(pointer.MoveTo(shown.window, {200, 10}));
+    pointer.MoveTo(shown.window, {1000, 900});
+    patch.table.SetFromHost(2, Item(4));
+    XPointer::Settle(4000); // settled by now (the rope still, see above)
+    const Ondrel::JuceOndrelLib::CableRope& rope = *manager.GetCable(2);
+    EXPECT_TRUE(rope.IsAtRest());
+    ASSERT_FALSE(rope.IsOutOfReachFromOutside(manager.getLocalBounds().toDouble()));
+    const int ticks = manager.GetTickCount();
+    XPointer::Settle(500);
+    EXPECT_FALSE(manager.IsPaused());
+    EXPECT_GT(manager.GetTickCount(), ticks);
+}
