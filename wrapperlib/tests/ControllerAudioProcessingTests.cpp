@@ -4,6 +4,7 @@
 #include "ControllerAudioTestSupport.h"
 
 #include "Params/ParamIds.h"
+#include "OndrelProcessor/ProcessDataManager.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/OutputSoftClipper.h"
 
@@ -250,6 +251,29 @@ TEST_F(ControllerAudio, NoteActivityIsAppliedByTheTimerNotTheAudioThread)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     OnMessageThread([&] { value = Controller()->GetParamNormalizedValue(id); });
     EXPECT_EQ(value, 1.0f);
+}
+
+// An inactive instance has no blocks to exchange: the processor host's timer
+// rests after a tick that found nothing; activation (and the swaps a
+// deactivation leaves to complete) start it again.
+TEST_F(ControllerAudio, TheExchangeTimerRestsWhileTheHostKeepsTheInstanceInactive)
+{
+    Ondrel::WrapperLib::ProcessDataManager& exchange = *Controller()->GetAudioPath()->DataManager();
+    OnMessageThread([&] { exchange.timerCallback(); });
+    EXPECT_FALSE(exchange.isTimerRunning());
+    Start(48000.0, 512);
+    EXPECT_TRUE(exchange.isTimerRunning());
+    OnMessageThread([&] { exchange.timerCallback(); });
+    EXPECT_TRUE(exchange.isTimerRunning()) << "rested while active";
+    Render(512, 0.05);
+    ASSERT_EQ(Controller()->setActive(false), kResultOk);
+    EXPECT_TRUE(exchange.isTimerRunning());
+    // The first tick completes what the deactivation left, a later one finds nothing.
+    OnMessageThread([&] {
+        exchange.timerCallback();
+        exchange.timerCallback();
+    });
+    EXPECT_FALSE(exchange.isTimerRunning());
 }
 
 // A GUI-side thread moves parameters (posted to the message thread) while the

@@ -237,6 +237,29 @@ TEST_F(ProcessDataManagerExchange, ATickDeliversEngineValuesAndClearsTheOverflow
     EXPECT_FALSE(mManager->IsOverflowing(2));
 }
 
+// Without audio and with nothing queued a tick stops the timer until the
+// controller wakes it; while audio is processed, or after a tick that
+// delivered something, it goes on; once closed nothing wakes it.
+TEST_F(ProcessDataManagerExchange, TheTimerRestsAfterAnIdleTickUntilWoken)
+{
+    ASSERT_TRUE(mManager->isTimerRunning());
+    mExchange->mProcessing = true;
+    mManager->timerCallback();
+    EXPECT_TRUE(mManager->isTimerRunning()) << "rested while processing";
+    mExchange->mProcessing = false;
+    ASSERT_TRUE(mManager->GetQueues(1).mParamOutputQueue.Push(OutputParamValue{7, 0, 0.5f}));
+    mManager->timerCallback();
+    EXPECT_TRUE(mManager->isTimerRunning()) << "rested after a tick that delivered";
+    mManager->timerCallback();
+    EXPECT_FALSE(mManager->isTimerRunning());
+    EXPECT_EQ(mExchange->mApplied, 3);
+    mManager->WakeUp();
+    EXPECT_TRUE(mManager->isTimerRunning());
+    mManager->StopTimerAndWait();
+    mManager->WakeUp();
+    EXPECT_FALSE(mManager->isTimerRunning()) << "woken once closed";
+}
+
 namespace {
 
 // A controller whose engine-value refresh holds the tick until the test lets it go.

@@ -26,7 +26,7 @@ ProcessDataManager::ProcessDataManager()
     mMappingStack.reserve(kMappingScratchBytes / sizeof(uint32_t));
     mMappingValues.reserve(kMappingScratchBytes / sizeof(float));
     mMappingVisited.reserve(kMappingBuckets);
-    startTimer(20);
+    startTimer(kTimerMs);
 }
 
 ProcessDataManager::~ProcessDataManager()
@@ -47,6 +47,20 @@ void ProcessDataManager::StopTimerAndWait()
         return; // a tick under way here would be our own caller
     while (mInTimerTick.load())
         std::this_thread::yield();
+}
+
+void ProcessDataManager::WakeUp()
+{
+    if (!mTimerClosed.load() && !isTimerRunning())
+        startTimer(kTimerMs);
+}
+
+void ProcessDataManager::Rest()
+{
+    stopTimer();
+    // A wake-up on the host's thread between the question and the stop is not lost.
+    if (!mController->IsExchangeIdle())
+        WakeUp();
 }
 
 void ProcessDataManager::SetUp(IProcessHostController* controller, PlugInsManager* manager)

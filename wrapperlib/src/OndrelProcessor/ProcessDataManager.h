@@ -52,9 +52,17 @@ public:
     ProcessDataManager(const ProcessDataManager&) = delete;
     ProcessDataManager& operator=(const ProcessDataManager&) = delete;
 
+    static constexpr int kTimerMs = 20;
+
     // Message thread, every 20 ms: drains what the engines sent back into the
-    // controller's parameters.
+    // controller's parameters. A tick that found nothing while the controller
+    // reports the exchange idle (no audio processed, nothing waiting for a
+    // tick) stops the timer until WakeUp.
     void timerCallback() override;
+    // Starts the resting timer again: the controller calls it when the exchange
+    // gets work (processing starts, an engine swap or release is requested).
+    // Any thread but the audio side; nothing once the timer is closed.
+    void WakeUp();
     // Stops the timer; from any thread but the message thread it also waits for
     // a tick under way, so nothing of this object runs on the message thread
     // once it returns (a host may take an instance down on its own thread).
@@ -130,7 +138,10 @@ public:
     bool IsMidiOutputEnabled() const { return mMidiOutputEnabled != 0; }
 
 private:
-    void RunTimerTick();
+    // True when it took anything from the queues.
+    bool RunTimerTick();
+    // Stops the timer after an idle tick, unless the controller woke meanwhile.
+    void Rest();
     struct HeldNotes {
         uint64_t mMask[2] = {0, 0};
         uint32_t mCount = 0;

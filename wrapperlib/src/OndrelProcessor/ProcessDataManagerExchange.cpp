@@ -133,8 +133,8 @@ void ProcessDataManager::timerCallback()
 {
     mInTimerTick.store(true);
     try {
-        if (!mTimerClosed.load())
-            RunTimerTick();
+        if (!mTimerClosed.load() && !RunTimerTick() && mController->IsExchangeIdle())
+            Rest();
     } catch (...) {
         // Nothing may leave a message-loop callback.
         OLOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
@@ -142,7 +142,7 @@ void ProcessDataManager::timerCallback()
     mInTimerTick.store(false);
 }
 
-void ProcessDataManager::RunTimerTick()
+bool ProcessDataManager::RunTimerTick()
 {
     // The set-up mark is published after the controller: reading the controller
     // before it would race a set-up on the host's thread.
@@ -150,24 +150,28 @@ void ProcessDataManager::RunTimerTick()
         if (!mReportedNotSetUp)
             OLOG("message", CLog::kError, "you need to call setup first");
         mReportedNotSetUp = true;
-        return;
+        return true; // nothing rests before the set-up
     }
     mReportedNotSetUp = false;
     OLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
+    bool took = false;
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot) {
         SlotQueues& queues = mQueues[slot];
         OutputDataMessage message{};
         bool holding = false;
         try {
             DataParameterChange consumed;
-            for (uint32_t count = 0; count < kDataReturnsPerTick && queues.mDataReturnQueue.Pop(consumed); ++count)
+            for (uint32_t count = 0; count < kDataReturnsPerTick && queues.mDataReturnQueue.Pop(consumed); ++count) {
                 std::free(const_cast<void*>(consumed.mData));
+                took = true;
+            }
 
             // 512 plus two: the 513th and 514th are still delivered, with the
             // condition message; the rest waits for the next tick.
             int32_t budget = kMessagesPerTick;
             while (queues.mMessageOutputQueue.Pop(message)) {
                 holding = true;
+                took = true;
                 if (message.mInDataArea != 0 && message.mData != mDataAreas[slot]->ReleasePosition())
                     throw std::logic_error("forgot to free");
                 const ParamValue value = ParamValue::FromData(message.mData, message.mSize);
@@ -185,9 +189,11 @@ void ProcessDataManager::RunTimerTick()
                 OLOG("message", CLog::kError, "too many messages pushed on mMessageOutputQueue by audioengine");
 
             OutputParamValue output;
-            for (uint32_t count = 0; count < kValuesPerTick && queues.mParamOutputQueue.Pop(output); ++count)
+            for (uint32_t count = 0; count < kValuesPerTick && queues.mParamOutputQueue.Pop(output); ++count) {
                 mController->SetParamValue(static_cast<uint32_t>(output.mParamId),
                                            ParamValue::FromFloat(output.mValue), kEngineSource);
+                took = true;
+            }
             ClearOverflow(slot);
         } catch (const std::exception&) {
             if (holding)
@@ -196,6 +202,7 @@ void ProcessDataManager::RunTimerTick()
         }
     }
     mController->ApplyEngineOutputValues();
+    return took;
 }
 
 } // namespace Ondrel::WrapperLib

@@ -254,6 +254,8 @@ public:
     void LockProcessorSlot(bool lock, uint32_t slot);
     // Recycles the processors of finished swaps; true while a swap still runs.
     bool CompleteEngineSwaps();
+    // Restarts the processor host's exchange timer when it rests.
+    void WakeExchange();
     // Whether a block ran since the last call (read and clear).
     bool IsAudioRunning();
     class ControllerAudioPath* GetAudioPath() const { return mAudio.get(); }

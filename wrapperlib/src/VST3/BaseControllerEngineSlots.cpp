@@ -108,6 +108,7 @@ void BaseController::RequestEngineSwap(const std::array<uint32_t, kSlotCount>& i
     }
     if (!requested)
         return;
+    WakeExchange();
     const auto start = std::chrono::system_clock::now();
     const auto anyPosted = [this] {
         for (uint32_t slot = 0; slot < static_cast<uint32_t>(kSlotCount); ++slot)
@@ -121,6 +122,12 @@ void BaseController::RequestEngineSwap(const std::array<uint32_t, kSlotCount>& i
         ControllerLog().LogArgs("internal", CLog::kError, "Timeout before end of engine swap");
     // What the audio thread finished is recycled now; the rest by the processor host's timer.
     CompleteEngineSwaps();
+}
+
+void BaseController::WakeExchange()
+{
+    if (mAudio && mAudio->DataManager() != nullptr)
+        mAudio->DataManager()->WakeUp();
 }
 
 bool BaseController::CompleteEngineSwaps()
@@ -160,6 +167,7 @@ void BaseController::ReleaseProcessorSlots()
         // once its request has been taken up.
         if (mAudio->Words(slot).mTransitionWord.load() == 1) {
             mAudio->DeferRelease(slot);
+            WakeExchange();
             continue;
         }
         mAudio->ReleaseIncoming(slot);

@@ -283,6 +283,8 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
         hostLock = std::unique_lock<std::recursive_mutex>(mAudio->HostLock());
     if (mAudio && mAudio->Mixer() != nullptr) {
         mAudio->Mixer()->SetProcessing(state != 0);
+        // Blocks will come (or swaps must be completed): the exchange timer runs again.
+        WakeExchange();
         if (state == 0) {
             // Pending swaps are completed on the message thread.
             MixState& mix = mAudio->Mix();

@@ -97,6 +97,7 @@ public:
     // A note on or off arrived in a block; the processor host's timer applies it.
     void MarkNoteActivity() { mNoteActivity.store(true, std::memory_order_release); }
     bool TakeNoteActivity() { return mNoteActivity.exchange(false, std::memory_order_acq_rel); }
+    bool HasNoteActivity() const { return mNoteActivity.load(std::memory_order_acquire); }
 
     // Engine swaps, audio thread. Takes up the request of slot, posted with
     // transition word 1, under the manager's mode; true when the remaining
@@ -110,6 +111,7 @@ public:
     // Release of prepared processors, message side.
     void DeferRelease(uint32_t slot) { mReleaseDeferred[slot].store(1); }
     bool TakeDeferredRelease(uint32_t slot) { return mReleaseDeferred[slot].exchange(0) != 0; }
+    bool IsReleaseDeferred(uint32_t slot) const { return mReleaseDeferred[slot].load() != 0; }
     // The slot's incoming processor into the engine cache, or destroyed.
     void ReleaseIncoming(uint32_t slot);
 

@@ -1,6 +1,7 @@
 #include "VST3/ControllerEngineLink.h"
 
 #include "CLog.h"
+#include "OndrelProcessor/PlugInsManager.h"
 #include "OndrelProcessor/PlugInsMixer.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -101,6 +102,19 @@ bool ControllerEngineLink::IsProcessing() const
 {
     const PlugInsMixer* mixer = mAudio.Mixer();
     return mixer != nullptr && mixer->IsProcessing();
+}
+
+bool ControllerEngineLink::IsExchangeIdle() const
+{
+    if (IsProcessing() || mAudio.HasNoteActivity())
+        return false;
+    const PlugInsManager* manager = mAudio.Manager();
+    // The swaps of slots beyond the active ones are never completed: they wait for nothing.
+    const uint32_t slots = manager != nullptr ? manager->GetActiveSlotCount() : 0;
+    for (uint32_t slot = 0; slot < ControllerAudioPath::kSlotCount && slot < slots; ++slot)
+        if (mAudio.Words(slot).mTransitionWord.load() != 0 || mAudio.IsReleaseDeferred(slot))
+            return false;
+    return true;
 }
 
 bool ControllerEngineLink::GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const

@@ -41,6 +41,8 @@ public:
     bool ConvertControllerValue(uint16_t, uint16_t, int32_t, float&, float) override { return true; }
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
     bool IsProcessing() const override;
+    // Not processing, and no engine swap, processor release or note report waiting for a tick.
+    bool IsExchangeIdle() const override;
     bool GetSlotIdFromParamId(uint32_t id, uint32_t& slot) const override;
     void SetParamValue(uint32_t id, const ParamValue& value, int32_t source) override;
     void ApplyEngineOutputValues() override;
