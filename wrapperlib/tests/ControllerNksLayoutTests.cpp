@@ -8,9 +8,12 @@
 
 #include "public.sdk/source/common/memorystream.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <msgpack.hpp>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -58,10 +61,21 @@ protected:
         std::vector<Group> groups;
         std::map<uint32_t, Display> displays;
     };
+    // A stream that counts the writes made to it.
+    class CountingStream : public Steinberg::MemoryStream {
+    public:
+        Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 count, Steinberg::int32* written) override
+        {
+            ++writes;
+            return MemoryStream::write(buffer, count, written);
+        }
+        int writes = 0;
+    };
     Decoded WriteAndDecode()
     {
-        Steinberg::MemoryStream stream;
+        CountingStream stream;
         EXPECT_EQ(mController->WriteNksMetadata(&stream), Steinberg::kResultOk);
+        EXPECT_EQ(stream.writes, 1) << "the host reads one block";
         const msgpack::object_handle handle = msgpack::unpack(stream.getData(), static_cast<size_t>(stream.getSize()));
         const auto root = handle.get().as<std::map<std::string, msgpack::object>>();
         Decoded decoded;
@@ -123,6 +137,31 @@ TEST_F(NksLayout, PerformanceKnobsFollowThePetrel3ControllersInTheirOrder)
               (std::vector<Entry>{{coarse, "Osc 1 Coarse Tune"}, {width, "Osc 1 Pulse Width"}}));
     EXPECT_TRUE(mLog.Contains("[NKS] Performance: Osc 1 Coarse Tune"));
     config.mName = previous;
+}
+
+TEST(NksDumpLayout, SectionsBecomeSubmenusOnlyInGroupsOfSeveralAndItemIdsCountOn)
+{
+    using Ondrel::WrapperLib::NksGroup;
+    const std::vector<NksGroup> groups = {{"Osc", {{"One", {{4, "Wave"}, {5, "Tune"}}}, {"Two", {{6, "Wave"}}}}},
+                                          {"Amp", {{"Main", {{9, "Level"}}}}}};
+    std::ostringstream text;
+    juce::PopupMenu menu;
+    BaseController::WriteNksDump(text, menu, {{74, "Cutoff"}}, groups);
+    EXPECT_EQ(text.str(), "# PERFORMANCE\n--- 74 Cutoff\n# GROUPS\n# Osc\n=== One\n----- 4 Wave\n----- 5 Tune\n"
+                          "=== Two\n----- 6 Wave\n# Amp\n=== Main\n----- 9 Level\n");
+
+    // The menu as "name:id" for items and "name[...]" for submenus.
+    std::function<std::string(const juce::PopupMenu&)> shape = [&shape](const juce::PopupMenu& of) {
+        std::string out;
+        for (juce::PopupMenu::MenuItemIterator it(of); it.next();) {
+            const juce::PopupMenu::Item& item = it.getItem();
+            out += item.text.toStdString();
+            out += item.subMenu != nullptr ? "[" + shape(*item.subMenu) + "]" : ":" + std::to_string(item.itemID);
+            out += " ";
+        }
+        return out;
+    };
+    EXPECT_EQ(shape(menu), "Performance[Cutoff:1 ] Osc[One[Wave:2 Tune:3 ] Two[Wave:4 ] ] Amp[Level:5 ] ");
 }
 
 TEST(NksNames, PrefixRule)

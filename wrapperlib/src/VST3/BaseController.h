@@ -23,10 +23,15 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+namespace juce {
+class PopupMenu;
+}
 
 namespace Ondrel::JuceOndrelLib::Performance {
 class PerformanceManagerImpl;
@@ -798,6 +803,11 @@ public:
     std::vector<PerformanceParameter> GetPerformanceParameters() const;
     // Writes "<instrument>_NKS2.txt" on the desktop and shows the layout as a popup menu.
     virtual void DumpNksParameters();
+    // The dump's text and menu: the performance knobs, then each group's sections. Menu item ids count on
+    // across the submenus; a group of one section lists its parameters in the group's own submenu.
+    static void WriteNksDump(std::ostream& file, juce::PopupMenu& menu,
+                             const std::vector<PerformanceParameter>& performance,
+                             const std::vector<NksGroup>& groups);
     // The NKS description (performance, groups, special displays) packed into the stream: 0, or 1 on failure.
     virtual Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream);
     // name without prefix and the blanks after it, unless that leaves nothing or starts with a digit.

@@ -187,34 +187,40 @@ void BaseController::DumpNksParameters()
     path += "/" + InstrumentCatalogue::GetName(mSlotTables[0][0].mInstrumentId) + "_NKS2.txt";
     std::ofstream file(path, std::ios::trunc);
     juce::PopupMenu menu;
-    int itemId = 1;
-    if (file.is_open()) {
-        file << "# PERFORMANCE\n";
-        juce::PopupMenu performance;
-        for (const PerformanceParameter& entry : GetPerformanceParameters()) {
-            file << "--- " << entry.id << " " << entry.name << "\n";
-            performance.addItem(itemId++, entry.name);
-        }
-        menu.addSubMenu("Performance", performance);
-        file << "# GROUPS\n";
-        for (const NksGroup& group : BuildNksPages()) {
-            file << "# " << group.name << "\n";
-            juce::PopupMenu groupMenu;
-            const bool sectioned = group.pages.size() > 1;
-            for (const NksPage& page : group.pages) {
-                file << "=== " << page.name << "\n";
-                juce::PopupMenu sectionMenu;
-                for (const NksParam& parameter : page.parameters) {
-                    file << "----- " << static_cast<uint32_t>(parameter.index) << " " << parameter.name << "\n";
-                    (sectioned ? sectionMenu : groupMenu).addItem(itemId++, parameter.name);
-                }
-                if (sectioned)
-                    groupMenu.addSubMenu(page.name, sectionMenu);
-            }
-            menu.addSubMenu(group.name, groupMenu);
-        }
-    }
+    if (file.is_open())
+        WriteNksDump(file, menu, GetPerformanceParameters(), BuildNksPages());
     menu.showMenuAsync(juce::PopupMenu::Options());
+}
+
+void BaseController::WriteNksDump(std::ostream& file, juce::PopupMenu& menu,
+                                  const std::vector<PerformanceParameter>& performance,
+                                  const std::vector<NksGroup>& groups)
+{
+    int itemId = 1;
+    file << "# PERFORMANCE\n";
+    juce::PopupMenu performanceMenu;
+    for (const PerformanceParameter& entry : performance) {
+        file << "--- " << entry.id << " " << entry.name << "\n";
+        performanceMenu.addItem(itemId++, entry.name);
+    }
+    menu.addSubMenu("Performance", performanceMenu);
+    file << "# GROUPS\n";
+    for (const NksGroup& group : groups) {
+        file << "# " << group.name << "\n";
+        juce::PopupMenu groupMenu;
+        const bool sectioned = group.pages.size() > 1;
+        for (const NksPage& page : group.pages) {
+            file << "=== " << page.name << "\n";
+            juce::PopupMenu sectionMenu;
+            for (const NksParam& parameter : page.parameters) {
+                file << "----- " << static_cast<uint32_t>(parameter.index) << " " << parameter.name << "\n";
+                (sectioned ? sectionMenu : groupMenu).addItem(itemId++, parameter.name);
+            }
+            if (sectioned)
+                groupMenu.addSubMenu(page.name, sectionMenu);
+        }
+        menu.addSubMenu(group.name, groupMenu);
+    }
 }
 
 Steinberg::tresult BaseController::WriteNksMetadata(Steinberg::IBStream* stream)
