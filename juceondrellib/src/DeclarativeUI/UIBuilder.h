@@ -262,6 +262,12 @@ public:
     ISmartComponentListener* GetDebugListener() const { return mDebugListener; }
 
     uint64_t mFlags = 0;
+    // Settings of the builder's owner: the folder that holds the GUI's instrument resources (a part's
+    // view names its part's folder), whether the owner finished setting the builder up, and whether
+    // the build checks the case of the file names it reads.
+    std::string mBaseFolder;
+    bool mConfigured = false;
+    bool mCheckFileNames = false;
     // The last file error; the view shows it.
     std::string mLastError;
     // The view that hosts this GUI, not owned; the view sets it.

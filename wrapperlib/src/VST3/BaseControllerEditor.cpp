@@ -378,6 +378,8 @@ bool BaseController::BuildGui(bool checkFileNames)
     SetResourceCaseChecks(checkFileNames);
     builder->mFlags = JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagStrictParamNames
                       | (checkFileNames ? JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagRecordUsedComponents : 0);
+    builder->mConfigured = true;
+    builder->mCheckFileNames = checkFileNames;
     builder->GetShared().mStandalone = mHostName == "Standalone Ondrel";
     builder->GetShared().mHostKind = GetHostKind();
     // 7: the build, with the shown part's samples manager for the sample browsers.

@@ -15,6 +15,7 @@
 #include "CException.h"
 #include "PresetManager/PresetManager.h"
 #include "ResourceCaseCheck.h"
+#include "PathUtils.h"
 #include "Resources.h"
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
@@ -187,9 +188,13 @@ bool BaseController::BuildSlotViewInHolder(unsigned slot, const std::string& nam
     builder->GetShared().mHosted = true;
     builder->GetShared().mStandalone = mHostName == "Standalone Ondrel";
     builder->GetShared().mHostKind = GetHostKind();
-    // TEMPORARY: the base folder, the slot's samples manager, build flags 2 and the configured mark
-    // reach the builder once the UI builder keeps them; its file-name check is off (no flag set).
+    // The part's folder: the resources folder of the part's files, one level up.
+    builder->mBaseFolder = PathUtils::GetParentFolder(CSingleton<Resources>::GetInstance()->GetResourcesFolder());
+    // TEMPORARY: the slot's samples manager reaches the builder once the build context keeps one.
+    // The strict-names flag word is the whole build context's: every sub-file of the build shares it.
     builder->mFlags = JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagStrictParamNames;
+    builder->mConfigured = true;
+    builder->mCheckFileNames = false;
     JuceOndrelLib::SetResourceCaseCheck(checkFileNames);
     bool built = false;
     if (light) {
