@@ -23,6 +23,7 @@ using Ondrel::WrapperLib::BaseController;
 constexpr uint32_t kPart = 42;
 constexpr uint32_t kBroken = 43;
 constexpr uint32_t kMulti = 60;
+constexpr uint32_t kOther = 44;
 
 const char* const kPartContents = R"(<?xml version="1.0"?>
 <rootnode version="1.0.0">
@@ -52,6 +53,7 @@ protected:
         mCatalogue.SetEntry(kPart, {"Kestrel", 2, "kestrel", 1, " V", ""});
         mCatalogue.SetEntry(kMulti, {"Polyvane", 1, "polyvane", 1, "", ""});
         mCatalogue.SetEntry(kBroken, {"Marten", 1, "marten", 1, "", ""});
+        mCatalogue.SetEntry(kOther, {"Osprey", 1, "osprey", 1, "", ""});
         StartedControllerT<ProgramDataController>::SetUp();
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("param", CLog::kDebug);
         // The part's files in a folder of their own beside the own instrument's.
@@ -59,7 +61,13 @@ protected:
         std::filesystem::create_directories(mPartFolder);
         std::ofstream(mPartFolder / "Kestrel V2.xml") << kPartContents;
         std::ofstream(mPartFolder / "Marten.xml") << "<rootnode version=\"1.0.0\"><vst><param name=";
+        mOtherFolder = mPartFolder.parent_path().parent_path() / "Other" / "Resources";
+        std::filesystem::create_directories(mOtherFolder);
+        std::ofstream(mOtherFolder / "Osprey.xml")
+            << "<rootnode version=\"1.0.0\"><vst><param name=\"VST3_CtrlModWheel\" defaultvalnorm=\"0\"/></vst>"
+               "<internal><param name=\"Tone\" defaultvalnorm=\"0\"/></internal></rootnode>";
         // Found through the search list, behind the own resources folder.
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mOtherFolder.string());
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mPartFolder.string());
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mContents.Folder());
         mResources = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
@@ -97,10 +105,10 @@ protected:
         mapping->release();
         return result;
     }
-    static uint32_t PartIdOf(uint32_t part, const std::string& name)
+    static uint32_t PartIdOf(uint32_t part, const std::string& name, uint32_t instrument = kPart)
     {
         const auto id =
-            CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(kPart, name);
+            CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(instrument, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(0) + part * 1000000;
     }
@@ -123,6 +131,7 @@ protected:
 
     Ondrel::InstrumentCatalogueFixture mCatalogue;
     std::filesystem::path mPartFolder;
+    std::filesystem::path mOtherFolder;
     std::string mResources;
     std::filesystem::path mProgramData;
     size_t mMappingActionsSeen = 0;
@@ -408,6 +417,46 @@ TEST_F(ControllerSlotReload, AReadOnlyInstallationKeepsThePartsPreferencesInTheP
     // The part's preferences are written there.
     EXPECT_TRUE(mController->SaveSlotPreferences(1));
     EXPECT_TRUE(std::filesystem::exists(perUser / "plugin.pref.xml"));
+}
+
+TEST_F(ControllerSlotReload, AnAsynchronousLoadSwitchesThePartOnlyWhenItsSecondStepMakesItLive)
+{
+    using Steinberg::Vst::ParamID;
+    constexpr Steinberg::int16 kExpression = 11;
+    constexpr Steinberg::int16 kModWheel = 1;
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    const std::string kestrelPreferences = mController->GetSlot(0, 1).mPreferences.GetFilePath();
+    std::filesystem::remove(kestrelPreferences);
+    const std::string kestrelFolder = mController->GetSlotPreferencesFolder(1);
+
+    // Step 1 (the loader's thread): the load targets mirror the live parts, then the part's new instrument.
+    mController->PrepareLoadTargets();
+    ASSERT_TRUE(mController->ReloadParameters(1, kOther, 1));
+    EXPECT_EQ(mController->GetSlot(1, 1).mInstrumentId, kOther);
+    // The live part plays on as it was: instrument, preference folder and the host's mapping.
+    EXPECT_EQ(mController->GetSlotEngineId(1), kPart);
+    EXPECT_EQ(mController->GetSlotPreferencesFolder(1), kestrelFolder);
+    ParamID id = 0;
+    EXPECT_EQ(Assignment(0, 3, kExpression, id), Steinberg::kResultTrue);
+    EXPECT_EQ(id, PartIdOf(1, "VST3_CtrlExpression"));
+    EXPECT_FALSE(std::filesystem::exists(kestrelPreferences));
+
+    // Step 2 (the message thread): the part's old content goes, the loaded one becomes live.
+    mController->RefreshParamsAfterPresetLoad(1);
+    EXPECT_EQ(mController->GetSlotEngineId(1), kOther);
+    EXPECT_TRUE(std::filesystem::exists(kestrelPreferences)) << "saved in its own folder before the switch";
+    EXPECT_EQ(mController->GetSlotPreferencesFolder(1), mOtherFolder.string());
+    EXPECT_EQ(Assignment(0, 3, kModWheel, id), Steinberg::kResultTrue);
+    EXPECT_EQ(id, PartIdOf(1, "VST3_CtrlModWheel", kOther));
+    EXPECT_EQ(Assignment(0, 3, kExpression, id), Steinberg::kResultTrue);
+    EXPECT_NE(id, PartIdOf(1, "VST3_CtrlExpression")) << "the old part's controller is gone";
+
+    // A later load that leaves the part alone keeps its folder and table.
+    mController->PrepareLoadTargets();
+    mController->RefreshParamsAfterPresetLoad(1);
+    EXPECT_EQ(mController->GetSlotPreferencesFolder(1), mOtherFolder.string());
+    EXPECT_EQ(Assignment(0, 3, kModWheel, id), Steinberg::kResultTrue);
+    EXPECT_EQ(id, PartIdOf(1, "VST3_CtrlModWheel", kOther));
 }
 
 } // namespace

@@ -34,8 +34,9 @@ void RunOnGuiThread(const std::function<void()>& work)
         work();
         return;
     }
-    // No thread serves JUCE's loop: nothing can run concurrently, the work runs here.
-    if (!PluginMessageThread::IsRunning()) {
+    // No thread serves JUCE's loop: nothing can run concurrently, the work runs here. A host's
+    // loop (an open editor) serves it as the private thread does: the work waits for it there.
+    if (!PluginMessageThread::IsLoopServed()) {
         work();
         return;
     }

@@ -5,8 +5,8 @@
 namespace Ondrel::WrapperLib {
 
 // GUI work from a host thread: run at once on JUCE's message thread; handed to
-// the plug-in's private message thread (the caller waits) while that thread
-// runs JUCE's loop; with no thread serving the loop, on the calling thread.
+// the thread that runs JUCE's loop (the plug-in's private thread or the host's
+// loop; the caller waits); with no thread serving the loop, on the calling thread.
 // The work is not run under JUCE's message lock: JUCE code
 // that calls back to the message thread (its alert windows) would wait for the
 // thread the lock holds. An exception of the work reaches the caller.

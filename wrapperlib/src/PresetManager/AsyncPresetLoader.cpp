@@ -151,6 +151,10 @@ int AsyncPresetLoader::ApplyLoadedPreset(PresetData& record, const PresetToLoadI
     CTiming timing("Load '" + record.id.name + "' Step 1 " + (asynchronous ? "Async" : "Sync"), CLog::kNotice, true,
                    "timing");
     const int table = asynchronous ? 1 : 0;
+    // The load targets mirror the live parts first: a part the preset switches then takes its new
+    // instrument there (made the other way round, the mirror undid the switch).
+    if (asynchronous)
+        mController->PrepareLoadTargets();
     if (InstrumentCatalogue::IsMultiPart(record.id.instrumentId)) {
         if (part != 0) {
             mController->ReloadParameters(static_cast<uint32_t>(part),
@@ -164,8 +168,6 @@ int AsyncPresetLoader::ApplyLoadedPreset(PresetData& record, const PresetToLoadI
                                               static_cast<uint32_t>(record.slots[slot].instrumentId), table);
         }
     }
-    if (asynchronous)
-        mController->PrepareLoadTargets();
     if (IsSuperseded(part))
         return kAbandoned;
     const bool loaded = LoadPreset(record, part, *wrapper, mController->IsStateBeingApplied(), asynchronous);

@@ -1166,7 +1166,9 @@ private:
     std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
     // The slot reload's message-thread part: the part's previous content and view go.
     void ReleaseSlotContentOnGuiThread(unsigned slot);
-    void RebuildSlotMidiControllerTable(unsigned slot, uint32_t instrumentId, const std::string& name);
+    // Table 0 writes the live part; table 1 (an asynchronous load's target) keeps the result until
+    // the load's step 2 makes the part live (TakeLoadedSlotSettings).
+    void RebuildSlotMidiControllerTable(int table, unsigned slot, uint32_t instrumentId, const std::string& name);
     // The reload's engine steps: engine-cache mode, slot 0's processor put again, a part's
     // processor taken out and put in (the swap of a preset load's step 2 brings it in).
     bool IsEngineCacheMode() const;
@@ -1184,12 +1186,15 @@ private:
     // table, and the part's MIDI configuration file's assignment of that number.
     std::optional<int32_t> FindFallbackControllerParam(uint32_t instrumentId, const std::string& controller,
                                                        const JuceOndrelLib::MidiConfigManager& partStore) const;
-    void SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile);
+    void SetSlotPreferencesFolder(int table, unsigned slot, const std::string& name, const std::string& paramFile);
+    // An asynchronous load's part becoming live: its preference folder and MIDI controller table too.
+    void TakeLoadedSlotSettings(unsigned slot);
     // A part's rebuilt table replaces the old one whole: the preset loader writes, the host's queries read.
-    void StoreSlotMidiControllerTable(unsigned slot, const MidiControllerTable& table);
+    void StoreSlotMidiControllerTable(int table, unsigned slot, const MidiControllerTable& cells);
     // The parameter a part's table gives a (controller, channel 0-15) pair: the channel's cell, else cell 0.
     std::optional<int32_t> FindPartMidiController(int controller, int channel) const;
     std::array<MidiControllerTable, kSlotCount> mSlotMidiControllers{};
+    std::array<MidiControllerTable, kSlotCount> mLoadedSlotMidiControllers{};
     mutable std::mutex mSlotMidiControllersLock;
     // ---- editor (private): end
     // ---- lookups (private): begin

@@ -82,12 +82,12 @@ uint32_t BaseController::FirstMidiHelper() const
     return descriptors != nullptr ? descriptors->GetFirstMIDIHelper() : ParameterDescriptors::kUnset;
 }
 
-void BaseController::StoreSlotMidiControllerTable(unsigned slot, const MidiControllerTable& table)
+void BaseController::StoreSlotMidiControllerTable(int table, unsigned slot, const MidiControllerTable& cells)
 {
     if (slot >= static_cast<unsigned>(kSlotCount))
         return;
     const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
-    mSlotMidiControllers[slot] = table;
+    (table == 0 ? mSlotMidiControllers : mLoadedSlotMidiControllers)[slot] = cells;
 }
 
 std::optional<int32_t> BaseController::FindPartMidiController(int controller, int channel) const

@@ -74,6 +74,10 @@ void BaseController::PrepareLoadTargets()
         SlotRecord& target = mSlotTables[1][static_cast<size_t>(part)];
         if (target.mInstrumentId != instrumentId || target.mInternalParameters.empty())
             AddSlotParameters(1, part, instrumentId);
+        // A part this load does not switch keeps its own folder and table when step 2 runs.
+        target.mPreferencesFolder = mSlotTables[0][static_cast<size_t>(part)].mPreferencesFolder;
+        const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
+        mLoadedSlotMidiControllers[static_cast<size_t>(part)] = mSlotMidiControllers[static_cast<size_t>(part)];
     }
 }
 
@@ -84,9 +88,15 @@ void BaseController::RefreshParamsAfterPresetLoad(uint32_t part)
     const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
     for (uint32_t each = part; each < static_cast<uint32_t>(kSlotCount); ++each) {
         const uint32_t instrumentId = mSlotTables[1][each].mInstrumentId;
-        // A part switched to another instrument by the load gets that instrument's parameters first.
-        if (mSlotTables[0][each].mInstrumentId != instrumentId)
+        // A part switched to another instrument by the load: what the part held goes now (its
+        // preferences saved to its own folder, its view closed), then the loaded instrument's
+        // parameters, preference folder and MIDI controller table become the live ones.
+        if (mSlotTables[0][each].mInstrumentId != instrumentId) {
+            if (each != 0)
+                ReleaseSlotContent(each);
             AddSlotParameters(0, static_cast<int>(each), instrumentId);
+            TakeLoadedSlotSettings(each);
+        }
         const ParameterDescriptors* descriptors = table.Find(instrumentId);
         if (descriptors != nullptr) {
             SlotData loaded = MakeSlotData(1, static_cast<int>(each));

@@ -157,12 +157,12 @@ void BaseController::ReloadSlotParameters(uint32_t part, uint32_t instrumentId, 
     AddSlotParameters(table, static_cast<int>(part), loadedId);
     record.mInstrumentId = loadedId;
     if (!name.empty()) {
-        RebuildSlotMidiControllerTable(part, loadedId, name);
+        RebuildSlotMidiControllerTable(table, part, loadedId, name);
         if (!file.path.empty())
-            SetSlotPreferencesFolder(part, name, file.path);
+            SetSlotPreferencesFolder(table, part, name, file.path);
     } else {
         // An emptied part answers no MIDI controller: its old cells would name parameters that went.
-        StoreSlotMidiControllerTable(part, {});
+        StoreSlotMidiControllerTable(table, part, {});
     }
     if (RemoteController* console = Editor().remoteConsole.get())
         console->ClearSlotParameters(part);
@@ -277,7 +277,8 @@ std::string BaseController::GetProgramDataFolder() const
     return CSingleton<Resources>::GetInstance()->GetProgramDataFolder();
 }
 
-void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t instrumentId, const std::string& name)
+void BaseController::RebuildSlotMidiControllerTable(int table, unsigned slot, uint32_t instrumentId,
+                                                    const std::string& name)
 {
     // The part's MIDI configuration: the first of its files that opens, read into a store of its own.
     const std::string maker = GetProgramDataFolder() + "/Ondrel/";
@@ -294,7 +295,7 @@ void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t inst
     }
     partStore.SelectConfigForCurrentController();
 
-    const InstrumentParamDescArray& table = *CSingleton<InstrumentParamDescArray>::GetInstance();
+    const InstrumentParamDescArray& descriptors = *CSingleton<InstrumentParamDescArray>::GetInstance();
     const auto offset = static_cast<int32_t>(slot * kPartOffset);
     const auto& controllers = ReservedParamIds::MidiControllerNames();
     MidiControllerTable cells{};
@@ -302,18 +303,18 @@ void BaseController::RebuildSlotMidiControllerTable(unsigned slot, uint32_t inst
         const std::string controller = controllers[static_cast<size_t>(row)];
         auto& cellRow = cells[static_cast<size_t>(row)];
         cellRow[0] = {};
-        if (const auto id = table.FindParamIdByName(instrumentId, controller))
+        if (const auto id = descriptors.FindParamIdByName(instrumentId, controller))
             cellRow[0] = {static_cast<int32_t>(*id) + offset, true};
         else if (const auto index = FindFallbackControllerParam(instrumentId, controller, partStore))
             cellRow[0] = {*index + offset, true};
         for (int channel = 1; channel < kMidiControllerCells; ++channel) {
             cellRow[static_cast<size_t>(channel)] = {};
-            if (const auto id =
-                    table.FindParamIdByName(instrumentId, "Channel" + std::to_string(channel) + "_" + controller))
+            if (const auto id = descriptors.FindParamIdByName(instrumentId,
+                                                              "Channel" + std::to_string(channel) + "_" + controller))
                 cellRow[static_cast<size_t>(channel)] = {static_cast<int32_t>(*id) + offset, true};
         }
     }
-    StoreSlotMidiControllerTable(slot, cells);
+    StoreSlotMidiControllerTable(table, slot, cells);
 }
 
 std::optional<int32_t> BaseController::FindFallbackControllerParam(uint32_t instrumentId, const std::string& controller,
@@ -342,7 +343,8 @@ std::optional<int32_t> BaseController::FindFallbackControllerParam(uint32_t inst
     return std::nullopt;
 }
 
-void BaseController::SetSlotPreferencesFolder(unsigned slot, const std::string& name, const std::string& paramFile)
+void BaseController::SetSlotPreferencesFolder(int table, unsigned slot, const std::string& name,
+                                              const std::string& paramFile)
 {
     // The store keeps its file in the "tmp" folder beside the folder it is given.
     std::error_code error;
@@ -361,9 +363,20 @@ void BaseController::SetSlotPreferencesFolder(unsigned slot, const std::string& 
             ControllerLog().LogArgs("gui", CLog::kError, "No preferences folder for ", name, ": ", failure.what());
         }
     }
-    SlotRecord& record = mSlotTables[0][slot];
+    SlotRecord& record = mSlotTables[table == 0 ? 0 : 1][slot];
     record.mPreferencesFolder = folder;
     record.mPreferences.SetPreferencesFolder(folder);
+}
+
+void BaseController::TakeLoadedSlotSettings(unsigned slot)
+{
+    if (slot == 0 || slot >= static_cast<unsigned>(kSlotCount))
+        return;
+    SlotRecord& live = mSlotTables[0][slot];
+    live.mPreferencesFolder = mSlotTables[1][slot].mPreferencesFolder;
+    live.mPreferences.SetPreferencesFolder(live.mPreferencesFolder);
+    const std::lock_guard<std::mutex> lock(mSlotMidiControllersLock);
+    mSlotMidiControllers[slot] = mLoadedSlotMidiControllers[slot];
 }
 
 } // namespace Ondrel::WrapperLib

@@ -6,6 +6,7 @@
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "GUI/JucedUIBuilder.h"
+#include "OndrelImageManager.h"
 #include "PresetManager/PresetManager.h"
 #include "widgets/BaseViewOpenGLAdapter.h"
 #include "widgets/Button.h"
@@ -221,7 +222,11 @@ TEST_F(SlotViews, BuildMovesThePartsIntoTheMainGuiAndCloseMovesThemBack)
     EXPECT_EQ(built.getPixelAt(100, 200).getARGB(), 0xFF6A4A8Eu) << "the part's panel inside the holder";
     EXPECT_EQ(built.getPixelAt(300 + 100 + 20, 4 + 5 + 4).getARGB(), 0xFF33CC32u) << "a toolbar button";
 
+    auto& images = *CSingleton<Ondrel::JuceOndrelLib::OndrelImageManager>::GetInstance();
+    images.RecordImageSize("probe.png", 4, 4);
+    ASSERT_FALSE(images.Images().empty());
     mController->CloseSlotView(1, true);
+    EXPECT_TRUE(images.Images().empty()) << "the part's images go with its view";
     // Back home, the main GUI's connection to the part gone, the view gone.
     EXPECT_EQ(Ondrel::JuceOndrelLib::DeclarativeUI::SignalConnector::RecordedConnections(*Root()).size(),
               connections - 1);
@@ -234,6 +239,56 @@ TEST_F(SlotViews, BuildMovesThePartsIntoTheMainGuiAndCloseMovesThemBack)
     EXPECT_FLOAT_EQ(GuiVisibleOfPart1(), 0.0f);
     Root()->EmitSlotLoaded(); // reaches nothing that went
     WritePng(Root()->createComponentSnapshot(Root()->getLocalBounds()), "slot_view_closed.png");
+}
+
+TEST_F(SlotViews, AReleaseFromThePresetLoadersThreadClosesTheViewOnTheMessageThread)
+{
+    OpenEditorWithPart();
+    ASSERT_TRUE(mController->BuildSlotView(1, kPartName, false, false));
+    SmartComponent* view = Find("Slot 1 View Comp");
+    ASSERT_NE(view, nullptr);
+    struct DeletionWatch : juce::ComponentListener {
+        void componentBeingDeleted(juce::Component&) override
+        {
+            thread = std::this_thread::get_id();
+            deleted = true;
+        }
+        std::thread::id thread;
+        bool deleted = false;
+    } watch;
+    view->addComponentListener(&watch);
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        mController->ReleaseSlotContent(1);
+        done.store(true);
+    });
+    // The loader waits until this (the message) thread has closed the view.
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    loader.join();
+    if (!watch.deleted)
+        view->removeComponentListener(&watch);
+    EXPECT_TRUE(watch.deleted);
+    EXPECT_EQ(watch.thread, std::this_thread::get_id());
+    EXPECT_EQ(Find("Slot 1 View Comp"), nullptr);
+}
+
+TEST_F(SlotViews, ThePartsBuilderIsAHostedStrictBuilderOfThePartsFolder)
+{
+    OpenEditorWithPart();
+    const std::string resources = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
+    ASSERT_TRUE(mController->BuildSlotView(1, kPartName, false, false));
+    const Ondrel::WrapperLib::JucedUIBuilder* builder = mController->FindUIBuilder(1);
+    ASSERT_NE(builder, nullptr);
+    // The resources folder is ".../Resources/": the base folder is the folder above it.
+    EXPECT_EQ(builder->mBaseFolder + "/Resources/", resources);
+    EXPECT_TRUE(builder->mConfigured);
+    EXPECT_FALSE(builder->mCheckFileNames);
+    EXPECT_EQ(builder->mFlags, Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagStrictParamNames);
+    EXPECT_TRUE(builder->GetShared().mStrictParamNames) << "the build context shares the flag";
+    EXPECT_TRUE(builder->GetShared().mHosted);
+    EXPECT_EQ(builder->GetSlotIndex(), 1);
+    // The main GUI's builder is set up too, with the editor's file-name check.
+    EXPECT_TRUE(mController->FindUIBuilder(0)->mConfigured);
 }
 
 struct ToolbarCase {
