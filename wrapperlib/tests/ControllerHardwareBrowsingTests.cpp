@@ -230,6 +230,13 @@ TEST_F(HardwareBrowsing, OtherSourcesThanTheHardwareMoveNothing)
     EXPECT_FALSE(mController->IsHardwareShiftHeld());
 }
 
+TEST_F(HardwareBrowsing, OnlyTheStandaloneApplicationsAndTheHostsSourcesAreHardwareEvents)
+{
+    for (uint32_t source = 0; source <= 13; ++source)
+        EXPECT_EQ(mController->IsHardwareEventIgnored(source), source != 0 && source != 5 && source != 11) << source;
+    EXPECT_TRUE(mController->IsHardwareEventIgnored(0xFFFFFFFFu));
+}
+
 TEST_F(HardwareBrowsing, WithoutABrowserControllerTheCommandsThrow)
 {
     mController->GetPresetManager()->SetPresetBrowserController(nullptr);

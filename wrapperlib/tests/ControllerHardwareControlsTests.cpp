@@ -16,7 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -86,6 +88,8 @@ const char* const kHardwareParams = R"(
 <param name="Slot2_TransposeOctave" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
 <param name="Slot1_LowNote" notsetmodified="1" default_item="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/></param>
 <param name="SlotTransfer1_Cutoff" notsetmodified="1"/>
+<param name="MPE_Enabled" notsetmodified="1"/>
+<param name="MPE_NoteChannelsNb" notsetmodified="1"/>
 )";
 
 class HardwareControls : public StartedController {
@@ -561,6 +565,41 @@ TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)
     EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 0);
     Set(kInternal, "HardwareReceiveSoftConnect", 0.0f);
     EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 1);
+}
+
+TEST_F(HardwareControls, ChangedMpeSettingsAskTheHostForItsMidiMappingAgain)
+{
+    const auto restarts = [this] {
+        const std::vector<std::string> calls = mHandler.Calls();
+        return std::count(calls.begin(), calls.end(),
+                          "restart " + std::to_string(Steinberg::Vst::kMidiCCAssignmentChanged));
+    };
+    mHandler.Clear();
+    Set(kCommon, "MPE_Enabled", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(restarts(), 1);
+    Set(kCommon, "MPE_Enabled", 0.9f, BaseController::kSourceController); // still on: the mapping stands
+    EXPECT_EQ(restarts(), 1);
+    Set(kCommon, "MPE_NoteChannelsNb", 0.5f, BaseController::kSourceController);
+    EXPECT_EQ(restarts(), 2);
+}
+
+TEST_F(HardwareControls, TheAccessibilitySwitchIsWrittenToItsFlagFile)
+{
+    const auto written = [this] {
+        std::ifstream file(mController->GetAccessibilityStatePath());
+        std::string text;
+        std::getline(file, text);
+        return text;
+    };
+    Set(kInternal, "EnableAccessibility", 0.0f);
+    EXPECT_EQ(written(), "0");
+    EXPECT_FALSE(BaseController::IsAccessibilityEnabled());
+    Set(kInternal, "EnableAccessibility", 1.0f);
+    EXPECT_EQ(written(), "1");
+    EXPECT_TRUE(BaseController::IsAccessibilityEnabled());
+    // The controller's own restoring write does not write the file again.
+    Set(kInternal, "EnableAccessibility", 0.0f, BaseController::kSourceController);
+    EXPECT_EQ(written(), "1");
 }
 
 TEST_F(HardwareControls, WithoutABrowserControllerTheBrowserRowsAreLoggedNotThrown)

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "VST3/NKSHostNotifier.h"
+#include "VST3/RemoteController.h"
 #include "VST3/ReservedParamIds.h"
 
 #include <map>
@@ -110,6 +111,19 @@ TEST_F(KeyLights, WithoutSplitParametersEveryKeyIsOneZoneAndNotesSendTheirState)
     Set(BaseController::kSourceEngine, first + 60, 0.8f);
     Set(BaseController::kSourceEngine, first + 60, 0.0f);
     EXPECT_EQ(mNks.states, (std::vector<std::pair<int, int>>{{60, 1}, {60, 0}}));
+
+    // With a remote console: the engine's notes (source 3) mark its played notes, other sources do not.
+    int consoleData = 0;
+    mController->OnStandaloneMessage(2, &consoleData);
+    ASSERT_NE(mController->GetRemoteConsole(), nullptr);
+    const auto& played = mController->GetRemoteConsole()->playedNotes;
+    Set(BaseController::kSourceEngine, first + 64, 1.0f);
+    EXPECT_TRUE(played.test(64));
+    Set(BaseController::kSourceController, first + 65, 1.0f);
+    EXPECT_FALSE(played.test(65));
+    Set(BaseController::kSourceEngine, first + 64, 0.0f);
+    EXPECT_FALSE(played.test(64));
+    EXPECT_EQ(mNks.states.size(), 5u) << "every source's note reaches the host";
 }
 
 TEST_F(SplitKeyLights, TheSplitPointDividesTheKeyboard)
