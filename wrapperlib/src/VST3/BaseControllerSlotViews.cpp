@@ -190,12 +190,13 @@ bool BaseController::BuildSlotViewInHolder(unsigned slot, const std::string& nam
     builder->GetShared().mHostKind = GetHostKind();
     // The part's folder: the resources folder of the part's files, one level up.
     builder->mBaseFolder = PathUtils::GetParentFolder(CSingleton<Resources>::GetInstance()->GetResourcesFolder());
-    // TEMPORARY: the slot's samples manager reaches the builder once the build context keeps one.
     // The strict-names flag word is the whole build context's: every sub-file of the build shares it.
     builder->mFlags = JuceOndrelLib::DeclarativeUI::UIBuilder::kFlagStrictParamNames;
     builder->mConfigured = true;
     builder->mCheckFileNames = false;
     JuceOndrelLib::SetResourceCaseCheck(checkFileNames);
+    // The part's sample browsers read the part's samples manager while they are created.
+    builder->GetShared().mSamplesManager = record.mSamplesManager.get();
     bool built = false;
     if (light) {
         std::string sidePanel;
@@ -207,6 +208,8 @@ bool BaseController::BuildSlotViewInHolder(unsigned slot, const std::string& nam
         built = builder->BuildUI(path, name, "", true, nullptr);
     }
     JuceOndrelLib::SetResourceCaseCheck(false);
+    // A reload may replace the part's manager once the view stands.
+    builder->GetShared().mSamplesManager = nullptr;
     if (context != nullptr)
         context->SetScale(scale);
     bool result = false;
