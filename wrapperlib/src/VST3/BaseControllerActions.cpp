@@ -84,9 +84,7 @@ void BaseController::CreateAndAddAllParamActions(SlotData& slotData, const std::
         path = mActionsXML;
     } else {
         // The part's earlier actions go first, newest first; its poly limiter and engine cache stay.
-        for (auto* list : {&record.mActions, &record.mPresetLocks, &record.mLinkedParams})
-            while (!list->empty())
-                list->pop_back();
+        record.ReleaseActions();
         record.mSamplesManager.reset();
         CSingleton<Ondrel::Resources>::GetInstance()->FindFile(descriptionName + "_actions.xml", path, false, false);
     }

@@ -99,8 +99,7 @@ void BaseController::ReleaseSlots()
     for (auto& table : mSlotTables)
         for (SlotRecord& slot : table) {
             // The actions listen to the parameters: they go first.
-            for (auto* list : {&slot.mActions, &slot.mPresetLocks, &slot.mLinkedParams})
-                list->clear();
+            slot.ReleaseActions();
             slot.mSamplesManager.reset();
             slot.mPolyLimiter.reset();
             slot.mEngineCache.reset();

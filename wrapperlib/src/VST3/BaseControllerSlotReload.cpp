@@ -97,9 +97,7 @@ bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int 
         GetSlotEngineEntry(part, entryIndex) && (changed || cacheMode) && entryIndex != processorIndex;
     // An emptied part's parameters go with the reload below, once its previous content is released.
     if (name.empty()) {
-        for (auto* list : {&record.mActions, &record.mPresetLocks, &record.mLinkedParams})
-            while (!list->empty())
-                list->pop_back();
+        record.ReleaseActions();
         record.mSamplesManager.reset();
     }
     if (needsProcessor)
@@ -256,9 +254,7 @@ void BaseController::ReleaseSlotContent(unsigned slot)
     // Components and image caches belong to the message thread; the preset loader waits for it.
     if (GetViewComponent() != nullptr)
         RunOnMessageThreadAndWait([this, slot] { CloseSlotView(slot, false); });
-    for (auto* list : {&record.mActions, &record.mPresetLocks, &record.mLinkedParams})
-        while (!list->empty())
-            list->pop_back();
+    record.ReleaseActions();
 }
 
 const std::string& BaseController::GetSlotPreferencesFolder(unsigned slot) const

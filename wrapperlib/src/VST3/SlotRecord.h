@@ -46,6 +46,14 @@ struct SlotRecord {
     std::unique_ptr<EngineCache> mEngineCache;
     // The builder of the slot's GUI (slot 0's main GUI, a part's view); none before an editor.
     std::unique_ptr<JucedUIBuilder, UIBuilderDeleter> mUIBuilder;
+
+    // Drops what the actions file built, newest first in each list: later actions may refer to earlier ones.
+    void ReleaseActions()
+    {
+        for (auto* list : {&mActions, &mPresetLocks, &mLinkedParams})
+            while (!list->empty())
+                list->pop_back();
+    }
 };
 
 } // namespace Ondrel::WrapperLib
