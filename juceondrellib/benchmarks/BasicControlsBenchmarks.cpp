@@ -4,10 +4,10 @@
 #include "opengl/XvfbSupport.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "widgets/CircularButton.h"
-#include "widgets/Led.h"
-#include "widgets/TextTooltipManager.h"
-#include "widgets/Tooltip.h"
+#include "widgets/buttons/CircularButton.h"
+#include "widgets/controls/Led.h"
+#include "widgets/windows/TextTooltipManager.h"
+#include "widgets/controls/Tooltip.h"
 
 #include "BenchParameterController.h"
 

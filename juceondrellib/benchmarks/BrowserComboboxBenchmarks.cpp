@@ -10,7 +10,7 @@
 
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/Database.h"
-#include "widgets/PopupMenuRunner.h"
+#include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/ButtonBase.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/buttons/IButton.h"
 
 #include "BenchParameterController.h"

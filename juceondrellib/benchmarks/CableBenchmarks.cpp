@@ -3,9 +3,9 @@
 #include "AllocationCounter.h"
 #include "graphics/FeedbackStreamBuffer.h"
 #include "graphics/OpenGLGraphicalUtility.h"
-#include "widgets/CableRope.h"
-#include "widgets/CableStyle.h"
-#include "widgets/Physics.h"
+#include "widgets/patching/CableRope.h"
+#include "widgets/patching/CableStyle.h"
+#include "widgets/patching/Physics.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

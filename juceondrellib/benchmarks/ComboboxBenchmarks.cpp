@@ -4,8 +4,8 @@
 #include "opengl/XvfbSupport.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "widgets/Combobox.h"
-#include "widgets/PopupMenuRunner.h"
+#include "widgets/lists/Combobox.h"
+#include "Utils/PopupMenuRunner.h"
 
 #include "BenchParameterController.h"
 

@@ -2,7 +2,7 @@
 // drag event (the write, the view update and the path rebuild).
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/CurveEditor.h"
+#include "widgets/curves/CurveEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "UIBuilderTestSupport.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/ADSREnvelope.h"
-#include "widgets/MsegRegenDrawingFeature.h"
+#include "widgets/envelopes/ADSREnvelope.h"
+#include "widgets/envelopes/MsegRegenDrawingFeature.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidxml/rapidxml.hpp>

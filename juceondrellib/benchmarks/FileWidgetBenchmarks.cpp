@@ -7,10 +7,10 @@
 #include "DeclarativeUI/SShared.h"
 #include "TemporaryFolder.h"
 #include "actions/LocalPresetManager.h"
-#include "widgets/FileDropTarget.h"
-#include "widgets/LocalPresetComboboxBrowser.h"
-#include "widgets/MiniFileBrowser.h"
-#include "widgets/PopupMenuRunner.h"
+#include "widgets/lists/FileDropTarget.h"
+#include "widgets/presets/LocalPresetComboboxBrowser.h"
+#include "widgets/lists/MiniFileBrowser.h"
+#include "Utils/PopupMenuRunner.h"
 
 #include <benchmark/benchmark.h>
 

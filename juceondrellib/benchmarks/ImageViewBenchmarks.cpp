@@ -4,7 +4,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
-#include "SliderTestSupport.h"
+#include "widgets/sliders/SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/views/ImageSlider.h"

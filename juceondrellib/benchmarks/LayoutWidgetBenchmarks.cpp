@@ -4,10 +4,10 @@
 #include "BuiltGui.h"
 #include "GeneratedGui.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/CustomShapedComponent.h"
-#include "widgets/DynaList.h"
-#include "widgets/Flex.h"
-#include "widgets/TextLayout.h"
+#include "widgets/controls/CustomShapedComponent.h"
+#include "widgets/lists/DynaList.h"
+#include "widgets/lists/Flex.h"
+#include "widgets/lists/TextLayout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Magnetism on every mouse event: one drag step (zone lookup, travel and back)
 // and one wheel jump across uncovered values, each over 64 zones.
-#include "SliderFeatureBench.h"
+#include "widgets/sliders/SliderFeatureBench.h"
 #include "opengl/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 #include "opengl/XvfbSupport.h"
 
 #include "DeclarativeUI/SShared.h"
-#include "widgets/AutoScrollLabel.h"
-#include "widgets/LoggerOutputView.h"
-#include "widgets/MessageManagerControlled.h"
+#include "widgets/controls/AutoScrollLabel.h"
+#include "widgets/windows/LoggerOutputView.h"
+#include "widgets/windows/MessageManagerControlled.h"
 
 #include <benchmark/benchmark.h>
 

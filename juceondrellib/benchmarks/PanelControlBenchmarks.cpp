@@ -5,9 +5,9 @@
 #include "opengl/XvfbSupport.h"
 
 #include "DeclarativeUI/SShared.h"
-#include "widgets/DraggableSlot.h"
-#include "widgets/DraggableSlotContainer.h"
-#include "widgets/PartialSelector.h"
+#include "widgets/panel/DraggableSlot.h"
+#include "widgets/panel/DraggableSlotContainer.h"
+#include "widgets/panel/PartialSelector.h"
 
 #include "BenchParameterController.h"
 

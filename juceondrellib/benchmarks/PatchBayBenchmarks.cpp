@@ -2,10 +2,10 @@
 // pixels wide): a full repaint of the patch by JUCE's software renderer at two
 // panel sizes, one timer tick with every cable at rest, one drag event of the
 // cable in hand, and the repaints counted over 2 s once settled.
-#include "PatchTestSupport.h"
+#include "widgets/patching/PatchTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/CableRope.h"
-#include "widgets/CableStyle.h"
+#include "widgets/patching/CableRope.h"
+#include "widgets/patching/CableStyle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // three columns whose view shows 30, one tick of a hovered text scrolling
 // sideways, the view's layout with a stretched attached component, and one
 // wheel event through its viewport.
-#include "widgets/ResultList.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/lists/ResultList.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <benchmark/benchmark.h>
 

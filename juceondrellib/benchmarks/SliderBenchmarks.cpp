@@ -5,7 +5,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
-#include "SliderTestSupport.h"
+#include "widgets/sliders/SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/sliders/FeatureSets.h"
 #include "widgets/sliders/SliderComposer.h"

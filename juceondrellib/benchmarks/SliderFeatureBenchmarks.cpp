@@ -2,7 +2,7 @@
 // window into a history of 48 (statistics included), one text rebuild of a
 // text slider and one text slider paint (100 x 20 with a span and a marker);
 // one mapped-sensitivity answer and one discretized drag step.
-#include "SliderFeatureBench.h"
+#include "widgets/sliders/SliderFeatureBench.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/sliders/views/SlotColourText.h"
 #include "widgets/sliders/views/TextSlider.h"

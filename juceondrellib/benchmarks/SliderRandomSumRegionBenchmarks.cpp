@@ -1,7 +1,7 @@
 // Three slider features on the message thread: one random-fader paint (band,
 // generated line and fader, 40 x 200), one parameter-sum update with the echo
 // of its own write, and one drag step of a highlighted region's end.
-#include "SliderFeatureBench.h"
+#include "widgets/sliders/SliderFeatureBench.h"
 #include "opengl/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>

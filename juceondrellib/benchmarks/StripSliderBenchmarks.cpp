@@ -5,10 +5,10 @@
 #include "DeclarativeUI/SShared.h"
 #include "GuiFixtures.h"
 #include "MutableXml.h"
-#include "SliderTestSupport.h"
+#include "widgets/sliders/SliderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/OpenGLSlider.h"
-#include "widgets/Slider.h"
+#include "widgets/sliders/OpenGLSlider.h"
+#include "widgets/sliders/Slider.h"
 #include "widgets/sliders/Sliders.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // 64-character file name), and the code box's coloured fill of 5 KB of XML.
 #include "opengl/XvfbSupport.h"
 
-#include "widgets/CodeBox.h"
-#include "widgets/TextBox.h"
+#include "widgets/controls/CodeBox.h"
+#include "widgets/controls/TextBox.h"
 
 #include <benchmark/benchmark.h>
 

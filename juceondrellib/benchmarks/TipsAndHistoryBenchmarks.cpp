@@ -7,9 +7,9 @@
 #include "UndoTestSupport.h"
 #include "opengl/XvfbSupport.h"
 #include "Undo/IUndoSystemGetter.h"
-#include "widgets/HighlightContainer.h"
-#include "widgets/HighlightOverlay.h"
-#include "widgets/UndoSystemDisplayList.h"
+#include "widgets/controls/HighlightContainer.h"
+#include "widgets/controls/HighlightOverlay.h"
+#include "widgets/panel/UndoSystemDisplayList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "opengl/XvfbSupport.h"
 
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/ProgressBar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/controls/ProgressBar.h"
 
 #include <benchmark/benchmark.h>
 

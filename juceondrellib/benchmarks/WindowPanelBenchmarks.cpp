@@ -4,8 +4,8 @@
 #include "DressedChildren.h"
 #include "opengl/XvfbSupport.h"
 
-#include "widgets/AWindow.h"
-#include "widgets/ScaleCornerComponent.h"
+#include "widgets/windows/AWindow.h"
+#include "widgets/windows/ScaleCornerComponent.h"
 #include "graphics/StretchedImageBlit.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"
 #include "GuiTestSupport.h"
-#include "widgets/AWindow.h"
+#include "widgets/windows/AWindow.h"
 #include "xml_tools.h"
 #include "XmlDocument.h"
 

@@ -5,8 +5,8 @@
 #include "DeclarativeUI/SignalInfo.h"
 #include "PaintProbe.h"
 #include "UIBuilderTestSupport.h"
-#include "widgets/Button.h"
-#include "widgets/ButtonControlled.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/buttons/ButtonControlled.h"
 
 #include <gtest/gtest.h>
 

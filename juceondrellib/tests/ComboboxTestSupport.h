@@ -4,8 +4,8 @@
 #include "ButtonTestSupport.h"
 #include "LogLines.h"
 #include "PaintProbe.h"
-#include "widgets/Combobox.h"
-#include "widgets/PopupMenuRunner.h"
+#include "widgets/lists/Combobox.h"
+#include "Utils/PopupMenuRunner.h"
 
 #include <gtest/gtest.h>
 

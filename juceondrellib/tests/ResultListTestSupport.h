@@ -3,9 +3,9 @@
 #include "ButtonTestSupport.h"
 
 #include "DeclarativeUI/UIBuilderTagTable.h"
-#include "widgets/ResultList.h"
-#include "widgets/ResultListHeader.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/lists/ResultList.h"
+#include "widgets/lists/ResultListHeader.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "ButtonTestSupport.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "LogLines.h"
-#include "widgets/CodeBox.h"
-#include "widgets/TextBox.h"
-#include "widgets/TextBoxControlled.h"
+#include "widgets/controls/CodeBox.h"
+#include "widgets/controls/TextBox.h"
+#include "widgets/controls/TextBoxControlled.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "widgets/ParamTooltipManager.h"
+#include "widgets/windows/ParamTooltipManager.h"
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 

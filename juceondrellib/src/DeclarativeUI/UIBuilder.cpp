@@ -15,11 +15,11 @@
 #include "Resources.h"
 #include "XmlDocument.h"
 #include "TutoEditor/TutoEditorController.h"
-#include "widgets/AboutPanel.h"
-#include "widgets/SoundStore.h"
-#include "widgets/MessageManager.h"
-#include "widgets/ParamTooltipManager.h"
-#include "widgets/TextTooltipManager.h"
+#include "widgets/panel/AboutPanel.h"
+#include "widgets/windows/SoundStore.h"
+#include "widgets/windows/MessageManager.h"
+#include "widgets/windows/ParamTooltipManager.h"
+#include "widgets/windows/TextTooltipManager.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -16,7 +16,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/ALookAndFeel.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -11,7 +11,7 @@
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "XMLUtils.h"
-#include "widgets/TextTooltipManager.h"
+#include "widgets/windows/TextTooltipManager.h"
 
 #include <rapidxml/rapidxml.hpp>
 

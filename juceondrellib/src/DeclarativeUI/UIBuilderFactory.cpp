@@ -5,7 +5,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderTagTable.h"
-#include "widgets/LoggerOutputView.h"
+#include "widgets/windows/LoggerOutputView.h"
 #include "widgets/sliders/ISlider.h"
 #include "widgets/sliders/Sliders.h"
 

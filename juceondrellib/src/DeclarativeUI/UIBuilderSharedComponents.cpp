@@ -7,10 +7,10 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
-#include "widgets/MessageManager.h"
-#include "widgets/ParamTooltipManager.h"
-#include "widgets/TextTooltipManager.h"
-#include "widgets/Tooltip.h"
+#include "widgets/windows/MessageManager.h"
+#include "widgets/windows/ParamTooltipManager.h"
+#include "widgets/windows/TextTooltipManager.h"
+#include "widgets/controls/Tooltip.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -7,7 +7,7 @@
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "StringUtils.h"
-#include "widgets/PopupMenuRunner.h"
+#include "Utils/PopupMenuRunner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

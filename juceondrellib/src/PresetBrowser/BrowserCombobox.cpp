@@ -9,8 +9,8 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Utils/XMLTextAttributes.h"
-#include "widgets/PopupMenuRunner.h"
-#include "widgets/TextBox.h"
+#include "Utils/PopupMenuRunner.h"
+#include "widgets/controls/TextBox.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "XMLUtils.h"
 

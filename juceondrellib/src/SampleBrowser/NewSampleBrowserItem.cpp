@@ -2,7 +2,7 @@
 
 #include "Preset/ToolModeFlags.h"
 #include "SampleBrowser/SampleItemGlyphs.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <filesystem>
 

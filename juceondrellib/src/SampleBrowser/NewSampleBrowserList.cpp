@@ -9,8 +9,8 @@
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <filesystem>
 #include <limits>

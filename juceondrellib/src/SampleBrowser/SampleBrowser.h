@@ -3,7 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "SampleBrowser/SampleBankList.h"
 #include "SampleBrowser/SampleList.h"
-#include "widgets/ATopLevelComponent.h"
+#include "widgets/windows/ATopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,7 +2,7 @@
 
 #include "SampleBrowser/SampleItemGlyphs.h"
 #include "SampleBrowser/SampleItemStyle.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <filesystem>
 

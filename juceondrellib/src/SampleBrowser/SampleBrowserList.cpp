@@ -5,7 +5,7 @@
 #include "SampleBrowser/SampleDeleteConfirmation.h"
 #include "SampleBrowser/SampleFolderListing.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <filesystem>
 #include <stdexcept>

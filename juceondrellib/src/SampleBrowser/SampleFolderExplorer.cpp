@@ -6,7 +6,7 @@
 #include "SampleBrowser/SampleFolderListing.h"
 #include "Utils/XMLDoubleAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "AFont.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "graphics/FontOrDefault.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "widgets/buttons/ButtonBase.h"
-#include "widgets/TextBox.h"
+#include "widgets/controls/TextBox.h"
 
 namespace Ondrel::JuceOndrelLib {
 

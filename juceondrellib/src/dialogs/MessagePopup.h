@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/IMessagePopup.h"
-#include "widgets/ATopLevelComponent.h"
+#include "widgets/windows/ATopLevelComponent.h"
 
 #include <memory>
 #include <string>

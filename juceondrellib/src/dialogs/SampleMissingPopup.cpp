@@ -8,8 +8,8 @@
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
-#include "widgets/FileDialogRunner.h"
-#include "widgets/TextBox.h"
+#include "Utils/FileDialogRunner.h"
+#include "widgets/controls/TextBox.h"
 #include "widgets/buttons/IButton.h"
 #include "xml_tools.h"
 

@@ -6,7 +6,7 @@
 #include "Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
-#include "widgets/ADSREnvelope.h"
+#include "widgets/envelopes/ADSREnvelope.h"
 
 #include <gtest/gtest.h>
 

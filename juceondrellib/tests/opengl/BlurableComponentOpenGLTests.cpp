@@ -5,7 +5,7 @@
 #include "GLFrame.h"
 #include "Resources.h"
 #include "XvfbSupport.h"
-#include "widgets/BlurableComponent.h"
+#include "widgets/controls/BlurableComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/DropComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
-#include "GroupSignals.h"
+#include "DeclarativeUI/GroupSignals.h"
 #include "DisplayTest.h"
 #include "XPointer.h"
 

@@ -5,9 +5,9 @@
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "MutableXml.h"
-#include "SliderTestSupport.h"
+#include "widgets/sliders/SliderTestSupport.h"
 #include "XvfbSupport.h"
-#include "widgets/OpenGLSlider.h"
+#include "widgets/sliders/OpenGLSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where a slider puts the cursor back at the end of an unbounded drag, read
 // back from the X server: a slider window on a virtual display.
-#include "SliderTestSupport.h"
+#include "widgets/sliders/SliderTestSupport.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "DisplayTest.h"
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/TextTooltipManager.h"
-#include "widgets/Tooltip.h"
+#include "widgets/windows/TextTooltipManager.h"
+#include "widgets/controls/Tooltip.h"
 
 #include <cstdint>
 #include <memory>

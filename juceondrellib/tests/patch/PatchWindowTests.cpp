@@ -2,13 +2,13 @@
 // showing cables and stops repainting once they settle; hidden jacks unplug
 // their cables (not while a preset is applied, nor when the panel goes); a
 // cable is pulled and dropped with the real pointer; the patch is painted.
-#include "PatchTestSupport.h"
+#include "widgets/patching/PatchTestSupport.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/CableInput.h"
-#include "widgets/CableOutput.h"
-#include "widgets/CableRope.h"
-#include "widgets/CableStyle.h"
+#include "widgets/patching/CableInput.h"
+#include "widgets/patching/CableOutput.h"
+#include "widgets/patching/CableRope.h"
+#include "widgets/patching/CableStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "SlotBench.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/DraggableSlot.h"
-#include "widgets/DraggableSlotContainer.h"
+#include "widgets/panel/DraggableSlot.h"
+#include "widgets/panel/DraggableSlotContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // pointer glides in steps. The drag starts 150 ms into the gesture, the
 // matrix cell is written as the drag enters the destination and the drop
 // keeps it.
-#include "ModulationTestSupport.h"
+#include "widgets/modulation/ModulationTestSupport.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/DraggableModulationContainer.h"
-#include "widgets/ModulationDragDestComponent.h"
-#include "widgets/ModulationDragSource.h"
-#include "widgets/SourceEditorWithMatrix.h"
+#include "widgets/modulation/DraggableModulationContainer.h"
+#include "widgets/modulation/ModulationDragDestComponent.h"
+#include "widgets/modulation/ModulationDragSource.h"
+#include "widgets/modulation/SourceEditorWithMatrix.h"
 
 #include <gtest/gtest.h>
 

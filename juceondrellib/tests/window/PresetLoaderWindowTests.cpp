@@ -6,7 +6,7 @@
 #include "window/XWindowGrab.h"
 #include "opengl/XvfbSupport.h"
 
-#include "widgets/PresetLoaderComponent.h"
+#include "widgets/presets/PresetLoaderComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // editor has the keyboard focus, and a folded fader unfolds when the pointer
 // enters one of its children without passing over the fader itself.
 #include "PaintProbe.h"
-#include "SliderFeatureBench.h"
+#include "widgets/sliders/SliderFeatureBench.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"

@@ -2,7 +2,7 @@
 // press gives, typed keys that open the editor (its notices arrive
 // asynchronously), Escape, a press on another slider that cancels an entry,
 // and a slider destroyed before its deferred listener registration.
-#include "SliderFeatureBench.h"
+#include "widgets/sliders/SliderFeatureBench.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/sliders/views/TextSlider.h"

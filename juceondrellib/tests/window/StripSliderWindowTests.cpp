@@ -1,11 +1,11 @@
 // An image-strip bar dragged in a real window on a virtual display with the
 // pointer unbounded: on release the X server's pointer is put back on the
 // thumb at the new value, not where the press was.
-#include "SliderFactoryFixture.h"
+#include "widgets/sliders/SliderFactoryFixture.h"
 #include "opengl/XPointer.h"
 #include "opengl/XvfbSupport.h"
 #include "window/ShownWindow.h"
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
 #include <gtest/gtest.h>
 

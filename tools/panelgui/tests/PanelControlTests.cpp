@@ -1,6 +1,6 @@
 // The panel's controls and their parameters both ways: mouse gestures reach
 // the host and the parameters, host changes reach the widgets.
-#include "widgets/Combobox.h"
+#include "widgets/lists/Combobox.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/sliders/views/SoftKnob.h"
 

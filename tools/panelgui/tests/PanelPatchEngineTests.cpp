@@ -1,8 +1,8 @@
 // The patch bay and the effects lid on the real engine: cables drawn with the
 // mouse and chosen from the jacks' menus reach the engine, and the engine's
 // own reports reach the panel.
-#include "widgets/CableManager.h"
-#include "widgets/MessageManagerControlled.h"
+#include "widgets/patching/CableManager.h"
+#include "widgets/windows/MessageManagerControlled.h"
 #include "widgets/buttons/IButton.h"
 
 #include "HostProcessDataFakes.h"

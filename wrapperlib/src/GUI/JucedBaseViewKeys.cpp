@@ -9,7 +9,7 @@
 #include "Undo/IUndoSystem.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
-#include "widgets/MessageManager.h"
+#include "widgets/windows/MessageManager.h"
 
 #include <filesystem>
 #include <stdexcept>

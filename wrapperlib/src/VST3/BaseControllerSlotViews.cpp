@@ -19,8 +19,8 @@
 #include "Resources.h"
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
-#include "widgets/BaseViewOpenGLAdapter.h"
-#include "widgets/Button.h"
+#include "widgets/windows/BaseViewOpenGLAdapter.h"
+#include "widgets/buttons/Button.h"
 
 #include <juce_opengl/juce_opengl.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The patch bay in an editor opened in-process, bound to the instrument's real
 // cable parameters: moving a connected cable to another input reaches the
 // controller's undo history as one step that restores both inputs.
-#include "widgets/CableManager.h"
+#include "widgets/patching/CableManager.h"
 
 #include "EditorTestSupport.h"
 

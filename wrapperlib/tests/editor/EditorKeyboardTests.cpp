@@ -4,7 +4,7 @@
 
 #include "GUI/JucedUIBuilder.h"
 #include "Undo/IUndoSystem.h"
-#include "widgets/MessageManager.h"
+#include "widgets/windows/MessageManager.h"
 
 #include <cerrno>
 #include "VST3/ReservedParamIds.h"

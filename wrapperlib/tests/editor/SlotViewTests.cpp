@@ -8,8 +8,8 @@
 #include "GUI/JucedUIBuilder.h"
 #include "OndrelImageManager.h"
 #include "PresetManager/PresetManager.h"
-#include "widgets/BaseViewOpenGLAdapter.h"
-#include "widgets/Button.h"
+#include "widgets/windows/BaseViewOpenGLAdapter.h"
+#include "widgets/buttons/Button.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <nlohmann/json.hpp>

@@ -1,0 +1,536 @@
+// The text box: construction, edit mode, mouse, keys and focus, look and layout.
+#include "widgets/controls/TextBox.h"
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/OwnedSignal.h"
+#include "widgets/controls/RemoveCharactersFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+
+using DeclarativeUI::ISmartComponentListener;
+
+// The nine characters a file name may not hold.
+constexpr const char* kFilenameForbidden = "\\/:*?\"<>|";
+// The placeholder's alpha over the text colour.
+constexpr juce::uint8 kPlaceholderAlpha = 0xB2;
+
+} // namespace
+
+TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
+    : SmartComponent(name),
+      mEditor(name + " TextEditor"),
+      mDiscreteOffset(attributes.discreteOffset),
+      mForceEmptyText(attributes.forceEmptyText),
+      mHideEditorIfNotFocused(attributes.hideEditorIfNotFocused),
+      mDataType(attributes.dataType),
+      mEditable(attributes.editable),
+      mShowScrollbar(attributes.showScrollbar),
+      mScrollbarWidth(attributes.scrollbarWidth),
+      mEmptyText(attributes.emptyText),
+      mImmediateTextUpdate(attributes.immediateTextUpdate),
+      mJustifyTextEditor(attributes.justifyTextEditor),
+      mFitToText(attributes.fitToText),
+      mDontEditOnSimpleClick(attributes.dontEditOnSimpleClick),
+      mFocusedBorderColour(attributes.focusedBorderColour),
+      mGlobalMouseHandler(this)
+{
+    juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
+    DeclarativeUI::MakeOwnedSignal(mTextValidatedSuccessfully, *this, "TextValidatedSuccessfully",
+                                   DeclarativeUI::e_void_string);
+    mNormalFillColour = Background().GetColour();
+    SetEditable(attributes.editable);
+
+    addAndMakeVisible(mEditor);
+    mEditor.setPopupMenuEnabled(false);
+    AddEditorListener(this);
+    // The box forwards the mouse and hands the keyboard focus over itself.
+    mEditor.setInterceptsMouseClicks(false, false);
+    mEditor.setWantsKeyboardFocus(false);
+
+    InstallInputFilter(attributes.maxLength);
+    if (attributes.passwordChar != 0)
+        mEditor.setPasswordCharacter(attributes.passwordChar);
+
+    // The box's drawable paints background and border.
+    for (int id : {juce::TextEditor::backgroundColourId, juce::TextEditor::focusedOutlineColourId,
+                   juce::TextEditor::outlineColourId, juce::TextEditor::shadowColourId})
+        mEditor.setColour(id, juce::Colours::transparentBlack);
+    mEditor.setScrollbarsShown(mShowScrollbar);
+    if (mScrollbarWidth != -1)
+        mEditor.setScrollBarThickness(mScrollbarWidth);
+
+    // Defaults that the XML read afterwards may override.
+    Background().SetColour(juce::Colour(0xFF000000u));
+    SetTextColour(juce::Colours::white);
+    Border().SetColour(juce::Colour(0xFFFFFFFFu));
+
+    if (attributes.highlightColour != juce::Colour(kUnsetColour))
+        mEditor.setColour(juce::TextEditor::highlightColourId, attributes.highlightColour);
+    if (attributes.highlightedTextColour != juce::Colour(kUnsetColour))
+        mEditor.setColour(juce::TextEditor::highlightedTextColourId, attributes.highlightedTextColour);
+
+    mEditor.setMultiLine(attributes.multiline, attributes.multiline);
+    mEditor.setReturnKeyStartsNewLine(attributes.returnStartsNewLine);
+    SetEditing(false);
+    mEditor.setEscapeAndReturnKeysConsumed(false);
+    if (attributes.useIBeamCursor)
+        setMouseCursor(juce::MouseCursor::IBeamCursor);
+}
+
+TextBox::~TextBox()
+{
+    mGlobalMouseHandler.mOwner = nullptr;
+    juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
+    for (juce::TextEditor::Listener* listener : mEditorListeners)
+        mEditor.removeListener(listener);
+    mEditor.setInputFilter(nullptr, false);
+}
+
+void TextBox::InstallInputFilter(int maxLength)
+{
+    switch (mDataType) {
+    case Filename:
+        mInputFilter = std::make_unique<RemoveCharactersFilter>(kFilenameForbidden, maxLength);
+        break;
+    case LimitedString:
+        mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(maxLength,
+                                                                                        kLimitedStringCharacters);
+        break;
+    case Dec:
+        mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(maxLength, "0123456789");
+        break;
+    case Hex:
+        mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(maxLength,
+                                                                                        "0123456789ABCDEFabcdefx");
+        break;
+    default:
+        mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(maxLength, "");
+        break;
+    }
+    mEditor.setInputFilter(mInputFilter.get(), false);
+}
+
+void TextBox::SetInputRestriction(int maxLength, const char* allowedCharacters)
+{
+    mEditor.setInputFilter(nullptr, false);
+    mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(
+        maxLength, juce::String::fromUTF8(allowedCharacters != nullptr ? allowedCharacters : ""));
+    mEditor.setInputFilter(mInputFilter.get(), false);
+}
+
+void TextBox::AddEditorListener(juce::TextEditor::Listener* listener)
+{
+    if (listener == nullptr || std::find(mEditorListeners.begin(), mEditorListeners.end(), listener) !=
+                                   mEditorListeners.end())
+        return;
+    mEditorListeners.push_back(listener);
+    mEditor.addListener(listener);
+}
+
+void TextBox::RemoveEditorListener(juce::TextEditor::Listener* listener)
+{
+    const auto found = std::find(mEditorListeners.begin(), mEditorListeners.end(), listener);
+    if (found == mEditorListeners.end())
+        return;
+    mEditorListeners.erase(found);
+    mEditor.removeListener(listener);
+}
+
+// --- edit mode -------------------------------------------------------------------
+
+bool TextBox::EditorHasFocus() const
+{
+    return mEditor.hasKeyboardFocus(true);
+}
+
+void TextBox::EmitCurrentlyEditing(bool editing)
+{
+    DeclarativeUI::EmitOwnedSignal(mCurrentlyEditing, editing ? 1 : 0);
+}
+
+void TextBox::SetEditing(bool editing)
+{
+    mEditing = editing;
+    UpdateBorderColour(editing);
+    if (mHideEditorIfNotFocused) {
+        const bool editorVisible = editing || mEditor.isEmpty();
+        mEditor.setVisible(editorVisible);
+        SetTextShown(!editorVisible);
+        if (editorVisible && !editing && EditorHasFocus())
+            mEditor.giveAwayKeyboardFocus();
+    }
+    if (editing && mFocusEditorWhenEditing)
+        StartEditing();
+    EmitCurrentlyEditing(editing);
+}
+
+void TextBox::StartEditing()
+{
+    ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
+    UpdateEditorTitle();
+    const bool wanted = mEditor.getWantsKeyboardFocus();
+    mEditor.setWantsKeyboardFocus(true);
+    mEditor.grabKeyboardFocus();
+    mEditor.setWantsKeyboardFocus(wanted);
+    SelectAllText();
+}
+
+void TextBox::SelectAllText()
+{
+    mEditor.setCaretPosition(0);
+    mEditor.moveCaretToEnd(true);
+}
+
+void TextBox::CommitText()
+{
+    FilterInputText(mEditor.getText().toStdString());
+}
+
+void TextBox::SetEditable(bool editable)
+{
+    mGestureAllowed = false;
+    if (!editable) {
+        CommitText();
+        SetEditing(false);
+    }
+    mGestureAllowed = true;
+    mEditor.setEnabled(editable);
+    mEditable = editable;
+    enablementChanged();
+}
+
+bool TextBox::IsEditable() const
+{
+    return mEditable && (!IsDisabledHere() || mReactToMouseWhenDisabled);
+}
+
+void TextBox::NotifyEditFinished(bool validated)
+{
+    ForEachListener([this, validated](ISmartComponentListener* listener) {
+        listener->onSmartComponentTextEditing(this, validated);
+    });
+    if (validated)
+        DeclarativeUI::EmitOwnedSignal(mTextValidatedSuccessfully, GetText());
+}
+
+void TextBox::EncodeText()
+{
+    ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentTextChanged(this); });
+}
+
+// --- keys and focus of the editor ---------------------------------------------------
+
+void TextBox::textEditorTextChanged(juce::TextEditor&)
+{
+    if (!mImmediateTextUpdate && !IsEllipsisOn())
+        return;
+    mFullText = mEditor.getText().toStdString();
+    if (mImmediateTextUpdate)
+        CommitText();
+}
+
+void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    if (!mEditor.isEnabled() || !isEnabled() || IsDisabledHere() || mEditor.getReturnKeyStartsNewLine())
+        return;
+    if (mForceEmptyText && mEditor.isEmpty())
+        mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
+    CommitText();
+    SetEditing(false);
+    DeclarativeUI::EmitOwnedSignal(mReturnKeyPressed);
+    NotifyEditFinished(true);
+    ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentReturnKey(this); });
+}
+
+void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    if (!mEditor.isEnabled())
+        return;
+    mEditor.setText(juce::String::fromUTF8(GetText().c_str()), false);
+    EncodeText();
+    SetEditing(false);
+    DeclarativeUI::EmitOwnedSignal(mEscapeKeyPressed);
+    NotifyEditFinished(false);
+}
+
+void TextBox::textEditorFocusLost(juce::TextEditor&)
+{
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != this && focused != &mEditor) {
+        mEditing = false;
+        EmitCurrentlyEditing(false);
+    }
+    if (mForceEmptyText && mEditor.isEmpty())
+        mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
+    CommitText();
+    if (mEndEditPending) {
+        NotifyEditFinished(true);
+        mEndEditPending = false;
+    }
+    DeclarativeUI::EmitOwnedSignal(mTextEditorFocusLost);
+}
+
+void TextBox::focusGained(FocusChangeType cause)
+{
+    if (mEditOnFocus) {
+        if (mHideEditorIfNotFocused && !(mEditor.isVisible() && EditorHasFocus())) {
+            mEditing = true;
+            EmitCurrentlyEditing(true);
+            mEditor.setVisible(true);
+            SetTextShown(false);
+        }
+        StartEditing();
+    }
+    SmartComponent::focusGained(cause);
+}
+
+void TextBox::focusOfChildComponentChanged(FocusChangeType)
+{
+    if (IsEditable()) {
+        if (EditorHasFocus()) {
+            UpdateBorderColour(true);
+            return;
+        }
+        UpdateBorderColour(false);
+    } else {
+        Border().SetColour(mNormalBorderColour);
+        repaint();
+    }
+    mEditor.setCaretPosition(0);
+}
+
+// --- mouse -----------------------------------------------------------------------
+
+void TextBox::mouseDown(const juce::MouseEvent& e)
+{
+    const juce::Component::SafePointer<juce::Component> self(this);
+    SmartComponent::mouseDown(e);
+    if (self == nullptr || !IsEditable())
+        return;
+    if (isShowing())
+        StartEditing();
+    if (IsEllipsisOn())
+        FilterInputText(mFullText);
+    SetEditing(!mDontEditOnSimpleClick || mEditing);
+    mEditor.mouseDown(e.getEventRelativeTo(&mEditor));
+    repaint();
+}
+
+void TextBox::mouseDrag(const juce::MouseEvent& e)
+{
+    const juce::Component::SafePointer<juce::Component> self(this);
+    SmartComponent::mouseDrag(e);
+    if (self == nullptr || !IsEditable())
+        return;
+    if (mEditor.isCaretVisible() && mEditor.isEnabled())
+        mEditor.mouseDrag(e.getEventRelativeTo(&mEditor));
+}
+
+void TextBox::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    const juce::Component::SafePointer<juce::Component> self(this);
+    SmartComponent::mouseDoubleClick(e);
+    if (self == nullptr || !IsEditable())
+        return;
+    SetEditing(true);
+    mEditor.moveCaretToStartOfLine(false);
+    mEditor.moveCaretToEnd(true);
+    repaint();
+}
+
+void TextBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (mInWheelMove)
+        return;
+    juce::Component::mouseWheelMove(e, wheel);
+    if (!mShowScrollbar)
+        return;
+    mInWheelMove = true;
+    // The editor scrolls its viewport when it can, else it passes the event back up to this box.
+    mEditor.mouseWheelMove(e.getEventRelativeTo(&mEditor), wheel);
+    mInWheelMove = false;
+}
+
+void TextBox::GlobalMouseHandler::mouseUp(const juce::MouseEvent& e)
+{
+    if (mOwner == nullptr)
+        return;
+    if (e.mouseWasDraggedSinceMouseDown() && !mOwner->mEditor.getHighlightedRegion().isEmpty())
+        return;
+    if (mOwner->isMouseOver(false))
+        return;
+    if (mOwner->EditorHasFocus() || mOwner->mEditing) {
+        mOwner->SetEndEditPending(true);
+        mOwner->SetEditing(false);
+    }
+}
+
+// --- look and layout -------------------------------------------------------------------
+
+void TextBox::UpdateBorderColour(bool focused)
+{
+    if (focused) {
+        Border().SetColour(mFocusedBorderColour);
+        mEditor.setColour(juce::CaretComponent::caretColourId, mFocusedBorderColour == juce::Colour(kUnsetColour)
+                                                                   ? GetTextColour()
+                                                                   : mFocusedBorderColour);
+    } else {
+        Border().SetColour(mNormalBorderColour);
+    }
+    repaint();
+}
+
+void TextBox::enablementChanged()
+{
+    Background().SetColour(IsEditable() ? mNormalFillColour : mDisableColour);
+    SmartComponent::enablementChanged();
+}
+
+void TextBox::SetEmptyText(const std::string& text)
+{
+    mEmptyText = text;
+    mEditor.setTextToShowWhenEmpty(juce::String::fromUTF8(text.c_str()), GetTextColour().withAlpha(kPlaceholderAlpha));
+}
+
+void TextBox::SetTextColour(juce::Colour colour)
+{
+    SmartComponent::SetTextColour(colour);
+    mEditor.setColour(juce::TextEditor::textColourId, GetTextColour());
+    if (!mEmptyText.empty())
+        SetEmptyText(mEmptyText);
+    const juce::String text = mEditor.getText();
+    FillEditorSilently([&] {
+        mEditor.clear();
+        mEditor.setText(text, false);
+    });
+    repaint();
+}
+
+void TextBox::SetFont(const juce::Font& font, bool alsoSetSize)
+{
+    SmartComponent::SetFont(font, alsoSetSize);
+    mEditor.applyFontToAllText(Text().GetFont(), true);
+}
+
+void TextBox::UpdateEditorTitle()
+{
+    mEditor.setTitle(juce::String::fromUTF8(GetText().c_str()));
+}
+
+void TextBox::SetAccessibilityInfo(const juce::String& title, const juce::String& description,
+                                   const juce::String& help, bool notify)
+{
+    mEditor.setTitle(title);
+    mEditor.setDescription(description);
+    mEditor.setHelpText(help);
+    if (notify)
+        if (juce::AccessibilityHandler* handler = mEditor.getAccessibilityHandler())
+            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+    SmartComponent::SetAccessibilityInfo(title, description, help, notify);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> TextBox::createAccessibilityHandler()
+{
+    return std::make_unique<TextBoxAH>(*this);
+}
+
+juce::Rectangle<int> TextBox::EditorBoundsFromTextArea() const
+{
+    // The text part's rectangle in the box's pixels (own, or resolved over the box's area).
+    const juce::Rectangle<float> area = Text().GetResolvedRect();
+    const int left = static_cast<int>(std::floor(area.getX()));
+    const int top = static_cast<int>(std::floor(area.getY()));
+    const int right = static_cast<int>(std::ceil(area.getRight()));
+    const int bottom = static_cast<int>(std::ceil(area.getBottom()));
+    return {left, top, right - left, bottom - top};
+}
+
+void TextBox::LayoutEditor()
+{
+    mEditor.setBounds(EditorBoundsFromTextArea());
+    const juce::Font font = Text().GetFont();
+    if (!mEditor.isMultiLine()) {
+        mEditor.setBorder(juce::BorderSize<int>(0));
+        mEditor.setIndents(4, (mEditor.getHeight() - static_cast<int>(font.getHeight())) / 2);
+    }
+    mEditor.applyFontToAllText(font, true);
+}
+
+void TextBox::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    LayoutEditor();
+}
+
+void TextBox::UpdateAfterChildrenLoading()
+{
+    SetTextShown(false);
+    // A "text" attribute reached the drawable directly: the editor shows it too.
+    SetEditorText(GetText());
+    UpdateEditorVisibilityForText();
+    if (mEditor.isMultiLine() && Text().GetLayout() == TextDrawable::SingleLine)
+        Text().SetLayout(TextDrawable::MultiLine);
+    mEditor.setBounds(EditorBoundsFromTextArea());
+    mEditor.setColour(juce::TextEditor::textColourId, GetTextColour());
+    mEditor.applyFontToAllText(Text().GetFont(), true);
+    if (mJustifyTextEditor) {
+        const int justification = Text().GetJustification();
+        mEditor.setJustification(juce::Justification(justification != 0 ? justification
+                                                                          : juce::Justification::centred));
+    }
+    if (!mEmptyText.empty())
+        SetEmptyText(mEmptyText);
+    if (IsBorderShown()) {
+        mNormalBorderColour = Border().GetColour();
+    } else {
+        mNormalBorderColour = juce::Colour(kUnsetColour);
+        Border().SetColour(mNormalBorderColour);
+    }
+    SetBorderShown(true);
+    mNormalFillColour = Background().GetColour();
+    enablementChanged();
+}
+
+bool TextBox::IsEllipsisOn() const
+{
+    return Text().IsEllipsisOn();
+}
+
+// --- signals and slots -------------------------------------------------------------
+
+bool TextBox::RegisterSignalImpl(const std::string& name)
+{
+    using namespace DeclarativeUI;
+    if (name == "ReturnKeyPressed")
+        return MakeOwnedSignal(mReturnKeyPressed, *this, name, e_void_void);
+    if (name == "EscapeKeyPressed")
+        return MakeOwnedSignal(mEscapeKeyPressed, *this, name, e_void_void);
+    if (name == "TextEditorFocusLost")
+        return MakeOwnedSignal(mTextEditorFocusLost, *this, name, e_void_void);
+    if (name == "CurrentlyEditing")
+        return MakeOwnedSignal(mCurrentlyEditing, *this, name, e_void_int);
+    return SmartComponent::RegisterSignalImpl(name);
+}
+
+bool TextBox::RegisterSlotImpl(const std::string& name)
+{
+    using namespace DeclarativeUI;
+    if (name == "SetTextBoxText")
+        RegisterSlot(name, e_void_string,
+                     std::function<void(const std::string&)>([this](const std::string& text) { SetText(text); }));
+    else if (name == "SetEditable")
+        RegisterSlot(name, e_void_int, std::function<void(int)>([this](int value) { SetEditable(value != 0); }));
+    else if (name == "OpenEditor")
+        RegisterSlot(name, e_void_int, std::function<void(int)>([this](int value) { SetEditing(value != 0); }));
+    else
+        return SmartComponent::RegisterSlotImpl(name);
+    return true;
+}
+
+} // namespace Ondrel::JuceOndrelLib

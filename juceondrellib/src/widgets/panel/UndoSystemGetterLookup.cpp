@@ -1,0 +1,19 @@
+#include "widgets/panel/UndoSystemGetterLookup.h"
+
+#include "CLog.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "Preset/IPresetManager.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+IUndoSystemGetter* FindUndoSystemGetter(DeclarativeUI::SShared& shared, const char* kind, const std::string& name)
+{
+    Ondrel::IPresetManager* presets = shared.mGenerator != nullptr ? shared.mGenerator->GetPresetManager() : nullptr;
+    IUndoSystemGetter* getter = presets != nullptr ? presets->GetUndoSystemGetter() : nullptr;
+    if (getter == nullptr)
+        OLOG("gui", CLog::kError, "[", kind, "] ", name, " : no undo history to show");
+    return getter;
+}
+
+} // namespace Ondrel::JuceOndrelLib
