@@ -2,11 +2,11 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "widgets/windows/ParamTooltipManager.h"
+#include "DeclarativeUI/IParamTooltipRegistry.h"
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
-void AttachComponent(SmartComponent* component, IViewControlled* binding, ParamTooltipManager* manager,
+void AttachComponent(SmartComponent* component, IViewControlled* binding, IParamTooltipRegistry* manager,
                      const ParametersAttributes::SParameterAttribute& attribute)
 {
     if (manager == nullptr || binding == nullptr || !attribute.tooltip)
@@ -15,7 +15,7 @@ void AttachComponent(SmartComponent* component, IViewControlled* binding, ParamT
         binding->mTooltipPopup = attribute.tooltipPopup == 1;
     binding->mTooltipDescription = attribute.tooltipDescription;
     // A component already entered keeps its first binding.
-    manager->AddComponent(component, binding);
+    manager->RegisterComponent(component, binding);
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

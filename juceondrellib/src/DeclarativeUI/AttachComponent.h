@@ -1,11 +1,8 @@
 #pragma once
 
-namespace Ondrel::JuceOndrelLib {
-class ParamTooltipManager;
-}
-
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
+class IParamTooltipRegistry;
 class IViewControlled;
 class SmartComponent;
 namespace ParametersAttributes {
@@ -17,7 +14,7 @@ struct SParameterAttribute;
 // takes the attribute's popup (when given) and description flags; a
 // component is entered and listened to once. Widget creators call it after
 // binding their parameters.
-void AttachComponent(SmartComponent* component, IViewControlled* binding, ParamTooltipManager* manager,
+void AttachComponent(SmartComponent* component, IViewControlled* binding, IParamTooltipRegistry* manager,
                      const ParametersAttributes::SParameterAttribute& attribute);
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -25,6 +25,7 @@ class TextTooltipManager;
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class IParameterControllerGenerator;
+class IParamTooltipRegistry;
 class ISmartComponentListener;
 class MultiSampleMemory;
 class SmartComponent;
@@ -72,6 +73,8 @@ public:
     // The shared components' message panel and tooltip managers (the builder owns them); null when absent.
     MessageManager* mMessageManager = nullptr;
     ParamTooltipManager* mParamTooltipManager = nullptr;
+    // The same manager as the widget creators register with it.
+    IParamTooltipRegistry* mParamTooltipRegistry = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
     NameTable<ComponentTemplate> mComponentTemplates;
     // Components that host the tooltips of others ("tooltip-container"), not owned.

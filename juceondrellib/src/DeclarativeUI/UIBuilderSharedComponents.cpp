@@ -41,6 +41,7 @@ void UIBuilder::ResetSharedComponents()
     }
     mColorSelector.reset();
     mShared.mParamTooltipManager = nullptr;
+    mShared.mParamTooltipRegistry = nullptr;
     mShared.mTextTooltipManager = nullptr;
     mShared.mMessageManager = nullptr;
     mMessageManagerParent.clear();
@@ -105,6 +106,7 @@ void UIBuilder::CreateMessageManager(rapidxml::xml_node<char>* element)
     mParamTooltipManager = std::make_unique<ParamTooltipManager>(manager);
     mTextTooltipManager = std::make_unique<TextTooltipManager>(manager);
     mShared.mParamTooltipManager = mParamTooltipManager.get();
+    mShared.mParamTooltipRegistry = mParamTooltipManager.get();
     mShared.mTextTooltipManager = mTextTooltipManager.get();
 }
 

@@ -117,7 +117,7 @@ void ButtonControlled::InitFromXml(rapidxml::xml_node<char>* node, const std::st
     SetButtonControlledAttributes(*this, node, name, shared);
     InitParameterControllers(node, name, shared, parameters, rebuildEntries);
     InitMidiAssignables(midiAssignment);
-    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
+    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipRegistry, parameters);
 }
 
 void SetButtonControlledAttributes(ButtonControlled& button, rapidxml::xml_node<char>* node, const std::string&,

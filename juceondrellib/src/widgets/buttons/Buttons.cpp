@@ -67,7 +67,7 @@ std::unique_ptr<IButton> CreateButtonFromXml(rapidxml::xml_node<char>* node, con
         for (const auto& entry : button->GetEntries())
             if (entry.controller)
                 button->GetMidiAssignable(entry.paramId).Init(midiAssignment, button.get(), entry.controller.get());
-        DeclarativeUI::AttachComponent(button.get(), button.get(), shared.mParamTooltipManager, parameters);
+        DeclarativeUI::AttachComponent(button.get(), button.get(), shared.mParamTooltipRegistry, parameters);
     }
     if (shared.mRecordUsedComponents) {
         shared.mUsedComponents.insert("IButton");

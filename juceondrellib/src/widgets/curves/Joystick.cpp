@@ -137,7 +137,7 @@ std::unique_ptr<Joystick> Joystick::Create(rapidxml::xml_node<char>* node, const
         joystick->SetSizeFromFrame();
     }
     joystick->InitMidiAssignables(midiManager);
-    DeclarativeUI::AttachComponent(joystick.get(), joystick.get(), shared.mParamTooltipManager, parameters);
+    DeclarativeUI::AttachComponent(joystick.get(), joystick.get(), shared.mParamTooltipRegistry, parameters);
     return joystick;
 }
 

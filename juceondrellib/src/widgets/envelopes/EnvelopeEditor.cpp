@@ -68,7 +68,7 @@ std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(rapidxml::xml_node<char>*
     editor->mLineColour = line;
     editor->mDrag.ReadPrecisions(node, style);
     editor->ReadAll();
-    DeclarativeUI::AttachComponent(editor.get(), editor.get(), shared.mParamTooltipManager, record);
+    DeclarativeUI::AttachComponent(editor.get(), editor.get(), shared.mParamTooltipRegistry, record);
     return editor;
 }
 

@@ -100,7 +100,7 @@ std::unique_ptr<EnvelopeMixer> EnvelopeMixer::Create(rapidxml::xml_node<char>* n
     if (const auto* attribute = XMLUtils::GetAttribute("hl-line-color", node, style))
         attributes.hlLineColour = AColour::GetColourFromAttribute(attribute, shared);
     auto mixer = std::make_unique<EnvelopeMixer>(name, shared.mGenerator, record.paramIds, attributes);
-    DeclarativeUI::AttachComponent(mixer.get(), mixer.get(), shared.mParamTooltipManager, record);
+    DeclarativeUI::AttachComponent(mixer.get(), mixer.get(), shared.mParamTooltipRegistry, record);
     return mixer;
 }
 

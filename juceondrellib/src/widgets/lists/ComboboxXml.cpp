@@ -263,7 +263,7 @@ void Combobox::SetComboboxAttributes(rapidxml::xml_node<char>* node, Declarative
     for (const Entry& entry : GetEntries())
         if (entry.controller)
             GetMidiAssignable(entry.paramId).Init(midiManager, this, entry.controller.get());
-    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
+    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipRegistry, parameters);
     SetUpDropDown(node, shared);
     ComboboxXmlReader reader(*this, node, shared);
     reader.ReadMenuLook();

@@ -219,7 +219,7 @@ void Slider::BindParameters(rapidxml::xml_node<char>* node, const std::string& n
     for (const auto& entry : GetEntries())
         if (entry.controller != nullptr)
             GetMidiAssignable(entry.paramId).Init(midiManager, this, entry.controller.get());
-    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipManager, parameters);
+    DeclarativeUI::AttachComponent(this, this, shared.mParamTooltipRegistry, parameters);
     UpdateViewFromModel(GetMainParamId());
 }
 

@@ -52,7 +52,7 @@ std::unique_ptr<ISlider> CreateSliderCompositionOf(MixinList<With...>, rapidxml:
     for (const auto& entry : slider->GetEntries())
         if (entry.controller != nullptr)
             slider->GetMidiAssignable(entry.paramId).Init(midiManager, slider.get(), entry.controller.get());
-    DeclarativeUI::AttachComponent(slider.get(), slider.get(), shared.mParamTooltipManager, parameters);
+    DeclarativeUI::AttachComponent(slider.get(), slider.get(), shared.mParamTooltipRegistry, parameters);
     slider->SetSpecificAttributes(node, shared);
     (SetAttributesOf<With>(*slider, node, name, shared, parameters), ...);
     slider->UpdateViewFromModel(parameters.paramIds.front());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/IParamTooltipRegistry.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/windows/TooltipManager.h"
 
@@ -18,9 +19,15 @@ class MessageManagerControlled;
 // follows enter, move, drag and exit instead of the 50 ms refresh.
 // The widget factories register their widgets with AddComponent (through the
 // builder's registration, which reads "param-tooltip" and its companions).
-class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled> {
+class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled>,
+                            public DeclarativeUI::IParamTooltipRegistry {
 public:
     using TooltipManager::TooltipManager;
+
+    void RegisterComponent(DeclarativeUI::SmartComponent* component, DeclarativeUI::IViewControlled* binding) override
+    {
+        AddComponent(component, binding);
+    }
 
     void ShowTooltip(DeclarativeUI::IViewControlled* source, DeclarativeUI::SmartComponent* component) override;
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
