@@ -8,11 +8,13 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz")
     add_test(NAME fuzz_build COMMAND bash "${_fuzz_script}" build)
     # Exit code 77: clang missing, shown as skipped; targets that do not build fail.
-    set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}"
-                         SKIP_RETURN_CODE 77)
+    # Appended: every test already carries its own home folder and the fixture that makes it.
+    set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz SKIP_RETURN_CODE 77)
+    set_property(TEST fuzz_build APPEND PROPERTY ENVIRONMENT "${_fuzz_env}")
     foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample)
         add_test(NAME fuzz_${_target} COMMAND bash "${_fuzz_script}" run ${_target})
-        set_tests_properties(fuzz_${_target} PROPERTIES FIXTURES_REQUIRED orvex_fuzz LABELS fuzz TIMEOUT 120
-                             ENVIRONMENT "${_fuzz_env}" SKIP_RETURN_CODE 77)
+        set_tests_properties(fuzz_${_target} PROPERTIES LABELS fuzz TIMEOUT 120 SKIP_RETURN_CODE 77)
+        set_property(TEST fuzz_${_target} APPEND PROPERTY FIXTURES_REQUIRED orvex_fuzz)
+        set_property(TEST fuzz_${_target} APPEND PROPERTY ENVIRONMENT "${_fuzz_env}")
     endforeach()
 endif()

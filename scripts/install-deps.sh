@@ -26,6 +26,8 @@ PACKAGES=(
   xdotool x11-utils
   # scripts/voice-cost.sh counts the engine's instructions with callgrind
   valgrind
+  # scripts/build-cost.sh times each compile step
+  time
 )
 
 missing=()

@@ -21,9 +21,9 @@ using Ondrel::JuceOndrelLib::Combobox;
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
 // A discrete parameter of n values.
-class Controller : public OrvexBench::BenchParameterController {
+class DiscreteController : public OrvexBench::BenchParameterController {
 public:
-    explicit Controller(int count) : BenchParameterController("Voices")
+    explicit DiscreteController(int count) : BenchParameterController("Voices")
     {
         for (int i = 0; i < count; ++i)
             mItems.push_back("Value " + std::to_string(i));
@@ -44,12 +44,12 @@ private:
     std::vector<std::string> mItems;
 };
 
-class Generator : public IParameterControllerGenerator {
+class ComboboxItemGenerator : public IParameterControllerGenerator {
 public:
-    explicit Generator(int count) : mCount(count) {}
+    explicit ComboboxItemGenerator(int count) : mCount(count) {}
     IParameterController* CreateParameterController(int, SmartComponent*, IViewControlled*) override
     {
-        return new Controller(mCount);
+        return new DiscreteController(mCount);
     }
     void RebindParameterController(IParameterController*, int) override {}
 
@@ -57,15 +57,15 @@ private:
     int mCount;
 };
 
-Controller& ControllerOf(Combobox& box)
+DiscreteController& ControllerOf(Combobox& box)
 {
-    return static_cast<Controller&>(box.GetParameterController(-1));
+    return static_cast<DiscreteController&>(box.GetParameterController(-1));
 }
 
 void BM_Combobox_UpdateViewFromModelWithText(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    Generator generator(16);
+    ComboboxItemGenerator generator(16);
     Combobox box("c", &generator, {0});
     box.setBounds(0, 0, 200, 24);
     int step = 0;
@@ -80,7 +80,7 @@ BENCHMARK(BM_Combobox_UpdateViewFromModelWithText)->Unit(benchmark::kMicrosecond
 void BM_Combobox_Paint200x24WithGlyph(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    Generator generator(16);
+    ComboboxItemGenerator generator(16);
     Combobox box("c", &generator, {0});
     box.setBounds(0, 0, 200, 24);
     box.mDropDownDisplayed = true;
@@ -101,7 +101,7 @@ BENCHMARK(BM_Combobox_Paint200x24WithGlyph)->Unit(benchmark::kMicrosecond);
 void BM_Combobox_BuildMenu128With16InSubMenu(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    Generator generator(128);
+    ComboboxItemGenerator generator(128);
     Combobox box("c", &generator, {0});
     box.setBounds(0, 0, 200, 24);
     box.SetDisplayOrder([] {

@@ -5,7 +5,7 @@
 #include "../../basictools/tests/support/ThreadCpuClock.h"
 
 #include "../../basictools/tests/support/AllocationCounter.h"
-#include "../../juceondrellib/tests/HostileArchives.h"
+#include "../../juceondrellib/tests/Preset/HostileArchives.h"
 #include "Preset/PresetTextIArchive.h"
 #include "VST3/HostStateReader.h"
 

@@ -6,6 +6,8 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 
+#include <rapidxml/rapidxml.hpp>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +16,7 @@ namespace Ondrel::JuceOndrelLib {
 
 // The creator of a widget whose parameters fill named roles: its settings
 // read from the element (style fallback), its "param" entries mapped onto
-// the class's expected role names.
+// the class's expected role names. It reads the element, so it needs the complete node type.
 template <class Widget>
 std::unique_ptr<Widget> CreateRoleWidget(rapidxml::xml_node<char>* node, const std::string& name,
                                          DeclarativeUI::SShared& shared)

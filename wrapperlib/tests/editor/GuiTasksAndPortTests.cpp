@@ -156,8 +156,10 @@ TEST_F(GuiTasks, InAnNksHostTheColoursAreRefreshedOnceAfterTheLastEditor)
     };
     open();
     Pump(100);
-    open();
+    // The clock starts before the second editor arms the refresh timer, so the elapsed time below can
+    // only overstate the delay, however long opening the editor takes on a loaded machine.
     const auto second = std::chrono::steady_clock::now();
+    open();
     const int before = nks->GetKeyColourUpdateCount();
     // The first editor's timer (due 500 ms after it) was replaced: nothing yet at 450 ms after it.
     Pump(350);
