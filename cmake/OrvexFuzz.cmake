@@ -8,7 +8,7 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz")
     add_test(NAME fuzz_build COMMAND bash "${_fuzz_script}" build)
     # Exit code 77: clang missing, shown as skipped; targets that do not build fail.
-    # Appended: every test already carries its own home folder and the fixture that makes it.
+    # Appended: every test already carries the compiler-cache setting.
     set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz SKIP_RETURN_CODE 77)
     set_property(TEST fuzz_build APPEND PROPERTY ENVIRONMENT "${_fuzz_env}")
     foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample)

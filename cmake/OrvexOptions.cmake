@@ -22,9 +22,10 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # JUCE expands __DATE__/__TIME__ (without time_macros one file always misses); the precompiled
-    # headers are cached only with the pch_defines and include-file time sloppiness.
+    # headers are cached only with the pch_defines and include-file time sloppiness. The inode cache
+    # hashes each precompiled header (hundreds of MB) once, not once per compile.
     # Paths relative to the source root let several checkouts of the tree share one cache.
-    set(_orvex_launcher "${CMAKE_COMMAND}" -E env CCACHE_SLOPPINESS=time_macros,pch_defines,include_file_mtime,include_file_ctime
+    set(_orvex_launcher "${CMAKE_COMMAND}" -E env CCACHE_INODECACHE=true CCACHE_SLOPPINESS=time_macros,pch_defines,include_file_mtime,include_file_ctime
         "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" CCACHE_NOHASHDIR=true "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_orvex_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_orvex_launcher})

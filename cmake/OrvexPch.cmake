@@ -3,12 +3,11 @@
 # so the families follow those flags: libraries (position-independent, hidden visibility), programs
 # (position-independent executables, hidden visibility) and test programs (default visibility); and
 # what the target can include: JUCE (the GUI side) or the standard library alone (the engine side).
-# Test programs and benchmarks compile their sources in unity batches as well.
-# orvex_apply_build_speedups() runs once, after every target is defined.
+# orvex_apply_precompiled_headers() runs once, after every target is defined. (Unity batches were tried and
+# left out: a helper or constant of one test source silently hides a same-named one of the sources
+# batched after it, which changes what a test checks without any error.)
 
 option(ORVEX_PCH "Compile with precompiled headers" ON)
-option(ORVEX_UNITY_TESTS "Compile test and benchmark programs in unity batches" ON)
-set(ORVEX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a test or benchmark program")
 
 set(_orvex_pch_std
     <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
@@ -97,34 +96,10 @@ function(_orvex_project_targets dir out)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# A test or benchmark program compiled in unity batches. Its sources become included files there, so
-# GCC's warning about test fixtures in anonymous namespaces (meant for headers) is off for it.
-# Sources that include Xlib (directly or through the editor tests' support headers) compile alone:
-# Xlib's macros (None, Bool, Status, True, False) would rewrite the names of every source after them
-# in a batch.
-function(_orvex_unity target)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEX_UNITY_BATCH_SIZE})
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-        if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
-            continue()
-        endif()
-        if(NOT IS_ABSOLUTE "${source}")
-            set(source "${source_dir}/${source}")
-        endif()
-        if(NOT EXISTS "${source}")
-            continue()
-        endif()
-        file(STRINGS "${source}" x11 REGEX "#include [<\"](X11/|EditorTestSupport\\.h|PanelEditorFixture\\.h)")
-        if(x11)
-            set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-    endforeach()
-endfunction()
-
-function(orvex_apply_build_speedups)
+function(orvex_apply_precompiled_headers)
+    if(NOT ORVEX_PCH)
+        return()
+    endif()
     _orvex_project_targets("${PROJECT_SOURCE_DIR}" targets)
     set(hosts)
     foreach(target IN LISTS targets)
@@ -145,16 +120,8 @@ function(orvex_apply_build_speedups)
         set(kind program)
         if(type STREQUAL "EXECUTABLE" AND visibility STREQUAL "default")
             set(kind test)
-            if(ORVEX_UNITY_TESTS)
-                _orvex_unity(${target})
-            endif()
         elseif(NOT type STREQUAL "EXECUTABLE")
             set(kind library)
-        elseif(ORVEX_UNITY_TESTS AND target MATCHES "_benchmarks$")
-            _orvex_unity(${target})
-        endif()
-        if(NOT ORVEX_PCH)
-            continue()
         endif()
         _orvex_reaches_juce(${target} gui)
         if(gui)

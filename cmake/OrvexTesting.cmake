@@ -29,9 +29,9 @@ function(orvex_add_benchmark)
 endfunction()
 
 # Every test runs with a home and data folders of its own under build/test-homes/<test>/, emptied before
-# each run by the set-up tests below, so that no test reads or writes the user's own folders and tests
+# each run (scripts/test-in-home.sh), so that no test reads or writes the user's own folders and tests
 # running in parallel never share a settings file. add_test is wrapped so that every test of the
-# project, however it is added, gets them. The compiler cache stays where it is for the tests that
+# project, however it is added, runs that way. The compiler cache stays where it is for the tests that
 # build (the fuzz targets).
 set(ORVEX_TEST_HOMES "${CMAKE_BINARY_DIR}/test-homes")
 set(ORVEX_TEST_CACHE_ENV)
@@ -45,29 +45,22 @@ if(ORVEX_CCACHE_FOR_TESTS)
 endif()
 
 function(add_test)
-    _add_test(${ARGV})
-    if(ARGV0 STREQUAL "NAME")
-        set(name "${ARGV1}")
-    else()
-        set(name "${ARGV0}")
+    if(NOT ARGV0 STREQUAL "NAME")
+        message(FATAL_ERROR "add_test: use the add_test(NAME ... COMMAND ...) form")
     endif()
-    if(name MATCHES "^test_homes_")
-        return()
+    set(name "${ARGV1}")
+    set(args ${ARGV})
+    list(FIND args COMMAND at)
+    math(EXPR command_at "${at} + 1")
+    list(GET args ${command_at} command)
+    # A target named as the command is replaced by its file only in the first place: say it here.
+    if(TARGET "${command}")
+        list(REMOVE_AT args ${command_at})
+        list(INSERT args ${command_at} "$<TARGET_FILE:${command}>")
     endif()
-    set(home "${ORVEX_TEST_HOMES}/${name}")
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-        "HOME=${home}" "XDG_DATA_HOME=${home}/.local/share" "XDG_CONFIG_HOME=${home}/.config"
-        "XDG_CACHE_HOME=${home}/.cache" ${ORVEX_TEST_CACHE_ENV})
-    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED orvex_test_homes)
-    set_property(GLOBAL APPEND PROPERTY ORVEX_TEST_HOME_FOLDERS "${home}")
-endfunction()
-
-# The set-up tests that empty and create the homes; called once, after every test is added.
-function(orvex_add_test_homes_setup)
-    get_property(homes GLOBAL PROPERTY ORVEX_TEST_HOME_FOLDERS)
-    add_test(NAME test_homes_clean COMMAND "${CMAKE_COMMAND}" -E rm -rf "${ORVEX_TEST_HOMES}")
-    add_test(NAME test_homes_create COMMAND "${CMAKE_COMMAND}" -E make_directory ${homes})
-    set_tests_properties(test_homes_clean PROPERTIES FIXTURES_SETUP orvex_test_homes_clean)
-    set_tests_properties(test_homes_create PROPERTIES FIXTURES_SETUP orvex_test_homes
-                         FIXTURES_REQUIRED orvex_test_homes_clean)
+    list(INSERT args ${command_at} bash "${PROJECT_SOURCE_DIR}/scripts/test-in-home.sh" "${ORVEX_TEST_HOMES}/${name}")
+    _add_test(${args})
+    if(ORVEX_TEST_CACHE_ENV)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ORVEX_TEST_CACHE_ENV})
+    endif()
 endfunction()

@@ -21,9 +21,9 @@ using Ondrel::JuceOndrelLib::Combobox;
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
 // A discrete parameter of n values.
-class DiscreteController : public OrvexBench::BenchParameterController {
+class Controller : public OrvexBench::BenchParameterController {
 public:
-    explicit DiscreteController(int count) : BenchParameterController("Voices")
+    explicit Controller(int count) : BenchParameterController("Voices")
     {
         for (int i = 0; i < count; ++i)
             mItems.push_back("Value " + std::to_string(i));
@@ -44,12 +44,12 @@ private:
     std::vector<std::string> mItems;
 };
 
-class ComboboxItemGenerator : public IParameterControllerGenerator {
+class Generator : public IParameterControllerGenerator {
 public:
-    explicit ComboboxItemGenerator(int count) : mCount(count) {}
+    explicit Generator(int count) : mCount(count) {}
     IParameterController* CreateParameterController(int, SmartComponent*, IViewControlled*) override
     {
-        return new DiscreteController(mCount);
+        return new Controller(mCount);
     }
     void RebindParameterController(IParameterController*, int) override {}
 
@@ -57,15 +57,15 @@ private:
     int mCount;
 };
 
-DiscreteController& ControllerOf(Combobox& box)
+Controller& ControllerOf(Combobox& box)
 {
-    return static_cast<DiscreteController&>(box.GetParameterController(-1));
+    return static_cast<Controller&>(box.GetParameterController(-1));
 }
 
 void BM_Combobox_UpdateViewFromModelWithText(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    ComboboxItemGenerator generator(16);
+    Generator generator(16);
     Combobox box("c", &generator, {0});
     box.setBounds(0, 0, 200, 24);
     int step = 0;
@@ -80,7 +80,7 @@ BENCHMARK(BM_Combobox_UpdateViewFromModelWithText)->Unit(benchmark::kMicrosecond
 void BM_Combobox_Paint200x24WithGlyph(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    ComboboxItemGenerator generator(16);
+    Generator generator(16);
     Combobox box("c", &generator, {0});
     box.setBounds(0, 0, 200, 24);
     box.mDropDownDisplayed = true;
@@ -101,7 +101,7 @@ BENCHMARK(BM_Combobox_Paint200x24WithGlyph)->Unit(benchmark::kMicrosecond);
 void BM_Combobox_BuildMenu128With16InSubMenu(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    ComboboxItemGenerator generator(128);
+    Generator generator(128);
     Combobox box("c", &generator, {0});
     box.setBounds(0, 0, 200, 24);
     box.SetDisplayOrder([] {

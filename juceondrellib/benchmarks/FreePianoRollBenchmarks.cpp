@@ -52,7 +52,7 @@ std::unique_ptr<Roll> MakeRoll(NotesParameter& parameter)
     return roll;
 }
 
-juce::MouseEvent RollMouseAt(juce::Component& component, float x, float y)
+juce::MouseEvent MouseAt(juce::Component& component, float x, float y)
 {
     const juce::Time now = juce::Time::getCurrentTime();
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, y},
@@ -67,13 +67,13 @@ void BM_FreePianoRoll_DragEventMoving1024Notes(benchmark::State& state)
     const auto roll = MakeRoll(parameter);
     // The body of the first note (start 0, 0.5 step of 18.75 pixels, pitch 30 on 5-pixel rows).
     const float y = 640.0f - 30.5f * 5.0f;
-    roll->mouseDown(RollMouseAt(*roll, 4.7f, y));
+    roll->mouseDown(MouseAt(*roll, 4.7f, y));
     float x = 4.7f;
     for (auto _ : state) {
         x = x >= 44.7f ? 4.7f : x + 8.0f;
-        roll->mouseDrag(RollMouseAt(*roll, x, y - 12.0f));
+        roll->mouseDrag(MouseAt(*roll, x, y - 12.0f));
     }
-    roll->mouseUp(RollMouseAt(*roll, 4.7f, y));
+    roll->mouseUp(MouseAt(*roll, 4.7f, y));
 }
 BENCHMARK(BM_FreePianoRoll_DragEventMoving1024Notes)->Unit(benchmark::kMillisecond);
 

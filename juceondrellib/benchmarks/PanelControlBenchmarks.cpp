@@ -53,10 +53,10 @@ private:
 };
 
 // Parameter id -> (item count, data size).
-class PanelControlGenerator : public DUI::IParameterControllerGenerator {
+class Generator : public DUI::IParameterControllerGenerator {
 public:
     using Shape = std::function<std::pair<int, std::size_t>(int id)>;
-    explicit PanelControlGenerator(Shape shape) : mShape(std::move(shape)) {}
+    explicit Generator(Shape shape) : mShape(std::move(shape)) {}
     DUI::IParameterController* CreateParameterController(int id, DUI::SmartComponent*, DUI::IViewControlled*) override
     {
         const auto [count, size] = mShape(id);
@@ -83,7 +83,7 @@ void BM_PartialSelector_RefreshAfterMute12(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     // The selector (13 values), then on, mute and solo per partial.
-    PanelControlGenerator generator([](int id) { return std::pair<int, std::size_t>(id == 0 ? kPartials + 1 : 0, 0); });
+    Generator generator([](int id) { return std::pair<int, std::size_t>(id == 0 ? kPartials + 1 : 0, 0); });
     PartialSelector selector("ps", &generator, Ids(1 + 3 * kPartials), kPartials, false);
     selector.setBounds(0, 0, 480, 40);
     for (int k = 1; k <= kPartials; ++k) {
@@ -108,7 +108,7 @@ void BM_DraggableSlots_Reorder8(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     // The order (8 bytes), then one position parameter of 8 values per slot.
-    PanelControlGenerator generator(
+    Generator generator(
         [](int id) { return id == 0 ? std::pair<int, std::size_t>(0, kSlots) : std::pair<int, std::size_t>(kSlots, 0); });
     DraggableSlotContainer chain("chain", kSlots, &generator, Ids(1 + kSlots));
     chain.setBounds(0, 0, 800, 60);

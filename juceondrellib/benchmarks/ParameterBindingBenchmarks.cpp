@@ -47,9 +47,9 @@ public:
     SShared& Shared() { return mShared; }
 };
 
-class BindingKnob : public SmartComponent, public IViewControlled {
+class Knob : public SmartComponent, public IViewControlled {
 public:
-    BindingKnob(const std::string& name, IParameterControllerGenerator* generator, ParamId id)
+    Knob(const std::string& name, IParameterControllerGenerator* generator, ParamId id)
         : SmartComponent(name), IViewControlled(generator, {id}, this)
     {
     }
@@ -71,10 +71,10 @@ void BM_Bind2000Widgets(benchmark::State& state)
 {
     Builder builder;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<BindingKnob>> knobs;
+        std::vector<std::unique_ptr<Knob>> knobs;
         knobs.reserve(2000);
         for (int i = 0; i < 2000; ++i)
-            knobs.push_back(std::make_unique<BindingKnob>("k", &builder, static_cast<ParamId>(i)));
+            knobs.push_back(std::make_unique<Knob>("k", &builder, static_cast<ParamId>(i)));
         benchmark::DoNotOptimize(knobs.data());
     }
 }

@@ -19,8 +19,8 @@ using Ondrel::JuceOndrelLib::PresetPopupMenu;
 
 namespace {
 
-constexpr int kMenuBanks = 50;
-constexpr int kMenuPresetsPerBank = 100;
+constexpr int kBanks = 50;
+constexpr int kPresetsPerBank = 100;
 
 void BM_PresetPackMenuOf50BanksOf100Presets(benchmark::State& state)
 {
@@ -34,8 +34,8 @@ void BM_PresetPackMenuOf50BanksOf100Presets(benchmark::State& state)
     auto& model = browser.GetModel();
     model.AddInstruments({5});
     model.GetDatabase().BeginTransaction();
-    for (int bank = 0; bank < kMenuBanks; ++bank) {
-        for (int i = 0; i < kMenuPresetsPerBank; ++i) {
+    for (int bank = 0; bank < kBanks; ++bank) {
+        for (int i = 0; i < kPresetsPerBank; ++i) {
             PresetDataId preset;
             preset.name = "Preset " + std::to_string(bank) + "-" + std::to_string(i);
             preset.bank = "Bank " + std::to_string(bank);

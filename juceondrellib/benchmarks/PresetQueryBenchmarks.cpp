@@ -22,7 +22,7 @@ using Ondrel::JuceOndrelLib::PresetBrowserModel;
 using Ondrel::JuceOndrelLib::SqlStatement;
 
 constexpr int kPresets = 10000;
-constexpr int kQueryBanks = 40;
+constexpr int kBanks = 40;
 constexpr int kTypes = 10;
 constexpr int kValuesPerCharacteristic = 6;
 const std::vector<std::string> kCharacteristicTypes = {"Mood", "Timbre", "Genre", "Style"};
@@ -34,7 +34,7 @@ std::string Characteristic(const std::string& type, int value)
 
 std::string PresetPath(int number)
 {
-    return "/presets/Orvex V3/User/Bank " + std::to_string(number % kQueryBanks) + "/Preset " + std::to_string(number);
+    return "/presets/Orvex V3/User/Bank " + std::to_string(number % kBanks) + "/Preset " + std::to_string(number);
 }
 
 // A population: reference rows, then presets in transactions of 33 with
@@ -47,7 +47,7 @@ void Populate(PresetBrowserModel& model)
     std::set<std::pair<std::string, bool>> packs;
     std::set<std::string> types;
     std::set<std::pair<std::string, std::string>> subtypes;
-    for (int bank = 0; bank < kQueryBanks; ++bank)
+    for (int bank = 0; bank < kBanks; ++bank)
         packs.insert({"Bank " + std::to_string(bank), bank % 2 == 0});
     for (int type = 0; type < kTypes; ++type) {
         types.insert("Type " + std::to_string(type));
@@ -69,8 +69,8 @@ void Populate(PresetBrowserModel& model)
     model.LoadLookupTables(tables);
     const int variation = model.GetOrAddVariation(0, Ondrel::InstrumentCatalogue::kOwnInstrumentId, false);
     for (int number = 0; number < kPresets; ++number) {
-        const int bank = number % kQueryBanks;
-        const int type = (number / kQueryBanks) % kTypes;
+        const int bank = number % kBanks;
+        const int type = (number / kBanks) % kTypes;
         PresetBrowserModel::PresetRow row;
         row.name = "Preset " + std::to_string(number);
         row.path = PresetPath(number);
@@ -200,8 +200,8 @@ void BM_PresetFilePathByIdentityOf10000(benchmark::State& state)
     for (auto _ : state) {
         const int preset = number++ % kPresets;
         identity.name = "Preset " + std::to_string(preset);
-        identity.bank = "Bank " + std::to_string(preset % kQueryBanks);
-        identity.isFactory = preset % kQueryBanks % 2 == 0;
+        identity.bank = "Bank " + std::to_string(preset % kBanks);
+        identity.isFactory = preset % kBanks % 2 == 0;
         std::string path = model.GetPresetFilePath(identity, true);
         benchmark::DoNotOptimize(path);
     }

@@ -15,30 +15,30 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t kProxyInstrument = 5;
-constexpr uint32_t kProxyInternal = ParamIds::kInternalFlag;
+constexpr uint32_t kInstrument = 5;
+constexpr uint32_t kInternal = ParamIds::kInternalFlag;
 
 class InstrumentProxyTest : public ::testing::Test {
 protected:
     void AddRecords(size_t vstCount, size_t internalCount)
     {
-        ParamsTestRecords::AppendNumbered(mTable.At(kProxyInstrument), "V", vstCount, false);
-        ParamsTestRecords::AppendNumbered(mTable.At(kProxyInstrument), "I", internalCount, true);
+        ParamsTestRecords::AppendNumbered(mTable.At(kInstrument), "V", vstCount, false);
+        ParamsTestRecords::AppendNumbered(mTable.At(kInstrument), "I", internalCount, true);
     }
 
     InstrumentParamDescArray mTable;
-    InstrumentParamDescProxy mProxy{3, kProxyInstrument, mTable};
+    InstrumentParamDescProxy mProxy{3, kInstrument, mTable};
 };
 
 } // namespace
 
 TEST_F(InstrumentProxyTest, RegistersItsInstrumentAndSharesIt)
 {
-    ASSERT_NE(mTable.Find(kProxyInstrument), nullptr);
+    ASSERT_NE(mTable.Find(kInstrument), nullptr);
     AddRecords(1, 0);
-    const InstrumentParamDescProxy second(3, kProxyInstrument, mTable);
-    EXPECT_EQ(mTable.GetVstParamCount(kProxyInstrument), 1u);
-    EXPECT_EQ(&second.GetDescriptor(kProxyInstrument, 0), &mTable.At(kProxyInstrument).GetVstDescriptors()[0]);
+    const InstrumentParamDescProxy second(3, kInstrument, mTable);
+    EXPECT_EQ(mTable.GetVstParamCount(kInstrument), 1u);
+    EXPECT_EQ(&second.GetDescriptor(kInstrument, 0), &mTable.At(kInstrument).GetVstDescriptors()[0]);
     EXPECT_EQ(second.GetSlotCount(), 3u);
 }
 
@@ -73,12 +73,12 @@ TEST_F(InstrumentProxyTest, IndexRangeChecksLogWithTheInstrumentName)
 {
     AddRecords(8, 2);
     ParamsLogRecorder log({"parameters"});
-    EXPECT_FALSE(mProxy.IsParamIndexOutOfRange(kProxyInstrument, 7, true));
-    EXPECT_FALSE(mProxy.IsParamIndexOutOfRange(kProxyInstrument, 1, false));
+    EXPECT_FALSE(mProxy.IsParamIndexOutOfRange(kInstrument, 7, true));
+    EXPECT_FALSE(mProxy.IsParamIndexOutOfRange(kInstrument, 1, false));
     EXPECT_TRUE(log.Lines().empty());
 
-    EXPECT_TRUE(mProxy.IsParamIndexOutOfRange(kProxyInstrument, 8, true));
-    EXPECT_TRUE(mProxy.IsParamIndexOutOfRange(kProxyInstrument, 2, false));
+    EXPECT_TRUE(mProxy.IsParamIndexOutOfRange(kInstrument, 8, true));
+    EXPECT_TRUE(mProxy.IsParamIndexOutOfRange(kInstrument, 2, false));
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_THAT(log.Lines()[0], HasSubstr("InstrumentParamDescProxy: out of range vst param index \n"
                                           "[LOG] ## inSlotParamIdx = 8\n[LOG] ## inInstrumentId = Orvex V3"));
@@ -90,18 +90,18 @@ TEST_F(InstrumentProxyTest, IndexRangeChecksLogWithTheInstrumentName)
 TEST_F(InstrumentProxyTest, EngineIndexGivesTheBoundIdInThePart)
 {
     AddRecords(8, 2);
-    ParameterDescriptors& descriptors = mTable.At(kProxyInstrument);
+    ParameterDescriptors& descriptors = mTable.At(kInstrument);
     descriptors.SetDescriptorPlugInsBinding(3, std::nullopt, 40);
-    descriptors.SetDescriptorPlugInsBinding(kProxyInternal | 1, std::nullopt, 41);
+    descriptors.SetDescriptorPlugInsBinding(kInternal | 1, std::nullopt, 41);
 
     uint32_t id = 0;
-    EXPECT_TRUE(mProxy.GetParamIdFromEngineIndex(kProxyInstrument, 2, 40, id));
+    EXPECT_TRUE(mProxy.GetParamIdFromEngineIndex(kInstrument, 2, 40, id));
     EXPECT_EQ(id, 2000003u);
-    EXPECT_TRUE(mProxy.GetParamIdFromEngineIndex(kProxyInstrument, 1, 41, id));
-    EXPECT_EQ(id, kProxyInternal | 1000001u);
+    EXPECT_TRUE(mProxy.GetParamIdFromEngineIndex(kInstrument, 1, 41, id));
+    EXPECT_EQ(id, kInternal | 1000001u);
 
     id = 77;
-    EXPECT_FALSE(mProxy.GetParamIdFromEngineIndex(kProxyInstrument, 0, 42, id));
+    EXPECT_FALSE(mProxy.GetParamIdFromEngineIndex(kInstrument, 0, 42, id));
     EXPECT_EQ(id, 77u);
     EXPECT_FALSE(mProxy.GetParamIdFromEngineIndex(9, 0, 40, id));
     EXPECT_EQ(id, 77u);

@@ -9,8 +9,8 @@ namespace {
 
 using Ondrel::WrapperLib::UndoSystem;
 
-constexpr uint32_t kGroupP1 = FakeParamStore::kInternal | 1u;
-constexpr uint32_t kGroupP2 = FakeParamStore::kInternal | 2u;
+constexpr uint32_t P1 = FakeParamStore::kInternal | 1u;
+constexpr uint32_t P2 = FakeParamStore::kInternal | 2u;
 
 struct Event {
     enum class Kind { Change, GestureBegin, GestureEnd };
@@ -63,52 +63,52 @@ INSTANTIATE_TEST_SUITE_P(
     Timelines, UndoSystemGroupingTest,
     ::testing::Values(
         GroupingCase{"changes 50 ms apart group, 200 ms later starts anew",
-                     {C(0, kGroupP1, 0.1f), C(50, kGroupP2, 0.2f), C(250, kGroupP1, 0.3f)},
+                     {C(0, P1, 0.1f), C(50, P2, 0.2f), C(250, P1, 0.3f)},
                      {kFirstTwo, "P1 : 0.100 > 0.300"}},
-        GroupingCase{"119 ms still groups", {C(0, kGroupP1, 0.1f), C(119, kGroupP2, 0.2f)}, {kFirstTwo}},
+        GroupingCase{"119 ms still groups", {C(0, P1, 0.1f), C(119, P2, 0.2f)}, {kFirstTwo}},
         GroupingCase{"120 ms starts anew",
-                     {C(0, kGroupP1, 0.1f), C(120, kGroupP2, 0.2f)},
+                     {C(0, P1, 0.1f), C(120, P2, 0.2f)},
                      {"P1 : 0.000 > 0.100", "P2 : 0.000 > 0.200"}},
         GroupingCase{"a parameter changed twice folds into its first change",
-                     {C(0, kGroupP1, 0.1f), C(50, kGroupP2, 0.2f), C(100, kGroupP1, 0.4f)},
+                     {C(0, P1, 0.1f), C(50, P2, 0.2f), C(100, P1, 0.4f)},
                      {"P1 : 0.000 > 0.400 | P2 : 0.000 > 0.200"}},
         GroupingCase{"a change folded back to its old value goes",
-                     {C(0, kGroupP1, 0.1f), C(50, kGroupP2, 0.2f), C(100, kGroupP1, 0.0f)},
+                     {C(0, P1, 0.1f), C(50, P2, 0.2f), C(100, P1, 0.0f)},
                      {"P2 : 0.000 > 0.200"}},
         GroupingCase{"a slow knob gesture is one change from its start to its end",
-                     {B(0, kGroupP1), C(10, kGroupP1, 0.1f), C(600, kGroupP1, 0.2f), C(2000, kGroupP1, 0.3f), C(4000, kGroupP1, 0.5f),
-                      E(4100, kGroupP1)},
+                     {B(0, P1), C(10, P1, 0.1f), C(600, P1, 0.2f), C(2000, P1, 0.3f), C(4000, P1, 0.5f),
+                      E(4100, P1)},
                      {"P1 : 0.000 > 0.500"}},
         GroupingCase{"a gesture that ends where it started leaves no transaction",
-                     {B(0, kGroupP1), C(10, kGroupP1, 0.3f), C(900, kGroupP1, 0.0f), E(1000, kGroupP1)},
+                     {B(0, P1), C(10, P1, 0.3f), C(900, P1, 0.0f), E(1000, P1)},
                      {}},
         GroupingCase{"a gesture opened within the window joins the previous change",
-                     {C(0, kGroupP2, 0.2f), B(50, kGroupP1), C(60, kGroupP1, 0.1f), C(900, kGroupP1, 0.3f), E(1000, kGroupP1)},
+                     {C(0, P2, 0.2f), B(50, P1), C(60, P1, 0.1f), C(900, P1, 0.3f), E(1000, P1)},
                      {"P2 : 0.000 > 0.200 | P1 : 0.000 > 0.300"}},
         GroupingCase{"a gesture opened later starts its own transaction",
-                     {C(0, kGroupP2, 0.2f), B(500, kGroupP1), C(510, kGroupP1, 0.1f), C(900, kGroupP1, 0.3f), E(1000, kGroupP1)},
+                     {C(0, P2, 0.2f), B(500, P1), C(510, P1, 0.1f), C(900, P1, 0.3f), E(1000, P1)},
                      {"P2 : 0.000 > 0.200", "P1 : 0.000 > 0.300"}},
         GroupingCase{"the window restarts when the gesture ends",
-                     {B(0, kGroupP1), C(10, kGroupP1, 0.1f), E(2000, kGroupP1), C(2100, kGroupP2, 0.2f), C(2300, kGroupP2, 0.4f)},
+                     {B(0, P1), C(10, P1, 0.1f), E(2000, P1), C(2100, P2, 0.2f), C(2300, P2, 0.4f)},
                      {kFirstTwo, "P2 : 0.200 > 0.400"}},
         GroupingCase{"overlapping gestures form one transaction",
-                     {B(0, kGroupP1), C(10, kGroupP1, 0.1f), B(500, kGroupP2), C(600, kGroupP2, 0.2f), E(700, kGroupP1), C(1500, kGroupP2, 0.3f),
-                      E(1600, kGroupP2)},
+                     {B(0, P1), C(10, P1, 0.1f), B(500, P2), C(600, P2, 0.2f), E(700, P1), C(1500, P2, 0.3f),
+                      E(1600, P2)},
                      {"P1 : 0.000 > 0.100 | P2 : 0.000 > 0.300"}},
         GroupingCase{"a gesture without a change does not restart the window",
-                     {C(0, kGroupP1, 0.1f), B(500, kGroupP2), E(600, kGroupP2), C(650, kGroupP1, 0.2f)},
+                     {C(0, P1, 0.1f), B(500, P2), E(600, P2), C(650, P1, 0.2f)},
                      {"P1 : 0.000 > 0.100", "P1 : 0.100 > 0.200"}}),
     [](const ::testing::TestParamInfo<GroupingCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(UndoSystemFixture, ChangingAfterAnUndoDropsTheRedoHistory)
 {
-    Change(kGroupP1, 0.1f);
+    Change(P1, 0.1f);
     environment.AdvanceMs(500);
-    Change(kGroupP1, 0.2f);
+    Change(P1, 0.2f);
     undo.Undo();
     ASSERT_TRUE(undo.CanRedo());
     environment.AdvanceMs(500);
-    Change(kGroupP2, 0.3f);
+    Change(P2, 0.3f);
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(TransactionNames(), (std::vector<std::string>{"P1 : 0.000 > 0.100", "P2 : 0.000 > 0.300"}));
 }
@@ -116,7 +116,7 @@ TEST_F(UndoSystemFixture, ChangingAfterAnUndoDropsTheRedoHistory)
 TEST_F(UndoSystemFixture, ExplicitTransactionsKeepTheirNameAndOrder)
 {
     undo.BeginTransaction("Randomize", false);
-    for (uint32_t param : {kGroupP1, kGroupP2, FakeParamStore::kInternal | 3u}) {
+    for (uint32_t param : {P1, P2, FakeParamStore::kInternal | 3u}) {
         Change(param, 0.5f);
         environment.AdvanceMs(1000); // an open transaction ignores the window
     }
@@ -125,45 +125,45 @@ TEST_F(UndoSystemFixture, ExplicitTransactionsKeepTheirNameAndOrder)
 
     undo.Undo();
     ASSERT_EQ(store.applied.size(), 3u);
-    EXPECT_EQ(store.applied[0].id, kGroupP1) << "undone from the first change to the last";
+    EXPECT_EQ(store.applied[0].id, P1) << "undone from the first change to the last";
     EXPECT_EQ(store.applied[2].id, FakeParamStore::kInternal | 3u);
     undo.Redo();
 
     // EndTransaction(true): a change within the window still joins.
     environment.AdvanceMs(200);
     undo.BeginTransaction("Second", true);
-    Change(kGroupP1, 0.6f);
+    Change(P1, 0.6f);
     undo.EndTransaction(true);
     environment.AdvanceMs(100);
-    Change(kGroupP2, 0.7f);
+    Change(P2, 0.7f);
     // EndTransaction(false): the next change starts a new transaction even within the window.
     undo.BeginTransaction("Third", true);
-    Change(kGroupP1, 0.8f);
+    Change(P1, 0.8f);
     undo.EndTransaction(false);
     environment.AdvanceMs(10);
-    Change(kGroupP2, 0.9f);
+    Change(P2, 0.9f);
     EXPECT_EQ(TransactionNames(), (std::vector<std::string>{"Randomize", "Second", "Third",
                                                             "P2 : 0.700 > 0.900"}));
 }
 
 TEST_F(UndoSystemFixture, APendingNameNamesOnlyAChangeWithinTheWindow)
 {
-    Change(kGroupP1, 0.1f);
+    Change(P1, 0.1f);
     environment.AdvanceMs(10);
     undo.SetPendingName("Pitch Random Generation");
     EXPECT_TRUE(undo.HasRecentName());
     EXPECT_FALSE(undo.WouldStartNewTransaction()) << "a pending name is not considered";
     environment.AdvanceMs(50);
-    Change(kGroupP2, 0.2f);
+    Change(P2, 0.2f);
     environment.AdvanceMs(50);
-    Change(kGroupP2, 0.3f);
+    Change(P2, 0.3f);
     EXPECT_FALSE(undo.HasRecentName()) << "a recorded change consumes the name";
 
     environment.AdvanceMs(500);
     undo.SetPendingName("Forgotten");
     environment.AdvanceMs(130);
     EXPECT_FALSE(undo.HasRecentName());
-    Change(kGroupP1, 0.4f);
+    Change(P1, 0.4f);
     EXPECT_EQ(TransactionNames(),
               (std::vector<std::string>{"P1 : 0.000 > 0.100", "Pitch Random Generation", "P1 : 0.100 > 0.400"}));
 }
@@ -173,10 +173,10 @@ TEST_F(UndoSystemFixture, AnOpenTransactionIgnoresAPendingNameAndGroupsWithoutTi
     undo.BeginTransaction("Track 3 Convert To Synthesis", false);
     undo.SetPendingName("Ignored");
     EXPECT_FALSE(undo.HasRecentName());
-    Change(kGroupP1, 0.1f);
+    Change(P1, 0.1f);
     environment.AdvanceMs(5000);
     EXPECT_FALSE(undo.WouldStartNewTransaction());
-    Change(kGroupP2, 0.2f);
+    Change(P2, 0.2f);
     undo.EndTransaction(true);
     EXPECT_EQ(TransactionNames(), std::vector<std::string>{"Track 3 Convert To Synthesis"});
     environment.AdvanceMs(5000);
@@ -185,20 +185,20 @@ TEST_F(UndoSystemFixture, AnOpenTransactionIgnoresAPendingNameAndGroupsWithoutTi
 
 TEST_F(UndoSystemFixture, ContinueTransactionAddsToTheLastOne)
 {
-    Change(kGroupP1, 0.1f);
+    Change(P1, 0.1f);
     environment.AdvanceMs(1000);
     undo.ContinueTransaction();
-    Change(kGroupP2, 0.2f);
+    Change(P2, 0.2f);
     undo.EndTransaction(true);
     EXPECT_EQ(TransactionNames(), std::vector<std::string>{kFirstTwo});
 }
 
 TEST_F(UndoSystemFixture, ReverseUndoOrderGoesToTheNextOrTheNewestTransaction)
 {
-    Change(kGroupP1, 0.1f);
+    Change(P1, 0.1f);
     undo.BeginTransaction("Open", true);
     undo.SetReverseUndoOrder(false); // a new transaction is forced: it gets the flag
-    Change(kGroupP2, 0.2f);
+    Change(P2, 0.2f);
     undo.EndTransaction(true);
     EXPECT_TRUE(undo.GetTransaction(0).IsReverseUndoOrder());
     EXPECT_FALSE(undo.GetTransaction(1).IsReverseUndoOrder());

@@ -39,7 +39,7 @@ public:
 };
 
 // A widget whose table copies the component's and replaces one entry.
-class TableWidget : public SmartComponent {
+class Widget : public SmartComponent {
 public:
     using SmartComponent::SmartComponent;
     const AttributesMap& GetAttributesMap() const override
@@ -47,7 +47,7 @@ public:
         static const AttributesMap map = [] {
             AttributesMap m("widget", SmartComponent("base").SmartComponent::GetAttributesMap());
             m.DefAccessors(
-                "tooltip", [](const TableWidget&) { return std::string("fixed"); }, [](TableWidget&, const std::string&) {},
+                "tooltip", [](const Widget&) { return std::string("fixed"); }, [](Widget&, const std::string&) {},
                 std::string());
             return m;
         }();
@@ -107,7 +107,7 @@ TEST(ComponentAttributeTable, HoldsTheDrawableEntriesTheirCopiesAndTheOwnNames)
     EXPECT_TRUE(HasFlag(table.GetEntry("disable-title").flags, AttributeFlags::NoCopy));
     EXPECT_TRUE(HasFlag(table.GetEntry("bg-image").flags, AttributeFlags::Image));
 
-    const TableWidget widget("W");
+    const Widget widget("W");
     const AttributesMap& derived = widget.GetAttributesMap();
     EXPECT_EQ(derived.GetName(), "widget");
     EXPECT_EQ(derived.GetEntries().size(), table.GetEntries().size());

@@ -14,7 +14,7 @@ namespace {
 using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
 
 // A component that counts the registry's creation requests.
-class CountingSmartComponent : public SmartComponent {
+class CountingComponent : public SmartComponent {
 public:
     using SmartComponent::HasSignal;
     using SmartComponent::SmartComponent;
@@ -37,7 +37,7 @@ std::unique_ptr<SmartComponent> Make(const std::string& name, juce::Rectangle<in
 }
 
 // Adds a child both as a juce child and an owned child.
-SmartComponent* AdoptChild(SmartComponent& parent, std::unique_ptr<SmartComponent> child)
+SmartComponent* Adopt(SmartComponent& parent, std::unique_ptr<SmartComponent> child)
 {
     parent.addAndMakeVisible(*child);
     return parent.AddSmartChild(std::move(child));
@@ -73,10 +73,10 @@ TEST(SmartComponentLayout, ModesPlaceChildrenByParentSizeScaleOrNotAtAll)
     context.SetScale(2.0f);
     auto parent = Make("P", {0, 0, 100, 100});
     parent->SetContext(&context);
-    SmartComponent* relative = AdoptChild(*parent, Make("Relative", {10, 10, 20, 20}, SmartComponent::RelativeToParent));
-    SmartComponent* scaled = AdoptChild(*parent, Make("Scaled", {10, 10, 20, 20}, SmartComponent::ByScale));
-    SmartComponent* fixed = AdoptChild(*parent, Make("Fixed", {10, 10, 20, 20}, SmartComponent::Fixed));
-    SmartComponent* desktop = AdoptChild(*parent, Make("Desktop", {10, 10, 20, 20}, SmartComponent::ByDesktopScale));
+    SmartComponent* relative = Adopt(*parent, Make("Relative", {10, 10, 20, 20}, SmartComponent::RelativeToParent));
+    SmartComponent* scaled = Adopt(*parent, Make("Scaled", {10, 10, 20, 20}, SmartComponent::ByScale));
+    SmartComponent* fixed = Adopt(*parent, Make("Fixed", {10, 10, 20, 20}, SmartComponent::Fixed));
+    SmartComponent* desktop = Adopt(*parent, Make("Desktop", {10, 10, 20, 20}, SmartComponent::ByDesktopScale));
 
     parent->setSize(200, 100);
     EXPECT_EQ(relative->getBounds(), juce::Rectangle<int>(20, 10, 40, 20));
@@ -97,7 +97,7 @@ TEST(SmartComponentLayout, ModesPlaceChildrenByParentSizeScaleOrNotAtAll)
 TEST(SmartComponentLayout, ChildOfZeroSizedParentStaysUntilGivenRealBounds)
 {
     auto parent = Make("P", {0, 0, 0, 100});
-    SmartComponent* child = AdoptChild(*parent, Make("C", {10, 10, 20, 20}));
+    SmartComponent* child = Adopt(*parent, Make("C", {10, 10, 20, 20}));
     EXPECT_FALSE(parent->GetSmartChildren().front().relativeBounds.has_value());
     parent->setSize(200, 100);
     EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(10, 10, 20, 20));
@@ -162,8 +162,8 @@ TEST(SmartComponentText, FitFlagsExcludeEachOther)
 TEST(SmartComponentTree, FailedRecursiveSearchLogsOnceAtTheRoot)
 {
     auto root = Make("Root", {0, 0, 100, 100});
-    SmartComponent* middle = AdoptChild(*root, Make("Middle", {0, 0, 50, 50}));
-    AdoptChild(*middle, Make("Leaf", {0, 0, 10, 10}));
+    SmartComponent* middle = Adopt(*root, Make("Middle", {0, 0, 50, 50}));
+    Adopt(*middle, Make("Leaf", {0, 0, 10, 10}));
     {
         GuiLogRecorder log;
         EXPECT_EQ(root->FindChild("X", true), nullptr);
@@ -186,10 +186,10 @@ TEST(SmartComponentTree, RequiredChildThrowsItsMessage)
 TEST(SmartComponentTree, ReleaseDetachAndRemove)
 {
     auto root = Make("Root", {0, 0, 100, 100});
-    AdoptChild(*root, Make("A"));
-    SmartComponent* b = AdoptChild(*root, Make("B"));
-    AdoptChild(*b, Make("Deep"));
-    AdoptChild(*root, Make("C"));
+    Adopt(*root, Make("A"));
+    SmartComponent* b = Adopt(*root, Make("B"));
+    Adopt(*b, Make("Deep"));
+    Adopt(*root, Make("C"));
 
     EXPECT_EQ(root->ReleaseSmartChildByName("missing"), nullptr);
     EXPECT_EQ(root->GetSmartChildren().size(), 3u);
@@ -240,8 +240,8 @@ TEST(SmartComponentState, OpenCloseAndAlpha)
     }
 
     auto root = Make("Root", {0, 0, 100, 100});
-    SmartComponent* child = AdoptChild(*root, Make("Child"));
-    SmartComponent* grandchild = AdoptChild(*child, Make("Grandchild"));
+    SmartComponent* child = Adopt(*root, Make("Child"));
+    SmartComponent* grandchild = Adopt(*child, Make("Grandchild"));
     root->SetAlpha(false, 1.5f);
     EXPECT_FLOAT_EQ(root->getAlpha(), 1.0f);
     root->SetAlpha(true, 0.0f);
@@ -291,7 +291,7 @@ TEST(SmartComponentListeners, EachListenerToldOnceAlsoWhenOneRemovesItself)
 
 TEST(SmartComponentSignals, CreatedOnceOnFirstRequest)
 {
-    CountingSmartComponent component("C");
+    CountingComponent component("C");
     SignalInfo info;
     EXPECT_TRUE(component.GetSignal("MouseClick", info));
     EXPECT_TRUE(component.GetSignal("MouseClick", info));
@@ -335,7 +335,7 @@ TEST(SmartComponentSignals, UnknownNamesGoToTheParameterBinding)
 TEST(SmartComponentSignals, EnablementFollowsTheParentAndVisibilitySignalsInOrder)
 {
     auto parent = Make("P", {0, 0, 100, 100});
-    SmartComponent* child = AdoptChild(*parent, Make("C", {0, 0, 10, 10}));
+    SmartComponent* child = Adopt(*parent, Make("C", {0, 0, 10, 10}));
     SignalProbe probe;
     ASSERT_TRUE(probe.Connect(*child, "EnablementChanged", "T1"));
     parent->setEnabled(false);
@@ -352,7 +352,7 @@ TEST(SmartComponentSignals, EnablementFollowsTheParentAndVisibilitySignalsInOrde
 
 TEST(SmartComponentSignals, NeverRequestedMeansNoSignalObject)
 {
-    CountingSmartComponent component("C");
+    CountingComponent component("C");
     component.setSize(10, 10);
     component.SetText("x");
     component.setVisible(false);

@@ -20,7 +20,7 @@ std::string BuildWith(PassBuilder& builder, const ResourceFolderFixture& resourc
     return built ? "" : builder.ErrorMessage();
 }
 
-const std::string kSubFilesPrefix = "[XML] Error on parse file gui_xml/main.xml : ";
+const std::string kPrefix = "[XML] Error on parse file gui_xml/main.xml : ";
 
 TEST(PredefinedStylesPass, StrictIfTable)
 {
@@ -46,7 +46,7 @@ TEST(PredefinedStylesPass, StrictIfTable)
             builder, resources,
             "<predefined-styles><if " + c.condition + "><predefined-style title='S' a='1'/></if></predefined-styles>");
         if (c.fails) {
-            EXPECT_EQ(error, kSubFilesPrefix + "<if>: constant must evaluate to 0 or 1.") << c.condition;
+            EXPECT_EQ(error, kPrefix + "<if>: constant must evaluate to 0 or 1.") << c.condition;
             continue;
         }
         EXPECT_EQ(error, "") << c.condition;
@@ -71,7 +71,7 @@ TEST(PredefinedStylesPass, LoopsReadFreshCopiesAndUnknownChildrenFail)
 
     PassBuilder other;
     EXPECT_EQ(BuildWith(other, resources, "<predefined-styles><foo/></predefined-styles>"),
-              kSubFilesPrefix + "predefined-styles    - Node not existing    foo");
+              kPrefix + "predefined-styles    - Node not existing    foo");
 }
 
 TEST(SubFiles, LoadingErrorsTable)

@@ -46,7 +46,7 @@ struct RecordingOwner : SampleList::Owner, SampleBankList::Owner {
 };
 
 // Row borders stay transparent unless a test gives them colours.
-const std::string kSampleListLook = " text-color='FF00FF00' text-color-selected='FFFF0000' border-thickness='2'";
+const std::string kLook = " text-color='FF00FF00' text-color-selected='FFFF0000' border-thickness='2'";
 const std::string kBorderColours = "border-color='FF0000FF' border-color-selected='FFFFFF00'";
 
 class SampleListTest : public ::testing::Test {
@@ -60,7 +60,7 @@ protected:
         const bool built = mBench->Build(kMessagePopupXml +
                                         "<zoomablecomponent title='View' x='0' y='0' w='300' h='200' attached_comp='L'"
                                         " zooming='false'><" + tag + " title='L' x='0' y='0' w='" +
-                                        std::to_string(width) + "' h='100'" + kSampleListLook + " " + attributes +
+                                        std::to_string(width) + "' h='100'" + kLook + " " + attributes +
                                         "/></zoomablecomponent>");
         if (!built)
             throw std::runtime_error(mBench->Error());

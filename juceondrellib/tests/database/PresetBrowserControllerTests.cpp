@@ -320,7 +320,7 @@ public:
     int featured = -1;
 };
 
-class ControllerFakePage : public IPresetBrowserPage {
+class FakePage : public IPresetBrowserPage {
 public:
     IResultListHeader* GetResultListHeader() override { return &header; }
     FakeHeader header;
@@ -344,7 +344,7 @@ TEST_F(PresetBrowserControllerTest, ResultListPreferences)
     };
     auto browser = Make();
     for (const Case& c : cases) {
-        ControllerFakePage page;
+        FakePage page;
         browser->setBrowserComponent(&page);
         browser->SetPreferenceReader([&c](const std::string& name, double& value) {
             const auto found = c.stored.find(name);

@@ -18,7 +18,7 @@ using Ondrel::JuceOndrelLib::Database;
 using Ondrel::JuceOndrelLib::PresetBrowserModel;
 using Ondrel::JuceOndrelLib::SqlValues;
 
-constexpr uint32_t kRecordsOwnId = InstrumentCatalogue::kOwnInstrumentId;
+constexpr uint32_t kOwnId = InstrumentCatalogue::kOwnInstrumentId;
 constexpr uint32_t kVariedId = 20; // given three variations by the fixture
 
 class PresetRecordsTest : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
         PresetDataId preset;
         preset.name = name;
         preset.bank = "Bank";
-        preset.instrumentId = static_cast<int32_t>(kRecordsOwnId);
+        preset.instrumentId = static_cast<int32_t>(kOwnId);
         preset.soundDesigner = "Designer";
         preset.artist = "Artist";
         preset.type = "Bass";
@@ -107,11 +107,11 @@ TEST_F(PresetRecordsTest, Variations)
     EXPECT_EQ(Statements(), 0u);
 
     // Without a list: index 0 and the instrument's own name, whatever was asked.
-    EXPECT_EQ(mModel.GetOrAddVariation(2, kRecordsOwnId, true), 0);
-    EXPECT_EQ(Text("SELECT name || ':' || variation_idx FROM Variations WHERE instrument_id = ?", {kRecordsOwnId}), "Orvex:0");
-    const int own = mModel.GetOrAddVariation(2, kRecordsOwnId, false);
+    EXPECT_EQ(mModel.GetOrAddVariation(2, kOwnId, true), 0);
+    EXPECT_EQ(Text("SELECT name || ':' || variation_idx FROM Variations WHERE instrument_id = ?", {kOwnId}), "Orvex:0");
+    const int own = mModel.GetOrAddVariation(2, kOwnId, false);
     EXPECT_NE(own, 0);
-    EXPECT_EQ(mModel.GetOrAddVariation(0, kRecordsOwnId, true), own);
+    EXPECT_EQ(mModel.GetOrAddVariation(0, kOwnId, true), own);
 
     // A row of another name at the index is renamed, keeping its key.
     mModel.GetDatabase().execute("INSERT INTO Variations (name, display_name, variation_idx, instrument_id) VALUES "
@@ -121,14 +121,14 @@ TEST_F(PresetRecordsTest, Variations)
     EXPECT_EQ(mModel.GetOrAddVariation(1, kVariedId, true), old);
     EXPECT_EQ(Text("SELECT name || '/' || display_name FROM Variations WHERE key_id = ?", {old}), "B/B");
 
-    mModel.AddInstruments({kRecordsOwnId, kVariedId});
+    mModel.AddInstruments({kOwnId, kVariedId});
     EXPECT_EQ(Text("SELECT group_concat(name) FROM (SELECT name FROM Variations WHERE instrument_id = ? "
                    "ORDER BY variation_idx)",
                    {kVariedId}),
               "A,B,C");
     EXPECT_EQ(Text("SELECT version FROM Instruments WHERE key_id = ?", {kVariedId}), "2");
     mModel.GetDatabase().execute("INSERT INTO Variations (name, instrument_id) VALUES ('orphan', 99)");
-    mModel.AddInstruments({kRecordsOwnId});
+    mModel.AddInstruments({kOwnId});
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Variations WHERE instrument_id = 99"), "0");
 }
 

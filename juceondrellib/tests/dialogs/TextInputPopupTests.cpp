@@ -15,14 +15,14 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::PopupsHelper;
 using Ondrel::JuceOndrelLib::TextInputPopup;
 
-const std::string& kInputPopupChildren = kTextInputPopupChildren;
-const std::string& kInputPopup = kTextInputPopupXml;
+const std::string& kChildren = kTextInputPopupChildren;
+const std::string& kPopup = kTextInputPopupXml;
 
 class TextInputPopupTest : public ::testing::Test {
 protected:
     TextInputPopupTest()
     {
-        if (!mBench.Build(kInputPopup))
+        if (!mBench.Build(kPopup))
             throw std::runtime_error(mBench.Error());
         mPopup = &mBench.Get<TextInputPopup>("TextInputPopup");
         mBox = mPopup->GetTextBox();
@@ -128,12 +128,12 @@ TEST(TextInputPopup, MissingTextBoxAndTheHelper)
 {
     TextBoxBench missing;
     EXPECT_FALSE(missing.Build("<text-input-popup title='TextInputPopup' x='0' y='0' w='300' h='150' hide='1'>" +
-                               kInputPopupChildren + "<label title='TextInputPopup Text Entry' x='0' y='60' w='10' h='10'/>"
+                               kChildren + "<label title='TextInputPopup Text Entry' x='0' y='60' w='10' h='10'/>"
                                "</text-input-popup>"));
     EXPECT_EQ(missing.Error(), "Missing mandatory TextBox in TextInputPopup");
 
     TextBoxBench bench;
-    ASSERT_TRUE(bench.Build(kInputPopup)) << bench.Error();
+    ASSERT_TRUE(bench.Build(kPopup)) << bench.Error();
     PopupsHelper helper;
     helper.InitPopups(bench.Shared());
     EXPECT_EQ(helper.mTextInputPopup, &bench.Get<TextInputPopup>("TextInputPopup"));

@@ -145,6 +145,9 @@ void JucedBaseView::AttachComponent(void* parent, FIDString type)
     mHostView = HostWindowX11::AttachToHostView(*this, parent);
     systemWindow = parent;
     attachedToParent();
+    // The controller has just recorded the editor as shown: the window poll compares with that, so that
+    // a poll that ran before the attachment (window not yet mapped) cannot hide a later change.
+    mGuiVisible.store(true);
     setVisible(true);
     if (mViewComp != nullptr) {
         mViewComp->InheritContextFromParent();
@@ -173,6 +176,7 @@ tresult PLUGIN_API JucedBaseView::removed()
     mHostView = nullptr;
     systemWindow = nullptr;
     removedFromParent();
+    mGuiVisible.store(false); // as the controller recorded it
     if (mHostLoopAttached) {
         mHostLoopAttached = false;
         HostRunLoop::Detach();

@@ -22,7 +22,7 @@ using JL::IButton;
 using Calls = std::vector<std::string>;
 using Rect = juce::Rectangle<float>;
 
-void AddComposedParameters(ButtonBench& bench)
+void AddParameters(ButtonBench& bench)
 {
     bench.mParameters = {FakeParameter{"Cont"}, FakeParameter{"Disc5", {"a", "b", "c", "d", "e"}}};
 }
@@ -30,7 +30,7 @@ void AddComposedParameters(ButtonBench& bench)
 // One "ibutton" named b of the given size; throws the build error.
 IButton& Build(ButtonBench& bench, const std::string& attributes, int w = 60, int h = 20)
 {
-    AddComposedParameters(bench);
+    AddParameters(bench);
     if (!bench.Build("<ibutton title='b' x='0' y='0' w='" + std::to_string(w) + "' h='" + std::to_string(h) + "' " +
                      attributes + "/>"))
         throw std::runtime_error(bench.Error());
@@ -93,7 +93,7 @@ TEST(ButtonFactory, TypeSelectsTheComposition)
 TEST(ButtonFactory, RecordsTheKindsItBuilds)
 {
     ButtonBench bench;
-    AddComposedParameters(bench);
+    AddParameters(bench);
     bench.mFlags = DUI::UIBuilder::kFlagRecordUsedComponents;
     ASSERT_TRUE(bench.Build("<ibutton title='a' x='0' y='0' w='20' h='20'/>"
                             "<ibutton title='b' x='0' y='20' w='20' h='20' type='mousegroup'/>"))
@@ -109,7 +109,7 @@ using MouseGroup = JL::ButtonComposer<JL::MouseGroupButton, JL::WithMouseOverGro
 TEST(MouseGroupButton, GroupEnterAndExitDriveTheHoverLook)
 {
     ButtonBench bench;
-    AddComposedParameters(bench);
+    AddParameters(bench);
     ASSERT_TRUE(bench.Build("<ibutton title='look' x='0' y='0' w='40' h='20' type='mousegroup' bg-color='ff000000' "
                             "hover-bg-color='ff00ff00'/>"
                             "<ibutton title='plain' x='0' y='20' w='40' h='20' type='mousegroup'/>"))
@@ -179,7 +179,7 @@ TEST(ToggleSwitch, PositionSetThroughTheMapWaitsForTheNextReading)
 TEST(ToggleSwitch, PaintsTheKnobOfItsStateWithItsShadow)
 {
     ButtonBench bench;
-    AddComposedParameters(bench);
+    AddParameters(bench);
     const std::string body = "type='toggle-switch' bg-color='ff404040' rounded-corners='a' rounded-corners-size='10' "
                              "switch-w='16' switch-h='16' switch-bg-color='ffffffff' switch-rounded-corners='a' "
                              "switch-rounded-corners-size='8' ";
@@ -333,7 +333,7 @@ TEST(IconButton, AllSidesAreRefused)
 TEST(IconButton, PaintsIconAndText)
 {
     ButtonBench bench;
-    AddComposedParameters(bench);
+    AddParameters(bench);
     ASSERT_TRUE(bench.Build("<ibutton title='b' x='0' y='0' w='100' h='30' type='icon' text='Save' icon-text='&#xf0c7;' "
                             "icon-text-font='fontawesome-webfont.ttf' bg-color='ff303030' text-color='ffffffff' "
                             "active-text-color='ff40ff40'/>"))

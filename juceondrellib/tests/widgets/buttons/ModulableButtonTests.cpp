@@ -26,7 +26,7 @@ FakeParameter Discrete(const std::string& name, int count)
 
 // Parameters by id: 0 "Power" (continuous), 1 "Amount" (on/off), 2 "Feedback"
 // (four states), 3 "Three" (three values), 4 "Two" (two values).
-void AddModulableParameters(ButtonBench& bench)
+void AddParameters(ButtonBench& bench)
 {
     bench.mParameters = {FakeParameter{"Power"}, Discrete("Amount", 2), Discrete("Feedback", 4), Discrete("Three", 3),
                          Discrete("Two", 2)};
@@ -45,7 +45,7 @@ struct Bench {
     explicit Bench(const std::string& attributes = "",
                    std::vector<const char*> params = {"Power", "Amount", "Feedback"})
     {
-        AddModulableParameters(bench);
+        AddParameters(bench);
         bench.Resources().Write("red.png", EncodePng(40, 20, juce::Colours::red));
         bench.Resources().Write("blue.png", EncodePng(40, 20, juce::Colours::blue));
         bench.Resources().Write("grey.png", EncodePng(40, 20, juce::Colour(0xff202020u)));
@@ -97,7 +97,7 @@ TEST(ModulableButton, NormalModeIsABoundButtonOnTheFirstParameter)
     for (const char* attributes : {"", "monostable='1'", "istrigonmousedown='true'"}) {
         Bench mod(attributes, {"Power", "Amount"});
         ButtonBench plainBench;
-        AddModulableParameters(plainBench);
+        AddParameters(plainBench);
         ASSERT_TRUE(plainBench.Build("<buttoncontrolled title='b' x='0' y='0' w='40' h='20' param='Power' " +
                                      std::string(attributes) + "/>"))
             << plainBench.Error();
@@ -226,13 +226,13 @@ TEST(ModulableButton, CreationErrors)
               "ModulableButton: Feedback param must have 4 discrete values: Off, Not Assigned Off, Note Assigned On, "
               "and On."}}) {
         ButtonBench bench;
-        AddModulableParameters(bench);
+        AddParameters(bench);
         EXPECT_FALSE(bench.Build("<modbutton title='m' x='0' y='0' w='40' h='20'>" + ParamList(c.params) +
                                  "</modbutton>"));
         EXPECT_EQ(bench.Error(), c.error);
     }
     ButtonBench bench;
-    AddModulableParameters(bench);
+    AddParameters(bench);
     ASSERT_TRUE(bench.Build("<modbutton title='m' x='0' y='0' w='40' h='20' param='Power'>" +
                             ParamList({"Power", "Amount"}) + "</modbutton>"))
         << bench.Error();

@@ -21,7 +21,7 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::Histogram;
 
 constexpr int kBarWidth = 10;
-constexpr int kHistogramHeight = 100;
+constexpr int kHeight = 100;
 
 // n parameters "H0".."H<n-1>" (each given its value, or 0), a histogram of n bars 10 pixels
 // wide and 100 high, red on black.
@@ -36,7 +36,7 @@ Histogram& Build(ButtonBench& bench, int n, const std::string& attributes = {}, 
         bench.mParameters.push_back(std::move(parameter));
     }
     if (!bench.Build("<histogram title='h' x='0' y='0' w='" + std::to_string(n * kBarWidth) + "' h='" +
-                     std::to_string(kHistogramHeight) + "' bg-color='0xff000000' fg-color='0xffff0000' " + attributes + ">" +
+                     std::to_string(kHeight) + "' bg-color='0xff000000' fg-color='0xffff0000' " + attributes + ">" +
                      children + "</histogram>"))
         throw std::runtime_error(bench.Error());
     return bench.Get<Histogram>("h");
@@ -58,7 +58,7 @@ int XOf(int bar)
 // A pixel height of a level (0 at the bottom, 1 at the top).
 int YOf(float level)
 {
-    return static_cast<int>(std::lround(static_cast<float>(kHistogramHeight) * (1.0f - level)));
+    return static_cast<int>(std::lround(static_cast<float>(kHeight) * (1.0f - level)));
 }
 
 juce::MouseEvent At(Histogram& h, int bar, float level, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
@@ -437,8 +437,8 @@ TEST(Histogram, PaintsColumnsBarsLockedBarsAndTheZeroLine)
         EXPECT_NEAR(probe.At(XOf(1), 90).getRed(), 141, 6) << "half alpha over the column tint";
         EXPECT_NEAR(probe.At(XOf(0), 40).getRed(), 26, 3) << "column tint above the bar";
         EXPECT_TRUE(NearColour(probe.At(XOf(2), 1), red)) << "a full bar reaches the top";
-        EXPECT_TRUE(NearColour(probe.At(XOf(3), kHistogramHeight - 1), red)) << "zero line";
-        EXPECT_NEAR(probe.At(XOf(3), kHistogramHeight - 2).getRed(), 26, 3) << "an empty bar is only its column";
+        EXPECT_TRUE(NearColour(probe.At(XOf(3), kHeight - 1), red)) << "zero line";
+        EXPECT_NEAR(probe.At(XOf(3), kHeight - 2).getRed(), 26, 3) << "an empty bar is only its column";
         EXPECT_EQ(probe.At(0, 50).getRed(), 0) << "the gap left of the first column";
     }
     // Signed: up from the middle above 0.5, down below, the zero line in the middle.
@@ -469,6 +469,6 @@ TEST(Histogram, PaintsColumnsBarsLockedBarsAndTheZeroLine)
         EXPECT_TRUE(NearColour(probe.At(XOf(0), 74), red));
         EXPECT_EQ(probe.At(XOf(0), 70).getRed(), 0);
         EXPECT_EQ(probe.At(XOf(0), 80).getRed(), 0);
-        EXPECT_EQ(probe.At(XOf(1), kHistogramHeight - 1).getRed(), 0) << "no zero line, no marker for an empty bar";
+        EXPECT_EQ(probe.At(XOf(1), kHeight - 1).getRed(), 0) << "no zero line, no marker for an empty bar";
     }
 }

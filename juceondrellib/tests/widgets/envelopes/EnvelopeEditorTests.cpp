@@ -18,8 +18,8 @@ using Ondrel::JuceOndrelLib::IMultiPointEnvelopeEditor;
 using Ondrel::JuceOndrelLib::RandomnessMarker;
 namespace Shape = Ondrel::JuceOndrelLib::EnvelopeShape;
 
-constexpr int kEnvelopeW = 400;
-constexpr int kEnvelopeH = 200;
+constexpr int kW = 400;
+constexpr int kH = 200;
 
 // An envelope whose model is three arrays; it records every write. Times are absolute, or
 // relative to the previous point with x-relative.
@@ -37,7 +37,7 @@ public:
         model.levels.resize(n, 0.0f);
         model.curves.resize(n - 1, 0.5f);
         count = static_cast<int>(std::count_if(model.times.begin(), model.times.end(), [](float) { return true; }));
-        setSize(kEnvelopeW, kEnvelopeH);
+        setSize(kW, kH);
     }
     // Builds the components from the model as the builder's after-children pass does.
     ArrayEnvelope& Load(int points)
@@ -214,7 +214,7 @@ TEST(EnvelopeEditorBase, PointsStayBetweenTheirNeighboursAndTheEndsArePinned)
     drag(0, 50, 100);
     EXPECT_EQ(CentreOf(env, 0).x, 0);
     drag(3, 200, 100);
-    EXPECT_EQ(CentreOf(env, 3).x, kEnvelopeW);
+    EXPECT_EQ(CentreOf(env, 3).x, kW);
     EXPECT_FLOAT_EQ(env.GetStoredTime(3), 1.0f);
     drag(1, 300, 100); // right neighbour's centre is 200
     EXPECT_EQ(CentreOf(env, 1).x, 200);
@@ -346,7 +346,7 @@ TEST(EnvelopeEditorBase, ComponentsAreNamedAndSizedAndWithoutLevelsPointsSitMidH
         EXPECT_EQ(env.GetPoint(i).getWidth(), 32);
         ASSERT_NE(env.GetMarker(i), nullptr);
         EXPECT_EQ(env.GetMarker(i)->getName(), "RandMarker " + juce::String(i));
-        EXPECT_EQ(env.GetMarker(i)->getBounds().getWidth(), kEnvelopeW / 4);
+        EXPECT_EQ(env.GetMarker(i)->getBounds().getWidth(), kW / 4);
     }
     EXPECT_EQ(env.GetSegment(1).getName(), "Segment 1");
     EXPECT_EQ(env.GetSegment(1).getWidth(), 13);
@@ -358,7 +358,7 @@ TEST(EnvelopeEditorBase, ComponentsAreNamedAndSizedAndWithoutLevelsPointsSitMidH
     flat.mHasLevel = false;
     flat.Load(2);
     flat.mouseDown(Drag(flat, 200.0f, 20.0f, 200.0f, 20.0f));
-    EXPECT_EQ(CentreOf(flat, 1).y, kEnvelopeH / 2);
+    EXPECT_EQ(CentreOf(flat, 1).y, kH / 2);
     flat.mouseDrag(Drag(flat, 200.0f, 20.0f, 220.0f, 5.0f));
     EXPECT_FLOAT_EQ(flat.GetStoredLevel(1), 0.5f);
 }
@@ -415,12 +415,12 @@ TEST(EnvelopeDrawing, DisplayScaleMovesTheCurveNotThePoints)
     env.Load(3);
     EXPECT_FLOAT_EQ(env.DisplayY(0.0f), 0.0f);
     env.SetDisplayScale(-0.5f);
-    EXPECT_FLOAT_EQ(env.DisplayY(0.0f), static_cast<float>(kEnvelopeH));     // top drawn at the bottom edge
-    EXPECT_FLOAT_EQ(env.DisplayY(static_cast<float>(kEnvelopeH)), kEnvelopeH / 2.0f); // bottom drawn at half height
+    EXPECT_FLOAT_EQ(env.DisplayY(0.0f), static_cast<float>(kH));     // top drawn at the bottom edge
+    EXPECT_FLOAT_EQ(env.DisplayY(static_cast<float>(kH)), kH / 2.0f); // bottom drawn at half height
     env.mBipolar = true;
     env.SetDisplayScale(-1.0f);
     const juce::Point<int> first = CentreOf(env, 0);
-    EXPECT_FLOAT_EQ(env.DisplayY(static_cast<float>(first.y)), static_cast<float>(kEnvelopeH - first.y)); // mirrored
+    EXPECT_FLOAT_EQ(env.DisplayY(static_cast<float>(first.y)), static_cast<float>(kH - first.y)); // mirrored
     EXPECT_EQ(CentreOf(env, 0), first);                                                          // the point stays
 
     // A rebuild that gives the same path does not repaint.
@@ -462,14 +462,14 @@ TEST(EnvelopeDrawing, FourPointsWithGlowAndPrettyFill)
     env.mPrettyAlpha = true;
     env.mSegmentColour = juce::Colour(0xFF4FC3F7);
     env.Load(4);
-    PaintProbe probe(kEnvelopeW, kEnvelopeH, juce::Colour(0xFF1B1F24), "envelope-four-points");
+    PaintProbe probe(kW, kH, juce::Colour(0xFF1B1F24), "envelope-four-points");
     probe.PaintComponent(env);
     probe.Save();
     const juce::Image& image = probe.Image();
     // The fill fades from the curve to the bottom: brighter under the top point than near the bottom.
     const juce::Point<int> top = CentreOf(env, 1);
     const int x = top.x + 3;
-    EXPECT_GT(image.getPixelAt(x, top.y + 20).getBlue(), image.getPixelAt(x, kEnvelopeH - 4).getBlue());
+    EXPECT_GT(image.getPixelAt(x, top.y + 20).getBlue(), image.getPixelAt(x, kH - 4).getBlue());
 }
 
 // --- the bendable segment and the randomness marker ------------------------------------------------------

@@ -16,8 +16,8 @@ using Ondrel::JuceOndrelLib::BasicMultiPointEnvelopEditor;
 using Ondrel::JuceOndrelLib::LoopableMultipointEnvelopEditor;
 using Ondrel::JuceOndrelLib::MsegRegenDrawingFeature;
 
-constexpr int kRegenW = 320;
-constexpr int kRegenH = 160;
+constexpr int kW = 320;
+constexpr int kH = 160;
 constexpr int kMaxPoints = 12;
 
 // The editor's parameters: time and level of each point ("T<i>", "L<i>"), the curves, then the
@@ -54,7 +54,7 @@ public:
     template <class Editor>
     std::unique_ptr<MsegRegenDrawingFeature<Editor>> Make(const std::string& attributes = "")
     {
-        std::string xml = "<e x='0' y='0' w='" + std::to_string(kRegenW) + "' h='" + std::to_string(kRegenH) +
+        std::string xml = "<e x='0' y='0' w='" + std::to_string(kW) + "' h='" + std::to_string(kH) +
                           "' segment-color='FFFFFFFF' max-points='" + std::to_string(kMaxPoints) + "' " + attributes +
                           (attributes.find("grid-size") == std::string::npos ? " grid-size='0'>" : ">");
         for (const auto& [name, title] : mTitles)
@@ -66,7 +66,7 @@ public:
         mDocument.parse<0>(mText.data());
         auto editor = MsegRegenDrawingFeature<Editor>::Create(mDocument.first_node(), "E", Shared());
         Root().addAndMakeVisible(*editor);
-        editor->setBounds(0, 0, kRegenW, kRegenH);
+        editor->setBounds(0, 0, kW, kH);
         editor->UpdateAfterChildrenLoading();
         return editor;
     }
@@ -242,10 +242,10 @@ TYPED_TEST(RegenDrawing, RightButtonBandErasesAllButTheFirstPoint)
     const juce::ModifierKeys right = juce::ModifierKeys::rightButtonModifier;
     editor->mouseDown(MouseEvent(*editor, 0.0f, 0.0f, 50.0f, right));
     editor->mouseDrag(MouseEvent(*editor, 0.0f, 170.0f, 50.0f, right));
-    EXPECT_EQ(editor->GetEraseBand(), juce::Rectangle<int>(0, 0, 170, kRegenH));
+    EXPECT_EQ(editor->GetEraseBand(), juce::Rectangle<int>(0, 0, 170, kH));
     EXPECT_EQ(editor->GetPointCount(), 5); // nothing removed before the release
 
-    PaintProbe probe(kRegenW, kRegenH, juce::Colours::black);
+    PaintProbe probe(kW, kH, juce::Colours::black);
     probe.Paint([&](juce::Graphics& g) { editor->PaintOverlay(g); });
     EXPECT_TRUE(NearColour(probe.At(120, 150), juce::Colours::black.interpolatedWith(juce::Colour(0xFF20C040), 0x26 / 255.0f), 1))
         << probe.At(120, 150).toString();

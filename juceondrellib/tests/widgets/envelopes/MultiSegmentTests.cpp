@@ -108,7 +108,7 @@ private:
     JournalUndo mUndo;
 };
 
-juce::MouseEvent SegmentDrag(juce::Component& c, float downX, float downY, float x, float y,
+juce::MouseEvent Drag(juce::Component& c, float downX, float downY, float x, float y,
                       juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
 {
     const juce::Time now = juce::Time::getCurrentTime();
@@ -205,7 +205,7 @@ TEST(MultiSegment, InsertingAPointIsOneUndoStepWithEveryWrite)
 
     bench.Calls().gestures.clear();
     const float x = 0.375f * static_cast<float>(editor.getWidth()); // between points 1 and 2
-    editor.mouseDown(SegmentDrag(editor, x, 80.0f, x, 80.0f));
+    editor.mouseDown(Drag(editor, x, 80.0f, x, 80.0f));
     ASSERT_EQ(editor.GetPointCount(), 5);
     const auto& journal = bench.Calls().gestures;
     ASSERT_GE(journal.size(), 4u);
@@ -217,18 +217,18 @@ TEST(MultiSegment, InsertingAPointIsOneUndoStepWithEveryWrite)
     // Every point from index 2 on was written inside the transaction.
     for (int i = 2; i < 5; ++i)
         EXPECT_NE(std::find(journal.begin(), journal.end(), Set(2 * i, editor.GetStoredTime(i))), journal.end()) << i;
-    editor.mouseUp(SegmentDrag(editor, x, 80.0f, x, 80.0f));
+    editor.mouseUp(Drag(editor, x, 80.0f, x, 80.0f));
 
     // Removing: its own transaction; without an enabled undo system no transaction at all.
     bench.Calls().gestures.clear();
-    const auto popup = SegmentDrag(editor, 0, 0, 0, 0, juce::ModifierKeys::rightButtonModifier);
+    const auto popup = Drag(editor, 0, 0, 0, 0, juce::ModifierKeys::rightButtonModifier);
     editor.OnPointPressed(&editor.GetPoint(2), 2, {}, popup);
     editor.OnPointReleased(&editor.GetPoint(2), 2, {}, popup);
     EXPECT_EQ(bench.Calls().gestures.front(), "begin E : Removing Point");
     EXPECT_EQ(bench.Calls().gestures[1], Set(bench.Position("Env Removed Point"), 3.0f / 8.0f));
     bench.Undo().enabled = false;
     bench.Calls().gestures.clear();
-    editor.mouseDown(SegmentDrag(editor, x, 80.0f, x, 80.0f));
+    editor.mouseDown(Drag(editor, x, 80.0f, x, 80.0f));
     EXPECT_EQ(bench.Calls().gestures.front().rfind("set", 0), 0u);
     EXPECT_EQ(std::count(bench.Calls().gestures.begin(), bench.Calls().gestures.end(), "end merge"), 0);
 }
@@ -244,9 +244,9 @@ TEST(MultiSegment, SnappingPullsDragsOntoTheGrid)
     EnvelopeBench::HostSets(editor, bench.Position("Snap To Grid"), 1.0f);
     ASSERT_TRUE(editor.IsSnapOn());
     const int w = editor.getWidth();
-    editor.OnPointDragged(&editor.GetPoint(1), 1, {static_cast<int>(0.52f * static_cast<float>(w)), 60}, SegmentDrag(editor, 0, 0, 0, 0));
+    editor.OnPointDragged(&editor.GetPoint(1), 1, {static_cast<int>(0.52f * static_cast<float>(w)), 60}, Drag(editor, 0, 0, 0, 0));
     EXPECT_FLOAT_EQ(editor.GetStoredTime(1), 0.5f);
-    editor.OnPointDragged(&editor.GetPoint(1), 1, {static_cast<int>(0.55f * static_cast<float>(w)), 60}, SegmentDrag(editor, 0, 0, 0, 0));
+    editor.OnPointDragged(&editor.GetPoint(1), 1, {static_cast<int>(0.55f * static_cast<float>(w)), 60}, Drag(editor, 0, 0, 0, 0));
     EXPECT_NEAR(editor.GetStoredTime(1), 0.55f, 0.005f);
 
     for (const auto& [value, cells] : {std::pair{0.0, 128}, std::pair{0.5, 64}, std::pair{1.0, 32}}) {
@@ -300,7 +300,7 @@ TEST(MultiSegment, ZeroedAndLinkedEndsFollowEachOther)
         auto& editor = bench.BuildEditor("max-points='4' zero-first-last='1'");
         bench.Root().setVisible(true);
         const juce::Point<int> before(editor.GetPoint(0).getBounds().getCentre());
-        editor.OnPointDragged(&editor.GetPoint(0), 0, {50, 10}, SegmentDrag(editor, 0, 0, 0, 0));
+        editor.OnPointDragged(&editor.GetPoint(0), 0, {50, 10}, Drag(editor, 0, 0, 0, 0));
         EXPECT_EQ(editor.GetPoint(0).getBounds().getCentre(), before);
         EnvelopeBench::HostSets(editor, bench.Position("Env Bipolar"), 1.0f);
         EXPECT_FLOAT_EQ(editor.GetStoredLevel(0), 0.5f);
@@ -314,7 +314,7 @@ TEST(MultiSegment, ZeroedAndLinkedEndsFollowEachOther)
                                          (inverted ? " invert-link-param='1'" : ""));
         EnvelopeBench::HostSets(editor, bench.Position("Env LinkFirstAndLast"), inverted ? 0.0f : 1.0f);
         ASSERT_TRUE(editor.IsLinkFirstLast()) << inverted;
-        editor.OnPointDragged(&editor.GetPoint(0), 0, {0, 40}, SegmentDrag(editor, 0, 0, 0, 0));
+        editor.OnPointDragged(&editor.GetPoint(0), 0, {0, 40}, Drag(editor, 0, 0, 0, 0));
         const int last = editor.GetPointCount() - 1;
         EXPECT_FLOAT_EQ(editor.GetStoredLevel(last), editor.GetStoredLevel(0));
         EXPECT_FLOAT_EQ(EnvelopeBench::At(editor, 2 * last + 1).GetValue(), editor.GetStoredLevel(0));
@@ -406,9 +406,9 @@ struct LoopBench {
     {
         const juce::Rectangle<int> point = editor->GetPoint(pointIndex).getBounds();
         const float dx = static_cast<float>(point.getX() + point.getWidth() / 2 - pin.getX());
-        pin.mouseDown(SegmentDrag(pin, 0.0f, 0.0f, 0.0f, 0.0f));
-        pin.mouseDrag(SegmentDrag(pin, 0.0f, 0.0f, dx, 0.0f));
-        pin.mouseUp(SegmentDrag(pin, 0.0f, 0.0f, dx, 0.0f));
+        pin.mouseDown(Drag(pin, 0.0f, 0.0f, 0.0f, 0.0f));
+        pin.mouseDrag(Drag(pin, 0.0f, 0.0f, dx, 0.0f));
+        pin.mouseUp(Drag(pin, 0.0f, 0.0f, dx, 0.0f));
     }
 };
 
@@ -436,11 +436,11 @@ TEST(LoopableMultiSegment, PinsStayInsideTheLoopRules)
     LoopBench loop;
     LooperPin& start = loop.editor->GetStartPin();
     LooperPin& end = loop.editor->GetEndPin();
-    start.mouseDown(SegmentDrag(start, 0, 0, 0, 0));
-    end.mouseDown(SegmentDrag(end, 0, 0, 0, 0));
-    end.mouseDrag(SegmentDrag(end, 0, 0, 200, 0));
+    start.mouseDown(Drag(start, 0, 0, 0, 0));
+    end.mouseDown(Drag(end, 0, 0, 0, 0));
+    end.mouseDrag(Drag(end, 0, 0, 200, 0));
     EXPECT_EQ(loop.editor->GetLoopEndIndex(), 2);
-    start.mouseUp(SegmentDrag(start, 0, 0, 0, 0));
+    start.mouseUp(Drag(start, 0, 0, 0, 0));
 }
 
 TEST(LoopableMultiSegment, InsertionsAndRemovalsKeepThePinsOnTheirPoints)
@@ -453,13 +453,13 @@ TEST(LoopableMultiSegment, InsertionsAndRemovalsKeepThePinsOnTheirPoints)
     ASSERT_EQ(editor.GetLoopStartIndex(), 1);
     // A point inserted before the start moves both pins up.
     const float x = 0.1f * static_cast<float>(editor.getWidth());
-    editor.mouseDown(SegmentDrag(editor, x, 60.0f, x, 60.0f));
-    editor.mouseUp(SegmentDrag(editor, x, 60.0f, x, 60.0f));
+    editor.mouseDown(Drag(editor, x, 60.0f, x, 60.0f));
+    editor.mouseUp(Drag(editor, x, 60.0f, x, 60.0f));
     EXPECT_EQ(editor.GetLoopStartIndex(), 2);
     EXPECT_EQ(editor.GetLoopEndIndex(), 3);
     EXPECT_FLOAT_EQ(loop.Value("Env Sustain Point"), 3.0f / 5.0f);
     // Removing it brings both back.
-    const auto popup = SegmentDrag(editor, 0, 0, 0, 0, juce::ModifierKeys::rightButtonModifier);
+    const auto popup = Drag(editor, 0, 0, 0, 0, juce::ModifierKeys::rightButtonModifier);
     editor.OnPointPressed(&editor.GetPoint(1), 1, {}, popup);
     editor.OnPointReleased(&editor.GetPoint(1), 1, {}, popup);
     EXPECT_EQ(editor.GetLoopStartIndex(), 1);
@@ -475,7 +475,7 @@ TEST(LoopableMultiSegment, HiddenLoopShowsTheSustainPointAndCorrectsIt)
     EXPECT_FALSE(editor.GetStartPin().isVisible());
     for (int i = 0; i < editor.GetPointCount(); ++i)
         EXPECT_EQ(editor.GetPoint(i).GetLook().displayImage, i == 2) << i;
-    editor.OnPointDoubleClicked(&editor.GetPoint(1), 1, SegmentDrag(editor, 0, 0, 0, 0));
+    editor.OnPointDoubleClicked(&editor.GetPoint(1), 1, Drag(editor, 0, 0, 0, 0));
     EXPECT_EQ(editor.GetLoopEndIndex(), 1);
     EXPECT_TRUE(editor.GetPoint(1).GetLook().displayImage);
     EXPECT_FALSE(editor.GetPoint(2).GetLook().displayImage);
@@ -488,7 +488,7 @@ TEST(LoopableMultiSegment, HiddenLoopShowsTheSustainPointAndCorrectsIt)
     // Shown: a double click does nothing; an index beyond the range is corrected and logged.
     LoopBench shown;
     GuiLogRecorder log;
-    shown.editor->OnPointDoubleClicked(&shown.editor->GetPoint(1), 1, SegmentDrag(*shown.editor, 0, 0, 0, 0));
+    shown.editor->OnPointDoubleClicked(&shown.editor->GetPoint(1), 1, Drag(*shown.editor, 0, 0, 0, 0));
     EXPECT_EQ(shown.editor->GetLoopEndIndex(), 2);
     shown.HostSets(shown.Position("Env Sustain Point"), 1.0f, 5);
     EXPECT_EQ(shown.editor->GetLoopEndIndex(), 2);

@@ -14,7 +14,7 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::SCList;
 using Strings = std::vector<std::string>;
 
-constexpr auto kListLeft = juce::ModifierKeys::leftButtonModifier;
+constexpr auto kLeft = juce::ModifierKeys::leftButtonModifier;
 
 // A list named L of 200 wide with items of 20 high, each in its own colour.
 struct ListBench : ButtonBench {
@@ -44,7 +44,7 @@ struct ListBench : ButtonBench {
         }
     }
     DUI::SmartComponent& Item(int n) { return Get<DUI::SmartComponent>("L_Item_" + std::to_string(n)); }
-    void ClickItem(int n, juce::ModifierKeys mods = kListLeft)
+    void ClickItem(int n, juce::ModifierKeys mods = kLeft)
     {
         list->onSmartComponentClicked(&Item(n), MouseAt(Item(n), mods));
     }
@@ -96,8 +96,8 @@ TEST(SCList, ActiveColourAndPlainClicks)
 
 TEST(SCList, ShiftAndCtrlClicks)
 {
-    const auto ctrl = juce::ModifierKeys(kListLeft | juce::ModifierKeys::ctrlModifier);
-    const auto shift = juce::ModifierKeys(kListLeft | juce::ModifierKeys::shiftModifier);
+    const auto ctrl = juce::ModifierKeys(kLeft | juce::ModifierKeys::ctrlModifier);
+    const auto shift = juce::ModifierKeys(kLeft | juce::ModifierKeys::shiftModifier);
     {
         ListBench bench(5);
         ASSERT_TRUE(bench.built) << bench.Error();

@@ -18,7 +18,7 @@ using Ondrel::JuceOndrelLib::PointerControl;
 using Ondrel::JuceOndrelLib::ZoomableHeader;
 using Strings = std::vector<std::string>;
 
-constexpr auto kZoomLeft = juce::ModifierKeys::leftButtonModifier;
+constexpr auto kLeft = juce::ModifierKeys::leftButtonModifier;
 
 // A view named View of 300 × 200 over a 600 × 400 panel named Panel.
 struct ViewBench : ButtonBench {
@@ -195,13 +195,13 @@ TEST(ZoomableComponent, ZoomsAndScrollsByDragging)
              calls.push_back("back to " + std::to_string(static_cast<int>(p.x)) + "," +
                              std::to_string(static_cast<int>(p.y)));
          }});
-    const auto ctrl = juce::ModifierKeys(kZoomLeft | juce::ModifierKeys::ctrlModifier);
-    const auto shift = juce::ModifierKeys(kZoomLeft | juce::ModifierKeys::shiftModifier);
+    const auto ctrl = juce::ModifierKeys(kLeft | juce::ModifierKeys::ctrlModifier);
+    const auto shift = juce::ModifierKeys(kLeft | juce::ModifierKeys::shiftModifier);
     {
         ViewBench bench;
         ASSERT_TRUE(bench.built) << bench.Error();
         bench.Viewport().setViewPosition(100, 50);
-        bench.Drag(kZoomLeft, {{100, 100}, {80, 130}}); // combos on, no Ctrl: a scroll only
+        bench.Drag(kLeft, {{100, 100}, {80, 130}}); // combos on, no Ctrl: a scroll only
         EXPECT_EQ(bench.At(), juce::Point<int>(120, 50));
         EXPECT_EQ(bench.panel->getWidth(), 600);
         bench.Drag(shift, {{100, 100}, {80, 130}}); // Shift without Ctrl: nothing
@@ -223,7 +223,7 @@ TEST(ZoomableComponent, ZoomsAndScrollsByDragging)
         ViewBench bench(" button-combos='false'");
         ASSERT_TRUE(bench.built) << bench.Error();
         bench.Viewport().setViewPosition(100, 0);
-        bench.Drag(kZoomLeft, {{100, 100}, {90, 110}}); // diagonal: zoom and scroll at once
+        bench.Drag(kLeft, {{100, 100}, {90, 110}}); // diagonal: zoom and scroll at once
         EXPECT_EQ(bench.panel->getWidth(), 630);
         EXPECT_EQ(bench.At().x, bench.panel->getX() * -1);
         EXPECT_NE(bench.At().x, 100);

@@ -43,7 +43,7 @@ private:
     SignalJournal& mJournal;
 };
 
-struct DragTestOwner : IModulationEditor::OwnerComp {
+struct TestOwner : IModulationEditor::OwnerComp {
     bool IsMouseOverGroup() const override { return over; }
     int GetIndex() const override { return index; }
     juce::Rectangle<int> GetOwnerArea() const override { return area; }
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ModulationEditorTest, OpenAndCloseDelays)
 {
-    DragTestOwner owner;
+    TestOwner owner;
     owner.over = true;
     mEditor.RequestOpenFor(owner);
     EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"close", "OwnerChanged()"})) << "a first owner is a change too";
@@ -123,7 +123,7 @@ TEST_F(ModulationEditorTest, OpenAndCloseDelays)
 
 TEST_F(ModulationEditorTest, AnotherOwnerClosesThenSignalsThenReopens)
 {
-    DragTestOwner first, second;
+    TestOwner first, second;
     first.over = true;
     first.index = 1;
     mEditor.RequestOpenFor(first);

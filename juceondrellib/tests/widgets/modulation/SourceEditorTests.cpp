@@ -24,7 +24,7 @@ constexpr int kSources = 8;
 constexpr int kAmount = 1000;
 constexpr int kSidechain = 1030;
 constexpr int kSidechainAmount = 1060;
-const std::string kSourceColours = "ff800000,ff008000,ff000080,ff808000,ff800080,ff008080,ff404040,ffc0c0c0";
+const std::string kColours = "ff800000,ff008000,ff000080,ff808000,ff800080,ff008080,ff404040,ffc0c0c0";
 
 struct TestOwner : Ondrel::JuceOndrelLib::IModulationEditor::OwnerComp {
     bool IsMouseOverGroup() const override { return true; }
@@ -52,7 +52,7 @@ protected:
         const std::string xml =
             "<source-editor-with-matrix title='E' x='0' y='0' w='300' h='300' nb-src='8' nb-dest='3' knob-size='40' "
             "sidechain-knob-size='20' space-between-knobs='4' margin='6' bg-margin='5' src-colors='" +
-            kSourceColours + "' " + attributes +
+            kColours + "' " + attributes +
             "><multiple_params param='P1000' title='first-amount'/><multiple_params param='P1030' "
             "title='first-sidechain'/><multiple_params param='P1060' title='first-sidechain-amount'/>" +
             knobs + "</source-editor-with-matrix>";
@@ -230,7 +230,7 @@ TEST_F(SourceEditorTest, InactiveAssignmentsAreDimmed)
     // The matrix editor with an activation block: source 1 switched off.
     ASSERT_TRUE(mBench().Build(
         "<source-editor-with-matrix title='A' x='0' y='0' w='300' h='300' nb-src='8' nb-dest='3' src-colors='" +
-        kSourceColours +
+        kColours +
         "'><multiple_params param='P1000' title='first-amount'/><multiple_params param='P1100' "
         "title='first-activated'/><softknob title='A Amount 1' x='0' y='0' w='40' h='40' param='P1'/>"
         "<softknob title='A Amount 2' x='0' y='0' w='40' h='40' param='P1'/></source-editor-with-matrix>"))
@@ -306,7 +306,7 @@ TEST_F(SourceEditorTest, MoreAssignmentsThanKnobsShowOnlyTheKnobs)
 {
     ASSERT_TRUE(mBench().Build(
         "<source-editor-with-matrix title='F' x='0' y='0' w='300' h='300' nb-src='8' nb-dest='3' src-colors='" +
-        kSourceColours +
+        kColours +
         "'><multiple_params param='P1000' title='first-amount'/><softknob title='F Amount 1' x='0' y='0' w='40' "
         "h='40' param='P1'/><softknob title='F Amount 2' x='0' y='0' w='40' h='40' param='P1'/>"
         "</source-editor-with-matrix>"))

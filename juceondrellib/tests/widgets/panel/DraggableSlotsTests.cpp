@@ -14,7 +14,7 @@ namespace {
 using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::DraggableSlot;
 using Ondrel::JuceOndrelLib::DraggableSlotContainer;
-using SlotBytes = std::vector<char>;
+using Bytes = std::vector<char>;
 
 const char* const kPlaces = "ABCDEFGH";
 
@@ -39,7 +39,7 @@ protected:
         mJournal = std::make_unique<SignalJournal>();
         mBench.reset();
         mBench = std::make_unique<SlotBench>();
-        mBench->mParameters.push_back(SlotBench::Data("Order", SlotBytes(size == 0 ? static_cast<std::size_t>(n) : size, 0)));
+        mBench->mParameters.push_back(SlotBench::Data("Order", Bytes(size == 0 ? static_cast<std::size_t>(n) : size, 0)));
         std::vector<std::string> listed{"Order"};
         for (int i = 0; positions && i < n; ++i) {
             listed.push_back("Pos" + std::to_string(i));
@@ -55,7 +55,7 @@ protected:
     }
     DraggableSlot& Slot(char place) { return mBench->Get<DraggableSlot>(std::string(1, place)); }
     // The order parameter changed by the host.
-    static void SetOrder(DraggableSlotContainer& chain, SlotBytes bytes)
+    static void SetOrder(DraggableSlotContainer& chain, Bytes bytes)
     {
         dynamic_cast<FakeController&>(chain.GetParameterControllerAt(0)).SetDataFromHost(std::move(bytes));
         chain.UpdateViewFromModel(chain.GetEntries()[0].paramId);
@@ -109,9 +109,9 @@ TEST_F(DraggableSlotsTest, OrderParameterArrangesTheSlotsAndSetsTheirPositions)
 TEST_F(DraggableSlotsTest, InvalidOrShortOrdersNeverLoseASlot)
 {
     struct Case {
-        SlotBytes order;
+        Bytes order;
         const char* shown;
-        SlotBytes written; // empty: nothing written
+        Bytes written; // empty: nothing written
     };
     const Case cases[] = {
         {{0, 0, 1}, "BCA", {0, 1, 2}},
@@ -161,7 +161,7 @@ TEST_F(DraggableSlotsTest, DraggingOverASlotTakesItsPlace)
             EXPECT_TRUE(mBench->Calls().data.empty());
             continue;
         }
-        SlotBytes expected;
+        Bytes expected;
         for (const char* p = c.shown; *p != '\0'; ++p)
             expected.push_back(static_cast<char>(*p - 'A'));
         ASSERT_EQ(mBench->Calls().data.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(DraggableSlotsTest, ReadingErrors)
     };
     for (const Case& c : cases) {
         SlotBench bench;
-        bench.mParameters = {SlotBench::Data("Order", SlotBytes(2, 0)), SlotBench::Discrete("Pos0", 2),
+        bench.mParameters = {SlotBench::Data("Order", Bytes(2, 0)), SlotBench::Discrete("Pos0", 2),
                              SlotBench::Discrete("Odd", 3)};
         ASSERT_FALSE(bench.Build(c.element)) << c.element;
         EXPECT_NE(bench.Error().find(c.error), std::string::npos) << bench.Error();

@@ -78,8 +78,8 @@ public:
 private:
     static void Log(const std::string& what) { gCalls.push_back(std::string(1, Name) + "." + what); }
 };
-using HookA = Hook<'A'>;
-using HookB = Hook<'B'>;
+using A = Hook<'A'>;
+using B = Hook<'B'>;
 
 struct TestSet {
     static inline const std::string kTypeName{"testset"};
@@ -100,8 +100,8 @@ protected:
     void SetUp() override
     {
         gCalls.clear();
-        HookA::Reset();
-        HookB::Reset();
+        A::Reset();
+        B::Reset();
     }
     template <class View = ISlider, class Set = TestSet, class... With>
     std::unique_ptr<SliderComposer<View, Set, With...>> Compose()
@@ -111,21 +111,21 @@ protected:
         slider->setBounds(0, 0, 40, 200);
         return slider;
     }
-    juce::MouseEvent Event(ISlider& slider) { return MouseAt(slider, juce::Point<float>{5.0f, 5.0f}); }
+    juce::MouseEvent Event(ISlider& slider) { return MouseAt(slider, {5.0f, 5.0f}); }
 
     SliderParamTable mTable;
 };
 
 TEST_F(SliderComposition, HitTestAsksEveryoneUnlessBypassed)
 {
-    auto slider = Compose<ISlider, TestSet, HookA, HookB>();
-    HookA::hit = false;
+    auto slider = Compose<ISlider, TestSet, A, B>();
+    A::hit = false;
     EXPECT_FALSE(slider->hitTest(5, 5));
     EXPECT_EQ(gCalls, (std::vector<std::string>{"A.hit", "B.hit"})); // all asked
-    HookA::hit = true;
+    A::hit = true;
     EXPECT_TRUE(slider->hitTest(5, 5));
     gCalls.clear();
-    HookB::hit = false;
+    B::hit = false;
     slider->mNoAlphaHitTest = true; // "alpha-hit-test" given as 0
     EXPECT_TRUE(slider->hitTest(5, 5));
     EXPECT_TRUE(gCalls.empty());
@@ -133,7 +133,7 @@ TEST_F(SliderComposition, HitTestAsksEveryoneUnlessBypassed)
 
 TEST_F(SliderComposition, PaintUpdateAndExternalValueRunTheViewThenEveryHook)
 {
-    auto slider = Compose<ISlider, TestSet, HookA, WithNoFeature, HookB>();
+    auto slider = Compose<ISlider, TestSet, A, WithNoFeature, B>();
     juce::Image image(juce::Image::ARGB, 4, 4, true);
     juce::Graphics g(image);
     slider->PaintContent(g);
@@ -146,12 +146,12 @@ TEST_F(SliderComposition, PaintUpdateAndExternalValueRunTheViewThenEveryHook)
 
 TEST_F(SliderComposition, FirstOpinionWinsForSensitivityAndDelta)
 {
-    auto slider = Compose<ISlider, TestSet, HookA, HookB>();
+    auto slider = Compose<ISlider, TestSet, A, B>();
     const juce::MouseEvent e = Event(*slider);
     EXPECT_FLOAT_EQ(slider->GetDragSensitivity(e, 0), ISlider::kNoSensitivity); // the view's
-    HookB::sensitivity = 0.5f;
+    B::sensitivity = 0.5f;
     EXPECT_FLOAT_EQ(slider->GetDragSensitivity(e, 0), 0.5f);
-    HookA::sensitivity = -1000.0f; // only exactly 1000 passes the question on
+    A::sensitivity = -1000.0f; // only exactly 1000 passes the question on
     gCalls.clear();
     EXPECT_FLOAT_EQ(slider->GetDragSensitivity(e, 0), -1000.0f);
     EXPECT_EQ(gCalls, std::vector<std::string>{"A.sensitivity"});
@@ -159,11 +159,11 @@ TEST_F(SliderComposition, FirstOpinionWinsForSensitivityAndDelta)
     const ISlider::DragResult plain = slider->ApplyDragDelta(0, 0.25f, 0.5f);
     EXPECT_FLOAT_EQ(plain.value, 0.75f);
     EXPECT_FALSE(plain.reanchor);
-    HookB::delta = {0.1f, true};
+    B::delta = {0.1f, true};
     const ISlider::DragResult fromB = slider->ApplyDragDelta(0, 0.25f, 0.5f);
     EXPECT_FLOAT_EQ(fromB.value, 0.1f);
     EXPECT_TRUE(fromB.reanchor);
-    HookA::delta = {0.9f, false};
+    A::delta = {0.9f, false};
     gCalls.clear();
     EXPECT_FLOAT_EQ(slider->ApplyDragDelta(0, 0.25f, 0.5f).value, 0.9f);
     EXPECT_EQ(gCalls, std::vector<std::string>{"A.delta"});
@@ -171,46 +171,46 @@ TEST_F(SliderComposition, FirstOpinionWinsForSensitivityAndDelta)
 
 TEST_F(SliderComposition, MouseHooksStopAtTheFirstThatConsumes)
 {
-    auto slider = Compose<ISlider, TestSet, HookA, HookB>();
+    auto slider = Compose<ISlider, TestSet, A, B>();
     ParamId id = 0;
-    HookA::redirect = 1; // changes the id, then lets the event pass
+    A::redirect = 1; // changes the id, then lets the event pass
     EXPECT_FALSE(slider->InterceptMouseEvent(ISlider::kPress, Event(*slider), id));
     EXPECT_EQ(id, 1u);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"A.mouse 0", "B.mouse 0"}));
     gCalls.clear();
-    HookA::consume = true;
+    A::consume = true;
     EXPECT_TRUE(slider->InterceptMouseEvent(ISlider::kDrag, Event(*slider), id));
     EXPECT_EQ(gCalls, std::vector<std::string>{"A.mouse 2"});
 
-    auto still = Compose<StillView, TestSet, HookA, HookB>();
+    auto still = Compose<StillView, TestSet, A, B>();
     gCalls.clear();
     EXPECT_FALSE(still->InterceptMouseEvent(ISlider::kPress, Event(*still), id));
     EXPECT_TRUE(gCalls.empty());
 
     // Through the slider's own handling: the redirected parameter is the one dragged.
-    HookA::consume = false;
-    HookA::redirect = 1;
+    A::consume = false;
+    A::redirect = 1;
     mTable.params[1].value = 0.5f;
-    slider->mouseDown(MouseAt(*slider, juce::Point<float>{5.0f, 100.0f}, {5.0f, 100.0f}));
-    slider->mouseDrag(MouseAt(*slider, juce::Point<float>{5.0f, 50.0f}, {5.0f, 100.0f}));
+    slider->mouseDown(MouseAt(*slider, {5.0f, 100.0f}, {5.0f, 100.0f}));
+    slider->mouseDrag(MouseAt(*slider, {5.0f, 50.0f}, {5.0f, 100.0f}));
     EXPECT_NEAR(mTable.params[1].value, 0.7f, 1e-5);
     EXPECT_EQ(slider->GetCurrentParamId(), 1u);
 }
 
 TEST_F(SliderComposition, PopupPositionOfTheLastMixInWithOne)
 {
-    auto slider = Compose<ISlider, TestSet, HookA, HookB>();
+    auto slider = Compose<ISlider, TestSet, A, B>();
     slider->mPopupPosition = {3, 4};
     EXPECT_EQ(slider->GetSliderPopupPosition(), (SliderFeature::Point{3, 4}));
-    HookA::popup = {10, 20};
+    A::popup = {10, 20};
     EXPECT_EQ(slider->GetSliderPopupPosition(), (SliderFeature::Point{10, 20}));
-    HookB::popup = {30, 40};
+    B::popup = {30, 40};
     EXPECT_EQ(slider->GetSliderPopupPosition(), (SliderFeature::Point{30, 40}));
 }
 
 TEST_F(SliderComposition, TooltipsMarkTheCurrentParameterOnce)
 {
-    auto slider = Compose<ISlider, TestSet, HookA, HookB>();
+    auto slider = Compose<ISlider, TestSet, A, B>();
     std::vector<ParamDisplayInfo> infos;
     slider->GetParamDisplayInfos(infos);
     ASSERT_EQ(infos.size(), 3u); // the view's, then one per hook
@@ -224,9 +224,9 @@ TEST_F(SliderComposition, TooltipsMarkTheCurrentParameterOnce)
 
 TEST_F(SliderComposition, AttributeMapsPerClassWithTheType)
 {
-    auto a = Compose<ISlider, TestSet, HookA, HookB>();
-    auto b = Compose<ISlider, TestSet, HookA, HookB>();
-    auto other = Compose<ISlider, OtherSet, HookA>();
+    auto a = Compose<ISlider, TestSet, A, B>();
+    auto b = Compose<ISlider, TestSet, A, B>();
+    auto other = Compose<ISlider, OtherSet, A>();
     EXPECT_EQ(&a->GetAttributesMap(), &b->GetAttributesMap());
     EXPECT_NE(&a->GetAttributesMap(), &other->GetAttributesMap());
     EXPECT_EQ(a->GetAttributesMap().GetName(), "slider");
@@ -404,19 +404,19 @@ TEST_F(SliderFactory, FaderSensitivityOnDiscreteVerticalFaders)
     mTable.params[2].items.assign(5, "i");
     auto fader = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)");
     fader->setBounds(0, 0, 40, 200);
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, juce::Point<float>{}), 2), 0.5f / 200.0f);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), 0.5f / 200.0f);
     const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier);
     const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, juce::Point<float>{}, {}, ctrl), 2), ISlider::kNoSensitivity);
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, juce::Point<float>{}, {}, right), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}, {}, ctrl), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}, {}, right), 2), ISlider::kNoSensitivity);
     fader->mFollowMouse = true;
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, juce::Point<float>{}), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
     fader->mFollowMouse = false;
     fader->mDragDirection = ISliderAttribute::kHorizontal;
-    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, juce::Point<float>{}), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(fader->GetDragSensitivity(MouseAt(*fader, {}), 2), ISlider::kNoSensitivity);
     mTable.params[2].items.clear();
     auto continuous = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)");
-    EXPECT_FLOAT_EQ(continuous->GetDragSensitivity(MouseAt(*continuous, juce::Point<float>{}), 2), ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(continuous->GetDragSensitivity(MouseAt(*continuous, {}), 2), ISlider::kNoSensitivity);
 }
 
 // A view that records the spans it is asked to draw.
@@ -474,7 +474,7 @@ TEST_F(SliderFactory, CustomResetTakesTheDoubleClick)
         if (c.disable)
             CallSlot<void(int)>(*slider, "UseCustomReset", 0);
         slider->mouseDoubleClick(
-            MouseAt(*slider, juce::Point<float>{}, {}, c.ctrl ? juce::ModifierKeys(juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys(),
+            MouseAt(*slider, {}, {}, c.ctrl ? juce::ModifierKeys(juce::ModifierKeys::ctrlModifier) : juce::ModifierKeys(),
                     1000, 2));
         EXPECT_NEAR(mTable.params[2].value, c.expected, 1e-5);
     }

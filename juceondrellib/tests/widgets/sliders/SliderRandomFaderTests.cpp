@@ -9,7 +9,7 @@ using namespace Ondrel::JuceOndrelLib;
 
 namespace {
 
-const std::string kFaderRoles = R"(<multiple_params param="P1" title="rand-amount"/>)"
+const std::string kRoles = R"(<multiple_params param="P1" title="rand-amount"/>)"
                            R"(<multiple_params param="P2" title="deviation"/>)"
                            R"(<multiple_params param="P3" title="rand-lock"/>)";
 const std::string kFader = R"(fader-size="20" fader-color="FF30C060" )";
@@ -24,7 +24,7 @@ protected:
     template <class Set = RandomFader>
     std::unique_ptr<ISlider> Make(const std::string& attributes = "")
     {
-        auto slider = Compose<ISlider, Set>(R"(<slider param="P0" )" + kFader + attributes + ">" + kFaderRoles + "</slider>");
+        auto slider = Compose<ISlider, Set>(R"(<slider param="P0" )" + kFader + attributes + ">" + kRoles + "</slider>");
         slider->setBounds(0, 0, 40, 200);
         for (const int id : {1, 2, 3})
             Notify(*slider, id);

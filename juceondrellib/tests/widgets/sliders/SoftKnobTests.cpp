@@ -21,7 +21,7 @@ using Ondrel::JuceOndrelLib::SoftKnob;
 
 namespace {
 
-const juce::Colour kKnobRed(0xffff0000);
+const juce::Colour kRed(0xffff0000);
 const juce::Colour kBlue(0xff0000ff);
 const juce::Colour kGreen(0xff00ff00);
 constexpr float kPi = juce::MathConstants<float>::pi;
@@ -143,11 +143,11 @@ TEST(SoftKnob, ValueArcFromTheStartTheCentreOrTheEnd)
         SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob + c.attributes);
         const KnobPicture picture(knob);
         for (const float value : c.red)
-            EXPECT_TRUE(picture.Is(value, 40.0f, kKnobRed)) << c.attributes << " at " << c.value << ": " << value;
+            EXPECT_TRUE(picture.Is(value, 40.0f, kRed)) << c.attributes << " at " << c.value << ": " << value;
         for (const float value : c.plain)
             EXPECT_TRUE(picture.Is(value, 40.0f, kBlue)) << c.attributes << " at " << c.value << ": " << value;
         if (c.red.empty())
-            EXPECT_EQ(picture.Count(kKnobRed), 0) << c.attributes;
+            EXPECT_EQ(picture.Count(kRed), 0) << c.attributes;
     }
     SliderBench bench;
     SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob);
@@ -188,7 +188,7 @@ TEST(SoftKnob, EndMarksOutlinesAndDiscreteDots)
             const KnobPicture picture(knob, "dots");
             std::string shown;
             for (const float at : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-                shown += picture.Is(at, 47.0f, kKnobRed) ? '#' : '.';
+                shown += picture.Is(at, 47.0f, kRed) ? '#' : '.';
             return shown;
         };
         EXPECT_EQ(dots(0.6f), "###..");
@@ -240,7 +240,7 @@ TEST(SoftKnob, NeedleColoursFollowTheValueAndItsSlot)
     const std::string needle = "w='100' h='100' bg-color='ff0000ff' fg-color='ffffffff' center-value-color='ffff0000' "
                                        "center-value-min-color='ff0000ff' center-value-max-color='ff00ff00' ";
     const std::pair<float, juce::Colour> cases[] = {
-        {0.5f, kKnobRed}, {0.0f, kBlue}, {1.0f, kGreen}, {0.75f, kKnobRed.interpolatedWith(kGreen, 0.5f)}};
+        {0.5f, kRed}, {0.0f, kBlue}, {1.0f, kGreen}, {0.75f, kRed.interpolatedWith(kGreen, 0.5f)}};
     for (const auto& [value, colour] : cases) {
         SliderBench bench(value);
         SoftKnob& knob = bench.Widget<SoftKnob>("softknob", needle);
@@ -266,14 +266,14 @@ TEST(SoftKnob, HookEdgeCases)
         probe.Paint(draw);
         return probe.CountPainted();
     };
-    EXPECT_EQ(painted([&](juce::Graphics& g) { knob.DrawHighlightedRegion(g, kKnobRed, juce::Colours::transparentBlack, {}, 0.6f, 0.4f); }), 0);
-    const int marker = painted([&](juce::Graphics& g) { knob.DrawValueMarker(g, kKnobRed, juce::Colours::transparentBlack, 0, 0.3f); });
+    EXPECT_EQ(painted([&](juce::Graphics& g) { knob.DrawHighlightedRegion(g, kRed, juce::Colours::transparentBlack, {}, 0.6f, 0.4f); }), 0);
+    const int marker = painted([&](juce::Graphics& g) { knob.DrawValueMarker(g, kRed, juce::Colours::transparentBlack, 0, 0.3f); });
     EXPECT_GT(marker, 0);
     const Ondrel::JuceOndrelLib::ISlider::ValueTrail backwards{0.6f, 0.4f, 0.3f, 1.0f, 1.0f};
-    EXPECT_EQ(painted([&](juce::Graphics& g) { knob.DrawValueTrail(g, backwards, kKnobRed, juce::Colours::transparentBlack, 0); }),
+    EXPECT_EQ(painted([&](juce::Graphics& g) { knob.DrawValueTrail(g, backwards, kRed, juce::Colours::transparentBlack, 0); }),
               marker);
     const Ondrel::JuceOndrelLib::ISlider::ValueTrail forwards{0.2f, 0.6f, 0.3f, 0.5f, 1.0f};
-    EXPECT_GT(painted([&](juce::Graphics& g) { knob.DrawValueTrail(g, forwards, kKnobRed, juce::Colours::transparentBlack, 0); }),
+    EXPECT_GT(painted([&](juce::Graphics& g) { knob.DrawValueTrail(g, forwards, kRed, juce::Colours::transparentBlack, 0); }),
               marker);
     EXPECT_FALSE(knob.GetMarkerRepaintArea(0.3f).isEmpty());
     EXPECT_FALSE(knob.GetTrailBounds(0.0f, 1.0f).isEmpty());
@@ -330,7 +330,7 @@ TEST(SoftKnob, NoiseTextureIsCroppedNotScaled)
     juce::Image texture(juce::Image::ARGB, 500, 500, true);
     {
         juce::Graphics g(texture);
-        g.fillAll(kKnobRed);
+        g.fillAll(kRed);
         g.setColour(kGreen);
         g.fillRect(0, 0, 100, 100);
     }
@@ -401,7 +401,7 @@ TEST(SoftKnob, TrailAreaHoldsWhatTheTrailPaints)
         SoftKnob& knob = bench.Widget<SoftKnob>("softknob", kKnob);
         const Ondrel::JuceOndrelLib::ISlider::ValueTrail trail{c.start, c.end, std::max(c.start, 0.0f), 1.0f, 1.0f};
         PaintProbe probe(100, 100, juce::Colours::transparentBlack, "trail");
-        probe.Paint([&](juce::Graphics& g) { knob.DrawValueTrail(g, trail, kKnobRed, juce::Colours::transparentBlack, 0); });
+        probe.Paint([&](juce::Graphics& g) { knob.DrawValueTrail(g, trail, kRed, juce::Colours::transparentBlack, 0); });
         const juce::Rectangle<int> area = knob.GetTrailBounds(c.start, c.end);
         const juce::Rectangle<int> marker = knob.GetMarkerRepaintArea(trail.marker);
         int outside = 0;
@@ -423,7 +423,7 @@ TEST(SoftKnob, TrailAreaHoldsWhatTheTrailPaints)
 // --- zones ---------------------------------------------------------------------------------
 
 // A feature that claims moves for parameter 1 and counts what it is asked.
-class KnobRedirect : public SliderFeature {
+class Redirect : public SliderFeature {
 public:
     static inline int asked = 0;
     bool InterceptMouseEvent(int kind, const juce::MouseEvent&, int* id)
@@ -434,10 +434,10 @@ public:
         return false;
     }
 };
-struct KnobRedirectSet {
+struct RedirectSet {
     static inline const std::string kTypeName{"redirect"};
 };
-using RedirectingKnob = SliderComposer<SoftKnob, KnobRedirectSet, KnobRedirect>;
+using RedirectingKnob = SliderComposer<SoftKnob, RedirectSet, Redirect>;
 
 std::unique_ptr<RedirectingKnob> MakeKnob(SliderParamTable& table, Ondrel::JuceOndrelLib::DeclarativeUI::SShared& shared,
                                           const std::string& xml)
@@ -470,17 +470,17 @@ TEST(SoftKnobZones, ACentredKnobSplitsWhenAFeatureRedirects)
 
     // Over the centre no feature hears the press...
     move(50.0f, 50.0f);
-    KnobRedirect::asked = 0;
+    Redirect::asked = 0;
     ParamId id = 1;
     knob->InterceptMouseEvent(Ondrel::JuceOndrelLib::ISlider::kPress, MouseAt(*knob, juce::Point<float>{50.0f, 50.0f}), id);
-    EXPECT_EQ(KnobRedirect::asked, 0);
+    EXPECT_EQ(Redirect::asked, 0);
     EXPECT_EQ(id, 0u);
     // ...unless the features may intercept it.
     auto open = MakeKnob(table, shared, R"(<softknob center-value-color="ffff0000" features-intercept-center="1"/>)");
     open->mouseMove(MouseAt(*open, juce::Point<float>{50.0f, 50.0f}, {50.0f, 50.0f}));
-    KnobRedirect::asked = 0;
+    Redirect::asked = 0;
     open->InterceptMouseEvent(Ondrel::JuceOndrelLib::ISlider::kPress, MouseAt(*open, juce::Point<float>{50.0f, 50.0f}), id);
-    EXPECT_EQ(KnobRedirect::asked, 1);
+    EXPECT_EQ(Redirect::asked, 1);
 
     // Without a centre the knob never splits.
     auto plain = MakeKnob(table, shared, "<softknob/>");
