@@ -238,9 +238,12 @@ TEST_F(PresetArchiveTransferTest, CarriedFilesStayInsideTheirFolderAndFailuresAr
     std::vector<std::string> names;
     for (const PresetData& record : records)
         names.push_back(record.id.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Absolute", "Climbing", "Fine"}));
-    ASSERT_EQ(failed.size(), 1U);
-    EXPECT_EQ(failed[0].name, "Blocked");
+    // A refused path fails its preset like a file that cannot be written.
+    EXPECT_EQ(names, (std::vector<std::string>{"Fine"}));
+    std::vector<std::string> failedNames;
+    for (const PresetDataId& id : failed)
+        failedNames.push_back(id.name);
+    EXPECT_EQ(failedNames, (std::vector<std::string>{"Absolute", "Climbing", "Blocked"}));
     EXPECT_EQ(log.CountContaining("Couldn't import additional file: /tmp/orvex-absolute.wav"), 1U);
     EXPECT_EQ(log.CountContaining("Couldn't import additional file: ../../climbed.wav"), 1U);
     EXPECT_EQ(log.CountContaining("Couldn't import file: e With error : "), 1U);
@@ -256,7 +259,7 @@ TEST_F(PresetArchiveTransferTest, CarriedFilesStayInsideTheirFolderAndFailuresAr
     } catch (const Ondrel::CException& error) {
         EXPECT_FALSE(std::string(error.what()).empty());
     }
-    EXPECT_EQ(records.size(), 3U);
+    EXPECT_EQ(records.size(), 1U);
     EXPECT_FALSE(Import(mFolder.Path(), records, failed));
 }
 
