@@ -4,11 +4,14 @@
 #include "ZipByteReader.h"
 #include "ZipError.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -311,17 +314,34 @@ ZipFile& ZipFile::Read(std::istream& stream)
         mDirectories.push_back(ReadCentralHeader(in));
     }
 
-    for (const DirectoryEntry& entry : mDirectories) {
-        in.Seek(entry.localHeaderOffset);
+    // Each file is read once: a name listed twice, or two records sharing
+    // bytes, would make the work grow with records times size.
+    std::set<std::string_view> names;
+    for (const DirectoryEntry& entry : mDirectories)
+        if (!names.insert(entry.fileName).second)
+            ThrowZipError("incorrect file format, the central directory names " + entry.fileName + " twice");
+    std::vector<const DirectoryEntry*> byOffset;
+    byOffset.reserve(mDirectories.size());
+    for (const DirectoryEntry& entry : mDirectories)
+        byOffset.push_back(&entry);
+    std::stable_sort(byOffset.begin(), byOffset.end(), [](const DirectoryEntry* a, const DirectoryEntry* b) {
+        return a->localHeaderOffset < b->localHeaderOffset;
+    });
+    uint64_t previousEnd = 0;
+    for (const DirectoryEntry* entry : byOffset) {
+        if (entry->localHeaderOffset < previousEnd)
+            ThrowZipError("incorrect file format, the file " + entry->fileName + " overlaps the one before it");
+        in.Seek(entry->localHeaderOffset);
         signature = in.U32();
         if (signature != kLocalHeaderSignature)
             ThrowZipError("incorrect file format, signature of local header in zip file is " +
                           std::to_string(signature));
         const DirectoryEntry local = ReadLocalHeader(in);
-        if (!SameStoredFile(local, entry))
-            ThrowZipError(MismatchMessage(local, entry));
+        if (!SameStoredFile(local, *entry))
+            ThrowZipError(MismatchMessage(local, *entry));
         std::string contents = in.Bytes(local.compressedSize);
-        mDatas.emplace(entry.fileName, std::move(contents));
+        previousEnd = in.Position();
+        mDatas.emplace(entry->fileName, std::move(contents));
     }
     return *this;
 }
