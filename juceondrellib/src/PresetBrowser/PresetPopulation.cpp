@@ -632,9 +632,9 @@ void PresetPopulation::RestoreTags()
         return;
     fs::create_directories(fs::path(mSettings.dataRoot) / "Shared" / "Tags");
     for (const JsonData::Tag& defaults : DefaultTags()) {
-        std::unique_ptr<TagFile> tag;
-        // Loading writes the tag's row.
-        InTransaction(mModel.GetDatabase(), [&] { tag = std::make_unique<TagFile>(defaults.name, *mController); });
+        // Loading reads the file, then writes the tag's row; no transaction is
+        // held while a file from outside is parsed.
+        const auto tag = std::make_unique<TagFile>(defaults.name, *mController);
         if (tag->CheckPresets())
             TagFile::SerializeJsonFile(tag->GetFilePath(), tag->Data(), true);
     }
