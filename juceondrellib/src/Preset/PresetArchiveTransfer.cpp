@@ -103,7 +103,7 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
                        const PresetArchiveTransfer::ImportHook& onPreset, const std::string& filesRoot, bool& result)
 {
     size_t consumed = 0;
-    PresetData record = PresetArchive::Read(bytes, &consumed);
+    PresetData record = PresetArchive::ReadLeading(bytes, &consumed);
     record.id.playlistPreset = 0;
     record.id.name = Trimmed(record.id.name);
     record.id.bank = FirstCharacters(Trimmed(record.id.bank), PresetArchiveTransfer::kMaxBankLength);
@@ -112,9 +112,14 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
     if (!PresetFolders::IsSafePathComponent(record.id.name) || !PresetFolders::IsSafePathComponent(record.id.bank))
         return;
     std::vector<FileToImport> files;
+    // Carried files that cannot be read are not restored: the preset fails
+    // rather than come back pointing at files that were never written.
+    bool fileFailed = false;
     if (consumed > 0 && consumed + 1 < bytes.size() &&
-        !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files))
+        !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files)) {
         result = false;
+        fileFailed = true;
+    }
     // Each record carries its own origin and folder: a hook may drop,
     // reorder or rewrite records without another record's path being taken
     // for one it made.
@@ -124,7 +129,6 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
     }
     if (onPreset)
         onPreset(record, files);
-    bool fileFailed = false;
     for (const FileToImport& file : files)
         if (!WriteCarriedFile(file))
             fileFailed = true;
@@ -134,6 +138,18 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
     }
     record.id.UpgradeClassification();
     records.push_back(std::move(record));
+}
+
+// The first listed file over the carried-file bound, empty when none is.
+std::string FirstOversizedFile(const std::vector<FileToExport>& files)
+{
+    for (const FileToExport& file : files) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(file.sourcePath, error);
+        if (!error && size > PresetArchive::kMaxCarriedFileBytes)
+            return file.sourcePath;
+    }
+    return {};
 }
 
 void ParkBankImage(const std::string& bytes)
@@ -219,6 +235,11 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
         std::vector<FileToExport> files;
         if (onPreset)
             onPreset(record, files);
+        if (const std::string large = FirstOversizedFile(files); !large.empty()) {
+            OLOG("preset", CLog::kError, "Preset " + entry + " carries a file too large to import: " + large);
+            return {false, "Cannot export preset " + record.id.name + ": the file " + large +
+                               " is larger than an archive may carry"};
+        }
         std::stringstream bytes;
         PresetArchive::Write(record, bytes);
         PresetData::AddFilesToStream(bytes, files);
@@ -247,6 +268,8 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
     try {
         std::ostringstream bytes;
         zip.Write(bytes);
+        if (bytes.tellp() > static_cast<std::streamoff>(kMaxArchiveBytes))
+            throw std::runtime_error("the archive would be larger than an import accepts");
         AtomicFileWriter writer(path);
         if (!writer.Open())
             throw std::runtime_error("the target cannot be written");
