@@ -214,7 +214,14 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
     const std::streamoff startPosition = stream.tellp();
     uint64_t written = startPosition > 0 ? static_cast<uint64_t>(startPosition) : 0;
 
+    // Offsets are where this write puts each header: those of an archive
+    // read earlier may count local extra fields that are not written again.
+    std::vector<uint32_t> offsets;
+    offsets.reserve(mDirectories.size());
     for (const DirectoryEntry& entry : mDirectories) {
+        if (written > kMaxOffset)
+            ThrowZipError("ZipFile is too large for the format");
+        offsets.push_back(static_cast<uint32_t>(written));
         Put32(stream, kLocalHeaderSignature);
         WriteStoredFileFields(stream, entry);
         PutLength16(stream, entry.fileName);
@@ -228,7 +235,8 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
     }
 
     const uint64_t start = written;
-    for (const DirectoryEntry& entry : mDirectories) {
+    for (size_t i = 0; i < mDirectories.size(); ++i) {
+        const DirectoryEntry& entry = mDirectories[i];
         Put32(stream, kCentralHeaderSignature);
         Put16(stream, entry.versionMadeBy);
         WriteStoredFileFields(stream, entry);
@@ -238,7 +246,7 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
         Put16(stream, entry.diskNumberStart);
         Put16(stream, entry.internalAttributes);
         Put32(stream, entry.externalAttributes);
-        Put32(stream, entry.localHeaderOffset);
+        Put32(stream, offsets[i]);
         stream << entry.fileName << entry.extraField << entry.fileComment;
         written += kCentralHeaderSize + entry.fileName.size() + entry.extraField.size() + entry.fileComment.size();
     }

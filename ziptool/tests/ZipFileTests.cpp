@@ -185,6 +185,33 @@ TEST_F(ZipFileTest, WrittenArchiveReadsBackTheSame)
     EXPECT_TRUE(mSink.lines.empty());
 }
 
+// Local headers of an archive from elsewhere may carry extra fields that a
+// write leaves out: the offsets written are those of the new layout.
+TEST_F(ZipFileTest, AnArchiveReadWithLocalExtraFieldsIsWrittenReadable)
+{
+    ZipFile pair;
+    Add(pair, "a", "first");
+    Add(pair, "b", "second");
+    std::string bytes = Written(pair);
+    bytes.insert(31, "XXXX"); // after the first local header's one-byte name
+    Patch16(bytes, 28, 4);
+    const size_t end = bytes.size() - 22;
+    const uint32_t central = Get32(bytes, end + 16) + 4;
+    Patch32(bytes, end + 16, central);
+    const size_t secondRecord = central + 46 + 1;
+    Patch32(bytes, secondRecord + 42, Get32(bytes, secondRecord + 42) + 4);
+    std::istringstream in(bytes);
+    ZipFile read;
+    read.Read(in);
+    ASSERT_EQ(read.Datas(), pair.Datas());
+
+    std::istringstream again(Written(read));
+    ZipFile copy;
+    copy.Read(again);
+    EXPECT_EQ(copy.Datas(), pair.Datas());
+    EXPECT_EQ(Written(copy), Written(read));
+}
+
 // The archive must be readable by the common tools: unzip and Python's zipfile.
 TEST_F(ZipFileTest, ExternalToolsAcceptWrittenArchives)
 {

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
@@ -73,6 +74,18 @@ const std::string& WithFolder(const std::string& databasePath)
     return databasePath;
 }
 
+// The names in their first order, each once: a GUI file may repeat a name,
+// and each costs database writes and a folder scan.
+std::vector<std::string> FirstOccurrences(const std::vector<std::string>& names)
+{
+    std::vector<std::string> unique;
+    std::unordered_set<std::string> seen;
+    for (const std::string& name : names)
+        if (seen.insert(name).second)
+            unique.push_back(name);
+    return unique;
+}
+
 // The browser's category descriptions, shipped in the resources folder.
 std::string ResourcesFolder()
 {
@@ -110,7 +123,7 @@ private:
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
                                                  const std::vector<std::string>& instrumentNames)
     : mPresetManager(presetManager), mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
-      mDatabasePath(databasePath), mInstrumentNames(instrumentNames),
+      mDatabasePath(databasePath), mInstrumentNames(FirstOccurrences(instrumentNames)),
       mTagsController(std::make_unique<TagsController>(*this)),
       mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),
       mIsEffect(InstrumentCatalogue::IsEffect(InstrumentCatalogue::kOwnInstrumentId)),
@@ -118,7 +131,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
 {
     mBrowseRoot.name = "Root";
     mModel.EnsureSchema();
-    addInstruments(instrumentNames);
+    addInstruments(mInstrumentNames);
     mModel.ResultRows().reserve(kResultRowRoom);
 }
 

@@ -155,6 +155,17 @@ TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)
               Ondrel::InstrumentCatalogue::GetName(5) + "|3|1");
 }
 
+// A GUI file may list one name many times: each is added once, quickly.
+TEST_F(PresetBrowserControllerTest, RepeatedInstrumentNamesAreAddedOnce)
+{
+    const std::vector<std::string> names(100000, "Orvex V3");
+    const auto started = std::chrono::steady_clock::now();
+    auto browser = Make(names);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(browser->GetModel().InstrumentKeys(), std::vector<std::string>{"5"});
+    EXPECT_EQ(browser->GetInstrumentNames(), std::vector<std::string>{"Orvex V3"});
+}
+
 // One row per line of the start-up agreement's decision table.
 TEST_F(PresetBrowserControllerTest, StartUpAgreement)
 {
