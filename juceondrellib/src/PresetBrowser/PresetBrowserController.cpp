@@ -147,8 +147,13 @@ void PresetBrowserController::StopPopulation()
     stopTimer();
     if (mPopulateFuture.valid()) {
         mStopRequested = true;
+        // A statement of a hostile file may never end by itself: it is
+        // interrupted, and the task's later statements fail at once.
+        Database& database = mModel.GetDatabase();
+        database.InterruptThreadConnections(true);
         mPopulateFuture.wait();
         mPopulateFuture.get(); // the task catches everything itself
+        database.InterruptThreadConnections(false);
     }
 }
 
