@@ -10,7 +10,8 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     # Exit code 77: clang missing, shown as skipped; targets that do not build fail.
     set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}"
                          SKIP_RETURN_CODE 77)
-    foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample)
+    foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample Zip MidiConfig
+                    TagPlaylist LegacyArchive)
         add_test(NAME fuzz_${_target} COMMAND bash "${_fuzz_script}" run ${_target})
         set_tests_properties(fuzz_${_target} PROPERTIES FIXTURES_REQUIRED orvex_fuzz LABELS fuzz TIMEOUT 120
                              ENVIRONMENT "${_fuzz_env}" SKIP_RETURN_CODE 77)
