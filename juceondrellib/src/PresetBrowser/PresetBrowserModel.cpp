@@ -88,7 +88,7 @@ void PresetBrowserModel::EnsureSchema()
             CreateTables();
         else if (mDatabase.EmptyDatabase())
             CreateTables();
-    } else if (version == PresetDatabaseSchema::kSchemaVersion && !PresetDatabaseSchema::IsOwnSchema(schemaObjects())) {
+    } else if (!PresetDatabaseSchema::IsOwnSchema(schemaObjects(), version > PresetDatabaseSchema::kSchemaVersion)) {
         // Views, triggers or objects this version never creates make queries
         // do unbounded work: the file is emptied and rebuilt from the presets.
         Log(CLog::kWarning, "The database holds objects of another schema: it is rebuilt");

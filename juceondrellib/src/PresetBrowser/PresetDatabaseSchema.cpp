@@ -142,14 +142,16 @@ bool IsOwnIndex(const std::string& name)
 
 } // namespace
 
-bool PresetDatabaseSchema::IsOwnSchema(const std::vector<std::string>& typesAndNames)
+bool PresetDatabaseSchema::IsOwnSchema(const std::vector<std::string>& typesAndNames, bool newerVersion)
 {
     if (typesAndNames.size() % 2 != 0)
         return false;
     for (size_t i = 0; i < typesAndNames.size(); i += 2) {
         const std::string& type = typesAndNames[i];
         const std::string& name = typesAndNames[i + 1];
-        if (type == "table" ? !IsOwnTable(name) : type == "index" ? !IsOwnIndex(name) : true)
+        if (type == "table" ? !newerVersion && !IsOwnTable(name)
+            : type == "index" ? !newerVersion && !IsOwnIndex(name)
+                              : true)
             return false;
     }
     return true;

@@ -33,8 +33,10 @@ struct PresetDatabaseSchema {
 
     // Whether a file's objects (type and name, one after the other, as
     // sqlite_master lists them) are only tables and indexes that this
-    // version creates, SQLite's automatic indexes and its statistics.
-    static bool IsOwnSchema(const std::vector<std::string>& typesAndNames);
+    // version creates, SQLite's automatic indexes and its statistics. A file
+    // of a newer version may hold other tables and indexes, never views or
+    // triggers.
+    static bool IsOwnSchema(const std::vector<std::string>& typesAndNames, bool newerVersion);
 };
 
 } // namespace Ondrel::JuceOndrelLib

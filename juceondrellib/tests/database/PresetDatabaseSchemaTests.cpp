@@ -101,10 +101,9 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        // The version, the list of its objects (at the current version only),
-        // the table count and, in one transaction, the browser's indexes and
-        // planner statistic.
-        EXPECT_EQ(mLog.Count("[execute] "), version == 50 ? 6u : 5u) << mLog.All();
+        // The version, the list of its objects, the table count and, in one
+        // transaction, the browser's indexes and planner statistic.
+        EXPECT_EQ(mLog.Count("[execute] "), 6u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
     }
@@ -122,6 +121,7 @@ TEST_F(PresetDatabaseSchemaTest, ForeignSchemaObjectsAreRemovedAndTheFileRebuilt
         {"endless trigger", "CREATE TRIGGER stall BEFORE INSERT ON Preset_Id BEGIN SELECT count(*) FROM (" + endless +
                                 "SELECT x FROM r); END"},
         {"extra table", "CREATE TABLE Stranger (a INTEGER)"},
+        {"view in a newer version", "CREATE VIEW Everything AS " + endless + "SELECT x FROM r; PRAGMA user_version = 51"},
     };
     int file = 0;
     for (const auto& [what, statements] : cases) {
