@@ -2,6 +2,10 @@
 
 #include <png.h>
 
+// libjpeg's header needs the standard types first.
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -26,6 +30,22 @@ bool WithinBounds(int64_t width, int64_t height, std::string& error)
         return false;
     }
     return true;
+}
+
+// Fills the image from rows of 4 (RGBA) or 3 (RGB) bytes a pixel.
+juce::Image ImageFromRows(const std::vector<unsigned char>& pixels, int width, int height, int channels)
+{
+    juce::Image image(juce::Image::ARGB, width, height, false);
+    const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);
+    const unsigned char* source = pixels.data();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<juce::PixelARGB*>(bitmap.getLinePointer(y));
+        for (int x = 0; x < width; ++x, source += channels) {
+            line[x].setARGB(channels == 4 ? source[3] : 0xFF, source[0], source[1], source[2]);
+            line[x].premultiply();
+        }
+    }
+    return image;
 }
 
 struct PngInput {
@@ -115,46 +135,85 @@ juce::Image DecodePng(const unsigned char* data, size_t size, std::string& error
         rows[y] = pixels.data() + static_cast<size_t>(y) * width * kBytesPerPixel;
     if (!ReadPngRows(reader.png, rows.data()))
         return {};
-    juce::Image image(juce::Image::ARGB, static_cast<int>(width), static_cast<int>(height), false);
-    const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < bitmap.height; ++y) {
-        const unsigned char* source = rows[static_cast<size_t>(y)];
-        auto* line = reinterpret_cast<juce::PixelARGB*>(bitmap.getLinePointer(y));
-        for (int x = 0; x < bitmap.width; ++x, source += kBytesPerPixel) {
-            line[x].setARGB(source[3], source[0], source[1], source[2]);
-            line[x].premultiply();
-        }
-    }
-    return image;
+    return ImageFromRows(pixels, static_cast<int>(width), static_cast<int>(height), kBytesPerPixel);
 }
 
-// The frame size a JPEG declares in its first start-of-frame segment; false
-// when none is found.
-bool JpegSize(const unsigned char* data, size_t size, int64_t& width, int64_t& height)
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+// As with PNG, the library must be left by a jump, never by returning.
+[[noreturn]] void OnJpegError(j_common_ptr info)
 {
-    size_t at = 2;
-    while (at + 4 <= size) {
-        if (data[at] != 0xFF)
-            return false;
-        const unsigned char marker = data[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        const size_t length = static_cast<size_t>(data[at + 2]) << 8 | data[at + 3];
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > size)
-                return false;
-            height = static_cast<int64_t>(data[at + 5]) << 8 | data[at + 6];
-            width = static_cast<int64_t>(data[at + 7]) << 8 | data[at + 8];
-            return true;
-        }
-        if (length < 2)
-            return false;
-        at += 2 + length;
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int) {}
+
+struct JpegReader {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    bool created = false;
+    ~JpegReader()
+    {
+        if (created)
+            jpeg_destroy_decompress(&info);
     }
-    return false;
+};
+
+// The steps that may jump back hold nothing that needs destroying.
+bool ReadJpegHeader(JpegReader& reader, const unsigned char* data, size_t size)
+{
+    if (setjmp(reader.errors.jump) != 0)
+        return false;
+    jpeg_create_decompress(&reader.info);
+    reader.created = true;
+    reader.info.mem->max_memory_to_use = static_cast<long>(BoundedImageDecoder::kMaxDecodedBytes) * 2;
+    jpeg_mem_src(&reader.info, data, static_cast<unsigned long>(size));
+    return jpeg_read_header(&reader.info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool ReadJpegPixels(JpegReader& reader, unsigned char* pixels)
+{
+    if (setjmp(reader.errors.jump) != 0)
+        return false;
+    reader.info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&reader.info);
+    // The rows are sized by the header's dimensions.
+    if (reader.info.output_components != 3 || reader.info.output_width != reader.info.image_width ||
+        reader.info.output_height != reader.info.image_height)
+        return false;
+    const size_t stride = static_cast<size_t>(reader.info.output_width) * 3;
+    while (reader.info.output_scanline < reader.info.output_height) {
+        JSAMPROW row = pixels + stride * reader.info.output_scanline;
+        if (jpeg_read_scanlines(&reader.info, &row, 1) != 1)
+            return false;
+    }
+    jpeg_finish_decompress(&reader.info);
+    return true;
+}
+
+juce::Image DecodeJpeg(const unsigned char* data, size_t size, std::string& error)
+{
+    JpegReader reader;
+    reader.info.err = jpeg_std_error(&reader.errors.manager);
+    reader.errors.manager.error_exit = OnJpegError;
+    reader.errors.manager.emit_message = OnJpegMessage;
+    if (!ReadJpegHeader(reader, data, size)) {
+        error = "the JPEG header cannot be read";
+        return {};
+    }
+    const int64_t width = reader.info.image_width;
+    const int64_t height = reader.info.image_height;
+    if (!WithinBounds(width, height, error))
+        return {};
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
+    if (!ReadJpegPixels(reader, pixels.data())) {
+        error = "the JPEG data cannot be decoded";
+        return {};
+    }
+    return ImageFromRows(pixels, static_cast<int>(width), static_cast<int>(height), 3);
 }
 
 } // namespace
@@ -173,26 +232,12 @@ juce::Image BoundedImageDecoder::Decode(const void* data, size_t size, std::stri
     }
     if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0)
         return DecodePng(bytes, size, error);
-    int64_t width = 0;
-    int64_t height = 0;
-    if (size >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-        if (!JpegSize(bytes, size, width, height)) {
-            error = "no frame in the JPEG data";
-            return {};
-        }
-    } else if (size >= 10 && (std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0)) {
-        width = bytes[6] | bytes[7] << 8;
-        height = bytes[8] | bytes[9] << 8;
-    } else {
-        error = "not a PNG, JPEG or GIF image";
-        return {};
-    }
-    if (!WithinBounds(width, height, error))
-        return {};
-    juce::Image image = juce::ImageFileFormat::loadFrom(data, size);
-    if (!image.isValid())
-        error = "the data cannot be decoded";
-    return image;
+    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return DecodeJpeg(bytes, size, error);
+    // GIF and the other formats are refused: the library's GIF decoder
+    // reads outside its buffer on damaged data.
+    error = "not a PNG or JPEG image";
+    return {};
 }
 
 juce::Image BoundedImageDecoder::Decode(juce::InputStream& stream, std::string& error)

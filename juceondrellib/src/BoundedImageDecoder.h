@@ -8,12 +8,13 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-// Decodes the images the GUI files name (PNG, JPEG, GIF). They come from
-// outside: the dimensions are read from the header and bounded before any
-// pixel is decoded, and a PNG is decoded with an error handler that leaves
-// the library properly (truncated data, bad CRCs and empty images are
-// refused, never followed). A refused image is an invalid juce::Image with
-// the reason in `error`; callers treat it like a missing one.
+// Decodes the images the GUI files name (PNG and JPEG; other formats are
+// refused). They come from outside: the dimensions are read from the header
+// and bounded before any pixel is decoded, and both formats are decoded
+// through their libraries with error handlers that leave them properly
+// (truncated data, bad CRCs and empty images are refused, never followed).
+// A refused image is an invalid juce::Image with the reason in `error`;
+// callers treat it like a missing one.
 class BoundedImageDecoder {
 public:
     static constexpr int kMaxSide = 8192;

@@ -241,6 +241,9 @@ std::string WithDeclaredSize(std::string png, uint32_t width, uint32_t height)
 TEST_F(ImageManagerTest, HostileBitmapsAreRefusedLikeMissingOnes)
 {
     const std::string good = EncodePng(16, 16, juce::Colours::green);
+    juce::MemoryOutputStream jpegBytes;
+    juce::JPEGImageFormat().writeImageToStream(juce::Image(juce::Image::RGB, 16, 16, true), jpegBytes);
+    const std::string jpeg(static_cast<const char*>(jpegBytes.getData()), jpegBytes.getDataSize());
     std::string damaged = good;
     damaged[damaged.size() - 20] = static_cast<char>(damaged[damaged.size() - 20] ^ 0x5A); // inside the image data
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -250,6 +253,8 @@ TEST_F(ImageManagerTest, HostileBitmapsAreRefusedLikeMissingOnes)
         {"truncated.png", good.substr(0, good.size() / 2)},
         {"damaged.png", damaged},
         {"noise.png", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\x7f')},
+        {"truncated.jpg", jpeg.substr(0, jpeg.size() / 3)},
+        {"picture.gif", std::string("GIF87a\x0c\x0c\x0c\x0c") + std::string(40, '\x0c')},
     };
     GuiLogRecorder log;
     for (const auto& [name, bytes] : cases) {
@@ -267,5 +272,6 @@ TEST_F(ImageManagerTest, HostileBitmapsAreRefusedLikeMissingOnes)
     ASSERT_TRUE(decoded.isValid()) << error;
     EXPECT_EQ(decoded.getWidth(), 16);
     EXPECT_EQ(decoded.getPixelAt(3, 3).getARGB(), juce::Colours::green.getARGB());
+    EXPECT_TRUE(Ondrel::JuceOndrelLib::BoundedImageDecoder::Decode(jpeg.data(), jpeg.size(), error).isValid()) << error;
 }
 
