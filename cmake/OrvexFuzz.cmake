@@ -11,7 +11,7 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz ENVIRONMENT "${_fuzz_env}"
                          SKIP_RETURN_CODE 77)
     foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample Zip MidiConfig
-                    TagPlaylist LegacyArchive)
+                    TagPlaylist LegacyArchive PresetDatabase Image)
         add_test(NAME fuzz_${_target} COMMAND bash "${_fuzz_script}" run ${_target})
         set_tests_properties(fuzz_${_target} PROPERTIES FIXTURES_REQUIRED orvex_fuzz LABELS fuzz TIMEOUT 120
                              ENVIRONMENT "${_fuzz_env}" SKIP_RETURN_CODE 77)

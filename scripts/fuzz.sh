@@ -11,7 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${ORVEX_FUZZ_SECONDS:-20}"
-targets=(HostState PresetArchive ContentLoader Preferences Expression Zip MidiConfig TagPlaylist LegacyArchive)
+targets=(HostState PresetArchive ContentLoader Preferences Expression Zip MidiConfig TagPlaylist LegacyArchive
+         PresetDatabase Image)
 
 build_targets() {
   if ! command -v clang++ >/dev/null 2>&1; then
