@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Json/TagFile.h"
 #include "PathUtils.h"
 #include "Resources.h"
 #include "Preset/IPresetManager.h"
@@ -122,7 +123,10 @@ private:
 
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
                                                  const std::vector<std::string>& instrumentNames)
-    : mPresetManager(presetManager), mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
+    : mPresetManager(presetManager),
+      mCreatedFiles({databasePath, databasePath + "-wal", databasePath + "-shm", databasePath + "-journal"},
+                    {TagFile::FolderOf(PathUtils::GetParentFolder(databasePath))}),
+      mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
       mDatabasePath(databasePath), mInstrumentNames(FirstOccurrences(instrumentNames)),
       mTagsController(std::make_unique<TagsController>(*this)),
       mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),

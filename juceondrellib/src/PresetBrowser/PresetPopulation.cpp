@@ -630,7 +630,7 @@ void PresetPopulation::RestoreTags()
 {
     if (mController == nullptr)
         return;
-    fs::create_directories(fs::path(mSettings.dataRoot) / "Shared" / "Tags");
+    fs::create_directories(TagFile::FolderOf(mSettings.dataRoot));
     for (const JsonData::Tag& defaults : DefaultTags()) {
         // Loading reads the file, then writes the tag's row; no transaction is
         // held while a file from outside is parsed.

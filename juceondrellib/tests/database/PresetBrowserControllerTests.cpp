@@ -166,6 +166,36 @@ TEST_F(PresetBrowserControllerTest, RepeatedInstrumentNamesAreAddedOnce)
     EXPECT_EQ(browser->GetInstrumentNames(), std::vector<std::string>{"Orvex V3"});
 }
 
+// An owner whose start-up failed leaves nothing the browser created: the
+// database files and the tag files of its fill go, files that were there stay.
+TEST_F(PresetBrowserControllerTest, DiscardedCreatedFilesAreRemovedAndEarlierOnesKept)
+{
+    WritePresets(1, 1);
+    const std::string tags = mFolder.Path() + "/Shared/Tags";
+    {
+        auto browser = Make();
+        browser->Initialize(true, true, false);
+        WaitForPopulation(*browser);
+        ASSERT_TRUE(fs::exists(tags + "/Red.json"));
+        browser->DiscardCreatedFiles();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_FALSE(fs::exists(DatabasePath() + suffix)) << suffix;
+    EXPECT_FALSE(fs::exists(tags));
+
+    mFolder.WriteFile("Shared/Tags/Red.json", "kept");
+    Make().reset(); // the database now exists before the next one
+    {
+        auto browser = Make();
+        browser->Initialize(true, true, false);
+        WaitForPopulation(*browser);
+        browser->DiscardCreatedFiles();
+    }
+    EXPECT_TRUE(fs::exists(DatabasePath()));
+    EXPECT_TRUE(fs::exists(tags + "/Red.json"));
+    EXPECT_FALSE(fs::exists(tags + "/Blue.json"));
+}
+
 // One row per line of the start-up agreement's decision table.
 TEST_F(PresetBrowserControllerTest, StartUpAgreement)
 {
