@@ -11,7 +11,8 @@ if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     # Appended: every test already carries the compiler-cache setting.
     set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP orvex_fuzz LABELS fuzz SKIP_RETURN_CODE 77)
     set_property(TEST fuzz_build APPEND PROPERTY ENVIRONMENT "${_fuzz_env}")
-    foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample)
+    foreach(_target HostState PresetArchive ContentLoader Preferences Expression AudioSample Zip MidiConfig
+                    TagPlaylist LegacyArchive PresetDatabase Image)
         add_test(NAME fuzz_${_target} COMMAND bash "${_fuzz_script}" run ${_target})
         set_tests_properties(fuzz_${_target} PROPERTIES LABELS fuzz TIMEOUT 120 SKIP_RETURN_CODE 77)
         set_property(TEST fuzz_${_target} APPEND PROPERTY FIXTURES_REQUIRED orvex_fuzz)

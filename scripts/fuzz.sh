@@ -11,7 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${ORVEX_FUZZ_SECONDS:-20}"
-targets=(HostState PresetArchive ContentLoader Preferences Expression)
+targets=(HostState PresetArchive ContentLoader Preferences Expression Zip MidiConfig TagPlaylist LegacyArchive
+         PresetDatabase Image)
 
 build_targets() {
   if ! command -v clang++ >/dev/null 2>&1; then
@@ -52,7 +53,7 @@ run_target() {
   # The loaders keep process-wide tables (paths read, descriptors) that the
   # leak check would take for a leak after every input.
   local leaks=1
-  case "$name" in ContentLoader|Preferences) leaks=0 ;; esac
+  case "$name" in ContentLoader|Preferences|LegacyArchive) leaks=0 ;; esac
   if "$build/fuzz_$name" "$work/corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
        -max_len=65536 -detect_leaks="$leaks" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
        >"$work/log" 2>&1; then

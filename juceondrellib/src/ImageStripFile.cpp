@@ -1,7 +1,9 @@
 #include "ImageStripFile.h"
 
+#include "BoundedImageDecoder.h"
 #include "CLog.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Ondrel::JuceOndrelLib {
@@ -58,11 +60,22 @@ juce::Image ImageStripFile::ReadFrame(const std::string& path, unsigned index)
         LogFailure(path, "truncated header");
         offset = 0; // where no decoder recognises the data
     }
+    // The frame ends where the next one starts (or with the file): only its
+    // own bytes are read.
+    juce::uint32 next = 0;
+    const bool hasNext = frame + 1 < count && ReadUInt32(stream, next) && next > offset;
+    const juce::int64 end = hasNext ? static_cast<juce::int64>(next) : stream.getTotalLength();
     if (stream.getPosition() != offset && !stream.setPosition(offset))
         return {};
-    // Buffered as JUCE's own file loading is: the decoders read in small pieces.
-    juce::BufferedInputStream buffered(stream, 8192);
-    return juce::ImageFileFormat::loadFrom(buffered);
+    const juce::int64 length = std::min<juce::int64>(std::max<juce::int64>(end - offset, 0),
+                                                     BoundedImageDecoder::kMaxFileBytes + 1);
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock(bytes, static_cast<ssize_t>(length));
+    std::string error;
+    juce::Image image = BoundedImageDecoder::Decode(bytes.getData(), bytes.getSize(), error);
+    if (!image.isValid())
+        LogFailure(path, "frame " + std::to_string(index) + " refused: " + error);
+    return image;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,5 +1,6 @@
 #include "OndrelImageManager.h"
 
+#include "BoundedImageDecoder.h"
 #include "CLog.h"
 #include "ImagePaths.h"
 #include "PathUtils.h"
@@ -148,6 +149,26 @@ bool OndrelImageManager::GetImageFullPath(const std::string& reference, std::str
     return true;
 }
 
+juce::Image OndrelImageManager::LoadBoundedImage(const juce::File& file)
+{
+    // Cached as the library's own file loader keys its entries.
+    const juce::int64 key = file.hashCode64() + file.getLastModificationTime().toMilliseconds();
+    juce::Image image = juce::ImageCache::getFromHashCode(key);
+    if (image.isValid())
+        return image;
+    std::string error;
+    image = BoundedImageDecoder::DecodeFile(file, error);
+    if (!image.isValid()) {
+        // Drawn without it, like a missing image.
+        if (file.existsAsFile())
+            LogGui(CLog::kError, "[OndrelImageManager] Image refused " + file.getFullPathName().toStdString() + " : " +
+                                     error);
+        return {};
+    }
+    juce::ImageCache::addImageToCache(image, key);
+    return image;
+}
+
 juce::Image OndrelImageManager::LoadImageFromFile(const std::string& path)
 {
     LogGui(CLog::kInfo, "[OndrelImageManager] Load image from file " + path);
@@ -156,7 +177,7 @@ juce::Image OndrelImageManager::LoadImageFromFile(const std::string& path)
         return {};
     const auto start = std::chrono::steady_clock::now();
     if (path.empty() || path.back() != ']') {
-        juce::Image image = juce::ImageCache::getFromFile(ImagePaths::ToFile(full));
+        juce::Image image = LoadBoundedImage(ImagePaths::ToFile(full));
         AddLoadTime(start);
         return image;
     }

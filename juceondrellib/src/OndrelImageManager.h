@@ -55,6 +55,9 @@ public:
     bool GetImageFullPath(const std::string& reference, std::string& key, bool lookForFrames, bool warnIfMissing);
     // One bitmap, or one strip frame for a path ending in "[index]"; the null image on failure.
     juce::Image LoadImageFromFile(const std::string& path);
+    // A bitmap file through the bounded decoder and the image cache; the null
+    // image (logged) for a file that is refused.
+    static juce::Image LoadBoundedImage(const juce::File& file);
     void ReloadImage(const std::string& key);
     // What components do: the stored image of a key, (re)loaded when it has none.
     juce::Image GetImage(const std::string& key);

@@ -1,4 +1,5 @@
 #include "AFont.h"
+#include "BoundedImageDecoder.h"
 #include "CException.h"
 #include "GuiTestSupport.h"
 #include "OndrelImageManager.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <zlib.h>
 
 using Ondrel::JuceOndrelLib::AFont;
 using Ondrel::JuceOndrelLib::CaseChecker;
@@ -211,3 +214,64 @@ TEST_F(ImageManagerTest, SharedFolderIsTheFirstCandidateThatExists)
     EXPECT_EQ(Images().SharedFolder(), top + "inner/../Shared");
     EXPECT_EQ(Images().Constants().at("__SHARED__"), top + "inner/../Shared");
 }
+
+namespace {
+
+void Put32BigEndian(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// A PNG whose header declares other dimensions, its checksum made right.
+std::string WithDeclaredSize(std::string png, uint32_t width, uint32_t height)
+{
+    Put32BigEndian(png, 16, width);
+    Put32BigEndian(png, 20, height);
+    const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
+    Put32BigEndian(png, 29, crc);
+    return png;
+}
+
+} // namespace
+
+// Images named by GUI files come from outside: an empty, huge, truncated or
+// damaged PNG is refused (logged) and drawn as a missing one, never decoded
+// past its bounds.
+TEST_F(ImageManagerTest, HostileBitmapsAreRefusedLikeMissingOnes)
+{
+    const std::string good = EncodePng(16, 16, juce::Colours::green);
+    juce::MemoryOutputStream jpegBytes;
+    juce::JPEGImageFormat().writeImageToStream(juce::Image(juce::Image::RGB, 16, 16, true), jpegBytes);
+    const std::string jpeg(static_cast<const char*>(jpegBytes.getData()), jpegBytes.getDataSize());
+    std::string damaged = good;
+    damaged[damaged.size() - 20] = static_cast<char>(damaged[damaged.size() - 20] ^ 0x5A); // inside the image data
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty.png", WithDeclaredSize(good, 0, 0)},
+        {"huge.png", WithDeclaredSize(good, 1000000, 1000000)},
+        {"wide.png", WithDeclaredSize(good, 8193, 1)},
+        {"truncated.png", good.substr(0, good.size() / 2)},
+        {"damaged.png", damaged},
+        {"noise.png", std::string("\x89PNG\r\n\x1a\n") + std::string(64, '\x7f')},
+        {"truncated.jpg", jpeg.substr(0, jpeg.size() / 3)},
+        {"picture.gif", std::string("GIF87a\x0c\x0c\x0c\x0c") + std::string(40, '\x0c')},
+    };
+    GuiLogRecorder log;
+    for (const auto& [name, bytes] : cases) {
+        mResources.Write(name, bytes);
+        EXPECT_FALSE(Images().LoadImageFromFile(mResources.Path() + name).isValid()) << name;
+        EXPECT_EQ(log.CountGui("error", "[OndrelImageManager] Image refused " + mResources.Path() + name), 1u)
+            << name << log.All();
+    }
+    // A strip frame goes through the same decoder.
+    mResources.Write("bad.astr", EncodeStrip(1, 1, {WithDeclaredSize(good, 1000000, 1000000)}));
+    EXPECT_FALSE(Images().LoadImageFromFile(mResources.Path() + "bad.png[1]").isValid());
+
+    std::string error;
+    const juce::Image decoded = Ondrel::JuceOndrelLib::BoundedImageDecoder::Decode(good.data(), good.size(), error);
+    ASSERT_TRUE(decoded.isValid()) << error;
+    EXPECT_EQ(decoded.getWidth(), 16);
+    EXPECT_EQ(decoded.getPixelAt(3, 3).getARGB(), juce::Colours::green.getARGB());
+    EXPECT_TRUE(Ondrel::JuceOndrelLib::BoundedImageDecoder::Decode(jpeg.data(), jpeg.size(), error).isValid()) << error;
+}
+

@@ -101,4 +101,34 @@ TEST_F(ControllerMidiConfigState, AHostileConfigurationTextIsRefusedAndTheRestGo
     EXPECT_FLOAT_EQ(static_cast<float>(restored.getParamNormalized(mOther)), 0.75f);
 }
 
+TEST_F(ControllerMidiConfigState, ANameThatIsNotUtf8AndUnknownParametersStillLetTheHostSave)
+{
+    // Latin-1 bytes, a cut multi-byte character and a lone continuation byte;
+    // one assignment to a real parameter, others to ids the instrument lacks.
+    const std::string text = "<rootnode><midiconfig name=\"Caf\xE9 \xC3 \x80\">"
+                             "<assignment controller=\"74\" channel=\"0\" paramid=\"" +
+                             std::to_string(mKnob) +
+                             "\"/>"
+                             "<assignment controller=\"75\" channel=\"0\" paramid=\"4000000000\"/>"
+                             "<assignment controller=\"76\" channel=\"0\" paramid=\"-7\"/>"
+                             "<assignment rpn=\"3\" channel=\"0\" paramid=\"123456789\"/>"
+                             "</midiconfig></rootnode>";
+    ASSERT_EQ(mRestored.Restore(StateWithConfigText(text)), kResultOk);
+    auto& restored = mRestored.Get();
+    EXPECT_EQ(restored.GetParamForController(74, 0, 0), mKnob);
+    EXPECT_EQ(restored.GetConfig(0).mAssignments.size(), 1u);
+    EXPECT_TRUE(restored.GetConfig(0).mRpnTargets.empty());
+    EXPECT_EQ(restored.GetConfig(0).mName, "Caf\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD");
+
+    // Every later save works and carries the configuration.
+    for (int round = 0; round < 2; ++round) {
+        tresult answer = kResultFalse;
+        const std::string saved = mRestored.Save(&answer);
+        ASSERT_EQ(answer, kResultOk);
+        ASSERT_EQ(PresetArchive::Read(saved).textParameters.count(kMidiConfigKey), 1u);
+        ASSERT_EQ(mSaved.Restore(saved), kResultOk);
+        EXPECT_EQ(mSaved.Get().GetParamForController(74, 0, 0), mKnob);
+    }
+}
+
 } // namespace

@@ -91,14 +91,14 @@ TEST_F(PreferencesTest, SaveThenLoadGivesTheSameEntries)
 
 TEST_F(PreferencesTest, SettingAnExistingNameReplacesItsFirstEntry)
 {
-    WritePrefFile("<param name=\"A\" value=\"1\"/>\n<param name=\"A\" value=\"2\"/>\n");
+    WritePrefFile("<param name=\"A\" value=\"1\"/>\n<param name=\"A\" value=\"0.25\"/>\n");
     ASSERT_TRUE(mPreferences.Load());
     ASSERT_EQ(mPreferences.GetParamValues().size(), 2u); // names are not forced unique on load
 
     mPreferences.SetParamValue("A", 0.75f);
     mPreferences.SetParamValue("B", 0.5f);
     EXPECT_EQ(mPreferences.GetParamValues(),
-              (std::vector<Preferences::ParamEntry>{{"A", 0.75f}, {"A", 2.0f}, {"B", 0.5f}}));
+              (std::vector<Preferences::ParamEntry>{{"A", 0.75f}, {"A", 0.25f}, {"B", 0.5f}}));
 
     const uint8_t first[] = {1, 2};
     const uint8_t second[] = {3};
@@ -239,16 +239,18 @@ TEST_F(PreferencesTest, AnInvalidTextFailsTheSaveWithTheWriteError)
 namespace {
 
 // The preference file lies in a writable folder: values that are no finite
-// float are left out, and deep nesting is a parse error rather than a crash
-// at start-up.
+// float are left out, parameter values are kept in 0..1 like a host state's,
+// and deep nesting is a parse error rather than a crash at start-up.
 TEST_F(PreferencesTest, HostileValuesAndNestingAreRefused)
 {
     WritePrefFile("<param name=\"Big\" value=\"7.5\"/>\n<param name=\"Nan\" value=\"nan\"/>\n"
                   "<param name=\"Huge\" value=\"1e300\"/>\n<gui name=\"Inf\" value=\"-inf\"/>\n"
-                  "<gui name=\"Zoom\" value=\"-2.5\"/>\n<param name=\"Low\" value=\"-1\"/>\n");
+                  "<gui name=\"Zoom\" value=\"-2.5\"/>\n<param name=\"Low\" value=\"-1\"/>\n"
+                  "<param name=\"MIDI Channel\" value=\"3.0e38\"/>\n<param name=\"Inside\" value=\"0.25\"/>\n");
     ParamsLogRecorder log({"Preferences "});
     ASSERT_TRUE(mPreferences.Load());
-    EXPECT_EQ(mPreferences.GetParamValues(), (std::vector<Preferences::ParamEntry>{{"Big", 7.5f}, {"Low", -1.0f}}));
+    EXPECT_EQ(mPreferences.GetParamValues(), (std::vector<Preferences::ParamEntry>{
+                                                 {"Big", 1.0f}, {"Low", 0.0f}, {"MIDI Channel", 1.0f}, {"Inside", 0.25f}}));
     float value = 0.0f;
     EXPECT_FALSE(mPreferences.GetGuiValue("Inf", value));
     ASSERT_TRUE(mPreferences.GetGuiValue("Zoom", value));

@@ -167,7 +167,8 @@ TEST_F(SampleTransfer, ImportNeverWritesAboveTheSamplesRoot)
         const std::string before = preset.textParameters["S1"];
         std::vector<FileToImport> files = {{c.carried, "bytes"}};
         ImportPresetSamples(preset, files, mHelper, "");
-        EXPECT_TRUE(files.empty()) << c.name;
+        ASSERT_EQ(files.size(), 1u) << c.name;
+        EXPECT_TRUE(files[0].refused) << c.name;
         EXPECT_EQ(preset.textParameters["S1"], before) << c.name;
         ASSERT_EQ(log.Lines().size(), 1u) << c.name;
         EXPECT_NE(log.Lines()[0].message.find("Couldn't import additional file: " + c.carried), std::string::npos);

@@ -3,8 +3,8 @@
 #include "CException.h"
 #include "CLog.h"
 
-void ThrowZipError(const std::string& message, const std::source_location& where)
+void ThrowZipError(const std::string& message, const char* file, int line)
 {
     CLog::LogError("common", message);
-    throw Ondrel::CException(message, where.file_name(), static_cast<int>(where.line()));
+    throw Ondrel::CException(message, file, line);
 }

@@ -4,11 +4,14 @@
 #include "ZipByteReader.h"
 #include "ZipError.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -211,7 +214,14 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
     const std::streamoff startPosition = stream.tellp();
     uint64_t written = startPosition > 0 ? static_cast<uint64_t>(startPosition) : 0;
 
+    // Offsets are where this write puts each header: those of an archive
+    // read earlier may count local extra fields that are not written again.
+    std::vector<uint32_t> offsets;
+    offsets.reserve(mDirectories.size());
     for (const DirectoryEntry& entry : mDirectories) {
+        if (written > kMaxOffset)
+            ThrowZipError("ZipFile is too large for the format");
+        offsets.push_back(static_cast<uint32_t>(written));
         Put32(stream, kLocalHeaderSignature);
         WriteStoredFileFields(stream, entry);
         PutLength16(stream, entry.fileName);
@@ -225,7 +235,8 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
     }
 
     const uint64_t start = written;
-    for (const DirectoryEntry& entry : mDirectories) {
+    for (size_t i = 0; i < mDirectories.size(); ++i) {
+        const DirectoryEntry& entry = mDirectories[i];
         Put32(stream, kCentralHeaderSignature);
         Put16(stream, entry.versionMadeBy);
         WriteStoredFileFields(stream, entry);
@@ -235,7 +246,7 @@ std::ostream& ZipFile::Write(std::ostream& stream) const
         Put16(stream, entry.diskNumberStart);
         Put16(stream, entry.internalAttributes);
         Put32(stream, entry.externalAttributes);
-        Put32(stream, entry.localHeaderOffset);
+        Put32(stream, offsets[i]);
         stream << entry.fileName << entry.extraField << entry.fileComment;
         written += kCentralHeaderSize + entry.fileName.size() + entry.extraField.size() + entry.fileComment.size();
     }
@@ -311,17 +322,34 @@ ZipFile& ZipFile::Read(std::istream& stream)
         mDirectories.push_back(ReadCentralHeader(in));
     }
 
-    for (const DirectoryEntry& entry : mDirectories) {
-        in.Seek(entry.localHeaderOffset);
+    // Each file is read once: a name listed twice, or two records sharing
+    // bytes, would make the work grow with records times size.
+    std::set<std::string_view> names;
+    for (const DirectoryEntry& entry : mDirectories)
+        if (!names.insert(entry.fileName).second)
+            ThrowZipError("incorrect file format, the central directory names " + entry.fileName + " twice");
+    std::vector<const DirectoryEntry*> byOffset;
+    byOffset.reserve(mDirectories.size());
+    for (const DirectoryEntry& entry : mDirectories)
+        byOffset.push_back(&entry);
+    std::stable_sort(byOffset.begin(), byOffset.end(), [](const DirectoryEntry* a, const DirectoryEntry* b) {
+        return a->localHeaderOffset < b->localHeaderOffset;
+    });
+    uint64_t previousEnd = 0;
+    for (const DirectoryEntry* entry : byOffset) {
+        if (entry->localHeaderOffset < previousEnd)
+            ThrowZipError("incorrect file format, the file " + entry->fileName + " overlaps the one before it");
+        in.Seek(entry->localHeaderOffset);
         signature = in.U32();
         if (signature != kLocalHeaderSignature)
             ThrowZipError("incorrect file format, signature of local header in zip file is " +
                           std::to_string(signature));
         const DirectoryEntry local = ReadLocalHeader(in);
-        if (!SameStoredFile(local, entry))
-            ThrowZipError(MismatchMessage(local, entry));
+        if (!SameStoredFile(local, *entry))
+            ThrowZipError(MismatchMessage(local, *entry));
         std::string contents = in.Bytes(local.compressedSize);
-        mDatas.emplace(entry.fileName, std::move(contents));
+        previousEnd = in.Position();
+        mDatas.emplace(entry->fileName, std::move(contents));
     }
     return *this;
 }

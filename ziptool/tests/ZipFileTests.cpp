@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,33 @@ TEST_F(ZipFileTest, WrittenArchiveReadsBackTheSame)
     EXPECT_TRUE(mSink.lines.empty());
 }
 
+// Local headers of an archive from elsewhere may carry extra fields that a
+// write leaves out: the offsets written are those of the new layout.
+TEST_F(ZipFileTest, AnArchiveReadWithLocalExtraFieldsIsWrittenReadable)
+{
+    ZipFile pair;
+    Add(pair, "a", "first");
+    Add(pair, "b", "second");
+    std::string bytes = Written(pair);
+    bytes.insert(31, "XXXX"); // after the first local header's one-byte name
+    Patch16(bytes, 28, 4);
+    const size_t end = bytes.size() - 22;
+    const uint32_t central = Get32(bytes, end + 16) + 4;
+    Patch32(bytes, end + 16, central);
+    const size_t secondRecord = central + 46 + 1;
+    Patch32(bytes, secondRecord + 42, Get32(bytes, secondRecord + 42) + 4);
+    std::istringstream in(bytes);
+    ZipFile read;
+    read.Read(in);
+    ASSERT_EQ(read.Datas(), pair.Datas());
+
+    std::istringstream again(Written(read));
+    ZipFile copy;
+    copy.Read(again);
+    EXPECT_EQ(copy.Datas(), pair.Datas());
+    EXPECT_EQ(Written(copy), Written(read));
+}
+
 // The archive must be readable by the common tools: unzip and Python's zipfile.
 TEST_F(ZipFileTest, ExternalToolsAcceptWrittenArchives)
 {
@@ -269,20 +297,6 @@ TEST_F(ZipFileTest, LocalHeaderThatDisagreesWithTheDirectoryIsRefusedWithBothVal
 
 TEST_F(ZipFileTest, OddButReadableArchives)
 {
-    // Two entries of one name (same length, so the layout holds): both entries stay, the first contents win.
-    ZipFile pair;
-    Add(pair, "a", "first");
-    Add(pair, "b", "other");
-    std::string bytes = Written(pair);
-    for (size_t at = bytes.find("b"); at != std::string::npos; at = bytes.find("b", at + 1))
-        bytes[at] = 'a';
-    std::istringstream in(bytes);
-    ZipFile twice;
-    twice.Read(in);
-    ASSERT_EQ(twice.Directories().size(), 2u);
-    EXPECT_EQ(twice.Datas().size(), 1u);
-    EXPECT_EQ(twice.Datas().at("a"), "first");
-
     // A wrong central directory offset is logged; the parsed position is used.
     std::string moved = SampleArchive();
     Patch32(moved, moved.size() - 6, 3);
@@ -332,6 +346,45 @@ TEST_F(ZipFileTest, HostileArchivesAreRefusedNotTrusted)
         const std::string error = ReadError(bytes);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// One file and many central records naming it: refused before any file's
+// bytes are read, as are two names sharing one file's bytes.
+TEST_F(ZipFileTest, RepeatedOrOverlappingDirectoryRecordsAreRefused)
+{
+    ZipFile pair;
+    Add(pair, "a", "first");
+    Add(pair, "b", "other");
+    std::string renamed = Written(pair);
+    for (size_t at = renamed.find("b"); at != std::string::npos; at = renamed.find("b", at + 1))
+        renamed[at] = 'a';
+    EXPECT_NE(ReadError(renamed).find("the central directory names a twice"), std::string::npos);
+
+    // Both records point at the first file.
+    std::string shared = Written(pair);
+    const size_t secondRecord = Get32(shared, shared.size() - 6) + 46 + 1;
+    Patch32(shared, secondRecord + 42, 0);
+    EXPECT_NE(ReadError(shared).find("the file b overlaps the one before it"), std::string::npos)
+        << ReadError(shared);
+
+    // 1 MiB stored once, named by 65535 central records.
+    ZipFile one;
+    Add(one, "big", std::string(1 << 20, 'x'));
+    const std::string written = Written(one);
+    const size_t central = Get32(written, written.size() - 6);
+    const std::string record = written.substr(central, written.size() - 22 - central);
+    std::string bomb = written.substr(0, central);
+    constexpr uint16_t kRecords = 65535;
+    for (int i = 0; i < kRecords; ++i)
+        bomb += record;
+    std::string end = written.substr(written.size() - 22);
+    Patch16(end, 8, kRecords);
+    Patch16(end, 10, kRecords);
+    Patch32(end, 12, static_cast<uint32_t>(record.size() * kRecords));
+    bomb += end;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NE(ReadError(bomb).find("the central directory names big twice"), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 TEST_F(ZipFileTest, InconsistentArchiveIsNeitherExtendedNorWritten)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CLog.h"
+#include "Json/JsonNesting.h"
 #include "Preset/AtomicFileWriter.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,7 @@ template <typename T>
 class JsonFile {
 public:
     static constexpr std::uintmax_t kMaxFileBytes = 16U * 1024U * 1024U;
-    static constexpr int kMaxDepth = 8;
+    static constexpr size_t kMaxDepth = 8;
 
     virtual ~JsonFile() = default;
     virtual void Save(bool checkPresets) = 0;
@@ -87,12 +88,14 @@ protected:
             if (error || size > kMaxFileBytes)
                 throw std::runtime_error("unreadable or too large");
             std::ifstream stream(filePath, std::ios::binary);
-            const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-                if (depth > kMaxDepth)
-                    throw std::runtime_error("nested too deeply");
-                return true;
-            };
-            json = nlohmann::json::parse(stream, limitDepth, true, false);
+            std::string text(static_cast<size_t>(size), '\0');
+            stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<size_t>(stream.gcount()));
+            // Depth is checked by one pass over the text: the parser's
+            // callback form is quadratic on long lists.
+            if (!JsonNestingWithin(text, kMaxDepth))
+                throw std::runtime_error("nested too deeply");
+            json = nlohmann::json::parse(text, nullptr, true, false);
             T fresh;
             FromJson(json, fresh);
             data = std::move(fresh);

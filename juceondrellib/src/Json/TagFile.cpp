@@ -21,7 +21,12 @@ TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
 
 std::string TagFile::PathOf(const std::string& dataRoot, const std::string& name)
 {
-    return (fs::path(dataRoot) / "Shared" / "Tags" / (name + ".json")).string();
+    return (fs::path(FolderOf(dataRoot)) / (name + ".json")).string();
+}
+
+std::string TagFile::FolderOf(const std::string& dataRoot)
+{
+    return (fs::path(dataRoot) / "Shared" / "Tags").string();
 }
 
 void TagFile::Init(const std::string& name)

@@ -28,6 +28,8 @@ public:
     const std::string& GetTagKey() const { return tagKey; }
     // The file of a tag below the data root.
     static std::string PathOf(const std::string& dataRoot, const std::string& name);
+    // The folder of the tag files below a data root.
+    static std::string FolderOf(const std::string& dataRoot);
 
 private:
     void Init(const std::string& name);

@@ -1,6 +1,7 @@
 #include "Preset/PresetArchive.h"
 
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "Preset/PresetArchiveError.h"
@@ -22,9 +23,10 @@ std::string WriteObject(Record& record, PresetArchiveClass cls)
 }
 
 template <typename Record>
-Record ReadObject(std::string_view text, PresetArchiveClass cls, size_t* consumed = nullptr)
+Record ReadObject(std::string_view text, PresetArchiveClass cls, size_t* consumed = nullptr,
+                  const PresetTextIArchive::Limits& limits = PresetTextIArchive::kRecordLimits)
 {
-    PresetTextIArchive archive(text);
+    PresetTextIArchive archive(text, limits);
     Record record;
     archive.Object(cls, 0, [&](unsigned version) { record.Serialize(archive, version); });
     if (consumed != nullptr)
@@ -73,7 +75,12 @@ std::string PresetArchive::Write(std::vector<FileToImport>& files)
 
 std::vector<FileToImport> PresetArchive::ReadFiles(std::string_view text, size_t* consumed)
 {
-    PresetTextIArchive archive(text);
+    // Carried files are bytes of their own size, each up to a sample's
+    // bound; the list's texts are real bytes of the input, so the memory
+    // bound grows with it.
+    const PresetTextIArchive::Limits limits{std::numeric_limits<size_t>::max(), kMaxCarriedFileBytes,
+                                            PresetTextIArchive::kMaxMemoryBytes + text.size()};
+    PresetTextIArchive archive(text, limits);
     std::vector<FileToImport> files;
     FilesBody(archive, files);
     if (consumed != nullptr)
@@ -84,6 +91,15 @@ std::vector<FileToImport> PresetArchive::ReadFiles(std::string_view text, size_t
 PresetData PresetArchive::Read(std::string_view text, size_t* consumed)
 {
     return ReadObject<PresetData>(text, PresetArchiveClass::PresetData, consumed);
+}
+
+PresetData PresetArchive::ReadLeading(std::string_view text, size_t* consumed)
+{
+    // The record's own texts, lists and memory keep their bounds; only the
+    // bytes after it may exceed a record's.
+    PresetTextIArchive::Limits limits = PresetTextIArchive::kRecordLimits;
+    limits.inputBytes = std::numeric_limits<size_t>::max();
+    return ReadObject<PresetData>(text, PresetArchiveClass::PresetData, consumed, limits);
 }
 
 PresetData PresetArchive::Read(std::istream& in)

@@ -17,6 +17,10 @@ namespace Ondrel {
 // never leaves a partly read one behind.
 class PresetArchive {
 public:
+    // The largest file a preset archive carries (a sample); export refuses
+    // what import would refuse.
+    static constexpr size_t kMaxCarriedFileBytes = size_t{64} << 20;
+
     // Writing replaces non-finite parameter values by 0 in the record and
     // brings its identity's metadata up to date.
     static std::string Write(PresetData& record);
@@ -35,6 +39,10 @@ public:
     // The identity alone (the parameters are not read).
     static PresetDataId ReadIdentity(std::string_view text);
     static PresetDataFactoryModified ReadFactoryModified(std::string_view text);
+    // A record at the start of a longer text (a preset archive's entry, its
+    // carried files after it): the text's length is not bounded, the record is.
+    static PresetData ReadLeading(std::string_view text, size_t* consumed);
+    // A list of carried files, each up to kMaxCarriedFileBytes.
     static std::vector<FileToImport> ReadFiles(std::string_view text, size_t* consumed = nullptr);
 
     // Never throws: `record` is replaced only on success, else `error` holds

@@ -54,27 +54,34 @@ bool HasClimbingPart(const std::string& path)
     return false;
 }
 
-// Writes one carried file below `root`; false only when the file could not
-// be written (a refused or folderless path is skipped without failing).
-bool WriteCarriedFile(const FileToImport& file, bool fromArchive, const std::string& root)
+// Where a carried file may be written, empty when it is refused: inside the
+// folder its placer named once links are resolved, with no ".." part, no NUL
+// and no link as the file itself; a path still as the archive gave it must be
+// relative. The check holds whoever produced the path.
+fs::path Destination(const FileToImport& file)
 {
+    if (file.refused || file.root.empty() || file.path.empty() || file.path.find('\0') != std::string::npos ||
+        HasClimbingPart(file.path))
+        return {};
     const fs::path given(file.path);
-    if (fromArchive && (given.is_absolute() || HasClimbingPart(file.path) || file.path.find('\0') != std::string::npos)) {
+    if (given.is_absolute() && file.path == file.archivePath)
+        return {};
+    const fs::path target = given.is_absolute() ? given : fs::path(file.root) / given;
+    std::error_code error;
+    if (fs::is_symlink(target, error) || !JuceOndrelLib::IsPathBelow(target.string(), file.root))
+        return {};
+    return target;
+}
+
+// Writes one carried file; false when it was refused or could not be written.
+bool WriteCarriedFile(const FileToImport& file)
+{
+    const fs::path target = Destination(file);
+    if (target.empty()) {
         OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
-        return true;
-    }
-    // A relative path is taken below the import folder, never below the
-    // process's current folder.
-    const fs::path target = given.is_absolute() ? given : fs::path(root) / given;
-    if (!given.is_absolute() && !JuceOndrelLib::IsPathBelow(target.string(), root)) {
-        OLOG("preset", CLog::kError, "Couldn't import additional file: " + file.path);
-        return true;
+        return false;
     }
     const fs::path parent = target.parent_path();
-    if (parent.empty()) {
-        OLOG("preset", CLog::kError, "Additional file: " + file.path + " has an empty parent directory");
-        return true;
-    }
     if (!fs::exists(parent) && !fs::create_directories(parent)) {
         OLOG("preset", CLog::kError, "Additional file: could not creat folder for : " + file.path);
         return true;
@@ -96,7 +103,7 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
                        const PresetArchiveTransfer::ImportHook& onPreset, const std::string& filesRoot, bool& result)
 {
     size_t consumed = 0;
-    PresetData record = PresetArchive::Read(bytes, &consumed);
+    PresetData record = PresetArchive::ReadLeading(bytes, &consumed);
     record.id.playlistPreset = 0;
     record.id.name = Trimmed(record.id.name);
     record.id.bank = FirstCharacters(Trimmed(record.id.bank), PresetArchiveTransfer::kMaxBankLength);
@@ -105,26 +112,44 @@ void ImportPresetEntry(const std::string& bytes, std::vector<PresetData>& record
     if (!PresetFolders::IsSafePathComponent(record.id.name) || !PresetFolders::IsSafePathComponent(record.id.bank))
         return;
     std::vector<FileToImport> files;
+    // Carried files that cannot be read are not restored: the preset fails
+    // rather than come back pointing at files that were never written.
+    bool fileFailed = false;
     if (consumed > 0 && consumed + 1 < bytes.size() &&
-        !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files))
+        !PresetArchiveTransfer::ReadFiles(std::string_view(bytes).substr(consumed), files)) {
         result = false;
-    std::vector<std::string> archivePaths;
-    for (const FileToImport& file : files)
-        archivePaths.push_back(file.path);
+        fileFailed = true;
+    }
+    // Each record carries its own origin and folder: a hook may drop,
+    // reorder or rewrite records without another record's path being taken
+    // for one it made.
+    for (FileToImport& file : files) {
+        file.archivePath = file.path;
+        file.root = filesRoot;
+    }
     if (onPreset)
         onPreset(record, files);
-    bool fileFailed = false;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const bool fromArchive = i < archivePaths.size() && files[i].path == archivePaths[i];
-        if (!WriteCarriedFile(files[i], fromArchive, filesRoot))
+    for (const FileToImport& file : files)
+        if (!WriteCarriedFile(file))
             fileFailed = true;
-    }
     if (fileFailed) {
         failed.push_back(record.id);
         return;
     }
     record.id.UpgradeClassification();
     records.push_back(std::move(record));
+}
+
+// The first listed file over the carried-file bound, empty when none is.
+std::string FirstOversizedFile(const std::vector<FileToExport>& files)
+{
+    for (const FileToExport& file : files) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(file.sourcePath, error);
+        if (!error && size > PresetArchive::kMaxCarriedFileBytes)
+            return file.sourcePath;
+    }
+    return {};
 }
 
 void ParkBankImage(const std::string& bytes)
@@ -210,6 +235,11 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
         std::vector<FileToExport> files;
         if (onPreset)
             onPreset(record, files);
+        if (const std::string large = FirstOversizedFile(files); !large.empty()) {
+            OLOG("preset", CLog::kError, "Preset " + entry + " carries a file too large to import: " + large);
+            return {false, "Cannot export preset " + record.id.name + ": the file " + large +
+                               " is larger than an archive may carry"};
+        }
         std::stringstream bytes;
         PresetArchive::Write(record, bytes);
         PresetData::AddFilesToStream(bytes, files);
@@ -238,6 +268,8 @@ PresetArchiveTransfer::ExportResult PresetArchiveTransfer::Export(const std::str
     try {
         std::ostringstream bytes;
         zip.Write(bytes);
+        if (bytes.tellp() > static_cast<std::streamoff>(kMaxArchiveBytes))
+            throw std::runtime_error("the archive would be larger than an import accepts");
         AtomicFileWriter writer(path);
         if (!writer.Open())
             throw std::runtime_error("the target cannot be written");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "CLog.h"
+#include "CheckedConversion.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/MacroDestinations.h"
 #include "Preset/PresetData.h"
@@ -43,7 +44,9 @@ bool AtMost(const std::string& version, const char* threshold)
 void RequantiseAlgorithm(Part& part)
 {
     float& entry = part.Floats().at(part.prefix + "Algorithm");
-    const float value = entry;
+    // Stored values come from outside: kept in the curve's domain, the
+    // conversions below stay defined.
+    const float value = ClampedNormalised(entry);
     constexpr float kStep = 0.032258064F;
     const auto whole = [](float x) { return std::floor(x) == x; };
     if (whole(32.0F * value))
@@ -52,8 +55,10 @@ void RequantiseAlgorithm(Part& part)
         entry = static_cast<float>(static_cast<int>(31.0F * value)) * kStep;
 }
 
-float VibratoDepthCurve(float v)
+float VibratoDepthCurve(float stored)
 {
+    // Outside 0..1 the logarithm's argument can turn negative (NaN).
+    const float v = ClampedNormalised(stored);
     const float d = v <= 0.5F ? std::exp(7.0F * v - 3.5F) * 0.51556885F - 0.015568852F
                               : 1.0155689F - std::exp(3.5F - 7.0F * v) * 0.51556885F;
     return std::log(d * 664.14166F + 1.0F) * 0.15384616F;
@@ -417,7 +422,7 @@ void HostEffectRule(Part& part)
          {std::pair{"FX1_SELECTOR", "FX1_Dry_Wet"}, std::pair{"FX2_SELECTOR", "FX2_Dry_Wet"}}) {
         const float* selector = part.Existing(selectorKey);
         float* dryWet = part.Existing(dryWetKey);
-        if (selector != nullptr && dryWet != nullptr && static_cast<int>(*selector * 13.0F) == 9)
+        if (selector != nullptr && dryWet != nullptr && static_cast<int>(ClampedNormalised(*selector) * 13.0F) == 9)
             *dryWet = std::min(*dryWet * 2.0F, 1.0F);
     }
 }

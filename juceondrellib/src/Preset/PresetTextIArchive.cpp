@@ -25,9 +25,10 @@ bool IsBlank(char c)
 
 } // namespace
 
-PresetTextIArchive::PresetTextIArchive(std::string_view input) : mInput(input)
+PresetTextIArchive::PresetTextIArchive(std::string_view input, const Limits& limits)
+    : mInput(input), mLimits(limits), mMemoryLeft(limits.memoryBytes)
 {
-    if (input.size() > kMaxInputBytes)
+    if (input.size() > mLimits.inputBytes)
         Fail("input too large");
     std::string signature;
     Text(signature);
@@ -118,7 +119,7 @@ void PresetTextIArchive::Text(std::string& value)
 {
     const size_t size = Number<size_t>();
     // One separator after the length, then the raw bytes.
-    if (mPosition >= mInput.size() || mInput.size() - mPosition - 1 < size || size > kMaxTextBytes)
+    if (mPosition >= mInput.size() || mInput.size() - mPosition - 1 < size || size > mLimits.textBytes)
         Fail("input stream error");
     Charge(size);
     ++mPosition;

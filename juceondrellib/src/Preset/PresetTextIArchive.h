@@ -37,8 +37,18 @@ public:
     // in-memory size: a small input cannot make a huge record.
     static constexpr size_t kMaxMemoryBytes = size_t{64} << 20;
 
+    // What one reading may take. A record leading a longer input (a preset
+    // archive's entry, its carried files after it) lifts the input bound; a
+    // list of carried files lifts the text bound to a file's.
+    struct Limits {
+        size_t inputBytes;
+        size_t textBytes;
+        size_t memoryBytes;
+    };
+    static constexpr Limits kRecordLimits{kMaxInputBytes, kMaxTextBytes, kMaxMemoryBytes};
+
     // Reads and checks the header.
-    explicit PresetTextIArchive(std::string_view input);
+    explicit PresetTextIArchive(std::string_view input, const Limits& limits = kRecordLimits);
 
     unsigned LibraryVersion() const { return mLibraryVersion; }
     // Bytes read so far, from the start of the input.
@@ -108,8 +118,9 @@ private:
     T Number();
 
     std::string_view mInput;
+    Limits mLimits;
     size_t mPosition = 0;
-    size_t mMemoryLeft = kMaxMemoryBytes;
+    size_t mMemoryLeft;
     size_t mSlotsLeft = kMaxSlots;
     unsigned mLibraryVersion = 0;
     std::array<bool, static_cast<size_t>(PresetArchiveClass::Count)> mClassRead{};

@@ -121,6 +121,12 @@ void TurnOffMemoryStatistics(const SqliteLibrary& sqlite)
     std::call_once(once, [&sqlite] { sqlite.config(SqliteLibrary::kConfigMemoryStatistics, 0); });
 }
 
+// The progress handler: a non-zero answer interrupts the statement.
+int StopWhenSet(void* flag)
+{
+    return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 std::string QuotedIdentifier(const std::string& name)
 {
     std::string quoted = "\"";
@@ -212,6 +218,11 @@ void Database::openConnection(const std::string& path, sqlite3*& connection, int
     }
     mBusyTimeoutMs = busyTimeoutMs;
     mSqlite.busy_timeout(connection, busyTimeoutMs);
+    // The file comes from outside: no value beyond a bound, and every
+    // statement can be stopped by its owner.
+    mSqlite.limit(connection, SqliteLibrary::kLimitLength, kMaxValueBytes);
+    std::atomic<bool>* flag = &connection == &mMainConnection ? &mInterruptMain : &mInterruptThreads;
+    mSqlite.progress_handler(connection, kProgressSteps, &StopWhenSet, flag);
     // With write-ahead logging a commit then needs no sync of its own; the
     // file stays consistent, and a power cut can only undo the last commits of
     // an index that the preset files rebuild.
@@ -412,6 +423,10 @@ bool Database::EmptyDatabase()
             Log(CLog::kWarning, "Database was not cleaned correctly.");
             return false;
         }
+        // Triggers and views are no part of the schema: a file that holds
+        // some loses them first, so that the tables can take their names.
+        dropAll("TRIGGER", "SELECT name FROM sqlite_master WHERE type = 'trigger'");
+        dropAll("VIEW", "SELECT name FROM sqlite_master WHERE type = 'view'");
         dropAll("INDEX",
                 "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC");
         dropAll("TABLE",
@@ -606,6 +621,18 @@ void Database::CloseThreadConnection()
         mSqlite.close(found->second);
     }
     mThreadConnections.erase(found);
+}
+
+void Database::InterruptThreadConnections(bool interrupt)
+{
+    mInterruptThreads = interrupt;
+    if (!interrupt || !mIsLoaded)
+        return;
+    // Under the lock a connection cannot be closed while it is interrupted.
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    for (const auto& [thread, connection] : mThreadConnections)
+        if (connection != nullptr)
+            mSqlite.interrupt(connection);
 }
 
 int Database::RowToText(void* text, int columnCount, char** texts, char** /*names*/)

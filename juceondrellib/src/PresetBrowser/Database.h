@@ -44,6 +44,10 @@ public:
     static constexpr int kFenced = 57006;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetrySleepMs = 50;
+    // The largest text, blob or row the file may hand over.
+    static constexpr int kMaxValueBytes = 16 * 1024 * 1024;
+    // Virtual machine steps between two looks at the interrupt flags.
+    static constexpr int kProgressSteps = 10000;
     // The system library, used when no "libsqlite" sits in a shared folder.
     static constexpr const char* kSystemLibrary = "libsqlite3.so.0";
 
@@ -87,6 +91,10 @@ public:
 
     void OpenThreadConnection();
     void CloseThreadConnection();
+    // While set, the statements of the threads' own connections stop
+    // (SQLITE_INTERRUPT) within a few thousand steps: the owner ends a worker
+    // stuck in a statement of a hostile file instead of waiting for it.
+    void InterruptThreadConnections(bool interrupt);
 
     // Makes the writing of the calling thread's own connection depend on a
     // condition (a filler still owning the population): `guard` runs inside
@@ -148,6 +156,8 @@ private:
     std::mutex mGuardsMutex;
     std::unordered_map<sqlite3*, ConnectionGuard> mGuards;
     std::atomic<bool> mAnyGuard{false};
+    std::atomic<bool> mInterruptMain{false};
+    std::atomic<bool> mInterruptThreads{false};
 };
 
 } // namespace Ondrel::JuceOndrelLib

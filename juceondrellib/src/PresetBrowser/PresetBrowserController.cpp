@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Json/TagFile.h"
 #include "PathUtils.h"
 #include "Resources.h"
 #include "Preset/IPresetManager.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace Ondrel::JuceOndrelLib {
 namespace fs = std::filesystem;
@@ -73,6 +75,18 @@ const std::string& WithFolder(const std::string& databasePath)
     return databasePath;
 }
 
+// The names in their first order, each once: a GUI file may repeat a name,
+// and each costs database writes and a folder scan.
+std::vector<std::string> FirstOccurrences(const std::vector<std::string>& names)
+{
+    std::vector<std::string> unique;
+    std::unordered_set<std::string> seen;
+    for (const std::string& name : names)
+        if (seen.insert(name).second)
+            unique.push_back(name);
+    return unique;
+}
+
 // The browser's category descriptions, shipped in the resources folder.
 std::string ResourcesFolder()
 {
@@ -109,8 +123,11 @@ private:
 
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
                                                  const std::vector<std::string>& instrumentNames)
-    : mPresetManager(presetManager), mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
-      mDatabasePath(databasePath), mInstrumentNames(instrumentNames),
+    : mPresetManager(presetManager),
+      mCreatedFiles({databasePath, databasePath + "-wal", databasePath + "-shm", databasePath + "-journal"},
+                    {TagFile::FolderOf(PathUtils::GetParentFolder(databasePath))}),
+      mModel(WithFolder(databasePath), PresetBrowserModel::kBusyTimeoutMs),
+      mDatabasePath(databasePath), mInstrumentNames(FirstOccurrences(instrumentNames)),
       mTagsController(std::make_unique<TagsController>(*this)),
       mInstrumentId(static_cast<int>(InstrumentCatalogue::kOwnInstrumentId)),
       mIsEffect(InstrumentCatalogue::IsEffect(InstrumentCatalogue::kOwnInstrumentId)),
@@ -118,7 +135,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
 {
     mBrowseRoot.name = "Root";
     mModel.EnsureSchema();
-    addInstruments(instrumentNames);
+    addInstruments(mInstrumentNames);
     mModel.ResultRows().reserve(kResultRowRoom);
 }
 
@@ -134,8 +151,13 @@ void PresetBrowserController::StopPopulation()
     stopTimer();
     if (mPopulateFuture.valid()) {
         mStopRequested = true;
+        // A statement of a hostile file may never end by itself: it is
+        // interrupted, and the task's later statements fail at once.
+        Database& database = mModel.GetDatabase();
+        database.InterruptThreadConnections(true);
         mPopulateFuture.wait();
         mPopulateFuture.get(); // the task catches everything itself
+        database.InterruptThreadConnections(false);
     }
 }
 

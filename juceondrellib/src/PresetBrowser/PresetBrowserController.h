@@ -3,6 +3,7 @@
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/CreatedFilesGuard.h"
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -309,6 +310,9 @@ public:
     const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
     void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
     bool GetDatabaseExisted() const { return mDatabaseExisted; }
+    // When this controller is destroyed, the database files and the tag files
+    // that it created are removed (an owner whose start-up failed).
+    void DiscardCreatedFiles() { mCreatedFiles.Discard(); }
     bool IsInitialized() const { return mInitialized; }
     bool IsDatabaseUpdating() const { return mDatabaseUpdating; }
     bool IsAwaitingPopulation() const { return mAwaitingPopulation; }
@@ -428,6 +432,8 @@ private:
     IHardwareBrowsingOutput* HardwareOutput() const;
 
     IPresetManager* mPresetManager;
+    // Made before the database is opened, destroyed after it is closed.
+    CreatedFilesGuard mCreatedFiles;
     PresetBrowserModel mModel;
     BrowserToolbarPreset* mPresetToolbar = nullptr;
     SmartFilledController mPacksController;

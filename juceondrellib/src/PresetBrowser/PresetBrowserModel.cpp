@@ -88,6 +88,12 @@ void PresetBrowserModel::EnsureSchema()
             CreateTables();
         else if (mDatabase.EmptyDatabase())
             CreateTables();
+    } else if (!PresetDatabaseSchema::IsOwnSchema(schemaObjects(), version > PresetDatabaseSchema::kSchemaVersion)) {
+        // Views, triggers or objects this version never creates make queries
+        // do unbounded work: the file is emptied and rebuilt from the presets.
+        Log(CLog::kWarning, "The database holds objects of another schema: it is rebuilt");
+        if (mDatabase.EmptyDatabase())
+            CreateTables();
     }
     if (countTables() == 0) {
         CreateTables();
@@ -109,6 +115,13 @@ void PresetBrowserModel::createBrowserIndexes()
     mDatabase.execute(statements);
     if (transaction.began)
         transaction.committed = mDatabase.CommitTransaction();
+}
+
+std::vector<std::string> PresetBrowserModel::schemaObjects()
+{
+    Database::TextRows rows;
+    mDatabase.execute("SELECT type, name FROM sqlite_master", Database::RowsToTextList, &rows);
+    return rows.texts;
 }
 
 uint64_t PresetBrowserModel::countTables()

@@ -257,6 +257,8 @@ public:
 
 private:
     uint64_t countTables();
+    // Type and name of every object of the file, one after the other.
+    std::vector<std::string> schemaObjects();
     void createBrowserIndexes();
     int getOrAddNamed(const char* table, const std::string& name);
     void addNames(const char* table, const std::set<std::string>& names);

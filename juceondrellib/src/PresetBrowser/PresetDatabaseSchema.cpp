@@ -1,5 +1,7 @@
 #include "PresetDatabaseSchema.h"
 
+#include <algorithm>
+
 namespace Ondrel::JuceOndrelLib {
 
 // Nine statements lack "IF NOT EXISTS": on a file that already holds those
@@ -109,5 +111,50 @@ const char* const PresetDatabaseSchema::kPlannerStatistics =
     "DELETE FROM sqlite_stat1 WHERE tbl = 'Preset_Id' AND idx = 'pid_instkey';"
     "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Preset_Id', 'pid_instkey', '10000 5000');"
     "ANALYZE sqlite_master;";
+
+namespace {
+
+// The name an index statement creates: the word before " ON ".
+std::string IndexName(const std::string& statement)
+{
+    const size_t on = statement.find(" ON ");
+    const size_t start = statement.rfind(' ', on - 1) + 1;
+    return statement.substr(start, on - start);
+}
+
+bool IsOwnTable(const std::string& name)
+{
+    if (name == "sqlite_stat1" || name == "sqlite_stat4" || name == "sqlite_sequence")
+        return true;
+    return std::any_of(PresetDatabaseSchema::kTables.begin(), PresetDatabaseSchema::kTables.end(),
+                       [&](const PresetDatabaseSchema::Table& table) { return name == table.name; });
+}
+
+bool IsOwnIndex(const std::string& name)
+{
+    if (name.rfind("sqlite_autoindex_", 0) == 0)
+        return true;
+    const auto named = [&](const char* statement) { return IndexName(statement) == name; };
+    return std::any_of(PresetDatabaseSchema::kIndexes.begin(), PresetDatabaseSchema::kIndexes.end(), named) ||
+           std::any_of(PresetDatabaseSchema::kBrowserIndexes.begin(), PresetDatabaseSchema::kBrowserIndexes.end(),
+                       named);
+}
+
+} // namespace
+
+bool PresetDatabaseSchema::IsOwnSchema(const std::vector<std::string>& typesAndNames, bool newerVersion)
+{
+    if (typesAndNames.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < typesAndNames.size(); i += 2) {
+        const std::string& type = typesAndNames[i];
+        const std::string& name = typesAndNames[i + 1];
+        if (type == "table" ? !newerVersion && !IsOwnTable(name)
+            : type == "index" ? !newerVersion && !IsOwnIndex(name)
+                              : true)
+            return false;
+    }
+    return true;
+}
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -28,6 +30,13 @@ struct PresetDatabaseSchema {
     // starting from the chosen characteristics. Only this one statistic is
     // kept; the small reference tables stay without any.
     static const char* const kPlannerStatistics;
+
+    // Whether a file's objects (type and name, one after the other, as
+    // sqlite_master lists them) are only tables and indexes that this
+    // version creates, SQLite's automatic indexes and its statistics. A file
+    // of a newer version may hold other tables and indexes, never views or
+    // triggers.
+    static bool IsOwnSchema(const std::vector<std::string>& typesAndNames, bool newerVersion);
 };
 
 } // namespace Ondrel::JuceOndrelLib

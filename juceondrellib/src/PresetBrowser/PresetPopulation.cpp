@@ -488,19 +488,26 @@ void PresetPopulation::LoadFeatured()
     if (!reader.IsOk())
         return;
     Database& database = mModel.GetDatabase();
-    std::vector<std::pair<std::string, bool>> items; // reverse document order
-    for (auto* item = reader.Root()->first_node("item"); item != nullptr; item = item->next_sibling("item")) {
+    // Built in document order then reversed (inserting at the front made a
+    // long list quadratic); the file comes from outside, so only its first
+    // items count.
+    std::vector<std::pair<std::string, bool>> items;
+    for (auto* item = reader.Root()->first_node("item"); item != nullptr && items.size() < kMaxFeaturedItems;
+         item = item->next_sibling("item")) {
         const auto* pathAttribute = item->first_attribute("path");
         const auto* ignoreAttribute = item->first_attribute("ignore-not-existing");
         const std::string ignore = ignoreAttribute != nullptr ? ignoreAttribute->value() : "";
-        items.insert(items.begin(), {mSettings.dataRoot + (pathAttribute != nullptr ? pathAttribute->value() : ""),
-                                     ignore == "true" || ignore == "1"});
+        items.emplace_back(mSettings.dataRoot + (pathAttribute != nullptr ? pathAttribute->value() : ""),
+                           ignore == "true" || ignore == "1");
     }
+    std::reverse(items.begin(), items.end());
     ScopedTransaction transaction(database);
     transaction.began = database.BeginTransaction();
     database.execute("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mSettings.instrumentId)});
     int idx = 1;
     for (const auto& [path, ignore] : items) {
+        if (mStopRequested)
+            return; // the transaction is rolled back: the earlier rows stay
         std::string key;
         database.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {NormalizePresetPath(path, true)},
                          Database::RowToText, &key);
@@ -623,11 +630,11 @@ void PresetPopulation::RestoreTags()
 {
     if (mController == nullptr)
         return;
-    fs::create_directories(fs::path(mSettings.dataRoot) / "Shared" / "Tags");
+    fs::create_directories(TagFile::FolderOf(mSettings.dataRoot));
     for (const JsonData::Tag& defaults : DefaultTags()) {
-        std::unique_ptr<TagFile> tag;
-        // Loading writes the tag's row.
-        InTransaction(mModel.GetDatabase(), [&] { tag = std::make_unique<TagFile>(defaults.name, *mController); });
+        // Loading reads the file, then writes the tag's row; no transaction is
+        // held while a file from outside is parsed.
+        const auto tag = std::make_unique<TagFile>(defaults.name, *mController);
         if (tag->CheckPresets())
             TagFile::SerializeJsonFile(tag->GetFilePath(), tag->Data(), true);
     }

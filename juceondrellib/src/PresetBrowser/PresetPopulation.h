@@ -62,6 +62,9 @@ public:
     // playlists whose folder is gone; needs the owning controller.
     void UpdatePlaylists();
     void IncrementUpdateCounter();
+    // The featured list of the plug-in's instrument: at most
+    // kMaxFeaturedItems items of "presets.featured.xml", the first one highest.
+    static constexpr size_t kMaxFeaturedItems = 10000;
     void LoadFeatured();
     // Reads again the files of rows without type or subtype; a file that
     // cannot be read leaves its row as it is.

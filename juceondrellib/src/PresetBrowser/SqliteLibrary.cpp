@@ -54,6 +54,9 @@ bool SqliteLibrary::Bind()
     all &= BindOne(mLibrary, "sqlite3_db_mutex", db_mutex);
     all &= BindOne(mLibrary, "sqlite3_mutex_enter", mutex_enter);
     all &= BindOne(mLibrary, "sqlite3_mutex_leave", mutex_leave);
+    all &= BindOne(mLibrary, "sqlite3_progress_handler", progress_handler);
+    all &= BindOne(mLibrary, "sqlite3_interrupt", interrupt);
+    all &= BindOne(mLibrary, "sqlite3_limit", limit);
     if (!all)
         Unbind();
     mBound = all;

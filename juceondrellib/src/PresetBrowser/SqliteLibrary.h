@@ -52,7 +52,9 @@ struct SqliteEntryPoints {
     sqlite3_mutex* (*db_mutex)(sqlite3* connection) = nullptr;
     void (*mutex_enter)(sqlite3_mutex* mutex) = nullptr;
     void (*mutex_leave)(sqlite3_mutex* mutex) = nullptr;
-
+    void (*progress_handler)(sqlite3* connection, int instructions, int (*handler)(void*), void* user) = nullptr;
+    void (*interrupt)(sqlite3* connection) = nullptr;
+    int (*limit)(sqlite3* connection, int id, int value) = nullptr;
 };
 
 // The SQLite library, loaded at run time and bound by name: the one place of
@@ -80,6 +82,9 @@ public:
     static constexpr int kNull = 5;
     static constexpr int kCheckpointPassive = 0;
     static constexpr int kConfigMemoryStatistics = 9; // SQLITE_CONFIG_MEMSTATUS
+    static constexpr int kInterrupt = 9;
+    static constexpr int kTooBig = 18;
+    static constexpr int kLimitLength = 0; // SQLITE_LIMIT_LENGTH
     // SQLITE_TRANSIENT: the library copies a bound value before the call returns.
     static Destructor Transient() { return reinterpret_cast<Destructor>(-1); }
 

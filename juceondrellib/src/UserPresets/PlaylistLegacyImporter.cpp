@@ -7,16 +7,14 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
 #include "StringUtils.h"
+#include "UserPresets/LegacyArchiveExtractor.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
-#include <Poco/Delegate.h>
 #include <Poco/Exception.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
-#include <Poco/Zip/Decompress.h>
 #include <Poco/Zip/ZipArchive.h>
-#include <Poco/Zip/ZipLocalFileHeader.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,13 +67,6 @@ void CheckArchiveBounds(const std::string& archivePath)
         if (++entries > PlaylistLegacyImporter::kMaxArchiveEntries || total > PlaylistLegacyImporter::kMaxExtractedBytes)
             throw Poco::RuntimeException("archive holds too many or too large entries");
     }
-}
-
-void LogRefusedEntry(const void*, std::pair<const Poco::Zip::ZipLocalFileHeader, const std::string>& failed)
-{
-    OLOG("init", CLog::kWarning,
-         " [ImportLegacyPXN::UnzipAndRenameProject] Entry not extracted: " + failed.first.getFileName() + " " +
-             failed.second);
 }
 
 } // namespace
@@ -166,21 +157,20 @@ bool PlaylistLegacyImporter::UnzipAndRenameProject(const std::string& projectsFo
     const std::string archive = (fs::path(projectsFolder) / (name + ".pvplst")).string();
     try {
         CheckArchiveBounds(archive);
-        std::ifstream stream(archive, std::ios::binary);
         fs::create_directories(extraction);
-        Poco::Zip::Decompress decompress(stream, Poco::Path(extraction).makeDirectory());
-        // An entry the zip library refuses (one climbing out of the folder
-        // among them) is left out and logged; the rest is extracted.
-        decompress.EError += Poco::delegate(&LogRefusedEntry);
-        decompress.decompressAllFiles();
+        // An entry whose name leaves the folder is left out and logged; the
+        // rest is extracted, counting the bytes really inflated.
+        LegacyArchiveExtractor(kMaxExtractedBytes, kMaxArchiveEntries).Extract(archive, extraction);
     } catch (const Poco::Exception& error) {
         OLOG("init", CLog::kError,
              " [ImportLegacyPXN::UnzipAndRenameProject] Failed to unzip " + archive + " ERROR CODE : " +
                  error.displayText());
+        ClearPath(extraction);
         return false;
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
         OLOG("init", CLog::kError,
              " [ImportLegacyPXN::UnzipAndRenameProject] Failed to unzip " + archive + " ERROR CODE : " + error.what());
+        ClearPath(extraction);
         return false;
     }
     for (const auto& entry : fs::directory_iterator(extraction)) {

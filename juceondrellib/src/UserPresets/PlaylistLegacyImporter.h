@@ -22,7 +22,7 @@ public:
 
     static constexpr const char* kDemoProject = "Demo Playlist";
     static constexpr uintmax_t kMaxArchiveBytes = 256U * 1024U * 1024U;
-    static constexpr uintmax_t kMaxExtractedBytes = 1024U * 1024U * 1024U;
+    static constexpr uintmax_t kMaxExtractedBytes = 256U * 1024U * 1024U;
     static constexpr size_t kMaxArchiveEntries = 20000;
     static constexpr size_t kMaxPlaylists = 1000;
     static constexpr size_t kMaxPresetsPerPlaylist = 10000;

@@ -86,6 +86,15 @@ TEST(PresetMigration, TableOfCases)
              EXPECT_EQ((std::map<std::string, float>{{"FX1_Compressor_InputGain", 0.75F}, {"Vibrato_Depth", 0.25F}}),
                        r.parameters);
          }},
+        {"25: an Algorithm far outside 0..1 is brought onto the grid",
+         [] {
+             PresetData r = Record(25, "");
+             r.parameters = {{"Algorithm", 3.0e38F}};
+             return r;
+         },
+         [](const PresetData& r, const PresetLogRecorder&) {
+             EXPECT_NEAR(1.0, r.parameters.at("Algorithm"), 1e-6);
+         }},
         {"host 4.89.9 moves its macros",
          [] {
              PresetData r = Record(60, "4.89.9");
@@ -242,6 +251,18 @@ TEST(PresetMigration, TableOfCases)
         PresetData record = c.make();
         PresetData::PostLoadUpgrade(record);
         c.check(record, log);
+    }
+}
+
+// Stored values come from outside: the upgrade curves stay finite beyond 0..1.
+TEST(PresetMigration, UpgradeCurvesKeepValuesOutsideTheirDomainFinite)
+{
+    const std::pair<float, double> cases[] = {{-3.0e38F, 0.0}, {7.5F, 1.0}, {3.0e38F, 1.0}};
+    for (const auto& [stored, expected] : cases) {
+        PresetData record = Record(51, "0.90.2");
+        record.parameters = {{"Vibrato_Depth", stored}};
+        PresetData::PostLoadUpgrade(record);
+        EXPECT_NEAR(expected, record.parameters.at("Vibrato_Depth"), 0.0001) << stored;
     }
 }
 

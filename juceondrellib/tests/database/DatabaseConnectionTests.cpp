@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace {
@@ -374,6 +375,42 @@ TEST_F(DatabaseConnectionTest, UserVersionAndCheckpoint)
     database.execute("CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (1)");
     database.Checkpoint(0);
     EXPECT_EQ(ReadText(database, "SELECT a FROM T"), "1");
+}
+
+} // namespace
+
+namespace {
+
+// A statement of a hostile file that never ends by itself: the owner stops it
+// from another thread, and the thread's later long statements stop too until
+// the owner lets them run again. Values beyond the bound are refused.
+TEST_F(DatabaseConnectionTest, AnEndlessStatementIsInterruptedAndHugeValuesAreRefused)
+{
+    Database database(DatabasePath(), 1000);
+    ASSERT_TRUE(database.IsLoaded());
+    std::atomic<bool> opened{false};
+    std::atomic<int> second{-1};
+    const std::string endless = "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT count(*) FROM r";
+    auto worker = std::async(std::launch::async, [&] {
+        database.OpenThreadConnection();
+        opened = true;
+        const int result = database.execute(endless);
+        second = database.execute(endless);
+        database.CloseThreadConnection();
+        return result;
+    });
+    while (!opened)
+        std::this_thread::yield();
+    database.InterruptThreadConnections(true);
+    ASSERT_EQ(worker.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(worker.get(), Ondrel::JuceOndrelLib::SqliteLibrary::kInterrupt);
+    EXPECT_EQ(second, Ondrel::JuceOndrelLib::SqliteLibrary::kInterrupt);
+    database.InterruptThreadConnections(false);
+    EXPECT_EQ(ReadText(database, "SELECT 1"), "1"); // the main connection never stopped
+
+    EXPECT_EQ(database.execute("SELECT length(randomblob(?))", {int64_t{Database::kMaxValueBytes} + 1}),
+              Ondrel::JuceOndrelLib::SqliteLibrary::kTooBig);
+    EXPECT_EQ(ReadText(database, "SELECT length(randomblob(?))", {int64_t{1024}}), "1024");
 }
 
 } // namespace

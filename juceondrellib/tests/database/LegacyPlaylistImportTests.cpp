@@ -6,9 +6,11 @@
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetPopulation.h"
+#include "UserPresets/LegacyArchiveExtractor.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -26,6 +28,70 @@ using Ondrel::JuceOndrelLib::PresetPopulation;
 using Ondrel::JuceOndrelLib::SqlValues;
 using Ondrel::JuceOndrelLib::Legacy::LegacyPlaylist;
 using Ondrel::JuceOndrelLib::Legacy::LegacyProjects;
+
+void Put16(std::string& bytes, uint16_t value)
+{
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8);
+}
+
+void Put32(std::string& bytes, uint32_t value)
+{
+    Put16(bytes, static_cast<uint16_t>(value & 0xFFFF));
+    Put16(bytes, static_cast<uint16_t>(value >> 16));
+}
+
+// A zip archive of one deflated entry whose headers declare `declared`
+// bytes, whatever `content` really holds.
+std::string DeflatedArchive(const std::string& name, const std::string& content, uint32_t declared)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string data(deflateBound(&stream, static_cast<uLong>(content.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_out = static_cast<uInt>(data.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    data.resize(stream.total_out);
+    deflateEnd(&stream);
+    const auto crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
+    const auto fields = [&](std::string& bytes) {
+        Put16(bytes, 20); // version needed
+        Put16(bytes, 0);  // flags
+        Put16(bytes, 8);  // deflated
+        Put32(bytes, 0);  // time and date
+        Put32(bytes, crc);
+        Put32(bytes, static_cast<uint32_t>(data.size()));
+        Put32(bytes, declared);
+        Put16(bytes, static_cast<uint16_t>(name.size()));
+        Put16(bytes, 0); // extra field
+    };
+    std::string zip;
+    Put32(zip, 0x04034b50);
+    fields(zip);
+    zip += name + data;
+    const auto central = static_cast<uint32_t>(zip.size());
+    Put32(zip, 0x02014b50);
+    Put16(zip, 20); // made by
+    fields(zip);
+    Put16(zip, 0); // comment
+    Put16(zip, 0); // disk
+    Put16(zip, 0); // internal attributes
+    Put32(zip, 0); // external attributes
+    Put32(zip, 0); // local header offset
+    zip += name;
+    const auto centralSize = static_cast<uint32_t>(zip.size()) - central;
+    Put32(zip, 0x06054b50);
+    Put32(zip, 0);
+    Put16(zip, 1);
+    Put16(zip, 1);
+    Put32(zip, centralSize);
+    Put32(zip, central);
+    Put16(zip, 0);
+    return zip;
+}
 
 // A resources folder with a "projects" folder of legacy archives, and a data
 // root (the user preset folder) with the browser's database.
@@ -281,6 +347,33 @@ TEST_F(LegacyPlaylistImportTest, HostileNamesAndEntriesNeverLeaveTheirFolders)
     EXPECT_FALSE(fs::exists(mResources + "/slipped"));
     EXPECT_FALSE(fs::exists(mFolder.Path() + "/slipped"));
     EXPECT_EQ(log.CountContaining("Entry not extracted: ../../slipped"), 1U);
+}
+
+// Declared sizes are not trusted: the bytes inflated are counted, and an
+// entry or archive beyond its bound is refused with nothing left on disk.
+TEST_F(LegacyPlaylistImportTest, ADeflateBombIsStoppedAndRemoved)
+{
+    const std::string entry = "Bomb.pvplst/Playlist/plugin.concert.xml";
+    mFolder.WriteFile("resources/projects/Bomb.pvplst", DeflatedArchive(entry, std::string(16 << 20, ' '), 1000));
+    DatabaseLogRecorder log({"init"});
+    EXPECT_FALSE(Importer().UnzipAndRenameProject(mProjects, "Bomb"));
+    EXPECT_EQ(log.CountContaining("Failed to unzip " + mProjects + "/Bomb.pvplst ERROR CODE : entry " + entry +
+                                  " inflates beyond its declared size"),
+              1U);
+    EXPECT_FALSE(fs::exists(mProjects + "/Bomb"));
+
+    // An honest archive beyond the extraction bound.
+    const std::string honest = mFolder.WriteFile("honest.zip", DeflatedArchive("a", std::string(1 << 20, 'a'), 1 << 20));
+    const std::string target = mFolder.Path() + "/out";
+    fs::create_directories(target);
+    try {
+        Ondrel::JuceOndrelLib::LegacyArchiveExtractor(256 * 1024, 10).Extract(honest, target);
+        ADD_FAILURE() << "not refused";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "archive inflates beyond 262144 bytes");
+    }
+    Ondrel::JuceOndrelLib::LegacyArchiveExtractor((1 << 20) + 1, 10).Extract(honest, target);
+    EXPECT_EQ(TemporaryFolder::ReadFile(target + "/a"), std::string(1 << 20, 'a'));
 }
 
 TEST_F(LegacyPlaylistImportTest, TheCorruptArchiveOfOneProjectLeavesTheOthers)

@@ -217,7 +217,10 @@ TEST_F(PresetArchiveTransferTest, ImportReadsEntriesByTheirNamesAndDropsRefusedN
     records.clear();
     DatabaseLogRecorder log({"preset"});
     EXPECT_FALSE(Import(WriteArchive({{"a", Entry(Record("Tail", "Bank"), {}, "x")}}), records, failed));
-    ASSERT_EQ(records.size(), 1U);
+    // Its carried files are not restored: the preset is listed as failed.
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(failed.size(), 1U);
+    EXPECT_EQ(failed[0].name, "Tail");
     EXPECT_EQ(log.CountContaining("Failed to read bank image in imported archive. With error : "), 1U);
 }
 
@@ -238,9 +241,12 @@ TEST_F(PresetArchiveTransferTest, CarriedFilesStayInsideTheirFolderAndFailuresAr
     std::vector<std::string> names;
     for (const PresetData& record : records)
         names.push_back(record.id.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Absolute", "Climbing", "Fine"}));
-    ASSERT_EQ(failed.size(), 1U);
-    EXPECT_EQ(failed[0].name, "Blocked");
+    // A refused path fails its preset like a file that cannot be written.
+    EXPECT_EQ(names, (std::vector<std::string>{"Fine"}));
+    std::vector<std::string> failedNames;
+    for (const PresetDataId& id : failed)
+        failedNames.push_back(id.name);
+    EXPECT_EQ(failedNames, (std::vector<std::string>{"Absolute", "Climbing", "Blocked"}));
     EXPECT_EQ(log.CountContaining("Couldn't import additional file: /tmp/orvex-absolute.wav"), 1U);
     EXPECT_EQ(log.CountContaining("Couldn't import additional file: ../../climbed.wav"), 1U);
     EXPECT_EQ(log.CountContaining("Couldn't import file: e With error : "), 1U);
@@ -256,8 +262,51 @@ TEST_F(PresetArchiveTransferTest, CarriedFilesStayInsideTheirFolderAndFailuresAr
     } catch (const Ondrel::CException& error) {
         EXPECT_FALSE(std::string(error.what()).empty());
     }
-    EXPECT_EQ(records.size(), 3U);
+    EXPECT_EQ(records.size(), 1U);
     EXPECT_FALSE(Import(mFolder.Path(), records, failed));
+}
+
+// Samples beyond the text bound of a record travel as bytes: export and
+// import agree on the bound, and nothing is lost while success is reported.
+TEST_F(PresetArchiveTransferTest, LargeCarriedFilesRoundTripOrAreRefusedByTheExport)
+{
+    std::string sample(4 << 20, '\0');
+    for (size_t i = 0; i < sample.size(); ++i)
+        sample[i] = static_cast<char>(i * 131 % 251);
+    const std::string small = mFolder.WriteFile("src/one.wav", sample);
+    const std::string second = mFolder.WriteFile("src/two.wav", sample + sample.substr(0, 1 << 20) + "tail");
+    const auto carry = [](std::vector<FileToExport> list) {
+        return [list](PresetData&, std::vector<FileToExport>& files) { files = list; };
+    };
+    // One 4 MiB sample; then an entry over 8 MiB with two.
+    const std::vector<std::vector<FileToExport>> cases = {
+        {{small, "User/Bank/one.wav", ""}},
+        {{small, "User/Bank/one.wav", ""}, {second, "User/Bank/two.wav", ""}},
+    };
+    for (const auto& list : cases) {
+        fs::remove(ArchivePath());
+        fs::remove_all(mFiles);
+        const auto result = PresetArchiveTransfer::Export(ArchivePath(), {Record("Big", "Bank")}, carry(list));
+        ASSERT_TRUE(result.success) << result.message;
+        std::vector<PresetData> records;
+        std::vector<PresetDataId> failed;
+        EXPECT_TRUE(Import(ArchivePath(), records, failed));
+        ASSERT_EQ(records.size(), 1U);
+        EXPECT_TRUE(failed.empty());
+        for (const FileToExport& file : list)
+            EXPECT_EQ(TemporaryFolder::ReadFile(mFiles + "/" + file.archivePath), TemporaryFolder::ReadFile(file.sourcePath))
+                << file.archivePath;
+    }
+
+    // A file beyond what an import reads is refused by the export, by name.
+    const std::string huge = mFolder.WriteFile("src/huge.wav");
+    fs::resize_file(huge, PresetArchive::kMaxCarriedFileBytes + 1);
+    fs::remove(ArchivePath());
+    const auto refused = PresetArchiveTransfer::Export(ArchivePath(), {Record("Huge", "Bank")},
+                                                       carry({{huge, "User/Bank/huge.wav", ""}}));
+    EXPECT_FALSE(refused.success);
+    EXPECT_NE(refused.message.find(huge), std::string::npos) << refused.message;
+    EXPECT_FALSE(fs::exists(ArchivePath()));
 }
 
 TEST_F(PresetArchiveTransferTest, StripNumericSuffix)

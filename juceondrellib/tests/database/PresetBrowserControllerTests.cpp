@@ -155,6 +155,47 @@ TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)
               Ondrel::InstrumentCatalogue::GetName(5) + "|3|1");
 }
 
+// A GUI file may list one name many times: each is added once, quickly.
+TEST_F(PresetBrowserControllerTest, RepeatedInstrumentNamesAreAddedOnce)
+{
+    const std::vector<std::string> names(100000, "Orvex V3");
+    const auto started = std::chrono::steady_clock::now();
+    auto browser = Make(names);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(browser->GetModel().InstrumentKeys(), std::vector<std::string>{"5"});
+    EXPECT_EQ(browser->GetInstrumentNames(), std::vector<std::string>{"Orvex V3"});
+}
+
+// An owner whose start-up failed leaves nothing the browser created: the
+// database files and the tag files of its fill go, files that were there stay.
+TEST_F(PresetBrowserControllerTest, DiscardedCreatedFilesAreRemovedAndEarlierOnesKept)
+{
+    WritePresets(1, 1);
+    const std::string tags = mFolder.Path() + "/Shared/Tags";
+    {
+        auto browser = Make();
+        browser->Initialize(true, true, false);
+        WaitForPopulation(*browser);
+        ASSERT_TRUE(fs::exists(tags + "/Red.json"));
+        browser->DiscardCreatedFiles();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_FALSE(fs::exists(DatabasePath() + suffix)) << suffix;
+    EXPECT_FALSE(fs::exists(tags));
+
+    mFolder.WriteFile("Shared/Tags/Red.json", "kept");
+    Make().reset(); // the database now exists before the next one
+    {
+        auto browser = Make();
+        browser->Initialize(true, true, false);
+        WaitForPopulation(*browser);
+        browser->DiscardCreatedFiles();
+    }
+    EXPECT_TRUE(fs::exists(DatabasePath()));
+    EXPECT_TRUE(fs::exists(tags + "/Red.json"));
+    EXPECT_FALSE(fs::exists(tags + "/Blue.json"));
+}
+
 // One row per line of the start-up agreement's decision table.
 TEST_F(PresetBrowserControllerTest, StartUpAgreement)
 {

@@ -101,11 +101,44 @@ TEST_F(PresetDatabaseSchemaTest, CurrentAndNewerVersionsAreLeftAlone)
         PresetBrowserModel model(path);
         mLog.Clear();
         model.EnsureSchema();
-        // The version, the table count and, in one transaction, the browser's
-        // indexes and planner statistic.
-        EXPECT_EQ(mLog.Count("[execute] "), 5u) << mLog.All();
+        // The version, the list of its objects, the table count and, in one
+        // transaction, the browser's indexes and planner statistic.
+        EXPECT_EQ(mLog.Count("[execute] "), 6u) << mLog.All();
         EXPECT_EQ(model.GetDatabase().GetUserVersion(), version);
         EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM Packs"), "1");
+    }
+}
+
+// A file at the current version whose objects are not this version's: a
+// view over an endless query in place of a table, a trigger that never ends,
+// a table of its own. Each is emptied and rebuilt before anything runs.
+TEST_F(PresetDatabaseSchemaTest, ForeignSchemaObjectsAreRemovedAndTheFileRebuilt)
+{
+    const std::string endless = "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) ";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"looping view", "DROP TABLE Packs; CREATE VIEW Packs AS " + endless +
+                             "SELECT x AS key_id, 'n' AS name, 0 AS factory FROM r"},
+        {"endless trigger", "CREATE TRIGGER stall BEFORE INSERT ON Preset_Id BEGIN SELECT count(*) FROM (" + endless +
+                                "SELECT x FROM r); END"},
+        {"extra table", "CREATE TABLE Stranger (a INTEGER)"},
+        {"view in a newer version", "CREATE VIEW Everything AS " + endless + "SELECT x FROM r; PRAGMA user_version = 51"},
+    };
+    int file = 0;
+    for (const auto& [what, statements] : cases) {
+        const std::string path = mFolder.Path() + "/" + std::to_string(++file) + ".db3";
+        {
+            PresetBrowserModel model(path);
+            model.EnsureSchema();
+            ASSERT_EQ(model.GetDatabase().execute(statements), 0) << what;
+        }
+        PresetBrowserModel model(path);
+        mLog.Clear();
+        model.EnsureSchema();
+        EXPECT_EQ(mLog.Count("The database holds objects of another schema: it is rebuilt"), 1u) << what;
+        EXPECT_EQ(ReadText(model, "SELECT COUNT(*) FROM sqlite_master WHERE type IN ('view', 'trigger')"), "0") << what;
+        EXPECT_EQ(Count(model, "table"), "37") << what;
+        EXPECT_EQ(ReadText(model, "SELECT type FROM sqlite_master WHERE name = 'Packs'"), "table") << what;
+        EXPECT_EQ(model.GetDatabase().execute("INSERT INTO Packs (name, factory) VALUES ('Bank', 0)"), 0) << what;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <sys/time.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -221,6 +222,29 @@ TEST_F(PresetPopulationTest, FeaturedListCountsDownAndMissingItemsAreLogged)
     // Without the file the earlier rows stay.
     fs::remove(mFolder.Path() + "/Orvex V3/presets.featured.xml");
     Populate();
+    EXPECT_EQ(Count("Featured"), "2");
+}
+
+// 200,000 items used to keep the fill (and the plug-in's unload) busy for
+// most of a minute; the first items of the document are kept, in order.
+TEST_F(PresetPopulationTest, AHugeFeaturedListLoadsQuicklyAndIsBounded)
+{
+    WritePreset("Orvex V3", "Bank", "A");
+    WritePreset("Orvex V3", "Bank", "C");
+    std::string items = "<item path=\"/Orvex V3/Factory/Bank/A\"/><item path=\"/Orvex V3/Factory/Bank/C\"/>";
+    for (int i = 0; i < 200000; ++i)
+        items += "<item path=\"/Orvex V3/Factory/Bank/M" + std::to_string(i) + "\" ignore-not-existing=\"1\"/>";
+    mFolder.WriteFile("Orvex V3/presets.featured.xml", "<rootnode>" + items + "</rootnode>");
+    PresetPopulation population(mModel, Settings(), mStop);
+    PresetPopulation::Snapshot paths;
+    population.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", paths, "", false);
+    const auto started = std::chrono::steady_clock::now();
+    population.LoadFeatured();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    const std::string bound = std::to_string(PresetPopulation::kMaxFeaturedItems);
+    EXPECT_EQ(Text("SELECT f.featured_idx FROM Featured f JOIN Preset_Id p ON p.key_id = f.preset_key "
+                   "WHERE p.name = 'A'"),
+              bound);
     EXPECT_EQ(Count("Featured"), "2");
 }
 

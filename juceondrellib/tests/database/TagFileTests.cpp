@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +106,24 @@ TEST_F(TagFileTest, InvalidOrForeignFilesLoadTheirDefaults)
         EXPECT_EQ(tag.Data().display_name, c.tag);
         EXPECT_EQ(tag.Data().idx, c.idx);
     }
+}
+
+// The reader's own limits allow 100,000 entries; reading them took seconds
+// when the depth was checked by the parser's callback. Brackets inside
+// strings do not count towards the depth.
+TEST_F(TagFileTest, AFullTagFileIsReadInLinearTime)
+{
+    std::string text = R"({"color":"E41D1D","display_name":"[[[[[\"[[[[[{{{{{{{{{{","idx":0,"name":"Red","presets":[)";
+    for (int i = 0; i < 100000; ++i)
+        text += std::string(i == 0 ? "" : ",") + R"({"date_added":1700000000,"name":"P)" + std::to_string(i) +
+                R"(","path":"/Orvex V3/User/Bank/P)" + std::to_string(i) + R"("})";
+    text += R"(],"show_in_menu":true,"version":1})";
+    WriteTag("Red", text);
+    const auto started = std::chrono::steady_clock::now();
+    TagFile red("Red", mBrowser);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(red.Data().presets.size(), 100000u);
+    EXPECT_EQ(red.Data().display_name, "[[[[[\"[[[[[{{{{{{{{{{");
 }
 
 TEST_F(TagFileTest, ColourAndVersionAreAlwaysTheDefaults)

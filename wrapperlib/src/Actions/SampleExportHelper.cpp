@@ -256,14 +256,21 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
         const std::string normal = LexicallyNormal(GetAudioSamplePath(ISamplesManager::DeserializeAudioSample(*stored)));
         if (normal.empty())
             continue;
-        const auto entry = std::find_if(files.begin(), files.end(),
-                                        [&](const FileToImport& file) { return LexicallyNormal(file.path) == normal; });
+        const auto entry = std::find_if(files.begin(), files.end(), [&](const FileToImport& file) {
+            return !file.refused && LexicallyNormal(file.path) == normal;
+        });
         if (entry == files.end())
             continue;
-        // Archive paths and bank names come from outside: nothing lands above the root.
+        // Archive paths and bank names come from outside: nothing lands above
+        // the root, and a refused file stays listed so that the import reports it.
         const auto refuse = [&]() {
             OLOG("preset", CLog::kError, "Couldn't import additional file: " + entry->path);
-            files.erase(entry);
+            entry->refused = true;
+        };
+        // The destination is below the samples root, which the import checks again.
+        const auto place = [&](const std::string& destination) {
+            entry->path = destination;
+            entry->root = root;
         };
         std::string destination = Join(root, entry->path);
         if (!StaysBelowRoot(destination, root)) {
@@ -273,13 +280,13 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
         std::error_code error;
         if (!fs::exists(destination, error)) {
             if (FirstElement(entry->path) == "Factory") {
-                entry->path = destination;
+                place(destination);
                 continue;
             }
             const std::string relative = BankPath(preset.id.isFactory ? "Factory" : "User", helper, slot,
                                                   preset.id.bank, FileName(entry->path));
             if (fs::path(relative) == fs::path(entry->path)) {
-                entry->path = destination;
+                place(destination);
                 continue;
             }
             destination = Join(root, relative);
@@ -289,7 +296,7 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
             }
             *stored = StoredReference(relative);
             if (!fs::exists(destination, error)) {
-                entry->path = destination;
+                place(destination);
                 continue;
             }
             entry->path = relative;
@@ -311,7 +318,7 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
         if (fs::exists(candidate, error))
             files.erase(entry);
         else
-            entry->path = Join(root, entry->path);
+            place(Join(root, entry->path));
     }
 }
 

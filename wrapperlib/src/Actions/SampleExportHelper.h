@@ -67,7 +67,8 @@ struct SampleExportHelper {
 void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, const SampleExportHelper& helper,
                          const std::string& prefix, bool inApp);
 // The files carried by an imported preset given their destinations below
-// the root (collisions renamed or dropped), references following them.
+// the root (collisions renamed or dropped), references following them; a
+// file that would land elsewhere is marked refused.
 void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, const SampleExportHelper& helper,
                          const std::string& prefix);
 // The preset's sample files for a hardware unit, each listed once.

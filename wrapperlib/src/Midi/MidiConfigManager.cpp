@@ -280,13 +280,20 @@ std::string MidiConfigManager::GetCurrentMIDIConfigXml() const
     return MidiConfigXml::Write(GetConfig(kCurrentConfig));
 }
 
-bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text)
+bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text,
+                                                     const std::function<bool(int32_t)>& isKnownParam)
 {
     std::string error;
     std::optional<MidiAssignmentConfig> read = MidiConfigXml::Read(text, error);
     if (!read) {
         CSingleton<CLog>::GetInstance()->LogArgs("midi", CLog::kError, "MIDI configuration text refused: ", error);
         return false;
+    }
+    // A controller moved later must find its parameter.
+    if (isKnownParam) {
+        std::erase_if(read->mAssignments, [&](const auto& entry) { return !isKnownParam(entry.second.mParamId); });
+        std::erase_if(read->mRpnTargets, [&](const auto& entry) { return !isKnownParam(entry.second); });
+        std::erase_if(read->mNrpnTargets, [&](const auto& entry) { return !isKnownParam(entry.second); });
     }
     read->mFactory = false;
     read->mModified = true;

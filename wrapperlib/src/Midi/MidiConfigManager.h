@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,8 +118,10 @@ public:
     std::string GetCurrentMIDIConfigXml() const;
     // Makes the text's configuration current (modified, not factory) and
     // announces it; false (logged, nothing changed) for a text that is too
-    // long, does not parse or holds no configuration.
-    bool SetCurrentMIDIConfigFromXml(const std::string& text);
+    // long, does not parse or holds no configuration. Assignments whose
+    // parameter isKnownParam (when given) does not know are dropped.
+    bool SetCurrentMIDIConfigFromXml(const std::string& text,
+                                     const std::function<bool(int32_t)>& isKnownParam = nullptr);
 
     // TEMPORARY: the configuration files are not read yet; answers true.
     bool LoadPrefMidiFiles(bool includeOlderLocation);

@@ -1,6 +1,7 @@
 #include "Midi/MidiConfigXml.h"
 
 #include "CException.h"
+#include "ValidUtf8.h"
 #include "XmlDocument.h"
 #include "xml_tools.h"
 
@@ -154,9 +155,11 @@ DocumentPtr ParseBounded(const std::string& text, std::string& error)
     }
 }
 
+// Names come from outside and are written back into every host state: any
+// byte that is not UTF-8 is replaced, so the writer can always print them.
 std::string TextOf(const rapidxml::xml_attribute<char>& attribute, size_t limit = std::string::npos)
 {
-    return std::string(attribute.value(), std::min(attribute.value_size(), limit));
+    return StringUtils::ValidUtf8(std::string_view(attribute.value(), attribute.value_size()), limit);
 }
 
 // One "midiconfig" element with a name; false (reason in error) with too many assignments.

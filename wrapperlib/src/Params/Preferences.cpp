@@ -1,6 +1,7 @@
 #include "Params/Preferences.h"
 
 #include "CLog.h"
+#include "CheckedConversion.h"
 #include "PathUtils.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -197,8 +198,10 @@ void Preferences::ReadEntries(const rapidxml::xml_node<char>& root)
             continue;
         }
         const auto number = static_cast<float>(wide);
+        // Parameter values are normalised, as in a host state: a value beyond
+        // 0..1 would reach the engine and the host's state unchanged.
         if (tag == kParamTag)
-            mParamValues.emplace_back(name, number);
+            mParamValues.emplace_back(name, ClampedNormalised(number));
         else if (tag == kGuiTag)
             mGuiValues[name] = number;
     }

@@ -158,8 +158,10 @@ public:
     ParamInterface* GetParamFromId(SlotData& slotData, uint32_t id);
 
     // Lookups of the current slot table. GetParamInterface throws std::out_of_range
-    // "ParamInterface <id> not found" when the id has no parameter.
+    // "ParamInterface <id> not found" when the id has no parameter;
+    // FindParamInterface answers null instead.
     ParamInterface* GetParamInterface(uint32_t id);
+    ParamInterface* FindParamInterface(uint32_t id);
     ParamInterface* GetCommonParamInterface(int index, int part);
     ParamInterface* GetReservedInternalParamInterface(int index, int part);
     ParamInterface* GetReservedVstParamInterface(int index, int part);

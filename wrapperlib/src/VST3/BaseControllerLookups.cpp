@@ -30,14 +30,18 @@ template <size_t Count>
 
 } // namespace
 
+ParamInterface* BaseController::FindParamInterface(uint32_t id)
+{
+    const int part = PartOf(id);
+    if (id == ParamIds::kInvalid || part >= kSlotCount)
+        return nullptr;
+    SlotData slotData = MakeSlotData(LookupSlotTable(), part);
+    return GetParamFromId(slotData, id);
+}
+
 ParamInterface* BaseController::GetParamInterface(uint32_t id)
 {
-    ParamInterface* found = nullptr;
-    const int part = PartOf(id);
-    if (id != ParamIds::kInvalid && part < kSlotCount) {
-        SlotData slotData = MakeSlotData(LookupSlotTable(), part);
-        found = GetParamFromId(slotData, id);
-    }
+    ParamInterface* found = FindParamInterface(id);
     if (found != nullptr)
         return found;
     ControllerLog().LogArgs("internal", CLog::kError, "paraminterface is null ", "\n", "[LOG] ## ", "inParamId",

@@ -2,6 +2,7 @@
 // (MIDI channel, takeover mode, ...) become the parameters' values again.
 #include "VST3/BaseController.h"
 
+#include "CheckedConversion.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
 #include "Params/BaseParameter.h"
@@ -53,13 +54,14 @@ void BaseController::ApplyPreferenceValues(uint32_t slot)
     };
     static const int kMidiChannel = ReservedParamIds::InternalIndex("MIDI Channel");
     const uint64_t midiChannel = kMidiChannel < 0 ? 0 : GetReservedInternalParamId(kMidiChannel, 0);
-    for (const auto& [name, value] : record.mPreferences.GetParamValues()) {
+    for (const auto& [name, rawValue] : record.mPreferences.GetParamValues()) {
         const std::optional<uint32_t> id = PreferenceParamId(slot, record.mInstrumentId, name);
         if (!id)
             continue;
         const ParameterDescriptor& descriptor = SetterDescriptorOf(*id, slot);
-        if (!descriptor.mDefaultValue.IsFloat() || !std::isfinite(value))
+        if (!descriptor.mDefaultValue.IsFloat() || !std::isfinite(rawValue))
             continue; // the kind does not fit: skipped
+        const float value = ClampedNormalised(rawValue);
         store(*id, ParamValue::FromFloat(value));
         if (engine != nullptr && descriptor.mEngineParamIndex != kNoEngineParameter)
             engine->SetParameterValue(descriptor, value);

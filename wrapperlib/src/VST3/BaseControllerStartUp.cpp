@@ -9,6 +9,7 @@
 #include "OndrelProcessor/ContentLoader.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "PathUtils.h"
 #include "Resources.h"
@@ -75,6 +76,12 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
     // The host will not call terminate after a failed initialize: undo what was done.
     try {
+        // The browser's database and tag files made by this start-up go with it.
+        if (mPresetManager)
+            if (JuceOndrelLib::PresetBrowserController* browser = mPresetManager->FindPresetBrowserController()) {
+                browser->DiscardCreatedFiles();
+                mPresetManager->SetPresetBrowserController(nullptr);
+            }
         TearDown();
     } catch (const std::exception& error) {
         ControllerLog().LogArgs("internal", CLog::kError, "could not terminate with exception : ", error.what());

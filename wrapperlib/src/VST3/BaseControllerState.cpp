@@ -278,7 +278,14 @@ PresetData BaseController::BuildStateRecord()
     }
     // The standalone application keeps its own configuration unless it has unsaved changes.
     if (mHostName != kStandaloneHost || GetConfig(JuceOndrelLib::MidiConfigManager::kCurrentConfig).mModified) {
-        texts[kMidiConfigKey] = GetCurrentMIDIConfigXml();
+        // The host must always be able to save: a configuration that cannot be
+        // printed is left out rather than failing the whole state.
+        try {
+            texts[kMidiConfigKey] = GetCurrentMIDIConfigXml();
+        } catch (const std::exception& error) {
+            ControllerLog().LogArgs("state", CLog::kError, "MIDI configuration left out of the state: ", error.what());
+            texts.erase(kMidiConfigKey);
+        }
     } else {
         texts.erase(kMidiConfigKey);
         record.parameters.erase(kMidiConfigKey);
@@ -389,7 +396,9 @@ void BaseController::ApplyStoredHostState()
         // TEMPORARY: without the key the store's default configuration would become current;
         // the stand-in store has no default configuration.
         if (hasMidiConfig)
-            SetCurrentMIDIConfigFromXml(midiConfig);
+            SetCurrentMIDIConfigFromXml(midiConfig, [this](int32_t id) {
+                return id >= 0 && FindParamInterface(static_cast<uint32_t>(id)) != nullptr;
+            });
     }
     ClearUndoAfterHostState();
 }

@@ -1,5 +1,6 @@
 #include "widgets/presets/ISmartFilledBank.h"
 
+#include "BoundedImageDecoder.h"
 #include "CLog.h"
 #include "Catalogue/ProtectedBanks.h"
 #include "DeclarativeUI/SharedConstants.h"
@@ -250,7 +251,8 @@ void ISmartFilledBank<T>::ImportImage(const std::string& bank, const juce::File&
     std::string target;
     try {
         target = BankImagePath(bank);
-        const juce::Image image = juce::ImageFileFormat::loadFrom(picked);
+        std::string error;
+        const juce::Image image = BoundedImageDecoder::DecodeFile(picked, error);
         if (!image.isValid() || image.getWidth() < 1 || image.getHeight() < 1)
             return;
         SetBankImage(bank, target, CentredSquare(image));
