@@ -55,7 +55,7 @@ protected:
         stream->seek(0, IBStream::kIBSeekSet, nullptr);
         EXPECT_EQ(Controller()->setState(stream), kResultOk);
     }
-    static float RmsOf(const std::vector<float>& samples)
+    static float LevelRmsOf(const std::vector<float>& samples)
     {
         const double sum = std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.0);
         return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
@@ -91,8 +91,8 @@ TEST_P(ControllerMomentaryRestore, ReadsBackReleasedAndSoundsAsTheSavedState)
 
     const std::vector<float> restored = Render(kBlock, 1.0);
     const std::vector<float> fresh = RenderFreshInstance(state);
-    const float restoredRms = RmsOf(restored);
-    const float freshRms = RmsOf(fresh);
+    const float restoredRms = LevelRmsOf(restored);
+    const float freshRms = LevelRmsOf(fresh);
     ASSERT_GT(freshRms, 0.0f);
     EXPECT_NEAR(restoredRms, freshRms, 0.02f * freshRms) << GetParam().name;
     EXPECT_NEAR(PeakOf(restored), PeakOf(fresh), 0.1f * PeakOf(fresh)) << GetParam().name;

@@ -5,8 +5,8 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "GUI/JucedUIBuilder.h"
-#include "widgets/EnvelopeMixer.h"
-#include "widgets/Joystick.h"
+#include "widgets/curves/Joystick.h"
+#include "widgets/envelopes/EnvelopeMixer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,7 +25,7 @@ using Ondrel::WrapperLib::ParamValue;
 
 namespace {
 
-juce::MouseEvent MouseAt(juce::Component& component, juce::Point<float> at, juce::Point<float> down)
+juce::MouseEvent DragMouseAt(juce::Component& component, juce::Point<float> at, juce::Point<float> down)
 {
     const juce::Time now = juce::Time::getCurrentTime();
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
@@ -129,10 +129,10 @@ TEST_F(ControllerWidgetGestures, JoystickDragGivesBalancedGesturesOnBothAxes)
     SetValue(y, 0.5f);
     mHandler.Clear();
     const juce::Point<float> down{50.0f, 50.0f};
-    joystick.mouseDown(MouseAt(joystick, down, down));
-    joystick.mouseDrag(MouseAt(joystick, down + juce::Point<float>(20.0f, -20.0f), down));
+    joystick.mouseDown(DragMouseAt(joystick, down, down));
+    joystick.mouseDrag(DragMouseAt(joystick, down + juce::Point<float>(20.0f, -20.0f), down));
     ExpectAutomationIgnored(x, y);
-    joystick.mouseUp(MouseAt(joystick, down + juce::Point<float>(20.0f, -20.0f), down));
+    joystick.mouseUp(DragMouseAt(joystick, down + juce::Point<float>(20.0f, -20.0f), down));
     ExpectBalanced(x);
     ExpectBalanced(y);
     EXPECT_FALSE(mController->IsUnderHostGesture(x));
@@ -141,11 +141,11 @@ TEST_F(ControllerWidgetGestures, JoystickDragGivesBalancedGesturesOnBothAxes)
 
     // The editor closes in mid-drag: both gestures end at the host.
     mHandler.Clear();
-    joystick.mouseDown(MouseAt(joystick, down, down));
+    joystick.mouseDown(DragMouseAt(joystick, down, down));
     mController->editorRemoved(nullptr);
     ExpectBalanced(x);
     ExpectBalanced(y);
-    joystick.mouseUp(MouseAt(joystick, down, down)); // its late release sends nothing more
+    joystick.mouseUp(DragMouseAt(joystick, down, down)); // its late release sends nothing more
     EXPECT_EQ(CallsOf(x).size(), 2u);
     EXPECT_EQ(CallsOf(y).size(), 2u);
 }
@@ -164,11 +164,11 @@ TEST_F(ControllerWidgetGestures, EnvelopeMixerDragGivesBalancedGesturesOnBothCoo
     const uint32_t y = IdOf(names[5]);
     mHandler.Clear();
     const juce::Point<float> down = mixer.ToPixels(mixer.GetPoint(2)).toFloat();
-    mixer.mouseDown(MouseAt(mixer, down, down));
+    mixer.mouseDown(DragMouseAt(mixer, down, down));
     ASSERT_EQ(mixer.GetDraggedPoint(), 3);
-    mixer.mouseDrag(MouseAt(mixer, down + juce::Point<float>(10.0f, -10.0f), down));
+    mixer.mouseDrag(DragMouseAt(mixer, down + juce::Point<float>(10.0f, -10.0f), down));
     ExpectAutomationIgnored(x, y);
-    mixer.mouseUp(MouseAt(mixer, down + juce::Point<float>(10.0f, -10.0f), down));
+    mixer.mouseUp(DragMouseAt(mixer, down + juce::Point<float>(10.0f, -10.0f), down));
     ExpectBalanced(x);
     ExpectBalanced(y);
     EXPECT_TRUE(mController->GetEditedParamId() == 0xFFFFFFFFu);

@@ -274,20 +274,20 @@ TEST(MacroAssignedRecord, MarksClearsOrIgnores)
 namespace {
 
 // A second instance of the instrument in the same process, started like the fixture's.
-class SecondInstance {
+class SecondOrvexInstance {
 public:
-    explicit SecondInstance(Steinberg::Vst::IHostApplication* host)
+    explicit SecondOrvexInstance(Steinberg::Vst::IHostApplication* host)
     {
         mController->LoadDescriptionFiles("Orvex V3.so");
         mStarted = mController->initialize(host) == Steinberg::kResultOk;
     }
-    ~SecondInstance()
+    ~SecondOrvexInstance()
     {
         mController->terminate();
         mController->release();
     }
-    SecondInstance(const SecondInstance&) = delete;
-    SecondInstance& operator=(const SecondInstance&) = delete;
+    SecondOrvexInstance(const SecondOrvexInstance&) = delete;
+    SecondOrvexInstance& operator=(const SecondOrvexInstance&) = delete;
     BaseController* operator->() const { return mController; }
     BaseController* Get() const { return mController; }
     bool mStarted = false;
@@ -296,7 +296,7 @@ private:
     BaseController* mController = new BaseController();
 };
 
-std::string HostText(BaseController& controller, uint32_t id, double normalized)
+std::string HostTextOf(BaseController& controller, uint32_t id, double normalized)
 {
     Steinberg::Vst::String128 text{};
     EXPECT_EQ(controller.getParamStringByValue(id, normalized, text), Steinberg::kResultOk);
@@ -311,14 +311,14 @@ std::string HostText(BaseController& controller, uint32_t id, double normalized)
 TEST_F(GuiParamBinding, UnitsAndMappingsSetOnOneInstanceStayThatInstancesOwn)
 {
     const uint32_t id = IdOf("COARSE_TUNE_OSC1"); // linear -24..24 semitones
-    SecondInstance other(&mHost);
+    SecondOrvexInstance other(&mHost);
     ASSERT_TRUE(other.mStarted);
     RecordingView firstView;
     RecordingView otherView;
     firstView.mText = otherView.mText = "12";
     auto first = Bind(id, &firstView);
     JucedGuiParamController second(other.Get(), id, nullptr, &otherView, &other->GetParamDescriptor(id));
-    const std::string otherHostText = HostText(*other.Get(), id, 0.75);
+    const std::string otherHostText = HostTextOf(*other.Get(), id, 0.75);
     const std::string otherGuiText = second.GetValueText();
     const std::string sharedUnit = mController->GetParamDescriptor(id).mUnit;
     const auto valueText = [&](const Ondrel::WrapperLib::IParamManager& manager) {
@@ -332,7 +332,7 @@ TEST_F(GuiParamBinding, UnitsAndMappingsSetOnOneInstanceStayThatInstancesOwn)
     mController->SetParamUnits(id, "ms");
 
     // The other instance shows what it showed.
-    EXPECT_EQ(HostText(*other.Get(), id, 0.75), otherHostText);
+    EXPECT_EQ(HostTextOf(*other.Get(), id, 0.75), otherHostText);
     EXPECT_EQ(second.GetValueText(), otherGuiText);
     EXPECT_EQ(second.GetUnit(), sharedUnit);
     EXPECT_FLOAT_EQ(second.GetMapping().GetMax(), 24.0f);
@@ -340,7 +340,7 @@ TEST_F(GuiParamBinding, UnitsAndMappingsSetOnOneInstanceStayThatInstancesOwn)
     EXPECT_EQ(other->GetParamDescriptor(id).mUnit, sharedUnit); // the shared record is untouched
 
     // This one follows its new mapping and units everywhere.
-    EXPECT_EQ(HostText(*mController, id, 0.75), "750");
+    EXPECT_EQ(HostTextOf(*mController, id, 0.75), "750");
     EXPECT_EQ(first->GetValueText(), FormatUnitValueText("ms", "12"));
     EXPECT_FLOAT_EQ(first->GetMapping().PositionToValue(0.75f), 750.0f);
     EXPECT_EQ(valueText(*mController), "750 ms");

@@ -27,7 +27,7 @@ const ParameterDescriptor* BaseController::FindPartDescriptor(uint32_t id)
         LogOutOfRangePart(id, part);
         return nullptr;
     }
-    const ParameterDescriptors* descriptors = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(
+    ParameterDescriptors* descriptors = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(
         mSlotTables[static_cast<size_t>(LookupSlotTable())][part].mInstrumentId);
     if (descriptors == nullptr)
         return nullptr;
