@@ -183,6 +183,10 @@ def param_element(row, lists, curves):
         pairs.append(("enginelistener", "1"))
     if "ignoreonload" in options:
         pairs.append(("ignoreonload", "1"))
+    if "momentary" in options:
+        # Never saved, so every load and state restore releases it (its default):
+        # a host reading it back then sees what the engine has.
+        pairs.append(("resetonload", "1"))
 
     kind = row["kind"]
     if kind == "data":

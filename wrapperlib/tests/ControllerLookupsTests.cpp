@@ -325,22 +325,28 @@ TEST_F(ControllerLookups, MetadataOfParametersAndDescriptors)
     EXPECT_EQ(Parameter(kCutoff).GetDefaultValue(), 0.9f);
     EXPECT_EQ(Descriptor(kCutoff).mDefaultValue, 0.5f); // the descriptor keeps its default
 
-    // Units: the object, the host's record and the shared descriptor.
+    // Units: the object, the host's record and the instance's own record; the
+    // descriptor every instance shares keeps its units.
+    const std::string sharedUnit = Descriptor(kCutoff).mUnit;
     controller.SetParamUnits(kCutoff, "kHz");
     EXPECT_EQ(Parameter(kCutoff).GetUnit(), "kHz");
     const auto& hostUnits = dynamic_cast<VstParam&>(Parameter(kCutoff)).getInfo().units;
     EXPECT_EQ(hostUnits[0], u'k');
     EXPECT_EQ(hostUnits[3], 0);
-    EXPECT_EQ(Descriptor(kCutoff).mUnit, "kHz");
+    EXPECT_EQ(controller.GetParamUnit(kCutoff), "kHz");
+    EXPECT_EQ(Descriptor(kCutoff).mUnit, sharedUnit);
     controller.SetParamUnits(kLevel, "dB");
-    EXPECT_EQ(Descriptor(kLevel).mUnit, "dB");
+    EXPECT_EQ(controller.GetParamUnit(kLevel), "dB"); // an internal parameter too
+    EXPECT_NE(Descriptor(kLevel).mUnit, "dB");
 
-    // Knob mapping of a host parameter and of its descriptor.
+    // Knob mapping of a host parameter and of the instance's record.
     Ondrel::MappingTools::PotardMappingVariant mapping;
     mapping.SetRange(20.0f, 20000.0f);
+    const float sharedMax = Descriptor(kCutoff).mMapping.GetMax();
     controller.SetParamMapping(kCutoff, mapping);
     EXPECT_EQ(dynamic_cast<VstParam&>(Parameter(kCutoff)).GetMapping().GetMax(), 20000.0f);
-    EXPECT_EQ(Descriptor(kCutoff).mMapping.GetMax(), 20000.0f);
+    EXPECT_EQ(controller.GetParamMapping(kCutoff).GetMax(), 20000.0f);
+    EXPECT_EQ(Descriptor(kCutoff).mMapping.GetMax(), sharedMax);
 
     // Ids beyond the slots change nothing and report the part they name.
     controller.SetParamUnits(3000000u, "x");

@@ -12,35 +12,96 @@ namespace {
 
 using ControllerGestures = StartedController;
 
-TEST_F(ControllerGestures, OneHostGestureAtATimeAndMismatchesAreLogged)
+TEST_F(ControllerGestures, GesturesAreCountedPerIdAndClosedInAnyOrder)
 {
     const uint32_t a = IdOf("WIDTH_OSC1");
     const uint32_t b = IdOf("FINE_TUNE_OSC1");
     const std::string as = std::to_string(a);
     const std::string bs = std::to_string(b);
 
-    mController->EndEdit(a); // nothing open: nothing at the host
+    mController->EndEdit(a); // nothing open: nothing at the host, no error
     EXPECT_TRUE(mHandler.Calls().empty());
 
+    // Two parameters of one drag, ended in the order they began.
     mController->BeginEdit(a);
-    mController->BeginEdit(a); // the same gesture again
-    EXPECT_EQ(mController->GetEditedParamId(), a);
     mController->BeginEdit(b);
-    EXPECT_TRUE(mLog.Contains("[BeginEdit] Currently editing param " + as + " while receiving another param " + bs));
+    EXPECT_EQ(mController->GetEditedParamId(), b);
     ParamValue value = ParamValue::FromFloat(0.9f);
     mController->SetParamValue(BaseController::kFirstGuiSource, b, value);
+    mController->EndEdit(a);
+    EXPECT_EQ(mController->GetEditedParamId(), b);
     mController->EndEdit(b);
     EXPECT_EQ(mController->GetEditedParamId(), 0xFFFFFFFFu);
-    mController->EndEdit(a); // already closed with b
-    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as, "begin " + bs, "perform " + bs, "end " + bs}));
+    EXPECT_EQ(mHandler.Calls(),
+              (std::vector<std::string>{"begin " + as, "begin " + bs, "perform " + bs, "end " + as, "end " + bs}));
+    EXPECT_FALSE(mLog.Contains("[BeginEdit] Currently editing param"));
+    EXPECT_FALSE(mLog.Contains("[EndEdit] Trying to end parameter"));
 
-    // Ending another parameter than the open one ends the named one and clears the record.
+    // A parameter opened twice reaches the host once, closed by its last end.
+    mHandler.Clear();
+    mController->BeginEdit(a);
+    mController->BeginEdit(a);
+    mController->EndEdit(a);
+    EXPECT_TRUE(mController->IsUnderHostGesture(a));
+    mController->EndEdit(a);
+    mController->EndEdit(a); // one end too many: nothing
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as, "end " + as}));
+
+    // Ending a parameter that has none open sends nothing and names the open one.
     mHandler.Clear();
     mController->BeginEdit(a);
     mController->EndEdit(b);
     EXPECT_TRUE(mLog.Contains("[EndEdit] Trying to end parameter " + bs + " while the edited parameter is " + as));
-    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as, "end " + bs}));
-    EXPECT_EQ(mController->GetEditedParamId(), 0xFFFFFFFFu);
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as}));
+    EXPECT_TRUE(mController->IsUnderHostGesture(a));
+    mController->EndEdit(a);
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as, "end " + as}));
+}
+
+TEST_F(ControllerGestures, HostAutomationWaitsForEveryOpenGesture)
+{
+    const uint32_t a = IdOf("WIDTH_OSC1");
+    const uint32_t b = IdOf("FINE_TUNE_OSC1");
+    const float aBefore = ValueOf(a).GetFloat();
+    const float bBefore = ValueOf(b).GetFloat();
+    mController->BeginEdit(a);
+    mController->BeginEdit(b);
+    mController->setParamNormalized(a, 0.123);
+    mController->setParamNormalized(b, 0.321);
+    EXPECT_FLOAT_EQ(ValueOf(a).GetFloat(), aBefore); // both ignored, not only the last opened
+    EXPECT_FLOAT_EQ(ValueOf(b).GetFloat(), bBefore);
+    mController->EndEdit(a);
+    mController->setParamNormalized(a, 0.123);
+    mController->setParamNormalized(b, 0.321);
+    EXPECT_FLOAT_EQ(ValueOf(a).GetFloat(), 0.123f);
+    EXPECT_FLOAT_EQ(ValueOf(b).GetFloat(), bBefore); // still under its gesture
+    mController->EndEdit(b);
+    mController->setParamNormalized(b, 0.321);
+    EXPECT_FLOAT_EQ(ValueOf(b).GetFloat(), 0.321f);
+}
+
+TEST_F(ControllerGestures, ClosingTheEditorOrTheInstanceEndsEveryOpenGesture)
+{
+    const uint32_t a = IdOf("WIDTH_OSC1");
+    const uint32_t b = IdOf("FINE_TUNE_OSC1");
+    const std::string as = std::to_string(a);
+    const std::string bs = std::to_string(b);
+    mController->BeginEdit(a);
+    mController->BeginEdit(b);
+    mController->BeginEdit(b);
+    mController->editorRemoved(nullptr); // the window goes in mid-drag
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as, "begin " + bs, "end " + as, "end " + bs}));
+    EXPECT_FALSE(mController->IsUnderHostGesture(b));
+    mController->EndEdit(b); // the widget's late end: nothing more at the host
+    mController->EndEdit(a);
+    EXPECT_EQ(mHandler.Calls().size(), 4u);
+
+    mHandler.Clear();
+    mController->BeginEdit(a);
+    mController->terminate();
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + as, "end " + as}));
+    ASSERT_EQ(mController->initialize(static_cast<Vst::IHostApplication*>(&mHost)), kResultOk);
+    mController->setComponentHandler(&mHandler);
 }
 
 TEST_F(ControllerGestures, InternalParametersAndOtherSlotsHaveNoHostGesture)

@@ -9,6 +9,7 @@
 #include "MidiLearn/MidiAssignable.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
+#include "Params/ParamValueText.h"
 #include "Params/ParameterDescriptor.h"
 #include "VST3/ReservedParamIds.h"
 
@@ -269,3 +270,78 @@ TEST(MacroAssignedRecord, MarksClearsOrIgnores)
 }
 
 } // namespace
+
+namespace {
+
+// A second instance of the instrument in the same process, started like the fixture's.
+class SecondOrvexInstance {
+public:
+    explicit SecondOrvexInstance(Steinberg::Vst::IHostApplication* host)
+    {
+        mController->LoadDescriptionFiles("Orvex V3.so");
+        mStarted = mController->initialize(host) == Steinberg::kResultOk;
+    }
+    ~SecondOrvexInstance()
+    {
+        mController->terminate();
+        mController->release();
+    }
+    SecondOrvexInstance(const SecondOrvexInstance&) = delete;
+    SecondOrvexInstance& operator=(const SecondOrvexInstance&) = delete;
+    BaseController* operator->() const { return mController; }
+    BaseController* Get() const { return mController; }
+    bool mStarted = false;
+
+private:
+    BaseController* mController = new BaseController();
+};
+
+std::string HostTextOf(BaseController& controller, uint32_t id, double normalized)
+{
+    Steinberg::Vst::String128 text{};
+    EXPECT_EQ(controller.getParamStringByValue(id, normalized, text), Steinberg::kResultOk);
+    std::string narrow;
+    for (const char16_t* c = text; *c != 0; ++c)
+        narrow += static_cast<char>(*c);
+    return narrow;
+}
+
+} // namespace
+
+TEST_F(GuiParamBinding, UnitsAndMappingsSetOnOneInstanceStayThatInstancesOwn)
+{
+    const uint32_t id = IdOf("COARSE_TUNE_OSC1"); // linear -24..24 semitones
+    SecondOrvexInstance other(&mHost);
+    ASSERT_TRUE(other.mStarted);
+    RecordingView firstView;
+    RecordingView otherView;
+    firstView.mText = otherView.mText = "12";
+    auto first = Bind(id, &firstView);
+    JucedGuiParamController second(other.Get(), id, nullptr, &otherView, &other->GetParamDescriptor(id));
+    const std::string otherHostText = HostTextOf(*other.Get(), id, 0.75);
+    const std::string otherGuiText = second.GetValueText();
+    const std::string sharedUnit = mController->GetParamDescriptor(id).mUnit;
+    const auto valueText = [&](const Ondrel::WrapperLib::IParamManager& manager) {
+        return Ondrel::WrapperLib::GetParamValueText(manager, id, ParamValue::FromFloat(0.75f), true);
+    };
+    const std::string otherValueText = valueText(*other.Get());
+
+    Ondrel::MappingTools::PotardMappingVariant milliseconds;
+    milliseconds.SetRange(0.0f, 1000.0f);
+    mController->SetParamMapping(id, milliseconds);
+    mController->SetParamUnits(id, "ms");
+
+    // The other instance shows what it showed.
+    EXPECT_EQ(HostTextOf(*other.Get(), id, 0.75), otherHostText);
+    EXPECT_EQ(second.GetValueText(), otherGuiText);
+    EXPECT_EQ(second.GetUnit(), sharedUnit);
+    EXPECT_FLOAT_EQ(second.GetMapping().GetMax(), 24.0f);
+    EXPECT_EQ(valueText(*other.Get()), otherValueText);
+    EXPECT_EQ(other->GetParamDescriptor(id).mUnit, sharedUnit); // the shared record is untouched
+
+    // This one follows its new mapping and units everywhere.
+    EXPECT_EQ(HostTextOf(*mController, id, 0.75), "750");
+    EXPECT_EQ(first->GetValueText(), FormatUnitValueText("ms", "12"));
+    EXPECT_FLOAT_EQ(first->GetMapping().PositionToValue(0.75f), 750.0f);
+    EXPECT_EQ(valueText(*mController), "750 ms");
+}

@@ -26,17 +26,21 @@ protected:
     }
 
     // VST parameters named after engine parameters (one name may be unknown to the engine).
-    void Describe(const std::vector<std::string>& engineNames, bool withPresetLoading)
+    // The names in held are held requests: saved nowhere, released (0) by every load.
+    void Describe(const std::vector<std::string>& engineNames, bool withPresetLoading,
+                  const std::vector<std::string>& held = {})
     {
         ParameterDescriptors& table = CSingleton<InstrumentParamDescArray>::GetInstance()->At(5);
         for (const std::string& name : engineNames) {
-            ParameterDescriptor record = ParamsTestRecords::Named("vst_" + name);
+            const bool isHeld = std::find(held.begin(), held.end(), name) != held.end();
+            ParameterDescriptor record =
+                ParamsTestRecords::Named("vst_" + name, isHeld ? ParamFlags::kResetOnLoad : ParamFlags::kDefault);
             record.mProcessorParamName = name;
             record.mProcessorInstance = 0;
             ParamsTestRecords::Append(table, std::move(record), false);
             mVstObjects.push_back(std::make_unique<InternalParam>(mVstObjects.size(), "vst_" + name, 0, nullptr, "",
                                                                    0.5f, nullptr));
-            mVstObjects.back()->SetValue(ParamValue::FromFloat(0.25f), 2, BaseParameter::kNotifyNever);
+            mVstObjects.back()->SetValue(ParamValue::FromFloat(isHeld ? 0.0f : 0.25f), 2, BaseParameter::kNotifyNever);
             mVstPointers.push_back(mVstObjects.back().get());
         }
         if (withPresetLoading) {
@@ -110,6 +114,25 @@ TEST_F(ParameterBinding, PresetLoadingPulsesAroundTheValuePush)
     EXPECT_LT(pushed, off);
     const ParameterDescriptors& table = CSingleton<InstrumentParamDescArray>::GetInstance()->At(5);
     EXPECT_EQ(int32_t(table.GetInternalDescriptors()[0].mProcessorTarget), ProcessorTarget::kNotSent);
+}
+
+TEST_F(ParameterBinding, HeldRequestsAreReleasedFirstTheLastDeclaredFirst)
+{
+    // The engine repeats the requests of a group still held when one of them changes:
+    // released last first, a toggle declared last is never pressed again.
+    Describe({"Cutoff", "Resonance", "Mode"}, false, {"Resonance", "Mode"});
+    EXPECT_TRUE(Bind());
+    // The push after the binding's own first values.
+    const long mode = LastCallIndex("SetParameterValue 2 0");
+    const long resonance = LastCallIndex("SetParameterValue 1 0");
+    const long cutoff = LastCallIndex("SetParameterValue 0 0.25");
+    ASSERT_NE(mode, -1);
+    ASSERT_NE(resonance, -1);
+    EXPECT_LT(mode, resonance);
+    EXPECT_LT(resonance, cutoff);
+    const ParameterDescriptors& table = CSingleton<InstrumentParamDescArray>::GetInstance()->At(5);
+    EXPECT_EQ(table.GetVstSaveLists().mReset.size(), 2u);
+    EXPECT_EQ(table.GetVstSaveLists().mState.size(), 1u); // held requests are saved nowhere
 }
 
 TEST_F(ParameterBinding, ProcessorBoundOnceIsNotBoundAgain)

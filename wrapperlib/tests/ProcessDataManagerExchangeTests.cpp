@@ -153,7 +153,7 @@ TEST_F(ProcessDataManagerExchange, NoteKeysBecomeGuiNotesOfTheirSlot)
         Ondrel::Processor::ProcessorMidiEvent off;
         ASSERT_TRUE(queue.Pop(on)) << slot;
         ASSERT_TRUE(queue.Pop(off)) << slot;
-        EXPECT_EQ(on.mMessage, 0x90u | (60u << 8) | (63u << 16)) << slot;
+        EXPECT_EQ(on.mMessage, 0x90u | (60u << 8) | (64u << 16)) << slot; // 63.5 rounds up
         EXPECT_EQ(off.mMessage, 0x80u | (60u << 8)) << slot;
         EXPECT_EQ(on.mSampleOffset, 0);
         EXPECT_EQ(on.mHostTime, 3u);
@@ -161,6 +161,25 @@ TEST_F(ProcessDataManagerExchange, NoteKeysBecomeGuiNotesOfTheirSlot)
     // A not-transmitted parameter outside the note keys.
     EXPECT_TRUE(PushFloat(kMidiChannelId, 0.5f));
     EXPECT_EQ(mLog.CountContaining("this message is not handled yet for param MIDI Channel"), 1u);
+}
+
+TEST_F(ProcessDataManagerExchange, NoteKeyVelocitiesRoundAndAPressedKeyNeverTurnsIntoANoteOff)
+{
+    mExchange->mProcessing = true;
+    struct Case {
+        float value;
+        uint32_t expected; // 0: a note-off
+    };
+    std::vector<Case> cases = {{0.0f, 0}, {-1.0f, 0}, {0.001f, 1}, {1.0f, 127}, {3.0f, 127}};
+    for (uint32_t v = 1; v < 128; ++v)
+        cases.push_back({static_cast<float>(v) * (1.0f / 127.0f), v});
+    auto& queue = mManager->GetQueues(0).mGuiMidiQueue;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PushFloat(kNoteKeys + 60, c.value)) << c.value;
+        Ondrel::Processor::ProcessorMidiEvent event;
+        ASSERT_TRUE(queue.Pop(event)) << c.value;
+        EXPECT_EQ(event.mMessage, (c.expected != 0 ? 0x90u : 0x80u) | (60u << 8) | (c.expected << 16)) << c.value;
+    }
 }
 
 TEST_F(ProcessDataManagerExchange, SlotIdsBeyondThePartsAreRefused)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Ondrel::WrapperLib;
 using Ondrel::Processor::ProcessorMidiEvent;
 
@@ -33,6 +35,61 @@ TEST_F(ProcessDataManagerSetUp, HostNoteOnBecomesEngineEventThroughTheChannelFil
             EXPECT_EQ(event.Data2(), 127);
             EXPECT_EQ(event.mSampleOffset, 5);
             EXPECT_EQ(event.mHostTime, 3u); // origin: host
+        }
+    }
+}
+
+// Hosts build a normalised velocity as v / 127 or as v * (1 / 127); both must reach the engine as v.
+TEST_F(ProcessDataManagerSetUp, EveryVelocityArrivesExactWhicheverWayTheHostBuiltIt)
+{
+    FakeHostBlock host(64);
+    for (int v = 0; v < 128; ++v) {
+        host.events.AddNoteOn(0, static_cast<int16_t>(v), static_cast<float>(v) / 127.0f);
+        host.events.AddNoteOn(1, static_cast<int16_t>(v), static_cast<float>(v) * (1.0f / 127.0f));
+    }
+    uint32_t state = 0;
+    SetUpBlock(host);
+    mManager->SetUpMidi(&host.data, mData, 0, mHandler, state);
+    ASSERT_EQ(mData.mMidiEvents.mCount, 256u);
+    for (uint32_t n = 0; n < 256; ++n) {
+        const ProcessorMidiEvent& event = mData.mMidiEvents.mRecords[n];
+        EXPECT_EQ(event.Status(), 0x90 | (n % 2)) << n;
+        EXPECT_EQ(event.Data2(), event.Data1()) << "velocity " << int(event.Data1()) << (n % 2 ? " (times)" : " (over)");
+    }
+}
+
+TEST_F(ProcessDataManagerSetUp, VelocitiesAndPressuresClampAndAQuietNoteStaysANoteOn)
+{
+    struct Case {
+        float value;
+        int expected;
+    };
+    const Case cases[] = {{0.0f, 0},      {-0.001f, 0},  {-5.0f, 0},      {1.0f, 127},
+                          {1.001f, 127},  {40.0f, 127},  {0.001f, 1},     {1e-30f, 1},
+                          {0.5f, 64},     {std::nanf(""), 0}};
+    for (const Case& c : cases) {
+        FakeHostBlock host(64);
+        host.events.AddNoteOn(0, 60, c.value);
+        for (const auto type : {Steinberg::Vst::Event::kNoteOffEvent, Steinberg::Vst::Event::kPolyPressureEvent}) {
+            Steinberg::Vst::Event event{};
+            event.type = type;
+            if (type == Steinberg::Vst::Event::kNoteOffEvent) {
+                event.noteOff.pitch = 60;
+                event.noteOff.velocity = c.value;
+            } else {
+                event.polyPressure.pitch = 60;
+                event.polyPressure.pressure = c.value;
+            }
+            host.events.addEvent(event);
+        }
+        uint32_t state = 0;
+        SetUpBlock(host);
+        mManager->SetUpMidi(&host.data, mData, 0, mHandler, state);
+        ASSERT_EQ(mData.mMidiEvents.mCount, 3u) << c.value;
+        const uint8_t statuses[] = {0x90, 0x80, 0xA0};
+        for (uint32_t n = 0; n < 3; ++n) {
+            EXPECT_EQ(mData.mMidiEvents.mRecords[n].Status(), statuses[n]) << c.value;
+            EXPECT_EQ(mData.mMidiEvents.mRecords[n].Data2(), c.expected) << c.value << " event " << n;
         }
     }
 }

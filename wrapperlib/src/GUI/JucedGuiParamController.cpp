@@ -301,7 +301,10 @@ const std::string& JucedGuiParamController::GetDescription() const
 
 std::string JucedGuiParamController::GetUnit() const
 {
-    return mDescriptor != nullptr ? mDescriptor->mUnit : std::string();
+    if (mDescriptor == nullptr)
+        return {};
+    // The instance's own units when it changed them; the bound descriptor's otherwise.
+    return OwnMetadataApplies() ? mController->GetParamUnit(GetParamId()) : mDescriptor->mUnit;
 }
 
 uint32_t JucedGuiParamController::GetDescriptionNumber() const
@@ -367,7 +370,15 @@ float JucedGuiParamController::GetMappedValue() const
 const MappingTools::PotardMappingVariant& JucedGuiParamController::GetMapping() const
 {
     static const MappingTools::PotardMappingVariant kLinear;
-    return mDescriptor != nullptr ? mDescriptor->mMapping : kLinear;
+    if (mDescriptor == nullptr)
+        return kLinear;
+    return OwnMetadataApplies() ? mController->GetParamMapping(GetParamId()) : mDescriptor->mMapping;
+}
+
+bool JucedGuiParamController::OwnMetadataApplies() const
+{
+    // A binding made over a record of its own (not the controller's descriptor) shows that record.
+    return mController != nullptr && &mController->GetParamDescriptor(GetParamId()) == mDescriptor;
 }
 
 std::string JucedGuiParamController::GetMidiPrefixName() const

@@ -118,6 +118,9 @@ private:
     void OnMacroAssigned(uint32_t id, const ParamValue& value);
     void OnSelectionChanged(uint32_t id);
     void RelayMacroValue(uint32_t id, const ParamValue& value);
+    // Whether the binding shows the controller's descriptor, so the instance's own
+    // mapping and units (which the controller keeps) apply to it.
+    bool OwnMetadataApplies() const;
 
     BaseController* mController;
     uint32_t mBoundId;

@@ -260,18 +260,30 @@ bool PlugInsManager::BindParameters(PluginSlot& slot, bool usePresetLists, const
             return usePresetLists ? lists.mPreset : lists.mState;
         };
         // The save lists keep indices without the internal flag: the list says which kind they are.
-        auto collectFloats = [&](const std::vector<ParameterDescriptors::IdRecord>& records, uint32_t kindFlag) {
-            for (const auto& [index, descriptor] : records) {
-                const BaseParameter* parameter = ParameterObject(context, index | kindFlag);
-                if (parameter == nullptr)
-                    continue;
-                if (descriptor->HasFlag(ParamFlags::kOptimizedLoad) && !parameter->HasChanged() && mTransitionKind == 0)
-                    continue;
-                float value = parameter->GetValue().GetFloat();
-                handler.ScaleValueForProcessor(*descriptor, &value);
-                floats.push_back({descriptor, value});
-            }
+        auto collectFloat = [&](const ParameterDescriptors::IdRecord& record, uint32_t kindFlag) {
+            const auto& [index, descriptor] = record;
+            const BaseParameter* parameter = ParameterObject(context, index | kindFlag);
+            if (parameter == nullptr || !parameter->GetValue().IsFloat())
+                return;
+            if (descriptor->HasFlag(ParamFlags::kOptimizedLoad) && !parameter->HasChanged() && mTransitionKind == 0)
+                return;
+            float value = parameter->GetValue().GetFloat();
+            handler.ScaleValueForProcessor(*descriptor, &value);
+            floats.push_back({descriptor, value});
         };
+        auto collectFloats = [&](const std::vector<ParameterDescriptors::IdRecord>& records, uint32_t kindFlag) {
+            for (const auto& record : records)
+                collectFloat(record, kindFlag);
+        };
+        // Held requests the load released go first, the last declared first: the engine groups
+        // some of them (step, reset, run) and repeats the requests still held whenever one of its
+        // group changes; released last first, the run request, a toggle, is never repeated (a
+        // repeated reset is harmless: the end of the load resets the sequencer anyway).
+        for (const auto* lists : {&descriptors->GetInternalFloatSaveLists(), &descriptors->GetVstSaveLists()}) {
+            const uint32_t kindFlag = lists == &descriptors->GetVstSaveLists() ? 0u : ParamIds::kInternalFlag;
+            for (auto record = lists->mReset.rbegin(); record != lists->mReset.rend(); ++record)
+                collectFloat(*record, kindFlag);
+        }
         collectFloats(listOf(descriptors->GetInternalFloatSaveLists()), ParamIds::kInternalFlag);
         for (const auto& [index, descriptor] : listOf(descriptors->GetInternalDataSaveLists())) {
             if (const BaseParameter* parameter = ParameterObject(context, index | ParamIds::kInternalFlag))

@@ -1,6 +1,7 @@
 // Message thread <-> engines: values pushed by the GUI and the controller, and
 // the 20 ms drain of what the engines sent back.
 #include "OndrelProcessor/IProcessHostController.h"
+#include "OndrelProcessor/MidiDataByte.h"
 #include "OndrelProcessor/ParameterPacket.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
@@ -56,7 +57,7 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t paramId, 
         }
         float value = 0.0f;
         std::memcpy(&value, data, sizeof(value) <= size ? sizeof(value) : size);
-        const auto velocity = static_cast<uint32_t>(static_cast<int32_t>(value * 127.0f));
+        const uint32_t velocity = ToMidiDataByte(value);
         const uint32_t note = paramId - *base;
         const uint32_t status = (velocity & 0xFFu) != 0 ? 0x90u : 0x80u;
         Processor::ProcessorMidiEvent event{};

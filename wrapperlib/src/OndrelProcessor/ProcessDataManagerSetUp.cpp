@@ -1,6 +1,7 @@
 // Host -> engine: audio buses, queued and host parameter changes, MIDI events.
 #include "OndrelProcessor/IParamMappingMgr.h"
 #include "OndrelProcessor/IProcessHostController.h"
+#include "OndrelProcessor/MidiDataByte.h"
 #include "OndrelProcessor/MidiMessageKinds.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
@@ -39,11 +40,6 @@ bool Append(ProcessDataList<Record>& list, uint32_t capacity, const Record& reco
         return false;
     list.mRecords[list.mCount++] = record;
     return true;
-}
-
-uint8_t ToMidiByte(float value)
-{
-    return static_cast<uint8_t>(std::clamp(static_cast<int>(value * 127.0f), 0, 127));
 }
 } // namespace
 
@@ -463,20 +459,20 @@ void ProcessDataManager::ConvertHostEvents(ProcessData* host, ProcessDataWithBuf
         case Event::kNoteOnEvent:
             status = static_cast<uint8_t>(0x90 | (hostEvent.noteOn.channel & 0x0F));
             first = static_cast<uint8_t>(hostEvent.noteOn.pitch & 0x7F);
-            second = ToMidiByte(hostEvent.noteOn.velocity);
+            second = ToMidiDataByte(hostEvent.noteOn.velocity);
             OLOG("midi", CLog::kNotice, "SteinbergToOndrelMIDIPacket", __LINE__, " send note ON ", int(first), " vel ",
                  hostEvent.noteOn.velocity);
             break;
         case Event::kNoteOffEvent:
             status = static_cast<uint8_t>(0x80 | (hostEvent.noteOff.channel & 0x0F));
             first = static_cast<uint8_t>(hostEvent.noteOff.pitch & 0x7F);
-            second = ToMidiByte(hostEvent.noteOff.velocity);
+            second = ToMidiDataByte(hostEvent.noteOff.velocity);
             OLOG("midi", CLog::kNotice, " send note OFF");
             break;
         case Event::kPolyPressureEvent:
             status = static_cast<uint8_t>(0xA0 | (hostEvent.polyPressure.channel & 0x0F));
             first = static_cast<uint8_t>(hostEvent.polyPressure.pitch & 0x7F);
-            second = ToMidiByte(hostEvent.polyPressure.pressure);
+            second = ToMidiDataByte(hostEvent.polyPressure.pressure);
             OLOG("midi", CLog::kNotice, " send PolyPressure ", int(first), " vel ", hostEvent.polyPressure.pressure);
             break;
         case Event::kDataEvent: {

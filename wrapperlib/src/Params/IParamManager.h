@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+namespace Ondrel::MappingTools {
+class PotardMappingVariant;
+}
 
 namespace Ondrel::WrapperLib {
 
@@ -17,6 +22,10 @@ public:
     virtual void UnregisterController(uint32_t id, IParamListener* listener) = 0;
     // A record with an empty name when id is unknown.
     virtual const ParameterDescriptor& GetParamDescriptor(uint32_t id) const = 0;
+    // The knob mapping and the units text of id as this instance shows them;
+    // by default the descriptor's.
+    virtual const MappingTools::PotardMappingVariant& GetParamMapping(uint32_t id) const;
+    virtual std::string GetParamUnit(uint32_t id) const;
 
     // A widget was clicked with MIDI learn or macro mapping in mind: selects
     // it for learning, or with remove drops its assignments; toggleLearn

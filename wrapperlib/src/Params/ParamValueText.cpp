@@ -32,11 +32,14 @@ std::string GetParamValueText(const IParamManager& controller, uint32_t id, cons
     if (descriptor.mItemList != nullptr && !descriptor.mItemList->mItemNames.empty()) {
         text = ItemText(descriptor.mItemList->mItemNames, normalized);
     } else {
-        const auto& mapping = descriptor.mMapping;
+        const auto& mapping = controller.GetParamMapping(id);
         text = stlutils::float_to_string(mapping.PositionToValue(normalized), mapping.GetPrecision());
     }
-    if (withUnit && !descriptor.mUnit.empty())
-        text += " " + descriptor.mUnit;
+    if (withUnit) {
+        const std::string unit = controller.GetParamUnit(id);
+        if (!unit.empty())
+            text += " " + unit;
+    }
     return text;
 }
 

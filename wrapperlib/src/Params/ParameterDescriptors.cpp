@@ -130,6 +130,9 @@ void ParameterDescriptors::Classify(const ParameterDescriptor& record, uint32_t 
                 lists.mState.emplace_back(index, &record);
             if (record.HasFlag(ParamFlags::kSavedInPreset))
                 lists.mPreset.emplace_back(index, &record);
+            if (record.HasFlag(ParamFlags::kResetOnLoad) &&
+                !record.HasFlag(ParamFlags::kSavedInState | ParamFlags::kSavedInPreset))
+                lists.mReset.emplace_back(index, &record);
         }
     }
     if (record.mStream)
@@ -145,7 +148,7 @@ void ParameterDescriptors::RepointLists()
     for (size_t i = 0; i < mVersionedParams.size(); ++i)
         mVersionedParams[i] = &RecordAt(mVersionedParamIds[i]);
     const auto repointSaveLists = [this](SaveLists& lists, bool internal) {
-        for (std::vector<IdRecord>* list : {&lists.mState, &lists.mPreset}) {
+        for (std::vector<IdRecord>* list : {&lists.mState, &lists.mPreset, &lists.mReset}) {
             for (IdRecord& entry : *list)
                 entry.second = &RecordAt(internal ? (entry.first | ParamIds::kInternalFlag) : entry.first);
         }

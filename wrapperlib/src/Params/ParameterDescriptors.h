@@ -36,6 +36,9 @@ public:
     struct SaveLists {
         std::vector<IdRecord> mState;
         std::vector<IdRecord> mPreset;
+        // Saved in neither but set back to their reset value by every load (held
+        // requests): the engine hears of that value too.
+        std::vector<IdRecord> mReset;
     };
     static constexpr uint32_t kUnset = 0xFFFFFFFFu;
     // The loader appends 94 VST parameters (program change, reserved, MPE)

@@ -3,9 +3,11 @@
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Params/IParamManager.h"
+#include "Params/InstanceParamMetadata.h"
 #include "GUI/StandaloneHostNotifier.h"
 #include "VST3/BaseControllerInitFirst.h"
 #include "VST3/EncoderTickScaler.h"
+#include "VST3/HostGestureTable.h"
 #include "VST3/IBaseController.h"
 #include "VST3/NksPages.h"
 #include "VST3/ReservedParamIds.h"
@@ -375,8 +377,12 @@ public:
     void NudgeParamValue(uint32_t id, EncoderDelta delta);
     // Raw encoder ticks as steps for the connected controller model.
     int ScaleEncoderTicks(int ticks);
-    // The slot-0 host parameter whose host gesture is open (-1: none).
-    uint32_t GetEditedParamId() const { return mEditedParamId; }
+    // The slot-0 host parameter whose host gesture was opened last and is still open (-1: none).
+    uint32_t GetEditedParamId() const { return mHostGestures.MostRecent(); }
+    // Whether a host gesture of the slot-0 host parameter id is open.
+    bool IsUnderHostGesture(uint32_t id) const;
+    // Ends at the host every gesture still open (the editor closes, the plug-in ends).
+    void EndOpenHostGestures();
     // GUI widget bindings: each registration answers a new source tag (13 on).
     virtual uint32_t RegisterController(uint32_t id, IParamListener* listener);
     virtual void UnregisterController(uint32_t id, IParamListener* listener);
@@ -591,11 +597,14 @@ public:
     bool GetInternalParamDataAndChangedMark(uint32_t id, int& size, const void*& data, bool& changed);
 
     // Parameter metadata. Ids without parameter object change no object; the
-    // mapping and the units also change the shared descriptor.
+    // mapping and the units are also kept as this instance's own, beside the
+    // shared descriptor, and read back with GetParamMapping and GetParamUnit.
     void SetParamDisplayName(uint32_t id, const std::string& name);
     void SetParamDefaultValue(uint32_t id, float value);
     void SetParamMapping(uint32_t id, const MappingTools::PotardMappingVariant& mapping);
     void SetParamUnits(uint32_t id, const std::string& units);
+    const MappingTools::PotardMappingVariant& GetParamMapping(uint32_t id) const override;
+    std::string GetParamUnit(uint32_t id) const override;
 
     // Descriptor queries by parameter name of an instrument.
     bool ParamNameExists(const std::string& name, uint32_t instrumentId) const override;
@@ -1069,7 +1078,8 @@ private:
     int32_t mNextSourceTag = kFirstGuiSource;
     std::vector<std::pair<uint32_t, float>> mLinkedChanges;
     EncoderTickScaler mEncoderTicks;
-    uint32_t mEditedParamId = 0xFFFFFFFFu;
+    void EndHostGesture(uint32_t host);
+    HostGestureTable mHostGestures;
     // ---- setter (private): end
     // ---- midimap (private): begin
     struct ControllerMidiState;
@@ -1206,7 +1216,12 @@ private:
     // The parameter object of id in the current slot table; null for -1 and parts beyond the slots.
     BaseParameter* FindCurrentParameter(uint32_t id);
     // The shared descriptor of id in its part's instrument; null (logged) for a part beyond the slots.
-    ParameterDescriptor* FindDescriptorForUpdate(uint32_t id);
+    // Read only: it is every instance's.
+    const ParameterDescriptor* FindPartDescriptor(uint32_t id);
+    // The instrument of id's part in the current slot table; 0 for a part beyond the slots.
+    uint32_t InstrumentOfPart(uint32_t id) const;
+    // The knob mappings and units this instance gave its parameters.
+    InstanceParamMetadata mParamMetadata;
     // The report of a descriptor update or query whose id names no slot.
     static void LogOutOfRangePart(uint32_t id, uint32_t part);
     // The descriptor's index within its instrument: the id without its part, bit 31 kept.

@@ -41,12 +41,15 @@ void BaseController::editorAttached(Vst::EditorView* /*editor*/)
 void BaseController::editorRemoved(Vst::EditorView* /*editor*/)
 {
     ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "editorRemoved", "] ");
+    // A drag cut short by the closing window never sends its end.
+    EndOpenHostGestures();
     SetGuiVisible(false);
 }
 
 void BaseController::editorDestroyed(Vst::EditorView* editor)
 {
     ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "editorDestroyed", "] ");
+    EndOpenHostGestures();
     EditorState& state = Editor();
     if (editor == nullptr) {
         LogDestroyed(CLog::kError, "inView is null", __LINE__);

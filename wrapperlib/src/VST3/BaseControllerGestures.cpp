@@ -22,11 +22,8 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
     // TEMPORARY: macros and mapped targets resolve to their destination once the mapping manager exists.
     const uint32_t host = id;
     // A state being restored opens no host gesture: the host records none of its values as edits.
-    if (HasHostGesture(host) && host != mEditedParamId && !IsStateBeingApplied()) {
-        if (mEditedParamId != ParamIds::kInvalid)
-            ControllerLog().LogArgs("parameters", CLog::kError, "[BeginEdit] Currently editing param ",
-                                    mEditedParamId, " while receiving another param ", host);
-        mEditedParamId = host;
+    // Gestures are counted per id: a drag over two parameters keeps both open at the host.
+    if (HasHostGesture(host) && !IsStateBeingApplied() && mHostGestures.Open(host)) {
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[BeginEdit] ", host);
         beginEdit(host);
     }
@@ -36,15 +33,35 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
 void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
 {
     const uint32_t host = id;
-    if (HasHostGesture(host) && mEditedParamId != ParamIds::kInvalid) {
-        if (host != mEditedParamId)
+    if (HasHostGesture(host)) {
+        if (mHostGestures.IsOpen(host)) {
+            if (mHostGestures.Close(host))
+                EndHostGesture(host);
+        } else if (!mHostGestures.IsEmpty()) {
+            // Nothing of this id is open: the host gets nothing, the other gestures stay.
             ControllerLog().LogArgs("parameters", CLog::kError, "[EndEdit] Trying to end parameter ", host,
-                                    " while the edited parameter is ", mEditedParamId);
-        ControllerLog().LogArgs("parameters", CLog::kNotice, "[EndEdit] ", host);
-        endEdit(host);
-        mEditedParamId = ParamIds::kInvalid;
+                                    " while the edited parameter is ", mHostGestures.MostRecent());
+        }
     }
     EndUndoGesture(sourceTag, id);
+}
+
+void BaseController::EndHostGesture(uint32_t host)
+{
+    ControllerLog().LogArgs("parameters", CLog::kNotice, "[EndEdit] ", host);
+    endEdit(host);
+}
+
+void BaseController::EndOpenHostGestures()
+{
+    // A host left with an open gesture keeps that parameter touched and stops reading its automation.
+    for (const uint32_t host : mHostGestures.TakeAll())
+        EndHostGesture(host);
+}
+
+bool BaseController::IsUnderHostGesture(uint32_t id) const
+{
+    return mHostGestures.IsOpen(id);
 }
 
 uint32_t BaseController::RegisterController(uint32_t id, IParamListener* listener)

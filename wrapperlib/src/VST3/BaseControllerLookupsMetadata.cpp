@@ -20,7 +20,7 @@ uint32_t BaseController::DescriptorIndex(uint32_t id)
     return ParamIds::Make(0, ParamIds::GetIndex(id), ParamIds::IsInternal(id));
 }
 
-ParameterDescriptor* BaseController::FindDescriptorForUpdate(uint32_t id)
+const ParameterDescriptor* BaseController::FindPartDescriptor(uint32_t id)
 {
     const uint32_t part = ParamIds::GetPart(id);
     if (part >= static_cast<uint32_t>(kSlotCount)) {
@@ -64,14 +64,23 @@ void BaseController::SetParamDefaultValue(uint32_t id, float value)
         parameter->SetDefaultValue(value);
 }
 
+uint32_t BaseController::InstrumentOfPart(uint32_t id) const
+{
+    const uint32_t part = ParamIds::GetPart(id);
+    if (part >= static_cast<uint32_t>(kSlotCount))
+        return 0;
+    return mSlotTables[static_cast<size_t>(LookupSlotTable())][part].mInstrumentId;
+}
+
 void BaseController::SetParamMapping(uint32_t id, const MappingTools::PotardMappingVariant& mapping)
 {
     if (id == ParamIds::kInvalid)
         return;
     if (auto* parameter = dynamic_cast<VstParam*>(FindCurrentParameter(id)))
         parameter->SetMapping(mapping);
-    if (ParameterDescriptor* descriptor = FindDescriptorForUpdate(id))
-        descriptor->mMapping = mapping;
+    // The descriptor is every instance's: this instance keeps its own choice beside it.
+    if (FindPartDescriptor(id) != nullptr)
+        mParamMetadata.SetMapping(InstrumentOfPart(id), id, mapping);
 }
 
 void BaseController::SetParamUnits(uint32_t id, const std::string& units)
@@ -80,8 +89,20 @@ void BaseController::SetParamUnits(uint32_t id, const std::string& units)
         return;
     if (BaseParameter* parameter = FindCurrentParameter(id))
         parameter->SetUnit(units);
-    if (ParameterDescriptor* descriptor = FindDescriptorForUpdate(id))
-        descriptor->mUnit = units;
+    if (FindPartDescriptor(id) != nullptr)
+        mParamMetadata.SetUnit(InstrumentOfPart(id), id, units);
+}
+
+const MappingTools::PotardMappingVariant& BaseController::GetParamMapping(uint32_t id) const
+{
+    const MappingTools::PotardMappingVariant* own = mParamMetadata.FindMapping(InstrumentOfPart(id), id);
+    return own != nullptr ? *own : GetParamDescriptor(id).mMapping;
+}
+
+std::string BaseController::GetParamUnit(uint32_t id) const
+{
+    const std::string* own = mParamMetadata.FindUnit(InstrumentOfPart(id), id);
+    return own != nullptr ? *own : GetParamDescriptor(id).mUnit;
 }
 
 bool BaseController::ParamNameExists(const std::string& name, uint32_t instrumentId) const

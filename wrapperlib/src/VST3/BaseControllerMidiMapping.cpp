@@ -305,7 +305,7 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
                                 value);
         return kResultOk;
     }
-    if (tag == mEditedParamId) {
+    if (IsUnderHostGesture(tag)) {
         // The user's gesture wins over the host.
         ControllerLog().LogArgs("parameters", CLog::kInfo, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
                                 value);

@@ -77,7 +77,7 @@ void BaseController::StepPartTranspose(int part, int delta, bool transpose)
         return;
     NudgeParamValue(id, EncoderDelta{delta, 0.0f});
     // The descriptor of the id's part; a part beyond the slots is reported and gets the default one.
-    const ParameterDescriptor* found = FindDescriptorForUpdate(id);
+    const ParameterDescriptor* found = FindPartDescriptor(id);
     const ParameterDescriptor& descriptor = found != nullptr ? *found : DescriptorOfId(ParamIds::kInvalid);
     std::string text;
     if (const size_t items = ItemCountOf(descriptor); items > 0)

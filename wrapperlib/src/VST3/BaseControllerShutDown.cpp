@@ -40,6 +40,8 @@ void BaseController::TearDown()
 {
     ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "terminate", "] ");
     mTerminating.exchange(true);
+    // While the host still listens: no gesture of this instance stays open at the host.
+    EndOpenHostGestures();
     // No queued job may reach a controller being taken down.
     DetachMessageListener();
     try {

@@ -98,8 +98,10 @@ void BaseController::NotifyHostParameters(uint32_t slot, int32_t sourceTag)
             return;
         if (sourceTag == kSourceStoreOnly && !ChangedWhenOptimized(descriptor, *parameter))
             return;
+        // A load writes the preset's parameters and releases the held requests (reset on load).
         if (sourceTag == kSourceEndOfPresetLoad &&
-            (!Has(descriptor, ParamFlags::kSavedInPreset) || !ChangedWhenOptimized(descriptor, *parameter)))
+            (!Has(descriptor, ParamFlags::kSavedInPreset | ParamFlags::kResetOnLoad) ||
+             !ChangedWhenOptimized(descriptor, *parameter)))
             return;
         parameter->NotifyListeners(parameter->GetValue(), static_cast<uint32_t>(sourceTag));
     };

@@ -37,7 +37,7 @@ float BaseController::PlainToNormalised(uint32_t id, float plain)
     if (VstParam* parameter = FindVstParameter(id))
         return static_cast<float>(parameter->toNormalized(plain));
     // An internal parameter: its range, linearly.
-    const auto& mapping = GetParamDescriptor(id).mMapping;
+    const auto& mapping = GetParamMapping(id);
     const float span = mapping.GetMax() - mapping.GetMin();
     return span > 0.0f ? std::clamp((plain - mapping.GetMin()) / span, 0.0f, 1.0f) : 0.0f;
 }
