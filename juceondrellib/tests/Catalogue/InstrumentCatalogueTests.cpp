@@ -7,13 +7,20 @@
 #include <stdexcept>
 
 #include "Catalogue/CharacteristicsTable.h"
+#include "Catalogue/ClassificationUpgradeTables.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
+#include "Catalogue/PresetTaxonomy.h"
+#include "Catalogue/PresetValidation.h"
+#include "Catalogue/ProtectedBanks.h"
 #include "Catalogue/TypeSubtypeTable.h"
 
 using namespace Ondrel;
 
 namespace {
+
+using Names = std::vector<std::string>;
+using Flat = std::pair<int32_t, std::string>;
 
 // The effect rows of the shipped table, ascending.
 const std::vector<uint32_t> kEffectIds{20, 29, 30, 33, 40, 41, 42, 44, 45, 46, 54,
@@ -26,6 +33,20 @@ bool IsKey(const std::string& text, bool hyphens)
               (hyphens && c == '-')))
             return false;
     return true;
+}
+
+bool Holds(const Names& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The first type in key order whose list holds the subtype.
+std::string TypeOfSubtype(const TypeSubtypeTable::Table& table, const std::string& subtype)
+{
+    for (const auto& [type, subtypes] : table)
+        if (Holds(subtypes, subtype))
+            return type;
+    return {};
 }
 
 } // namespace
@@ -256,4 +277,236 @@ TEST(InstrumentCatalogue, TaxonomyTables)
         fixture.SetCategory(5, 9);
         EXPECT_EQ(&TypeSubtypeTable::Effects(), &TypeSubtypeTable::ForOwnKind());
     }
+}
+
+// The variation table and the flat instrument lists built from it.
+TEST(InstrumentVariations, ShippedTable)
+{
+    struct Group {
+        std::vector<int32_t> ids;
+        Names names;
+    };
+    const Group groups[] = {
+        {{20, 29, 30, 33, 40, 41, 42, 44, 45, 46, 54, 55, 56, 61, 63, 64}, {"Stereo", "Mono"}},
+        {{79, 90, 99}, {"Stereo", "MonoToStereo", "Mono"}},
+        {{95, 100, 104}, {"Stereo", "MonoToStereo"}},
+    };
+    size_t expected = 2; // ids 0 and 26
+    for (const Group& group : groups) {
+        expected += group.ids.size();
+        for (const int32_t id : group.ids) {
+            const InstrumentCatalogue::VariationInfo* info = InstrumentCatalogue::FindVariation(id);
+            ASSERT_NE(nullptr, info) << id;
+            EXPECT_EQ("Variations", info->parameterName) << id;
+            EXPECT_EQ(group.names, info->variationNames) << id;
+            EXPECT_TRUE(InstrumentCatalogue::IsEffect(static_cast<uint32_t>(id))) << id;
+        }
+    }
+    size_t found = 0;
+    for (int32_t id = -1; id <= static_cast<int32_t>(InstrumentCatalogue::kEntryCount); ++id) {
+        const InstrumentCatalogue::VariationInfo* info = InstrumentCatalogue::FindVariation(id);
+        found += info != nullptr ? 1 : 0;
+        if (info != nullptr) {
+            EXPECT_FALSE(info->listVariations) << id;
+        }
+    }
+    EXPECT_EQ(24U, expected);
+    EXPECT_EQ(expected, found);
+
+    const InstrumentCatalogue::VariationInfo* none = InstrumentCatalogue::FindVariation(0);
+    ASSERT_NE(nullptr, none);
+    EXPECT_EQ("", none->parameterName);
+    EXPECT_EQ(Names{"Undefined"}, none->variationNames);
+    const InstrumentCatalogue::VariationInfo* modes = InstrumentCatalogue::FindVariation(26);
+    ASSERT_NE(nullptr, modes);
+    EXPECT_EQ("Voice1_Sunvale_Voice_EditMode", modes->parameterName);
+    const std::string name = InstrumentCatalogue::GetName(26);
+    EXPECT_EQ((Names{name, name, name}), modes->variationNames);
+    EXPECT_EQ(nullptr, InstrumentCatalogue::FindVariation(5));
+}
+
+TEST(InstrumentVariations, CountVariationEntries)
+{
+    EXPECT_EQ(3, InstrumentCatalogue::CountVariationEntries({"30", "30", "5"}));
+    EXPECT_EQ(1, InstrumentCatalogue::CountVariationEntries({}));
+    EXPECT_THROW(InstrumentCatalogue::CountVariationEntries({"5", "abc"}), std::invalid_argument);
+    InstrumentCatalogueFixture fixture;
+    fixture.SetVariation(30, {"Variations", {"Stereo", "Mono"}, true});
+    EXPECT_EQ(4, InstrumentCatalogue::CountVariationEntries({"30", "30", "5"}));
+}
+
+TEST(InstrumentVariations, GetFlatVariation)
+{
+    const std::string name30 = InstrumentCatalogue::GetName(30);
+    ASSERT_FALSE(name30.empty());
+    struct Case {
+        Names ids;
+        uint32_t id;
+        int32_t variation;
+        Flat expected;
+    };
+    const Case shipped[] = {
+        {{"5", "30"}, 30, 1, {2, name30}},
+        {{"5"}, 30, 0, {0, ""}},
+        {{"5", "30"}, 0, 0, {0, ""}},
+        {{"30", "5"}, 5, 0, {1, "Orvex"}},
+        {{"5", "30"}, 30, -1, {2, name30}},
+    };
+    for (const Case& c : shipped)
+        EXPECT_EQ(c.expected, InstrumentCatalogue::GetFlatVariation(c.ids, c.id, c.variation)) << c.id << " " << c.variation;
+    EXPECT_THROW(InstrumentCatalogue::GetFlatVariation({"x"}, 5, 0), std::invalid_argument);
+
+    InstrumentCatalogueFixture fixture;
+    fixture.SetVariation(30, {"Variations", {"Stereo", "Mono"}, true});
+    const Case listed[] = {
+        {{"5", "30"}, 30, 1, {3, "Mono"}},
+        {{"5", "30"}, 30, 0, {2, "Stereo"}},
+        {{"5", "30"}, 30, -1, {2, name30}},
+        {{"5", "30"}, 30, 2, {2, name30}},
+        {{"5", "30", "60"}, 60, 0, {4, "Polyvane"}},
+    };
+    for (const Case& c : listed)
+        EXPECT_EQ(c.expected, InstrumentCatalogue::GetFlatVariation(c.ids, c.id, c.variation)) << c.id << " " << c.variation;
+}
+
+// The preset vocabulary: types, characteristics, factory banks and the upgrade renames.
+
+TEST(PresetTaxonomy, TypesAndTheirDisplayOrder)
+{
+    const Names order{"Bass",          "Keys",  "Lead",     "Pad",   "Piano",         "Electric Piano",
+                      "Organ",         "Strings", "Brass & Winds", "Drums", "Sequence",      "Vocal",
+                      "Sound Effects", "Custom", "Template"};
+    EXPECT_EQ(order, PresetTaxonomy::InstrumentTypeOrder());
+    // The order names each instrument type once.
+    Names keys;
+    for (const auto& [type, subtypes] : TypeSubtypeTable::Instruments())
+        keys.push_back(type);
+    Names sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(keys, sorted);
+
+    EXPECT_EQ("Delay", TypeOfSubtype(TypeSubtypeTable::Effects(), "Doubler"));
+    EXPECT_EQ("Other", TypeOfSubtype(TypeSubtypeTable::Effects(), "Enhancer"));
+    for (const auto* table : {&TypeSubtypeTable::Instruments(), &TypeSubtypeTable::Effects()}) {
+        EXPECT_TRUE(table->at("Template").empty());
+        EXPECT_TRUE(table->at("Custom").empty());
+    }
+}
+
+TEST(PresetTaxonomy, CharacteristicsStylesAndGenres)
+{
+    struct Size {
+        const CharacteristicsTable::Table* table;
+        const char* kind;
+        size_t count;
+    };
+    const Size sizes[] = {
+        {&CharacteristicsTable::Instruments(), "Characteristics", 46},
+        {&CharacteristicsTable::Instruments(), "Styles", 25},
+        {&CharacteristicsTable::Instruments(), "Genres", 51},
+        {&CharacteristicsTable::Effects(), "Characteristics", 39},
+        {&CharacteristicsTable::Effects(), "Styles", 27},
+        {&CharacteristicsTable::Effects(), "Genres", 51},
+    };
+    for (const Size& s : sizes) {
+        const Names& values = s.table->at(s.kind);
+        EXPECT_EQ(s.count, values.size()) << s.kind;
+        EXPECT_EQ(values.size(), std::set<std::string>(values.begin(), values.end()).size()) << s.kind;
+    }
+    const Names& characteristics = CharacteristicsTable::Instruments().at("Characteristics");
+    EXPECT_TRUE(Holds(characteristics, " Ad Libs"));
+    EXPECT_FALSE(Holds(characteristics, "Ad Libs"));
+
+    EXPECT_TRUE(Holds(CharacteristicsTable::Effects().at("Genres"), "Hip Hop / Trap"));
+    EXPECT_TRUE(Holds(CharacteristicsTable::Instruments().at("Genres"), "Hip Hop/Trap"));
+    EXPECT_EQ("Hip Hop/Trap", ClassificationUpgradeTables::TagRenames().at("Hip Hop / Trap"));
+    EXPECT_EQ(1U, ClassificationUpgradeTables::DroppedTags().count("Aggressive"));
+}
+
+TEST(PresetTaxonomy, FactoryBanks)
+{
+    EXPECT_STREQ("Factory", PresetTaxonomy::FactoryBank);
+    EXPECT_STREQ("Vintage Factory", PresetTaxonomy::VintageFactoryBank);
+    const Names instrument{"Factory", "Vintage Factory"};
+    const Names effect{"Factory", "Mono", "Stereo", "MonoToStereo"};
+    EXPECT_EQ(instrument, InstrumentCatalogue::GetFactoryBankNames(5));
+    EXPECT_EQ(instrument, InstrumentCatalogue::GetFactoryBankNames(200));
+    EXPECT_EQ(instrument, InstrumentCatalogue::InstrumentFactoryBankNames());
+    EXPECT_EQ(effect, InstrumentCatalogue::EffectFactoryBankNames());
+    ASSERT_TRUE(InstrumentCatalogue::IsEffect(42));
+    EXPECT_EQ(effect, InstrumentCatalogue::GetFactoryBankNames(42));
+    EXPECT_EQ((Names{"Factory", "Factory 2.0", "Factory 3.0", "Varlock 12 Factory"}),
+              InstrumentCatalogue::GetFactoryBankNames(48));
+    EXPECT_EQ((Names{"Factory", "Quillon 2.0", "Quillon 3.0", "Quillon 4.0"}), InstrumentCatalogue::GetFactoryBankNames(66));
+    EXPECT_EQ((Names{"Factory", "Vintage Factory", "Tinctor 2.0", "Tinctor 3.0", "Tinctor 3.5", "Tinctor 4.0",
+                     "Tinctor 5.0", "Tinctor 6.0"}),
+              InstrumentCatalogue::GetFactoryBankNames(22));
+
+    // The host holds the series' bank that its two instruments ship.
+    const Names& host = InstrumentCatalogue::GetFactoryBankNames(60);
+    ASSERT_EQ(11U, host.size());
+    EXPECT_EQ((Names{"Factory", "Vintage Factory", "Tinctor 2.0", "Tinctor 3.0", "Tinctor 3.5", "Tinctor 4.0",
+                     "Quillon 2.0", "Quillon 3.0", "Tinctor 5.0", "Tinctor 6.0"}),
+              Names(host.begin(), host.end() - 1));
+    const Names series{"Factory", host.back()};
+    EXPECT_EQ(series, InstrumentCatalogue::GetFactoryBankNames(77));
+    EXPECT_EQ(series, InstrumentCatalogue::GetFactoryBankNames(78));
+    EXPECT_FALSE(Holds(instrument, host.back()) || Holds(effect, host.back()));
+}
+
+// The texts of the preset validator's result codes.
+
+TEST(PresetValidation, Messages)
+{
+    const PresetValidation::Texts& messages = PresetValidation::Messages();
+    EXPECT_EQ(47U, messages.size());
+    for (int32_t code = 0; code <= 47; ++code)
+        EXPECT_EQ(code != 41, messages.count(code) == 1) << code;
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "Comment shoud start with a capital letter "},
+        {15, "Invalid param __STATE__RESERVED__ on the preset"},
+        {27, "Invalid PresetName for file (does not match the filesystem)"},
+        {47, "Preset contains negative parameter values"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(text, messages.at(code)) << code;
+
+    const std::string& word = PresetValidation::ForbiddenWord();
+    ASSERT_FALSE(word.empty());
+    for (const char c : word)
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(c))) << "compared with lower-cased names: " << word;
+    EXPECT_EQ("The preset name shouldn't contain the word \"" + word + "\"", messages.at(29));
+}
+
+TEST(PresetValidation, Fixes)
+{
+    const PresetValidation::Texts& fixes = PresetValidation::Fixes();
+    EXPECT_EQ(5U, fixes.size());
+    for (int32_t code = 10; code <= 14; ++code)
+        EXPECT_EQ(1U, fixes.count(code)) << code;
+    EXPECT_EQ("Force the type according to the subtype.", fixes.at(11));
+    EXPECT_EQ("Set Parts to Active.", fixes.at(14));
+}
+
+// Which banks the user may not delete, rename or re-image.
+
+TEST(ProtectedBanks, TheKindsFactoryBanksAndTheHostsBank)
+{
+    const int own = InstrumentCatalogue::OwnCatalogueType();
+    const int effect = InstrumentCatalogue::kEffectCategory;
+    ASSERT_EQ(1, own);
+    struct Case {
+        const char* bank;
+        int kind;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Factory", own, true},          {"Vintage Factory", own, true}, {"Polyvane Factory", own, true},
+        {"Mono", own, false},            {"Mine", own, false},           {"factory", own, false},
+        {"Factory", effect, true},       {"Mono", effect, true},         {"Stereo", effect, true},
+        {"MonoToStereo", effect, true},  {"Polyvane Factory", effect, true}, {"Vintage Factory", effect, false},
+        {"", own, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, JuceOndrelLib::ProtectedBanks::IsProtected(c.bank, c.kind)) << c.bank << ", kind " << c.kind;
 }
