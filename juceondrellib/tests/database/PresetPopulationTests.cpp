@@ -34,12 +34,12 @@ protected:
     // Writes root/<instrument>/<kind>/<bank>/<name> and gives it a fixed time.
     std::string WritePreset(const std::string& instrument, const std::string& bank, const std::string& name,
                             int64_t seconds = 1700000000, const std::string& type = "Bass",
-                            uint32_t instrument = kOwnId)
+                            uint32_t instrumentId = kOwnId)
     {
         PresetData record;
         record.id.name = name;
         record.id.bank = bank;
-        record.id.instrumentId = static_cast<int32_t>(instrument);
+        record.id.instrumentId = static_cast<int32_t>(instrumentId);
         record.id.isFactory = true;
         record.id.type = type;
         record.id.subtype = "Sub";
