@@ -6,8 +6,8 @@
 
 namespace Ondrel {
 
-// TEMPORARY (with the instrument catalogue): the standard characteristics of
-// presets, one table for instruments and one for effects.
+// The standard characteristics, styles and genres of presets, one table for
+// instruments and one for effects.
 class CharacteristicsTable {
 public:
     // Characteristic type name (ordered) -> allowed values.

@@ -6,9 +6,9 @@
 
 namespace Ondrel {
 
-// TEMPORARY (with the instrument catalogue): the tables that turn the older
-// category and tags of a preset into its Type, Subtype and characteristics,
-// and the renames of Types, Subtypes and tags. Exact, case-sensitive keys.
+// The tables that turn the older category and tags of a preset into its Type,
+// Subtype and characteristics, and the renames of Types, Subtypes and tags.
+// Exact, case-sensitive keys.
 class ClassificationUpgradeTables {
 public:
     using TextMap = std::map<std::string, std::string>;

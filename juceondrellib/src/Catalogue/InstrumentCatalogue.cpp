@@ -2,18 +2,10 @@
 
 #include "Catalogue/InstrumentCatalogueTables.h"
 
-namespace Ondrel {
+#include <limits>
+#include <set>
 
-InstrumentCatalogue::Tables::Tables()
-    // Ids whose full name never carries a number.
-    : unversioned{15, 22, 48, 60, 66, 71, 77, 78, 82, 84, 86, 96, 101}
-{
-    // TEMPORARY: the rows that behaviour depends on; the rest of the range
-    // (names, versions, categories) ships with the catalogue itself.
-    entries[kOwnInstrumentId] = Entry{"Orvex", 3, "orvex", 1, " V", "orvex"};
-    entries[1] = Entry{"Polyvane", 4, "", 8, " ", ""};
-    entries[kPolyvaneId] = Entry{"Polyvane", 5, "", 8, " V", ""};
-}
+namespace Ondrel {
 
 InstrumentCatalogue::Tables& InstrumentCatalogue::Mutable()
 {
@@ -34,17 +26,46 @@ Row(const std::array<InstrumentCatalogue::Entry, InstrumentCatalogue::kEntryCoun
     return id < rows.size() ? &rows[id] : nullptr;
 }
 
+// The ids of a flat list: id 0 first, then the texts' ids ascending, each once.
+std::set<int64_t> FlatIds(const std::vector<std::string>& ids)
+{
+    std::set<int64_t> set{0};
+    for (const std::string& id : ids)
+        set.insert(std::stoll(id));
+    return set;
+}
+
+// The entry of an id whose variations count one by one in flat lists.
+const InstrumentCatalogue::VariationInfo* ListedVariations(int64_t id)
+{
+    if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    const InstrumentCatalogue::VariationInfo* info = InstrumentCatalogue::FindVariation(static_cast<int32_t>(id));
+    return info != nullptr && info->listVariations ? info : nullptr;
+}
+
+int32_t FlatWeight(int64_t id)
+{
+    const InstrumentCatalogue::VariationInfo* info = ListedVariations(id);
+    return info == nullptr ? 1 : static_cast<int32_t>(info->variationNames.size());
+}
+
 } // namespace
+
+const InstrumentCatalogue::Entry* InstrumentCatalogue::GetEntry(uint32_t id)
+{
+    return Row(Get().entries, id);
+}
 
 std::string InstrumentCatalogue::GetName(uint32_t id)
 {
-    const Entry* entry = Row(Get().entries, id);
+    const Entry* entry = GetEntry(id);
     return entry == nullptr ? std::string() : entry->name;
 }
 
 std::string InstrumentCatalogue::GetFullName(uint32_t id, bool withVersion)
 {
-    const Entry* entry = Row(Get().entries, id);
+    const Entry* entry = GetEntry(id);
     if (id == 0 || entry == nullptr)
         return {};
     std::string full = entry->name + entry->suffix;
@@ -60,13 +81,13 @@ bool InstrumentCatalogue::IsUnversioned(uint32_t id)
 
 uint32_t InstrumentCatalogue::GetVersion(uint32_t id)
 {
-    const Entry* entry = Row(Get().entries, id);
+    const Entry* entry = GetEntry(id);
     return entry == nullptr ? 0 : entry->version;
 }
 
 int32_t InstrumentCatalogue::GetCategory(uint32_t id)
 {
-    const Entry* entry = Row(Get().entries, id);
+    const Entry* entry = GetEntry(id);
     return entry == nullptr ? 0 : entry->category;
 }
 
@@ -85,6 +106,14 @@ uint32_t InstrumentCatalogue::GetIdFromName(const std::string& name)
         if (rows[id].name == name)
             return id;
     return 0;
+}
+
+std::string InstrumentCatalogue::GetNameFromAlias(const std::string& alias)
+{
+    for (const auto& [id, displayName] : DisplayNameOverrides())
+        if (displayName == alias)
+            return GetName(id);
+    return alias;
 }
 
 std::vector<std::string> InstrumentCatalogue::GetEffectIds()
@@ -152,6 +181,11 @@ const std::map<int32_t, int32_t>& InstrumentCatalogue::ReplacedIds()
     return pairs;
 }
 
+const std::map<uint32_t, std::string>& InstrumentCatalogue::ExcludedInstruments()
+{
+    return Get().excluded;
+}
+
 std::string InstrumentCatalogue::GetDisplayName(uint32_t id)
 {
     const auto& overrides = DisplayNameOverrides();
@@ -178,11 +212,47 @@ const std::vector<std::string>& InstrumentCatalogue::GetFactoryBankNames(uint32_
     return IsEffect(id) ? tables.effectFactoryBanks : tables.instrumentFactoryBanks;
 }
 
+const std::vector<std::string>& InstrumentCatalogue::InstrumentFactoryBankNames()
+{
+    return Get().instrumentFactoryBanks;
+}
+
+const std::vector<std::string>& InstrumentCatalogue::EffectFactoryBankNames()
+{
+    return Get().effectFactoryBanks;
+}
+
 const InstrumentCatalogue::VariationInfo* InstrumentCatalogue::FindVariation(int32_t id)
 {
     const auto& variations = Get().variations;
     const auto found = variations.find(id);
     return found == variations.end() ? nullptr : &found->second;
+}
+
+int32_t InstrumentCatalogue::CountVariationEntries(const std::vector<std::string>& ids)
+{
+    int32_t count = 0;
+    for (const int64_t id : FlatIds(ids))
+        count += FlatWeight(id);
+    return count;
+}
+
+std::pair<int32_t, std::string> InstrumentCatalogue::GetFlatVariation(const std::vector<std::string>& ids, uint32_t id,
+                                                                      int32_t variation)
+{
+    int32_t index = 0;
+    for (const int64_t listed : FlatIds(ids)) {
+        if (listed == static_cast<int64_t>(id)) {
+            const VariationInfo* info = ListedVariations(listed);
+            if (info != nullptr && variation >= 0 && static_cast<size_t>(variation) < info->variationNames.size())
+                return {index + variation, info->variationNames[static_cast<size_t>(variation)]};
+            return {index, GetName(id)};
+        }
+        if (listed > static_cast<int64_t>(id))
+            break;
+        index += FlatWeight(listed);
+    }
+    return {0, {}};
 }
 
 } // namespace Ondrel

@@ -1,18 +1,19 @@
 #include "Catalogue/ProtectedBanks.h"
 
 #include <algorithm>
-#include <array>
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/PresetTaxonomy.h"
 
 namespace Ondrel::JuceOndrelLib::ProtectedBanks {
 
 bool IsProtected(const std::string& bank, int productKind)
 {
-    static const std::array<const char*, 4> kEffectBanks{"Factory", "Mono", "Stereo", "MonoToStereo"};
-    static const std::array<const char*, 2> kInstrumentBanks{"Factory", "Vintage Factory"};
-    const auto is = [&bank](const char* name) { return bank == name; };
-    const bool own = productKind == kEffectProductKind ? std::any_of(kEffectBanks.begin(), kEffectBanks.end(), is)
-                                                       : std::any_of(kInstrumentBanks.begin(), kInstrumentBanks.end(), is);
-    return own || bank == std::string(kPresetLibraryHostName) + " Factory";
+    const std::vector<std::string>& own = productKind == InstrumentCatalogue::kEffectCategory
+                                              ? InstrumentCatalogue::EffectFactoryBankNames()
+                                              : InstrumentCatalogue::InstrumentFactoryBankNames();
+    return std::find(own.begin(), own.end(), bank) != own.end() ||
+           bank == std::string(InstrumentCatalogue::PresetLibraryHostName) + " " + PresetTaxonomy::FactoryBank;
 }
 
 } // namespace Ondrel::JuceOndrelLib::ProtectedBanks

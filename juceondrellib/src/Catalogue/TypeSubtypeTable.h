@@ -6,8 +6,8 @@
 
 namespace Ondrel {
 
-// TEMPORARY (with the instrument catalogue): the standard preset types and
-// their subtypes, one table for instruments and one for effects.
+// The standard preset types and their subtypes, one table for instruments
+// and one for effects.
 class TypeSubtypeTable {
 public:
     // Type name (ordered) -> allowed subtype names in order; exact,

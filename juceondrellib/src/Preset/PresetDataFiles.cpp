@@ -8,6 +8,7 @@
 
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/PresetTaxonomy.h"
 #include "Preset/AtomicFileWriter.h"
 #include "Preset/FileToExport.h"
 #include "Preset/PresetArchive.h"
@@ -217,7 +218,8 @@ std::string PresetData::FactorySideFilePath(const std::string& presetPath)
     const fs::path kind = bank.parent_path();
     const fs::path instrument = kind.parent_path();
     const fs::path root = instrument.parent_path();
-    const std::string bankName = bank.filename() == "Vintage Factory" ? "Factory" : bank.filename().string();
+    const std::string bankName = bank.filename() == PresetTaxonomy::VintageFactoryBank ? PresetTaxonomy::FactoryBank
+                                                                                     : bank.filename().string();
     return (root / "FactoryEdit" / instrument.filename() / kind.filename() / bankName /
             (file.filename().string() + ".info"))
         .string();

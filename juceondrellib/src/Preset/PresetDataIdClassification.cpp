@@ -7,6 +7,7 @@
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/ClassificationUpgradeTables.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/PresetTaxonomy.h"
 #include "Catalogue/TypeSubtypeTable.h"
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/AddCharacteristic.h"
@@ -201,7 +202,7 @@ void CleanFactoryCharacteristics(PresetDataId& id)
     if (found == id.characteristics.end())
         return;
     std::vector<std::string>& values = found->second;
-    if (const auto vintage = std::find(values.begin(), values.end(), "Vintage Factory"); vintage != values.end())
+    if (const auto vintage = std::find(values.begin(), values.end(), PresetTaxonomy::VintageFactoryBank); vintage != values.end())
         values.erase(vintage);
     if (const auto release = std::find(values.begin(), values.end(), "Long Release"); release != values.end())
         *release = "Long";

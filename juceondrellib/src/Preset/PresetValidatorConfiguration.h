@@ -17,7 +17,8 @@ struct PresetValidatorConfiguration {
     std::set<std::string> legacyPacks26;
     std::set<std::string> legacyPacks22;
     std::set<std::string> legacyPacks66;
-    // Lower case; empty: no such word.
+    // Lower case; empty: no such word. The tools set the shipped one,
+    // PresetValidation::ForbiddenWord(), which message 29 names too.
     std::string forbiddenWord;
     std::set<std::string> forbiddenWordExemptNames;
 };

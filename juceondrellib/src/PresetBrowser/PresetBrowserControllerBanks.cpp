@@ -3,6 +3,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/ProtectedBanks.h"
 #include "PresetBrowser/PresetInfo.h"
 
@@ -28,7 +29,7 @@ bool PresetBrowserController::ChangePresetsNameAndBank(const PresetInfo& target,
         message = "A bank needs a name.";
         return false;
     }
-    if (ProtectedBanks::IsProtected(target.bank, ProtectedBanks::kProductKind)) {
+    if (ProtectedBanks::IsProtected(target.bank, InstrumentCatalogue::OwnCatalogueType())) {
         message = "The name " + target.bank + " is reserved.";
         return false;
     }

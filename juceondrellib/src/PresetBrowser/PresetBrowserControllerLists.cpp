@@ -5,6 +5,7 @@
 
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/PresetTaxonomy.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetSqlFragments.h"
 
@@ -38,7 +39,7 @@ PresetBrowserController::CharacteristicsByType PresetBrowserController::GetChara
         effects += (effects.empty() ? "" : ",") + id;
     SqlStatement statement(PresetSql::SelectCharacteristics + PresetSql::JoinCharacteristicPresets + " WHERE i.key_id " +
                            (mIsEffect ? "" : " NOT") + " IN (" + effects + ")" + " ORDER BY c.name == ");
-    statement.Bind(std::string("Vintage Factory"));
+    statement.Bind(std::string(PresetTaxonomy::VintageFactoryBank));
     statement += " DESC, LOWER(c.name) ASC";
     CharacteristicsByType result;
     mModel.GetDatabase().execute(statement, AppendCharacteristicRow, &result);

@@ -253,7 +253,7 @@ TEST_F(PresetDataVariation, PartsOfAHostRecord)
     EXPECT_EQ(1, record.id.part2VariationIdx);
     EXPECT_TRUE(record.IsVariationConsistent(2));
 
-    EXPECT_TRUE(PresetData::IsValidVariationIndex(99, -1));
+    EXPECT_TRUE(PresetData::IsValidVariationIndex(13, -1)) << "an instrument without variations";
     EXPECT_FALSE(PresetData::IsValidVariationIndex(12, -1));
     EXPECT_FALSE(PresetData::IsValidVariationIndex(12, 4));
     EXPECT_TRUE(PresetData::IsValidVariationIndex(12, 3));
@@ -269,6 +269,19 @@ TEST(PresetDataVariationWithoutTable, EveryCheckPasses)
         EXPECT_TRUE(record.IsVariationConsistent(which));
     }
     EXPECT_TRUE(PresetData::IsValidVariationIndex(12, -1));
+}
+
+// An effect of the shipped table: two variations, the index truncated and limited.
+TEST(PresetDataVariationShipped, IndexOfAStereoMonoEffect)
+{
+    PresetData record;
+    record.id.instrumentId = 30;
+    const std::pair<float, int> cases[] = {{0.5F, 1}, {1.0F, 1}, {0.49F, 0}};
+    for (const auto& [value, index] : cases) {
+        record.parameters["Variations"] = value;
+        EXPECT_TRUE(record.UpdateVariationFromParameter(0));
+        EXPECT_EQ(index, record.id.variation) << value;
+    }
 }
 
 TEST(PresetDataPolyvaneVersion, StampsHostRecordsOnly)

@@ -34,12 +34,13 @@ protected:
 
     // Writes root/<instrument>/<kind>/<bank>/<name> and gives it a fixed time.
     std::string WritePreset(const std::string& instrument, const std::string& bank, const std::string& name,
-                            int64_t seconds = 1700000000, const std::string& type = "Bass")
+                            int64_t seconds = 1700000000, const std::string& type = "Bass",
+                            uint32_t instrumentId = kOwnId)
     {
         PresetData record;
         record.id.name = name;
         record.id.bank = bank;
-        record.id.instrumentId = static_cast<int32_t>(kOwnId);
+        record.id.instrumentId = static_cast<int32_t>(instrumentId);
         record.id.isFactory = true;
         record.id.type = type;
         record.id.subtype = "Sub";
@@ -71,6 +72,27 @@ protected:
         std::string text;
         mModel.GetDatabase().execute(sql, values, Database::RowToText, &text);
         return text;
+    }
+    // A database row of a preset at path, with no file behind it.
+    void AddRow(const std::string& name, const std::string& bank, bool factory, uint32_t instrument,
+                const std::string& path)
+    {
+        Ondrel::PresetDataId identity;
+        identity.name = name;
+        identity.bank = bank;
+        identity.isFactory = factory;
+        identity.instrumentId = static_cast<int32_t>(instrument);
+        mModel.AddOrUpdatePreset(identity, path, 1);
+    }
+    // Runs the renamed-instrument step alone; the names of the marked presets.
+    std::vector<std::string> MarkRenamed()
+    {
+        PresetPopulation population(mModel, Settings(), mStop);
+        population.MarkRenamedInstruments();
+        Database::TextRows marked;
+        mModel.GetDatabase().execute("SELECT name FROM Preset_Id WHERE instrument_renamed = 1 ORDER BY name",
+                                     Database::RowsToTextList, &marked);
+        return marked.texts;
     }
     std::string Count(const std::string& table) { return Text("SELECT COUNT(*) FROM " + table); }
     std::string Status(const std::string& name) { return Text("SELECT value FROM Status WHERE name = ?", {name}); }
@@ -365,26 +387,35 @@ TEST_F(PresetPopulationTest, RenamedInstrumentsFactoryPresetsAreMarked)
     catalogue.SetRename("Old Orvex", "Orvex V3");
     catalogue.SetFactoryBanks(kOwnId, {"Factory", "Classics"});
     mModel.AddPacks({{"Factory", true}, {"Classics", true}, {"Mine", false}});
-    const auto add = [this](const std::string& name, const std::string& bank, bool factory, uint32_t instrument,
-                            const std::string& path) {
-        Ondrel::PresetDataId identity;
-        identity.name = name;
-        identity.bank = bank;
-        identity.isFactory = factory;
-        identity.instrumentId = static_cast<int32_t>(instrument);
-        mModel.AddOrUpdatePreset(identity, path, 1);
-    };
-    add("A", "Factory", true, kOwnId, "/x/preset/Old Orvex/Factory/Factory/A");
-    add("B", "Classics", true, kOwnId, "/x/preset/Old Orvex/Factory/Classics/B");
-    add("C", "Mine", false, kOwnId, "/x/preset/Old Orvex/Factory/Mine/C");
-    add("D", "Factory", true, kOwnId, "/x/preset/Orvex V3/Factory/Factory/D");
-    add("E", "Factory", true, 60, "/x/preset/Old Orvex/Factory/Factory/E");
-    PresetPopulation population(mModel, Settings(), mStop);
-    population.MarkRenamedInstruments();
-    Database::TextRows marked;
-    mModel.GetDatabase().execute("SELECT name FROM Preset_Id WHERE instrument_renamed = 1 ORDER BY name",
-                                 Database::RowsToTextList, &marked);
-    EXPECT_EQ(marked.texts, (std::vector<std::string>{"A", "B"}));
+    AddRow("A", "Factory", true, kOwnId, "/x/preset/Old Orvex/Factory/Factory/A");
+    AddRow("B", "Classics", true, kOwnId, "/x/preset/Old Orvex/Factory/Classics/B");
+    AddRow("C", "Mine", false, kOwnId, "/x/preset/Old Orvex/Factory/Mine/C");
+    AddRow("D", "Factory", true, kOwnId, "/x/preset/Orvex V3/Factory/Factory/D");
+    AddRow("E", "Factory", true, 60, "/x/preset/Old Orvex/Factory/Factory/E");
+    EXPECT_EQ(MarkRenamed(), (std::vector<std::string>{"A", "B"}));
+}
+
+// The shipped catalogue as the database mirrors it: names, aliases, versions, categories.
+TEST_F(PresetPopulationTest, InstrumentRowsMirrorTheShippedCatalogue)
+{
+    WritePreset("Orvex V3", "Mine", "Own");
+    WritePreset("Polyvane V", "Mine", "Host", 1700000000, "Bass", Ondrel::InstrumentCatalogue::kPolyvaneId);
+    Populate();
+    EXPECT_EQ(Text("SELECT name || '|' || display_name FROM Instruments WHERE key_id = 60"), "Polyvane|Multi");
+    EXPECT_EQ(Text("SELECT name || '|' || display_name || '|' || version || '|' || category_id FROM Instruments "
+                   "WHERE key_id = 5"),
+              "Orvex|Orvex|3|1");
+}
+
+// The shipped rename of the host's older edition marks its factory presets filed under the old folder.
+TEST_F(PresetPopulationTest, ShippedRenamesMarkTheHostsOlderFolder)
+{
+    mModel.AddPacks({{"Factory", true}, {"Mine", false}});
+    constexpr uint32_t kHost = Ondrel::InstrumentCatalogue::kPolyvaneId;
+    AddRow("Old", "Factory", true, kHost, "/x/preset/Polyvane 4/Factory/Factory/Old");
+    AddRow("Own", "Mine", false, kHost, "/x/preset/Polyvane 4/Factory/Mine/Own");
+    AddRow("Current", "Factory", true, kHost, "/x/preset/Polyvane V/Factory/Factory/Current");
+    EXPECT_EQ(MarkRenamed(), (std::vector<std::string>{"Old"}));
 }
 
 } // namespace

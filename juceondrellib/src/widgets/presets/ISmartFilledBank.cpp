@@ -2,6 +2,7 @@
 
 #include "BoundedImageDecoder.h"
 #include "CLog.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Catalogue/ProtectedBanks.h"
 #include "DeclarativeUI/SharedConstants.h"
 #include "OndrelImageManager.h"
@@ -60,7 +61,7 @@ juce::Image CentredSquare(const juce::Image& image)
 template <class T>
 ISmartFilledBank<T>::ISmartFilledBank(const std::string& name)
     : T(name),
-      mProductKind(ProtectedBanks::kProductKind),
+      mProductKind(InstrumentCatalogue::OwnCatalogueType()),
       mDeleteIcon(MakeIcon(kDeleteGlyph)),
       mRenameIcon(MakeIcon(kRenameGlyph)),
       mExportIcon(MakeIcon(kExportGlyph)),
@@ -114,7 +115,7 @@ std::optional<juce::PopupMenu> ISmartFilledBank<T>::BuildBankMenu(const std::str
     if (browser != nullptr && browser->GetBankIndex(bank) >= 0) {
         menu.addItem(kRenameBank, "Rename bank " + bank, true, false, Copy(*mRenameIcon));
         menu.addItem(kExportBank, "Export bank " + bank, true, false, Copy(*mExportIcon));
-        if (mProductKind != ProtectedBanks::kEffectProductKind) {
+        if (mProductKind != InstrumentCatalogue::kEffectCategory) {
             menu.addItem(kImportImage, "Import image", true, false, Copy(*mImportImageIcon));
             if (juce::File(BankImagePath(bank)).existsAsFile())
                 menu.addItem(kDeleteImage, "Delete image", true, false, Copy(*mDeleteIcon));
