@@ -17,8 +17,6 @@ namespace {
 constexpr uint32_t kInstrument = 5;
 constexpr uint32_t kInternal = ParamIds::kInternalFlag;
 
-using ParamsTestRecords::Named;
-
 // Instrument 5 with VST records P0..P11 then Cutoff (index 12), and internal
 // records I0..I4 then Mode (index 5).
 class InstrumentTableTest : public ::testing::Test {
@@ -28,9 +26,9 @@ protected:
         mTable.AddInstrument(kInstrument);
         ParameterDescriptors& descriptors = mTable.At(kInstrument);
         ParamsTestRecords::AppendNumbered(descriptors, "P", 12, false);
-        ParamsTestRecords::Append(descriptors, Named("Cutoff"), false);
+        ParamsTestRecords::Append(descriptors, ParamsTestRecords::Named("Cutoff"), false);
         ParamsTestRecords::AppendNumbered(descriptors, "I", 5, true);
-        ParamsTestRecords::Append(descriptors, Named("Mode"), true);
+        ParamsTestRecords::Append(descriptors, ParamsTestRecords::Named("Mode"), true);
     }
 
     InstrumentParamDescArray mTable;
@@ -88,7 +86,7 @@ TEST_F(InstrumentTableTest, NamesResolveWithTheirSlotPrefix)
     EXPECT_EQ(mTable.GetParamIdFromName(9, "_Slot1_Cutoff"), std::nullopt);
 
     // A name whose base itself has the prefix form is found whole when its own split misses.
-    mTable.At(kInstrument).AddParameter(Named("_SlotX_Odd"), 13);
+    mTable.At(kInstrument).AddParameter(ParamsTestRecords::Named("_SlotX_Odd"), 13);
     EXPECT_EQ(mTable.GetParamIdFromName(kInstrument, "_SlotX_Odd"), 13u);
 }
 
@@ -124,7 +122,7 @@ TEST_F(InstrumentTableTest, FirstMidiHelperIsReportedAndAnUnsetOneLogged)
 TEST_F(InstrumentTableTest, MidiControllerIdsComeFromTheInstrument)
 {
     ParameterDescriptors& descriptors = mTable.At(kInstrument);
-    descriptors.AddParameter(Named("Channel1_Cutoff"), 13);
+    descriptors.AddParameter(ParamsTestRecords::Named("Channel1_Cutoff"), 13);
     descriptors.AddMidiChannelParams("Cutoff", 74);
     EXPECT_EQ(mTable.GetMidiControllerParamId(kInstrument, 74, 0), 13u);
     EXPECT_EQ(mTable.GetMidiControllerParamId(kInstrument, 74, 17), 12u);
