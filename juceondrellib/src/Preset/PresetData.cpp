@@ -178,7 +178,10 @@ std::string PresetData::ToLogString() const
 
 bool PresetData::UpdateVariationFromParameter(int which)
 {
-    const InstrumentCatalogue::VariationInfo* entry = InstrumentCatalogue::FindVariation(PartInstrument(id, which));
+    // A part without an instrument (id 0) has no variation parameter to read.
+    const int instrument = PartInstrument(id, which);
+    const InstrumentCatalogue::VariationInfo* entry =
+        instrument == 0 ? nullptr : InstrumentCatalogue::FindVariation(instrument);
     if (entry == nullptr)
         return true;
     const auto value = parameters.find(PartPrefix(which) + entry->parameterName);

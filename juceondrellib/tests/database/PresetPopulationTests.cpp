@@ -132,7 +132,9 @@ TEST_F(PresetPopulationTest, FirstRunAddsEveryPresetAndASecondReadsNothing)
     EXPECT_EQ(paths.size(), 4u);
     EXPECT_FALSE(population.ProcessPresetsFiles(mFolder.Path() + "/Orvex V3", paths, "", false));
     EXPECT_FALSE(population.RefreshPending());
-    EXPECT_EQ(mLog.Count("UPDATE Preset_Id SET"), 0u);
+    // The first run's marking of the shipped renames is the only update.
+    EXPECT_EQ(mLog.Count("UPDATE Preset_Id SET instrument_renamed"), 1u);
+    EXPECT_EQ(mLog.Count("UPDATE Preset_Id SET"), 1u);
     EXPECT_EQ(mLog.Count("INSERT OR REPLACE INTO Preset_Id"), 4u); // the first run's only
     EXPECT_EQ(paths.size(), 4u);
 }
