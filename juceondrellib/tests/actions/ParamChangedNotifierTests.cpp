@@ -14,6 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+
+namespace juce {
+// JUCE's own pump of one queued message (its Linux message loop).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -76,10 +82,8 @@ void RunSteps(const std::vector<std::pair<int, std::function<void()>>>& steps, i
                                      .count();
             while (mNext < mSteps.size() && elapsed >= mSteps[mNext].first)
                 mSteps[mNext++].second();
-            if (elapsed >= mEnd) {
+            if (elapsed >= mEnd)
                 stopTimer();
-                juce::MessageManager::getInstance()->stopDispatchLoop();
-            }
         }
 
     private:
@@ -90,7 +94,12 @@ void RunSteps(const std::vector<std::pair<int, std::function<void()>>>& steps, i
     };
     Script script(steps, endMs);
     script.startTimer(5);
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    // Dispatches by hand: stopping JUCE's dispatch loop would also stop its timer thread for every later
+    // test of the program. The ceiling only guards against a script that never ends.
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(endMs) + std::chrono::seconds(60);
+    while (script.isTimerRunning() && std::chrono::steady_clock::now() < ceiling)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST_F(ParamChangedNotifierTest, SendsAtMostOncePerInterval)

@@ -169,6 +169,9 @@ bool BaseController::IsAccessibilityEnabled()
 
 void BaseController::WriteStateFlagFile(bool state)
 {
+    // On a fresh machine the maker's data folder does not exist yet: without it the switch would be lost.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(mAccessibilityStatePath).parent_path(), ignored);
     std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
     if (file)
         file << (state ? "1" : "0");

@@ -87,7 +87,8 @@ void ExpectLevels(const Histogram& h, const std::vector<float>& expected, float 
 // dispatch loop is not used: once stopped, it stays stopped for every later test.
 void RunAnimationToTheEnd(Histogram& h)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // A generous ceiling: on a loaded machine the timer's ticks come late, never wrongly.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (h.isTimerRunning() && std::chrono::steady_clock::now() < end)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
