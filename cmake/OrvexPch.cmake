@@ -133,8 +133,7 @@ function(orvex_apply_precompiled_headers)
             _orvex_pch_host(${host} ${gui} ${kind})
             list(APPEND hosts ${host})
         endif()
+        # CMake adds -Winvalid-pch: a compile that cannot use the header says so and falls back to it.
         target_precompile_headers(${target} REUSE_FROM ${host})
-        # A precompiled header that a compile cannot use is said so (the compile falls back to the headers).
-        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
     endforeach()
 endfunction()
