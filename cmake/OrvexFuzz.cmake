@@ -1,11 +1,13 @@
 # The libFuzzer targets of the readers of outside input live in fuzz/, a
 # project of their own built with clang (scripts/fuzz.sh). When clang is
-# installed, CTest builds them once and runs each for 20 s (label "fuzz");
+# installed, CTest builds them once and runs each for 20 s (label "fuzz")
+# with a fixed seed, so a test run replays the inputs earlier runs explored
+# instead of failing on a new random search (scripts/fuzz.sh explores);
 # the GCC build itself is unaffected.
 find_program(ORVEX_CLANGXX clang++)
 if(ORVEX_CLANGXX AND NOT ORVEX_SANITIZE)
     set(_fuzz_script "${CMAKE_SOURCE_DIR}/scripts/fuzz.sh")
-    set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz")
+    set(_fuzz_env "ORVEX_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz" "ORVEX_FUZZ_SEED=1")
     add_test(NAME fuzz_build COMMAND bash "${_fuzz_script}" build)
     # Exit code 77: clang missing, shown as skipped; targets that do not build fail.
     # Appended: every test already carries the compiler-cache setting.

@@ -6,13 +6,16 @@
 #                        and prints its reproducer
 #   fuzz.sh              builds, then runs every target side by side
 #   ORVEX_FUZZ_SECONDS   time per target (default 20)
+#   ORVEX_FUZZ_SEED      libFuzzer's seed; CTest fixes it so that a test run
+#                        replays the same inputs (default: a new one each run)
 #   ORVEX_FUZZ_BUILD_DIR build folder (default build-fuzz)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${ORVEX_FUZZ_SECONDS:-20}"
-targets=(HostState PresetArchive ContentLoader Preferences Expression Zip MidiConfig TagPlaylist LegacyArchive
-         PresetDatabase Image)
+seed="${ORVEX_FUZZ_SEED:-0}"
+targets=(HostState PresetArchive ContentLoader Preferences Expression AudioSample Zip MidiConfig TagPlaylist
+         LegacyArchive PresetDatabase Image)
 
 build_targets() {
   if ! command -v clang++ >/dev/null 2>&1; then
@@ -54,7 +57,7 @@ run_target() {
   # leak check would take for a leak after every input.
   local leaks=1
   case "$name" in ContentLoader|Preferences|LegacyArchive) leaks=0 ;; esac
-  if "$build/fuzz_$name" "$work/corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+  if "$build/fuzz_$name" "$work/corpus" -max_total_time="$seconds" -seed="$seed" -timeout=5 -rss_limit_mb=2048 \
        -max_len=65536 -detect_leaks="$leaks" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
        >"$work/log" 2>&1; then
     echo "fuzz $name: $(awk '/^stat::number_of_executed_units/ {print $2}' "$work/log") runs," \

@@ -60,7 +60,11 @@ public:
             const uint64_t byte = Byte();
             magnitude = mBigEndian ? (magnitude << 8) | byte : magnitude | (byte << (8 * i));
         }
-        return size < 0 ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        // Eight bytes hold magnitudes past the signed range: only -2^63 of those is a value.
+        constexpr uint64_t kLowestMagnitude = uint64_t{1} << 63;
+        if (magnitude > (size < 0 ? kLowestMagnitude : kLowestMagnitude - 1))
+            throw ArchiveError("integer cannot be represented");
+        return size < 0 ? static_cast<int64_t>(~magnitude + 1) : static_cast<int64_t>(magnitude);
     }
 
     uint8_t Byte()

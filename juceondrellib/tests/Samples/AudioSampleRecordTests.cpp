@@ -84,6 +84,9 @@ TEST(AudioSampleRecord, UnreadableInputKeepsWhatWasReadAndLogs)
         {"version 9", version9, false, "x/y.wav", 0},
         {"cut in the path", good.substr(0, 33), true, "x/y.", -1},
         {"length size byte 9", wideLength, true, "x/y.wav", -1},
+        {"signature length -2^63", std::string("\xf8\0\0\0\0\0\0\0\x80", 9) + good, true, "", -1},
+        {"signature length 2^63", std::string("\x08\0\0\0\0\0\0\0\x80", 9) + good, true, "", -1},
+        {"signature length -(2^64-1)", std::string("\xf8") + std::string(8, '\xff') + good, true, "", -1},
     };
     for (const Case& c : cases) {
         log.Clear();
