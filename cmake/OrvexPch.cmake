@@ -3,9 +3,8 @@
 # so the families follow those flags: libraries (position-independent, hidden visibility), programs
 # (position-independent executables, hidden visibility) and test programs (default visibility); and
 # what the target can include: JUCE (the GUI side) or the standard library alone (the engine side).
-# orvex_apply_precompiled_headers() runs once, after every target is defined. (Unity batches were tried and
-# left out: a helper or constant of one test source silently hides a same-named one of the sources
-# batched after it, which changes what a test checks without any error.)
+# orvex_apply_precompiled_headers() runs once, after every target is defined (and after the test
+# sources are put in batches, cmake/OrvexUnity.cmake).
 
 option(ORVEX_PCH "Compile with precompiled headers" ON)
 
@@ -40,7 +39,8 @@ function(_orvex_pch_host name gui kind)
     if(kind STREQUAL "test")
         set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
         # GoogleTest's settings (-DGTEST_HAS_PTHREAD=1, given as an option), as the test programs get them.
-        target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+        target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>
+                                              ${ORVEX_TEST_OPTIMISATION})
     endif()
     set(cxx_headers)
     foreach(header IN LISTS headers)

@@ -1,3 +1,5 @@
+set(ORVEX_TEST_OPTIMISATION -O0)
+
 # orvex_add_test(NAME name SOURCES ... LIBS ... [LAUNCHER command ...])
 # One GoogleTest executable registered as one CTest test; LAUNCHER runs it
 # (for example under xvfb-run).
@@ -6,6 +8,11 @@ function(orvex_add_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     set_target_properties(${ARG_NAME} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+    # A test program's own code checks behaviour, not speed: it compiles unoptimised (the code under
+    # test keeps its optimisation), which takes about half the compile time of -O2. Its precompiled
+    # header family compiles the same way (cmake/OrvexPch.cmake).
+    target_compile_options(${ARG_NAME} PRIVATE ${ORVEX_TEST_OPTIMISATION})
+    orvex_batch_sources(${ARG_NAME})
     if(NOT ARG_WORKING_DIRECTORY)
         set(ARG_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
@@ -23,6 +30,7 @@ function(orvex_add_benchmark)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
     # BenchmarkSmokeRun.h: benchmarks with a fixed duration or count shorten it in this run.
     target_include_directories(${ARG_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/basictools/tests/support")
+    orvex_batch_sources(${ARG_NAME})
     add_test(NAME ${ARG_NAME}_smoke COMMAND ${ARG_NAME} --benchmark_min_time=0.001)
     set_tests_properties(${ARG_NAME}_smoke PROPERTIES LABELS "benchmark")
     set_property(TEST ${ARG_NAME}_smoke APPEND PROPERTY ENVIRONMENT "ORVEX_BENCHMARK_SMOKE=1")

@@ -69,5 +69,5 @@ awk -v start="$start" -v end="$end" -v jobs="$jobs" '
     printf "largest compile memory: %.0f MB (%s)\n", peak / 1024, peakname
   }' "$log" 2> "$build/steps-by-cost.txt"
 echo "ten most expensive compile steps (CPU s, memory MB, output):"
-sort -rn "$build/steps-by-cost.txt" | head -10 | awk '{ printf "  %7.1f %6.0f  %s\n", $1, $2 / 1024, $3 }'
+sort -rn "$build/steps-by-cost.txt" | awk "NR <= 10" | awk '{ printf "  %7.1f %6.0f  %s\n", $1, $2 / 1024, $3 }'
 if [ "$keep" = 0 ]; then rm -rf "$build"; fi

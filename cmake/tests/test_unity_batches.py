@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""The batching of test sources: sources that could change what another means stay apart, the rest
+share batches, and a batch reads every header before its members' own code.
+
+Each case writes a few small sources into a temporary project and asks the script for batches; a
+pair that must stay apart is one where compiling both in one unit would change what a call or a
+name finds without any compile error.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "unity_batches.py")
+sys.path.insert(0, os.path.dirname(SCRIPT))
+import unity_batches  # noqa: E402
+
+
+class Batching(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.root = self.folder.name
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def write(self, name, text):
+        path = os.path.join(self.root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(textwrap.dedent(text))
+        return path
+
+    def batches(self, *sources, size=8):
+        """{source name: batch file or the reason it stands alone}."""
+        project = unity_batches.Project(self.root)
+        out = os.path.join(self.root, "out")
+        lines = unity_batches.batch(project, out, "batch", size, [os.path.join(self.root, s) for s in sources])
+        result = {}
+        for line in lines:
+            if line.startswith("alone "):
+                _, path, reason = line.split(" ", 2)
+                result[os.path.basename(path)] = "alone: " + reason
+            else:
+                batch, path = line.split(" ", 1)
+                result[os.path.basename(path)] = os.path.basename(batch)
+        return result
+
+    def assertApart(self, result, a, b):
+        self.assertTrue(result[a] != result[b] or result[a].startswith("alone"), result)
+
+    def test_the_ways_one_source_changes_another_keep_them_apart(self):
+        self.write("include/Lib.h", """
+            #pragma once
+            namespace Lib {
+            inline int Scale(double x) { return 2; }
+            struct Widget {};
+            }
+            namespace Other { inline int Helper(long) { return 0; } }
+            """)
+        cases = [
+            ("a helper of the same name in two sources (overloads)",
+             "namespace { int Make(int) { return 1; } }\n",
+             "namespace { int Make(double) { return 2; } }\nint Use() { return Make(1.0); }\n"),
+            ("a constant that another namespace's would hide",
+             "namespace Orvex { namespace { constexpr int kInstrument = 5; } }\n",
+             "namespace { constexpr int kInstrument = 7; }\nnamespace Orvex { int Use() { return kInstrument; } }\n"),
+            ("a using-directive bringing a better overload",
+             '#include "include/Lib.h"\nusing namespace Lib;\n',
+             '#include "include/Lib.h"\nint Scale(int) { return 1; }\nint Use() { return Scale(1.5); }\n'),
+            ("a using-directive of a namespace no header opens",
+             "using namespace std::chrono_literals;\n",
+             "int Use() { return 1; }\n"),
+            ("a macro of a header only one includes",
+             '#include "include/Macro.h"\n',
+             "int LIMIT = 3;\n"),
+            ("a helper that hides the header's one the other uses",
+             '#include "include/Lib.h"\nnamespace { struct Widget { int size = 3; }; }\n',
+             '#include "include/Lib.h"\nusing namespace Lib;\nnamespace { int Use() { Widget w; return 0; } }\n'),
+            ("a constant that hides the header's one the other uses",
+             '#include "include/Lib.h"\nnamespace { constexpr int kInstrument = 7; }\n',
+             '#include "include/Lib.h"\nnamespace Lib { constexpr int kInstrument = 5; }\n'
+             'using namespace Lib;\nnamespace { int Use() { return kInstrument; } }\n'),
+            ("an overload in a header only one includes",
+             '#include "include/Mouse.h"\n',
+             '#include "include/Lib.h"\nusing namespace Lib;\nint Use() { return Scale(2.0); }\n'),
+            ("the same helper, word for word, in two sources",
+             "namespace { void AddParameters(int& x) { x = 1; } }\n",
+             "namespace { void AddParameters(int& x) { x = 2; } }\n"),
+            ("an operator for the same type",
+             "struct P {};\nnamespace { bool operator==(const P&, const P&) { return true; } }\n",
+             "struct Q {};\nnamespace { bool operator==(const Q&, const Q&) { return false; } }\n"),
+        ]
+        self.write("include/Macro.h", "#pragma once\n#define LIMIT 10\n")
+        self.write("include/Mouse.h", "#pragma once\nnamespace Lib { inline int Scale(int) { return 1; } }\n")
+        for number, (why, first, second) in enumerate(cases):
+            a = self.write("case%d/a.cpp" % number, first)
+            b = self.write("case%d/b.cpp" % number, second)
+            with self.subTest(why):
+                result = self.batches(os.path.relpath(a, self.root), os.path.relpath(b, self.root))
+                self.assertApart(result, "a.cpp", "b.cpp")
+
+    def test_sources_without_clashes_share_batches_of_the_given_size(self):
+        self.write("include/Lib.h", "#pragma once\nnamespace Lib { struct Widget {}; inline int Count() { return 1; } }\n")
+        names = []
+        for k in range(5):
+            names.append(os.path.relpath(self.write("t%d.cpp" % k, """
+                #include "include/Lib.h"
+                #include <vector>
+                using namespace Lib;
+                using Lib::Widget;
+                namespace fs = std::filesystem;
+                namespace {
+                constexpr int kOnly%d = 1;
+                int Helper%d() { return Count(); }
+                }
+                TEST(Suite, Case%d) { Widget w; }
+                """ % (k, k, k)), self.root))
+        result = self.batches(*names, size=2)
+        self.assertEqual(sorted(result.values()), ["alone: no partner", "batch_1.cpp", "batch_1.cpp",
+                                                   "batch_2.cpp", "batch_2.cpp"], result)
+
+    def test_a_batch_reads_every_header_first_and_the_members_after(self):
+        self.write("include/Lib.h", "#pragma once\nnamespace Lib { struct Widget {}; }\n")
+        self.write("sub/Local.h", "#pragma once\nstruct Local {};\n")
+        self.write("sub/a.cpp", '#include "Local.h"\n#include <string>\nnamespace { int kA = 1; }\n')
+        # Found through the include path, not beside the source: the line stays as it is.
+        self.write("other/b.cpp", '#include "include/Lib.h"\n#include <string>\nnamespace { int kB = 2; }\n')
+        self.batches("sub/a.cpp", "other/b.cpp")
+        with open(os.path.join(self.root, "out", "batch_1.cpp"), encoding="utf-8") as f:
+            lines = [line for line in f.read().splitlines() if line.startswith("#include")]
+        self.assertEqual(lines, ['#include "%s"' % os.path.join(self.root, "sub", "Local.h"), "#include <string>",
+                                 '#include "include/Lib.h"', '#include "%s"' % os.path.join(self.root, "sub", "a.cpp"),
+                                 '#include "%s"' % os.path.join(self.root, "other", "b.cpp")])
+
+    def test_x11_comes_after_every_other_header_of_a_batch(self):
+        self.write("include/Grab.h", "#pragma once\n#include <X11/Xlib.h>\nint Grab();\n")
+        self.write("a.cpp", '#include <X11/Xutil.h>\n#include <memory>\nnamespace { int kA = 1; }\n')
+        self.write("b.cpp", '#include "include/Grab.h"\n#include <string>\nnamespace { int kB = 2; }\n')
+        self.write("c.cpp", "#include <juce_gui_extra/juce_gui_extra.h>\nnamespace { int kC = 3; }\n")
+        self.batches("a.cpp", "b.cpp", "c.cpp")
+        with open(os.path.join(self.root, "out", "batch_1.cpp"), encoding="utf-8") as f:
+            lines = [line for line in f.read().splitlines() if line.startswith("#include") and ".cpp" not in line]
+        self.assertEqual(lines, ["#include <memory>", "#include <string>", "#include <juce_gui_extra/juce_gui_extra.h>",
+                                 "#include <X11/Xutil.h>", '#include "%s"' % os.path.join(self.root, "include", "Grab.h")])
+
+    def test_sources_the_scan_cannot_vouch_for_compile_alone(self):
+        cases = {
+            "define.cpp": "#define LOCAL 1\nint Use() { return LOCAL; }\n",
+            "conditional.cpp": "#if 1\n#include <vector>\n#endif\n",
+            "late.cpp": "int First();\n#include <vector>\n",
+            "x11.cpp": "#include <X11/Xlib.h>\nint Use();\n",
+        }
+        for name, text in cases.items():
+            self.write(name, text)
+        # A partner that uses X11's macro names as its own words.
+        self.write("partner.cpp", "namespace { int None = 0; int Bool = 1; int Status = 2; }\n")
+        result = self.batches(*cases, "partner.cpp")
+        for name in ("define.cpp", "conditional.cpp", "late.cpp"):
+            self.assertTrue(result[name].startswith("alone"), result)
+        if unity_batches.Project(self.root).x11_macros():
+            self.assertApart(result, "x11.cpp", "partner.cpp")
+
+    def test_hostile_text_is_scanned_without_failing(self):
+        texts = [
+            "namespace {",                                  # unbalanced
+            "}}}}",                                         # closing more than it opened
+            'const char* k = R"x(namespace { } " ) )x";\n',  # raw string holding braces and quotes
+            "template <typename T, int N = (3 > 2)> struct S {};\n",
+            "int a = 1, b{2}, c(3);\nenum { kOne, kTwo };\n",
+            "\x00\xff binary",
+        ]
+        names = []
+        for k, text in enumerate(texts):
+            names.append("h%d.cpp" % k)
+            self.write(names[-1], text)
+        result = self.batches(*names)
+        self.assertEqual(len(result), len(texts))
+
+    def test_the_command_writes_batches_and_their_report(self):
+        self.write("a.cpp", "namespace { int kA = 1; }\n")
+        self.write("b.cpp", "namespace { int kB = 1; }\n")
+        out = os.path.join(self.root, "cmd")
+        run = subprocess.run([sys.executable, SCRIPT, out, "batch", "8",
+                              os.path.join(self.root, "a.cpp"), os.path.join(self.root, "b.cpp")],
+                             capture_output=True, text=True, check=True)
+        self.assertEqual(len(run.stdout.splitlines()), 2)
+        self.assertTrue(os.path.exists(os.path.join(out, "batch_1.cpp")))
+        with open(os.path.join(out, "batches.txt"), encoding="utf-8") as f:
+            self.assertEqual(f.read().splitlines(), run.stdout.splitlines())
+
+
+if __name__ == "__main__":
+    unittest.main()

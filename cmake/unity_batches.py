@@ -1,0 +1,667 @@
+#!/usr/bin/env python3
+"""Groups the sources of a test or benchmark program into batches that compile as one unit each.
+
+Compiling several sources as one unit shares the work on the headers and templates they have in
+common, but one source can then change what a later one means without any error: a helper or
+constant of the same name in another namespace or scope hides or outbids the later source's own,
+a using-directive or a macro reaches the sources after it. So two sources share a batch only when
+this scan finds none of that between them:
+  - no name declared at namespace scope (functions, constants, types, aliases, matchers) in both,
+    unless both declare it with the same text (the same namespace alias, say), nor one that one
+    declares and the other uses; no operator other than printing declared by either;
+  - the same using-directives at file scope;
+  - no macro that one defines (itself, through a project header or through X11) and the other
+    does not, named in the other or in a project header the other includes.
+Every batch file includes all of its members' headers first, so each header is read before any
+member's own code, as it is when the member compiles alone. A source with a conditional include,
+an include after its first declaration, or a macro of its own compiles alone.
+
+Usage: unity_batches.py OUT_DIR PREFIX BATCH_SIZE SOURCE...
+Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text changes) and
+prints one line per source, also kept in OUT_DIR/batches.txt: the batch file it joined, or
+"alone <source> <reason>".
+"""
+
+import os
+import re
+import sys
+
+KEYWORDS = set("""alignas alignof and asm auto bool break case catch char char8_t char16_t char32_t class
+concept const consteval constexpr constinit const_cast continue co_await co_return co_yield decltype
+default delete do double dynamic_cast else enum explicit export extern false float for friend goto if
+inline int long mutable namespace new noexcept not nullptr operator or private protected public
+register reinterpret_cast requires return short signed sizeof static static_assert static_cast struct
+switch template this thread_local throw true try typedef typeid typename union unsigned using virtual
+void volatile wchar_t while final override""".split())
+CLASS_KEYS = {"class", "struct", "union", "enum"}
+# Test-registration macros: what they declare clashes loudly (a redefinition), never silently.
+REGISTRATION_MACRO = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TEST_SUITE|"
+                                r"TYPED_TEST_SUITE_P|REGISTER_TYPED_TEST_SUITE_P|INSTANTIATE_TEST_SUITE_P|"
+                                r"INSTANTIATE_TYPED_TEST_SUITE_P|GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST|"
+                                r"BENCHMARK|BENCHMARK_CAPTURE|BENCHMARK_TEMPLATE|BENCHMARK_DEFINE_F|"
+                                r"BENCHMARK_REGISTER_F|BENCHMARK_F|BENCHMARK_MAIN)$")
+# gmock's matcher and action macros declare their first argument.
+NAMING_MACRO = re.compile(r"^(MATCHER|MATCHER_P\d*|ACTION|ACTION_P\d*|ACTION_TEMPLATE)$")
+TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\.\.\.|[{}()\[\];,<>=:]|\S")
+MAX_FILE_BYTES = 4 * 1024 * 1024
+
+
+def strip_code(text):
+    """Removes comments and the contents of string and character literals; keeps line structure."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if (i == 0 or text[i - 1] == "\n") and re.match(r"[ \t]*#[ \t]*include\b", text[i:i + 64]):
+            j = text.find("\n", i)
+            line = text[i:n if j < 0 else j]
+            out.append(re.sub(r"\s//.*$|/\*.*?\*/", "", line))
+            i = n if j < 0 else j
+        elif text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            chunk = text[i:n if j < 0 else j + 2]
+            out.append("\n" * chunk.count("\n") or " ")
+            i = n if j < 0 else j + 2
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            m = re.match(r'R"([^()\\ ]{0,16})\(', text[i:])
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            end = text.find(")" + m.group(1) + '"', i)
+            chunk = text[i:n if end < 0 else end + len(m.group(1)) + 2]
+            out.append('""' + "\n" * chunk.count("\n"))
+            i += len(chunk)
+        elif c in "\"'":
+            if c == "'" and i > 0 and text[i - 1].isalnum():  # a digit separator
+                i += 1
+                continue
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+class Scan:
+    """What one file declares at namespace scope, nominates, defines as macros and includes."""
+
+    def __init__(self, path):
+        self.path = path
+        self.names = {}          # name -> set of declaration texts
+        # (enclosing namespace path, name) of functions: a further overload found through a
+        # using-directive can silently outbid one; any other name found twice is an error.
+        self.functions = set()
+        self.directives = set()  # "enclosing::path|nominated"
+        self.macros = set()      # defined and still defined at the end
+        self.includes = []       # (quoted, target, line)
+        self.identifiers = set()
+        self.unqualified = set()
+        self.namespaces = set()  # namespace paths it opens
+        self.problem = None
+        self._scope = ""
+        try:
+            if os.path.getsize(path) > MAX_FILE_BYTES:
+                self.problem = "too large to scan"
+                return
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError as error:
+            self.problem = "unreadable (%s)" % error.strerror
+            return
+        code_lines = self._preprocessor(strip_code(text))
+        tokens = TOKEN.findall("\n".join(code_lines))
+        self.identifiers = {t for t in tokens if t[0].isalpha() or t[0] == "_"}
+        # Names looked up unqualified (not after "::", "." or "->").
+        self.unqualified = {t for k, t in enumerate(tokens)
+                            if (t[0].isalpha() or t[0] == "_") and (k == 0 or tokens[k - 1] not in ("::", ".", "->"))}
+        try:
+            self._declarations(tokens)
+        except IndexError:
+            self.problem = "could not be read as declarations"
+
+    def _preprocessor(self, text):
+        lines = text.replace("\\\n", " ").split("\n")
+        code, depth, seen_code = [], 0, False
+        for line in lines:
+            s = line.strip()
+            if not s.startswith("#"):
+                code.append(line)
+                if s:
+                    seen_code = True
+                continue
+            code.append("")
+            m = re.match(r"#\s*(\w+)\s*(.*)", s)
+            if not m:
+                continue
+            word, rest = m.group(1), m.group(2)
+            if word in ("if", "ifdef", "ifndef"):
+                depth += 1
+            elif word == "endif":
+                depth -= 1
+            elif word == "include":
+                inc = re.match(r'([<"])([^>"]+)[>"]', rest)
+                if not inc:
+                    self.problem = self.problem or "computed include"
+                elif depth > 0:
+                    self.problem = self.problem or "conditional include"
+                elif seen_code:
+                    self.problem = self.problem or "include after code"
+                else:
+                    self.includes.append((inc.group(1) == '"', inc.group(2), s))
+            elif word == "define":
+                name = re.match(r"(\w+)", rest)
+                if name:
+                    self.macros.add(name.group(1))
+            elif word == "undef":
+                name = re.match(r"(\w+)", rest)
+                if name:
+                    self.macros.discard(name.group(1))
+        return code
+
+    def _declare(self, name, text, function=False):
+        if name and name not in KEYWORDS:
+            self.names.setdefault(name, set()).add(text)
+            if function:
+                self.functions.add((self._scope, name))
+
+    def _declarations(self, tokens):
+        namespaces = []  # enclosing namespace names ("" for unnamed and extern "C")
+        i, n = 0, len(tokens)
+        while i < n:
+            t = tokens[i]
+            if t == "}":
+                if namespaces:
+                    namespaces.pop()
+                i += 1
+                continue
+            if t == ";":
+                i += 1
+                continue
+            # One statement at namespace scope: up to ";" or a body.
+            j, statement = i, []
+            while j < n and tokens[j] not in (";", "{", "}"):
+                statement.append(tokens[j])
+                j += 1
+            head = statement
+            if j < n and tokens[j] == "{" and self._opens_namespace(head):
+                # Unnamed namespaces and extern "C" add nothing: what they hold is found from outside.
+                name = "".join(x for x in head if x not in ("namespace", "inline", "extern", '""'))
+                namespaces.append(name)
+                self.namespaces.add("::".join(x for x in namespaces if x))
+                i = j + 1
+                continue
+            if t == "{":  # a block of its own (the body after a constructor's initializers, say)
+                i = self._skip_group(tokens, i)
+                continue
+            self._scope = "::".join(x for x in namespaces if x)
+            i = self._statement(tokens, i, self._scope)
+
+    @staticmethod
+    def _opens_namespace(head):
+        if not head:
+            return False
+        if head[0] == "extern" and len(head) == 2 and head[1] == '""':
+            return True
+        if head[0] == "inline":
+            head = head[1:]
+        return bool(head) and head[0] == "namespace" and "=" not in head
+
+    @staticmethod
+    def _skip_group(tokens, i):
+        """From an opening bracket at i, the index after its closing one."""
+        pairs = {"(": ")", "[": "]", "{": "}"}
+        stack = [pairs[tokens[i]]]
+        i += 1
+        while stack:
+            t = tokens[i]
+            if t in pairs:
+                stack.append(pairs[t])
+            elif t in (")", "]", "}"):
+                stack.pop()
+            i += 1
+        return i
+
+    def _statement(self, tokens, i, scope):
+        start = i
+        t = tokens[i]
+        # Registration and naming macros, and any other macro call standing alone.
+        if re.match(r"^[A-Z][A-Z0-9_]*$", t) and i + 1 < len(tokens) and tokens[i + 1] == "(":
+            if NAMING_MACRO.match(t):
+                self._declare(tokens[i + 2], "macro")
+            i = self._skip_group(tokens, i + 1)
+            if i < len(tokens) and tokens[i] == "{":
+                i = self._skip_group(tokens, i)
+            return i
+        if t == "using":
+            j = i
+            while tokens[j] != ";":
+                j += 1
+            words = tokens[i + 1:j]
+            text = " ".join(tokens[i:j])
+            if words and words[0] == "namespace":
+                self.directives.add(scope + "|" + "".join(words[1:]))
+            elif "=" in words:
+                self._declare(words[0], text)
+            elif words:
+                self._declare(words[-1], text)
+            return j + 1
+        if t == "namespace":  # an alias
+            j = i
+            while tokens[j] != ";":
+                j += 1
+            self._declare(tokens[i + 1], " ".join(tokens[i:j]))
+            return j + 1
+        if t in ("static_assert", "friend"):
+            return self._skip_to_end(tokens, i)
+        # template <...> heads
+        while t == "template" and tokens[i + 1] == "<":
+            i = self._skip_angles(tokens, i + 1)
+            t = tokens[i]
+        class_at = None
+        for k in range(i, min(i + 4, len(tokens))):
+            if tokens[k] in CLASS_KEYS:
+                class_at = k
+                break
+            if tokens[k] not in ("typedef", "const", "constexpr", "static", "inline", "extern"):
+                break
+        text_start = start
+        if class_at is not None:
+            return self._class_statement(tokens, class_at, text_start)
+        return self._plain_statement(tokens, i, text_start)
+
+    @staticmethod
+    def _skip_angles(tokens, i):
+        depth = 0
+        while True:
+            t = tokens[i]
+            if t == "<":
+                depth += 1
+            elif t == ">":
+                depth -= 1
+                if depth == 0:
+                    return i + 1
+            elif t in ("(", "["):
+                i = Scan._skip_group(tokens, i) - 1
+            i += 1
+
+    def _skip_to_end(self, tokens, i):
+        while tokens[i] != ";":
+            if tokens[i] in ("(", "[", "{"):
+                i = self._skip_group(tokens, i)
+            else:
+                i += 1
+        return i + 1
+
+    def _class_statement(self, tokens, k, start):
+        is_enum = tokens[k] == "enum"
+        scoped = is_enum and tokens[k + 1] in ("class", "struct")
+        j = k + (2 if scoped else 1)
+        while tokens[j] in ("[", "alignas"):
+            j = self._skip_group(tokens, j + (1 if tokens[j] == "alignas" else 0))
+        name = tokens[j] if re.match(r"^[A-Za-z_]\w*$", tokens[j]) else None
+        # up to the body or the end
+        while tokens[j] not in ("{", ";"):
+            if tokens[j] in ("(", "["):
+                j = self._skip_group(tokens, j)
+            else:
+                j += 1
+        if tokens[j] == ";":  # a declaration or an elaborated declarator list
+            self._declarators(tokens[k:j], start_text=" ".join(tokens[start:j]))
+            if name and tokens[k + 1 + (1 if scoped else 0)] == name and j == k + 2 + (1 if scoped else 0):
+                self._declare(name, "class-key")
+            return j + 1
+        self._declare(name, "class-key")
+        body_end = self._skip_group(tokens, j)
+        if is_enum and not scoped:
+            body = tokens[j + 1:body_end - 1]
+            depth = 0
+            for idx, tok in enumerate(body):
+                if tok in ("(", "[", "{"):
+                    depth += 1
+                elif tok in (")", "]", "}"):
+                    depth -= 1
+                elif depth == 0 and re.match(r"^[A-Za-z_]\w*$", tok) and (idx == 0 or body[idx - 1] == ","):
+                    self._declare(tok, "enumerator")
+        # declarators after the body: } kValue, kOther;
+        e = body_end
+        while tokens[e] != ";":
+            if tokens[e] in ("(", "[", "{"):
+                e = self._skip_group(tokens, e)
+            else:
+                e += 1
+        self._declarators(["}"] + tokens[body_end:e], start_text=" ".join(tokens[start:e]))
+        return e + 1
+
+    def _plain_statement(self, tokens, i, start):
+        """A variable, function, typedef or out-of-line definition; i is past any template head."""
+        j = i
+        declarator_tokens = []
+        is_function_body = False
+        while j < len(tokens):
+            t = tokens[j]
+            if t == ";":
+                break
+            if t == "{":
+                # After a parameter list it is a body; after "=" or a name it is an initializer.
+                if ")" in declarator_tokens and "=" not in declarator_tokens:
+                    is_function_body = True
+                    break
+                j = self._skip_group(tokens, j)
+                declarator_tokens.append("{}")
+                continue
+            if t in ("(", "["):
+                k = self._skip_group(tokens, j)
+                declarator_tokens.append(t)
+                declarator_tokens.append(")" if t == "(" else "]")
+                j = k
+                continue
+            declarator_tokens.append(t)
+            j += 1
+        self._declarators(declarator_tokens, start_text=" ".join(tokens[start:j]))
+        if is_function_body:
+            return self._skip_group(tokens, j)
+        return j + 1
+
+    def _declarators(self, toks, start_text):
+        """Names declared by a flattened statement (groups collapsed to their brackets)."""
+        if toks and toks[0] == "typedef":
+            names = [t for t in toks if re.match(r"^[A-Za-z_]\w*$", t) and t not in KEYWORDS]
+            if names:
+                self._declare(names[-1], start_text)
+            return
+        angle = 0
+        in_initializer = False
+        last_name = None
+        idx = 0
+        while idx < len(toks):
+            t = toks[idx]
+            if not in_initializer:
+                if t == "<":
+                    angle += 1
+                elif t == ">" and angle:
+                    angle -= 1
+                elif angle == 0 and t == "operator":
+                    op = "operator"
+                    idx += 1
+                    while idx < len(toks) and toks[idx] != "(":
+                        op += toks[idx]
+                        idx += 1
+                    if idx + 1 < len(toks) and toks[idx + 1] == ")" and op == "operator":
+                        op = "operator()"
+                    self._declare(op, "definition", function=True)
+                    last_name = None
+                    in_initializer = True  # the rest is its parameter list and qualifiers
+                    continue
+                elif angle == 0 and t in ("(", "=", "[", "{}", ",", ":", ";"):
+                    if last_name:
+                        self._declare(last_name, "definition", function=(t == "("))
+                    last_name = None
+                    if t != ",":
+                        in_initializer = True
+                elif angle == 0 and re.match(r"^[A-Za-z_]\w*$", t) and t not in KEYWORDS:
+                    qualified = (idx > 0 and toks[idx - 1] == "::") or (idx + 1 < len(toks) and toks[idx + 1] == "::")
+                    last_name = None if qualified else t
+            elif t == "," and angle == 0:
+                in_initializer = False
+                last_name = None
+            idx += 1
+        if last_name and not in_initializer:
+            self._declare(last_name, "definition")
+
+
+class Project:
+    """Project headers reached from a source, with their macros and identifiers."""
+
+    def __init__(self, root):
+        self.root = root
+        self.by_suffix = {}
+        for folder, dirs, files in os.walk(root):
+            dirs[:] = [d for d in dirs if not d.startswith(".") and not d.startswith("build")]
+            for name in files:
+                if name.endswith((".h", ".hpp", ".hxx", ".inl", ".ipp")):
+                    path = os.path.join(folder, name)
+                    rel = os.path.relpath(path, root).split(os.sep)
+                    for k in range(len(rel)):
+                        self.by_suffix.setdefault("/".join(rel[k:]), []).append(path)
+        self.scans = {}
+        self._x11_macros = None
+
+    def scan(self, path):
+        if path not in self.scans:
+            self.scans[path] = Scan(path)
+        return self.scans[path]
+
+    def resolve(self, from_path, target):
+        local = os.path.normpath(os.path.join(os.path.dirname(from_path), target))
+        if os.path.isfile(local):
+            return [local]
+        # Any project header with that path ending: more than the compiler reads, never less.
+        return self.by_suffix.get(os.path.normpath(target), [])
+
+    def x11_macros(self):
+        if self._x11_macros is None:
+            self._x11_macros = set()
+            for folder, _, files in os.walk("/usr/include/X11"):
+                for name in files:
+                    if name.endswith(".h"):
+                        try:
+                            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                                self._x11_macros.update(re.findall(r"^\s*#\s*define\s+(\w+)", f.read(), re.M))
+                        except OSError:
+                            pass
+        return self._x11_macros
+
+    def reaches_x11(self, path, seen=None):
+        """Whether a project header includes X11, itself or through another."""
+        seen = set() if seen is None else seen
+        seen.add(path)
+        for quoted, target, _ in self.scan(path).includes:
+            if target.startswith("X11/"):
+                return True
+            if quoted and any(self.reaches_x11(h, seen) for h in self.resolve(path, target) if h not in seen):
+                return True
+        return False
+
+    def reach(self, path):
+        """What the project headers a source reaches hold: macros (X11's included), identifiers,
+        names by namespace, and the namespaces that headers nominate inside namespaces."""
+        macros, identifiers, scoped, directives, seen, pending = set(), set(), set(), set(), set(), [path]
+        namespaces = set()
+        while pending:
+            current = pending.pop()
+            scan = self.scan(current)
+            scoped |= scan.functions
+            directives |= scan.directives
+            namespaces |= scan.namespaces
+            if current != path:
+                macros |= scan.macros
+                identifiers |= scan.identifiers
+            for quoted, target, _ in scan.includes:
+                if target.startswith("X11/"):
+                    macros |= self.x11_macros()
+                    continue
+                for header in self.resolve(current, target) if quoted or "/" in target else []:
+                    if header not in seen:
+                        seen.add(header)
+                        pending.append(header)
+        return Reach(macros, identifiers, scoped, directives, namespaces,
+                     {h: self.scans[h] for h in seen})
+
+
+class Reach:
+    def __init__(self, macros, identifiers, scoped, directives, namespaces, headers):
+        self.macros, self.identifiers, self.scoped, self.directives = macros, identifiers, scoped, directives
+        self.namespaces = namespaces
+        self.headers = headers  # path -> its Scan
+
+    def knows_namespace(self, candidates):
+        return bool(self.namespaces & candidates)
+
+
+def nominated_names(directive, reach, seen=None):
+    """The functions a using-directive makes visible, with those of the namespaces it nominates in
+    turn, or None when they are not all known (a namespace no project header opens)."""
+    seen = set() if seen is None else seen
+    scope, nominated = directive.split("|", 1)
+    nominated = nominated.lstrip(":")
+    candidates = {nominated, scope + "::" + nominated if scope else nominated}
+    if not reach.knows_namespace(candidates):
+        return None
+    names = {name for (where, name) in reach.scoped if where in candidates}
+    for inner in reach.directives:
+        if inner.split("|", 1)[0] in candidates and inner not in seen:
+            seen.add(inner)
+            more = nominated_names(inner, reach, seen)
+            if more is None:
+                return None
+            names |= more
+    return names
+
+
+def directive_conflict(a, b, reach):
+    """A using-directive of a that b lacks reaches b's code in a shared unit: it may change what
+    b's names find only when the nominated namespace declares one of them."""
+    for directive in a.directives - b.directives:
+        names = nominated_names(directive, reach[a.path])
+        if names is None:
+            return "using-directive " + directive.split("|", 1)[1]
+        clash = names & b.unqualified
+        if clash:
+            return "using-directive %s names %s" % (directive.split("|", 1)[1], sorted(clash)[0])
+    return None
+
+
+def conflict(a, b, reach):
+    """Why sources a and b cannot share a batch, or None."""
+    why = directive_conflict(a, b, reach) or directive_conflict(b, a, reach)
+    if why:
+        return why
+    for name in a.names.keys() & b.names.keys():
+        texts = a.names[name] | b.names[name]
+        # Only the same alias or using-declaration may stand in both; anything else clashes.
+        if len(texts) > 1 or texts & {"class-key", "macro", "enumerator", "definition"}:
+            return "both declare " + name
+    # A name one declares and the other only uses: the other's code would find the first's (it
+    # stands in the same unnamed namespace, nearer than a header's namespace). Likewise a name of a
+    # header only the first includes: a further overload, say, that the other's call would now see.
+    for declaring, using in ((a, b), (b, a)):
+        clash = (declaring.names.keys() - using.names.keys()) & using.unqualified
+        if clash:
+            return "declares %s, used by %s" % (sorted(clash)[0], os.path.basename(using.path))
+        own, other = reach[declaring.path].headers, reach[using.path].headers
+        for header in own.keys() - other.keys():
+            clash = own[header].names.keys() & using.unqualified
+            if clash:
+                return "%s declares %s, used by %s" % (os.path.basename(header), sorted(clash)[0],
+                                                      os.path.basename(using.path))
+        # Any other operator than printing may change what an expression of the other means.
+        operators = sorted(n for n in declaring.names if n.startswith("operator") and n != "operator<<")
+        if operators:
+            return "declares " + operators[0]
+    (ma, ia), (mb, ib) = (reach[a.path].macros, reach[a.path].identifiers), (reach[b.path].macros, reach[b.path].identifiers)
+    ma, mb = ma | a.macros, mb | b.macros
+    for own, other_ids, other_macros in ((ma, ib | b.identifiers, mb), (mb, ia | a.identifiers, ma)):
+        clash = (own - other_macros) & other_ids
+        if clash:
+            return "macro " + sorted(clash)[0]
+    return None
+
+
+def include_line(member, quoted, target, line):
+    if quoted:
+        local = os.path.normpath(os.path.join(os.path.dirname(member), target))
+        if os.path.isfile(local):
+            return '#include "%s"' % local
+    return line
+
+
+def batch(project, out_dir, prefix, size, sources):
+    """Writes the batch files of sources and returns the report's lines."""
+    reach = {}
+    alone = []
+    batches = []  # lists of Scan
+    for source in sources:
+        scan = project.scan(source)
+        if scan.problem:
+            alone.append("alone %s %s" % (source, scan.problem))
+            continue
+        if scan.macros:
+            alone.append("alone %s defines %s" % (source, sorted(scan.macros)[0]))
+            continue
+        reach[source] = project.reach(source)
+        for group in batches:
+            if len(group) < size and all(conflict(scan, other, reach) is None for other in group):
+                group.append(scan)
+                break
+        else:
+            batches.append([scan])
+    os.makedirs(out_dir, exist_ok=True)
+    report = []
+    number = 0
+    for group in batches:
+        if len(group) == 1:
+            reasons = [c for c in (conflict(group[0], o[0], reach) for o in batches if o is not group) if c]
+            alone.append("alone %s %s" % (group[0].path, reasons[0] if reasons else "no partner"))
+            continue
+        number += 1
+        path = os.path.join(out_dir, "%s_%d.cpp" % (prefix, number))
+        lines = ["// Written by the build (cmake/unity_batches.py): these sources compile as one unit.",
+                 "// Every header first, as each source reads them when it compiles alone."]
+        seen, late = set(), []
+        for member in group:
+            for quoted, target, line in member.includes:
+                text = include_line(member.path, quoted, target, line)
+                if text not in seen:
+                    seen.add(text)
+                    # X11's macros (KeyPress, None, Bool...) break headers read after them, which a
+                    # member that never includes X11 read without them: X11 comes last.
+                    x11 = target.startswith("X11/") or any(
+                        project.reaches_x11(h) for h in (project.resolve(member.path, target) if quoted else []))
+                    (late if x11 else lines).append(text)
+        lines += late
+        lines += ['#include "%s"' % member.path for member in group]
+        write_if_changed(path, "\n".join(lines) + "\n")
+        report += ["%s %s" % (path, member.path) for member in group]
+    report += alone
+    write_if_changed(os.path.join(out_dir, "batches.txt"), "\n".join(report) + "\n")
+    # Batch files of an earlier run that this one no longer has.
+    for name in os.listdir(out_dir):
+        m = re.match(re.escape(prefix) + r"_(\d+)\.cpp$", name)
+        if m and int(m.group(1)) > number:
+            os.remove(os.path.join(out_dir, name))
+    return report
+
+
+def write_if_changed(path, text):
+    """Leaves an unchanged file alone, so that the build does not compile it again."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) < 5 or not argv[3].isdigit():
+        sys.stderr.write(__doc__)
+        return 2
+    out_dir, prefix, size = argv[1], argv[2], max(1, int(argv[3]))
+    sources = [os.path.abspath(s) for s in argv[4:]]
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    print("\n".join(batch(Project(root), out_dir, prefix, size, sources)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
