@@ -54,16 +54,10 @@ public:
 #define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
     struct Class##Name {};                                                                                       \
     using Class = PlaceholderActionOf<Class##Name>;
-ORVEX_PLACEHOLDER_ACTION(ParamInfoModifier)
 ORVEX_PLACEHOLDER_ACTION(ParamReseter)
-ORVEX_PLACEHOLDER_ACTION(ParamReseterOnLoad)
-ORVEX_PLACEHOLDER_ACTION(LocalPresetReseter)
 ORVEX_PLACEHOLDER_ACTION(ParamLinked)
-ORVEX_PLACEHOLDER_ACTION(PresetParametersLock)
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
 ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
-ORVEX_PLACEHOLDER_ACTION(ProxyParam)
-ORVEX_PLACEHOLDER_ACTION(ParamForcer)
 ORVEX_PLACEHOLDER_ACTION(CustomablePresetParam)
 ORVEX_PLACEHOLDER_ACTION(DiscreteParamSwapper)
 #undef ORVEX_PLACEHOLDER_ACTION

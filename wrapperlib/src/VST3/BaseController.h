@@ -216,6 +216,9 @@ public:
     virtual std::unique_ptr<IParamAction> CreateProductAction(SlotData& slotData, rapidxml::xml_node<char>* node,
                                                               JuceOndrelLib::DeclarativeUI::SShared& shared,
                                                               const ParamNameToId& nameToId);
+    // After a preset load of part (0: every part): each preset parameter lock
+    // writes its values back; true when one of them wrote.
+    bool ReapplyPresetLocks(uint32_t part);
     // ---- actions: end
     // ---- samples: begin
     // The sample export rules of an instrument: the own instrument's or a
