@@ -35,7 +35,7 @@ public:
 // Internal parameters of the tests: floats, two data blocks and discrete selectors of three and five items.
 inline constexpr char kActionTestParams[] =
     "<param name='T_A' defaultvalnorm='0'/><param name='T_B' defaultvalnorm='0'/>"
-    "<param name='T_C' defaultvalnorm='0.25'/><param name='T_LOCK' defaultvalnorm='0'/>"
+    "<param name='T_C' defaultvalnorm='0.25'/><param name='T_LOCK' defaultvalnorm='0' savedinpreset='0'/>"
     "<param name='T_DATA' datasize='4'/><param name='T_DATA2' datasize='4'/>"
     "<param name='T_SEL' default_item='0'><item text='a'/><item text='b'/><item text='c'/></param>"
     "<param name='T_SEL5' default_item='0'><item text='1'/><item text='2'/><item text='3'/><item text='4'/>"
