@@ -24,12 +24,13 @@ namespace {
 
 using Node = rapidxml::xml_node<char>;
 
+// The parts joined by single separators (the folders' own trailing ones dropped).
 std::string Join(std::initializer_list<std::string> parts)
 {
     std::string path;
     for (const std::string& part : parts) {
         if (!path.empty())
-            path += '/';
+            path = PathUtils::RemoveTrailingSeparators(path) + '/';
         path += part;
     }
     return path;
@@ -92,7 +93,7 @@ std::unique_ptr<LocalPresetReseter> LocalPresetReseter::Create(const rapidxml::x
     const std::string path =
         inSharedFolder ? Join({Ondrel::Resources::GetSharedFolder(), InstrumentFolderName(*controller, shared.mSlotIndex),
                         below})
-                : Join({PathUtils::RemoveTrailingSeparators(shared.mResourcesFolder), "resources", below});
+                : Join({shared.mResourcesFolder, "resources", below});
     const uint32_t enable = nameToId(XMLUtils::GetRequiredAttributeString(shared, "reset-enable-param", &node));
     return std::make_unique<LocalPresetReseter>(std::move(ids), path, enable, controller);
 }
