@@ -57,25 +57,46 @@ std::string ThousandForcersAndProxies()
     return body;
 }
 
-// Part 1 holds the instrument and reads "<folder>/Bench_actions.xml" on each iteration.
+// The instrument, its part 1 holding the instrument too and reading "<folder>/Bench_actions.xml".
+class PartOneActions {
+public:
+    explicit PartOneActions(benchmark::State& state) : mInstrument(u"Orvex Actions Benchmark")
+    {
+        if (!mInstrument.Ready(state))
+            return;
+        mReady = Controller().ReloadParameters(1, BaseController::kOwnInstrumentId, 0);
+        if (!mReady)
+            state.SkipWithError("part 1 did not take the instrument");
+    }
+    bool Ready() const { return mReady; }
+    BaseController& Controller() { return mInstrument.Controller(); }
+    void Write(const std::string& body) const
+    {
+        std::ofstream(mFolder.Path() + "/Bench_actions.xml") << "<?xml version=\"1.0\"?><rootnode>" << body
+                                                              << "</rootnode>";
+    }
+    void Read()
+    {
+        Ondrel::WrapperLib::SlotData part = Controller().MakeSlotData(0, 1);
+        Controller().CreateAndAddAllParamActions(part, mFolder.Path() + "/Bench");
+    }
+
+private:
+    StartedInstrument mInstrument;
+    TemporaryFolder mFolder;
+    bool mReady = false;
+};
+
 void ReadActions(benchmark::State& state, const std::string& body)
 {
-    StartedInstrument instrument(u"Orvex Actions Benchmark");
-    if (!instrument.Ready(state))
+    PartOneActions bench(state);
+    if (!bench.Ready())
         return;
-    BaseController& controller = instrument.Controller();
-    if (!controller.ReloadParameters(1, BaseController::kOwnInstrumentId, 0)) {
-        state.SkipWithError("part 1 did not take the instrument");
-        return;
-    }
-    TemporaryFolder folder;
-    std::ofstream(folder.Path() + "/Bench_actions.xml") << "<?xml version=\"1.0\"?><rootnode>" << body << "</rootnode>";
-    for (auto _ : state) {
-        Ondrel::WrapperLib::SlotData part = controller.MakeSlotData(0, 1);
-        controller.CreateAndAddAllParamActions(part, folder.Path() + "/Bench");
-    }
-    state.counters["actions"] = static_cast<double>(controller.GetSlot(0, 1).mActions.size() +
-                                                    controller.GetSlot(0, 1).mPresetLocks.size());
+    bench.Write(body);
+    for (auto _ : state)
+        bench.Read();
+    const auto& part = bench.Controller().GetSlot(0, 1);
+    state.counters["actions"] = static_cast<double>(part.mActions.size() + part.mPresetLocks.size());
 }
 
 void ReadAnActionsFileLikeTheInstruments(benchmark::State& state)
@@ -93,20 +114,13 @@ BENCHMARK(ReadAThousandForcersAndProxies)->Unit(benchmark::kMillisecond);
 // The host moves the engine's parameter; the proxy copies it to its two internal members.
 void HostStepThroughAProxyOfThree(benchmark::State& state)
 {
-    StartedInstrument instrument(u"Orvex Actions Benchmark");
-    if (!instrument.Ready(state))
+    PartOneActions bench(state);
+    if (!bench.Ready())
         return;
-    BaseController& controller = instrument.Controller();
-    if (!controller.ReloadParameters(1, BaseController::kOwnInstrumentId, 0)) {
-        state.SkipWithError("part 1 did not take the instrument");
-        return;
-    }
-    TemporaryFolder folder;
-    std::ofstream(folder.Path() + "/Bench_actions.xml")
-        << "<?xml version=\"1.0\"?><rootnode><proxy_param><multiple_params param='COARSE_TUNE_OSC1'/>"
-           "<multiple_params param='IN_FM1_OSC1'/><multiple_params param='IN_FM2_OSC1'/></proxy_param></rootnode>";
-    Ondrel::WrapperLib::SlotData part = controller.MakeSlotData(0, 1);
-    controller.CreateAndAddAllParamActions(part, folder.Path() + "/Bench");
+    bench.Write("<proxy_param><multiple_params param='COARSE_TUNE_OSC1'/><multiple_params param='IN_FM1_OSC1'/>"
+                "<multiple_params param='IN_FM2_OSC1'/></proxy_param>");
+    bench.Read();
+    BaseController& controller = bench.Controller();
     const auto index = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
         BaseController::kOwnInstrumentId, "COARSE_TUNE_OSC1");
     if (!index || controller.GetSlot(0, 1).mActions.size() != 1) {

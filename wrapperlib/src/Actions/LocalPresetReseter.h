@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Actions/ParamForcer.h"
 #include "Actions/PresetListenerAction.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -5,19 +5,11 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace Ondrel::JuceOndrelLib::DeclarativeUI {
-class SShared;
-}
-
 namespace Ondrel::WrapperLib {
-
-class BaseController;
-using ParamNameToId = std::function<uint32_t(const std::string&)>;
 
 // "param_forcer": pins its parameters to one normalised value; whatever moves
 // one of them, it is written back. Its own writes carry its own tag.

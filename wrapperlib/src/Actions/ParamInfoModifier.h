@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Actions/IParamAction.h"
-#include "Actions/ParamForcer.h"
 #include "PotardMappingVariant.h"
 
 #include <rapidxml/rapidxml.hpp>

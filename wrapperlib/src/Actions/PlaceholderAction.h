@@ -5,18 +5,10 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
-namespace Ondrel::JuceOndrelLib::DeclarativeUI {
-class SShared;
-}
-
 namespace Ondrel::WrapperLib {
-
-class BaseController;
-using ParamNameToId = std::function<uint32_t(const std::string&)>;
 
 // TEMPORARY: what every parameter action keeps until the actions themselves
 // (forcing, proxying, resetting, linking, splitting, limiting, caching...)

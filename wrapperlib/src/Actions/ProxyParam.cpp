@@ -1,5 +1,7 @@
 #include "Actions/ProxyParam.h"
 
+#include "Actions/ParamForcer.h"
+
 #include "CException.h"
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
