@@ -3,6 +3,9 @@
 // default during preset loads, and a local preset file's values written to a
 // list of parameters.
 #include "ActionsTestSupport.h"
+#include "PresetFileSupport.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
 
 #include "Actions/LocalPresetReseter.h"
 #include "Actions/ParamReseterOnLoad.h"
@@ -81,6 +84,20 @@ TEST_F(PresetChangeActions, ResetOnLoadOnlyDuringALoadAndNotForAState)
 
     ApplyState();
     EXPECT_FLOAT_EQ(Value("T_C"), 0.9f) << "a stored state keeps what it holds";
+
+    // A preset load of the preset manager: the preset's value goes, the default comes.
+    TemporaryFolder folder;
+    Ondrel::PresetData record;
+    record.id.name = "Held";
+    record.id.bank = "Bank";
+    record.id.instrumentId = 5;
+    record.id.instrumentVersion = "3.0.0.1";
+    record.parameters["T_C"] = 0.9f;
+    const std::string path = folder.Path() + "/Held";
+    ASSERT_TRUE(Ondrel::PresetData::WritePresetFile(path, record));
+    Manager().LoadPresetFromInfo(Request(path, false));
+    ASSERT_EQ(Manager().GetCurrentPresetPath(), path);
+    EXPECT_FLOAT_EQ(Value("T_C"), 0.25f);
 }
 
 constexpr char kReseter[] = "<local_preset_reseter path='local.xml' reset-enable-param='T_LOCK'>"

@@ -6,7 +6,7 @@ namespace Ondrel::WrapperLib {
 
 class BaseController;
 
-// What the actions of a parts' actions file get for the parameter controllers
+// What the actions of a part's actions file get for the parameter controllers
 // they make: the GUI's own kind, bound to this controller.
 class ActionsParameterControllerGenerator : public JuceOndrelLib::DeclarativeUI::IParameterControllerGenerator {
 public:
