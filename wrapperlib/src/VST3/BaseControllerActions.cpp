@@ -100,9 +100,9 @@ void BaseController::CreateAndAddAllParamActions(SlotData& slotData, const std::
 
     try {
         const ActionsDocument file(path);
-        SShared shared;
         // The context refers to the generator, which lives as long as the reading.
         ActionsParameterControllerGenerator generator(this);
+        SShared shared;
         shared.mGenerator = &generator;
         shared.mSlotIndex = slotData.mSlotId;
         shared.mResourcesFolder = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
