@@ -25,6 +25,21 @@ using Ondrel::WrapperLib::ParamReseterOnLoad;
 
 namespace {
 
+// Whether the current preset changed while a load ran inside a stored state.
+class StateChangeProbe : public Ondrel::IPresetManager::IListener {
+public:
+    explicit StateChangeProbe(const BaseController& controller) : mController(controller) {}
+    void OnPresetManagerChanged() override {}
+    void OnCurrentPresetChanged() override
+    {
+        mSeenInState = mSeenInState || (mController.IsPresetLoadingFlag() && mController.IsStateBeingApplied());
+    }
+    bool mSeenInState = false;
+
+private:
+    const BaseController& mController;
+};
+
 class PresetChangeActions : public ControllerWithActions {
 protected:
     Ondrel::WrapperLib::PresetManager& Manager() const { return *mController->GetPresetManager(); }
@@ -82,7 +97,11 @@ TEST_F(PresetChangeActions, ResetOnLoadOnlyDuringALoadAndNotForAState)
     mController->SetPresetLoadingFlag(false);
     EXPECT_EQ(TakeWrites(), std::vector<std::string>{W(2, "T_C", 0.25f)});
 
+    StateChangeProbe probe(*mController);
+    Manager().AddListener(&probe);
     ApplyState();
+    Manager().RemoveListener(&probe);
+    EXPECT_TRUE(probe.mSeenInState) << "the state's load tells of the current preset";
     EXPECT_FLOAT_EQ(Value("T_C"), 0.9f) << "a stored state keeps what it holds";
 
     // A preset load of the preset manager: the preset's value goes, the default comes.
