@@ -41,6 +41,15 @@ inline constexpr char kActionTestParams[] =
     "<param name='T_SEL5' default_item='0'><item text='1'/><item text='2'/><item text='3'/><item text='4'/>"
     "<item text='5'/></param>";
 
+// An exception's text without the "(file.cpp:line)" of its throw site.
+inline std::string MessageWithoutSite(const std::string& text)
+{
+    const size_t site = text.rfind('(');
+    if (site != std::string::npos && text.back() == ')' && text.find(".cpp:", site) != std::string::npos)
+        return text.substr(0, site);
+    return text;
+}
+
 inline std::string ActionsFile(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" + body + "</rootnode>\n";
@@ -79,10 +88,7 @@ protected:
             Ondrel::WrapperLib::SlotData part = mController->MakeSlotData(0, 0);
             mController->CreateAndAddAllParamActions(part, "");
         } catch (const std::exception& error) {
-            const std::string text = error.what();
-            const size_t site = text.rfind('(');
-            return site != std::string::npos && text.find(".cpp:", site) != std::string::npos ? text.substr(0, site)
-                                                                                               : text;
+            return MessageWithoutSite(error.what());
         }
         return {};
     }

@@ -1,6 +1,6 @@
 // The parameter actions file of a part: where each action goes, constants,
 // includes and loops, and how description errors surface.
-#include "ControllerSetterTestSupport.h"
+#include "ActionsTestSupport.h"
 
 #include "Actions/ActionFileParsingHelper.h"
 #include "Actions/LocalPresetReseter.h"
@@ -67,11 +67,7 @@ protected:
         try {
             Read();
         } catch (const std::exception& error) {
-            std::string text = error.what();
-            const size_t site = text.rfind('(');
-            if (site != std::string::npos && text.back() == ')' && text.find(".cpp:", site) != std::string::npos)
-                text.erase(site);
-            return text;
+            return MessageWithoutSite(error.what());
         }
         return {};
     }
