@@ -1,7 +1,6 @@
 #include "Actions/PresetParametersLock.h"
 
 #include "CException.h"
-#include "CLog.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Params/ParamIds.h"
@@ -123,11 +122,9 @@ void PresetParametersLock::Restore(uint32_t id, ParamValue& value)
     PresetManager* presetManager = mController->GetPresetManager();
     if (presetManager == nullptr)
         return;
-    uint32_t part = ParamIds::GetPart(id);
-    if (part >= static_cast<uint32_t>(BaseController::kSlotCount)) {
-        OLOG("internal", CLog::kError, "out of range slot id ", part);
+    uint32_t part = 0;
+    if (!mController->CheckSlotOfParamId(id, part))
         part = 0;
-    }
     // Tag 4 does not tell the preset manager itself: it hears of the change as of an edit.
     presetManager->MarkParameterModified(id, static_cast<int>(part), -1);
 }
