@@ -10,6 +10,7 @@
 #include "Actions/LocalPresetReseter.h"
 #include "Actions/ParamReseterOnLoad.h"
 #include "Preset/PresetData.h"
+#include "Params/ParamIds.h"
 #include "PresetManager/PresetManager.h"
 #include "PathUtils.h"
 #include "Resources.h"
@@ -258,6 +259,12 @@ TEST_F(PresetChangeActions, PathsErrorsAndTheListenerSet)
               "[LocalPresetReseter] preset parameters must be floats: T_DATA");
     EXPECT_EQ(ReadAgain("<local_preset_reseter reset-enable-param='T_LOCK'/>"), "Attribute (path) required not defined");
     EXPECT_EQ(ReadAgain("<param_reseter_onload/>"), "Attribute (param) required not defined");
+    // A name that is no parameter is kept as no id: the setter refuses its reset.
+    ASSERT_EQ(ReadAgain("<param_reseter_onload param='NOPE'/>"), "");
+    EXPECT_EQ(Newest<ParamReseterOnLoad>()->GetParamId(), Ondrel::WrapperLib::ParamIds::kInvalid);
+    mController->SetPresetLoadingFlag(true);
+    PresetChanged();
+    mController->SetPresetLoadingFlag(false);
 
     // Part 1 reads the same file; rebuilding it takes its actions out of the listener set again.
     const size_t listeners = Manager().GetListeners().size();
