@@ -79,7 +79,7 @@ protected:
     {
         std::ofstream(mContents.Folder() + "/Orvex V3_actions.xml", std::ios::trunc) << ActionsFile(actions);
     }
-    // Part 0 reads the file again with these actions (added to what it has);
+    // The file read again for part 0 with these actions (added to what it has);
     // the message of what it throws, without its site, or "".
     std::string ReadAgain(const std::string& actions)
     {

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
 {
-    // Part 1 is empty: only actions that name no parameter are built there (the
+    // An empty part 1: only actions that name no parameter are built there (the
     // modifier and the lock, which do, are stored as their own tests show).
     Write("Part_actions.xml",
           Root("<constants><double name='N' value='2'/></constants>"

@@ -266,7 +266,7 @@ TEST_F(PresetChangeActions, PathsErrorsAndTheListenerSet)
     PresetChanged();
     mController->SetPresetLoadingFlag(false);
 
-    // Part 1 reads the same file; rebuilding it takes its actions out of the listener set again.
+    // With the instrument, part 1 reads the same file; rebuilding it takes its actions out of the listener set again.
     const size_t listeners = Manager().GetListeners().size();
     WriteActions("<local_preset_reseter path='p' reset-enable-param='T_LOCK'/><param_reseter_onload param='T_A'/>");
     ASSERT_TRUE(mController->ReloadParameters(1, BaseController::kOwnInstrumentId, 0));

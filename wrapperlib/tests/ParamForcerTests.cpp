@@ -168,7 +168,7 @@ TEST_F(ActionContract, APartsRebuiltActionsHearNothingOfTheirOldParameters)
 {
     Start("<param_forcer val='0.5'><multiple_params param='T_A'/></param_forcer>"
           "<preset_parameters_lock lock='T_LOCK'><param name='T_B'/></preset_parameters_lock>");
-    // Part 1 holds the instrument too and reads the same file.
+    // With the instrument, part 1 reads the same file too.
     ASSERT_TRUE(mController->ReloadParameters(1, BaseController::kOwnInstrumentId, 0));
     const uint32_t partOne = Ondrel::WrapperLib::ParamIds::AddPart(IdOf("T_A"), 1);
     ASSERT_EQ(mController->GetSlot(0, 1).mActions.size(), 1u);
@@ -187,7 +187,7 @@ TEST_F(ActionContract, APartsRebuiltActionsHearNothingOfTheirOldParameters)
     mController->SetParamValue(kUser, partOne, moved);
     EXPECT_EQ(TakeWrites().size(), 1u);
     EXPECT_FLOAT_EQ(mController->GetParamNormalizedValue(partOne), 0.8f);
-    // Part 0's forcer is still there.
+    // The forcer of part 0 is still there.
     Set("T_A", 0.8f);
     EXPECT_FLOAT_EQ(Value("T_A"), 0.5f);
 }
