@@ -135,12 +135,9 @@ TEST_F(ActionContract, ActionsTakeTheirTagsFromTheControllersCounterAfterTheGuiC
         generator.CreateParameterController(static_cast<int>(IdOf("T_A")), nullptr, nullptr));
     auto& firstBinding = dynamic_cast<JucedGuiParamController&>(*first);
     auto& secondBinding = dynamic_cast<JucedGuiParamController&>(*second);
-    firstBinding.Register();
-    secondBinding.Register();
-    // The start-up's own listeners took the counter's first tags.
-    const auto gui = static_cast<int32_t>(firstBinding.GetSourceTag());
-    EXPECT_GE(gui, BaseController::kFirstGuiSource);
-    EXPECT_EQ(static_cast<int32_t>(secondBinding.GetSourceTag()), gui + 1);
+    // Each registered itself as it was made: the counter's first two tags.
+    EXPECT_EQ(firstBinding.GetSourceTag(), 13u);
+    EXPECT_EQ(secondBinding.GetSourceTag(), 14u);
 
     // The generator's controller is the GUI's kind over the id and its descriptor.
     EXPECT_EQ(firstBinding.GetParamId(), id);
@@ -154,8 +151,8 @@ TEST_F(ActionContract, ActionsTakeTheirTagsFromTheControllersCounterAfterTheGuiC
               "");
     Set("T_B", 0.9f);
     Set("T_A", 0.6f);
-    const int32_t forcer = gui + 2;
-    const int32_t proxy = gui + 3;
+    const int32_t forcer = 15;
+    const int32_t proxy = 16;
     EXPECT_EQ(TakeWrites(), (std::vector<std::string>{W(kUser, "T_B", 0.9f), W(forcer, "T_B", 0.5f),
                                                       W(kUser, "T_A", 0.6f), W(proxy, "T_C", 0.6f)}));
     // A notification that carries the action's own tag is its own write coming back.
