@@ -48,17 +48,32 @@ std::string_view ValueOf(const rapidxml::xml_attribute<char>* attribute)
 }
 
 float EvaluateWithMax(std::string_view text, const std::string& nameInMessage, const NumericConstants& constants,
-                      float maximum)
+                      float maximum, std::string_view messagePrefix)
 {
     const auto value = static_cast<float>(ArithmeticExpression(text).Evaluate(constants));
     if (value > maximum)
-        throw Ondrel::CException("attribute " + nameInMessage + " too big: " + std::to_string(value) + " (max " +
-                                     std::to_string(maximum) + ")",
-                                 __FILE__, __LINE__);
+        ThrowAttributeOutOfRange(messagePrefix, nameInMessage, true, std::to_string(value), std::to_string(maximum));
     return value;
 }
 
+// The expression's value truncated toward zero, as its decimal text for the messages.
+std::string IntegerText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
 } // namespace
+
+void ThrowAttributeOutOfRange(std::string_view prefix, std::string_view name, bool tooBig, std::string_view value,
+                              std::string_view maximum)
+{
+    std::string message(prefix);
+    message.append("attribute ").append(name).append(tooBig ? " too big: " : " too small: ");
+    message.append(value).append(" (max ").append(maximum).append(")");
+    throw Ondrel::CException(message, __FILE__, __LINE__);
+}
 
 const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view name, std::string_view prefix,
                                                             const rapidxml::xml_node<char>* node,
@@ -86,10 +101,11 @@ bool HasAttributeStartingWith(std::string_view prefix, const rapidxml::xml_node<
 
 float GetFloatAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
                         const rapidxml::xml_node<char>* style, const NumericConstants& constants, float defaultValue,
-                        float maximum)
+                        float maximum, std::string_view messagePrefix)
 {
     const auto* attribute = GetAttribute(name, node, style);
-    return attribute == nullptr ? defaultValue : EvaluateWithMax(ValueOf(attribute), name, constants, maximum);
+    return attribute == nullptr ? defaultValue
+                                : EvaluateWithMax(ValueOf(attribute), name, constants, maximum, messagePrefix);
 }
 
 std::optional<float> GetOptionalFloatAttribute(const std::string& name, const std::string& prefix,
@@ -100,26 +116,38 @@ std::optional<float> GetOptionalFloatAttribute(const std::string& name, const st
     const auto* attribute = GetAttributeWithPrefix(name, prefix, node, style);
     if (attribute == nullptr)
         return std::nullopt;
-    return EvaluateWithMax(ValueOf(attribute), name, constants, std::numeric_limits<float>::max());
+    return EvaluateWithMax(ValueOf(attribute), name, constants, std::numeric_limits<float>::max(), {});
 }
 
 std::optional<long long> GetOptionalIntAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
                                                  const rapidxml::xml_node<char>* style,
-                                                 const NumericConstants& constants, long long maximum)
+                                                 const NumericConstants& constants, long long maximum,
+                                                 std::string_view messagePrefix)
 {
     const auto* attribute = GetAttribute(name, node, style);
     if (attribute == nullptr)
         return std::nullopt;
     const double value = std::trunc(ArithmeticExpression(ValueOf(attribute)).Evaluate(constants));
     if (std::isnan(value) || value > static_cast<double>(maximum))
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f", value);
-        throw Ondrel::CException("attribute " + name + " too big: " + text + " (max " + std::to_string(maximum) + ")",
-                                 __FILE__, __LINE__);
-    }
+        ThrowAttributeOutOfRange(messagePrefix, name, true, IntegerText(value), std::to_string(maximum));
     // Below the range of long long it is limited rather than undefined.
     return value < -9.2e18 ? std::numeric_limits<long long>::min() : static_cast<long long>(value);
+}
+
+std::optional<int64_t> GetOptionalInt64Attribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                                                 const rapidxml::xml_node<char>* style,
+                                                 const NumericConstants& constants, std::string_view maximumText,
+                                                 std::string_view messagePrefix)
+{
+    const auto* attribute = GetAttribute(name, node, style);
+    if (attribute == nullptr)
+        return std::nullopt;
+    const double value = std::trunc(ArithmeticExpression(ValueOf(attribute)).Evaluate(constants));
+    // 2^63 is exact in a double; the conversion is defined only strictly inside the range.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(value >= -kLimit && value < kLimit))
+        ThrowAttributeOutOfRange(messagePrefix, name, !(value < -kLimit), IntegerText(value), maximumText);
+    return static_cast<int64_t>(value);
 }
 
 std::string_view ConstantReferenceName(std::string_view value)

@@ -2,6 +2,7 @@
 
 #include "XmlForward.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,17 @@ const rapidxml::xml_attribute<char>* GetAttributeWithPrefix(std::string_view nam
 bool HasAttributeStartingWith(std::string_view prefix, const rapidxml::xml_node<char>* node,
                               const rapidxml::xml_node<char>* style);
 
+// Throws "<prefix>attribute <name> too big: <value> (max <maximum>)" ("too
+// small" when tooBig is false): the range message every numeric reader gives.
+[[noreturn]] void ThrowAttributeOutOfRange(std::string_view prefix, std::string_view name, bool tooBig,
+                                           std::string_view value, std::string_view maximum);
+
 // A numeric attribute (an arithmetic expression over the constants) as a
 // float: defaultValue when absent; a value above maximum throws
-// "attribute <name> too big: <value> (max <maximum>)".
+// "<messagePrefix>attribute <name> too big: <value> (max <maximum>)".
 float GetFloatAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
                         const rapidxml::xml_node<char>* style, const NumericConstants& constants, float defaultValue,
-                        float maximum);
+                        float maximum, std::string_view messagePrefix = {});
 
 // prefix + name as a float, unset when absent; above the largest float it
 // throws the "too big" message naming the bare name.
@@ -49,10 +55,21 @@ std::optional<float> GetOptionalFloatAttribute(const std::string& name, const st
                                                const NumericConstants& constants);
 
 // name (node, else style) as an integer: the expression's value truncated
-// toward zero; unset when absent; above maximum it throws the "too big" message.
+// toward zero; unset when absent; above maximum it throws the "too big"
+// message (messagePrefix before it).
 std::optional<long long> GetOptionalIntAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
                                                  const rapidxml::xml_node<char>* style,
-                                                 const NumericConstants& constants, long long maximum);
+                                                 const NumericConstants& constants, long long maximum,
+                                                 std::string_view messagePrefix = {});
+
+// name (node, else style) as the expression's value truncated toward zero
+// into 64 bits, unset when absent. A value with no 64-bit integer throws the
+// range message against maximumText: "too small" below the range, "too big"
+// above it or for a result that is not a number.
+std::optional<int64_t> GetOptionalInt64Attribute(const std::string& name, const rapidxml::xml_node<char>* node,
+                                                 const rapidxml::xml_node<char>* style,
+                                                 const NumericConstants& constants, std::string_view maximumText,
+                                                 std::string_view messagePrefix);
 
 // A boolean attribute value: a whole "${NAME}" or bare NAME naming a numeric
 // constant is first replaced by the constant rounded to an integer; then only

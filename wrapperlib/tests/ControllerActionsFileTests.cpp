@@ -1,9 +1,15 @@
 // The parameter actions file of a part: where each action goes, constants,
 // includes and loops, and how description errors surface.
-#include "ControllerSetterTestSupport.h"
+#include "ActionsTestSupport.h"
 
 #include "Actions/ActionFileParsingHelper.h"
+#include "Actions/LocalPresetReseter.h"
+#include "Actions/ParamForcer.h"
+#include "Actions/ParamInfoModifier.h"
+#include "Actions/ParamReseterOnLoad.h"
 #include "Actions/PlaceholderAction.h"
+#include "Actions/PresetParametersLock.h"
+#include "Actions/ProxyParam.h"
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"
 #include "VST3/BaseController.h"
@@ -61,22 +67,36 @@ protected:
         try {
             Read();
         } catch (const std::exception& error) {
-            std::string text = error.what();
-            const size_t site = text.rfind('(');
-            if (site != std::string::npos && text.back() == ')' && text.find(".cpp:", site) != std::string::npos)
-                text.erase(site);
-            return text;
+            return MessageWithoutSite(error.what());
         }
         return {};
     }
     const SlotRecord& Part(int slot = 1) const { return mController->GetSlot(0, slot); }
-    static std::vector<std::string> Titles(const std::vector<std::unique_ptr<IParamAction>>& list)
+    // "tag:title" of a placeholder, the tag of a built action.
+    static std::string Title(const IParamAction* action)
+    {
+        using namespace Ondrel::WrapperLib;
+        if (const auto* placeholder = dynamic_cast<const PlaceholderAction*>(action))
+            return placeholder->GetTag() + ":" + placeholder->GetTitle();
+        const std::pair<bool, const char*> kinds[] = {
+            {dynamic_cast<const ParamForcer*>(action) != nullptr, "param_forcer"},
+            {dynamic_cast<const ProxyParam*>(action) != nullptr, "proxy_param"},
+            {dynamic_cast<const ParamInfoModifier*>(action) != nullptr, "param_info_modifier"},
+            {dynamic_cast<const ParamReseterOnLoad*>(action) != nullptr, "param_reseter_onload"},
+            {dynamic_cast<const LocalPresetReseter*>(action) != nullptr, "local_preset_reseter"},
+            {dynamic_cast<const PresetParametersLock*>(action) != nullptr, "preset_parameters_lock"},
+        };
+        for (const auto& [is, tag] : kinds)
+            if (is)
+                return tag;
+        return "?";
+    }
+    template <class Action>
+    static std::vector<std::string> Titles(const std::vector<std::unique_ptr<Action>>& list)
     {
         std::vector<std::string> titles;
-        for (const auto& action : list) {
-            const auto* placeholder = dynamic_cast<const PlaceholderAction*>(action.get());
-            titles.push_back(placeholder != nullptr ? placeholder->GetTag() + ":" + placeholder->GetTitle() : "?");
-        }
+        for (const auto& action : list)
+            titles.push_back(Title(action.get()));
         return titles;
     }
 
@@ -85,24 +105,25 @@ protected:
 
 TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
 {
+    // An empty part 1: only actions that name no parameter are built there (the
+    // modifier and the lock, which do, are stored as their own tests show).
     Write("Part_actions.xml",
           Root("<constants><double name='N' value='2'/></constants>"
-               "<param_info_modifier title='a'/><param_reseter title='b'/><param_reseter_onload title='c'/>"
-               "<local_preset_reseter title='d'/><param_linked title='e'/><preset_parameters_lock title='f'/>"
+               "<param_reseter title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
+               "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked title='e'/>"
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
-               "<xml_data_loader title='h'/><proxy_param title='i'/><param_forcer title='j'/>"
+               "<xml_data_loader title='h'/><proxy_param/><param_forcer val='0.5'/>"
                "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><param_splitter title='k'/>"
                "<customablepresetparam title='l'/><discrete_param_swapper title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
                "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked name='e2'/>"));
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"param_info_modifier:a", "param_reseter:b", "param_reseter_onload:c",
-                                        "local_preset_reseter:d", "modmatrixmanager:g", "xml_data_loader:h",
-                                        "proxy_param:i", "param_forcer:j", "param_splitter:k",
+              (std::vector<std::string>{"param_reseter:b", "param_reseter_onload",
+                                        "local_preset_reseter", "modmatrixmanager:g", "xml_data_loader:h",
+                                        "proxy_param", "param_forcer", "param_splitter:k",
                                         "customablepresetparam:l", "discrete_param_swapper:m"}));
     EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));
-    EXPECT_EQ(Titles(Part().mPresetLocks), std::vector<std::string>{"preset_parameters_lock:f"});
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
     ASSERT_NE(Part().mSamplesManager, nullptr);
     EXPECT_EQ(Part().mSamplesManager->GetSampleExtensions(), std::vector<std::string>{".flac"});
@@ -123,10 +144,10 @@ TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
     EXPECT_TRUE(Part().mActions.empty());
 
     // A loop of the child walker generates the actions it holds.
-    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><param_forcer title='f_I'/></for>"));
+    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><param_reseter title='f_I'/></for>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"param_forcer:f_1", "param_forcer:f_2", "param_forcer:f_3"}));
+              (std::vector<std::string>{"param_reseter:f_1", "param_reseter:f_2", "param_reseter:f_3"}));
 
     // No file for the part: silent, nothing built (the earlier actions went).
     std::filesystem::remove(mFolder / "Part_actions.xml");
@@ -139,24 +160,24 @@ TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
 
 TEST_F(ControllerActionsFile, IncludesResolveAgainstTheTopLevelFolder)
 {
-    Write("Part_actions.xml", Root("<param_forcer title='top1'/><xmlfile_actions filename='missing.xml'/>"
-                                   "<xmlfile_actions filename='sub/inner.xml'/><param_forcer title='top2'/>"));
+    Write("Part_actions.xml", Root("<param_reseter title='top1'/><xmlfile_actions filename='missing.xml'/>"
+                                   "<xmlfile_actions filename='sub/inner.xml'/><param_reseter title='top2'/>"));
     // inner.xml lives in sub/, but its own include is found beside the top-level file.
     Write("sub/inner.xml", Root("<constants><string name='WHO' value='inner'/></constants>"
-                                "<param_forcer title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
-    Write("leaf.xml", Root("<param_forcer title='leaf'/>"));
+                                "<param_reseter title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
+    Write("leaf.xml", Root("<param_reseter title='leaf'/>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_TRUE(mLog.Contains("[XML] Could not get file: missing.xml"));
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"param_forcer:top1", "param_forcer:inner", "param_forcer:leaf",
-                                        "param_forcer:top2"}));
+              (std::vector<std::string>{"param_reseter:top1", "param_reseter:inner", "param_reseter:leaf",
+                                        "param_reseter:top2"}));
 }
 
 TEST_F(ControllerActionsFile, DescriptionErrorsAreLoggedWithThePathAndPassedOn)
 {
-    Write("Part_actions.xml", Root("<param_forcer title='kept'/><foo/><param_forcer title='never'/>"));
+    Write("Part_actions.xml", Root("<param_reseter title='kept'/><foo/><param_reseter title='never'/>"));
     EXPECT_EQ(ReadError(), "Unknown action: foo");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_forcer:kept"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_reseter:kept"});
     EXPECT_TRUE(mLog.Contains("[XML] Error on parse file \"" + Path("Part_actions.xml") + "\" : Unknown action: foo"));
 
     // A tag that differs only in case is no tag of the table.
@@ -212,18 +233,18 @@ TEST_F(ControllerActionsFile, Constants)
     Write("empty.xml", "");
     Write("rootless.xml", "<?xml version=\"1.0\"?>\n");
     for (const Case& c : cases) {
-        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><param_forcer/>"));
+        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><param_reseter/>"));
         EXPECT_EQ(ReadError(), c.error) << c.what;
     }
 
     // An unsupported constant is logged; the constants after it are unread; the actions are built.
     Write("Part_actions.xml", Root("<constants><string name='A' value='x'/><int name='N' value='1'/>"
                                    "<string name='B' value='y'/></constants>"
-                                   "<param_forcer title='A'/><param_forcer title='B'/>"));
+                                   "<param_reseter title='A'/><param_reseter title='B'/>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_TRUE(mLog.Contains("[XML] Constants Node not supported in param xml: int title = N"));
     // A was read and is substituted; B was not.
-    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"param_forcer:x", "param_forcer:B"}));
+    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"param_reseter:x", "param_reseter:B"}));
 
     // Constants of an include are visible to the including file.
     Write("consts.xml", Root("<constants><double name='K' value='3*2'/><string name='KS' value='included'/>"
@@ -250,14 +271,13 @@ TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
 
 TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAndCache)
 {
-    Write("Part_actions.xml", Root("<param_forcer title='old'/><param_linked/><preset_parameters_lock/>"
+    Write("Part_actions.xml", Root("<param_reseter title='old'/><param_linked/><proxy_param/>"
                                    "<samplesmanager/><engine_cache title='cache'/><poly_limiter title='p' slot_id='1'/>"));
     ASSERT_EQ(ReadError(), "");
-    Write("Part_actions.xml", Root("<param_forcer title='new'/>"));
+    Write("Part_actions.xml", Root("<param_reseter title='new'/>"));
     ASSERT_EQ(ReadError(), "");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_forcer:new"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_reseter:new"});
     EXPECT_TRUE(Part().mLinkedParams.empty());
-    EXPECT_TRUE(Part().mPresetLocks.empty());
     EXPECT_EQ(Part().mSamplesManager, nullptr);
     ASSERT_NE(Part().mEngineCache, nullptr);
     EXPECT_EQ(Part().mEngineCache->GetTitle(), "cache");

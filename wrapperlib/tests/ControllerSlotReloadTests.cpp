@@ -282,7 +282,8 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
 {
     CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     std::ofstream(mPartFolder / "Kestrel V2_actions.xml")
-        << "<?xml version=\"1.0\"?><rootnode><param_reseter title='b'/><param_info_modifier title='a'/></rootnode>";
+        << "<?xml version=\"1.0\"?><rootnode><param_reseter title='b'/>"
+           "<param_forcer val='0.5'><multiple_params param='Drive'/></param_forcer></rootnode>";
     int consoleData = 0;
     mController->OnStandaloneMessage(2, &consoleData);
     auto& console = const_cast<Ondrel::WrapperLib::RemoteController&>(*mController->GetRemoteConsole());

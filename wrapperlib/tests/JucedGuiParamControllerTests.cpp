@@ -1,6 +1,7 @@
 // The GUI binding of one widget to one parameter, in-process with a started
 // controller and a host that records the edits.
 #include "ControllerSetterTestSupport.h"
+#include "SecondOrvexInstance.h"
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -267,43 +268,6 @@ TEST(MacroAssignedRecord, MarksClearsOrIgnores)
             << c.id << " " << c.size;
     EXPECT_TRUE(log.Contains("MacroAssignedParamIdChanged data value size is wrong for param :900, is 4 should be :8"));
     EXPECT_TRUE(log.Contains("MacroAssignedParamIdChanged data value size is wrong for param :900, is 12 should be :8"));
-}
-
-} // namespace
-
-namespace {
-
-// A second instance of the instrument in the same process, started like the fixture's.
-class SecondOrvexInstance {
-public:
-    explicit SecondOrvexInstance(Steinberg::Vst::IHostApplication* host)
-    {
-        mController->LoadDescriptionFiles("Orvex V3.so");
-        mStarted = mController->initialize(host) == Steinberg::kResultOk;
-    }
-    ~SecondOrvexInstance()
-    {
-        mController->terminate();
-        mController->release();
-    }
-    SecondOrvexInstance(const SecondOrvexInstance&) = delete;
-    SecondOrvexInstance& operator=(const SecondOrvexInstance&) = delete;
-    BaseController* operator->() const { return mController; }
-    BaseController* Get() const { return mController; }
-    bool mStarted = false;
-
-private:
-    BaseController* mController = new BaseController();
-};
-
-std::string HostTextOf(BaseController& controller, uint32_t id, double normalized)
-{
-    Steinberg::Vst::String128 text{};
-    EXPECT_EQ(controller.getParamStringByValue(id, normalized, text), Steinberg::kResultOk);
-    std::string narrow;
-    for (const char16_t* c = text; *c != 0; ++c)
-        narrow += static_cast<char>(*c);
-    return narrow;
 }
 
 } // namespace

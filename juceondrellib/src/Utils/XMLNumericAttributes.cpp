@@ -7,27 +7,81 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace XMLUtils {
 
+namespace {
+
+// The attribute's value, unset when absent; range messages begin with prefix.
+template <class T>
+std::optional<T> ReadNumber(const std::string& name, const rapidxml::xml_node<char>* node,
+                            const rapidxml::xml_node<char>* style, const NumericConstants& constants, T maximum,
+                            std::string_view prefix);
+
 template <>
-int GetAttribute<int>(const std::string& name, const rapidxml::xml_node<char>* node,
-                      const rapidxml::xml_node<char>* style, const NumericConstants& constants, int defaultValue,
-                      int maximum)
+std::optional<int> ReadNumber<int>(const std::string& name, const rapidxml::xml_node<char>* node,
+                                   const rapidxml::xml_node<char>* style, const NumericConstants& constants,
+                                   int maximum, std::string_view prefix)
 {
-    const auto value = GetOptionalIntAttribute(name, node, style, constants, maximum);
+    const auto value = GetOptionalIntAttribute(name, node, style, constants, maximum, prefix);
     if (!value)
-        return defaultValue;
-    // Below the integer range it is limited rather than undefined.
-    return *value < INT32_MIN ? INT32_MIN : static_cast<int>(*value);
+        return std::nullopt;
+    if (*value < INT32_MIN)
+        ThrowAttributeOutOfRange(prefix, name, false, std::to_string(*value), std::to_string(maximum));
+    return static_cast<int>(*value);
 }
 
 template <>
-float GetAttribute<float>(const std::string& name, const rapidxml::xml_node<char>* node,
-                          const rapidxml::xml_node<char>* style, const NumericConstants& constants, float defaultValue,
-                          float maximum)
+std::optional<float> ReadNumber<float>(const std::string& name, const rapidxml::xml_node<char>* node,
+                                       const rapidxml::xml_node<char>* style, const NumericConstants& constants,
+                                       float maximum, std::string_view prefix)
 {
-    return GetFloatAttribute(name, node, style, constants, defaultValue, maximum);
+    if (GetAttribute(name, node, style) == nullptr)
+        return std::nullopt;
+    return GetFloatAttribute(name, node, style, constants, 0.0f, maximum, prefix);
+}
+
+// unsigned and size_t: the low bits of the 64-bit integer, so that a negative result wraps.
+template <class T>
+std::optional<T> ReadUnsigned(const std::string& name, const rapidxml::xml_node<char>* node,
+                              const rapidxml::xml_node<char>* style, const NumericConstants& constants, T maximum,
+                              std::string_view prefix)
+{
+    const auto whole = GetOptionalInt64Attribute(name, node, style, constants, std::to_string(maximum), prefix);
+    if (!whole)
+        return std::nullopt;
+    const auto value = static_cast<T>(static_cast<uint64_t>(*whole));
+    if (value > maximum)
+        ThrowAttributeOutOfRange(prefix, name, true, std::to_string(value), std::to_string(maximum));
+    return value;
+}
+
+template <>
+std::optional<unsigned> ReadNumber<unsigned>(const std::string& name, const rapidxml::xml_node<char>* node,
+                                             const rapidxml::xml_node<char>* style,
+                                             const NumericConstants& constants, unsigned maximum,
+                                             std::string_view prefix)
+{
+    return ReadUnsigned(name, node, style, constants, maximum, prefix);
+}
+
+template <>
+std::optional<size_t> ReadNumber<size_t>(const std::string& name, const rapidxml::xml_node<char>* node,
+                                         const rapidxml::xml_node<char>* style, const NumericConstants& constants,
+                                         size_t maximum, std::string_view prefix)
+{
+    return ReadUnsigned(name, node, style, constants, maximum, prefix);
+}
+
+} // namespace
+
+template <class T>
+T GetAttribute(const std::string& name, const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
+               const NumericConstants& constants, T defaultValue, T maximum)
+{
+    return ReadNumber<T>(name, node, style, constants, maximum, {}).value_or(defaultValue);
 }
 
 template <class T>
@@ -36,22 +90,19 @@ T GetRequiredAttribute(const std::string& name, const rapidxml::xml_node<char>* 
                        std::string_view context)
 {
     ThrowIfAttributeMissing(GetAttribute(name, node, style), __FILE__, __LINE__, name, context);
-    try {
-        return GetAttribute<T>(name, node, style, constants, T{}, maximum);
-    } catch (const Ondrel::CException& error) {
-        if (context.empty())
-            throw;
-        const std::string text = error.what();
-        throw Ondrel::CException(std::string(context) + ": " + text.substr(0, text.rfind('(')), __FILE__, __LINE__);
-    }
+    return *ReadNumber<T>(name, node, style, constants, maximum, std::string(context) + ": ");
 }
 
-template int GetRequiredAttribute<int>(const std::string&, const rapidxml::xml_node<char>*,
-                                       const rapidxml::xml_node<char>*, const NumericConstants&, int,
-                                       std::string_view);
-template float GetRequiredAttribute<float>(const std::string&, const rapidxml::xml_node<char>*,
-                                           const rapidxml::xml_node<char>*, const NumericConstants&, float,
-                                           std::string_view);
+#define ORVEX_NUMERIC_ATTRIBUTE(T)                                                                               \
+    template T GetAttribute<T>(const std::string&, const rapidxml::xml_node<char>*,                              \
+                               const rapidxml::xml_node<char>*, const NumericConstants&, T, T);                  \
+    template T GetRequiredAttribute<T>(const std::string&, const rapidxml::xml_node<char>*,                      \
+                                       const rapidxml::xml_node<char>*, const NumericConstants&, T, std::string_view);
+ORVEX_NUMERIC_ATTRIBUTE(int)
+ORVEX_NUMERIC_ATTRIBUTE(unsigned)
+ORVEX_NUMERIC_ATTRIBUTE(size_t)
+ORVEX_NUMERIC_ATTRIBUTE(float)
+#undef ORVEX_NUMERIC_ATTRIBUTE
 
 std::vector<rapidxml::xml_node<char>*> GetNamedChildren(const rapidxml::xml_node<char>* node, std::string_view name)
 {

@@ -13,8 +13,11 @@
 namespace XMLUtils {
 
 // name (node, else style) as an arithmetic expression over constants, as T
-// (int: truncated toward zero); defaultValue when absent; above maximum it
-// throws "attribute <name> too big: <value> (max <maximum>)". T is int or float.
+// (integers: truncated toward zero; unsigned and size_t through a 64-bit
+// integer, so that -1 wraps to the largest value); defaultValue when absent,
+// also above maximum; above maximum it throws "attribute <name> too big:
+// <value> (max <maximum>)", an int below the int range "... too small: ...".
+// T is int, unsigned, size_t or float.
 template <class T>
 T GetAttribute(const std::string& name, const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
                const NumericConstants& constants, T defaultValue, T maximum);
@@ -28,7 +31,8 @@ T GetAttribute(const std::string& name, const rapidxml::xml_node<char>* node, co
 }
 
 // As GetAttribute, but a missing attribute throws "Attribute (<name>) required
-// not defined" and every error is prefixed by "<context>: " when context is given.
+// not defined" ("<context>: " before it when context is given) and the range
+// messages begin with "<context>: " even for an empty context.
 template <class T>
 T GetRequiredAttribute(const std::string& name, const rapidxml::xml_node<char>* node,
                        const rapidxml::xml_node<char>* style, const NumericConstants& constants, T maximum,

@@ -27,6 +27,14 @@ std::string GetAttributeString(const Ondrel::JuceOndrelLib::BasicShared& shared,
     return GetAttributeStringWithPrefix(shared, name, {}, node, style, defaultText);
 }
 
+std::string GetRequiredAttributeString(const Ondrel::JuceOndrelLib::BasicShared& shared, std::string_view name,
+                                       const rapidxml::xml_node<char>* node)
+{
+    const auto* attribute = GetAttribute(name, node, nullptr);
+    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, name, {});
+    return shared.ReplaceConstants(ValueText(attribute));
+}
+
 std::string GetAttributeStringWithPrefix(const Ondrel::JuceOndrelLib::BasicShared& shared, std::string_view name,
                                          std::string_view prefix, const rapidxml::xml_node<char>* node,
                                          const rapidxml::xml_node<char>* style, const std::string& defaultText)

@@ -22,6 +22,11 @@ std::string GetAttributeString(const Ondrel::JuceOndrelLib::BasicShared& shared,
                                const rapidxml::xml_node<char>* node, const rapidxml::xml_node<char>* style,
                                const std::string& defaultText);
 
+// name on node only, constants substituted; a missing attribute throws
+// "Attribute (<name>) required not defined" from here.
+std::string GetRequiredAttributeString(const Ondrel::JuceOndrelLib::BasicShared& shared, std::string_view name,
+                                       const rapidxml::xml_node<char>* node);
+
 // The same for prefix + name.
 std::string GetAttributeStringWithPrefix(const Ondrel::JuceOndrelLib::BasicShared& shared, std::string_view name,
                                          std::string_view prefix, const rapidxml::xml_node<char>* node,

@@ -184,16 +184,26 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
 TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-actions-test", "description info\n");
-    std::ofstream(copy.resources / "Orvex V3_actions.xml") << "<rootnode><param_forcer/><foo/></rootnode>\n";
+    std::ofstream(copy.resources / "Orvex V3_actions.xml") << "<rootnode><param_forcer val='0.5'/><foo/></rootnode>\n";
     CommandRun run = Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("Unknown action: foo"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[XML] Error on parse file \""), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 
+    // A forced value out of 0..1 refuses it too.
+    std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
+        << "<rootnode><param_forcer val=\"2\"/></rootnode>\n";
+    run = Host("open " + Quoted(copy.bundle.string()));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("ParamForcer: val attribute's value must be 0 <= x <= 1, but is 2.000000"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+
     // Valid actions: the instance opens.
     std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
-        << "<rootnode><constants><double name='N' value='2'/></constants><param_forcer/></rootnode>\n";
+        << "<rootnode><constants><double name='N' value='2'/></constants><param_forcer val='0.5'/></rootnode>\n";
     run = Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;

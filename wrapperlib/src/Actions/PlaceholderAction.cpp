@@ -40,16 +40,10 @@ std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
     return std::make_unique<PlaceholderActionOf<Name>>(tag, node, shared);
 }
 
-template class PlaceholderActionOf<ParamInfoModifierName>;
 template class PlaceholderActionOf<ParamReseterName>;
-template class PlaceholderActionOf<ParamReseterOnLoadName>;
-template class PlaceholderActionOf<LocalPresetReseterName>;
 template class PlaceholderActionOf<ParamLinkedName>;
-template class PlaceholderActionOf<PresetParametersLockName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
 template class PlaceholderActionOf<XMLDataLoaderName>;
-template class PlaceholderActionOf<ProxyParamName>;
-template class PlaceholderActionOf<ParamForcerName>;
 template class PlaceholderActionOf<CustomablePresetParamName>;
 template class PlaceholderActionOf<DiscreteParamSwapperName>;
 

@@ -5,18 +5,10 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
-namespace Ondrel::JuceOndrelLib::DeclarativeUI {
-class SShared;
-}
-
 namespace Ondrel::WrapperLib {
-
-class BaseController;
-using ParamNameToId = std::function<uint32_t(const std::string&)>;
 
 // TEMPORARY: what every parameter action keeps until the actions themselves
 // (forcing, proxying, resetting, linking, splitting, limiting, caching...)
@@ -54,16 +46,10 @@ public:
 #define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
     struct Class##Name {};                                                                                       \
     using Class = PlaceholderActionOf<Class##Name>;
-ORVEX_PLACEHOLDER_ACTION(ParamInfoModifier)
 ORVEX_PLACEHOLDER_ACTION(ParamReseter)
-ORVEX_PLACEHOLDER_ACTION(ParamReseterOnLoad)
-ORVEX_PLACEHOLDER_ACTION(LocalPresetReseter)
 ORVEX_PLACEHOLDER_ACTION(ParamLinked)
-ORVEX_PLACEHOLDER_ACTION(PresetParametersLock)
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
 ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
-ORVEX_PLACEHOLDER_ACTION(ProxyParam)
-ORVEX_PLACEHOLDER_ACTION(ParamForcer)
 ORVEX_PLACEHOLDER_ACTION(CustomablePresetParam)
 ORVEX_PLACEHOLDER_ACTION(DiscreteParamSwapper)
 #undef ORVEX_PLACEHOLDER_ACTION

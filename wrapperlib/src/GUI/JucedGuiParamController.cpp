@@ -77,6 +77,12 @@ JucedGuiParamController::JucedGuiParamController(BaseController* controller, uin
         AttachReserved(CommonId(CommonIndex("ParamTransferAssignModeOn")));
 }
 
+JucedGuiParamController* JucedGuiParamController::Create(BaseController* controller, uint32_t paramId,
+                                                         SmartComponent* editContext, IViewControlled* view)
+{
+    return new JucedGuiParamController(controller, paramId, editContext, view, &controller->GetParamDescriptor(paramId));
+}
+
 JucedGuiParamController::~JucedGuiParamController()
 {
     // A rebinding may have changed the descriptor: leave what construction attached to.

@@ -39,6 +39,9 @@ public:
     JucedGuiParamController(BaseController* controller, uint32_t paramId, SmartComponent* editContext,
                             IViewControlled* view, const ParameterDescriptor* descriptor);
     ~JucedGuiParamController() override;
+    // A new controller of id with the id's descriptor, owned by the caller.
+    static JucedGuiParamController* Create(BaseController* controller, uint32_t paramId, SmartComponent* editContext,
+                                           IViewControlled* view);
 
     //---GuiParamController
     void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source) override;

@@ -42,8 +42,7 @@ JuceOndrelLib::DeclarativeUI::IParameterController*
 JucedUIBuilder::CreateParameterController(int parameterId, JuceOndrelLib::DeclarativeUI::SmartComponent* owner,
                                           JuceOndrelLib::DeclarativeUI::IViewControlled* binding)
 {
-    const auto id = static_cast<uint32_t>(parameterId);
-    return new JucedGuiParamController(mController, id, owner, binding, &mController->GetParamDescriptor(id));
+    return JucedGuiParamController::Create(mController, static_cast<uint32_t>(parameterId), owner, binding);
 }
 
 void JucedUIBuilder::RebindParameterController(JuceOndrelLib::DeclarativeUI::IParameterController* controller,

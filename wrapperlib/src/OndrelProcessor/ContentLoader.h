@@ -185,6 +185,11 @@ public:
                                       SPredefinedInfo& info, ParameterDescriptor& descriptor);
     // A default given in the parameter's own units, through its mapping.
     static void ApplyMappedDefaultValue(std::string_view text, ParameterDescriptor& descriptor);
+    // A default text in the units of mapping as a normalised value (limited
+    // to the mapping's range and to 0..1); a text that is no finite number
+    // throws, naming paramName.
+    static float NormalizeMappedDefault(std::string_view text, const MappingTools::PotardMappingVariant& mapping,
+                                        const std::string& paramName);
     // The macro-mapping role attributes of a param element.
     static void ReadMappingRoles(const Node* paramNode, const std::string& fullName, SPredefinedInfo& info,
                                  ParameterDescriptor& descriptor);

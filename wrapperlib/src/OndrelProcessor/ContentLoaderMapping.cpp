@@ -250,10 +250,17 @@ void ContentLoader::ReadVersionedMappings(const Node* paramNode, const std::stri
 
 void ContentLoader::ApplyMappedDefaultValue(std::string_view text, ParameterDescriptor& descriptor)
 {
-    const PotardMappingVariant& mapping = descriptor.mMapping;
+    const float value = NormalizeMappedDefault(text, descriptor.mMapping, descriptor.mName);
+    descriptor.mDefaultValue = ParamValue::FromFloat(value);
+    descriptor.mResetValueNorm = value;
+}
+
+float ContentLoader::NormalizeMappedDefault(std::string_view text, const PotardMappingVariant& mapping,
+                                            const std::string& paramName)
+{
     float value = static_cast<float>(std::atof(std::string(text).c_str()));
     if (!std::isfinite(value))
-        throw CException("Param " + descriptor.mName + ": defaultvalmapped `" + std::string(text) +
+        throw CException("Param " + paramName + ": defaultvalmapped `" + std::string(text) +
                              "` is not a finite number.",
                          __FILE__, __LINE__);
     if (!mapping.IsCustom()) {
@@ -265,9 +272,7 @@ void ContentLoader::ApplyMappedDefaultValue(std::string_view text, ParameterDesc
     value = mapping.Mapping().Unmap(value);
     if (mapping.IsFlipped())
         value = 1.0f - value;
-    value = std::clamp(value, 0.0f, 1.0f);
-    descriptor.mDefaultValue = ParamValue::FromFloat(value);
-    descriptor.mResetValueNorm = value;
+    return std::clamp(value, 0.0f, 1.0f);
 }
 
 void ContentLoader::ReadMappingRoles(const Node* paramNode, const std::string& fullName, SPredefinedInfo& info,

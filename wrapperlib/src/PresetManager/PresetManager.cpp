@@ -390,8 +390,9 @@ bool PresetManager::RunStep2(const Step2Request& request)
         if (!swapped)
             if (std::atomic<int32_t>* fade = mController->GetFadeWord(slot))
                 fade->store(0);
-        // 11-13
+        // 11-13: the locks write the user's values back over the preset's.
         mController->ApplySlotChange(slot, request.asynchronous);
+        const bool locksWrote = mController->ReapplyPresetLocks(slot);
         mController->ReloadSamples(slot);
         answer = mController->ApplyPolyLimits(mController->MakeSlotData(0, part));
         // 14
@@ -409,6 +410,8 @@ bool PresetManager::RunStep2(const Step2Request& request)
             mController->NotifyHostParamValuesChanged();
         // 21
         if (request.asynchronous) {
+            if (locksWrote)
+                GetCurrentPreset().modified = true;
             if (request.notifyListeners) {
                 GetCurrentPreset().modified = true;
                 NotifyCurrentPresetChangedNow();

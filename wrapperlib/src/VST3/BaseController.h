@@ -216,6 +216,11 @@ public:
     virtual std::unique_ptr<IParamAction> CreateProductAction(SlotData& slotData, rapidxml::xml_node<char>* node,
                                                               JuceOndrelLib::DeclarativeUI::SShared& shared,
                                                               const ParamNameToId& nameToId);
+    // After a preset load of part (0: every part): each preset parameter lock
+    // writes its values back; true when one of them wrote.
+    bool ReapplyPresetLocks(uint32_t part);
+    // Slot of id (always written), logged and false when the controller has no such slot.
+    bool CheckSlotOfParamId(uint32_t id, uint32_t& slot) const;
     // ---- actions: end
     // ---- samples: begin
     // The sample export rules of an instrument: the own instrument's or a
@@ -1053,8 +1058,6 @@ private:
     bool EnterSetter(int32_t kind, int32_t sourceTag, uint32_t id, ParamValue& value, uint32_t& slot, bool& answer);
     // The descriptor of any id: its slot's instrument's, or the default record.
     const ParameterDescriptor& DescriptorOfId(uint32_t id) const;
-    // Slot of id, logged and false when the controller has no such slot.
-    bool CheckSlotOfParamId(uint32_t id, uint32_t& slot) const;
     ParamInterface* FindParamForSetter(uint32_t id, uint32_t slot);
     // The descriptor of id in its slot's instrument; a default record for ids without one.
     const ParameterDescriptor& SetterDescriptorOf(uint32_t id, uint32_t slot) const;

@@ -5,6 +5,13 @@
 #include "dialogs/SampleMissingPopup.h"
 
 #include "Actions/ActionFileParsingHelper.h"
+#include "Actions/ActionsParameterControllerGenerator.h"
+#include "Actions/LocalPresetReseter.h"
+#include "Actions/ParamForcer.h"
+#include "Actions/ParamInfoModifier.h"
+#include "Actions/ParamReseterOnLoad.h"
+#include "Actions/PresetParametersLock.h"
+#include "Actions/ProxyParam.h"
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -93,14 +100,16 @@ void BaseController::CreateAndAddAllParamActions(SlotData& slotData, const std::
 
     try {
         const ActionsDocument file(path);
+        // The context refers to the generator, which lives as long as the reading.
+        ActionsParameterControllerGenerator generator(this);
         SShared shared;
+        shared.mGenerator = &generator;
         shared.mSlotIndex = slotData.mSlotId;
         shared.mResourcesFolder = CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder();
         const auto nameToId = GetFunParamNameToId(static_cast<uint32_t>(slotData.mSlotId));
         shared.mParamIdResolver = [nameToId](const std::string&, const std::string& name, bool&) {
             return static_cast<int>(nameToId(name));
         };
-        // TEMPORARY: the actions' parameter-controller generator comes with the actions themselves.
         shared.mSyntaxVersion = ReadSyntaxVersion(*file.root);
         shared.mVariableSyntax = shared.mSyntaxVersion >= 2;
         const std::string folder = FolderOf(path);
@@ -191,6 +200,16 @@ void BaseController::BuildIncludedActions(SlotData& slotData, const Node& includ
     ActionFileParsingHelper::ParseActionConstants(file.root, shared, folder, mOpenActionFiles);
     BuildActionsNode(slotData, file.root, shared, folder);
     mOpenActionFiles.pop_back();
+}
+
+bool BaseController::ReapplyPresetLocks(uint32_t part)
+{
+    bool wrote = false;
+    for (uint32_t slot = 0; slot < static_cast<uint32_t>(kSlotCount); ++slot)
+        if (part == 0 || slot == part)
+            for (const auto& lock : mSlotTables[0][slot].mPresetLocks)
+                wrote = lock->ReapplyLockedValues() || wrote;
+    return wrote;
 }
 
 void BaseController::KeepPolyLimiter(std::unique_ptr<PolyLimiter> limiter)

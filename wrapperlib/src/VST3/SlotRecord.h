@@ -2,6 +2,7 @@
 
 #include "Actions/IParamAction.h"
 #include "Actions/PlaceholderAction.h"
+#include "Actions/PresetParametersLock.h"
 #include "Params/InternalParam.h"
 #include "Params/Preferences.h"
 #include "Params/VstParam.h"
@@ -39,7 +40,7 @@ struct SlotRecord {
     bool mViewChanged = false;
     // What the part's actions file built, in file order within each list.
     std::vector<std::unique_ptr<IParamAction>> mActions;
-    std::vector<std::unique_ptr<IParamAction>> mPresetLocks;
+    std::vector<std::unique_ptr<PresetParametersLock>> mPresetLocks;
     std::vector<std::unique_ptr<IParamAction>> mLinkedParams;
     std::unique_ptr<SamplesManager> mSamplesManager;
     std::unique_ptr<PolyLimiter> mPolyLimiter;
@@ -50,9 +51,13 @@ struct SlotRecord {
     // Drops what the actions file built, newest first in each list: later actions may refer to earlier ones.
     void ReleaseActions()
     {
-        for (auto* list : {&mActions, &mPresetLocks, &mLinkedParams})
-            while (!list->empty())
-                list->pop_back();
+        const auto drop = [](auto& list) {
+            while (!list.empty())
+                list.pop_back();
+        };
+        drop(mActions);
+        drop(mPresetLocks);
+        drop(mLinkedParams);
     }
 };
 

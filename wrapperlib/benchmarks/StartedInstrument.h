@@ -1,0 +1,51 @@
+#pragma once
+
+// The instrument started from the generated contents file, logging off as in
+// a release run; benchmarks skip with an error when it did not start.
+#include "CLog.h"
+#include "Resources.h"
+#include "VST3/BaseController.h"
+#include "VST3/PluginMessageThread.h"
+
+#include "../tests/NamedHostApplication.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+class StartedInstrument {
+public:
+    explicit StartedInstrument(std::u16string hostName) : mHost(std::move(hostName))
+    {
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
+            std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path().string());
+        Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
+        mInstance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
+        mController = static_cast<Ondrel::WrapperLib::BaseController*>(
+            static_cast<Steinberg::Vst::IEditController*>(mInstance));
+        mController->LoadDescriptionFiles("Orvex V3.so");
+        mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
+        CSingleton<CLog>::DestroyInstance(); // logging off, as in a release run
+    }
+    ~StartedInstrument()
+    {
+        mController->terminate();
+        mInstance->release();
+        Ondrel::WrapperLib::PluginMessageThread::DetachHostLoop();
+    }
+    bool Ready(benchmark::State& state) const
+    {
+        if (!mReady)
+            state.SkipWithError("the instrument did not start");
+        return mReady;
+    }
+    Ondrel::WrapperLib::BaseController& Controller() { return *mController; }
+
+private:
+    NamedHostApplication mHost;
+    Steinberg::FUnknown* mInstance = nullptr;
+    Ondrel::WrapperLib::BaseController* mController = nullptr;
+    bool mReady = false;
+};
+

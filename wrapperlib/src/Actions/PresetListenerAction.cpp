@@ -1,0 +1,20 @@
+#include "Actions/PresetListenerAction.h"
+
+#include "PresetManager/PresetManager.h"
+#include "VST3/BaseController.h"
+
+namespace Ondrel::WrapperLib {
+
+PresetListenerAction::PresetListenerAction(BaseController* controller) : mController(controller)
+{
+    if (PresetManager* manager = mController->GetPresetManager())
+        manager->AddListener(this);
+}
+
+PresetListenerAction::~PresetListenerAction()
+{
+    if (PresetManager* manager = mController->GetPresetManager())
+        manager->RemoveListener(this);
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,125 @@
+#pragma once
+
+// A controller started with a part-0 actions file of the test's own (the
+// instrument's "Orvex V3_actions.xml" beside a copy of its contents file,
+// with a few test parameters added), whose setter records every write.
+#include "ControllerSetterTestSupport.h"
+
+#include "Actions/IParamAction.h"
+#include "Params/ParamValue.h"
+#include "VST3/BaseController.h"
+#include "VST3/SlotData.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Every write that passes the setter, in order.
+class RecordingSetterController : public Ondrel::WrapperLib::BaseController {
+public:
+    struct Write {
+        int32_t tag;
+        uint32_t id;
+        Ondrel::WrapperLib::ParamValue value;
+    };
+    bool SetParamValue(int32_t sourceTag, uint32_t id, Ondrel::WrapperLib::ParamValue& value) override
+    {
+        mWrites.push_back({sourceTag, id, value});
+        return Ondrel::WrapperLib::BaseController::SetParamValue(sourceTag, id, value);
+    }
+    std::vector<Write> mWrites;
+};
+
+// Internal parameters of the tests: floats, two data blocks and discrete selectors of three and five items.
+inline constexpr char kActionTestParams[] =
+    "<param name='T_A' defaultvalnorm='0'/><param name='T_B' defaultvalnorm='0'/>"
+    "<param name='T_C' defaultvalnorm='0.25'/><param name='T_LOCK' defaultvalnorm='0' savedinpreset='0'/>"
+    "<param name='T_DATA' datasize='4'/><param name='T_DATA2' datasize='4'/>"
+    "<param name='T_SEL' default_item='0'><item text='a'/><item text='b'/><item text='c'/></param>"
+    "<param name='T_SEL5' default_item='0'><item text='1'/><item text='2'/><item text='3'/><item text='4'/>"
+    "<item text='5'/></param>";
+
+// An exception's text without the "(file.cpp:line)" of its throw site.
+inline std::string MessageWithoutSite(const std::string& text)
+{
+    const size_t site = text.rfind('(');
+    if (site != std::string::npos && text.back() == ')' && text.find(".cpp:", site) != std::string::npos)
+        return text.substr(0, site);
+    return text;
+}
+
+inline std::string ActionsFile(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>" + body + "</rootnode>\n";
+}
+
+class ControllerWithActions : public StartedControllerT<RecordingSetterController> {
+protected:
+    using Base = StartedControllerT<RecordingSetterController>;
+    using ParamValue = Ondrel::WrapperLib::ParamValue;
+
+    // Started by Start, with the actions file the test gives.
+    void SetUp() override {}
+    void TearDown() override
+    {
+        if (mStarted)
+            Base::TearDown();
+    }
+    void Start(const std::string& actions)
+    {
+        mContents.AddInternalParams(kActionTestParams);
+        WriteActions(actions);
+        Base::SetUp();
+        mStarted = true;
+        mController->mWrites.clear();
+    }
+    void WriteActions(const std::string& actions) const
+    {
+        std::ofstream(mContents.Folder() + "/Orvex V3_actions.xml", std::ios::trunc) << ActionsFile(actions);
+    }
+    // The file read again for part 0 with these actions (added to what it has);
+    // the message of what it throws, without its site, or "".
+    std::string ReadAgain(const std::string& actions)
+    {
+        WriteActions(actions);
+        try {
+            Ondrel::WrapperLib::SlotData part = mController->MakeSlotData(0, 0);
+            mController->CreateAndAddAllParamActions(part, "");
+        } catch (const std::exception& error) {
+            return MessageWithoutSite(error.what());
+        }
+        return {};
+    }
+    // The newest action of part 0's general list as its class; null when it is another.
+    template <class Action>
+    const Action* Newest() const
+    {
+        const auto& list = mController->GetSlot(0, 0).mActions;
+        return list.empty() ? nullptr : dynamic_cast<const Action*>(list.back().get());
+    }
+    float Value(const std::string& name) const { return mController->GetParamNormalizedValue(IdOf(name)); }
+    // A change from elsewhere (tag 2 unless told).
+    void Set(const std::string& name, float value, int32_t tag = Ondrel::WrapperLib::BaseController::kSourceController)
+    {
+        ParamValue v = ParamValue::FromFloat(value);
+        mController->SetParamValue(tag, IdOf(name), v);
+    }
+    // The writes since the last call, as "tag id value" ("data" for a data value).
+    std::vector<std::string> TakeWrites()
+    {
+        std::vector<std::string> lines;
+        for (const auto& write : mController->mWrites)
+            lines.push_back(std::to_string(write.tag) + " " + std::to_string(write.id) + " " +
+                            (write.value.IsFloat() ? std::to_string(write.value.GetFloat()) : std::string("data")));
+        mController->mWrites.clear();
+        return lines;
+    }
+    static std::string W(int32_t tag, const std::string& name, float value)
+    {
+        return std::to_string(tag) + " " + std::to_string(IdOf(name)) + " " + std::to_string(value);
+    }
+
+    bool mStarted = false;
+};
