@@ -254,8 +254,9 @@ Ondrel::JuceOndrelLib::PresetBrowserController& BrowserWith(const BrowserSetting
     auto& browser = PopulatedBrowser();
     browser.GetModel().Settings() = {};
     browser.SetShuffle(false);
-    for (auto* category : {&browser.GetPacksController(), &browser.GetTypesController(),
-                           &browser.GetCharacteristicsController()})
+    for (Ondrel::JuceOndrelLib::SmartFilledController* category :
+         std::initializer_list<Ondrel::JuceOndrelLib::SmartFilledController*>{
+             &browser.GetPacksController(), &browser.GetTypesController(), &browser.GetCharacteristicsController()})
         category->SetSelectedNames({});
     set(browser);
     return browser;
@@ -336,9 +337,9 @@ BENCHMARK(BM_UpdateFilterItemListsOf10000)->Unit(benchmark::kMillisecond);
 void BM_UpdateMatchingNamesOfSixPanelsOf10000(benchmark::State& state)
 {
     auto& browser = BrowserWith([](auto& chosen) { chosen.GetPacksController().SetSelectedNames({"Bank 7"}); });
-    const auto panels = {&browser.GetPacksController(), &browser.GetTypesController(),
-                         &browser.GetCharacteristicsController(), &browser.GetVariationsController(),
-                         &browser.GetArtistsController(), &browser.GetDesignersController()};
+    const std::initializer_list<Ondrel::JuceOndrelLib::SmartFilledController*> panels = {
+        &browser.GetPacksController(),       &browser.GetTypesController(),   &browser.GetCharacteristicsController(),
+        &browser.GetVariationsController(), &browser.GetArtistsController(), &browser.GetDesignersController()};
     browser.filterPresetList(true, false);
     for (auto* category : panels)
         category->SetPanelShown(true);

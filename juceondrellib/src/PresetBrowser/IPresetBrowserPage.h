@@ -4,6 +4,11 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+namespace DeclarativeUI {
+class SmartComponent;
+} // namespace DeclarativeUI
+class SmartFilledController;
+
 // The header of the browser page's result list, as the controller restores
 // the user's preferences into it. Setting a toggle tells the header's
 // listeners.
@@ -61,6 +66,23 @@ public:
     virtual void EmitMidiOutputName(const std::string& /*name*/, bool /*option6*/) {}
     virtual void EmitBrowsingMode(int /*mode*/) {}
     virtual void EmitNotify() {}
+
+    // The filter side of the page.
+    // The page's component of that name anywhere below it; null when none.
+    virtual DeclarativeUI::SmartComponent* FindComponent(const std::string& /*name*/) { return nullptr; }
+    // Closes the filter panels (the signals of ending filter browsing).
+    virtual void HideFilterPanels() {}
+    // The signal "ShowHideResultButton": the result button shows while several names are picked.
+    virtual void EmitShowHideResultButton(bool /*show*/) {}
+    // The preview of a filter item beside it: its description and image.
+    virtual void ShowFilterPreview(float /*offset*/, SmartFilledController* /*category*/, int /*centreX*/,
+                                   int /*centreY*/, const std::string& /*name*/,
+                                   DeclarativeUI::SmartComponent* /*item*/, const std::string& /*description*/,
+                                   const std::string& /*imagePath*/, bool /*firstInRow*/, bool /*lastInRow*/)
+    {
+    }
+    // Empties the search bar, drops the chips and shows the search and filter panel.
+    virtual void ResetSearchAndFilters() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib
