@@ -62,12 +62,10 @@ SqlStatement FilterCharacteristicsController::BuildMatchingNamesQuery(const SqlS
                                                                       const SqlStatement& extraColumns,
                                                                       const std::string& prefix) const
 {
-    SqlStatement query(prefix);
-    query += "SELECT DISTINCT " + alias + ".name, ct.name FROM (SELECT pi.Name AS pName, pi.key_id AS pKey ";
-    query += extraColumns;
-    query += " FROM Preset_Id pi ";
-    query += joins;
-    query += where;
+    // The characteristics of the presets found, with their type.
+    SqlStatement query = NamesQueryFrame(
+        prefix, "SELECT DISTINCT " + alias + ".name, ct.name FROM (SELECT pi.Name AS pName, pi.key_id AS pKey ",
+        extraColumns, joins, where);
     query += ") AS res JOIN Preset_Characteristics pc ON res.pKey = pc.preset_key JOIN Characteristics " + alias +
              " ON pc.characteristic_key = " + alias + ".key_id JOIN Characteristics_Types ct ON ct.key_id = " + alias +
              ".type_key ";

@@ -9,12 +9,8 @@ SqlStatement FilterVariationsController::BuildMatchingNamesQuery(const SqlStatem
                                                                  const SqlStatement& extraColumns,
                                                                  const std::string& prefix) const
 {
-    SqlStatement query(prefix);
-    query += "SELECT DISTINCT " + alias + ".display_name as name0 ";
-    query += extraColumns;
-    query += " FROM Preset_Id pi ";
-    query += joins;
-    query += where;
+    SqlStatement query =
+        NamesQueryFrame(prefix, "SELECT DISTINCT " + alias + ".display_name as name0 ", extraColumns, joins, where);
     // An empty table still gives the list one (empty) value.
     SqlValues excluded;
     for (const auto& entry : InstrumentCatalogue::ExcludedInstruments())

@@ -42,12 +42,7 @@ SqlStatement PacksController::BuildMatchingNamesQuery(const SqlStatement& joins,
                                                       const std::string& alias, const SqlStatement& extraColumns,
                                                       const std::string& prefix) const
 {
-    SqlStatement query(prefix);
-    query += "SELECT DISTINCT p.name AS packname ";
-    query += extraColumns;
-    query += " FROM Preset_Id pi ";
-    query += joins;
-    query += where;
+    SqlStatement query = NamesQueryFrame(prefix, "SELECT DISTINCT p.name AS packname ", extraColumns, joins, where);
     query += " ORDER BY packname = '";
     query += PresetTaxonomy::FactoryBank;
     query += "' ASC, LOWER(" + alias + ".factory) DESC, LOWER(p.name) ASC";

@@ -512,10 +512,16 @@ void PresetBrowserController::SetViewLoaded(bool loaded)
         FinishInitialization();
         return;
     }
+    ClearBrowserComponent();
+}
+
+void PresetBrowserController::ClearBrowserComponent()
+{
     mBrowserPage = nullptr;
     for (SmartFilledController* controller : FilterCategories())
         controller->ForgetViews();
     mBankListController.ForgetViews();
+    mActiveFilters.Bind(this, nullptr, nullptr);
 }
 
 void PresetBrowserController::timerCallback(int /*timerId*/)

@@ -84,7 +84,8 @@ public:
     // std::runtime_error for a null page and CException when the page has no
     // bank or no type list (the page and the chips are then already bound).
     void setBrowserComponent(IPresetBrowserPage* page);
-    void ClearBrowserComponent() { mBrowserPage = nullptr; }
+    // The page goes: its lists and chips list are forgotten with it.
+    void ClearBrowserComponent();
     IPresetBrowserPage* GetBrowserComponent() const { return mBrowserPage; }
     void RestoreResultListPreferences();
     // How the preferences of the result list are read (slot 0 of the preset

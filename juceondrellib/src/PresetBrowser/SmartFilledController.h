@@ -160,9 +160,14 @@ protected:
     // (or "All" while offered). Leaving the list: `from` when its item is
     // shown, else the last candidate held within the list.
     int WalkToShown(const std::vector<std::string>& list, int from, int step, bool unitStep) const;
+    // prefix + select + extraColumns + " FROM Preset_Id pi " + joins + where:
+    // the frame of every category's names query.
+    static SqlStatement NamesQueryFrame(const std::string& prefix, const std::string& select,
+                                        const SqlStatement& extraColumns, const SqlStatement& joins,
+                                        const SqlStatement& where);
     // The first column of each row, nulls left out.
     void ReadNames(const SqlStatement& query, std::vector<std::string>& names) const;
-    // Each list's name for the lists: the registered lists and the home list.
+    // Runs the action on every registered list, then on the home list.
     template <class Action>
     void ForEachView(Action action) const
     {

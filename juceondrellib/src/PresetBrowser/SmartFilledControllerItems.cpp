@@ -63,17 +63,25 @@ void SmartFilledController::ReadNames(const SqlStatement& query, std::vector<std
         mOwner->GetModel().GetDatabase().execute(query, CollectFirstColumn, &names);
 }
 
+SqlStatement SmartFilledController::NamesQueryFrame(const std::string& prefix, const std::string& select,
+                                                    const SqlStatement& extraColumns, const SqlStatement& joins,
+                                                    const SqlStatement& where)
+{
+    SqlStatement query(prefix + select);
+    query += extraColumns;
+    query += " FROM Preset_Id pi ";
+    query += joins;
+    query += where;
+    return query;
+}
+
 SqlStatement SmartFilledController::BuildMatchingNamesQuery(const SqlStatement& joins, const SqlStatement& where,
                                                             const std::string& alias,
                                                             const SqlStatement& extraColumns,
                                                             const std::string& prefix) const
 {
-    SqlStatement query(prefix);
-    query += "SELECT DISTINCT " + alias + "." + NameColumn() + " ";
-    query += extraColumns;
-    query += " FROM Preset_Id pi ";
-    query += joins;
-    query += where;
+    SqlStatement query =
+        NamesQueryFrame(prefix, "SELECT DISTINCT " + alias + "." + NameColumn() + " ", extraColumns, joins, where);
     if (!mSettings.text5.empty()) {
         const char* operators[] = {" = ", " != "};
         query += (where.Empty() ? " WHERE " : " AND ") + alias + "." + mSettings.text5 +
@@ -114,8 +122,7 @@ void SmartFilledController::SetItems(std::vector<std::string> items, bool hasAll
 
 void SmartFilledController::SetMatchingNames(std::set<std::string> names)
 {
-    if (&names != &mMatching)
-        mMatching = std::move(names);
+    mMatching = std::move(names);
     if (ListsAll())
         mMatching.insert(kAllItem);
     RefreshViews();

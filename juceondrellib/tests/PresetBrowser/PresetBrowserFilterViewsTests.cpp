@@ -97,6 +97,27 @@ TEST_F(PresetBrowserFilterViewsTest, EveryListGoesToItsCategoryAndASecondPageReg
     EXPECT_EQ(mBrowser->GetTypesController().GetHomeView(), &home);
 }
 
+TEST_F(PresetBrowserFilterViewsTest, APageThatGoesTakesItsListsWithIt)
+{
+    auto page = std::make_unique<FakePage>();
+    page->AddView("List Packs Filter");
+    page->AddView("List Types Filter");
+    page->AddView("Home Banks Filter");
+    page->AddView("Active Filters");
+    page->AddView("List Characteristics Styles Filter");
+    mBrowser->setBrowserComponent(page.get());
+    mBrowser->ClearBrowserComponent();
+    page.reset();
+    EXPECT_EQ(mBrowser->GetBrowserComponent(), nullptr);
+    EXPECT_TRUE(mBrowser->GetPacksController().GetViews().empty());
+    EXPECT_EQ(mBrowser->GetPacksController().GetHomeView(), nullptr);
+    EXPECT_TRUE(mBrowser->GetCharacteristicsController().GetTypeViews().empty());
+    EXPECT_EQ(mBrowser->GetActiveFiltersModel().GetView(), nullptr);
+    // Refreshing and selecting reach no list of the page that is gone.
+    Refresh();
+    mBrowser->GetCharacteristicsController().ToggleSelection("Dark", true, true, true);
+}
+
 TEST_F(PresetBrowserFilterViewsTest, TheHomeBankListStaysEmptyWhileTheOnlyBankIsFactory)
 {
     Model().GetDatabase().execute(
