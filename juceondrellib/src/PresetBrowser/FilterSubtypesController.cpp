@@ -6,20 +6,33 @@
 #include "widgets/presets/SimpleFilledComponent.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
 
 using Groups = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
+struct SubtypeRows {
+    std::vector<std::string>* items;
+    std::set<std::string> seen;
+    Groups* groups;
+};
+
+// (subtype, type): each subtype once among the items, and in its type's group.
 int CollectSubtypeOfType(void* user, int columnCount, char** texts, char** /*names*/)
 {
-    if (columnCount < 2 || texts[0] == nullptr || texts[1] == nullptr)
+    auto* rows = static_cast<SubtypeRows*>(user);
+    if (columnCount < 1 || texts[0] == nullptr)
         return 0;
-    auto* groups = static_cast<Groups*>(user);
-    auto group = std::find_if(groups->begin(), groups->end(), [&](const auto& entry) { return entry.first == texts[1]; });
-    if (group == groups->end())
-        group = groups->insert(groups->end(), {texts[1], {}});
+    if (rows->seen.insert(texts[0]).second)
+        rows->items->emplace_back(texts[0]);
+    if (columnCount < 2 || texts[1] == nullptr)
+        return 0;
+    Groups& groups = *rows->groups;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == texts[1]; });
+    if (group == groups.end())
+        group = groups.insert(groups.end(), {texts[1], {}});
     group->second.emplace_back(texts[0]);
     return 0;
 }
@@ -65,21 +78,27 @@ void FilterSubtypesController::ForgetViews()
 
 void FilterSubtypesController::UpdateItems(const SqlStatement& query, bool pruneSelection)
 {
-    SmartFilledController::UpdateItems(query, pruneSelection);
-    mSubtypesByType.clear();
-    // The browser's item queries always read from Preset_Id pi, with the type table as t.
+    // The browser's item queries always read from Preset_Id pi, with the type
+    // table as t: one query reads each subtype with its type.
     const std::string marker = " FROM Preset_Id pi";
-    std::string text = query.Text();
-    const size_t at = text.find(marker);
+    const size_t at = query.Text().find(marker);
     PresetBrowserController* owner = GetOwner();
-    if (owner != nullptr && at != std::string::npos) {
-        text.insert(at, " , t.name ");
-        owner->GetModel().GetDatabase().execute(SqlStatement(text, query.Values()), CollectSubtypeOfType,
-                                                &mSubtypesByType);
+    if (owner == nullptr || at == std::string::npos) {
+        mSubtypesByType.clear();
+        SmartFilledController::UpdateItems(query, pruneSelection);
+        return;
     }
+    mItems.clear();
+    mSubtypesByType.clear();
+    if (ListsAll())
+        mItems.push_back(kAllItem);
+    std::string text = query.Text();
+    text.insert(at, " , t.name ");
+    SubtypeRows rows{&mItems, {mItems.begin(), mItems.end()}, &mSubtypesByType};
+    owner->GetModel().GetDatabase().execute(SqlStatement(text, query.Values()), CollectSubtypeOfType, &rows);
     for (auto& group : mSubtypesByType)
         SortItems(group.second);
-    RefreshViews();
+    CompleteItems(pruneSelection);
 }
 
 void FilterSubtypesController::RefreshViews()

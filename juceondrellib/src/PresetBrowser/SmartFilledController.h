@@ -165,6 +165,9 @@ protected:
     static SqlStatement NamesQueryFrame(const std::string& prefix, const std::string& select,
                                         const SqlStatement& extraColumns, const SqlStatement& joins,
                                         const SqlStatement& where);
+    // After the items were read: sorts them, makes every one match, refreshes
+    // the lists and, with `pruneSelection`, drops selected names that are gone.
+    void CompleteItems(bool pruneSelection);
     // The first column of each row, nulls left out.
     void ReadNames(const SqlStatement& query, std::vector<std::string>& names) const;
     // Runs the action on every registered list, then on the home list.

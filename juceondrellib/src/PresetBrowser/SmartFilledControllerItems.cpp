@@ -97,6 +97,11 @@ void SmartFilledController::UpdateItems(const SqlStatement& query, bool pruneSel
     if (ListsAll())
         mItems.push_back(kAllItem);
     ReadNames(query, mItems);
+    CompleteItems(pruneSelection);
+}
+
+void SmartFilledController::CompleteItems(bool pruneSelection)
+{
     SortItems(mItems);
     ResetMatchingNames(mItems);
     RefreshViews();
