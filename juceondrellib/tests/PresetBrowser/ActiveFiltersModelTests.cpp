@@ -2,6 +2,7 @@
 // their actions, and the nested rebuilds those actions run.
 #include "FilterCategoryFixture.h"
 
+#include "Catalogue/InstrumentCatalogueFixture.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/FilterInfo.h"
@@ -86,6 +87,35 @@ TEST_F(ActiveFiltersModelTest, TheLastChipLeavesASubtypeBrowsingPositionForItsPa
     Filters().RemoveFilter(0, false);
     EXPECT_TRUE(Chips().empty());
     EXPECT_EQ(mBrowser->GetCurrentBrowseNode(), &types);
+}
+
+TEST_F(ActiveFiltersModelTest, InstrumentChipsOnlyWhereTheCatalogueListsTheInstrumentsVariations)
+{
+    OJ::FilterVariationsController& unlisted = mBrowser->GetVariationsController();
+    EXPECT_FALSE(unlisted.IsAvailable()) << "the catalogue lists no variation of this instrument";
+    RecordingView instruments("instruments");
+    instruments.SetController(&unlisted);
+    unlisted.RegisterView(&instruments);
+    unlisted.ToggleSelection("Solo", true, false, true);
+    EXPECT_TRUE(Chips().empty());
+
+    Ondrel::InstrumentCatalogueFixture catalogue;
+    catalogue.SetVariation(static_cast<int32_t>(Ondrel::InstrumentCatalogue::kOwnInstrumentId),
+                           {"Variation", {"Solo", "Duo"}, true});
+    CountingBrowser listed(mFolder.Path() + "/db.db3", &mManager, Names{"Orvex V3"});
+    listed.Initialize(false, false, false);
+    FakePage page;
+    page.AddView("List Types Filter");
+    page.AddView("List Packs Filter");
+    page.AddView("Active Filters");
+    listed.setBrowserComponent(&page);
+    ASSERT_TRUE(listed.GetVariationsController().IsAvailable());
+    instruments.SetController(&listed.GetVariationsController());
+    listed.GetVariationsController().RegisterView(&instruments);
+    listed.GetVariationsController().ToggleSelection("Solo", true, false, true);
+    ASSERT_EQ(listed.GetActiveFiltersModel().GetFilters().size(), 1u);
+    EXPECT_EQ(listed.GetActiveFiltersModel().GetFilters().front().mCategory, OJ::SearchFilters::Instrument);
+    listed.ClearBrowserComponent();
 }
 
 TEST_F(ActiveFiltersModelTest, FilterRecordsKnowNineCategories)
