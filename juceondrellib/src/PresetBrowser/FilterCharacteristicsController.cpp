@@ -16,7 +16,7 @@ struct CharacteristicRows {
 int CollectCharacteristic(void* user, int columnCount, char** texts, char** /*names*/)
 {
     auto* rows = static_cast<CharacteristicRows*>(user);
-    if (columnCount < 1 || texts[0] == nullptr)
+    if (columnCount < 1 || texts[0] == nullptr || rows->items->size() >= SmartFilledController::kMaxRows)
         return 0;
     rows->items->emplace_back(texts[0]);
     if (columnCount >= 2 && texts[1] != nullptr)

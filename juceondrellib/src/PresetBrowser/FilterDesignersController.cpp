@@ -10,9 +10,9 @@ namespace {
 
 int CollectCount(void* user, int columnCount, char** texts, char** /*names*/)
 {
-    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr)
-        static_cast<std::vector<std::pair<std::string, int32_t>>*>(user)->emplace_back(
-            texts[0], static_cast<int32_t>(std::strtol(texts[1], nullptr, 10)));
+    auto* counts = static_cast<std::vector<std::pair<std::string, int32_t>>*>(user);
+    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr && counts->size() < SmartFilledController::kMaxRows)
+        counts->emplace_back(texts[0], static_cast<int32_t>(std::strtol(texts[1], nullptr, 10)));
     return 0;
 }
 

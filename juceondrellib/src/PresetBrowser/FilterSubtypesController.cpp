@@ -6,6 +6,7 @@
 #include "widgets/presets/SimpleFilledComponent.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Ondrel::JuceOndrelLib {
@@ -17,23 +18,26 @@ struct SubtypeRows {
     std::vector<std::string>* items;
     std::set<std::string> seen;
     Groups* groups;
+    // The place of each type's group.
+    std::map<std::string, size_t> groupOf;
+    size_t read = 0;
 };
 
 // (subtype, type): each subtype once among the items, and in its type's group.
 int CollectSubtypeOfType(void* user, int columnCount, char** texts, char** /*names*/)
 {
     auto* rows = static_cast<SubtypeRows*>(user);
-    if (columnCount < 1 || texts[0] == nullptr)
+    if (columnCount < 1 || texts[0] == nullptr || ++rows->read > SmartFilledController::kMaxRows)
         return 0;
     if (rows->seen.insert(texts[0]).second)
         rows->items->emplace_back(texts[0]);
     if (columnCount < 2 || texts[1] == nullptr)
         return 0;
     Groups& groups = *rows->groups;
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == texts[1]; });
-    if (group == groups.end())
-        group = groups.insert(groups.end(), {texts[1], {}});
-    group->second.emplace_back(texts[0]);
+    const auto [group, added] = rows->groupOf.emplace(texts[1], groups.size());
+    if (added)
+        groups.emplace_back(texts[1], std::vector<std::string>());
+    groups[group->second].second.emplace_back(texts[0]);
     return 0;
 }
 
@@ -94,7 +98,7 @@ void FilterSubtypesController::UpdateItems(const SqlStatement& query, bool prune
         mItems.push_back(kAllItem);
     std::string text = query.Text();
     text.insert(at, " , t.name ");
-    SubtypeRows rows{&mItems, {mItems.begin(), mItems.end()}, &mSubtypesByType};
+    SubtypeRows rows{&mItems, {mItems.begin(), mItems.end()}, &mSubtypesByType, {}, 0};
     owner->GetModel().GetDatabase().execute(SqlStatement(text, query.Values()), CollectSubtypeOfType, &rows);
     for (auto& group : mSubtypesByType)
         SortItems(group.second);

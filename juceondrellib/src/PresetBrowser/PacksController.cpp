@@ -20,7 +20,7 @@ struct ProductRows {
 int CollectProduct(void* user, int columnCount, char** texts, char** /*names*/)
 {
     auto* rows = static_cast<ProductRows*>(user);
-    if (columnCount < 3)
+    if (columnCount < 3 || rows->productIds->size() >= SmartFilledController::kMaxRows)
         return 0;
     if (texts[0] != nullptr && texts[1] != nullptr)
         (*rows->productIds)[texts[0]] = static_cast<int32_t>(std::strtol(texts[1], nullptr, 10));

@@ -27,6 +27,9 @@ class SimpleFilledComponent;
 class SmartFilledController {
 public:
     static constexpr const char* kAllItem = "All";
+    // The rows of a hostile database file cannot grow a category's lists
+    // without bound: a query's rows past this many are not read.
+    static constexpr size_t kMaxRows = 20000;
 
     SmartFilledController() = default;
     virtual ~SmartFilledController();
@@ -119,6 +122,9 @@ public:
     // The condition on the keys of the named rows of the category table,
     // alternatives joined with `separator`; empty when no name has a row.
     SqlStatement BuildKeysCondition(const std::string& separator, const std::vector<std::string>& names) const;
+    // The query of the keys of the named rows (the names bound, in the given
+    // order); empty when no name is left once empty ones are dropped.
+    SqlStatement BuildKeysQuery(const std::vector<std::string>& names) const;
 
     const std::vector<std::string>& GetItems() const { return mItems; }
     const SmartFilledControllerSettings& GetSettings() const { return mSettings; }

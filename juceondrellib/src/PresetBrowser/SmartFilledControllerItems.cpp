@@ -20,17 +20,21 @@ bool LessIgnoringCase(const std::string& left, const std::string& right)
     });
 }
 
+constexpr size_t kMaxRows = SmartFilledController::kMaxRows;
+
 int CollectFirstColumn(void* user, int columnCount, char** texts, char** /*names*/)
 {
-    if (columnCount >= 1 && texts[0] != nullptr)
-        static_cast<std::vector<std::string>*>(user)->emplace_back(texts[0]);
+    auto* names = static_cast<std::vector<std::string>*>(user);
+    if (columnCount >= 1 && texts[0] != nullptr && names->size() < kMaxRows)
+        names->emplace_back(texts[0]);
     return 0;
 }
 
 int CollectDescription(void* user, int columnCount, char** texts, char** /*names*/)
 {
-    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr)
-        (*static_cast<std::map<std::string, std::string>*>(user))[texts[0]] = texts[1];
+    auto* descriptions = static_cast<std::map<std::string, std::string>*>(user);
+    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr && descriptions->size() < kMaxRows)
+        (*descriptions)[texts[0]] = texts[1];
     return 0;
 }
 
@@ -39,8 +43,9 @@ int CollectKey(void* user, int columnCount, char** texts, char** /*names*/)
 {
     if (columnCount != 1)
         return 1;
-    if (texts[0] != nullptr)
-        static_cast<std::vector<std::string>*>(user)->emplace_back(texts[0]);
+    auto* keys = static_cast<std::vector<std::string>*>(user);
+    if (texts[0] != nullptr && keys->size() < kMaxRows)
+        keys->emplace_back(texts[0]);
     return 0;
 }
 
@@ -148,22 +153,32 @@ SqlStatement SmartFilledController::FilterCategoryCondition(const std::string& s
     return BuildKeysCondition(separator, GetSelectedNames());
 }
 
-SqlStatement SmartFilledController::BuildKeysCondition(const std::string& separator,
-                                                       const std::vector<std::string>& names) const
+SqlStatement SmartFilledController::BuildKeysQuery(const std::vector<std::string>& names) const
 {
     SqlValues listed;
     for (const std::string& name : names)
         if (!name.empty())
             listed.emplace_back(name);
-    if (listed.empty() || mOwner == nullptr)
+    if (listed.empty())
         return {};
-    SqlStatement keysQuery("SELECT key_id FROM " + mSettings.name + " WHERE " + NameColumn() + " IN (");
-    keysQuery += JoinPlaceholders(",", listed);
-    keysQuery += ")";
-    if (!mSettings.text5.empty()) {
-        keysQuery += " AND " + mSettings.text5 + " = ";
-        keysQuery.Bind(mSettings.text6);
+    const bool conditioned = !mSettings.text5.empty();
+    SqlStatement query("SELECT key_id FROM " + mSettings.name + " WHERE " + NameColumn() +
+                       (conditioned ? " IN (" : " IN("));
+    query += JoinPlaceholders(",", listed);
+    query += ")";
+    if (conditioned) {
+        query += " AND " + mSettings.text5 + " = ";
+        query.Bind(mSettings.text6);
     }
+    return query;
+}
+
+SqlStatement SmartFilledController::BuildKeysCondition(const std::string& separator,
+                                                       const std::vector<std::string>& names) const
+{
+    const SqlStatement keysQuery = BuildKeysQuery(names);
+    if (keysQuery.Empty() || mOwner == nullptr)
+        return {};
     std::vector<std::string> keys;
     mOwner->GetModel().GetDatabase().execute(keysQuery, CollectKey, &keys);
     SqlStatement condition;

@@ -130,6 +130,9 @@ TEST_F(SmartFilledControllerTest, TheConditionIsTheSelectedNamesKeysAsAlternativ
     EXPECT_TRUE(banks.FilterCategoryCondition(" OR ", joins).Empty()) << "no selection, no condition column";
 
     banks.SetSelectedNames({"Tom's Pads", "Keys"});
+    EXPECT_EQ(Rendered(banks.BuildKeysQuery(banks.GetSelectedNames())),
+              "SELECT key_id FROM Packs WHERE name IN('Keys','Tom''s Pads')")
+        << "the names in set order";
     const OJ::SqlStatement condition = banks.FilterCategoryCondition(" OR ", joins);
     EXPECT_EQ(condition.Text(), "(pack=? OR pack=?)") << "keys are bound, never spliced";
     // The keys come in the order the database gives them.
@@ -178,6 +181,17 @@ TEST_F(SmartFilledControllerTest, ARefreshKeepsOrDropsSelectedNamesThatAreGone)
     EXPECT_EQ(category.GetMatchingNames().count("Gone"), 0u);
     category.UpdateItems(query, true);
     EXPECT_EQ(Selection(category), NameSet{"Bass"});
+}
+
+TEST_F(SmartFilledControllerTest, AHostileFileCannotGrowTheListsWithoutBound)
+{
+    SmartFilledController category;
+    category.Init(Settings("Types_V2", "type_v2", "Types"), mBrowser.get());
+    category.UpdateItems(OJ::SqlStatement("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+                                          std::to_string(SmartFilledController::kMaxRows + 5) +
+                                          ") SELECT 'name ' || x FROM n"),
+                         false);
+    EXPECT_EQ(category.GetItems().size(), SmartFilledController::kMaxRows);
 }
 
 TEST_F(SmartFilledControllerTest, ADisabledCategoryShowsOnlyItsSelectionAndHidesItsListsWithoutOne)
