@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace Ondrel {
+class PresetDataId;
+} // namespace Ondrel
+
 namespace Ondrel::JuceOndrelLib {
 
 namespace DeclarativeUI {
@@ -35,8 +39,8 @@ public:
     // Rebuilds the result list from the controller's rows; with `reselect`
     // the current preset's row is selected again.
     virtual void RefreshResultList(bool /*reselect*/) {}
-    // Makes that row (-1: none) the only selected row.
-    virtual void SelectResultRow(int /*row*/, bool /*notify*/) {}
+    // Makes that row (-1: none) the only selected row; with `scroll` the list scrolls to it.
+    virtual void SelectResultRow(int /*row*/, bool /*scroll*/) {}
     // Copies the list's selected rows into the model's.
     virtual void OnSelectionChanged() {}
     virtual int GetSelectedRowCount() const { return 0; }
@@ -83,6 +87,14 @@ public:
     }
     // Empties the search bar, drops the chips and shows the search and filter panel.
     virtual void ResetSearchAndFilters() {}
+    // The result list's row of that preset (same name and type label) shows
+    // its favourite mark in that state; no row changes when none shows it.
+    virtual void SetPresetLiked(const PresetDataId& /*preset*/, const std::string& /*type*/,
+                                const std::string& /*subtype*/, bool /*liked*/)
+    {
+    }
+    // The page has its tag list.
+    virtual bool HasTagsList() const { return false; }
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -285,6 +285,8 @@ public:
     // std::runtime_error for a null toolbar.
     void SetToolbar(IBrowserToolbar* toolbar);
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    // What the controller passes as the scroll flag when the page selects a row.
+    virtual bool GetRowSelectionFlag() const { return true; }
     // A filter category's selection changed: the list is filtered again.
     virtual void OnFilterSelectionChanged(SmartFilledController* category);
     // The previous (next) preset of the result list; TEMPORARY: -1 until

@@ -297,7 +297,7 @@ void PresetBrowserController::ClearAllFilters(bool all)
     if (all)
         filterPresetList(true, true);
     if (mBrowserPage != nullptr) {
-        mBrowserPage->SelectResultRow(mModel.GetCurrentRow(), false);
+        mBrowserPage->SelectResultRow(mModel.GetCurrentRow(), GetRowSelectionFlag());
         if (multiSelection)
             mBrowserPage->OnSelectionChanged();
     }

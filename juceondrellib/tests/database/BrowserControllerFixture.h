@@ -4,7 +4,7 @@
 // recording preset manager and a fake page, as the controller's list,
 // loading and browsing tests share them.
 #include "DatabaseLogRecorder.h"
-#include "RequiredFilterLists.h"
+#include "../RequiredFilterLists.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"

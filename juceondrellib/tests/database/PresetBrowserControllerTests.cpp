@@ -1,6 +1,6 @@
 #include "DatabaseLogRecorder.h"
 #include "PresetFolderFill.h"
-#include "RequiredFilterLists.h"
+#include "../RequiredFilterLists.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
