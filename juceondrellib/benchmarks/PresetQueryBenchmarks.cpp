@@ -1,18 +1,22 @@
 // The browser's queries on a database of 10,000 presets of the plug-in's
-// instrument (40 banks, 10 types, four characteristics each), each through
+// instrument (40 banks, 10 types, four characteristics each, 50 designers), each through
 // Database::execute with the result rows decoded by AppendResultRow.
 #include "PresetListQuery.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/PresetTaxonomy.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetLoader.h"
+#include "widgets/presets/SmartFilledComponent.h"
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -24,12 +28,24 @@ using Ondrel::JuceOndrelLib::SqlStatement;
 constexpr int kPresets = 10000;
 constexpr int kBanks = 40;
 constexpr int kTypes = 10;
+constexpr int kDesigners = 50;
 constexpr int kValuesPerCharacteristic = 6;
 const std::vector<std::string> kCharacteristicTypes = {"Mood", "Timbre", "Genre", "Style"};
 
 std::string Characteristic(const std::string& type, int value)
 {
     return type + " " + std::to_string(value);
+}
+
+// The first types of the type filter's order: the type list keeps only those.
+std::string TypeName(int type)
+{
+    return Ondrel::PresetTaxonomy::InstrumentTypeOrder().at(static_cast<size_t>(type));
+}
+
+std::string DesignerName(int designer)
+{
+    return "Designer " + std::to_string(designer);
 }
 
 std::string PresetPath(int number)
@@ -50,13 +66,16 @@ void Populate(PresetBrowserModel& model)
     for (int bank = 0; bank < kBanks; ++bank)
         packs.insert({"Bank " + std::to_string(bank), bank % 2 == 0});
     for (int type = 0; type < kTypes; ++type) {
-        types.insert("Type " + std::to_string(type));
-        subtypes.insert({"Subtype " + std::to_string(type), "Type " + std::to_string(type)});
+        types.insert(TypeName(type));
+        subtypes.insert({"Subtype " + std::to_string(type), TypeName(type)});
     }
     model.AddPacks(packs);
     model.AddTypesV2(types);
     model.AddSubtypesV2(subtypes);
-    model.AddSoundDesigners({"Designer 0", "Designer 1", "Designer 2"});
+    std::set<std::string> designers;
+    for (int designer = 0; designer < kDesigners; ++designer)
+        designers.insert(DesignerName(designer));
+    model.AddSoundDesigners(designers);
     std::set<std::string> artists{"Artist"};
     model.AddArtists(artists);
     PresetBrowserModel::CharacteristicSets characteristics;
@@ -77,9 +96,9 @@ void Populate(PresetBrowserModel& model)
         row.secondsSaved = 1700000000 + number;
         row.instrument = Ondrel::InstrumentCatalogue::kOwnInstrumentId;
         row.pack = tables.packs.at({"Bank " + std::to_string(bank), bank % 2 == 0});
-        row.typeV2 = tables.typesV2.at("Type " + std::to_string(type));
+        row.typeV2 = tables.typesV2.at(TypeName(type));
         row.subtypeV2 = tables.subtypesV2.at({"Subtype " + std::to_string(type), row.typeV2});
-        row.soundDesigner = tables.soundDesigners.at("Designer " + std::to_string(number % 3));
+        row.soundDesigner = tables.soundDesigners.at(DesignerName(number % kDesigners));
         row.artist = number % 2 == 0 ? tables.artists.at("Artist") : 0;
         row.variation = variation;
         row.comment = "a sound for track " + std::to_string(number * 7 % 1000);
@@ -169,7 +188,7 @@ BENCHMARK(BM_ResultListOneBankOf10000)->Unit(benchmark::kMillisecond);
 void BM_ResultListOneTypeOf10000(benchmark::State& state)
 {
     PresetListQuery::Filters type;
-    type.conditions.push_back(SqlStatement("(t.name = ?)", {"Type 3"}));
+    type.conditions.push_back(SqlStatement("(t.name = ?)", {TypeName(3)}));
     RunList(state, {}, type);
 }
 BENCHMARK(BM_ResultListOneTypeOf10000)->Unit(benchmark::kMillisecond);
@@ -254,9 +273,7 @@ Ondrel::JuceOndrelLib::PresetBrowserController& BrowserWith(const BrowserSetting
     auto& browser = PopulatedBrowser();
     browser.GetModel().Settings() = {};
     browser.SetShuffle(false);
-    for (auto* category : {&browser.GetPacksController(), &browser.GetTypesController(),
-                           &browser.GetCharacteristicsController()})
-        category->SetSelectedNames({});
+    browser.ClearAllFilters(true);
     set(browser);
     return browser;
 }
@@ -289,7 +306,7 @@ BENCHMARK(BM_FilterPresetListOneBankOf10000)->Unit(benchmark::kMillisecond);
 
 void BM_FilterPresetListOneTypeOf10000(benchmark::State& state)
 {
-    RunFilter(state, [](auto& browser) { browser.GetTypesController().SetSelectedNames({"Type 3"}); });
+    RunFilter(state, [](auto& browser) { browser.GetTypesController().SetSelectedNames({TypeName(3)}); });
 }
 BENCHMARK(BM_FilterPresetListOneTypeOf10000)->Unit(benchmark::kMillisecond);
 
@@ -336,9 +353,9 @@ BENCHMARK(BM_UpdateFilterItemListsOf10000)->Unit(benchmark::kMillisecond);
 void BM_UpdateMatchingNamesOfSixPanelsOf10000(benchmark::State& state)
 {
     auto& browser = BrowserWith([](auto& chosen) { chosen.GetPacksController().SetSelectedNames({"Bank 7"}); });
-    const auto panels = {&browser.GetPacksController(), &browser.GetTypesController(),
-                         &browser.GetCharacteristicsController(), &browser.GetVariationsController(),
-                         &browser.GetArtistsController(), &browser.GetDesignersController()};
+    const std::initializer_list<Ondrel::JuceOndrelLib::SmartFilledController*> panels = {
+        &browser.GetPacksController(),       &browser.GetTypesController(),   &browser.GetCharacteristicsController(),
+        &browser.GetVariationsController(), &browser.GetArtistsController(), &browser.GetDesignersController()};
     browser.filterPresetList(true, false);
     for (auto* category : panels)
         category->SetPanelShown(true);
@@ -349,5 +366,77 @@ void BM_UpdateMatchingNamesOfSixPanelsOf10000(benchmark::State& state)
         category->SetPanelShown(false);
 }
 BENCHMARK(BM_UpdateMatchingNamesOfSixPanelsOf10000)->Unit(benchmark::kMillisecond);
+
+// The clauses of the result list with a name chosen in every category (the
+// categories look their names' keys up), as composed on every refilter.
+void BM_BuildFilterClausesEveryCategorySelectedOf10000(benchmark::State& state)
+{
+    auto& browser = BrowserWith([](auto& chosen) {
+        chosen.FinishInitialization();
+        chosen.UpdateSmartFilledControllers(0);
+        chosen.GetPacksController().SetSelectedNames({"Bank 7", "Bank 8"});
+        chosen.GetTypesController().SetSelectedNames({TypeName(3)});
+        chosen.GetSubtypesController().SetSelectedNames({"Subtype 4"});
+        chosen.GetCharacteristicsController().SetSelectedNames({"Mood 1", "Timbre 2"});
+        chosen.GetArtistsController().SetSelectedNames({"Artist"});
+        chosen.GetDesignersController().SetSelectedNames({DesignerName(4)});
+    });
+    size_t conditions = 0;
+    for (auto _ : state) {
+        const auto clauses = browser.BuildFilterClauses("preset 7");
+        conditions = 0;
+        for (const SqlStatement& condition : clauses.categories)
+            conditions += condition.Empty() ? 0 : 1;
+        benchmark::DoNotOptimize(conditions);
+    }
+    state.counters["conditions"] = static_cast<double>(conditions);
+}
+BENCHMARK(BM_BuildFilterClausesEveryCategorySelectedOf10000)->Unit(benchmark::kMicrosecond);
+
+// A list that answers for its category and shows nothing.
+class QuietList : public Ondrel::JuceOndrelLib::SmartFilledComponent {
+public:
+    using SmartFilledComponent::SmartFilledComponent;
+};
+
+// A page with a list for every category and a chips list.
+class ListsPage : public Ondrel::JuceOndrelLib::IPresetBrowserPage {
+public:
+    Ondrel::JuceOndrelLib::IResultListHeader* GetResultListHeader() override { return nullptr; }
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
+    {
+        auto& list = lists[name];
+        if (list == nullptr)
+            list = std::make_unique<QuietList>(name);
+        return list.get();
+    }
+    std::map<std::string, std::unique_ptr<QuietList>> lists;
+};
+
+// The chips rebuilt from twenty selected names of four categories.
+void BM_ActiveFiltersRebuildOf20Chips(benchmark::State& state)
+{
+    auto& browser = BrowserWith([](auto& chosen) {
+        chosen.FinishInitialization();
+        chosen.UpdateSmartFilledControllers(0);
+    });
+    ListsPage page;
+    browser.setBrowserComponent(&page);
+    std::vector<std::string> banks;
+    std::vector<std::string> designers;
+    for (int index = 0; index < 8; ++index)
+        banks.push_back("Bank " + std::to_string(index));
+    for (int index = 0; index < 10; ++index)
+        designers.push_back(DesignerName(index));
+    browser.GetPacksController().SetSelectedNames(banks);
+    browser.GetDesignersController().SetSelectedNames(designers);
+    browser.GetTypesController().SetSelectedNames({TypeName(1), TypeName(2)});
+    auto& chips = browser.GetActiveFiltersModel();
+    for (auto _ : state)
+        chips.Rebuild();
+    state.counters["chips"] = static_cast<double>(chips.GetFilters().size());
+    browser.ClearBrowserComponent();
+}
+BENCHMARK(BM_ActiveFiltersRebuildOf20Chips)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,7 +2,16 @@
 
 #include <string>
 
+namespace Ondrel {
+class PresetDataId;
+} // namespace Ondrel
+
 namespace Ondrel::JuceOndrelLib {
+
+namespace DeclarativeUI {
+class SmartComponent;
+} // namespace DeclarativeUI
+class SmartFilledController;
 
 // The header of the browser page's result list, as the controller restores
 // the user's preferences into it. Setting a toggle tells the header's
@@ -30,8 +39,8 @@ public:
     // Rebuilds the result list from the controller's rows; with `reselect`
     // the current preset's row is selected again.
     virtual void RefreshResultList(bool /*reselect*/) {}
-    // Makes that row (-1: none) the only selected row.
-    virtual void SelectResultRow(int /*row*/, bool /*notify*/) {}
+    // Makes that row (-1: none) the only selected row; with `scroll` the list scrolls to it.
+    virtual void SelectResultRow(int /*row*/, bool /*scroll*/) {}
     // Copies the list's selected rows into the model's.
     virtual void OnSelectionChanged() {}
     virtual int GetSelectedRowCount() const { return 0; }
@@ -61,6 +70,31 @@ public:
     virtual void EmitMidiOutputName(const std::string& /*name*/, bool /*option6*/) {}
     virtual void EmitBrowsingMode(int /*mode*/) {}
     virtual void EmitNotify() {}
+
+    // The filter side of the page.
+    // The page's component of that name anywhere below it; null when none.
+    virtual DeclarativeUI::SmartComponent* FindComponent(const std::string& /*name*/) { return nullptr; }
+    // Closes the filter panels (the signals of ending filter browsing).
+    virtual void HideFilterPanels() {}
+    // The signal "ShowHideResultButton": the result button shows while several names are picked.
+    virtual void EmitShowHideResultButton(bool /*show*/) {}
+    // The preview of a filter item beside it: its description and image.
+    virtual void ShowFilterPreview(float /*offset*/, SmartFilledController* /*category*/, int /*centreX*/,
+                                   int /*centreY*/, const std::string& /*name*/,
+                                   DeclarativeUI::SmartComponent* /*item*/, const std::string& /*description*/,
+                                   const std::string& /*imagePath*/, bool /*firstInRow*/, bool /*lastInRow*/)
+    {
+    }
+    // Empties the search bar, drops the chips and shows the search and filter panel.
+    virtual void ResetSearchAndFilters() {}
+    // The result list's row of that preset (same name and type label) shows
+    // its favourite mark in that state; no row changes when none shows it.
+    virtual void SetPresetLiked(const PresetDataId& /*preset*/, const std::string& /*type*/,
+                                const std::string& /*subtype*/, bool /*liked*/)
+    {
+    }
+    // The page has its tag list.
+    virtual bool HasTagsList() const { return false; }
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_set>
 
@@ -208,24 +209,36 @@ std::unique_ptr<IPlaylistController> PresetBrowserController::CreatePlaylistCont
 }
 
 std::pair<std::string, std::string>
-PresetBrowserController::BuildInstrumentCondition(const std::vector<std::string>& ids, int /*flag*/) const
+PresetBrowserController::BuildInstrumentCondition(const std::vector<std::string>& ids, int superseded) const
 {
     constexpr const char* kMultiPartId = "26"; // its presets count only in their multi mode
+    // Instruments a newer one replaces list under it: they restrict nothing.
+    const auto replaced = [superseded](const std::string& id) {
+        return superseded != 0 && InstrumentCatalogue::ReplacedIds().count(std::stoi(id)) != 0;
+    };
     std::vector<std::string> valid;
     for (const std::string& id : ids)
         if (!id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos)
             valid.push_back(id);
     if (valid.empty())
         return {};
-    if (valid.size() == 1)
+    const std::pair<std::string, std::string> unrestricted{"", "(0=0)"};
+    if (valid.size() == 1) {
+        if (replaced(valid[0]))
+            return unrestricted;
         return {"", valid[0] == kMultiPartId ? "(pi.mode=1 AND pi.instrument_key=" + valid[0] + ")"
                                              : "(pi.instrument_key=" + valid[0] + ")"};
+    }
     std::string any;
     std::string multi;
     for (const std::string& id : valid) {
+        if (replaced(id))
+            continue;
         std::string& list = id == kMultiPartId ? multi : any;
         list += (list.empty() ? "" : "),(") + id;
     }
+    if (any.empty() && multi.empty())
+        return unrestricted;
     std::string with;
     std::string condition = "((";
     if (!any.empty()) {
@@ -237,6 +250,28 @@ PresetBrowserController::BuildInstrumentCondition(const std::vector<std::string>
         condition += (condition.size() > 2 ? "OR" : "") + std::string(" (pi.mode=1 AND pi.instrument_key IN insts_multi) ");
     }
     return {with, condition + "))"};
+}
+
+void PresetBrowserController::SetToolbar(IBrowserToolbar* toolbar)
+{
+    if (toolbar == nullptr)
+        throw std::runtime_error("Failed to load toolbar browser");
+    mToolbar = toolbar;
+}
+
+void PresetBrowserController::OnFilterSelectionChanged(SmartFilledController* /*category*/)
+{
+    filterPresetList(true, true);
+}
+
+int PresetBrowserController::SelectPreviousInList(bool /*force*/)
+{
+    return -1;
+}
+
+int PresetBrowserController::SelectNextInList(bool /*force*/)
+{
+    return -1;
 }
 
 void PresetBrowserController::LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
@@ -434,11 +469,12 @@ void PresetBrowserController::initFilterControllers()
     mPacksController.Init(packs, this);
     mTypesController.Init(Row("Types_V2", "type_v2", "Types", "t", true, false), this);
     mSubtypesController.Init(Row("Subtypes_V2", "subtype_v2", "Subtypes", "st", true, false), this);
+    mVariationsController.SetUseDisplayName(true);
     mVariationsController.Init(
         Row("Variations", "instrument_variation_key_id", "Instruments", "v", true, false), this);
     const auto* variations = InstrumentCatalogue::FindVariation(mInstrumentId);
     mVariationsController.SetEnabled(variations != nullptr && variations->listVariations);
-    mVariationsController.SetInUse(mVariationsController.IsEnabled());
+    mVariationsController.SetAvailable(mVariationsController.IsEnabled());
     mArtistsController.Init(Row("Artists", "artist", "Artists", "a", true, false), this);
     mCharacteristicsController.Init(Row("Characteristics", "", "Styles", "c", true, true), this);
     mDesignersController.Init(Row("Sound_Designers", "sound_designer", "Sound Designers", "sd", false, false), this);
@@ -476,11 +512,16 @@ void PresetBrowserController::SetViewLoaded(bool loaded)
         FinishInitialization();
         return;
     }
+    ClearBrowserComponent();
+}
+
+void PresetBrowserController::ClearBrowserComponent()
+{
     mBrowserPage = nullptr;
-    for (SmartFilledController* controller :
-         {&mPacksController, &mTypesController, &mSubtypesController, &mCharacteristicsController,
-          &mVariationsController, &mArtistsController, &mDesignersController, &mBankListController})
+    for (SmartFilledController* controller : FilterCategories())
         controller->ForgetViews();
+    mBankListController.ForgetViews();
+    mActiveFilters.Bind(this, nullptr, nullptr);
 }
 
 void PresetBrowserController::timerCallback(int /*timerId*/)

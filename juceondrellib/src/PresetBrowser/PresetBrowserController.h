@@ -5,6 +5,12 @@
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/CreatedFilesGuard.h"
 #include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/FilterCharacteristicsController.h"
+#include "PresetBrowser/FilterDesignersController.h"
+#include "PresetBrowser/FilterSubtypesController.h"
+#include "PresetBrowser/FilterTypesController.h"
+#include "PresetBrowser/FilterVariationsController.h"
+#include "PresetBrowser/PacksController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/SmartFilledController.h"
 
@@ -72,10 +78,14 @@ public:
     // The interval the controller's timer runs at now; 0 when stopped.
     int GetTimerInterval() const { return mTimerInterval; }
 
-    // The browser page (TEMPORARY until the page exists: tests attach fakes).
-    // Attaching a page builds the browse tree again over its buttons.
+    // The browser page, once it has built its children: its filter lists
+    // are attached to the categories, its chips list to the active filters,
+    // and the browse tree is built again over its buttons. Throws
+    // std::runtime_error for a null page and CException when the page has no
+    // bank or no type list (the page and the chips are then already bound).
     void setBrowserComponent(IPresetBrowserPage* page);
-    void ClearBrowserComponent() { mBrowserPage = nullptr; }
+    // The page goes: its lists and chips list are forgotten with it.
+    void ClearBrowserComponent();
     IPresetBrowserPage* GetBrowserComponent() const { return mBrowserPage; }
     void RestoreResultListPreferences();
     // How the preferences of the result list are read (slot 0 of the preset
@@ -116,8 +126,9 @@ public:
     // The condition on the presets' instruments for the browser's queries:
     // (WITH prefix, condition); two empty texts for no ids. Ids that are not
     // decimal numbers are left out (they never reach the statement).
+    // With `superseded` nonzero, instruments a newer one replaces do not restrict.
     virtual std::pair<std::string, std::string> BuildInstrumentCondition(const std::vector<std::string>& ids,
-                                                                         int flag) const;
+                                                                         int superseded) const;
     virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
     // Links a preset to its characteristics, in a transaction of its own when
     // asked and none is open on the calling thread.
@@ -178,7 +189,7 @@ public:
     // The banks that visible presets use, by lower-case name: factory 0 factory
     // banks only, 1 user banks only, 2 both; mode 2 and instrument 105 any.
     virtual std::vector<std::string> GetPackNames(int factory, int mode, int instrument);
-    // The standard types of this plug-in's kind, in table order.
+    // The standard types of this plug-in's kind, in the order the type filter lists them.
     static std::vector<std::string> GetTypeNames();
     // Characteristic names by type: those the presets of this plug-in's kind
     // carry, then the standard ones not among them (PresetBrowserControllerLists.cpp).
@@ -232,6 +243,13 @@ public:
     void RefreshBrowseViews();
     BrowseNode& GetBrowseRoot() { return mBrowseRoot; }
     BrowseNode* GetCurrentBrowseNode() const { return mCurrentNode; }
+    void SetCurrentBrowseNode(BrowseNode* node) { mCurrentNode = node; }
+    // The hardware's browsing position moves one level up (when it has a parent).
+    void MoveBrowsePositionUp()
+    {
+        if (mCurrentNode != nullptr && mCurrentNode->parent != nullptr)
+            mCurrentNode = mCurrentNode->parent;
+    }
     // The options of the attached hardware controller (0 to 6).
     static constexpr size_t kBrowsingOptionCount = 7;
     void SetBrowsingOption(size_t option, bool on);
@@ -263,8 +281,18 @@ public:
     // The file of a preset of the database's own folders.
     std::string GetPresetFilePath(const PresetDataId& identity);
     virtual bool IsToolbarPopupShowing() const;
-    // The preset toolbar (TEMPORARY until it exists: tests attach fakes).
-    void SetToolbar(IBrowserToolbar* toolbar) { mToolbar = toolbar; }
+    // The preset toolbar once it has built its children; throws
+    // std::runtime_error for a null toolbar.
+    void SetToolbar(IBrowserToolbar* toolbar);
+    IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    // What the controller passes as the scroll flag when the page selects a row.
+    virtual bool GetRowSelectionFlag() const { return true; }
+    // A filter category's selection changed: the list is filtered again.
+    virtual void OnFilterSelectionChanged(SmartFilledController* category);
+    // The previous (next) preset of the result list; TEMPORARY: -1 until
+    // preset navigation by list exists.
+    virtual int SelectPreviousInList(bool force);
+    virtual int SelectNextInList(bool force);
     virtual void SetBrowsingMode(int mode, bool clearFilters);
     // Empties the search text and every filter selection; with `all` the bank
     // list too, and the list is filtered again.
@@ -276,6 +304,8 @@ public:
     // The view is narrowed by filters: two or more types, any other
     // category's selection, or a search text (one type alone does not count).
     bool HasActiveFilters() const;
+    // As HasActiveFilters, the types left out.
+    bool HasActiveFiltersExceptTypes() const;
     // The list's scope (1 favourites and 2 a tag narrow it too).
     int GetListMode() const { return mModel.Settings().scope; }
     void SetShuffle(bool on) { mShuffle = on; }
@@ -295,13 +325,14 @@ public:
     virtual void DeleteBank(const std::string& bank);
     BrowserToolbarPreset* GetPresetToolbar() const { return mPresetToolbar; }
     void SetPresetToolbar(BrowserToolbarPreset* toolbar) { mPresetToolbar = toolbar; }
-    SmartFilledController& GetPacksController() { return mPacksController; }
-    SmartFilledController& GetTypesController() { return mTypesController; }
-    SmartFilledController& GetSubtypesController() { return mSubtypesController; }
-    SmartFilledController& GetCharacteristicsController() { return mCharacteristicsController; }
+    PacksController& GetPacksController() { return mPacksController; }
+    FilterTypesController& GetTypesController() { return mTypesController; }
+    FilterSubtypesController& GetSubtypesController() { return mSubtypesController; }
+    FilterCharacteristicsController& GetCharacteristicsController() { return mCharacteristicsController; }
     SmartFilledController& GetArtistsController() { return mArtistsController; }
-    SmartFilledController& GetDesignersController() { return mDesignersController; }
-    SmartFilledController& GetBankListController() { return mBankListController; }
+    FilterDesignersController& GetDesignersController() { return mDesignersController; }
+    PacksController& GetBankListController() { return mBankListController; }
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
 
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }
@@ -327,7 +358,7 @@ public:
     // from (the resources folder unless set; empty: none).
     void SetLegacyResourcesFolder(const std::string& folder) { mLegacyResourcesFolder = folder; }
     TagsController& GetTagsController() { return *mTagsController; }
-    SmartFilledController& GetVariationsController() { return mVariationsController; }
+    FilterVariationsController& GetVariationsController() { return mVariationsController; }
     int GetInstrumentId() const { return mInstrumentId; }
     bool IsEffect() const { return mIsEffect; }
 
@@ -401,6 +432,13 @@ private:
     // The instrument folders of a factory folder apart from the data root.
     std::vector<std::string> FactoryInstrumentFolders(const std::string& dataRoot) const;
     void initFilterControllers();
+    // The categories of the browser's filter panels (the bank tiles left out):
+    // banks, types, subtypes, characteristics, instruments, artists, designers.
+    std::array<SmartFilledController*, 7> FilterCategories()
+    {
+        return {&mPacksController,      &mTypesController,   &mSubtypesController, &mCharacteristicsController,
+                &mVariationsController, &mArtistsController, &mDesignersController};
+    }
     bool decidePopulation(bool inBackground, bool migrateFavourites);
     void startPopulation(bool inBackground);
     void runPopulationTask();
@@ -436,14 +474,15 @@ private:
     CreatedFilesGuard mCreatedFiles;
     PresetBrowserModel mModel;
     BrowserToolbarPreset* mPresetToolbar = nullptr;
-    SmartFilledController mPacksController;
-    SmartFilledController mTypesController;
-    SmartFilledController mSubtypesController;
-    SmartFilledController mCharacteristicsController;
-    SmartFilledController mVariationsController;
+    PacksController mPacksController;
+    FilterTypesController mTypesController;
+    FilterSubtypesController mSubtypesController;
+    FilterCharacteristicsController mCharacteristicsController;
+    FilterVariationsController mVariationsController;
     SmartFilledController mArtistsController;
-    SmartFilledController mDesignersController;
-    SmartFilledController mBankListController;
+    FilterDesignersController mDesignersController;
+    // The browser's bank tiles.
+    PacksController mBankListController;
     IPresetBrowserPage* mBrowserPage = nullptr;
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;

@@ -4,16 +4,21 @@
 // hardware output manager or to the page.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "CException.h"
 #include "CLog.h"
+#include "Catalogue/PresetTaxonomy.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/IBrowseButton.h"
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
+#include "widgets/presets/SmartFilledComponent.h"
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <utility>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -34,8 +39,78 @@ int NextPresetEntry(const std::vector<PlaylistItem>& items, int from, int direct
 
 void PresetBrowserController::setBrowserComponent(IPresetBrowserPage* page)
 {
+    if (page == nullptr)
+        throw std::runtime_error("Failed to load preset browser");
     mBrowserPage = page;
+    const auto find = [page](const std::string& name) {
+        return dynamic_cast<SimpleFilledComponent*>(page->FindComponent(name));
+    };
+    const auto findList = [page](const std::string& name) {
+        return dynamic_cast<SmartFilledComponent*>(page->FindComponent(name));
+    };
+    // TEMPORARY: the chips list is looked up as a filter list until the chips widget exists.
+    if (SimpleFilledComponent* chips = find("Active Filters"))
+        mActiveFilters.Bind(this, nullptr, chips);
+    const auto required = [](const SmartFilledComponent* list, const SmartFilledComponent* grid, const char* what) {
+        if (list == nullptr && grid == nullptr)
+            throw CException(std::string("SmartFilledComponent named \"List ") + what +
+                                 " Filter\" or \"Grid " + what + " Filter\" not found",
+                             "setBrowserComponent", __LINE__);
+    };
+    SmartFilledComponent* listPacks = findList("List Packs Filter");
+    SmartFilledComponent* gridPacks = findList("Grid Packs Filter");
+    required(listPacks, gridPacks, "Packs");
+    SmartFilledComponent* listTypes = findList("List Types Filter");
+    SmartFilledComponent* gridTypes = findList("Grid Types Filter");
+    required(listTypes, gridTypes, "Types");
+    const auto bind = [](SimpleFilledComponent* view, SmartFilledController& category) {
+        view->SetSelectionHighlight(true);
+        view->SetController(&category);
+    };
+    const auto attach = [&bind](SimpleFilledComponent* view, SmartFilledController& category) {
+        if (view == nullptr)
+            return;
+        bind(view, category);
+        category.RegisterView(view);
+    };
+    SmartFilledComponent* listSubtypes = findList("List Subtypes Filter");
+    SmartFilledComponent* listDesigners = findList("List Designers Filter");
+    SmartFilledComponent* listArtists = findList("List Artists Filter");
+    SmartFilledComponent* gridDesigners = findList("Grid Designers Filter");
+    attach(listPacks, mPacksController);
+    attach(gridPacks, mPacksController);
+    attach(listTypes, mTypesController);
+    attach(gridTypes, mTypesController);
+    attach(listSubtypes, mSubtypesController);
+    attach(listDesigners, mDesignersController);
+    attach(gridDesigners, mDesignersController);
+    attach(listArtists, mArtistsController);
+    for (const char* type : {"Styles", "Genres", "Characteristics"})
+        for (const char* kind : {"List", "Grid"})
+            if (SmartFilledComponent* view = findList(std::string(kind) + " Characteristics " + type + " Filter")) {
+                view->SetController(&mCharacteristicsController);
+                mCharacteristicsController.AddTypeView(type, view);
+            }
+    attach(findList("Browser Sound Banks Filter"), mBankListController);
+    const std::pair<const char*, SmartFilledController*> homes[] = {
+        {"Home Instruments Filter", &mVariationsController},
+        {"Home Types Filter", &mTypesController},
+        {"Home Designers Filter", &mDesignersController},
+        {"Home Banks Filter", &mPacksController},
+    };
+    for (const auto& [name, category] : homes) {
+        SmartFilledComponent* view = findList(name);
+        if (view == nullptr)
+            continue;
+        bind(view, *category);
+        category->SetHomeView(view);
+        const std::vector<std::string>& items = category->GetItems();
+        const bool onlyFactory = category == &mPacksController && items.size() == 1 &&
+                                 items.front() == PresetTaxonomy::FactoryBank;
+        view->SetItems(onlyFactory ? std::vector<std::string>() : items);
+    }
     BuildBrowseTree();
+    mActiveFilters.Rebuild();
 }
 
 BrowseNode* PresetBrowserController::AddBrowseNode(BrowseNode& parent, const std::string& name, int kind,

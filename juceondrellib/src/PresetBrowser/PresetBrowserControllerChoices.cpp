@@ -2,7 +2,6 @@
 // types. Names reach SQL only as bound values.
 #include "PresetBrowser/PresetBrowserController.h"
 
-#include "Catalogue/TypeSubtypeTable.h"
 #include "PresetBrowser/Database.h"
 
 namespace Ondrel::JuceOndrelLib {
@@ -38,10 +37,7 @@ std::vector<std::string> PresetBrowserController::GetPackNames(int factory, int 
 
 std::vector<std::string> PresetBrowserController::GetTypeNames()
 {
-    std::vector<std::string> names;
-    for (const auto& entry : TypeSubtypeTable::ForOwnKind())
-        names.push_back(entry.first);
-    return names;
+    return FilterTypesController::TypeOrder();
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -87,7 +87,7 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
     CTiming timing("Time to UpdateSmartFilledMatchingNames", CLog::kInfo, true, "timing");
     ++mMatchingNamesUpdates;
     const auto open = [](const SmartFilledController& category) {
-        return category.IsInUse() && category.IsPanelShown();
+        return category.IsAvailable() && category.IsPanelShown();
     };
     if (!open(mCharacteristicsController) && !open(mVariationsController) && !open(mArtistsController) &&
         !open(mTypesController) && !open(mPacksController) && !open(mDesignersController))
@@ -133,7 +133,7 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
         OLOG("timing", CLog::kInfo, pass.log);
         const SqlStatement where = WithConditions(clauses.where, clauses, pass.conditions);
         // The subtypes follow the types' list, under the same conditions.
-        if (&pass.category == &mTypesController && mSubtypesController.IsInUse())
+        if (&pass.category == &mTypesController && mSubtypesController.IsAvailable())
             update(mSubtypesController, where, "st");
         update(pass.category, where, pass.alias);
     }

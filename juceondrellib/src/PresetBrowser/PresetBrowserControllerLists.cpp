@@ -10,6 +10,7 @@
 #include "PresetBrowser/PresetSqlFragments.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
@@ -57,14 +58,18 @@ PresetBrowserController::CharacteristicsByType PresetBrowserController::GetChara
 
 bool PresetBrowserController::HasActiveFilters() const
 {
-    if (mTypesController.GetSelectedCount() >= 2 || !mModel.Settings().searchText.empty())
-        return true;
+    return mTypesController.GetSelectedCount() >= 2 || HasActiveFiltersExceptTypes();
+}
+
+bool PresetBrowserController::HasActiveFiltersExceptTypes() const
+{
     for (const SmartFilledController* category :
-         {&mSubtypesController, &mCharacteristicsController, &mPacksController, &mVariationsController,
-          &mArtistsController, &mDesignersController})
+         std::initializer_list<const SmartFilledController*>{&mPacksController, &mSubtypesController,
+                                                             &mCharacteristicsController, &mVariationsController,
+                                                             &mDesignersController, &mArtistsController})
         if (category->GetSelectedCount() > 0)
             return true;
-    return false;
+    return !mModel.Settings().searchText.empty();
 }
 
 std::vector<std::string> PresetBrowserController::GetCharacteristicNames()

@@ -286,17 +286,21 @@ void PresetBrowserController::SelectFirstResult()
 
 void PresetBrowserController::ClearAllFilters(bool all)
 {
+    const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
     mModel.Settings().searchText.clear();
-    for (SmartFilledController* category :
-         {&mPacksController, &mTypesController, &mSubtypesController, &mCharacteristicsController,
-          &mVariationsController, &mArtistsController, &mDesignersController})
-        category->SetSelectedNames({});
-    if (all) {
-        mBankListController.SetSelectedNames({});
-        filterPresetList(true, true);
-    }
+    for (SmartFilledController* category : FilterCategories())
+        category->SetSelectedNames({}, false);
+    if (all)
+        mBankListController.SetSelectedNames({}, false);
     if (mBrowserPage != nullptr)
-        mBrowserPage->SelectResultRow(mModel.GetCurrentRow(), false);
+        mBrowserPage->ResetSearchAndFilters();
+    if (all)
+        filterPresetList(true, true);
+    if (mBrowserPage != nullptr) {
+        mBrowserPage->SelectResultRow(mModel.GetCurrentRow(), GetRowSelectionFlag());
+        if (multiSelection)
+            mBrowserPage->OnSelectionChanged();
+    }
 }
 
 void PresetBrowserController::SetBrowsingMode(int mode, bool clearFilters)

@@ -101,14 +101,10 @@ PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClaus
         // The characteristics first: their joins lead the extra joins.
         category[2] = mCharacteristicsController.FilterCategoryCondition(" AND ", clauses.joins);
         category[0] = mPacksController.FilterCategoryCondition(" OR ", clauses.joins);
-        const SqlStatement types = mTypesController.FilterCategoryCondition(" OR ", clauses.joins);
-        const SqlStatement subtypes = mSubtypesController.FilterCategoryCondition(" OR ", clauses.joins);
-        if (!types.Empty() && !subtypes.Empty())
-            category[1] = SqlStatement("(") + types + SqlStatement(" OR ") + subtypes + SqlStatement(")");
-        else
-            category[1] = types.Empty() ? subtypes : types;
+        // The types' condition carries the subtypes'.
+        category[1] = mTypesController.FilterCategoryCondition(" OR ", clauses.joins);
     }
-    const auto [with, instruments] = BuildInstrumentCondition(mModel.InstrumentKeys(), 0);
+    const auto [with, instruments] = BuildInstrumentCondition(mModel.InstrumentKeys(), 1);
     clauses.with = with;
     category[3] = SqlStatement(instruments);
     if (!forMatchingNames) {

@@ -1,26 +1,16 @@
-// A filter category's items read from the preset database: the statement of
-// the names found among some presets, the item list it fills, and the names
-// that still match the other categories' filters.
+// A filter category's names read from the preset database: the descriptions,
+// the statement of the names found among some presets, the item list it
+// fills, the names that still match the other filters, and the condition on
+// the selected names' keys.
 #include "PresetBrowser/SmartFilledController.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 namespace Ondrel::JuceOndrelLib {
 namespace {
-
-const std::string kAllItem = "All";
-const std::string kFactoryBank = "Factory";
-// Designers credited with fewer presets are left out of their list.
-constexpr long kMinimumDesignerPresets = 15;
-
-bool IsTable(const SmartFilledControllerSettings& settings, const char* table)
-{
-    return settings.name == table;
-}
 
 // Case-insensitive less-than, a proper prefix first.
 bool LessIgnoringCase(const std::string& left, const std::string& right)
@@ -30,141 +20,175 @@ bool LessIgnoringCase(const std::string& left, const std::string& right)
     });
 }
 
-struct ItemRows {
-    std::vector<std::string>* items;
-    std::map<std::string, std::vector<std::string>>* byType;
-};
+constexpr size_t kMaxRows = SmartFilledController::kMaxRows;
 
-// (name) or, for characteristics, (name, type); rows without a name add nothing.
-int CollectItem(void* user, int columnCount, char** texts, char** /*names*/)
+int CollectFirstColumn(void* user, int columnCount, char** texts, char** /*names*/)
 {
-    auto* rows = static_cast<ItemRows*>(user);
-    if (columnCount < 1 || texts[0] == nullptr)
-        return 0;
-    rows->items->emplace_back(texts[0]);
-    if (rows->byType != nullptr && columnCount >= 2 && texts[1] != nullptr)
-        (*rows->byType)[texts[1]].emplace_back(texts[0]);
+    auto* names = static_cast<std::vector<std::string>*>(user);
+    if (columnCount >= 1 && texts[0] != nullptr && names->size() < kMaxRows)
+        names->emplace_back(texts[0]);
     return 0;
 }
 
-int CollectCount(void* user, int columnCount, char** texts, char** /*names*/)
+int CollectDescription(void* user, int columnCount, char** texts, char** /*names*/)
 {
-    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr)
-        static_cast<std::vector<std::pair<std::string, long>>*>(user)->emplace_back(
-            texts[0], std::strtol(texts[1], nullptr, 10));
+    auto* descriptions = static_cast<std::map<std::string, std::string>*>(user);
+    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr && descriptions->size() < kMaxRows)
+        (*descriptions)[texts[0]] = texts[1];
+    return 0;
+}
+
+// A key row has exactly one column; any other row stops the statement.
+int CollectKey(void* user, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount != 1)
+        return 1;
+    auto* keys = static_cast<std::vector<std::string>*>(user);
+    if (texts[0] != nullptr && keys->size() < kMaxRows)
+        keys->emplace_back(texts[0]);
     return 0;
 }
 
 } // namespace
+
+void SmartFilledController::Init(const SmartFilledControllerSettings& settings, PresetBrowserController* owner)
+{
+    mSettings = settings;
+    mOwner = owner;
+    if (mOwner != nullptr)
+        mOwner->GetModel().GetDatabase().execute(
+            SqlStatement("SELECT name, description FROM Descriptions WHERE table_display_name=?;",
+                         {mSettings.displayName}),
+            CollectDescription, &mDescriptions);
+}
+
+void SmartFilledController::ReadNames(const SqlStatement& query, std::vector<std::string>& names) const
+{
+    if (mOwner != nullptr)
+        mOwner->GetModel().GetDatabase().execute(query, CollectFirstColumn, &names);
+}
+
+SqlStatement SmartFilledController::NamesQueryFrame(const std::string& prefix, const std::string& select,
+                                                    const SqlStatement& extraColumns, const SqlStatement& joins,
+                                                    const SqlStatement& where)
+{
+    SqlStatement query(prefix + select);
+    query += extraColumns;
+    query += " FROM Preset_Id pi ";
+    query += joins;
+    query += where;
+    return query;
+}
 
 SqlStatement SmartFilledController::BuildMatchingNamesQuery(const SqlStatement& joins, const SqlStatement& where,
                                                             const std::string& alias,
                                                             const SqlStatement& extraColumns,
                                                             const std::string& prefix) const
 {
-    SqlStatement query(prefix);
-    if (IsTable(mSettings, "Characteristics")) {
-        // The characteristics of the presets found, with their type.
-        query += "SELECT DISTINCT " + alias + ".name, ct.name FROM (SELECT pi.Name AS pName, pi.key_id AS pKey ";
-        query += extraColumns;
-        query += " FROM Preset_Id pi ";
-        query += joins;
-        query += where;
-        query += ") AS res JOIN Preset_Characteristics pc ON res.pKey = pc.preset_key JOIN Characteristics " + alias +
-                 " ON pc.characteristic_key = " + alias + ".key_id JOIN Characteristics_Types ct ON ct.key_id = " +
-                 alias + ".type_key ";
-        return query;
+    SqlStatement query =
+        NamesQueryFrame(prefix, "SELECT DISTINCT " + alias + "." + NameColumn() + " ", extraColumns, joins, where);
+    if (!mSettings.text5.empty()) {
+        const char* operators[] = {" = ", " != "};
+        query += (where.Empty() ? " WHERE " : " AND ") + alias + "." + mSettings.text5 +
+                 (mSettings.value == 0 || mSettings.value == 1 ? operators[mSettings.value] : "");
+        query.Bind(mSettings.text6);
     }
-    const bool banks = IsTable(mSettings, "Packs");
-    query += "SELECT DISTINCT " + (banks ? std::string("p.name AS packname") : alias + ".name") + " ";
-    query += extraColumns;
-    query += " FROM Preset_Id pi ";
-    query += joins;
-    query += where;
-    // Banks are listed as they are shown: other banks before "Factory",
-    // factory banks before user banks, then by name.
-    if (banks)
-        query += " ORDER BY packname = '" + kFactoryBank + "' ASC, LOWER(" + alias +
-                 ".factory) DESC, LOWER(p.name) ASC";
     return query;
 }
 
 void SmartFilledController::UpdateItems(const SqlStatement& query, bool pruneSelection)
 {
-    const bool characteristics = IsTable(mSettings, "Characteristics");
-    std::vector<std::string> items;
-    std::map<std::string, std::vector<std::string>> byType;
-    if (mHasAllItem)
-        items.push_back(kAllItem);
-    if (mOwner != nullptr) {
-        ItemRows rows{&items, characteristics ? &byType : nullptr};
-        mOwner->GetModel().GetDatabase().execute(query, CollectItem, &rows);
-    }
-    if (characteristics) {
-        // The whole list keeps the query's order; each type's list is sorted.
-        for (auto& entry : byType)
-            SortItems(entry.second);
-    } else {
-        SortItems(items);
-    }
-    mItems = std::move(items);
-    mNamesByType = std::move(byType);
-    ResetMatchingNames();
+    mItems.clear();
+    if (ListsAll())
+        mItems.push_back(kAllItem);
+    ReadNames(query, mItems);
+    CompleteItems(pruneSelection);
+}
+
+void SmartFilledController::CompleteItems(bool pruneSelection)
+{
+    SortItems(mItems);
+    ResetMatchingNames(mItems);
     RefreshViews();
     if (pruneSelection)
-        mSelected.erase(std::remove_if(mSelected.begin(), mSelected.end(),
-                                       [this](const std::string& name) {
-                                           return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
-                                       }),
-                        mSelected.end());
+        for (auto name = mSelection.begin(); name != mSelection.end();)
+            name = std::find(mItems.begin(), mItems.end(), *name) == mItems.end() ? mSelection.erase(name)
+                                                                                  : std::next(name);
 }
 
 void SmartFilledController::SortItems(std::vector<std::string>& items) const
 {
-    if (IsTable(mSettings, "Sound_Designers"))
-        SortDesigners(items);
-    else if (mSettings.sort)
+    if (mSettings.sort)
         std::stable_sort(items.begin(), items.end(), LessIgnoringCase);
 }
 
-void SmartFilledController::SortDesigners(std::vector<std::string>& items) const
+void SmartFilledController::SetItems(std::vector<std::string> items, bool hasAllItem)
 {
-    if (mOwner == nullptr)
-        return;
-    std::vector<std::pair<std::string, long>> counts;
-    mOwner->GetModel().GetDatabase().execute(
-        "SELECT sd.name, count(pi.key_id) FROM Sound_Designers sd JOIN Preset_Id pi ON pi.sound_designer = "
-        "sd.key_id GROUP BY sd.name ORDER BY count(pi.key_id) DESC;",
-        CollectCount, &counts);
-    const auto listed = [&items](const std::string& name) {
-        return std::find(items.begin(), items.end(), name) != items.end();
-    };
-    std::vector<std::string> sorted;
-    for (const auto& [name, count] : counts)
-        if (count >= kMinimumDesignerPresets && listed(name))
-            sorted.push_back(name);
-    for (const std::string& name : items) {
-        const bool counted = std::any_of(counts.begin(), counts.end(),
-                                         [&name](const auto& entry) { return entry.first == name; });
-        if (!counted)
-            sorted.push_back(name);
-    }
-    items = std::move(sorted);
+    mItems = std::move(items);
+    mHasAll = hasAllItem;
+    mHideAll = false;
+    ResetMatchingNames(mItems);
 }
 
 void SmartFilledController::SetMatchingNames(std::set<std::string> names)
 {
     mMatching = std::move(names);
-    if (mHasAllItem)
+    if (ListsAll())
         mMatching.insert(kAllItem);
     RefreshViews();
 }
 
-void SmartFilledController::ResetMatchingNames()
+void SmartFilledController::ResetMatchingNames(const std::vector<std::string>& items)
 {
-    mMatching = std::set<std::string>(mItems.begin(), mItems.end());
-    if (mHasAllItem)
+    mMatching = std::set<std::string>(items.begin(), items.end());
+    if (ListsAll())
         mMatching.insert(kAllItem);
+}
+
+SqlStatement SmartFilledController::FilterCategoryCondition(const std::string& separator,
+                                                            std::string& /*joins*/) const
+{
+    if (mSelection.empty() && mSettings.text5.empty())
+        return {};
+    return BuildKeysCondition(separator, GetSelectedNames());
+}
+
+SqlStatement SmartFilledController::BuildKeysQuery(const std::vector<std::string>& names) const
+{
+    SqlValues listed;
+    for (const std::string& name : names)
+        if (!name.empty())
+            listed.emplace_back(name);
+    if (listed.empty())
+        return {};
+    const bool conditioned = !mSettings.text5.empty();
+    SqlStatement query("SELECT key_id FROM " + mSettings.name + " WHERE " + NameColumn() +
+                       (conditioned ? " IN (" : " IN("));
+    query += JoinPlaceholders(",", listed);
+    query += ")";
+    if (conditioned) {
+        query += " AND " + mSettings.text5 + " = ";
+        query.Bind(mSettings.text6);
+    }
+    return query;
+}
+
+SqlStatement SmartFilledController::BuildKeysCondition(const std::string& separator,
+                                                       const std::vector<std::string>& names) const
+{
+    const SqlStatement keysQuery = BuildKeysQuery(names);
+    if (keysQuery.Empty() || mOwner == nullptr)
+        return {};
+    std::vector<std::string> keys;
+    mOwner->GetModel().GetDatabase().execute(keysQuery, CollectKey, &keys);
+    SqlStatement condition;
+    for (const std::string& key : keys) {
+        condition += (condition.Empty() ? "(" : separator) + mSettings.column + "=";
+        condition.Bind(SqlValue::Key(key));
+    }
+    if (!condition.Empty())
+        condition += ")";
+    return condition;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -2,6 +2,7 @@
 // mode and instrument (hidden presets never count), and the standard types.
 #include "PresetMenuTestSupport.h"
 
+#include "Catalogue/PresetTaxonomy.h"
 #include "Catalogue/TypeSubtypeTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -48,13 +49,12 @@ TEST_F(PresetBrowserChoicesTest, PackNamesByFactoryModeAndInstrument)
             << c.factory << " " << c.mode << " " << c.instrument;
 }
 
-TEST_F(PresetBrowserChoicesTest, TypeNamesAreTheStandardTableInOrder)
+TEST_F(PresetBrowserChoicesTest, TypeNamesAreTheStandardTypesInTheTypeFiltersOrder)
 {
-    Strings expected;
-    for (const auto& entry : Ondrel::TypeSubtypeTable::ForOwnKind())
-        expected.push_back(entry.first);
     const Strings names = PresetBrowserController::GetTypeNames();
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, Ondrel::PresetTaxonomy::InstrumentTypeOrder());
+    for (const std::string& name : names)
+        EXPECT_EQ(Ondrel::TypeSubtypeTable::ForOwnKind().count(name), 1u) << name << " is a standard type";
     EXPECT_GT(names.size(), 3u);
     // Types that only presets use are not among them.
     EXPECT_EQ(std::find(names.begin(), names.end(), "Sub"), names.end());

@@ -4,6 +4,7 @@
 // recording preset manager and a fake page, as the controller's list,
 // loading and browsing tests share them.
 #include "DatabaseLogRecorder.h"
+#include "../RequiredFilterLists.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
@@ -77,6 +78,10 @@ public:
     }
     void EmitMidiOutputName(const std::string& name, bool option6) override { midiOutput = {name, option6}; }
     void EmitBrowsingMode(int mode) override { browsingMode = mode; }
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
+    {
+        return lists.Find(name);
+    }
 
     PresetBrowserController* reenter = nullptr;
     int refreshes = 0;
@@ -90,6 +95,7 @@ public:
     int searchBarClears = 0;
     std::string categoryText;
     std::map<std::string, FakeButton> buttons;
+    RequiredFilterLists lists;
     std::pair<std::string, bool> midiOutput;
     int browsingMode = -1;
 };

@@ -1,5 +1,6 @@
 #include "DatabaseLogRecorder.h"
 #include "PresetFolderFill.h"
+#include "../RequiredFilterLists.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
@@ -364,7 +365,12 @@ public:
 class FakePage : public IPresetBrowserPage {
 public:
     IResultListHeader* GetResultListHeader() override { return &header; }
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
+    {
+        return lists.Find(name);
+    }
     FakeHeader header;
+    RequiredFilterLists lists;
 };
 
 TEST_F(PresetBrowserControllerTest, ResultListPreferences)

@@ -21,8 +21,10 @@ protected:
     // Opens the panels of the types, banks and characteristics categories.
     void OpenPanels()
     {
-        for (SmartFilledController* category : {&mBrowser->GetTypesController(), &mBrowser->GetPacksController(),
-                                                &mBrowser->GetCharacteristicsController()})
+        for (SmartFilledController* category :
+             std::initializer_list<SmartFilledController*>{&mBrowser->GetTypesController(),
+                                                           &mBrowser->GetPacksController(),
+                                                           &mBrowser->GetCharacteristicsController()})
             category->SetPanelShown(true);
     }
     bool Logged(const std::string& text) const { return !LastMessageStartingWith(text).empty(); }
@@ -52,7 +54,7 @@ TEST_F(PresetBrowserFilterListsTest, ItemListsAreReadOnceTheInitialisationHasFin
 
 TEST_F(PresetBrowserFilterListsTest, ItemsOrderAndLeaveOutAsTheirCategoryDoes)
 {
-    // Types sort without regard to case; a hidden preset's type is not listed.
+    // Types follow the type order, which has no "acid"; a hidden preset's type is not listed.
     // Designers credited with fewer than 15 presets are left out.
     for (int index = 0; index < 14; ++index) {
         PresetDataId preset;
@@ -65,7 +67,7 @@ TEST_F(PresetBrowserFilterListsTest, ItemsOrderAndLeaveOutAsTheirCategoryDoes)
     }
     Model().GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'many 1'");
     Refresh();
-    EXPECT_EQ(mBrowser->GetTypesController().GetItems(), (ItemNames{"acid", "Bass", "Pad"}));
+    EXPECT_EQ(mBrowser->GetTypesController().GetItems(), (ItemNames{"Bass", "Pad"}));
     EXPECT_EQ(mBrowser->GetDesignersController().GetItems(), ItemNames{}) << "both below 15 presets";
     Add("one more", "Mine", false, {});
     Model().GetDatabase().execute("UPDATE Preset_Id SET sound_designer = (SELECT key_id FROM Sound_Designers WHERE "
@@ -147,7 +149,7 @@ TEST_F(PresetBrowserFilterListsTest, TheHardwareBrowsesTheCharacteristicsOfTheSh
         "Preset_Characteristics (preset_key, characteristic_key) VALUES ((SELECT key_id FROM Preset_Id WHERE name = "
         "'theta'), (SELECT key_id FROM Characteristics WHERE name = 'Techno'))");
     Refresh();
-    SmartFilledController& characteristics = mBrowser->GetCharacteristicsController();
+    auto& characteristics = mBrowser->GetCharacteristicsController();
     EXPECT_EQ(characteristics.GetItems().size(), 3u);
     characteristics.SetShownType("Genres");
     EXPECT_EQ(characteristics.GetBrowsedItems(), (ItemNames{"Techno"}));

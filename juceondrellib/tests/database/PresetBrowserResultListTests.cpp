@@ -71,13 +71,19 @@ TEST_F(PresetBrowserResultListTest, ScopesCategoriesAndTheVariationNarrowTheList
              mBrowser->GetSubtypesController().SetSelectedNames({"Sub"});
          },
          {"Alpha", "beta", "delta", "Gamma"}},
-        {"designer", [&] { mBrowser->GetDesignersController().SetSelectedNames({"Nobody"}); }, {}},
+        // A selected name without a row has no key: the category does not filter.
+        {"unknown designer", [&] { mBrowser->GetDesignersController().SetSelectedNames({"Nobody"}); },
+         {"Alpha", "beta", "delta", "Gamma"}},
+        {"designer", [&] { mBrowser->GetDesignersController().SetSelectedNames({"Designer"}); },
+         {"Alpha", "beta", "delta", "Gamma"}},
         {"unknown variation", [&] { mBrowser->SetVariationFilter(12345); }, {}},
     };
     for (const Case& c : cases) {
         Model().Settings().scope = 0;
-        for (auto* category : {&mBrowser->GetPacksController(), &mBrowser->GetTypesController(),
-                               &mBrowser->GetSubtypesController(), &mBrowser->GetDesignersController()})
+        for (Ondrel::JuceOndrelLib::SmartFilledController* category :
+             std::initializer_list<Ondrel::JuceOndrelLib::SmartFilledController*>{
+                 &mBrowser->GetPacksController(), &mBrowser->GetTypesController(),
+                 &mBrowser->GetSubtypesController(), &mBrowser->GetDesignersController()})
             category->SetSelectedNames({});
         mBrowser->SetVariationFilter(std::nullopt);
         c.set();

@@ -81,6 +81,7 @@ TEST(PresetQueryComposition, SearchRankBindsTheLowerCasedPattern)
     EXPECT_EQ(TextValues(PresetBrowserModel::BuildSearchRankColumn("Rock'n")),
               (std::vector<std::string>{"%rock'n%", "%rock'n%"}));
     EXPECT_EQ(PresetBrowserModel::SearchPattern("\xC3\x84X_1%"), "%\xC3\x84x_1%%");
+    EXPECT_EQ(PresetBrowserModel::SearchPattern("Rock'n Roll"), "%rock'n roll%");
 
     const SqlStatement select = PresetBrowserModel::BuildPresetListSelect("Bass");
     EXPECT_EQ(select.Text(), Sql::SelectDistinctPresets + rank.Text() + Sql::FromPresetId);

@@ -2,6 +2,7 @@
 // the NKS colour refresh) and the hardware controller's port popup with its
 // retry and release.
 #include "EditorTestSupport.h"
+#include "../../../juceondrellib/tests/RequiredFilterLists.h"
 
 #include "GUI/JucedUIBuilder.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -33,7 +34,12 @@ class RecordingBrowserPage : public Ondrel::JuceOndrelLib::IPresetBrowserPage {
 public:
     Ondrel::JuceOndrelLib::IResultListHeader* GetResultListHeader() override { return nullptr; }
     void DisplayMissingFilePopup() override { ++missingFilePopups; }
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
+    {
+        return lists.Find(name);
+    }
     int missingFilePopups = 0;
+    RequiredFilterLists lists;
 };
 
 class GuiTasks : public EditorFixture {

@@ -49,7 +49,30 @@ bool SimpleFilledComponent::IsItemButton(const SmartComponent* component) const
 void SimpleFilledComponent::onSmartComponentClicked(SmartComponent* clicked, const juce::MouseEvent&)
 {
     if (mController != nullptr && IsItemButton(clicked))
-        mController->SetSelectedNames({clicked->GetText()});
+        mController->SetSelectedNames({clicked->GetText()}, false);
+}
+
+std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
+{
+    return mController != nullptr ? mController->GetSelectedNames() : std::vector<std::string>();
+}
+
+std::vector<std::string> SimpleFilledComponent::GetAllNames() const
+{
+    return mController != nullptr ? mController->GetItems() : std::vector<std::string>();
+}
+
+bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
+{
+    return mController != nullptr && mController->IsSelected(name);
+}
+
+bool SimpleFilledComponent::IsNameDisabled(const std::string& name) const
+{
+    for (const SmartComponent* item : mItemButtons)
+        if (item->GetText() == name)
+            return !item->isEnabled();
+    return false;
 }
 
 void SimpleFilledComponent::SetItemHelpSuffix(const std::string& suffix)

@@ -51,6 +51,36 @@ public:
     void SetItemHelpSuffix(const std::string& suffix);
     const std::string& GetItemHelpSuffix() const { return mItemHelpSuffix; }
 
+    // What a filter category asks of its lists. TEMPORARY: they do nothing
+    // until the filter lists are built; the names the lists are read back by
+    // answer from the controller.
+    virtual void SetItemNames(const std::vector<std::string>& /*names*/, bool /*trackChanges*/, bool /*clearChanges*/) {}
+    virtual void UpdateItem(int /*index*/) {}
+    virtual void HighlightItem(int /*index*/) {}
+    virtual void ScrollToItem(int /*index*/) {}
+    virtual void Reorganize() {}
+    virtual void EmitTitleColour() {}
+    virtual void SetSelectionHighlight(bool /*on*/) {}
+    // The number of item slots in use (each gets UpdateItem when the category is enabled or disabled).
+    virtual int GetItemSlotCount() const { return static_cast<int>(mItemButtons.size()); }
+    // The list's image for the name, else (with `useDefault`) its default image; empty when none.
+    virtual std::string GetItemImagePath(const std::string& /*name*/, bool /*hover*/, bool /*useDefault*/) const
+    {
+        return {};
+    }
+    // The category as the active filters read it: its selection, its items,
+    // and whether the item showing a name is disabled (itself or through an ancestor).
+    virtual std::vector<std::string> GetSelectedNames() const;
+    virtual std::vector<std::string> GetAllNames() const;
+    virtual bool IsNameSelected(const std::string& name) const;
+    virtual bool IsNameDisabled(const std::string& name) const;
+
+    // TEMPORARY until the filter lists read their attributes: the "image-path"
+    // attribute, and the mark that keeps the list reacting while disabled.
+    std::string mImagePath;
+    bool mReactsWhileDisabled = false;
+    // A disabled category shows only its selected names.
+    bool mShowSelectedOnly = false;
     bool mArrowKeyNavigation = true;
     int mItemHeight = 24;
     // Item images by item name.
