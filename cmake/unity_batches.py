@@ -239,6 +239,8 @@ class Scan:
             i = self._skip_group(tokens, i + 1)
             if i < len(tokens) and tokens[i] == "{":
                 i = self._skip_group(tokens, i)
+            elif i < len(tokens) and tokens[i] in ("->", "."):  # BENCHMARK(F)->Unit(...)->Arg(1);
+                i = self._skip_to_end(tokens, i)
             return i
         if t == "using":
             j = i
@@ -550,15 +552,16 @@ def conflict(a, b, reach):
         if len(texts) > 1 or texts & {"class-key", "macro", "enumerator", "definition"}:
             return "both declare " + name
     # A name one declares and the other only uses: the other's code would find the first's (it
-    # stands in the same unnamed namespace, nearer than a header's namespace). Likewise a name of a
-    # header only the first includes: a further overload, say, that the other's call would now see.
+    # stands in the same unnamed namespace, nearer than a header's namespace). Likewise a function
+    # of a header only the first includes: a further overload that the other's call would now see.
     for declaring, using in ((a, b), (b, a)):
         clash = (declaring.names.keys() - using.names.keys()) & using.unqualified
         if clash:
             return "declares %s, used by %s" % (sorted(clash)[0], os.path.basename(using.path))
         own, other = reach[declaring.path].headers, reach[using.path].headers
         for header in own.keys() - other.keys():
-            clash = own[header].names.keys() & using.unqualified
+            # Types and variables found twice are errors; a further function overload is silent.
+            clash = {name for (_, name) in own[header].functions} & using.unqualified
             if clash:
                 return "%s declares %s, used by %s" % (os.path.basename(header), sorted(clash)[0],
                                                       os.path.basename(using.path))

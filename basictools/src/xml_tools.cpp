@@ -217,6 +217,16 @@ Node* AddNode(Document& document, std::string_view name, Node* parent)
 
 void AddAttribute(Document& document, Node* node, std::string_view name, std::string_view value)
 {
+    // No XML document can hold a NUL (a character reference read from outside can decode to one):
+    // one written raw would make the whole document unreadable, so it is left out.
+    std::string withoutNul;
+    if (value.find('\0') != std::string_view::npos) {
+        withoutNul.reserve(value.size());
+        for (const char c : value)
+            if (c != '\0')
+                withoutNul.push_back(c);
+        value = withoutNul;
+    }
     node->append_attribute(document.allocate_attribute(PoolCopy(document, name), PoolCopy(document, value),
                                                        name.size(), value.size()));
 }

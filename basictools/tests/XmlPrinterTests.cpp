@@ -45,6 +45,9 @@ TEST(XmlPrinterTest, AttributeValuesAreEscapedToAscii)
         {"say \"hi\" it's", "<n v='say \"hi\" it&apos;s'/>\n"},
         {"tab\tcr\r", "<n v=\"tab\tcr\r\"/>\n"},
         {"", "<n v=\"\"/>\n"},
+        // No document can hold a NUL: written raw it would cut the document short.
+        {std::string("a\0b\0", 4), "<n v=\"ab\"/>\n"},
+        {std::string(1, '\0'), "<n v=\"\"/>\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PrintAttribute(c.value), c.printed) << c.value;

@@ -117,7 +117,8 @@ class Batching(unittest.TestCase):
                 int Helper%d() { return Count(); }
                 }
                 TEST(Suite, Case%d) { Widget w; }
-                """ % (k, k, k)), self.root))
+                BENCHMARK(Case%d)->Unit(benchmark::kMicrosecond)->Arg(2);
+                """ % (k, k, k, k)), self.root))
         result = self.batches(*names, size=2)
         self.assertEqual(sorted(result.values()), ["alone: no partner", "batch_1.cpp", "batch_1.cpp",
                                                    "batch_2.cpp", "batch_2.cpp"], result)

@@ -144,6 +144,21 @@ TEST(MidiConfigText, OutOfRangeValuesAreSkippedOrBounded)
     EXPECT_FALSE(clamped.mRelative);
 }
 
+// A character reference can decode to NUL, which no document can hold: the name
+// leaves it out, so the configuration writes into a host state that reads back.
+TEST(MidiConfigText, NamesWithNulReferencesWriteAndReadBack)
+{
+    for (const std::string& name : {std::string("A&#0;B"), std::string("&#x;"), std::string("x&#x0;&#x0;y&lt;")}) {
+        std::string error;
+        const auto config = MidiConfigXml::Read(Document("<midiconfig name=\"" + name + "\"/>"), error);
+        ASSERT_TRUE(config) << name << ": " << error;
+        EXPECT_EQ(config->mName.find('\0'), std::string::npos) << name;
+        const auto again = MidiConfigXml::Read(MidiConfigXml::Write(*config), error);
+        ASSERT_TRUE(again) << name << ": " << error;
+        EXPECT_EQ(again->mName, config->mName) << name;
+    }
+}
+
 // A file read into a store of its own: its configurations kept (same name and flag
 // replaced), its default choice made current; hostile files refused, the store unchanged.
 TEST(MidiConfigFile, ConfigurationsJoinTheStoreAndHostileFilesAreRefused)

@@ -7,6 +7,8 @@
 #include <Poco/Zip/ZipLocalFileHeader.h>
 #include <Poco/Zip/ZipStream.h>
 
+#include <new>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,17 @@ fs::path Destination(const std::string& folder, const std::string& name)
     return IsPathBelow(target.string(), folder) ? target : fs::path();
 }
 
+// The zip library reserves the size a zip64 end record declares before reading it: a hostile one
+// asks for more memory than there is, which is refused here like any damaged archive.
+Poco::Zip::ZipArchive ReadDirectory(std::istream& stream)
+{
+    try {
+        return Poco::Zip::ZipArchive(stream);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("archive declares a record too large to read");
+    }
+}
+
 } // namespace
 
 LegacyArchiveExtractor::LegacyArchiveExtractor(uintmax_t maxBytes, size_t maxEntries)
@@ -50,7 +63,7 @@ void LegacyArchiveExtractor::Extract(const std::string& archivePath, const std::
     std::ifstream stream(archivePath, std::ios::binary);
     if (!stream)
         throw std::runtime_error("archive unreadable");
-    const Poco::Zip::ZipArchive archive(stream);
+    const Poco::Zip::ZipArchive archive = ReadDirectory(stream);
     size_t entries = 0;
     uintmax_t total = 0;
     std::array<char, 64 * 1024> buffer{};

@@ -376,6 +376,27 @@ TEST_F(LegacyPlaylistImportTest, ADeflateBombIsStoppedAndRemoved)
     EXPECT_EQ(TemporaryFolder::ReadFile(target + "/a"), std::string(1 << 20, 'a'));
 }
 
+// A zip64 end record whose declared size the zip library would reserve before reading: refused like
+// any damaged archive. (Under the address sanitizer the reservation itself aborts, so not there.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(LegacyPlaylistImportTest, AnArchiveDeclaringAHugeRecordIsRefused)
+{
+    std::string record = "PK\x06\x06";
+    record += std::string(7, '\x06') + '\x06';
+    record += std::string(52, '\0');
+    const std::string archive = mFolder.WriteFile("huge.zip", record);
+    const std::string target = mFolder.Path() + "/huge";
+    fs::create_directories(target);
+    try {
+        Ondrel::JuceOndrelLib::LegacyArchiveExtractor(1 << 20, 10).Extract(archive, target);
+        ADD_FAILURE() << "not refused";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "archive declares a record too large to read");
+    }
+    EXPECT_TRUE(fs::is_empty(target));
+}
+#endif
+
 TEST_F(LegacyPlaylistImportTest, TheCorruptArchiveOfOneProjectLeavesTheOthers)
 {
     const std::string lead = PresetBytes("Lead");

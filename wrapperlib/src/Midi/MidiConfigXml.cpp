@@ -156,10 +156,13 @@ DocumentPtr ParseBounded(const std::string& text, std::string& error)
 }
 
 // Names come from outside and are written back into every host state: any
-// byte that is not UTF-8 is replaced, so the writer can always print them.
+// byte that is not UTF-8 is replaced, so the writer can always print them, and
+// a NUL (from a reference such as "&#x;") is left out, as no document holds one.
 std::string TextOf(const rapidxml::xml_attribute<char>& attribute, size_t limit = std::string::npos)
 {
-    return StringUtils::ValidUtf8(std::string_view(attribute.value(), attribute.value_size()), limit);
+    std::string text = StringUtils::ValidUtf8(std::string_view(attribute.value(), attribute.value_size()), limit);
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    return text;
 }
 
 // One "midiconfig" element with a name; false (reason in error) with too many assignments.
