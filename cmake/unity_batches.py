@@ -578,11 +578,13 @@ def conflict(a, b, reach):
     return None
 
 
-def include_line(member, quoted, target, line):
+def include_line(member, quoted, target, line, out_dir):
+    """The member's include as the batch file writes it: a header beside the member by its path
+    from the batch file (relative, so that checkouts in other folders share compiled results)."""
     if quoted:
         local = os.path.normpath(os.path.join(os.path.dirname(member), target))
         if os.path.isfile(local):
-            return '#include "%s"' % local
+            return '#include "%s"' % os.path.relpath(local, out_dir)
     return line
 
 
@@ -621,7 +623,7 @@ def batch(project, out_dir, prefix, size, sources):
         seen, late = set(), []
         for member in group:
             for quoted, target, line in member.includes:
-                text = include_line(member.path, quoted, target, line)
+                text = include_line(member.path, quoted, target, line, out_dir)
                 if text not in seen:
                     seen.add(text)
                     # X11's macros (KeyPress, None, Bool...) break headers read after them, which a
@@ -630,7 +632,7 @@ def batch(project, out_dir, prefix, size, sources):
                         project.reaches_x11(h) for h in (project.resolve(member.path, target) if quoted else []))
                     (late if x11 else lines).append(text)
         lines += late
-        lines += ['#include "%s"' % member.path for member in group]
+        lines += ['#include "%s"' % os.path.relpath(member.path, out_dir) for member in group]
         write_if_changed(path, "\n".join(lines) + "\n")
         report += ["%s %s" % (path, member.path) for member in group]
     report += alone

@@ -132,9 +132,9 @@ class Batching(unittest.TestCase):
         self.batches("sub/a.cpp", "other/b.cpp")
         with open(os.path.join(self.root, "out", "batch_1.cpp"), encoding="utf-8") as f:
             lines = [line for line in f.read().splitlines() if line.startswith("#include")]
-        self.assertEqual(lines, ['#include "%s"' % os.path.join(self.root, "sub", "Local.h"), "#include <string>",
-                                 '#include "include/Lib.h"', '#include "%s"' % os.path.join(self.root, "sub", "a.cpp"),
-                                 '#include "%s"' % os.path.join(self.root, "other", "b.cpp")])
+        # Paths from the batch file's folder (out/), so that another checkout compiles the same text.
+        self.assertEqual(lines, ['#include "../sub/Local.h"', "#include <string>", '#include "include/Lib.h"',
+                                 '#include "../sub/a.cpp"', '#include "../other/b.cpp"'])
 
     def test_x11_comes_after_every_other_header_of_a_batch(self):
         self.write("include/Grab.h", "#pragma once\n#include <X11/Xlib.h>\nint Grab();\n")
@@ -145,7 +145,7 @@ class Batching(unittest.TestCase):
         with open(os.path.join(self.root, "out", "batch_1.cpp"), encoding="utf-8") as f:
             lines = [line for line in f.read().splitlines() if line.startswith("#include") and ".cpp" not in line]
         self.assertEqual(lines, ["#include <memory>", "#include <string>", "#include <juce_gui_extra/juce_gui_extra.h>",
-                                 "#include <X11/Xutil.h>", '#include "%s"' % os.path.join(self.root, "include", "Grab.h")])
+                                 "#include <X11/Xutil.h>", '#include "../include/Grab.h"'])
 
     def test_sources_the_scan_cannot_vouch_for_compile_alone(self):
         cases = {
