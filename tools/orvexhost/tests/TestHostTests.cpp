@@ -180,6 +180,20 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
+// The bundle carries the instrument's own actions file, and the instance opens with it.
+TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
+{
+    BundleCopy copy("orvex-bundle-own-actions-test", "description info\n");
+    ASSERT_TRUE(std::filesystem::exists(copy.resources / "Orvex V3_actions.xml"));
+    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[CONF] File found on " + copy.resources.string() + "/Orvex V3_actions.xml\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("[XML] Error on parse file "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
 // An actions file with a tag no action has refuses the instance; the host goes on.
 TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
 {
