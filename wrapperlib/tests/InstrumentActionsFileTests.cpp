@@ -135,6 +135,9 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
         const char* unit;
     };
     const Case cases[] = {
+        // A fresh instance, before a selector moves ("1 Octave Below", "Notch 12 dB"): the table's own texts.
+        {nullptr, 0.0f, "COARSE_TUNE_OSC1", "0 Semitones", "0.000", "Semitones"},
+        {nullptr, 0.0f, "RESONANCE_FILTER", "0.10", "0.100", ""},
         {"RANGE_OSC1", 0.0f, "COARSE_TUNE_OSC1", "1.0000 Hz", "1.00", "Hz"},     // Low (0.3-30 Hz)
         {"RANGE_OSC1", 0.75f, "COARSE_TUNE_OSC1", "0 Semitones", "0.000", "Semitones"}, // Tuned
         {"RANGE_OSC2", 0.0f, "COARSE_TUNE_OSC2", "1.0000 Hz", "1.00", "Hz"},
@@ -143,8 +146,10 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
         {"TYPE_FILTER", 0.75f, "RESONANCE_FILTER", "0.10", "0.100", ""}, // Low Pass 12 dB
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.selector) + " at " + std::to_string(c.item));
-        Set(c.selector, c.item);
+        SCOPED_TRACE(std::string(c.selector != nullptr ? c.selector : "no selector") + " at " +
+                     std::to_string(c.item));
+        if (c.selector != nullptr)
+            Set(c.selector, c.item);
         const uint32_t id = IdOf(c.control);
         EXPECT_EQ(Ondrel::WrapperLib::GetParamValueText(*mController, id, ParamValue::FromFloat(0.5f), true), c.text);
         EXPECT_EQ(HostTextOf(*mController, id, 0.5), c.hostText);
