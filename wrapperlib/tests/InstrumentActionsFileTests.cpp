@@ -2,7 +2,7 @@
 // controller reads it at start-up: the names it uses against the parameter
 // table, the value texts that follow the range and filter selectors, the held
 // requests released by a preset load, and the master lock.
-#include "ControllerSetterTestSupport.h"
+#include "ActionsTestSupport.h"
 #include "PresetFileSupport.h"
 #include "SecondOrvexInstance.h"
 
@@ -10,7 +10,6 @@
 #include "Params/ItemList.h"
 #include "Params/ParamValueText.h"
 #include "Params/ParameterDescriptor.h"
-#include "PresetManager/PresetManager.h"
 #include "XmlDocument.h"
 #include "xml_tools.h"
 
@@ -35,23 +34,13 @@ std::vector<const xml_tools::Node*> ElementsNamed(const xml_tools::Node& parent,
     return elements;
 }
 
-class InstrumentActionsFile : public StartedController {
+class InstrumentActionsFile : public ControllerWithActions {
 protected:
+    void SetUp() override { StartWithInstrumentActions(); }
     std::string FilePath(const char* name) const { return mContents.Folder() + "/" + name; }
-    float Value(const std::string& name) const { return mController->GetParamNormalizedValue(IdOf(name)); }
-    void Set(const std::string& name, float value)
-    {
-        ParamValue v = ParamValue::FromFloat(value);
-        mController->SetParamValue(BaseController::kSourceController, IdOf(name), v);
-    }
-    Ondrel::WrapperLib::PresetManager& Manager() const { return *mController->GetPresetManager(); }
-    // A preset of these values loaded as the browser loads one, to its end.
     void LoadPreset(const std::string& name, const std::map<std::string, float>& values)
     {
-        const std::string path = WritePreset(mPresets.Path(), name, values);
-        Manager().LoadPresetFromInfo(Request(path, true));
-        ASSERT_TRUE(DispatchUntil(
-            [&] { return Manager().GetCurrentPresetPath() == path && !Manager().IsPresetLoading(); }));
+        LoadPresetFile(WritePreset(mPresets.Path(), name, values));
     }
 
     TemporaryFolder mPresets;
