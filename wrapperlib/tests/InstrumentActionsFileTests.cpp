@@ -143,6 +143,7 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
         EXPECT_EQ(Ondrel::WrapperLib::GetParamValueText(*mController, id, ParamValue::FromFloat(0.5f), true), c.text);
         EXPECT_EQ(HostTextOf(*mController, id, 0.5), c.hostText);
         EXPECT_EQ(mController->GetParamUnit(id), c.unit);
+        EXPECT_EQ(HostUnitsOf(*mController, id), c.unit);
         EXPECT_EQ(mController->GetParameter(id)->GetName(), c.control) << "the host's title stays";
     }
 }
