@@ -148,8 +148,9 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
     }
 }
 
-// Held requests go back to off on every preset load, and the host, which hands
-// the values to the engine, is told of the release.
+// Held requests go back to off on every preset load. The host re-reads the
+// values and gets no edit of its own: the load is none (the engine's side is
+// in InstrumentActionsEngineTests).
 TEST_F(InstrumentActionsFile, APresetLoadReleasesTheHeldRequests)
 {
     for (const char* name : {"START_ENVELOPPES", "STEP_SEQUENCEUR", "RESET_SEQUENCEUR", "ON_OFF_SEQUENCEUR"}) {
@@ -159,14 +160,8 @@ TEST_F(InstrumentActionsFile, APresetLoadReleasesTheHeldRequests)
         mHandler.Clear();
         LoadPreset(std::string("Release ") + name, {{"VOLUME_GENERAL", 0.4f}});
         EXPECT_FLOAT_EQ(Value(name), 0.0f);
-        std::vector<double> performed;
-        const auto values = mHandler.PerformedValues();
-        size_t perform = 0;
-        for (const std::string& call : mHandler.Calls())
-            if (call.rfind("perform ", 0) == 0 && perform < values.size())
-                if (const double value = values[perform++]; call == "perform " + std::to_string(IdOf(name)))
-                    performed.push_back(value);
-        EXPECT_EQ(performed, std::vector<double>{0.0});
+        EXPECT_EQ(mHandler.Calls(),
+                  std::vector<std::string>{"restart " + std::to_string(Steinberg::Vst::kParamValuesChanged)});
     }
 }
 
