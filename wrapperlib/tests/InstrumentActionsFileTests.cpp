@@ -137,9 +137,15 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.selector != nullptr ? c.selector : "no selector") + " at " +
                      std::to_string(c.item));
+        const uint32_t id = IdOf(c.control);
+        const std::string unitBefore = mController->GetParamUnit(id);
+        mHandler.Clear();
         if (c.selector != nullptr)
             Set(c.selector, c.item);
-        const uint32_t id = IdOf(c.control);
+        const auto calls = mHandler.Calls();
+        const std::string titles = "restart " + std::to_string(Steinberg::Vst::kParamTitlesChanged);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), titles), unitBefore != c.unit ? 1 : 0)
+            << "the host re-reads new units";
         EXPECT_EQ(Ondrel::WrapperLib::GetParamValueText(*mController, id, ParamValue::FromFloat(0.5f), true), c.text);
         EXPECT_EQ(HostTextOf(*mController, id, 0.5), c.hostText);
         EXPECT_EQ(mController->GetParamUnit(id), c.unit);
