@@ -154,6 +154,29 @@ TEST_F(InstrumentActionsFile, ValueTextsFollowTheirSelector)
     }
 }
 
+// A restored state that moves a range switch tells the host of the new units
+// once, together with the new values.
+TEST_F(InstrumentActionsFile, ARestoredStateTellsTheHostOfNewUnits)
+{
+    const auto restore = [&](float range) {
+        Ondrel::PresetData record;
+        record.id.name = "State";
+        record.id.instrumentId = 5;
+        record.parameters["RANGE_OSC1"] = range;
+        mHandler.Clear();
+        mController->setStateFromPresetData(record, false);
+        return mHandler.Calls();
+    };
+    const std::string values = "restart " + std::to_string(Steinberg::Vst::kParamValuesChanged);
+    const std::string valuesAndTitles =
+        "restart " + std::to_string(Steinberg::Vst::kParamValuesChanged | Steinberg::Vst::kParamTitlesChanged);
+    EXPECT_EQ(restore(0.0f), std::vector<std::string>{valuesAndTitles});
+    EXPECT_EQ(HostUnitsOf(*mController, IdOf("COARSE_TUNE_OSC1")), "Hz");
+    EXPECT_EQ(restore(0.0f), std::vector<std::string>{values}) << "the same units: values only";
+    EXPECT_EQ(restore(0.75f), std::vector<std::string>{valuesAndTitles});
+    EXPECT_EQ(HostUnitsOf(*mController, IdOf("COARSE_TUNE_OSC1")), "Semitones");
+}
+
 // Held requests go back to off on every preset load. The host re-reads the
 // values and gets no edit of its own: the load is none (the engine's side is
 // in InstrumentActionsEngineTests).

@@ -1236,6 +1236,8 @@ private:
 
     // Set while parameters are bound to their engines: the controller is busy meanwhile.
     bool mBindingParameters = false;
+    // A host parameter's title or units changed while a state was applied: told with the state's end.
+    bool mTitlesChangedInState = false;
     // MPE settings mirrored from their parameters (UpdateMpeSetting).
     bool mMpeEnabled = false;
     int32_t mMpeGlobalChannel = 0;

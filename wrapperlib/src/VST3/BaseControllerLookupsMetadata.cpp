@@ -57,9 +57,13 @@ void BaseController::SetParamDisplayName(uint32_t id, const std::string& name)
 void BaseController::AnnounceNewTitles(uint32_t id)
 {
     // The host learns of new titles only for its own parameters, and not while
-    // the start-up, a binding or a state makes titles change anyway.
-    if (componentHandler != nullptr && !ParamIds::IsInternal(id) && mIsInitialised && !mBindingParameters
-        && !IsStateBeingApplied())
+    // the start-up or a binding makes titles change anyway; a state tells of
+    // them once, with its values.
+    if (componentHandler == nullptr || ParamIds::IsInternal(id) || !mIsInitialised || mBindingParameters)
+        return;
+    if (IsStateBeingApplied())
+        mTitlesChangedInState = true;
+    else
         componentHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
