@@ -1,8 +1,9 @@
 #pragma once
 
-// A controller started with a part-0 actions file of the test's own (the
-// instrument's "Orvex V3_actions.xml" beside a copy of its contents file,
-// with a few test parameters added), whose setter records every write.
+// A controller started with a part-0 actions file of the test's own (written
+// as "Orvex V3_actions.xml" beside a copy of its contents file, with a few test
+// parameters added) or with the instrument's own file, whose setter records
+// every write.
 #include "ControllerSetterTestSupport.h"
 #include "PresetFileSupport.h"
 
