@@ -90,8 +90,10 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
         EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
-        // JUCE's host hands the state to the component and to the controller: one restart each.
-        EXPECT_NE(run.output.find("value restarts: 2, other restarts: 0\n"), std::string::npos) << run.output;
+        // JUCE's host hands the state to the component and to the controller: one restart each. New
+        // units of the host's own changes before may be announced meanwhile, from the plug-in's thread.
+        EXPECT_NE(run.output.find("value restarts: 2, title restarts: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(", other restarts: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
     }
 }
