@@ -107,6 +107,7 @@ def check(rows):
         if kind in ("knob", "meter"):
             if r["curve"] and r["curve"] != "linear" and r["curve"] not in curves:
                 fail(r, f"unknown curve {r['curve']}")
+            precision_of(r)
             if not 0.0 <= float(r["default"]) <= 1.0:
                 fail(r, "a knob's default is a position from 0 to 1")
             continue
@@ -144,6 +145,20 @@ def check_plugin_rows(rows, lists, engine_names):
         texts = item_texts(r, lists)
         if r["kind"] not in ITEM_COUNTS or len(texts) < 2 or not 0 <= int(r["default"]) < len(texts):
             fail(r, "a plug-in parameter is a switch or selector with its default item")
+
+
+def precision_of(row):
+    """The decimals of the "precision=N" option, or None; only a knob with a curve or a range has it."""
+    given = [option for option in row["options"].split() if option.startswith("precision=")]
+    if not given:
+        return None
+    text = given[0][len("precision="):]
+    if len(given) > 1 or not text.isdigit() or int(text) > 6:
+        fail(row, "one precision=N option, N from 0 to 6")
+    mapped = row["curve"] not in ("", "linear") or row["values"] not in ("", "0..1")
+    if row["kind"] != "knob" or not mapped:
+        fail(row, "precision needs a knob with a curve or a range")
+    return int(text)
 
 
 def attributes(pairs):
@@ -195,6 +210,8 @@ def param_element(row, lists, curves):
     texts = [] if kind in ("knob", "meter") else item_texts(row, lists)
     if not texts:
         pairs += mapping_attributes(row, curves)
+        if (precision := precision_of(row)) is not None:
+            pairs.append(("mapping-precision", precision))
         pairs.append(("defaultvalnorm", row["default"]))
         return f"    <param{attributes(pairs)}/>"
     pairs.append(("default_item", row["default"]))

@@ -31,6 +31,8 @@ tresult PLUGIN_API ComponentHandlerRecorder::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
         ++valueRestarts;
+    else if (flags == Vst::kParamTitlesChanged)
+        ++titleRestarts;
     else
         ++otherRestarts;
     return kResultOk;

@@ -18,5 +18,6 @@ public:
     int gestures = 0;
     int edits = 0;
     int valueRestarts = 0;
+    int titleRestarts = 0; // titles or units only
     int otherRestarts = 0;
 };

@@ -361,7 +361,8 @@ int Restore(const HostCommandLine& line)
               << "in place at once: " << inPlace << " of " << changes.size() << "\n"
               << "parameters differing: " << differing << "\n"
               << "gestures: " << seen.gestures << ", edits: " << seen.edits << "\n"
-              << "value restarts: " << seen.valueRestarts << ", other restarts: " << seen.otherRestarts << "\n";
+              << "value restarts: " << seen.valueRestarts << ", title restarts: " << seen.titleRestarts
+              << ", other restarts: " << seen.otherRestarts << "\n";
     std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
                 before.peak, after.peak, before.rms, after.rms);
     const bool good = taken == static_cast<int>(changes.size()) && inPlace == taken && differing == 0

@@ -1,12 +1,15 @@
 #pragma once
 
-// A controller started with a part-0 actions file of the test's own (the
-// instrument's "Orvex V3_actions.xml" beside a copy of its contents file,
-// with a few test parameters added), whose setter records every write.
+// A controller started with a part-0 actions file of the test's own (written
+// as "Orvex V3_actions.xml" beside a copy of its contents file, with a few test
+// parameters added) or with the instrument's own file, whose setter records
+// every write.
 #include "ControllerSetterTestSupport.h"
+#include "PresetFileSupport.h"
 
 #include "Actions/IParamAction.h"
 #include "Params/ParamValue.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 #include "VST3/SlotData.h"
 
@@ -71,6 +74,11 @@ protected:
     {
         mContents.AddInternalParams(kActionTestParams);
         WriteActions(actions);
+        StartWithInstrumentActions();
+    }
+    // Started with the actions file the resource folder holds: the instrument's own, unless written.
+    void StartWithInstrumentActions()
+    {
         Base::SetUp();
         mStarted = true;
         mController->mWrites.clear();
@@ -100,6 +108,14 @@ protected:
         return list.empty() ? nullptr : dynamic_cast<const Action*>(list.back().get());
     }
     float Value(const std::string& name) const { return mController->GetParamNormalizedValue(IdOf(name)); }
+    Ondrel::WrapperLib::PresetManager& Manager() const { return *mController->GetPresetManager(); }
+    // The preset file loaded as the browser loads one (asynchronously), to its end.
+    void LoadPresetFile(const std::string& path)
+    {
+        Manager().LoadPresetFromInfo(Request(path, true));
+        ASSERT_TRUE(DispatchUntil(
+            [&] { return Manager().GetCurrentPresetPath() == path && !Manager().IsPresetLoading(); }));
+    }
     // A change from elsewhere (tag 2 unless told).
     void Set(const std::string& name, float value, int32_t tag = Ondrel::WrapperLib::BaseController::kSourceController)
     {

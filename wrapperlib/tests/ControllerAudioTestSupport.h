@@ -105,6 +105,14 @@ protected:
         }
         return left;
     }
+    // As a host automates: the controller's value, and the change in one block of blockSize.
+    void HostSets(uint32_t id, double value, int32_t blockSize) const
+    {
+        Controller()->setParamNormalized(id, value);
+        StereoBlock block(blockSize);
+        block.changes.mQueues.emplace_back(id, std::vector<std::pair<Steinberg::int32, double>>{{0, value}});
+        EXPECT_EQ(Processor()->process(block.data), Steinberg::kResultOk);
+    }
     // Set up, activated, ready for blocks.
     void Start(double rate, int32_t maxBlock)
     {

@@ -504,7 +504,7 @@ protected:
     FUnknown* mInstance = nullptr;
 };
 
-TEST_F(ControllerLookupsStarted, NewTitlesAreAnnouncedOnlyForHostParametersOfAStartedInstance)
+TEST_F(ControllerLookupsStarted, NewTitlesAndUnitsAreAnnouncedOnlyForHostParametersOfAStartedInstance)
 {
     NamedHostApplication host(u"Ondrel AAX Wrapper");
     RecordingComponentHandler handler;
@@ -519,6 +519,12 @@ TEST_F(ControllerLookupsStarted, NewTitlesAreAnnouncedOnlyForHostParametersOfASt
     controller.SetParamDisplayName(ParamIds::Make(0, 0, true), "Renamed internal");
     EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
     EXPECT_EQ(controller.GetParamInterface(ParamIds::Make(0, 0, true))->GetName(), "Renamed internal");
+    // New units are announced the same way.
+    handler.Clear();
+    controller.SetParamUnits(0, "kHz");
+    controller.SetParamUnits(0, "kHz");
+    controller.SetParamUnits(ParamIds::Make(0, 0, true), "kHz");
+    EXPECT_EQ(handler.Calls(), std::vector<std::string>{"restart " + std::to_string(Vst::kParamTitlesChanged)});
 
     ASSERT_EQ(controller.terminate(), kResultOk);
     controller.setComponentHandler(nullptr);

@@ -33,14 +33,6 @@ protected:
         EXPECT_TRUE(id.has_value()) << GetParam().name;
         return id.value_or(0xFFFFFFFFu);
     }
-    // As a host automates: the controller's value and the change in the next block.
-    void HostSets(uint32_t id, double value)
-    {
-        Controller()->setParamNormalized(id, value);
-        StereoBlock block(kBlock);
-        block.changes.mQueues.emplace_back(id, std::vector<std::pair<int32, double>>{{0, value}});
-        EXPECT_EQ(Processor()->process(block.data), kResultOk);
-    }
     std::string SaveState() const
     {
         IPtr<MemoryStream> stream(new MemoryStream, false);
@@ -82,9 +74,9 @@ TEST_P(ControllerMomentaryRestore, ReadsBackReleasedAndSoundsAsTheSavedState)
     Start(48000.0, kBlock);
     Render(kBlock, 0.2);
     const double atSave = GetParam().pressedAtSave ? 1.0 : 0.0;
-    HostSets(id, atSave);
+    HostSets(id, atSave, kBlock);
     const std::string state = SaveState();
-    HostSets(id, 1.0 - atSave);
+    HostSets(id, 1.0 - atSave, kBlock);
     RestoreState(state);
     // Read at once, as a host does right after setState.
     EXPECT_EQ(Controller()->getParamNormalized(id), 0.0);

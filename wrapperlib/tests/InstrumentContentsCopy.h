@@ -10,10 +10,11 @@
 #include <iterator>
 #include <string>
 
-// A private copy of the instrument's contents file in a resource folder of its
-// own, with the process-wide tables the read fills emptied first. A contents
-// file is read once per process under its path, while tests reset those tables
-// in between: a fresh path makes each test read it again. The resource folder
+// A private copy of the instrument's contents file and of its parameter actions
+// file in a resource folder of their own, with the process-wide tables the read
+// fills emptied first. A contents file is read once per process under its
+// path, while tests reset those tables in between: a fresh path makes each
+// test read it again. The resource folder
 // sits one level down, so the controller's "tmp" working folder beside it is
 // private too: beside the temporary folder itself it would be the system's
 // /tmp/tmp, whose preference file every test process shares.
@@ -25,6 +26,8 @@ public:
         CSingleton<Ondrel::WrapperLib::ProcessorDescriptors>::DestroyInstance();
         std::filesystem::create_directory(mResources);
         std::filesystem::copy_file(ORVEX_CONTENTS_FILE, mResources + "/Orvex V3.xml");
+        std::filesystem::copy_file(std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path() / "Orvex V3_actions.xml",
+                                   mResources + "/Orvex V3_actions.xml");
         CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(mResources);
     }
     const std::string& Folder() const { return mResources; }

@@ -288,9 +288,10 @@ TEST_F(InstrumentContentsFile, EveryEngineParameterIsBoundOrListedAsUnboundWithI
         EXPECT_TRUE(engineNames.count(param.engineName)) << param.name << " names no engine parameter";
 }
 
-TEST_F(InstrumentContentsFile, GuiSizeIsThePlugInsOwnParameterKeptInThePreferenceFile)
+TEST_F(InstrumentContentsFile, ThePlugInsOwnParametersAreKeptInThePreferenceFile)
 {
-    EXPECT_EQ(mFile.pluginParams, std::vector<std::string>{"GUI Size pref=1 items=60%|80%|100%| default=2"});
+    EXPECT_EQ(mFile.pluginParams, (std::vector<std::string>{"GUI Size pref=1 items=60%|80%|100%| default=2",
+                                                            "Lock Master pref=1 items=Off|On| default=0"}));
 }
 
 TEST_F(InstrumentContentsFile, MandatoryAndDataParametersSitWhereTheControllerAndEngineExpectThem)

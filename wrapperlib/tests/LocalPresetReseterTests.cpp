@@ -97,6 +97,11 @@ TEST_F(PresetChangeActions, ResetOnLoadOnlyDuringALoadAndNotForAState)
     PresetChanged();
     mController->SetPresetLoadingFlag(false);
     EXPECT_EQ(TakeWrites(), std::vector<std::string>{W(2, "T_C", 0.25f)});
+    // At its default already: not written again.
+    mController->SetPresetLoadingFlag(true);
+    PresetChanged();
+    mController->SetPresetLoadingFlag(false);
+    EXPECT_TRUE(TakeWrites().empty());
 
     StateChangeProbe probe(*mController);
     Manager().AddListener(&probe);

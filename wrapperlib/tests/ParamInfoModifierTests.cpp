@@ -66,7 +66,7 @@ TEST_F(ParamInfoModifierTest, TheSelectedItemsChildDescribesTheDestination)
     EXPECT_EQ(now.unit, "Hz");
     EXPECT_FLOAT_EQ(now.mappingMax, 200.0f);
     EXPECT_FLOAT_EQ(now.defaultValue, 0.5f); // 100 on 0..200
-    EXPECT_EQ(TitleRestarts(), 1) << "the host re-reads the titles of its parameter";
+    EXPECT_EQ(TitleRestarts(), 2) << "the host re-reads its parameter's information for its title and its units";
 
     Set("T_SEL", 0.5f);
     now = Of("COARSE_TUNE_OSC1");

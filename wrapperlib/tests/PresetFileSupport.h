@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 inline const Ondrel::WrapperLib::ParameterDescriptors& OwnDescriptors()
@@ -36,8 +37,9 @@ inline uint32_t PresetHostParam(size_t skip)
     return ParamIds::kInvalid;
 }
 
-// A preset file of this plug-in with two parameters away from their current values.
-inline std::string WritePreset(const std::string& folder, const std::string& name, float value)
+// A preset file of this plug-in holding these values (by parameter name).
+inline std::string WritePreset(const std::string& folder, const std::string& name,
+                               const std::map<std::string, float>& values)
 {
     Ondrel::PresetData record;
     record.id.name = name;
@@ -46,11 +48,20 @@ inline std::string WritePreset(const std::string& folder, const std::string& nam
     record.id.instrumentVersion = "3.0.0.1";
     record.id.type = "Lead";
     record.id.subtype = "Solo Lead";
-    for (size_t n = 0; n < 2; ++n)
-        record.parameters[OwnDescriptors().GetDescriptor(PresetHostParam(n)).mName] = value;
+    for (const auto& [parameter, value] : values)
+        record.parameters[parameter] = value;
     const std::string path = folder + "/" + name;
     EXPECT_TRUE(Ondrel::PresetData::WritePresetFile(path, record));
     return path;
+}
+
+// A preset file of this plug-in with two parameters away from their current values.
+inline std::string WritePreset(const std::string& folder, const std::string& name, float value)
+{
+    std::map<std::string, float> values;
+    for (size_t n = 0; n < 2; ++n)
+        values[OwnDescriptors().GetDescriptor(PresetHostParam(n)).mName] = value;
+    return WritePreset(folder, name, values);
 }
 
 inline Ondrel::PresetLoader::PresetToLoadInfo Request(const std::string& path, bool asynchronous)

@@ -21,14 +21,11 @@ namespace {
 class PresetParametersLockTest : public ControllerWithActions {
 protected:
     PresetParametersLock& Lock() const { return *mController->GetSlot(0, 0).mPresetLocks.front(); }
-    Ondrel::WrapperLib::PresetManager& Manager() const { return *mController->GetPresetManager(); }
     static std::string LockedName() { return OwnDescriptors().GetDescriptor(PresetHostParam(0)).mName; }
     static std::string FreeName() { return OwnDescriptors().GetDescriptor(PresetHostParam(1)).mName; }
     void LoadAsynchronously(const std::string& name, float value)
     {
-        const std::string path = WritePreset(mFolder.Path(), name, value);
-        Manager().LoadPresetFromInfo(Request(path, true));
-        ASSERT_TRUE(DispatchUntil([&] { return Manager().GetCurrentPresetPath() == path && !Manager().IsPresetLoading(); }));
+        LoadPresetFile(WritePreset(mFolder.Path(), name, value));
     }
     std::array<uint8_t, 4> Data(const std::string& name)
     {

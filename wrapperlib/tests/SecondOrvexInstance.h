@@ -31,13 +31,28 @@ private:
     Ondrel::WrapperLib::BaseController* mController = new Ondrel::WrapperLib::BaseController();
 };
 
+// A host's UTF-16 text of the plug-in as ASCII.
+inline std::string HostAsciiOf(const Steinberg::Vst::TChar* text)
+{
+    std::string narrow;
+    for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
+        narrow += static_cast<char>(*c);
+    return narrow;
+}
+
 inline std::string HostTextOf(Ondrel::WrapperLib::BaseController& controller, uint32_t id, double normalized)
 {
     Steinberg::Vst::String128 text{};
     EXPECT_EQ(controller.getParamStringByValue(id, normalized, text), Steinberg::kResultOk);
-    std::string narrow;
-    for (const char16_t* c = text; *c != 0; ++c)
-        narrow += static_cast<char>(*c);
-    return narrow;
+    return HostAsciiOf(text);
+}
+
+// The units the host reads for its parameter id, which is also its index in part 0.
+inline std::string HostUnitsOf(Ondrel::WrapperLib::BaseController& controller, uint32_t id)
+{
+    Steinberg::Vst::ParameterInfo info{};
+    EXPECT_EQ(controller.getParameterInfo(static_cast<Steinberg::int32>(id), info), Steinberg::kResultOk);
+    EXPECT_EQ(info.id, id);
+    return HostAsciiOf(info.units);
 }
 

@@ -90,8 +90,10 @@ TEST(TestHost, RestoredStateIsThereAtOnceAndIsNoUserEdit)
         EXPECT_NE(run.output.find("in place at once: 30 of 30\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("parameters differing: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("gestures: 0, edits: 0\n"), std::string::npos) << run.output;
-        // JUCE's host hands the state to the component and to the controller: one restart each.
-        EXPECT_NE(run.output.find("value restarts: 2, other restarts: 0\n"), std::string::npos) << run.output;
+        // JUCE's host hands the state to the component and to the controller: one restart each. New
+        // units of the host's own changes before may be announced meanwhile, from the plug-in's thread.
+        EXPECT_NE(run.output.find("value restarts: 2, title restarts: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(", other restarts: 0\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("audio: alike "), std::string::npos) << run.output;
     }
 }
@@ -178,6 +180,20 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
+// The bundle carries the instrument's own actions file, and the instance opens with it.
+TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
+{
+    BundleCopy copy("orvex-bundle-own-actions-test", "description info\n");
+    ASSERT_TRUE(std::filesystem::exists(copy.resources / "Orvex V3_actions.xml"));
+    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[CONF] File found on " + copy.resources.string() + "/Orvex V3_actions.xml\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("[XML] Error on parse file "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
 // An actions file with a tag no action has refuses the instance; the host goes on.

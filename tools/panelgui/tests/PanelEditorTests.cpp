@@ -40,7 +40,7 @@ TEST_F(PanelEditor, TheWidgetsBindExactlyTheParametersTheLayoutTablePlaces)
     for (const std::string& name : PlacedParameters())
         placed.insert(IdOf(name));
     EXPECT_EQ(bound, placed);
-    EXPECT_EQ(placed.size(), 292u); // the 298 engine parameters but 7 listed off the panel, and GUI Size
+    EXPECT_EQ(placed.size(), 293u); // the 298 engine parameters but 7 listed off the panel, GUI Size and Lock Master
     Close(view);
 }
 

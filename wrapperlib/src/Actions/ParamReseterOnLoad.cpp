@@ -27,7 +27,12 @@ void ParamReseterOnLoad::OnCurrentPresetChanged()
 {
     if (!mController->IsPresetLoadingFlag() || mController->IsStateBeingApplied())
         return;
-    ParamValue value = ParamValue::FromFloat(mController->GetParamDescriptor(mParamId).mDefaultValue.GetFloat());
+    const float reset = mController->GetParamDescriptor(mParamId).mDefaultValue.GetFloat();
+    // A parameter the load already left at its default is not written again: the
+    // host would get an edit of a value that did not change.
+    if (mController->GetParamNormalizedValue(mParamId) == reset)
+        return;
+    ParamValue value = ParamValue::FromFloat(reset);
     mController->SetParamValue(BaseController::kSourceController, mParamId, value);
 }
 

@@ -1218,6 +1218,8 @@ private:
     bool StopListeningToReservedParam(ReservedTable table, int index, int part, IParamListener* listener);
     // The parameter object of id in the current slot table; null for -1 and parts beyond the slots.
     BaseParameter* FindCurrentParameter(uint32_t id);
+    // Tells the host that the title or units of its parameter id changed.
+    void AnnounceNewTitles(uint32_t id);
     // The shared descriptor of id in its part's instrument; null (logged) for a part beyond the slots.
     // Read only: it is every instance's.
     const ParameterDescriptor* FindPartDescriptor(uint32_t id);
@@ -1234,6 +1236,8 @@ private:
 
     // Set while parameters are bound to their engines: the controller is busy meanwhile.
     bool mBindingParameters = false;
+    // A host parameter's title or units changed while a state was applied: told with the state's end.
+    bool mTitlesChangedInState = false;
     // MPE settings mirrored from their parameters (UpdateMpeSetting).
     bool mMpeEnabled = false;
     int32_t mMpeGlobalChannel = 0;

@@ -51,10 +51,19 @@ void BaseController::SetParamDisplayName(uint32_t id, const std::string& name)
             shown = descriptors->GetDescriptor(DescriptorIndex(id)).mDisplayName;
     }
     parameter->SetName(shown);
+    AnnounceNewTitles(id);
+}
+
+void BaseController::AnnounceNewTitles(uint32_t id)
+{
     // The host learns of new titles only for its own parameters, and not while
-    // the start-up, a binding or a state makes titles change anyway.
-    if (componentHandler != nullptr && !ParamIds::IsInternal(id) && mIsInitialised && !mBindingParameters
-        && !IsStateBeingApplied())
+    // the start-up or a binding makes titles change anyway; a state tells of
+    // them once, with its values.
+    if (componentHandler == nullptr || ParamIds::IsInternal(id) || !mIsInitialised || mBindingParameters)
+        return;
+    if (IsStateBeingApplied())
+        mTitlesChangedInState = true;
+    else
         componentHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
@@ -87,10 +96,15 @@ void BaseController::SetParamUnits(uint32_t id, const std::string& units)
 {
     if (id == ParamIds::kInvalid)
         return;
-    if (BaseParameter* parameter = FindCurrentParameter(id))
+    BaseParameter* parameter = FindCurrentParameter(id);
+    const bool changed = parameter != nullptr && parameter->GetUnit() != units;
+    if (parameter != nullptr)
         parameter->SetUnit(units);
     if (FindPartDescriptor(id) != nullptr)
         mParamMetadata.SetUnit(InstrumentOfPart(id), id, units);
+    // The host shows its parameter's units from the information it read with the title.
+    if (changed)
+        AnnounceNewTitles(id);
 }
 
 const MappingTools::PotardMappingVariant& BaseController::GetParamMapping(uint32_t id) const

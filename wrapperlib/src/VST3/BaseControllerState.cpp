@@ -410,10 +410,13 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModi
     if (!mPresetManager)
         return false;
     mPresetManager->ClearLoadFlags();
+    mTitlesChangedInState = false;
     const bool loaded = ApplyRecordSilently(record, restoreModified);
     // One notice for every applied value: none of them reached the host as an edit.
     if (componentHandler != nullptr)
-        componentHandler->restartComponent(Vst::kParamValuesChanged);
+        componentHandler->restartComponent(mTitlesChangedInState ? Vst::kParamValuesChanged | Vst::kParamTitlesChanged
+                                                                 : Vst::kParamValuesChanged);
+    mTitlesChangedInState = false;
     return loaded;
 }
 
