@@ -34,13 +34,8 @@ register reinterpret_cast requires return short signed sizeof static static_asse
 switch template this thread_local throw true try typedef typeid typename union unsigned using virtual
 void volatile wchar_t while final override""".split())
 CLASS_KEYS = {"class", "struct", "union", "enum"}
-# Test-registration macros: what they declare clashes loudly (a redefinition), never silently.
-REGISTRATION_MACRO = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TEST_SUITE|"
-                                r"TYPED_TEST_SUITE_P|REGISTER_TYPED_TEST_SUITE_P|INSTANTIATE_TEST_SUITE_P|"
-                                r"INSTANTIATE_TYPED_TEST_SUITE_P|GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST|"
-                                r"BENCHMARK|BENCHMARK_CAPTURE|BENCHMARK_TEMPLATE|BENCHMARK_DEFINE_F|"
-                                r"BENCHMARK_REGISTER_F|BENCHMARK_F|BENCHMARK_MAIN)$")
-# gmock's matcher and action macros declare their first argument.
+# A macro call standing alone at namespace scope (TEST, BENCHMARK, ...) declares what clashes loudly (a
+# redefinition), never silently; gmock's matcher and action macros declare their first argument.
 NAMING_MACRO = re.compile(r"^(MATCHER|MATCHER_P\d*|ACTION|ACTION_P\d*|ACTION_TEMPLATE)$")
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\.\.\.|[{}()\[\];,<>=:]|\S")
 MAX_FILE_BYTES = 4 * 1024 * 1024
