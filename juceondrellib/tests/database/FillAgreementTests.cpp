@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,7 +46,21 @@ protected:
 
     pid_t StartInstance(int instance)
     {
-        return ChildProcess::Start({ORVEX_BROWSER_INSTANCE, Database(), LogOf(instance), FillLog(), "60"});
+        const pid_t pid = ChildProcess::Start({ORVEX_BROWSER_INSTANCE, Database(), LogOf(instance), FillLog(), "60"});
+        mStarted.push_back(pid);
+        return pid;
+    }
+    // A test that failed half-way may leave an instance running or stopped, which would hold the test
+    // runner's output open: every child not yet waited for is killed and reaped.
+    void TearDown() override
+    {
+        for (const pid_t pid : mStarted) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+        }
     }
     std::vector<FillEvent> Events() const
     {
@@ -133,6 +149,7 @@ protected:
     static constexpr int kPresets = 40 * 250;
     TemporaryFolder mFolder;
     pid_t mWaiting[2] = {-1, -1};
+    std::vector<pid_t> mStarted;
 };
 
 TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
