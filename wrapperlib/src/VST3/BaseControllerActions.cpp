@@ -9,6 +9,7 @@
 #include "Actions/LocalPresetReseter.h"
 #include "Actions/ParamForcer.h"
 #include "Actions/ParamInfoModifier.h"
+#include "Actions/ParamReseter.h"
 #include "Actions/ParamReseterOnLoad.h"
 #include "Actions/PresetParametersLock.h"
 #include "Actions/ProxyParam.h"
