@@ -1,5 +1,6 @@
 #include "Actions/ParamReseter.h"
 
+#include "Actions/SelectedItemIndex.h"
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -14,7 +15,6 @@
 #include "VST3/BaseController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -253,11 +253,7 @@ void ParamReseter::ParamChangedNotification(uint32_t id, const ParamValue& value
     const ParameterDescriptor& descriptor = mController->GetParamDescriptor(mMasterId);
     // Without items no child can serve; the changes' own resets still apply.
     if (const size_t count = ItemCount(descriptor); count > 0) {
-        const float position = std::trunc(master * static_cast<float>(count));
-        const size_t index = position >= static_cast<float>(count - 1)
-                                 ? count - 1
-                                 : (position > 0.0f ? static_cast<size_t>(position) : 0);
-        const std::string& item = descriptor.mItemList->mItemNames[index];
+        const std::string& item = descriptor.mItemList->mItemNames[SelectedItemIndex(master, count)];
         const auto child = std::find_if(mChildren.begin(), mChildren.end(),
                                         [&](const ChildResets& record) { return record.mName == item; });
         if (child != mChildren.end())

@@ -44,7 +44,6 @@ template class PlaceholderActionOf<ParamLinkedName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
 template class PlaceholderActionOf<XMLDataLoaderName>;
 template class PlaceholderActionOf<CustomablePresetParamName>;
-template class PlaceholderActionOf<DiscreteParamSwapperName>;
 
 std::unique_ptr<ParamSplitter> ParamSplitter::Create(const rapidxml::xml_node<char>& node,
                                                      const ParamNameToId& /*nameToId*/, BaseController* /*controller*/,
