@@ -114,7 +114,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
                "<xml_data_loader title='h'/><proxy_param/><param_forcer val='0.5'/>"
                "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><param_splitter title='k'/>"
-               "<customablepresetparam title='l'/><modmatrixmanager title='m'/>"
+               "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
                "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked name='e2'/>"));
     ASSERT_EQ(ReadError(), "");
@@ -122,7 +122,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
               (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
                                         "local_preset_reseter", "modmatrixmanager:g", "xml_data_loader:h",
                                         "proxy_param", "param_forcer", "param_splitter:k",
-                                        "customablepresetparam:l", "modmatrixmanager:m"}));
+                                        "modmatrixmanager:l", "modmatrixmanager:m"}));
     EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
     ASSERT_NE(Part().mSamplesManager, nullptr);

@@ -43,7 +43,6 @@ std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
 template class PlaceholderActionOf<ParamLinkedName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
 template class PlaceholderActionOf<XMLDataLoaderName>;
-template class PlaceholderActionOf<CustomablePresetParamName>;
 
 std::unique_ptr<ParamSplitter> ParamSplitter::Create(const rapidxml::xml_node<char>& node,
                                                      const ParamNameToId& /*nameToId*/, BaseController* /*controller*/,

@@ -49,7 +49,6 @@ public:
 ORVEX_PLACEHOLDER_ACTION(ParamLinked)
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
 ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
-ORVEX_PLACEHOLDER_ACTION(CustomablePresetParam)
 #undef ORVEX_PLACEHOLDER_ACTION
 
 // TEMPORARY: splits one parameter into others.

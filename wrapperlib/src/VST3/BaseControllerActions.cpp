@@ -8,6 +8,7 @@
 #include "Actions/ActionsParameterControllerGenerator.h"
 #include "Actions/LocalPresetReseter.h"
 #include "Actions/ParamForcer.h"
+#include "Actions/CustomablePresetParam.h"
 #include "Actions/DiscreteParamSwapper.h"
 #include "Actions/ParamInfoModifier.h"
 #include "Actions/ParamReseter.h"
