@@ -113,7 +113,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
                "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked title='e'/>"
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
                "<xml_data_loader title='h'/><proxy_param/><param_forcer val='0.5'/>"
-               "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><param_splitter title='k'/>"
+               "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><modmatrixmanager title='k'/>"
                "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
                "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked name='e2'/>"));
@@ -121,7 +121,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     EXPECT_EQ(Titles(Part().mActions),
               (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
                                         "local_preset_reseter", "modmatrixmanager:g", "xml_data_loader:h",
-                                        "proxy_param", "param_forcer", "param_splitter:k",
+                                        "proxy_param", "param_forcer", "modmatrixmanager:k",
                                         "modmatrixmanager:l", "modmatrixmanager:m"}));
     EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
@@ -250,9 +250,9 @@ TEST_F(ControllerActionsFile, Constants)
     Write("consts.xml", Root("<constants><double name='K' value='3*2'/><string name='KS' value='included'/>"
                              "</constants>"));
     Write("Part_actions.xml", Root("<constants><xmlfile filename='consts.xml'/><double name='L' value='K+1'/>"
-                                   "</constants><param_splitter title='KS'/>"));
+                                   "</constants><modmatrixmanager title='KS'/>"));
     EXPECT_EQ(ReadError(), "");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_splitter:included"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:included"});
 }
 
 TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)

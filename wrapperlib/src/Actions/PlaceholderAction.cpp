@@ -44,13 +44,6 @@ template class PlaceholderActionOf<ParamLinkedName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
 template class PlaceholderActionOf<XMLDataLoaderName>;
 
-std::unique_ptr<ParamSplitter> ParamSplitter::Create(const rapidxml::xml_node<char>& node,
-                                                     const ParamNameToId& /*nameToId*/, BaseController* /*controller*/,
-                                                     JuceOndrelLib::DeclarativeUI::SShared& shared)
-{
-    return std::make_unique<ParamSplitter>(Tag(node), node, shared);
-}
-
 PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
     : PlaceholderAction(Tag(node), node, shared), mLimitedSlot(std::atoi(Attribute(node, "slot_id").c_str()))
 {

@@ -51,15 +51,6 @@ ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
 ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
 #undef ORVEX_PLACEHOLDER_ACTION
 
-// TEMPORARY: splits one parameter into others.
-class ParamSplitter : public PlaceholderAction {
-public:
-    using PlaceholderAction::PlaceholderAction;
-    static std::unique_ptr<ParamSplitter> Create(const rapidxml::xml_node<char>& node, const ParamNameToId& nameToId,
-                                                 BaseController* controller,
-                                                 JuceOndrelLib::DeclarativeUI::SShared& shared);
-};
-
 // TEMPORARY: the voice limit of the part its "slot_id" names (0 when absent).
 class PolyLimiter : public PlaceholderAction {
 public:

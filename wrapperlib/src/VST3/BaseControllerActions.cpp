@@ -12,6 +12,7 @@
 #include "Actions/DiscreteParamSwapper.h"
 #include "Actions/ParamInfoModifier.h"
 #include "Actions/ParamReseter.h"
+#include "Actions/ParamSplitter.h"
 #include "Actions/ParamReseterOnLoad.h"
 #include "Actions/PresetParametersLock.h"
 #include "Actions/ProxyParam.h"
