@@ -112,7 +112,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
                "<modmatrixmanager title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
                "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked title='e'/>"
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
-               "<xml_data_loader title='h'/><proxy_param/><param_forcer val='0.5'/>"
+               "<modmatrixmanager title='h'/><proxy_param/><param_forcer val='0.5'/>"
                "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><modmatrixmanager title='k'/>"
                "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
@@ -120,7 +120,7 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
               (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
-                                        "local_preset_reseter", "modmatrixmanager:g", "xml_data_loader:h",
+                                        "local_preset_reseter", "modmatrixmanager:g", "modmatrixmanager:h",
                                         "proxy_param", "param_forcer", "modmatrixmanager:k",
                                         "modmatrixmanager:l", "modmatrixmanager:m"}));
     EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));

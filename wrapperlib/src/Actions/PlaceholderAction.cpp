@@ -42,7 +42,6 @@ std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
 
 template class PlaceholderActionOf<ParamLinkedName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
-template class PlaceholderActionOf<XMLDataLoaderName>;
 
 PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
     : PlaceholderAction(Tag(node), node, shared), mLimitedSlot(std::atoi(Attribute(node, "slot_id").c_str()))

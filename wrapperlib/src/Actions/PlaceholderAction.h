@@ -48,7 +48,6 @@ public:
     using Class = PlaceholderActionOf<Class##Name>;
 ORVEX_PLACEHOLDER_ACTION(ParamLinked)
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
-ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
 #undef ORVEX_PLACEHOLDER_ACTION
 
 // TEMPORARY: the voice limit of the part its "slot_id" names (0 when absent).

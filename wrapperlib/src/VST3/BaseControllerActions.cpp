@@ -13,6 +13,7 @@
 #include "Actions/ParamInfoModifier.h"
 #include "Actions/ParamReseter.h"
 #include "Actions/ParamSplitter.h"
+#include "Actions/XMLDataLoader.h"
 #include "Actions/ParamReseterOnLoad.h"
 #include "Actions/PresetParametersLock.h"
 #include "Actions/ProxyParam.h"
