@@ -35,6 +35,15 @@ protected:
         EXPECT_NE(reseter, nullptr);
         return *reseter;
     }
+    static constexpr char kReseterItems[] = "<child name='a'/><child name='b'/><child name='c'/>";
+    // A reseter of T_SEL whose only reset is the "all" param with these attributes.
+    static std::string AllReset(const std::string& param)
+    {
+        return "<param_reseter src='T_SEL'>" + std::string(kReseterItems) + "<all><param " + param +
+               "/></all></param_reseter>";
+    }
+    // That reseter read again: the message of what it throws, or "".
+    std::string ReadAllReset(const std::string& param) { return ReadAgain(AllReset(param)); }
     static std::vector<uint8_t> Floats(float value, size_t count)
     {
         std::vector<uint8_t> bytes(count * sizeof value);
@@ -96,11 +105,7 @@ TEST_F(ParamReseterTest, ResetValuesOfEveryKind)
         {"no value: the default", "name='T_C'", 0.25f},
     };
     for (const Case& c : floats) {
-        ASSERT_EQ(ReadAgain("<param_reseter src='T_SEL'><child name='a'/><child name='b'/><child name='c'/>"
-                            "<all><param " +
-                            std::string(c.param) + "/></all></param_reseter>"),
-                  "")
-            << c.what;
+        ASSERT_EQ(ReadAllReset(c.param), "") << c.what;
         const auto& resets = Reseter().GetAllResets().mFloatResets;
         ASSERT_EQ(resets.size(), 1u) << c.what;
         EXPECT_FLOAT_EQ(resets[0].second, c.value) << c.what;
@@ -118,11 +123,7 @@ TEST_F(ParamReseterTest, ResetValuesOfEveryKind)
         {"another type", "datainitype='other' datainitval='7'", std::vector<uint8_t>(8, 0)},
     };
     for (const DataCase& c : blocks) {
-        ASSERT_EQ(ReadAgain("<param_reseter src='T_SEL'><child name='a'/><child name='b'/><child name='c'/>"
-                            "<all><param name='R_DATA8' " +
-                            std::string(c.param) + "/></all></param_reseter>"),
-                  "")
-            << c.what;
+        ASSERT_EQ(ReadAllReset("name='R_DATA8' " + std::string(c.param)), "") << c.what;
         const auto& resets = Reseter().GetAllResets().mDataResets;
         ASSERT_EQ(resets.size(), 1u) << c.what;
         EXPECT_EQ(resets[0].second, c.block) << c.what;
@@ -132,10 +133,7 @@ TEST_F(ParamReseterTest, ResetValuesOfEveryKind)
 TEST_F(ParamReseterTest, DescriptionErrors)
 {
     StartReseter("");
-    const std::string items = "<child name='a'/><child name='b'/><child name='c'/>";
-    const auto all = [&](const std::string& param) {
-        return "<param_reseter src='T_SEL'>" + items + "<all><param " + param + "/></all></param_reseter>";
-    };
+    const std::string items = kReseterItems;
     struct Case {
         std::string actions;
         std::string error;
@@ -150,28 +148,28 @@ TEST_F(ParamReseterTest, DescriptionErrors)
         {"<param_reseter src='T_SEL'><child name='a'/><child name='b'/></param_reseter>",
          "[ParamReseter] Number of child:  2 != Numbers of param values: 3"},
         {"<param_reseter src='T_SEL'><x/></param_reseter>", "[ParamReseter] Unknown node x"},
-        {all("defaultvalnorm='0'"), "[ParamReseter] param must either have a \"name\" attribute, or have the "
+        {AllReset("defaultvalnorm='0'"), "[ParamReseter] param must either have a \"name\" attribute, or have the "
                                     "\"first\" and \"nb\" attributes."},
-        {all("name='T_A' first='T_A' nb='1'"), "[ParamReseter] param must either have a \"name\" attribute, or "
+        {AllReset("name='T_A' first='T_A' nb='1'"), "[ParamReseter] param must either have a \"name\" attribute, or "
                                                "have the \"first\" and \"nb\" attributes."},
-        {all("first='T_A'"), "[ParamReseter] param must either have a \"name\" attribute, or have the "
+        {AllReset("first='T_A'"), "[ParamReseter] param must either have a \"name\" attribute, or have the "
                              "\"first\" and \"nb\" attributes."},
-        {all("name='NONE'"), "[ParamReseter] param not found: NONE"},
-        {all("first='NONE' nb='2'"), "[ParamReseter] param not found: NONE"},
-        {all("first='R_D' nb='1000'"), "[ParamReseter] param not found: R_D+999"},
-        {all("name='T_A' defaultvalnorm='0' default_item='1'"),
+        {AllReset("name='NONE'"), "[ParamReseter] param not found: NONE"},
+        {AllReset("first='NONE' nb='2'"), "[ParamReseter] param not found: NONE"},
+        {AllReset("first='R_D' nb='1000'"), "[ParamReseter] param not found: R_D+999"},
+        {AllReset("name='T_A' defaultvalnorm='0' default_item='1'"),
          "[ParamReseter] param T_A: \"defaultvalnorm\", \"defaultvalmapped\", and \"default_item\" are exclusive."},
-        {all("name='T_SEL5' default_item='5'"),
+        {AllReset("name='T_SEL5' default_item='5'"),
          "[ParamReseter] T_SEL5: default_item 5 invalid. Parameter has 5 discrete values."},
-        {all("name='T_SEL5' default_item='-1'"),
+        {AllReset("name='T_SEL5' default_item='-1'"),
          "[ParamReseter] T_SEL5: default_item -1 invalid. Parameter has 5 discrete values."},
-        {all("name='R_DATA8'"), "[ParamReseter] When using data, you must provide a data reset value."},
-        {all("name='R_DATA8' datainitype='byte' datainitval='300'"), "byte datainitval must be between 0 and 255."},
-        {all("name='R_DATA6' datainitval='1'"), "When using datainitval, the datasize should be a multiple of 4"},
-        {all("name='R_DATA8' datainitype='bytes' datainitval='1,2,3'"),
+        {AllReset("name='R_DATA8'"), "[ParamReseter] When using data, you must provide a data reset value."},
+        {AllReset("name='R_DATA8' datainitype='byte' datainitval='300'"), "byte datainitval must be between 0 and 255."},
+        {AllReset("name='R_DATA6' datainitval='1'"), "When using datainitval, the datasize should be a multiple of 4"},
+        {AllReset("name='R_DATA8' datainitype='bytes' datainitval='1,2,3'"),
          "bytes datainitval : you need to provide as many values as there are bytes in the data. Expected `8` but "
          "found `3`"},
-        {all("name='R_DATA8' datainitype='bytes' datainitval='1,2,256,4,5,6,7,8'"),
+        {AllReset("name='R_DATA8' datainitype='bytes' datainitval='1,2,256,4,5,6,7,8'"),
          "bytes datainitval must be between 0 and 255 (received token `256` at index 2)"},
     };
     for (const Case& c : cases)
