@@ -1,7 +1,8 @@
 // The parameter actions on a started instrument: reading a part's actions
 // file (one like the instrument's, and a generated one of a thousand forcers
 // and proxies), and one host automation step of a parameter a proxy of three
-// members listens to.
+// members listens to, and one selection of a splitter whose last of 16 cases
+// matches.
 #include "StartedInstrument.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
@@ -137,5 +138,35 @@ void HostStepThroughAProxyOfThree(benchmark::State& state)
     benchmark::DoNotOptimize(controller.GetParamNormalizedValue(id));
 }
 BENCHMARK(HostStepThroughAProxyOfThree)->Unit(benchmark::kMicrosecond);
+
+// The source moves between items 3 and 4; the first 15 cases fix bit 3 and never
+// match, the last inverts an internal parameter.
+void SplitterSelectionOfSixteenCases(benchmark::State& state)
+{
+    PartOneActions bench(state);
+    if (!bench.Ready())
+        return;
+    std::string body = "<param_splitter param='RANGE_OSC1'>";
+    for (int i = 0; i < 15; ++i)
+        body += std::string("<case bit_pattern='1???' param='") + kInternals[i % 10] + "' value='1'/>";
+    bench.Write(body + "<case bit_pattern='????' param='IN_FM1_OSC1' value='INV'/></param_splitter>");
+    bench.Read();
+    BaseController& controller = bench.Controller();
+    const auto index = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
+        BaseController::kOwnInstrumentId, "RANGE_OSC1");
+    if (!index || controller.GetSlot(0, 1).mActions.size() != 1) {
+        state.SkipWithError("no splitter");
+        return;
+    }
+    const uint32_t id = Ondrel::WrapperLib::ParamIds::AddPart(*index, 1);
+    float value = 0.75f;
+    for (auto _ : state) {
+        value = value == 0.75f ? 1.0f : 0.75f;
+        ParamValue moved = ParamValue::FromFloat(value);
+        controller.SetParamValue(BaseController::kSourceController, id, moved);
+    }
+    benchmark::DoNotOptimize(controller.GetParamNormalizedValue(id));
+}
+BENCHMARK(SplitterSelectionOfSixteenCases)->Unit(benchmark::kMicrosecond);
 
 } // namespace
