@@ -110,20 +110,20 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     Write("Part_actions.xml",
           Root("<constants><double name='N' value='2'/></constants>"
                "<modmatrixmanager title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
-               "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked title='e'/>"
+               "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked polyvane='1'/>"
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
                "<modmatrixmanager title='h'/><proxy_param/><param_forcer val='0.5'/>"
                "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><modmatrixmanager title='k'/>"
                "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
-               "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked name='e2'/>"));
+               "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked polyvane='true'><x/></param_linked>"));
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
               (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
                                         "local_preset_reseter", "modmatrixmanager:g", "modmatrixmanager:h",
                                         "proxy_param", "param_forcer", "modmatrixmanager:k",
                                         "modmatrixmanager:l", "modmatrixmanager:m"}));
-    EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));
+    EXPECT_TRUE(Part().mLinkedParams.empty()) << "links of the multi-part host yield no action, children unread";
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
     ASSERT_NE(Part().mSamplesManager, nullptr);
     EXPECT_EQ(Part().mSamplesManager->GetSampleExtensions(), std::vector<std::string>{".flac"});
@@ -271,7 +271,7 @@ TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
 
 TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAndCache)
 {
-    Write("Part_actions.xml", Root("<modmatrixmanager title='old'/><param_linked/><proxy_param/>"
+    Write("Part_actions.xml", Root("<modmatrixmanager title='old'/><param_linked polyvane='1'/><proxy_param/>"
                                    "<samplesmanager/><engine_cache title='cache'/><poly_limiter title='p' slot_id='1'/>"));
     ASSERT_EQ(ReadError(), "");
     Write("Part_actions.xml", Root("<modmatrixmanager title='new'/>"));

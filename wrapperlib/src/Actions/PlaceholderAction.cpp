@@ -40,7 +40,6 @@ std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
     return std::make_unique<PlaceholderActionOf<Name>>(tag, node, shared);
 }
 
-template class PlaceholderActionOf<ParamLinkedName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
 
 PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)

@@ -46,7 +46,6 @@ public:
 #define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
     struct Class##Name {};                                                                                       \
     using Class = PlaceholderActionOf<Class##Name>;
-ORVEX_PLACEHOLDER_ACTION(ParamLinked)
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
 #undef ORVEX_PLACEHOLDER_ACTION
 
