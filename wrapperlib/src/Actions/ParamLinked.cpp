@@ -40,6 +40,8 @@ void CheckMember(const ParamLinked::LinkedParam& member, const std::vector<Param
             Fail("Reversed ParamLinked must be used with vst non automatable only");
         if (std::none_of(before.begin(), before.end(), [](const auto& entry) { return entry.mMaster; }))
             Fail("Reversed ParamLinked must be associated with a master parameter");
+        // TEMPORARY: the descriptor does not record the master for the processor host yet, so a host
+        // change of this parameter is still dropped there instead of reaching the master as 1 − v.
     }
     if (part == 0 && !ParamIds::IsInternal(member.mParamId))
         Fail("ParamLinked must be used with internal parameters only");
