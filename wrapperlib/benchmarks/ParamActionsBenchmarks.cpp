@@ -1,7 +1,8 @@
 // The parameter actions on a started instrument: reading a part's actions
 // file (one like the instrument's, and a generated one of a thousand forcers
 // and proxies), and one host automation step of a parameter a proxy of three
-// members listens to.
+// members listens to, and one selection of a splitter whose last of 16 cases
+// matches.
 #include "StartedInstrument.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
@@ -111,31 +112,52 @@ void ReadAThousandForcersAndProxies(benchmark::State& state)
 }
 BENCHMARK(ReadAThousandForcersAndProxies)->Unit(benchmark::kMillisecond);
 
-// The host moves the engine's parameter; the proxy copies it to its two internal members.
-void HostStepThroughAProxyOfThree(benchmark::State& state)
+// Reads body (one action) into part 1, then moves name of part 1 between two values under tag.
+void MoveThroughOneAction(benchmark::State& state, const std::string& body, const char* name, int32_t tag,
+                          float first, float second)
 {
     PartOneActions bench(state);
     if (!bench.Ready())
         return;
-    bench.Write("<proxy_param><multiple_params param='COARSE_TUNE_OSC1'/><multiple_params param='IN_FM1_OSC1'/>"
-                "<multiple_params param='IN_FM2_OSC1'/></proxy_param>");
+    bench.Write(body);
     bench.Read();
     BaseController& controller = bench.Controller();
     const auto index = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
-        BaseController::kOwnInstrumentId, "COARSE_TUNE_OSC1");
+        BaseController::kOwnInstrumentId, name);
     if (!index || controller.GetSlot(0, 1).mActions.size() != 1) {
-        state.SkipWithError("no proxy");
+        state.SkipWithError("no action");
         return;
     }
     const uint32_t id = Ondrel::WrapperLib::ParamIds::AddPart(*index, 1);
-    float value = 0.25f;
+    float value = first;
     for (auto _ : state) {
-        value = value == 0.25f ? 0.75f : 0.25f;
+        value = value == first ? second : first;
         ParamValue moved = ParamValue::FromFloat(value);
-        controller.SetParamValue(BaseController::kSourceHost, id, moved);
+        controller.SetParamValue(tag, id, moved);
     }
     benchmark::DoNotOptimize(controller.GetParamNormalizedValue(id));
 }
+
+// The host moves the engine's parameter; the proxy copies it to its two internal members.
+void HostStepThroughAProxyOfThree(benchmark::State& state)
+{
+    MoveThroughOneAction(state,
+                         "<proxy_param><multiple_params param='COARSE_TUNE_OSC1'/><multiple_params "
+                         "param='IN_FM1_OSC1'/><multiple_params param='IN_FM2_OSC1'/></proxy_param>",
+                         "COARSE_TUNE_OSC1", BaseController::kSourceHost, 0.25f, 0.75f);
+}
 BENCHMARK(HostStepThroughAProxyOfThree)->Unit(benchmark::kMicrosecond);
+
+// The source moves between items 3 and 4; the first 15 cases fix bit 3 and never
+// match, the last inverts an internal parameter.
+void SplitterSelectionOfSixteenCases(benchmark::State& state)
+{
+    std::string body = "<param_splitter param='RANGE_OSC1'>";
+    for (int i = 0; i < 15; ++i)
+        body += std::string("<case bit_pattern='1???' param='") + kInternals[i % 10] + "' value='1'/>";
+    body += "<case bit_pattern='????' param='IN_FM1_OSC1' value='INV'/></param_splitter>";
+    MoveThroughOneAction(state, body, "RANGE_OSC1", BaseController::kSourceController, 0.75f, 1.0f);
+}
+BENCHMARK(SplitterSelectionOfSixteenCases)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -109,21 +109,21 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     // modifier and the lock, which do, are stored as their own tests show).
     Write("Part_actions.xml",
           Root("<constants><double name='N' value='2'/></constants>"
-               "<param_reseter title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
-               "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked title='e'/>"
+               "<modmatrixmanager title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
+               "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked polyvane='1'/>"
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
-               "<xml_data_loader title='h'/><proxy_param/><param_forcer val='0.5'/>"
-               "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><param_splitter title='k'/>"
-               "<customablepresetparam title='l'/><discrete_param_swapper title='m'/>"
+               "<modmatrixmanager title='h'/><proxy_param/><param_forcer val='0.5'/>"
+               "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><modmatrixmanager title='k'/>"
+               "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
                "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
-               "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked name='e2'/>"));
+               "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked polyvane='true'><x/></param_linked>"));
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"param_reseter:b", "param_reseter_onload",
-                                        "local_preset_reseter", "modmatrixmanager:g", "xml_data_loader:h",
-                                        "proxy_param", "param_forcer", "param_splitter:k",
-                                        "customablepresetparam:l", "discrete_param_swapper:m"}));
-    EXPECT_EQ(Titles(Part().mLinkedParams), (std::vector<std::string>{"param_linked:e", "param_linked:e2"}));
+              (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
+                                        "local_preset_reseter", "modmatrixmanager:g", "modmatrixmanager:h",
+                                        "proxy_param", "param_forcer", "modmatrixmanager:k",
+                                        "modmatrixmanager:l", "modmatrixmanager:m"}));
+    EXPECT_TRUE(Part().mLinkedParams.empty()) << "links of the multi-part host yield no action, children unread";
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
     ASSERT_NE(Part().mSamplesManager, nullptr);
     EXPECT_EQ(Part().mSamplesManager->GetSampleExtensions(), std::vector<std::string>{".flac"});
@@ -144,10 +144,10 @@ TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
     EXPECT_TRUE(Part().mActions.empty());
 
     // A loop of the child walker generates the actions it holds.
-    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><param_reseter title='f_I'/></for>"));
+    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><modmatrixmanager title='f_I'/></for>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"param_reseter:f_1", "param_reseter:f_2", "param_reseter:f_3"}));
+              (std::vector<std::string>{"modmatrixmanager:f_1", "modmatrixmanager:f_2", "modmatrixmanager:f_3"}));
 
     // No file for the part: silent, nothing built (the earlier actions went).
     std::filesystem::remove(mFolder / "Part_actions.xml");
@@ -160,24 +160,24 @@ TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
 
 TEST_F(ControllerActionsFile, IncludesResolveAgainstTheTopLevelFolder)
 {
-    Write("Part_actions.xml", Root("<param_reseter title='top1'/><xmlfile_actions filename='missing.xml'/>"
-                                   "<xmlfile_actions filename='sub/inner.xml'/><param_reseter title='top2'/>"));
+    Write("Part_actions.xml", Root("<modmatrixmanager title='top1'/><xmlfile_actions filename='missing.xml'/>"
+                                   "<xmlfile_actions filename='sub/inner.xml'/><modmatrixmanager title='top2'/>"));
     // inner.xml lives in sub/, but its own include is found beside the top-level file.
     Write("sub/inner.xml", Root("<constants><string name='WHO' value='inner'/></constants>"
-                                "<param_reseter title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
-    Write("leaf.xml", Root("<param_reseter title='leaf'/>"));
+                                "<modmatrixmanager title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
+    Write("leaf.xml", Root("<modmatrixmanager title='leaf'/>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_TRUE(mLog.Contains("[XML] Could not get file: missing.xml"));
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"param_reseter:top1", "param_reseter:inner", "param_reseter:leaf",
-                                        "param_reseter:top2"}));
+              (std::vector<std::string>{"modmatrixmanager:top1", "modmatrixmanager:inner", "modmatrixmanager:leaf",
+                                        "modmatrixmanager:top2"}));
 }
 
 TEST_F(ControllerActionsFile, DescriptionErrorsAreLoggedWithThePathAndPassedOn)
 {
-    Write("Part_actions.xml", Root("<param_reseter title='kept'/><foo/><param_reseter title='never'/>"));
+    Write("Part_actions.xml", Root("<modmatrixmanager title='kept'/><foo/><modmatrixmanager title='never'/>"));
     EXPECT_EQ(ReadError(), "Unknown action: foo");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_reseter:kept"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:kept"});
     EXPECT_TRUE(mLog.Contains("[XML] Error on parse file \"" + Path("Part_actions.xml") + "\" : Unknown action: foo"));
 
     // A tag that differs only in case is no tag of the table.
@@ -233,26 +233,26 @@ TEST_F(ControllerActionsFile, Constants)
     Write("empty.xml", "");
     Write("rootless.xml", "<?xml version=\"1.0\"?>\n");
     for (const Case& c : cases) {
-        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><param_reseter/>"));
+        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><modmatrixmanager/>"));
         EXPECT_EQ(ReadError(), c.error) << c.what;
     }
 
     // An unsupported constant is logged; the constants after it are unread; the actions are built.
     Write("Part_actions.xml", Root("<constants><string name='A' value='x'/><int name='N' value='1'/>"
                                    "<string name='B' value='y'/></constants>"
-                                   "<param_reseter title='A'/><param_reseter title='B'/>"));
+                                   "<modmatrixmanager title='A'/><modmatrixmanager title='B'/>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_TRUE(mLog.Contains("[XML] Constants Node not supported in param xml: int title = N"));
     // A was read and is substituted; B was not.
-    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"param_reseter:x", "param_reseter:B"}));
+    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"modmatrixmanager:x", "modmatrixmanager:B"}));
 
     // Constants of an include are visible to the including file.
     Write("consts.xml", Root("<constants><double name='K' value='3*2'/><string name='KS' value='included'/>"
                              "</constants>"));
     Write("Part_actions.xml", Root("<constants><xmlfile filename='consts.xml'/><double name='L' value='K+1'/>"
-                                   "</constants><param_splitter title='KS'/>"));
+                                   "</constants><modmatrixmanager title='KS'/>"));
     EXPECT_EQ(ReadError(), "");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_splitter:included"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:included"});
 }
 
 TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
@@ -271,12 +271,12 @@ TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
 
 TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAndCache)
 {
-    Write("Part_actions.xml", Root("<param_reseter title='old'/><param_linked/><proxy_param/>"
+    Write("Part_actions.xml", Root("<modmatrixmanager title='old'/><param_linked polyvane='1'/><proxy_param/>"
                                    "<samplesmanager/><engine_cache title='cache'/><poly_limiter title='p' slot_id='1'/>"));
     ASSERT_EQ(ReadError(), "");
-    Write("Part_actions.xml", Root("<param_reseter title='new'/>"));
+    Write("Part_actions.xml", Root("<modmatrixmanager title='new'/>"));
     ASSERT_EQ(ReadError(), "");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"param_reseter:new"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:new"});
     EXPECT_TRUE(Part().mLinkedParams.empty());
     EXPECT_EQ(Part().mSamplesManager, nullptr);
     ASSERT_NE(Part().mEngineCache, nullptr);

@@ -40,19 +40,7 @@ std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
     return std::make_unique<PlaceholderActionOf<Name>>(tag, node, shared);
 }
 
-template class PlaceholderActionOf<ParamReseterName>;
-template class PlaceholderActionOf<ParamLinkedName>;
 template class PlaceholderActionOf<ModMatrixManagerName>;
-template class PlaceholderActionOf<XMLDataLoaderName>;
-template class PlaceholderActionOf<CustomablePresetParamName>;
-template class PlaceholderActionOf<DiscreteParamSwapperName>;
-
-std::unique_ptr<ParamSplitter> ParamSplitter::Create(const rapidxml::xml_node<char>& node,
-                                                     const ParamNameToId& /*nameToId*/, BaseController* /*controller*/,
-                                                     JuceOndrelLib::DeclarativeUI::SShared& shared)
-{
-    return std::make_unique<ParamSplitter>(Tag(node), node, shared);
-}
 
 PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
     : PlaceholderAction(Tag(node), node, shared), mLimitedSlot(std::atoi(Attribute(node, "slot_id").c_str()))

@@ -46,22 +46,8 @@ public:
 #define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
     struct Class##Name {};                                                                                       \
     using Class = PlaceholderActionOf<Class##Name>;
-ORVEX_PLACEHOLDER_ACTION(ParamReseter)
-ORVEX_PLACEHOLDER_ACTION(ParamLinked)
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
-ORVEX_PLACEHOLDER_ACTION(XMLDataLoader)
-ORVEX_PLACEHOLDER_ACTION(CustomablePresetParam)
-ORVEX_PLACEHOLDER_ACTION(DiscreteParamSwapper)
 #undef ORVEX_PLACEHOLDER_ACTION
-
-// TEMPORARY: splits one parameter into others.
-class ParamSplitter : public PlaceholderAction {
-public:
-    using PlaceholderAction::PlaceholderAction;
-    static std::unique_ptr<ParamSplitter> Create(const rapidxml::xml_node<char>& node, const ParamNameToId& nameToId,
-                                                 BaseController* controller,
-                                                 JuceOndrelLib::DeclarativeUI::SShared& shared);
-};
 
 // TEMPORARY: the voice limit of the part its "slot_id" names (0 when absent).
 class PolyLimiter : public PlaceholderAction {

@@ -190,6 +190,9 @@ public:
     // throws, naming paramName.
     static float NormalizeMappedDefault(std::string_view text, const MappingTools::PotardMappingVariant& mapping,
                                         const std::string& paramName);
+    // A value in the units of mapping as a normalised value (limited to the
+    // mapping's range and to 0..1).
+    static float NormalizeMappedValue(float value, const MappingTools::PotardMappingVariant& mapping);
     // The macro-mapping role attributes of a param element.
     static void ReadMappingRoles(const Node* paramNode, const std::string& fullName, SPredefinedInfo& info,
                                  ParameterDescriptor& descriptor);

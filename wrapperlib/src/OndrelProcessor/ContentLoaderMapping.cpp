@@ -263,6 +263,11 @@ float ContentLoader::NormalizeMappedDefault(std::string_view text, const PotardM
         throw CException("Param " + paramName + ": defaultvalmapped `" + std::string(text) +
                              "` is not a finite number.",
                          __FILE__, __LINE__);
+    return NormalizeMappedValue(value, mapping);
+}
+
+float ContentLoader::NormalizeMappedValue(float value, const PotardMappingVariant& mapping)
+{
     if (!mapping.IsCustom()) {
         const float minimum = mapping.GetMin();
         const float maximum = mapping.GetMax();

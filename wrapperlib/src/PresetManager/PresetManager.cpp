@@ -393,6 +393,7 @@ bool PresetManager::RunStep2(const Step2Request& request)
         // 11-13: the locks write the user's values back over the preset's.
         mController->ApplySlotChange(slot, request.asynchronous);
         const bool locksWrote = mController->ReapplyPresetLocks(slot);
+        mController->ReapplyLinkedParams(slot);
         mController->ReloadSamples(slot);
         answer = mController->ApplyPolyLimits(mController->MakeSlotData(0, part));
         // 14

@@ -219,6 +219,8 @@ public:
     // After a preset load of part (0: every part): each preset parameter lock
     // writes its values back; true when one of them wrote.
     bool ReapplyPresetLocks(uint32_t part);
+    // After the locks of a preset load of part (0: every part): each linked group takes its members' values again.
+    void ReapplyLinkedParams(uint32_t part);
     // Slot of id (always written), logged and false when the controller has no such slot.
     bool CheckSlotOfParamId(uint32_t id, uint32_t& slot) const;
     // ---- actions: end

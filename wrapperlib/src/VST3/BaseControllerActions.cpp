@@ -8,7 +8,13 @@
 #include "Actions/ActionsParameterControllerGenerator.h"
 #include "Actions/LocalPresetReseter.h"
 #include "Actions/ParamForcer.h"
+#include "Actions/CustomablePresetParam.h"
+#include "Actions/DiscreteParamSwapper.h"
 #include "Actions/ParamInfoModifier.h"
+#include "Actions/ParamLinked.h"
+#include "Actions/ParamReseter.h"
+#include "Actions/ParamSplitter.h"
+#include "Actions/XMLDataLoader.h"
 #include "Actions/ParamReseterOnLoad.h"
 #include "Actions/PresetParametersLock.h"
 #include "Actions/ProxyParam.h"
@@ -210,6 +216,15 @@ bool BaseController::ReapplyPresetLocks(uint32_t part)
             for (const auto& lock : mSlotTables[0][slot].mPresetLocks)
                 wrote = lock->ReapplyLockedValues() || wrote;
     return wrote;
+}
+
+void BaseController::ReapplyLinkedParams(uint32_t part)
+{
+    for (uint32_t slot = 0; slot < static_cast<uint32_t>(kSlotCount); ++slot)
+        if (part == 0 || slot == part)
+            for (const auto& action : mSlotTables[0][slot].mLinkedParams)
+                if (auto* linked = dynamic_cast<ParamLinked*>(action.get()))
+                    linked->ReapplyLinks();
 }
 
 void BaseController::KeepPolyLimiter(std::unique_ptr<PolyLimiter> limiter)
