@@ -484,11 +484,22 @@ void PresetBrowserController::initFilterControllers()
 void PresetBrowserController::takePopulationResult()
 {
     mPopulateFuture.get();
+    RefreshFiltersThroughManager();
+    // Reload reads the tags again, posts the views' refresh and rebuilds the tag menu.
     mTagsController->Reload();
-    RebuildFavoritesNode();
-    // The filter lists read while the files were scanned (or never, when the
-    // fill ended before the initialisation finished) are read again.
-    if (mRefreshPending.exchange(false))
+    // What the fill asked for is covered by the refresh above.
+    mRefreshPending = false;
+}
+
+void PresetBrowserController::RefreshFiltersThroughManager()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RefreshBrowserFilters();
+}
+
+void PresetBrowserController::RefreshFiltersWhenBrowsingAll()
+{
+    if (GetBrowsingMode() == 0)
         UpdateSmartFilledControllers(1);
 }
 
@@ -524,41 +535,62 @@ void PresetBrowserController::ClearBrowserComponent()
     mActiveFilters.Bind(this, nullptr, nullptr);
 }
 
-void PresetBrowserController::timerCallback(int /*timerId*/)
+void PresetBrowserController::timerCallback(int timerId)
 {
+    if (timerId != 0)
+        return;
     try {
         startTimer(kIdleTimerMs);
-        if (mPopulateFuture.valid()) {
-            if (mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
-                takePopulationResult();
+        if (mPopulateFuture.valid() &&
+            mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
+            takePopulationResult();
             return;
         }
-        if (mRefreshPending.exchange(false))
-            UpdateSmartFilledControllers(1);
+        if (mRefreshPending.exchange(false)) {
+            UpdateSmartFilledControllers(0);
+            filterPresetList(true, true);
+            return;
+        }
+        if (mPopulateFuture.valid())
+            return;
         pollStatus();
     } catch (const std::exception& exception) {
         OLOG("database", CLog::kError,
              std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());
+    } catch (...) {
+        OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::timerCallback");
     }
 }
 
 void PresetBrowserController::pollStatus()
 {
     std::string counter;
-    std::string update;
     uint64_t time = 0;
-    mModel.GetStatus(kCounterRow, counter, time);
-    const bool updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
-    const bool finished = mAwaitingPopulation && updateRead && update == "0";
-    if (counter != mLastUpdateCounter || finished) {
+    // A failed read (busy, locked) counts as no change: the next tick reads again.
+    const bool counterRead = mModel.GetStatus(kCounterRow, counter, time) == 0;
+    if (!counterRead)
+        counter.clear();
+    const bool counterChanged = counterRead && counter != mLastUpdateCounter;
+    bool updateRead = false;
+    bool otherUpdateOver = false;
+    if (mAwaitingPopulation) {
+        std::string update;
+        updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
+        otherUpdateOver = updateRead && update == "0";
+    }
+    if (counterChanged || otherUpdateOver) {
         mLastUpdateCounter = counter;
-        if (finished) {
+        if (otherUpdateOver) {
             mAwaitingPopulation = false;
             mDatabaseUpdating = false;
+            RefreshFiltersThroughManager();
+        } else {
+            UpdateSmartFilledControllers(0);
         }
-    } else if (mAwaitingPopulation && updateRead) {
+    } else if (updateRead) {
         tryTakeOver();
     }
+    // While another instance fills, this one looks more often whether it died.
     if (mAwaitingPopulation && !mPopulateFuture.valid())
         startTimer(kOwnerWatchTimerMs);
 }

@@ -74,7 +74,13 @@ public:
     void Initialize(bool populate, bool inBackground, bool migrateFavourites);
     void FinishInitialization();
     virtual void SetViewLoaded(bool loaded);
+    // Timer 0 completes a finished population, serves the fill's refresh
+    // request and watches the status rows other instances write; other ids
+    // do nothing.
     virtual void timerCallback(int timerId);
+    // The filter lists are read again when all presets are browsed; the
+    // preset manager calls it once a population has ended.
+    virtual void RefreshFiltersWhenBrowsingAll();
     // The interval the controller's timer runs at now; 0 when stopped.
     int GetTimerInterval() const { return mTimerInterval; }
 
@@ -424,6 +430,9 @@ protected:
     // derived class whose overrides the population calls runs it first in its
     // own destructor, while its members still exist.
     void StopPopulation();
+    // A running population asks for the filter lists and the result list to
+    // be read again on the message thread.
+    void RequestRefresh() { mRefreshPending = true; }
 
 private:
     class Timer;
@@ -443,6 +452,7 @@ private:
     void startPopulation(bool inBackground);
     void runPopulationTask();
     void takePopulationResult();
+    void RefreshFiltersThroughManager();
     void pollStatus();
     bool tryTakeOver();
     void startTimer(int milliseconds);
