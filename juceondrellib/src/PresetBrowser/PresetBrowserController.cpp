@@ -409,7 +409,15 @@ void PresetBrowserController::runPopulationTask()
     };
     database.GuardThreadConnection(stillOwner);
     mOwnership->StartHeartbeat(mModel, [this] { mStopRequested = true; });
-    populateDatabase();
+    try {
+        populateDatabase();
+    } catch (...) {
+        // The task's result carries the exception to the timer; the
+        // heartbeat and the connection end here all the same.
+        mOwnership->StopHeartbeat();
+        database.CloseThreadConnection();
+        throw;
+    }
     mOwnership->StopHeartbeat();
     if (database.IsThreadConnectionFenced()) {
         // Another instance took the filling over: wait for it like any other.
@@ -508,9 +516,16 @@ void PresetBrowserController::FinishInitialization()
     if (mInitialisationFinished)
         return;
     mInitialisationFinished = true;
-    if (mPopulateFuture.valid() &&
-        mPopulateFuture.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
-        takePopulationResult();
+    if (HasPopulationEnded()) {
+        // The view's loading goes on whatever the fill met: it is logged as
+        // the timer logs it.
+        try {
+            takePopulationResult();
+        } catch (const std::exception& exception) {
+            OLOG("database", CLog::kError,
+                 std::string("Exception caught in PresetBrowserController::FinishInitialization: ") +
+                     exception.what());
+        }
         return;
     }
     UpdateSmartFilledControllers(1);

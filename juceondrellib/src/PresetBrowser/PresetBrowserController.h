@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -355,6 +356,12 @@ public:
     bool IsAwaitingPopulation() const { return mAwaitingPopulation; }
     bool IsRefreshPending() const { return mRefreshPending; }
     bool IsPopulating() const { return mPopulateFuture.valid(); }
+    // The task has ended and its result waits for the timer.
+    bool HasPopulationEnded() const
+    {
+        return mPopulateFuture.valid() &&
+               mPopulateFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // The read-only factory folder apart from the data root scanned as well
     // (a read-only installation); empty: none.
     void SetFactoryFolder(const std::string& folder);
