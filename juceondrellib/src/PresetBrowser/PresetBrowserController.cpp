@@ -733,19 +733,6 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
                                  {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
 }
 
-bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
-{
-    // A transaction of its own unless the calling connection has one open.
-    mModel.DeletePreset(key, !mModel.GetDatabase().InTransaction());
-    std::error_code error;
-    fs::remove(path, error);
-    if (error) {
-        OLOG("preset", CLog::kError, "[PresetBrowserController::DeletePreset] " + path + " : " + error.message());
-        return false;
-    }
-    return true;
-}
-
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)
 {
     std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "

@@ -105,7 +105,24 @@ public:
     virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                         bool ownTransaction);
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
+    // The preset's rows and its file; false (logged) when either stays.
     virtual bool DeletePreset(const std::string& key, const std::string& path);
+    // Deletes the selected rows' presets, lists again and loads the row now
+    // at the current index (or the one before when it was the last).
+    void DeleteSelectedPresets();
+    // The identity of a row found by key or by path, with its variation
+    // index, characteristics and metadata; the default identity when none.
+    virtual PresetDataId GetPresetIdentityByKey(const std::string& key);
+    PresetDataId GetPresetIdentityByPath(const std::string& path);
+    // The variation filter by the variation's name ("" clears it); the lists
+    // follow when the name changed.
+    void SelectVariation(const std::string& name);
+    const std::string& GetCurrentVariationName() const { return mCurrentVariationName; }
+    virtual int CountPresets();
+    // The presets of the browser's instruments.
+    virtual int CountListedPresets();
+    virtual std::string GetDefaultPresetName() const { return "Default"; }
+    virtual std::string GetFactoryDefaultPresetPath() const;
     // A visible preset of the identity's name, instrument and bank (and, with
     // `withFactory`, of its factory flag) is in the database.
     virtual bool PresetExists(const PresetDataId& identity, bool withFactory);
@@ -459,6 +476,8 @@ private:
     void startPopulation(bool inBackground);
     void runPopulationTask();
     void takePopulationResult();
+    PresetDataId readPresetIdentity(const SqlStatement& condition);
+    int countRows(const SqlStatement& statement);
     void RefreshFiltersThroughManager();
     void pollStatus();
     bool tryTakeOver();
@@ -530,6 +549,9 @@ private:
     bool mFiltering = false;
     bool mShuffle = false;
     std::optional<int> mVariationFilter;
+    std::string mCurrentVariationName;
+    // The instrument keeps its factory presets in one folder per variation.
+    bool mVariationBanks = false;
     SqlStatement mCurrentFilterCondition;
     int mMatchingNamesUpdates = 0;
     std::string mHardwareControllerName;
