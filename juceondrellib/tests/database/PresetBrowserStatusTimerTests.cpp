@@ -1,4 +1,5 @@
 #include "BrowserControllerFixture.h"
+#include "PostedWork.h"
 
 #include "PresetBrowser/FillOwnership.h"
 #include "PresetBrowser/ITagsListView.h"
@@ -61,9 +62,7 @@ protected:
     {
         mBrowser = std::make_unique<StatusTimerBrowser>(DatabasePath(), &mManager);
         mManager.browser = mBrowser.get();
-        mBrowser->GetTagsController().SetPoster([this](std::function<void()> work) {
-            mPosted.push_back(std::move(work));
-        });
+        mBrowser->GetTagsController().SetPoster(mPosted.Poster());
         mBrowser->GetTagsController().SetView(&mView);
     }
     std::string DatabasePath() const { return mFolder.Path() + "/db.db3"; }
@@ -86,14 +85,7 @@ protected:
         mBrowser->listRefreshes.clear();
         mPage.refreshes = 0;
     }
-    int RunPosted()
-    {
-        auto posted = std::move(mPosted);
-        mPosted.clear();
-        for (auto& work : posted)
-            work();
-        return static_cast<int>(posted.size());
-    }
+    int RunPosted() { return mPosted.Run(); }
     // Another instance's write of a status row; nullptr removes it.
     void WriteOtherStatus(const std::string& name, const char* value)
     {
@@ -117,7 +109,7 @@ protected:
     std::unique_ptr<StatusTimerBrowser> mBrowser;
     FakePage mPage;
     CountingTagsView mView;
-    std::vector<std::function<void()>> mPosted;
+    PostedWork mPosted;
 };
 
 TEST_F(PresetBrowserStatusTimerTest, OnlyTimerZeroTicks)
@@ -143,9 +135,7 @@ TEST_F(PresetBrowserStatusTimerTest, FirstTickAfterTheFill)
         mBrowser = std::make_unique<StatusTimerBrowser>(DatabasePath() + std::to_string(mode), &mManager);
         mManager.browser = mBrowser.get();
         mManager.filterRefreshes = 0;
-        mBrowser->GetTagsController().SetPoster([this](std::function<void()> work) {
-            mPosted.push_back(std::move(work));
-        });
+        mBrowser->GetTagsController().SetPoster(mPosted.Poster());
         mBrowser->GetTagsController().SetView(&mView);
         mView.rebuilds = 0;
         mBrowser->beforeFill = [this] { mBrowser->RequestRefresh(); };

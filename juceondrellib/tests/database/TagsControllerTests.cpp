@@ -1,7 +1,8 @@
 #include "BrowserControllerFixture.h"
+#include "PostedWork.h"
+#include "UserBankPresetFile.h"
 
 #include "Json/TagFile.h"
-#include "Preset/PresetData.h"
 #include "PresetBrowser/ITagsListView.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/TagsController.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using BrowserControllerTesting::FakePage;
-using Ondrel::PresetData;
 using Ondrel::JuceOndrelLib::ITagsListView;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
 using Ondrel::JuceOndrelLib::TagFile;
@@ -34,25 +33,15 @@ protected:
     TagsControllerTest() : mBrowser(mFolder.Path() + "/db.db3", nullptr, {"Orvex V3"})
     {
         mBrowser.Initialize(false, false, false);
-        Tags().SetPoster([this](std::function<void()> work) { mPosted.push_back(std::move(work)); });
+        Tags().SetPoster(mPosted.Poster());
         // Every tag's row, as the population writes them.
         for (const char* name : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
             TagFile tag(name, mBrowser);
     }
     TagsController& Tags() { return mBrowser.GetTagsController(); }
-    // A preset file below the data root with its row.
     std::string WriteTaggablePreset(const std::string& name)
     {
-        PresetData record;
-        record.id.name = name;
-        record.id.bank = "Bank";
-        record.id.instrumentId = 5;
-        record.parameters = {{"CUTOFF", 0.5F}};
-        const std::string path = mFolder.Path() + "/Orvex V3/User/Bank/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
-        return Ondrel::NormalizePresetPath(path, true);
+        return WriteUserBankPresetFile(mBrowser, mFolder.Path(), name);
     }
     std::string TagFileText(const std::string& name) const
     {
@@ -66,14 +55,7 @@ protected:
             names.push_back(tag.name);
         return names;
     }
-    int RunPostedTagWork()
-    {
-        auto posted = std::move(mPosted);
-        mPosted.clear();
-        for (auto& work : posted)
-            work();
-        return static_cast<int>(posted.size());
-    }
+    int RunPostedTagWork() { return mPosted.Run(); }
     std::string LinkCount(const std::string& tag)
     {
         std::string text;
@@ -87,7 +69,7 @@ protected:
     PresetBrowserController mBrowser;
     RecordingTagsView mView;
     FakePage mPage;
-    std::vector<std::function<void()>> mPosted;
+    PostedWork mPosted;
 };
 
 TEST_F(TagsControllerTest, HiddenTagsAreListedOnlyInEditMode)
