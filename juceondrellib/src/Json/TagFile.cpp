@@ -91,32 +91,43 @@ bool TagFile::CheckPresets()
             controller->DeletePreset(key, full);
     }
     data.presets = std::move(kept);
+    return writeLinks(keys);
+}
+
+bool TagFile::WritePresetLinks()
+{
+    std::map<std::string, std::string> keys;
+    for (const JsonData::TagPreset& entry : data.presets) {
+        const std::string full = IsSafeStoredPath(entry.path) ? model->ResolveStoredPresetPath(entry.path) : "";
+        keys[entry.path] = full.empty() ? std::string() : model->GetPresetKeyFromPath(full);
+    }
+    return writeLinks(keys);
+}
+
+bool TagFile::writeLinks(const std::map<std::string, std::string>& keys)
+{
     if (!IsDecimalKey(tagKey))
         return false;
 
     Database& database = model->GetDatabase();
     ScopedTransaction transaction(database);
     transaction.began = database.BeginTransaction();
-    database.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {SqlValue::Key(tagKey)});
+    bool result = database.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {SqlValue::Key(tagKey)}) == 0;
     // Only numbers go into the list: keys read back from the database and
     // times parsed as numbers.
     std::string rows;
     for (const JsonData::TagPreset& entry : data.presets) {
-        const std::string& key = keys[entry.path];
-        if (!IsDecimalKey(key))
+        const auto found = keys.find(entry.path);
+        if (found == keys.end() || !IsDecimalKey(found->second))
             continue;
-        rows += "(" + key + "," + tagKey + ", '" +
-                std::to_string(entry.date_added) + "'),";
+        rows += "(" + found->second + "," + tagKey + ", '" + std::to_string(entry.date_added) + "'),";
     }
-    bool result = true;
-    if (!rows.empty()) {
+    if (result && !rows.empty()) {
         rows.pop_back();
         result = database.execute("INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES " + rows) == 0;
     }
-    if (transaction.began) {
-        if (result)
-            transaction.committed = database.CommitTransaction();
-    }
+    if (transaction.began && result)
+        transaction.committed = database.CommitTransaction();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "Json/JsonFile.h"
 #include "Json/TagJson.h"
 
+#include <map>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
@@ -23,6 +24,9 @@ public:
     // Drops the entries whose file is gone and rewrites the tag's link rows;
     // true when they were written.
     bool CheckPresets() override;
+    // Rewrites the tag's link rows from its entries (those with a row); true
+    // when they were written.
+    bool WritePresetLinks();
     void Save(bool checkPresets) override;
 
     const std::string& GetTagKey() const { return tagKey; }
@@ -33,6 +37,8 @@ public:
 
 private:
     void Init(const std::string& name);
+    // The links of the entries by stored path -> preset key.
+    bool writeLinks(const std::map<std::string, std::string>& keys);
 
     std::string tagKey;
 };

@@ -60,6 +60,9 @@ public:
     virtual void AddStatisticsEvent(const std::string&, const std::string&, const nlohmann::json&, int) {}
     virtual void AddStatisticsEvent(const std::string&, const std::string&, int) {}
     virtual bool IsSoundDesignMode() { return false; }
+    // A population ended: the plug-in's browser reads its filter lists again
+    // when it browses all presets. Nothing by default.
+    virtual void RefreshBrowserFilters() {}
     // The GUI builder's questions. TEMPORARY defaults until the preset manager
     // keeps them: no instrument list (a single-instrument product) and no slot
     // texts (the chosen skin is not stored).

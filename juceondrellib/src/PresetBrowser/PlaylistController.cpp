@@ -59,8 +59,7 @@ int FirstEntryOfOtherSong(const std::vector<PlaylistItem>& items, int from, int 
 
 PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrowserController* browser,
                                        bool localCopies)
-    : mPresetManager(presetManager), mBrowser(browser), mLocalCopies(localCopies),
-      mAlive(std::make_shared<PlaylistController*>(this))
+    : mPresetManager(presetManager), mBrowser(browser), mLocalCopies(localCopies)
 {
 }
 
@@ -392,15 +391,7 @@ void PlaylistController::RemoveView(IView* view)
 
 void PlaylistController::Post(std::function<void(PlaylistController&)> work)
 {
-    std::weak_ptr<PlaylistController*> alive = mAlive;
-    auto task = [alive, work = std::move(work)] {
-        if (const auto self = alive.lock())
-            work(**self);
-    };
-    if (mPoster)
-        mPoster(std::move(task));
-    else
-        juce::MessageManager::callAsync(std::move(task));
+    mPoster.Post([this, work = std::move(work)] { work(*this); });
 }
 
 void PlaylistController::CreateLegacyPlaylists(const Legacy::LegacyProjects& projects)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetBrowser/MessageThreadPoster.h"
 #include "PresetBrowser/IPlaylistController.h"
 
 #include <functional>
@@ -81,8 +82,8 @@ public:
     void SetMenu(IPlaylistsMenu* menu) { mMenu = menu; }
     // Work for the message thread; by default JUCE's message queue. The
     // posted work finds nothing once the controller is gone.
-    using Poster = std::function<void(std::function<void()>)>;
-    void SetPoster(Poster poster) { mPoster = std::move(poster); }
+    using Poster = MessageThreadPoster::Poster;
+    void SetPoster(Poster poster) { mPoster.SetPoster(std::move(poster)); }
 
 private:
     void BuildItems();
@@ -108,8 +109,7 @@ private:
     int mProgramChangeSong = -1;
     bool mPlaylistMode = false;
     bool mBusy = false;
-    Poster mPoster;
-    std::shared_ptr<PlaylistController*> mAlive;
+    MessageThreadPoster mPoster;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -409,7 +409,15 @@ void PresetBrowserController::runPopulationTask()
     };
     database.GuardThreadConnection(stillOwner);
     mOwnership->StartHeartbeat(mModel, [this] { mStopRequested = true; });
-    populateDatabase();
+    try {
+        populateDatabase();
+    } catch (...) {
+        // The task's result carries the exception to the timer; the
+        // heartbeat and the connection end here all the same.
+        mOwnership->StopHeartbeat();
+        database.CloseThreadConnection();
+        throw;
+    }
     mOwnership->StopHeartbeat();
     if (database.IsThreadConnectionFenced()) {
         // Another instance took the filling over: wait for it like any other.
@@ -484,11 +492,22 @@ void PresetBrowserController::initFilterControllers()
 void PresetBrowserController::takePopulationResult()
 {
     mPopulateFuture.get();
+    RefreshFiltersThroughManager();
+    // Reload reads the tags again, posts the views' refresh and rebuilds the tag menu.
     mTagsController->Reload();
-    RebuildFavoritesNode();
-    // The filter lists read while the files were scanned (or never, when the
-    // fill ended before the initialisation finished) are read again.
-    if (mRefreshPending.exchange(false))
+    // What the fill asked for is covered by the refresh above.
+    mRefreshPending = false;
+}
+
+void PresetBrowserController::RefreshFiltersThroughManager()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RefreshBrowserFilters();
+}
+
+void PresetBrowserController::RefreshFiltersWhenBrowsingAll()
+{
+    if (GetBrowsingMode() == 0)
         UpdateSmartFilledControllers(1);
 }
 
@@ -497,9 +516,16 @@ void PresetBrowserController::FinishInitialization()
     if (mInitialisationFinished)
         return;
     mInitialisationFinished = true;
-    if (mPopulateFuture.valid() &&
-        mPopulateFuture.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) {
-        takePopulationResult();
+    if (HasPopulationEnded()) {
+        // The view's loading goes on whatever the fill met: it is logged as
+        // the timer logs it.
+        try {
+            takePopulationResult();
+        } catch (const std::exception& exception) {
+            OLOG("database", CLog::kError,
+                 std::string("Exception caught in PresetBrowserController::FinishInitialization: ") +
+                     exception.what());
+        }
         return;
     }
     UpdateSmartFilledControllers(1);
@@ -524,41 +550,62 @@ void PresetBrowserController::ClearBrowserComponent()
     mActiveFilters.Bind(this, nullptr, nullptr);
 }
 
-void PresetBrowserController::timerCallback(int /*timerId*/)
+void PresetBrowserController::timerCallback(int timerId)
 {
+    if (timerId != 0)
+        return;
     try {
         startTimer(kIdleTimerMs);
-        if (mPopulateFuture.valid()) {
-            if (mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
-                takePopulationResult();
+        if (mPopulateFuture.valid() &&
+            mPopulateFuture.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
+            takePopulationResult();
             return;
         }
-        if (mRefreshPending.exchange(false))
-            UpdateSmartFilledControllers(1);
+        if (mRefreshPending.exchange(false)) {
+            UpdateSmartFilledControllers(0);
+            filterPresetList(true, true);
+            return;
+        }
+        if (mPopulateFuture.valid())
+            return;
         pollStatus();
     } catch (const std::exception& exception) {
         OLOG("database", CLog::kError,
              std::string("Exception caught in PresetBrowserController::timerCallback: ") + exception.what());
+    } catch (...) {
+        OLOG("database", CLog::kError, "Unknown Exception caught in PresetBrowserController::timerCallback");
     }
 }
 
 void PresetBrowserController::pollStatus()
 {
     std::string counter;
-    std::string update;
     uint64_t time = 0;
-    mModel.GetStatus(kCounterRow, counter, time);
-    const bool updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
-    const bool finished = mAwaitingPopulation && updateRead && update == "0";
-    if (counter != mLastUpdateCounter || finished) {
+    // A failed read (busy, locked) counts as no change: the next tick reads again.
+    const bool counterRead = mModel.GetStatus(kCounterRow, counter, time) == 0;
+    if (!counterRead)
+        counter.clear();
+    const bool counterChanged = counterRead && counter != mLastUpdateCounter;
+    bool updateRead = false;
+    bool otherUpdateOver = false;
+    if (mAwaitingPopulation) {
+        std::string update;
+        updateRead = mModel.GetStatus(kUpdateRow, update, time) == 0;
+        otherUpdateOver = updateRead && update == "0";
+    }
+    if (counterChanged || otherUpdateOver) {
         mLastUpdateCounter = counter;
-        if (finished) {
+        if (otherUpdateOver) {
             mAwaitingPopulation = false;
             mDatabaseUpdating = false;
+            RefreshFiltersThroughManager();
+        } else {
+            UpdateSmartFilledControllers(0);
         }
-    } else if (mAwaitingPopulation && updateRead) {
+    } else if (updateRead) {
         tryTakeOver();
     }
+    // While another instance fills, this one looks more often whether it died.
     if (mAwaitingPopulation && !mPopulateFuture.valid())
         startTimer(kOwnerWatchTimerMs);
 }
@@ -684,19 +731,6 @@ void PresetBrowserController::UpdateLastOpenTime(const PresetDataId& identity)
         return;
     mModel.GetDatabase().execute("UPDATE Preset_Id SET time_last_open = ? WHERE file_path = ?",
                                  {std::to_string(NowSeconds()), NormalizePresetPath(path, true)});
-}
-
-bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
-{
-    // A transaction of its own unless the calling connection has one open.
-    mModel.DeletePreset(key, !mModel.GetDatabase().InTransaction());
-    std::error_code error;
-    fs::remove(path, error);
-    if (error) {
-        OLOG("preset", CLog::kError, "[PresetBrowserController::DeletePreset] " + path + " : " + error.message());
-        return false;
-    }
-    return true;
 }
 
 bool PresetBrowserController::PresetExists(const PresetDataId& identity, bool withFactory)

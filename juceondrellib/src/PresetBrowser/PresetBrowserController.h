@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -74,7 +75,13 @@ public:
     void Initialize(bool populate, bool inBackground, bool migrateFavourites);
     void FinishInitialization();
     virtual void SetViewLoaded(bool loaded);
+    // Timer 0 completes a finished population, serves the fill's refresh
+    // request and watches the status rows other instances write; other ids
+    // do nothing.
     virtual void timerCallback(int timerId);
+    // The filter lists are read again when all presets are browsed; the
+    // preset manager calls it once a population has ended.
+    virtual void RefreshFiltersWhenBrowsingAll();
     // The interval the controller's timer runs at now; 0 when stopped.
     int GetTimerInterval() const { return mTimerInterval; }
 
@@ -98,7 +105,24 @@ public:
     virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                         bool ownTransaction);
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
+    // The preset's rows and its file; false (logged) when either stays.
     virtual bool DeletePreset(const std::string& key, const std::string& path);
+    // Deletes the selected rows' presets, lists again and loads the row now
+    // at the current index (or the one before when it was the last).
+    void DeleteSelectedPresets();
+    // The identity of a row found by key or by path, with its variation
+    // index, characteristics and metadata; the default identity when none.
+    virtual PresetDataId GetPresetIdentityByKey(const std::string& key);
+    PresetDataId GetPresetIdentityByPath(const std::string& path);
+    // The variation filter by the variation's name ("" clears it); the lists
+    // follow when the name changed.
+    void SelectVariation(const std::string& name);
+    const std::string& GetCurrentVariationName() const { return mCurrentVariationName; }
+    virtual int CountPresets();
+    // The presets of the browser's instruments.
+    virtual int CountListedPresets();
+    virtual std::string GetDefaultPresetName() const { return "Default"; }
+    virtual std::string GetFactoryDefaultPresetPath() const;
     // A visible preset of the identity's name, instrument and bank (and, with
     // `withFactory`, of its factory flag) is in the database.
     virtual bool PresetExists(const PresetDataId& identity, bool withFactory);
@@ -349,6 +373,12 @@ public:
     bool IsAwaitingPopulation() const { return mAwaitingPopulation; }
     bool IsRefreshPending() const { return mRefreshPending; }
     bool IsPopulating() const { return mPopulateFuture.valid(); }
+    // The task has ended and its result waits for the timer.
+    bool HasPopulationEnded() const
+    {
+        return mPopulateFuture.valid() &&
+               mPopulateFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // The read-only factory folder apart from the data root scanned as well
     // (a read-only installation); empty: none.
     void SetFactoryFolder(const std::string& folder);
@@ -424,6 +454,9 @@ protected:
     // derived class whose overrides the population calls runs it first in its
     // own destructor, while its members still exist.
     void StopPopulation();
+    // A running population asks for the filter lists and the result list to
+    // be read again on the message thread.
+    void RequestRefresh() { mRefreshPending = true; }
 
 private:
     class Timer;
@@ -443,6 +476,9 @@ private:
     void startPopulation(bool inBackground);
     void runPopulationTask();
     void takePopulationResult();
+    PresetDataId readPresetIdentity(const SqlStatement& condition);
+    int countRows(const SqlStatement& statement);
+    void RefreshFiltersThroughManager();
     void pollStatus();
     bool tryTakeOver();
     void startTimer(int milliseconds);
@@ -513,6 +549,9 @@ private:
     bool mFiltering = false;
     bool mShuffle = false;
     std::optional<int> mVariationFilter;
+    std::string mCurrentVariationName;
+    // The instrument keeps its factory presets in one folder per variation.
+    bool mVariationBanks = false;
     SqlStatement mCurrentFilterCondition;
     int mMatchingNamesUpdates = 0;
     std::string mHardwareControllerName;

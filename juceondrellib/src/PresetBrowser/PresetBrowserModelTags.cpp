@@ -21,9 +21,10 @@ SqlValues Keys(const std::vector<std::string>& keys)
 
 int AppendTagRow(void* tags, int columnCount, char** texts, char** /*names*/)
 {
-    if (columnCount == 3)
-        static_cast<std::vector<TagRecord>*>(tags)->push_back(
-            {RowText::Text(texts[0]), RowText::Text(texts[1]), RowText::Text(texts[2])});
+    if (columnCount == 4)
+        static_cast<std::vector<TagRecord>*>(tags)->push_back({RowText::Text(texts[0]), RowText::Text(texts[1]),
+                                                               RowText::Text(texts[2]),
+                                                               RowText::Integer(texts[3]) != 0});
     return 0;
 }
 
@@ -54,8 +55,9 @@ void PresetBrowserModel::SetFavorites(const std::vector<std::string>& keys, bool
 std::vector<TagRecord> PresetBrowserModel::GetTags(bool menuOnly)
 {
     std::vector<TagRecord> tags;
-    mDatabase.execute(menuOnly ? "SELECT name, display_name, color FROM Tags_V2 WHERE show_in_menu = 1 ORDER BY idx"
-                               : "SELECT name, display_name, color FROM Tags_V2 ORDER BY idx",
+    mDatabase.execute(menuOnly ? "SELECT name, display_name, color, show_in_menu FROM Tags_V2 WHERE show_in_menu = 1 "
+                                 "ORDER BY idx"
+                               : "SELECT name, display_name, color, show_in_menu FROM Tags_V2 ORDER BY idx",
                       AppendTagRow, &tags);
     return tags;
 }

@@ -171,10 +171,14 @@ void PresetPopulation::ScanReferenceSets::WriteTo(PresetBrowserModel& model)
         transaction.committed = database.CommitTransaction();
 }
 
-void PresetPopulation::FillSnapshot(Snapshot& paths)
+void PresetPopulation::FillSnapshot(Snapshot& paths, uint32_t instrumentId)
 {
-    mModel.GetDatabase().execute("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id",
-                                 FillPathsAndStamps, &paths);
+    SqlStatement select("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id");
+    if (instrumentId != kEveryInstrument) {
+        select += " WHERE instrument_key = ";
+        select.Bind(instrumentId);
+    }
+    mModel.GetDatabase().execute(select, FillPathsAndStamps, &paths);
 }
 
 bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName,

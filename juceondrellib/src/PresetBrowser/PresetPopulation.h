@@ -47,7 +47,11 @@ public:
     // status rows cleared, except when there is no data root.
     void Run();
 
-    void FillSnapshot(Snapshot& paths);
+    // Id 105 (one past the catalogue) reads the rows of every instrument.
+    static constexpr uint32_t kEveryInstrument = 105;
+    // The paths of the rows of one instrument (or every one) with their save
+    // stamps and keys; the first row of a path wins.
+    void FillSnapshot(Snapshot& paths, uint32_t instrumentId = kEveryInstrument);
     // True when at least one preset was queued for an update or an insert.
     // Errors of the file system pass through.
     bool ProcessPresetsFiles(const std::string& folder, Snapshot& paths, const std::string& bankFilter,

@@ -9,6 +9,7 @@ struct TagRecord {
     std::string name; // internal name
     std::string displayName;
     std::string colour;
+    bool showInMenu = true; // listed in the tag menu and the normal tag list
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -116,6 +116,13 @@ public:
     Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override { return hardware; }
     void SetReservedVstParam11(float value) override { reserved11.push_back(value); }
     bool IsSoundDesignMode() override { return soundDesign; }
+    // As the plug-in's manager does, when a browser is given.
+    void RefreshBrowserFilters() override
+    {
+        ++filterRefreshes;
+        if (browser != nullptr)
+            browser->RefreshFiltersWhenBrowsingAll();
+    }
     void SetReservedVstParam12Index(int index) override { reserved12.push_back(index); }
     void SetPresetLoading(bool loading, int) override { loadingStates.push_back(loading); }
     void AddStatisticsEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
@@ -133,6 +140,8 @@ public:
     std::vector<float> reserved11;
     std::vector<int> reserved12;
     bool soundDesign = false;
+    PresetBrowserController* browser = nullptr;
+    int filterRefreshes = 0;
     std::vector<std::string> statistics; // category/event/content/revision
 };
 

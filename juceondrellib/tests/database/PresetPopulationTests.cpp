@@ -139,6 +139,24 @@ TEST_F(PresetPopulationTest, FirstRunAddsEveryPresetAndASecondReadsNothing)
     EXPECT_EQ(paths.size(), 4u);
 }
 
+TEST_F(PresetPopulationTest, SnapshotOfOneInstrumentOrOfEvery)
+{
+    WritePreset("Orvex V3", "Bank", "One");
+    WritePreset("Orvex V3", "Bank", "Two");
+    const std::string theirs = WritePreset("Orvex V3", "Bank", "Theirs");
+    Populate();
+    mModel.GetDatabase().execute("UPDATE Preset_Id SET instrument_key = 7 WHERE file_path = ?", {theirs});
+    const std::pair<uint32_t, size_t> cases[] = {
+        {PresetPopulation::kEveryInstrument, 3}, {kOwnId, 2}, {7, 1}, {9, 0}};
+    PresetPopulation population(mModel, Settings(), mStop);
+    for (const auto& [instrument, rows] : cases) {
+        PresetPopulation::Snapshot paths;
+        population.FillSnapshot(paths, instrument);
+        EXPECT_EQ(paths.size(), rows) << instrument;
+        EXPECT_EQ(paths.count(theirs), instrument == 7 || instrument == PresetPopulation::kEveryInstrument ? 1U : 0U);
+    }
+}
+
 // The column cannot hold NULL; an empty stored time is what a NULL reads as.
 TEST_F(PresetPopulationTest, MovedTimeIsReadAgainAndEmptyTimeNever)
 {

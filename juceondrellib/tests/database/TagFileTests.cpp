@@ -1,5 +1,6 @@
 #include "DatabaseLogRecorder.h"
 #include "TemporaryFolder.h"
+#include "UserBankPresetFile.h"
 
 #include "CException.h"
 #include "Json/DefaultTags.h"
@@ -44,20 +45,7 @@ protected:
         mBrowser.GetModel().GetDatabase().execute(sql, values, Database::RowToText, &text);
         return text;
     }
-    // A preset file below the data root with its database row.
-    std::string AddPreset(const std::string& name)
-    {
-        PresetData record;
-        record.id.name = name;
-        record.id.bank = "Bank";
-        record.id.instrumentId = 5;
-        record.parameters = {{"CUTOFF", 0.5F}};
-        const std::string path = mFolder.Path() + "/Orvex V3/User/Bank/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
-        return Ondrel::NormalizePresetPath(path, true);
-    }
+    std::string AddPreset(const std::string& name) { return WriteUserBankPresetFile(mBrowser, mFolder.Path(), name); }
 
     TemporaryFolder mFolder;
     PresetBrowserController mBrowser;

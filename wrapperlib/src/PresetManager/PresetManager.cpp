@@ -188,6 +188,12 @@ bool PresetManager::IsStateRestoring()
     return mController != nullptr && mController->IsStateBeingApplied();
 }
 
+void PresetManager::RefreshBrowserFilters()
+{
+    if (mController != nullptr)
+        GetPresetBrowserController()->RefreshFiltersWhenBrowsingAll();
+}
+
 bool PresetManager::IsPresetLoadStep1Running()
 {
     return mController != nullptr && mController->IsPresetLoadStep1Flag();

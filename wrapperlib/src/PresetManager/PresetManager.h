@@ -38,6 +38,8 @@ public:
     bool IsSoundDesignToolAvailable() override { return mSoundDesignToolAvailable; }
     bool IsValidatorMode() override { return mValidatorMode; }
     bool IsStateRestoring() override;
+    // Throws std::runtime_error when the plug-in has no browser controller.
+    void RefreshBrowserFilters() override;
     bool IsPresetLoadStep1Running() override;
     bool IsPresetLoading() override;
     bool IsPresetLoadingOrStateRestoring() override { return IsPresetLoading() || IsStateRestoring(); }
