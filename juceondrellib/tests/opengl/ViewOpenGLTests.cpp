@@ -160,8 +160,9 @@ TEST_F(ViewOpenGL, NoVersionLeavesNoContextAndSoftwarePainting)
 
 TEST_F(ViewOpenGL, FrameRateLimitAndRenderingSlot)
 {
-    ViewWindow window;
+    // Declared first, so that it outlives the view whose OpenGL thread may still be drawing it.
     CountingBackground background;
+    ViewWindow window;
     window.view->mOpenGLBackground = &background; // continuous repainting
     window.view->SetFrameRate(10);
     ASSERT_TRUE(window.StartAndDrawOne());
@@ -194,8 +195,9 @@ TEST_F(ViewOpenGL, FrameRateLimitAndRenderingSlot)
 
 TEST_F(ViewOpenGL, DestroyingTheViewWhileOpenGLRunsDetachesFirst)
 {
-    ViewWindow window;
+    // Declared first, so that it outlives the view whose OpenGL thread may still be drawing it.
     CountingBackground background;
+    ViewWindow window;
     window.view->mOpenGLBackground = &background;
     window.view->SetFrameRate(0);
     auto* child = window.view->AddSmartChild(std::make_unique<SmartComponent>("child"));
@@ -219,6 +221,7 @@ public:
 
 TEST_F(ViewOpenGL, ViewRenderedIntoAnImageHasItsBackgroundUnderneath)
 {
+    CountingBackground background; // outlives the view, whatever ends the test
     ViewWindow window;
     auto* child = window.view->AddSmartChild(std::make_unique<QuietOpenGLChild>("gl"));
     window.view->addAndMakeVisible(child);
@@ -228,7 +231,6 @@ TEST_F(ViewOpenGL, ViewRenderedIntoAnImageHasItsBackgroundUnderneath)
     window.view->SetBackgroundColour(juce::Colours::transparentBlack);
     ASSERT_TRUE(window.StartAndDrawOne());
     child->InheritContextFromParent();
-    CountingBackground background;
 
     const auto renderOnGLThread = [&window] {
         auto done = std::make_shared<std::atomic<bool>>(false);
