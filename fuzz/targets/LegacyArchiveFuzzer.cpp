@@ -23,9 +23,11 @@ namespace {
 bool DeclaresImpossibleRecord(const uint8_t* data, size_t size)
 {
     static constexpr uint8_t kSignature[] = {'P', 'K', 6, 6};
-    for (size_t at = 0; at + 12 <= size; ++at) {
+    for (size_t at = 0; at + sizeof kSignature <= size; ++at) {
         if (std::memcmp(data + at, kSignature, sizeof kSignature) != 0)
             continue;
+        if (at + 12 > size)
+            return true; // the size is cut short: the library reads it with what follows in its buffer
         uint64_t declared = 0;
         for (int i = 7; i >= 0; --i)
             declared = (declared << 8) | data[at + 4 + static_cast<size_t>(i)];
