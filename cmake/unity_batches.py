@@ -8,12 +8,14 @@ a using-directive or a macro reaches the sources after it. So two sources share 
 this scan finds none of that between them:
   - no name declared at namespace scope (functions, constants, types, aliases, matchers) in both,
     unless both declare it with the same text (the same namespace alias, say), nor one that one
-    declares and the other uses; no operator other than printing declared by either;
-  - the same using-directives at file scope;
+    declares and the other uses; no operator other than printing declared by either; no function of
+    a header only one includes that the other names (a further overload);
+  - no using-directive that one has and the other lacks, unless the namespace it nominates (and
+    what that nominates in turn) declares no function the other names;
   - no macro that one defines (itself, through a project header or through X11) and the other
     does not, named in the other or in a project header the other includes.
-Every batch file includes all of its members' headers first, so each header is read before any
-member's own code, as it is when the member compiles alone. A source with a conditional include,
+Every batch file includes all of its members' headers first (X11's last), so each header is read
+before any member's own code, as it is when the member compiles alone. A source with a conditional include,
 an include after its first declaration, or a macro of its own compiles alone.
 
 Usage: unity_batches.py OUT_DIR PREFIX BATCH_SIZE SOURCE...
@@ -269,10 +271,9 @@ class Scan:
                 break
             if tokens[k] not in ("typedef", "const", "constexpr", "static", "inline", "extern"):
                 break
-        text_start = start
         if class_at is not None:
-            return self._class_statement(tokens, class_at, text_start)
-        return self._plain_statement(tokens, i, text_start)
+            return self._class_statement(tokens, class_at, start)
+        return self._plain_statement(tokens, i, start)
 
     @staticmethod
     def _skip_angles(tokens, i):
