@@ -142,6 +142,20 @@ TEST_F(ParamLinkedTest, WhileAPresetLoadsTheLinkParameterOnlySwitchesTheLinks)
     EXPECT_EQ(Move("T_LOCK", 1.0f, group), (Values{0.75f, 0.75f})) << "switched on after the load";
 }
 
+// Host-visible parameter 0 is a valid link parameter: while its change is handled, the
+// action's own writes of the members do not come back in as changes to propagate.
+TEST_F(ParamLinkedTest, TheLinkParameterMayBeParameterZero)
+{
+    Start("<param_linked link='WIDTH_OSC1'><param name='T_A' master='1'/><param name='T_B'/></param_linked>");
+    ASSERT_EQ(IdOf("WIDTH_OSC1"), 0u);
+    Set("WIDTH_OSC1", 0.0f);
+    Set("T_A", 0.25f);
+    TakeGestures();
+    EXPECT_EQ(Move("WIDTH_OSC1", 0.5f, {"T_A", "T_B"}), (Values{0.25f, 0.25f}));
+    EXPECT_EQ(TakeGestures(), (std::vector<std::string>{G("begin", "T_A", 0.25f), G("end", "T_A", 0.25f),
+                                                        G("begin", "T_B", 0.0f), G("end", "T_B", 0.25f)}));
+}
+
 // Reversed members are refused beside a link parameter in a file; the group itself still
 // sets a reversed member to the first member's value, not its complement, when switched on.
 TEST_F(ParamLinkedTest, SwitchedOnEveryMemberTakesTheFirstMembersValueReversedOnesToo)
