@@ -1,11 +1,13 @@
 // The parameter actions on a started instrument: reading a part's actions
 // file (one like the instrument's, and a generated one of a thousand forcers
 // and proxies), and one host automation step of a parameter a proxy of three
-// members listens to, and one selection of a splitter whose last of 16 cases
-// matches.
+// members listens to, one selection of a splitter whose last of 16 cases
+// matches, one change of the master of a linked group of eight, and one
+// selection of a data loader reading an algorithm file of 48 connections.
 #include "StartedInstrument.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
+#include "../tests/InstrumentContentsCopy.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "VST3/SlotData.h"
@@ -112,9 +114,10 @@ void ReadAThousandForcersAndProxies(benchmark::State& state)
 }
 BENCHMARK(ReadAThousandForcersAndProxies)->Unit(benchmark::kMillisecond);
 
-// Reads body (one action) into part 1, then moves name of part 1 between two values under tag.
+// Reads body (one action) into part 1, then moves name of part 1 between two values under tag;
+// a follower, when named, must have taken the last value.
 void MoveThroughOneAction(benchmark::State& state, const std::string& body, const char* name, int32_t tag,
-                          float first, float second)
+                          float first, float second, const char* follower = nullptr)
 {
     PartOneActions bench(state);
     if (!bench.Ready())
@@ -124,7 +127,8 @@ void MoveThroughOneAction(benchmark::State& state, const std::string& body, cons
     BaseController& controller = bench.Controller();
     const auto index = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
         BaseController::kOwnInstrumentId, name);
-    if (!index || controller.GetSlot(0, 1).mActions.size() != 1) {
+    const auto& part = controller.GetSlot(0, 1);
+    if (!index || part.mActions.size() + part.mLinkedParams.size() != 1) {
         state.SkipWithError("no action");
         return;
     }
@@ -136,6 +140,12 @@ void MoveThroughOneAction(benchmark::State& state, const std::string& body, cons
         controller.SetParamValue(tag, id, moved);
     }
     benchmark::DoNotOptimize(controller.GetParamNormalizedValue(id));
+    if (follower == nullptr)
+        return;
+    const auto followed = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance()->FindParamIdByName(
+        BaseController::kOwnInstrumentId, follower);
+    if (!followed || controller.GetParamNormalizedValue(Ondrel::WrapperLib::ParamIds::AddPart(*followed, 1)) != value)
+        state.SkipWithError("the action did not write its follower");
 }
 
 // The host moves the engine's parameter; the proxy copies it to its two internal members.
@@ -159,5 +169,75 @@ void SplitterSelectionOfSixteenCases(benchmark::State& state)
     MoveThroughOneAction(state, body, "RANGE_OSC1", BaseController::kSourceController, 0.75f, 1.0f);
 }
 BENCHMARK(SplitterSelectionOfSixteenCases)->Unit(benchmark::kMicrosecond);
+
+// The master of eight internal parameters moves between two values; the seven others
+// follow, each written inside a gesture of its own.
+void LinkedGroupOfEightMasterChange(benchmark::State& state)
+{
+    std::string body = "<param_linked>";
+    for (int i = 0; i < 8; ++i)
+        body += std::string("<param name='") + kInternals[i] + "'" + (i == 0 ? " master='1'" : "") + "/>";
+    body += "</param_linked>";
+    MoveThroughOneAction(state, body, kInternals[0], BaseController::kSourceController, 0.25f, 0.75f, kInternals[7]);
+}
+BENCHMARK(LinkedGroupOfEightMasterChange)->Unit(benchmark::kMicrosecond);
+
+// The instrument with a two-item selector whose items both name an algorithm file of
+// every connection (8 destinations of 6 sources), loaded into a 6-byte matrix.
+class LoaderInstrument {
+public:
+    StartedInstrument& Instrument() { return mInstrument; }
+
+private:
+    static bool WriteFiles(const InstrumentContentsCopy& contents)
+    {
+        contents.AddInternalParams("<param name='B_ALGO' default_item='0'><item text='a'/><item text='b'/></param>"
+                                   "<param name='B_MATRIX' datasize='6'/>");
+        std::ofstream(contents.Folder() + "/Orvex V3_actions.xml", std::ios::trunc)
+            << "<?xml version=\"1.0\"?><rootnode><xml_data_loader src='B_ALGO' dest='B_MATRIX'>"
+               "<child path='bench_algorithm.xml'/><child path='bench_algorithm.xml'/></xml_data_loader></rootnode>";
+        std::ofstream algorithm(contents.Folder() + "/bench_algorithm.xml", std::ios::trunc);
+        algorithm << "<?xml version=\"1.0\"?><rootnode>";
+        for (int dest = 0; dest < 8; ++dest) {
+            algorithm << "<dest id='" << dest << "'>";
+            for (int src = 1; src <= 6; ++src)
+                algorithm << "<src id='" << src << "'/>";
+            algorithm << "</dest>";
+        }
+        algorithm << "</rootnode>";
+        return algorithm.good();
+    }
+
+    // In this order: the files are written before the instrument reads them.
+    InstrumentContentsCopy mContents;
+    bool mWritten = WriteFiles(mContents);
+    StartedInstrument mInstrument{u"Orvex Loader Benchmark", mContents.Folder()};
+};
+
+void DataLoaderSelectionOfFortyEightConnections(benchmark::State& state)
+{
+    LoaderInstrument loader;
+    StartedInstrument& instrument = loader.Instrument();
+    if (!instrument.Ready(state))
+        return;
+    BaseController& controller = instrument.Controller();
+    const auto* table = CSingleton<Ondrel::WrapperLib::InstrumentParamDescArray>::GetInstance();
+    const auto source = table->FindParamIdByName(BaseController::kOwnInstrumentId, "B_ALGO");
+    const auto matrix = table->FindParamIdByName(BaseController::kOwnInstrumentId, "B_MATRIX");
+    if (!source || !matrix || controller.GetSlot(0, 0).mActions.empty()) {
+        state.SkipWithError("no data loader");
+        return;
+    }
+    float value = 0.0f;
+    for (auto _ : state) {
+        value = value == 0.0f ? 1.0f : 0.0f;
+        ParamValue chosen = ParamValue::FromFloat(value);
+        controller.SetParamValue(BaseController::kSourceController, *source, chosen);
+    }
+    const auto written = controller.GetParamValueRecord(*matrix);
+    if (!written || written->mSize != 6 || static_cast<const uint8_t*>(written->mData)[5] != 0xFF)
+        state.SkipWithError("the matrix was not written");
+}
+BENCHMARK(DataLoaderSelectionOfFortyEightConnections)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,10 +16,14 @@
 
 class StartedInstrument {
 public:
-    explicit StartedInstrument(std::u16string hostName) : mHost(std::move(hostName))
+    // Started from the contents file of resources (the generated one unless told).
+    explicit StartedInstrument(std::u16string hostName,
+                               const std::string& resources = std::filesystem::path(ORVEX_CONTENTS_FILE)
+                                                                  .parent_path()
+                                                                  .string())
+        : mHost(std::move(hostName))
     {
-        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-            std::filesystem::path(ORVEX_CONTENTS_FILE).parent_path().string());
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(resources);
         Ondrel::WrapperLib::PluginMessageThread::AttachHostLoop();
         mInstance = Ondrel::WrapperLib::BaseController::CreateInstance(nullptr);
         mController = static_cast<Ondrel::WrapperLib::BaseController*>(

@@ -32,7 +32,29 @@ public:
         mWrites.push_back({sourceTag, id, value});
         return Ondrel::WrapperLib::BaseController::SetParamValue(sourceTag, id, value);
     }
+    // Gestures as "begin|end tag id value", with the parameter's value at that moment:
+    // a write inside the gesture shows as the value changing between the two.
+    using Ondrel::WrapperLib::BaseController::BeginEdit;
+    using Ondrel::WrapperLib::BaseController::EndEdit;
+    void BeginEdit(int32_t sourceTag, uint32_t id) override
+    {
+        RecordGesture("begin", sourceTag, id);
+        Ondrel::WrapperLib::BaseController::BeginEdit(sourceTag, id);
+    }
+    void EndEdit(int32_t sourceTag, uint32_t id) override
+    {
+        RecordGesture("end", sourceTag, id);
+        Ondrel::WrapperLib::BaseController::EndEdit(sourceTag, id);
+    }
     std::vector<Write> mWrites;
+    std::vector<std::string> mGestures;
+
+private:
+    void RecordGesture(const char* kind, int32_t sourceTag, uint32_t id)
+    {
+        mGestures.push_back(std::string(kind) + " " + std::to_string(sourceTag) + " " + std::to_string(id) + " " +
+                            std::to_string(GetParamNormalizedValue(id)));
+    }
 };
 
 // Internal parameters of the tests: floats, two data blocks and discrete selectors of three and five items.

@@ -45,6 +45,15 @@ public:
         text.insert(text.find("<internal>") + 10, declarations);
         SetText(text);
     }
+    // Host-visible declarations: automatable ones at the start of the list (the others' ids
+    // move), the others at its end, where the instrument's own non-automatable ones are.
+    void AddHostParams(const std::string& automatable, const std::string& notAutomatable) const
+    {
+        std::string text = Text();
+        text.insert(text.find("</vst>"), notAutomatable);
+        text.insert(text.find("<vst>") + 5, automatable);
+        SetText(text);
+    }
 
 private:
     std::string File() const { return mResources + "/Orvex V3.xml"; }

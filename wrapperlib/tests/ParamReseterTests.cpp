@@ -178,8 +178,8 @@ TEST_F(ParamReseterTest, DescriptionErrors)
     // The boolean reader's own error for a text that is no boolean.
     const std::string undo = ReadAgain("<param_reseter src='T_SEL' bypass-on-undo-redo='maybe'>" + items +
                                        "</param_reseter>");
-    EXPECT_NE(undo, "");
-    EXPECT_NE(undo.find("maybe"), std::string::npos) << undo;
+    EXPECT_EQ(undo, "Invalid argument for attribute bypass-on-undo-redo in node param_reseter: required one of 0, "
+                    "false, 1, true instead of : maybe");
 }
 
 TEST_F(ParamReseterTest, TwoChildrenOfOneNameTheFirstServes)

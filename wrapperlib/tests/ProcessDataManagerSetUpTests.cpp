@@ -1,9 +1,12 @@
 // Host -> engine conversion of the process data manager.
 #include "ProcessDataManagerFixture.h"
 
+#include "OndrelProcessor/ParameterPacket.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace Ondrel::WrapperLib;
 using Ondrel::Processor::ProcessorMidiEvent;
@@ -163,6 +166,52 @@ TEST_F(ProcessDataManagerSetUp, AudioBusesAreConnected)
     EXPECT_EQ(mData.mOutputCount, 2u);
     EXPECT_EQ(mData.mOutputs, host.channels);
     EXPECT_EQ(mData.mInputCount, 0u);
+}
+
+// Part 1 holds the instrument too; its host-visible "Mirror" is the reversed member of a
+// linked group whose master is Cutoff: not sent itself, and not automatable.
+TEST_F(ProcessDataManagerSetUp, AHostChangeOfAReversedMemberReachesItsMasterAsTheComplement)
+{
+    ParameterDescriptors& table = CSingleton<InstrumentParamDescArray>::GetInstance()->At(kInstrument);
+    ParameterDescriptor mirror = ParamsTestRecords::Named("Mirror");
+    mirror.mProcessorTarget = ProcessorTarget::kNotSent;
+    mirror.mProcessorInstance = 0;
+    mirror.mVstFlags = VstFlags::kReadOnly;
+    const uint32_t index = ParamsTestRecords::Append(table, std::move(mirror), false);
+    mController->mSlotEngines[1] = kInstrument;
+    const uint32_t member = ParamIds::Make(1, index, false);
+    ParameterPacket expected;
+    ASSERT_TRUE(mHandler->CreateParameterPacket(table.GetDescriptor(0), expected, 0.75f));
+
+    // Each lane of the audio thread sees the host's changes; the rendering runs on a thread of its own.
+    auto renderBlock = [&](uint32_t slot) {
+        FakeHostBlock host(64);
+        host.changes.mQueues.emplace_back(member, std::vector<std::pair<Steinberg::int32, double>>{{7, 0.25}});
+        bool result = false;
+        std::thread audio([&] { result = SetUpBlock(host, slot); });
+        audio.join();
+        return result;
+    };
+    ASSERT_TRUE(renderBlock(1));
+    EXPECT_EQ(mData.mParameterChanges.mCount, 0u) << "no reverse master: dropped as before";
+
+    ASSERT_TRUE(table.SetReverseMasterId(index, 0));
+    ASSERT_TRUE(renderBlock(1));
+    ASSERT_EQ(mData.mParameterChanges.mCount, 1u);
+    const ParameterPacket& sent = mData.mParameterChanges.mRecords[0];
+    EXPECT_EQ(sent.mParamKey, expected.mParamKey) << "Cutoff's engine parameter";
+    EXPECT_FLOAT_EQ(sent.mValue, expected.mValue);
+    EXPECT_EQ(sent.mSampleOffset, 7);
+
+    // Part 0's lane leaves it to part 1's: one packet per change.
+    ASSERT_TRUE(renderBlock(0));
+    EXPECT_EQ(mData.mParameterChanges.mCount, 0u);
+    EXPECT_TRUE(mManager->GetQueues(1).mCrossSlotParamQueue.Empty());
+
+    // A master the engine does not receive ends the way (groups may name each other).
+    ASSERT_TRUE(table.SetReverseMasterId(index, index));
+    ASSERT_TRUE(renderBlock(1));
+    EXPECT_EQ(mData.mParameterChanges.mCount, 0u);
 }
 
 } // namespace

@@ -45,6 +45,14 @@ protected:
         return value.IsFloat() ? std::vector<uint8_t>{} : std::vector<uint8_t>(bytes, bytes + value.GetSize());
     }
     static float Item(int item) { return static_cast<float>(item) / 4.0f; }
+    // Whether a line of category holds text (the log's lines name their category between bars).
+    bool Logged(const std::string& category, const std::string& text) const
+    {
+        for (const std::string& line : mLog.Lines())
+            if (line.find(text) != std::string::npos && line.find("| " + category + " ") != std::string::npos)
+                return true;
+        return false;
+    }
 };
 
 TEST_F(XMLDataLoaderTest, TheChosenFilesConnectionsBecomeTheMatrix)
@@ -64,7 +72,7 @@ TEST_F(XMLDataLoaderTest, TheChosenFilesConnectionsBecomeTheMatrix)
     EXPECT_FALSE(mLog.Contains("[XML] Error on parse algorithm file"));
     Set("T_SEL5", Item(1));
     Set("T_SEL5", Item(0));
-    EXPECT_TRUE(mLog.Contains("[XML] Error on parse algorithm file " + Path("alg0.xml")));
+    EXPECT_TRUE(Logged("description", "[XML] Error on parse algorithm file " + Path("alg0.xml")));
     EXPECT_EQ(Matrix(), std::vector<uint8_t>(6, 0)) << "left as it was";
 }
 
@@ -74,12 +82,12 @@ TEST_F(XMLDataLoaderTest, ProblemsOfTheFilesAreLoggedAndLeaveTheMatrix)
     // Bits past the matrix are reported and left out; dest 7 src 6 is the last bit.
     Set("T_SEL5", Item(2));
     EXPECT_EQ(Matrix(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0x80}));
-    EXPECT_TRUE(mLog.Contains("[XMLDataLoader] connection outside the matrix: dest 7 src 7"));
-    EXPECT_TRUE(mLog.Contains("[XMLDataLoader] connection outside the matrix: dest 8 src 1"));
+    EXPECT_TRUE(Logged("description", "[XMLDataLoader] connection outside the matrix: dest 7 src 7"));
+    EXPECT_TRUE(Logged("description", "[XMLDataLoader] connection outside the matrix: dest 8 src 1"));
 
     TakeWrites();
     Set("T_SEL5", Item(3));
-    EXPECT_TRUE(mLog.Contains("[XML] Error on parse XML data file " + Path("alg3.xml") + " : stoi"));
+    EXPECT_TRUE(Logged("description", "[XML] Error on parse XML data file " + Path("alg3.xml") + " : stoi"));
     const size_t lines = mLog.Lines().size();
     Set("T_SEL5", Item(4));
     for (size_t i = lines; i < mLog.Lines().size(); ++i)
@@ -88,8 +96,19 @@ TEST_F(XMLDataLoaderTest, ProblemsOfTheFilesAreLoggedAndLeaveTheMatrix)
 
     WriteAlgorithm("alg1.xml", "<other/>");
     Set("T_SEL5", Item(1));
-    EXPECT_TRUE(mLog.Contains(" Error on opening XML file : algorithm = " + Path("alg1.xml")));
+    EXPECT_TRUE(Logged("midi", " Error on opening XML file : algorithm = " + Path("alg1.xml")));
     EXPECT_EQ(Matrix(), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0x80}));
+}
+
+// A source of no items passes the count check with no children: there is no file to read.
+TEST_F(XMLDataLoaderTest, WithoutPathsASelectionDoesNothing)
+{
+    Start("");
+    Ondrel::WrapperLib::XMLDataLoader loader(IdOf("T_SEL5"), IdOf("X_MATRIX"), {}, mController);
+    TakeWrites();
+    Set("T_SEL5", Item(2));
+    EXPECT_EQ(TakeWrites().size(), 1u) << "the source's own change only";
+    EXPECT_EQ(Matrix(), std::vector<uint8_t>(6, 0));
 }
 
 TEST_F(XMLDataLoaderTest, DescriptionErrors)

@@ -1,16 +1,20 @@
 #include "Actions/ParamLinked.h"
 
 #include "CException.h"
+#include "CSingleton.h"
 #include "DeclarativeUI/SShared.h"
+#include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
+#include "Params/ParameterDescriptors.h"
 #include "PresetManager/PresetManager.h"
 #include "Utils/XMLTextAttributes.h"
 #include "VST3/BaseController.h"
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -29,22 +33,41 @@ bool Flag(const Node& node, const char* name)
     throw CException(message, __FILE__, __LINE__);
 }
 
-void CheckMember(const ParamLinked::LinkedParam& member, const std::vector<ParamLinked::LinkedParam>& before,
-                 const ParameterDescriptor& descriptor)
+// The processor host sends the host's changes of a reversed member of part 1 or 2 to its
+// master as 1 - v: the member's record (shared by every part holding the instrument, so
+// kept without the part) names the master.
+void RecordReverseMaster(BaseController& controller, uint32_t member, uint32_t master)
 {
+    ParameterDescriptors* table = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(
+        controller.GetSlotEngineId(ParamIds::GetPart(member)));
+    if (table == nullptr)
+        return;
+    const auto withinInstrument = [](uint32_t id) {
+        return ParamIds::Make(0, ParamIds::GetIndex(id), ParamIds::IsInternal(id));
+    };
+    table->SetReverseMasterId(withinInstrument(member), withinInstrument(master));
+}
+
+// The master of a reversed member of part 1 or 2, none for any other member.
+std::optional<uint32_t> CheckMember(const ParamLinked::LinkedParam& member,
+                                    const std::vector<ParamLinked::LinkedParam>& before, BaseController& controller)
+{
+    const ParameterDescriptor& descriptor = controller.GetParamDescriptor(member.mParamId);
     const uint32_t part = ParamIds::GetPart(member.mParamId);
     if (part >= 1 && member.mReverse) {
         if (descriptor.mProcessorTarget != ProcessorTarget::kNotSent)
             Fail("Reversed ParamLinked must be used with vst non transmitted to processor only");
         if ((descriptor.mVstFlags & VstFlags::kCanAutomate) != 0)
             Fail("Reversed ParamLinked must be used with vst non automatable only");
-        if (std::none_of(before.begin(), before.end(), [](const auto& entry) { return entry.mMaster; }))
+        const auto master =
+            std::find_if(before.begin(), before.end(), [](const auto& entry) { return entry.mMaster; });
+        if (master == before.end())
             Fail("Reversed ParamLinked must be associated with a master parameter");
-        // TEMPORARY: the descriptor does not record the master for the processor host yet, so a host
-        // change of this parameter is still dropped there instead of reaching the master as 1 − v.
+        return master->mParamId;
     }
     if (part == 0 && !ParamIds::IsInternal(member.mParamId))
         Fail("ParamLinked must be used with internal parameters only");
+    return std::nullopt;
 }
 
 } // namespace
@@ -76,6 +99,7 @@ std::unique_ptr<ParamLinked> ParamLinked::Create(const rapidxml::xml_node<char>&
         XMLUtils::GetOptionalBoolAttribute("unidirectional", &node, nullptr, shared.mNumericConstants)
             .value_or(false);
     std::vector<LinkedParam> params;
+    std::vector<std::pair<uint32_t, uint32_t>> reverseMasters; // (member, master)
     for (const Node* child = node.first_node(); child != nullptr; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element)
             continue;
@@ -86,13 +110,18 @@ std::unique_ptr<ParamLinked> ParamLinked::Create(const rapidxml::xml_node<char>&
         const LinkedParam member{nameToId(name), Flag(*child, "reverse"), Flag(*child, "master")};
         if (member.mParamId == ParamIds::kInvalid)
             Fail("[ParamLinked] param not found: " + name);
-        CheckMember(member, params, controller->GetParamDescriptor(member.mParamId));
+        const std::optional<uint32_t> master = CheckMember(member, params, *controller);
         if (member.mReverse && link != ParamIds::kInvalid)
             Fail("[ParamLinked] reverse and link_param does not work well together");
+        if (master)
+            reverseMasters.emplace_back(member.mParamId, *master);
         params.push_back(member);
     }
     if (params.empty())
         Fail("[ParamLinked] Found no parameters to link ");
+    // Only a group that is built tells the processor host of its reversed members.
+    for (const auto& [member, master] : reverseMasters)
+        RecordReverseMaster(*controller, member, master);
     return std::make_unique<ParamLinked>(std::move(params), link, unidirectional, controller);
 }
 
@@ -113,7 +142,9 @@ void ParamLinked::ParamChangedNotification(uint32_t id, const ParamValue& value,
         return;
     mBusyParamId = id;
     PresetManager* manager = mController->GetPresetManager();
-    const bool loading = manager != nullptr && manager->IsPresetLoading();
+    // A load's first step writes the preset's values one by one: the members must not drive
+    // the group there either, or the last of them would win over the master.
+    const bool loading = manager != nullptr && (manager->IsPresetLoading() || manager->IsPresetLoadStep1Running());
     if (loading && id == mLinkParamId)
         mLinkActive = value.GetFloat() > 0.0f;
     if (!loading || (entry != nullptr && entry->mMaster)) {

@@ -170,6 +170,9 @@ private:
                         uint32_t slot, PlugInHandler* handler);
     void ForwardParameter(uint32_t id, int32_t offset, float value, uint32_t slot, PlugInHandler* handler,
                           ProcessDataWithBuffers& data);
+    // A host change of a reversed linked member (not sent itself): 1 - value to its master.
+    void ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value, uint32_t part,
+                                uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& data);
     void PropagateMapping(uint32_t id, float value, int32_t offset, uint32_t slot, PlugInHandler* handler,
                           ProcessDataWithBuffers& data);
     void ForwardToMappedDestinations(uint32_t target, const ParameterDescriptor& descriptor, float value,

@@ -344,10 +344,13 @@ void ProcessDataManager::ForwardParameter(uint32_t id, int32_t offset, float val
     const ParameterDescriptor* descriptor = DescriptorOfSlotParam(id, slot, handler);
     if (descriptor == nullptr)
         return;
-    // A parameter the engine does not receive: only a program change goes back to the message thread.
+    // A parameter the engine does not receive: a program change goes back to the message
+    // thread, a reversed member of a linked group reaches its master as the complement.
     if (descriptor->mProcessorTarget == ProcessorTarget::kNotSent) {
         if (descriptor->mVstFlags & VstFlags::kProgramChange)
             PushOutputValue(slot, OutputParamValue{static_cast<int32_t>(id), 0, value});
+        else
+            ForwardToReverseMaster(*descriptor, offset, value, part, slot, handler, data);
         return;
     }
     if (part == slot) {
@@ -355,6 +358,21 @@ void ProcessDataManager::ForwardParameter(uint32_t id, int32_t offset, float val
         return;
     }
     mQueues[part].mCrossSlotParamQueue.Push(CrossSlotParamValue{static_cast<int32_t>(id), value, offset});
+}
+
+void ProcessDataManager::ForwardToReverseMaster(const ParameterDescriptor& descriptor, int32_t offset, float value,
+                                                uint32_t part, uint32_t slot, PlugInHandler* handler,
+                                                ProcessDataWithBuffers& data)
+{
+    const uint32_t master = descriptor.mReverseMasterId;
+    // Every lane sees the host's changes: the lane of the member's own part sends them, once.
+    if (master == ParameterDescriptor::kNoReverseMaster || part != slot)
+        return;
+    const ParameterDescriptor* masterDescriptor = DescriptorOfSlotParam(ParamIds::AddPart(master, part), slot, handler);
+    // One step only: a master the engine does not receive ends here (groups could name each other).
+    if (masterDescriptor == nullptr || masterDescriptor->mProcessorTarget == ProcessorTarget::kNotSent)
+        return;
+    AppendPacket(*masterDescriptor, 1.0f - value, offset, handler, data);
 }
 
 void ProcessDataManager::PropagateMapping(uint32_t id, float value, int32_t offset, uint32_t slot,

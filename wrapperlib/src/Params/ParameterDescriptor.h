@@ -66,6 +66,11 @@ struct ParameterDescriptor {
     AtomicField<uint32_t> mEngineParamIndex = 0xFFFFFFFFu;
     AtomicOptionalIndex mSecondaryEngineParamIndex;
     AtomicField<int32_t> mProcessorTarget = ProcessorTarget::kProcessor;
+    // A reversed member of a linked group, of part 1 or 2: its master, addressed
+    // within the instrument like the records (the part is the member's own). The
+    // processor host sends the host's changes of the member to it as 1 - v.
+    static constexpr uint32_t kNoReverseMaster = 0xFFFFFFFFu;
+    AtomicField<uint32_t> mReverseMasterId = kNoReverseMaster;
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;
     bool mUpdatePresetChangeFromEngine = false;

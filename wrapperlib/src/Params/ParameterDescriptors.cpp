@@ -313,4 +313,13 @@ bool ParameterDescriptors::SetShouldBeSentToEngine(uint32_t id, bool send)
     return true;
 }
 
+bool ParameterDescriptors::SetReverseMasterId(uint32_t id, uint32_t masterId)
+{
+    ParameterDescriptor* record = FindForBinding(id);
+    if (record == nullptr)
+        return false;
+    record->mReverseMasterId = masterId;
+    return true;
+}
+
 } // namespace Ondrel::WrapperLib

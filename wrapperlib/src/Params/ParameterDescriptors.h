@@ -82,6 +82,8 @@ public:
 
     bool SetDescriptorPlugInsBinding(uint32_t id, std::optional<uint32_t> secondary, uint32_t engineIndex);
     bool SetShouldBeSentToEngine(uint32_t id, bool send);
+    // Records masterId (both without their part) as the reverse master of id.
+    bool SetReverseMasterId(uint32_t id, uint32_t masterId);
 
     // Set by the loader.
     void SetFirstMIDIHelper(uint32_t vstIndex) { mFirstMIDIHelper = vstIndex; }

@@ -1,7 +1,8 @@
-// The processor host's audio path (host-to-engine conversion, the handler,
-// engine-to-host conversion with two feedback streams that a display thread
-// drains, at three sample rates) allocates nothing once warmed up, with logging
-// off. The executable's operator new counts the audio thread's allocations.
+// The processor host's audio path (host-to-engine conversion with a reversed
+// linked member, the handler, engine-to-host conversion with two feedback
+// streams that a display thread drains, at three sample rates) allocates
+// nothing once warmed up, with logging off. The executable's operator new
+// counts the audio thread's allocations.
 #include "AllocationCounter.h"
 #include "HostProcessDataFakes.h"
 #include "NoOpEngine.h"
@@ -44,6 +45,12 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         ParamsTestRecords::Append(table, std::move(record), false);
         table.SetDescriptorPlugInsBinding(index, std::nullopt, index);
     }
+    // A reversed member of a linked group: the host's changes reach Param0 as the complement.
+    ParameterDescriptor mirror = ParamsTestRecords::Named("Mirror");
+    mirror.mProcessorTarget = ProcessorTarget::kNotSent;
+    mirror.mProcessorInstance = 0;
+    const uint32_t mirrorIndex = ParamsTestRecords::Append(table, std::move(mirror), false);
+    table.SetReverseMasterId(mirrorIndex, 0);
     controller.mReserved[{0, 0}] = 1000;
     controller.mReservedInternal[{5, 0}] = 0x80000000u;
     controller.mOutputMidi.SetOutputEnabled(true);
@@ -62,6 +69,7 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         host.events.AddNoteOn(0, static_cast<int16_t>(60 + note), 0.8f, note * 10);
     host.changes.mQueues.emplace_back(1, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.2}, {100, 0.4}});
     host.changes.mQueues.emplace_back(3, std::vector<std::pair<Steinberg::int32, double>>{{50, 0.9}});
+    host.changes.mQueues.emplace_back(mirrorIndex, std::vector<std::pair<Steinberg::int32, double>>{{20, 0.3}});
     host.outputEvents.mEvents.reserve(64);
     std::array<uint8_t, 64> bytes{};
     std::array<Ondrel::Processor::OutputDataParameter, 2> engineData{{{2, bytes.size(), bytes.data()},
