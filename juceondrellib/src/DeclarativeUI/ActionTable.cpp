@@ -1,13 +1,13 @@
 #include "DeclarativeUI/ActionTable.h"
 
 #include "CException.h"
-
 #include "actions/DiscreteConstantConverter.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
 #include "actions/LocalPresetManager.h"
+#include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
@@ -85,6 +85,11 @@ ISmartComponentListener* CreateLocalPresetManager(const ActionArgs& args)
     return LocalPresetManager::Create(args.node, args.name, *args.presetManager, args.shared);
 }
 
+ISmartComponentListener* CreateMiniPresetManager(const ActionArgs& args)
+{
+    return MiniPresetManager::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -133,7 +138,7 @@ ActionRow gRows[] = {
     Row("knob-mover", "KnobMover", kComponent),
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
-    Row("mini_preset_manager", "MiniPresetManager"),
+    Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager"),
     Row("mouse_dispatcher", "MouseDispatcher"),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
