@@ -224,12 +224,13 @@ TEST_F(MiniPresetTest, ReadingValues)
     EXPECT_FLOAT_EQ(mBench.mStore.Value(0), 0.0f);
 
     // Files that cannot be opened.
+    MiniPresetManager& group = Group();
     for (const std::string& text : {std::string("<other/>"), std::string(), std::string("<rootnode><param")}) {
         const std::string path = Write("bad.mpreset", text);
-        CallSlot<void(const std::string&)>(manager, "LoadPreset", path);
+        CallSlot<void(const std::string&)>(group, "LoadPreset", path);
         EXPECT_EQ(Shown(), "An error occured when loading file " + path + ". File could not be opened.") << text;
     }
-    CallSlot<void(const std::string&)>(manager, "LoadPreset", Path("missing.mpreset"));
+    CallSlot<void(const std::string&)>(group, "LoadPreset", Path("missing.mpreset"));
     EXPECT_NE(Shown().find("File could not be opened."), std::string::npos);
     EXPECT_EQ(Popup().GetTitleComponent()->GetText(), "Error");
 }
