@@ -207,15 +207,10 @@ void LocalPresetManager::MakeFolder(rapidxml::xml_node<char>* node, DeclarativeU
                                        : fs::path(PathUtils::RemoveTrailingSeparators(shared.mResourcesFolder)) /
                                              "resources" / path;
     mFolder = folder.string();
-    try {
-        fs::create_directories(folder);
-        fs::create_directories(folder / kFactoryFolder);
-        fs::create_directories(folder / kUserFolder);
-    } catch (const fs::filesystem_error& error) {
-        throw Ondrel::CException("Local Preset Manager : cannot create the preset folder " + mFolder + " : " +
-                                     error.what(),
-                                 __FILE__, __LINE__);
-    }
+    // A folder that cannot be made fails the build with the file system's exception.
+    fs::create_directories(folder);
+    fs::create_directories(folder / kFactoryFolder);
+    fs::create_directories(folder / kUserFolder);
 }
 
 void LocalPresetManager::ReadSettings(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared)

@@ -198,6 +198,10 @@ TEST_F(LocalPresetTest, DeclarationErrors)
         EXPECT_NE(log.Lines().back().message.find(" Trying to set param ids from an out of bounds target"),
                   std::string::npos);
     }
+    // A folder that cannot be made: a file stands where it should be.
+    fs::remove_all(Folder());
+    std::ofstream(mBench.Resources().Path() + "resources/presets") << "x";
+    EXPECT_NE(BuildError("", ""), "built");
 }
 
 TEST_F(LocalPresetTest, ListingTheFolder)
