@@ -430,6 +430,7 @@ TEST_F(LocalPresetTest, LoadIsOneUndoTransaction)
     EXPECT_EQ(mBench.Undo().GetTransaction(static_cast<std::size_t>(before)).GetChangeCount(), 3u);
     EXPECT_FLOAT_EQ(mBench.mStore.Value(2), 0.5f);
     EXPECT_EQ(manager.GetLoadedPresetName(1), "c");
+    EXPECT_EQ(mBench.Presets().loadStates, (std::vector<int>{1, 0}));
     mBench.Later();
     mBench.Undo().Undo();
     for (int id = 0; id < 3; ++id)

@@ -1,6 +1,7 @@
 // The mini preset manager: its declaration with keys and save conditions,
 // the file it writes, the values it reads back, the error popup, the load
 // modes and the load as one undoable step, over shared parameters.
+#include "LogLines.h"
 #include "NewSampleBrowserTestSupport.h"
 #include "ParamStateTestSupport.h"
 
@@ -210,6 +211,13 @@ TEST_F(MiniPresetTest, ReadingValues)
         else
             EXPECT_EQ(shown, "An error occured when loading file " + path + c.shown) << c.params;
     }
+
+    LogLines log({"MiniPresetManager"});
+    Write("r.mpreset", File("<param key='cut' value='1,5'/>"));
+    CallSlot<void(const std::string&)>(manager, "LoadPreset", Path("r.mpreset"));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines().back().message.find(" cannot decode float value for key cut"), std::string::npos);
+    Shown();
 
     // Discrete names: a one-item parameter reads any listed name as 0; an unknown name as item 0.
     MiniPresetManager& discrete =

@@ -164,6 +164,17 @@ private:
     int mId;
 };
 
+// A preset manager that keeps the load states it is given.
+class LoadStatePresets : public Ondrel::StubPresetManager {
+public:
+    void SetLoadRequestId(int id) override
+    {
+        loadStates.push_back(id);
+        StubPresetManager::SetLoadRequestId(id);
+    }
+    std::vector<int> loadStates;
+};
+
 // The parameters, the preset manager and its undo system (on a clock the tests move): made
 // before the bench and gone after it, as the plug-in's are around its GUI.
 struct StatePresetsHolder {
@@ -176,7 +187,7 @@ struct StatePresetsHolder {
     int64_t mNow = 1'000'000'000'000;
     std::vector<std::function<void()>> mPosted;
     Ondrel::WrapperLib::UndoSystem mUndo;
-    Ondrel::StubPresetManager mPresets;
+    LoadStatePresets mPresets;
 };
 
 class ParamStateBench : public StatePresetsHolder, public FileBench {
@@ -243,7 +254,7 @@ public:
     Ondrel::WrapperLib::UndoSystem& Undo() { return mUndo; }
     // Moves the undo clock past its grouping window.
     void Later() { mNow += 10'000'000'000; }
-    Ondrel::StubPresetManager& Presets() { return mPresets; }
+    LoadStatePresets& Presets() { return mPresets; }
 };
 
 } // namespace OrvexTest
