@@ -6,7 +6,7 @@
 
 #include "DeclarativeUI/SShared.h"
 #include "TemporaryFolder.h"
-#include "actions/LocalPresetManager.h"
+#include "ParamStateBenchSupport.h"
 #include "widgets/lists/FileDropTarget.h"
 #include "widgets/presets/LocalPresetComboboxBrowser.h"
 #include "widgets/lists/MiniFileBrowser.h"
@@ -91,12 +91,13 @@ void BM_LocalPresetMenu200In10Sections(benchmark::State& state)
     TemporaryFolder folder;
     for (int section = 0; section < 10; ++section)
         for (int i = 0; i < 20; ++i)
-            Touch(folder.Path() + "/factory/S" + std::to_string(section) + "/p" + std::to_string(i) +
-                      LocalPresetManager::kExtension,
-                  "protection=Factory\n0=0.5\n");
-    LocalPresetManager manager(folder.Path() + "/factory", folder.Path() + "/user", {{{0}, -1}}, {});
+            Touch(folder.Path() + "/resources/presets/Factory/S" + std::to_string(section) + "/p" + std::to_string(i) +
+                      ".lpreset",
+                  "<rootnode><protection flag='Factory'/><size nb-params='1'/><param id='0' value='0.5'/></rootnode>");
+    OrvexBench::TableGenerator parameters;
+    const auto manager = parameters.LocalPresets(folder.Path(), 1, true);
     LocalPresetComboboxBrowser browser("p");
-    manager.LinkHandler(&browser);
+    manager->LinkHandler(&browser);
     for (auto _ : state) {
         auto context = browser.BuildMenu();
         benchmark::DoNotOptimize(context->items.size());

@@ -309,3 +309,35 @@ TEST_F(GuiParamBinding, UnitsAndMappingsSetOnOneInstanceStayThatInstancesOwn)
     EXPECT_FLOAT_EQ(first->GetMapping().PositionToValue(0.75f), 750.0f);
     EXPECT_EQ(valueText(*mController), "750 ms");
 }
+
+namespace {
+
+// What the parameter-state actions ask of a binding: whether the value belongs to presets, and whether it is a
+// sample path, from the parameter's description.
+TEST_F(GuiParamBinding, PresetRelevanceAndSamplePathsComeFromTheDescription)
+{
+    namespace Flags = Ondrel::WrapperLib::ParamFlags;
+    struct Case {
+        uint64_t flags;
+        bool relevant;
+        bool samplePath;
+    };
+    const std::vector<Case> cases{
+        {Flags::kDefault, true, false},
+        {Flags::kNotSetModified, false, false},
+        {Flags::kNotSetModified | Flags::kSavedInState, true, false},
+        {Flags::kNotSetModified | Flags::kSavedInPreset, true, false},
+        {Flags::kNotSetModified | Flags::kAudioSamplePath, false, true},
+    };
+    const uint32_t id = IdOf("COARSE_TUNE_FILTER");
+    for (const Case& c : cases) {
+        ParameterDescriptor descriptor = mController->GetParamDescriptor(id);
+        descriptor.mFlags = c.flags;
+        const auto binding = Bind(id, nullptr, &descriptor);
+        const Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController& asked = *binding;
+        EXPECT_EQ(asked.IsPresetRelevant(), c.relevant) << c.flags;
+        EXPECT_EQ(asked.IsSamplePath(), c.samplePath) << c.flags;
+    }
+}
+
+} // namespace

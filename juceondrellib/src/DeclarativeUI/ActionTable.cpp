@@ -1,10 +1,13 @@
 #include "DeclarativeUI/ActionTable.h"
 
+#include "CException.h"
 #include "actions/DiscreteConstantConverter.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/LocalPresetManager.h"
+#include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
@@ -74,6 +77,19 @@ ISmartComponentListener* CreateMsegPanelManager(const ActionArgs& args)
     return MsegPanelManager::Create(args.node, args.name, args.shared).release();
 }
 
+ISmartComponentListener* CreateLocalPresetManager(const ActionArgs& args)
+{
+    if (args.presetManager == nullptr)
+        throw Ondrel::CException("Local Preset Manager : " + args.name + " needs the plug-in's preset manager.",
+                                 __FILE__, __LINE__);
+    return LocalPresetManager::Create(args.node, args.name, *args.presetManager, args.shared);
+}
+
+ISmartComponentListener* CreateMiniPresetManager(const ActionArgs& args)
+{
+    return MiniPresetManager::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -121,8 +137,8 @@ ActionRow gRows[] = {
     Row("groupvoicemanager", "GroupVoiceManager", kPresets),
     Row("knob-mover", "KnobMover", kComponent),
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
-    Row("localpresetmanager", "LocalPresetManager", kPresets),
-    Row("mini_preset_manager", "MiniPresetManager"),
+    Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
+    Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager"),
     Row("mouse_dispatcher", "MouseDispatcher"),
     Row("mouseboundsscroll", "MouseBoundsScroll"),

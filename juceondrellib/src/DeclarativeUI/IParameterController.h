@@ -53,6 +53,11 @@ public:
     virtual bool IsDataParam() const { return false; }
     // A data parameter's bytes as text, up to the first zero byte.
     virtual std::string GetValueAsString() const { return {}; }
+    // Whether the value belongs to presets and saved states: false only for a
+    // parameter that marks nothing modified and is saved in neither.
+    virtual bool IsPresetRelevant() const { return true; }
+    // Whether a data parameter holds the path of an audio sample file.
+    virtual bool IsSamplePath() const { return false; }
     // A number and a flag of the parameter's description, for the widgets
     // that show them; none (all bits set) and false by default.
     virtual uint32_t GetDescriptionNumber() const { return UINT32_MAX; }

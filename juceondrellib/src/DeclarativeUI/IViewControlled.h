@@ -154,6 +154,7 @@ public:
     const std::string& GetTooltipName() const { return mTooltipName; }
     uint32_t GetTooltipColour() const { return mTooltipColour; }
     SmartComponent* GetOwner() const { return mOwner; }
+    IParameterControllerGenerator* GetGenerator() const { return mGenerator; }
 
     bool mTooltipEnabled = true;
     bool mTooltipPopup = false;

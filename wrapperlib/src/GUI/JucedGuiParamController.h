@@ -93,6 +93,8 @@ public:
     bool IsBypass() const;
     bool IsDataParam() const override;
     bool IsAudioSamplePath() const;
+    bool IsPresetRelevant() const override { return SetsPresetModified(); }
+    bool IsSamplePath() const override { return IsAudioSamplePath(); }
     bool IsAudioSampleObject() const;
     bool IsSelectedForMidiLearn() const;
     void ClearMidiLearnSelection();

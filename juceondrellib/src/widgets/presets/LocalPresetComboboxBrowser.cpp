@@ -113,7 +113,7 @@ LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& name) 
                  }));
     RegisterSlot("ReloadCurrentPreset", e_void_void, Void([this] {
                      if (mManager != nullptr && mSelectedIndex != -1)
-                         mManager->LoadPreset(mSelectedIndex, mTarget);
+                         mManager->LoadPresetCaught(mSelectedIndex, mTarget);
                  }));
     RegisterSlot("SaveGlobal", e_void_void, Void([this] {
                      if (mUseGlobal)
@@ -122,7 +122,7 @@ LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& name) 
     RegisterSlot("LoadGlobal", e_void_void, Void([this] {
                      const int position = UserIndexOf("Global");
                      if (mUseGlobal && mManager != nullptr && position >= 0)
-                         mManager->LoadPreset(FactoryCount() + position, mTarget);
+                         mManager->LoadPresetCaught(FactoryCount() + position, mTarget);
                  }));
     RegisterSlot("SetNextItem", e_void_void, Void([this] { Step(1); }));
     RegisterSlot("SetPreviousItem", e_void_void, Void([this] { Step(-1); }));
@@ -240,7 +240,7 @@ void LocalPresetComboboxBrowser::Step(int delta)
     if (total <= 0)
         return;
     mSelectedIndex = ((mSelectedIndex + delta) % total + total) % total;
-    mManager->LoadPreset(mSelectedIndex, mTarget);
+    mManager->LoadPresetCaught(mSelectedIndex, mTarget);
     RefreshPresetName(false);
 }
 
@@ -349,7 +349,7 @@ void LocalPresetComboboxBrowser::ApplyMenuChoice(LocalPresetMenuContext& context
     else if (remove)
         AskRemoval(id - 1);
     else {
-        if (!mManager->LoadPreset(id - 1, mTarget)) {
+        if (!mManager->LoadPresetCaught(id - 1, mTarget)) {
             ShowManagerError();
             return;
         }
@@ -377,9 +377,16 @@ bool LocalPresetComboboxBrowser::RemovePendingPreset()
 {
     if (mPendingRemoval < 0 || mManager == nullptr)
         return false;
-    if (mManager->RemovePreset(mPendingRemoval))
-        return true;
-    ShowManagerError();
+    try {
+        if (mManager->RemovePreset(mPendingRemoval))
+            return true;
+        ShowManagerError();
+    } catch (const std::exception& error) {
+        // A malformed preset file: nothing is deleted.
+        OLOG("gui", CLog::kError, "[LocalPresetComboboxBrowser] ", error.what());
+        if (mMessagePopup != nullptr)
+            ShowLocalPresetError(*mMessagePopup, 3);
+    }
     return false;
 }
 

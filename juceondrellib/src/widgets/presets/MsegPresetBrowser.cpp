@@ -162,7 +162,7 @@ void MsegPresetBrowser::LoadPresetOfButton(std::size_t index)
         };
         undo->AddChange(announce, announce, {});
     }
-    if (mManager->LoadPreset(static_cast<int>(index), static_cast<int>(mTarget)))
+    if (mManager->LoadPresetCaught(index, mTarget))
         DeclarativeUI::EmitOwnedSignal(mPresetLoaded);
     else if (mMessagePopup != nullptr)
         ShowLocalPresetError(*mMessagePopup, mManager->GetErrorCode());

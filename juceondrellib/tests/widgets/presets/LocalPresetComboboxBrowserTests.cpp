@@ -86,14 +86,15 @@ TEST_F(LocalPresetBrowserTest, MenuSectionsIdsAndEntries)
     const std::vector<Case> cases{
         {{}, {}, "browser-header='Presets' show-save='1' custom-item='More'",
          {"H:Presets", "---", "1:Save off", "2:Save As", "---", "3:More"}},
-        {{"A/x", "y", "A/z"}, {}, "", {"H:A", "1:x", "2:y", "3:z", "---"}},
-        {{"A/x"}, {"A/u", "v"}, "", {"H:A", "1:x", "---", "H:A", "2:u x", "3:v x"}},
+        // Top-level presets come first, then those of sub-folders.
+        {{"A/x", "y", "A/z"}, {}, "", {"1:y", "H:A", "2:x", "3:z", "---"}},
+        {{"A/x"}, {"A/u", "v"}, "", {"H:A", "1:x", "---", "2:v x", "H:A", "3:u x"}},
         {{}, {"Global", "Sub/Global"}, "use-global='1'", {"1:Global", "H:Sub", "2:Global x"}},
         {{}, {"Global"}, "", {"1:Global x"}},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(mBench.Resources().Path() + "factory");
-        std::filesystem::remove_all(mBench.Resources().Path() + "user");
+        std::filesystem::remove_all(mBench.Resources().Path() + LocalPresetBench::kFactory);
+        std::filesystem::remove_all(mBench.Resources().Path() + LocalPresetBench::kUser);
         for (const std::string& name : c.factory)
             mBench.Preset(true, name);
         for (const std::string& name : c.user)
@@ -149,12 +150,12 @@ TEST_F(LocalPresetBrowserTest, SteppingThroughThePresets)
     EXPECT_EQ(browser.GetSelectedIndex(), 0);
 
     // A load that fails on the way reports nothing; the selection moves all the same.
-    mBench.File("factory/b" + std::string(LocalPresetManager::kExtension), "garbage");
+    mBench.File(std::string(LocalPresetBench::kFactory) + "b" + LocalPresetBench::kExtension, "garbage");
     CallSlot<void()>(browser, "SetNextItem");
     EXPECT_EQ(browser.GetSelectedIndex(), 1);
     EXPECT_FALSE(Popup().isVisible());
 
-    std::filesystem::remove_all(mBench.Resources().Path() + "factory");
+    std::filesystem::remove_all(mBench.Resources().Path() + LocalPresetBench::kFactory);
     mBench.Preset(true, "only");
     LocalPresetComboboxBrowser& single = Browser();
     CallSlot<void()>(single, "SetPreviousItem");
@@ -186,7 +187,8 @@ TEST_F(LocalPresetBrowserTest, RemovalAsksAndFailureKeepsTheErrorOpen)
     EXPECT_TRUE(Manager().GetUserPresets().empty());
 
     // A factory file in the user list cannot go: the popup turns into the error and stays.
-    mBench.File("user/Locked" + std::string(LocalPresetManager::kExtension), "protection=Factory\n0=1\n");
+    mBench.File(std::string(LocalPresetBench::kUser) + "Locked" + LocalPresetBench::kExtension,
+                LocalPresetBench::PresetXml("Factory", "0=1\n"));
     auto second = browser.BuildMenu();
     second->removeRequested = true;
     browser.ApplyMenuChoice(*second, 2, MouseAt(browser));

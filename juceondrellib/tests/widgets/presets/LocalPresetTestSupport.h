@@ -3,10 +3,14 @@
 #include "FileWidgetTestSupport.h"
 
 #include "DeclarativeUI/UIBuilderTagTable.h"
+#include "MutableXml.h"
+#include "Preset/StubPresetManager.h"
 #include "actions/LocalPresetManager.h"
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,12 +18,38 @@ namespace OrvexTest {
 
 using Ondrel::JuceOndrelLib::LocalPresetManager;
 
-// Factory and user preset folders under a bench's resources, a manager over
-// them with two targets (parameters 0 and 1, then 2) and the widgets of the
-// given tags linked to it as they are built.
+// A float parameter of the manager kept in the bench's value table.
+class TableController : public FakeController {
+public:
+    TableController(std::map<int, float>& values, int id, DUI::IViewControlled* view)
+        : FakeController(FakeParameter{"P" + std::to_string(id)}, id), mValues(values), mView(view)
+    {
+    }
+    float GetValue() const override { return mValues[Id()]; }
+    void SetValue(bool notify, float value) override
+    {
+        mValues[Id()] = value;
+        if (notify && mView != nullptr)
+            mView->UpdateViewFromModel(static_cast<DUI::ParamId>(Id()));
+    }
+
+private:
+    std::map<int, float>& mValues;
+    DUI::IViewControlled* mView;
+};
+
+// The factory and user preset folders of a "localpresetmanager" under a
+// bench's resources, the manager over them with two targets (parameters 0
+// and 1, then 2; their values in mValues) and the widgets of the given tags
+// linked to it as they are built.
 class LocalPresetBench : public FileBench {
 public:
-    explicit LocalPresetBench(Ondrel::IPresetManager* presets = nullptr) : FileBench(presets)
+    static constexpr const char* kFactory = "resources/presets/Factory/";
+    static constexpr const char* kUser = "resources/presets/User/";
+    static constexpr const char* kExtension = ".lpreset";
+
+    explicit LocalPresetBench(Ondrel::IPresetManager* presets = nullptr)
+        : FileBench(presets), mPresets(presets != nullptr ? presets : &mStubPresets)
     {
         Resources().Copy(kFontAwesome, "fonts/Ondrel.ttf");
         Current() = this;
@@ -38,25 +68,47 @@ public:
         mRestore.emplace_back(hash, DUI::TagTable::SetCreator(hash, &CreateLinked<Widget>));
     }
 
+    // A preset file's text: the protection flag and one record per "slot=value" line of body.
+    static std::string PresetXml(const std::string& flag, const std::string& body)
+    {
+        std::istringstream lines(body);
+        std::string records;
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t equals = line.find('=');
+            records += "<param id='" + line.substr(0, equals) + "' value='" + line.substr(equals + 1) + "'/>";
+            ++count;
+        }
+        return "<?xml version='1.0' encoding='utf-8'?><rootnode><protection flag='" + flag +
+               "'/><size nb-params='" + std::to_string(count) + "'/>" + records + "</rootnode>";
+    }
     // Writes a preset file: factory ones carry the factory protection; values per slot.
     void Preset(bool factory, const std::string& name, const std::string& body = "0=0.5\n")
     {
-        File((factory ? "factory/" : "user/") + name + LocalPresetManager::kExtension,
-             std::string(factory ? "protection=Factory\n" : "protection=User\n") + body);
+        File(std::string(factory ? kFactory : kUser) + name + kExtension,
+             PresetXml(factory ? "Factory" : "User", body));
     }
     // (Re)creates the manager over the folders as they are now.
     LocalPresetManager& Manager()
     {
-        Folder("factory");
-        Folder("user");
-        LocalPresetManager::ParameterAccess access;
-        access.read = [this](int id) { return mValues[id]; };
-        access.write = [this](int id, float value) { mValues[id] = value; };
-        mManager = std::make_unique<LocalPresetManager>(Resources().Path() + "factory", Resources().Path() + "user",
-                                                        std::vector<LocalPresetManager::Target>{{{0, 1}, -1}, {{2}, -1}},
-                                                        access);
+        mManager.reset();
+        mXml.emplace("<localpresetmanager extension='lpreset' path='presets' show-subfolders='1'>"
+                     "<controlled-block><controlled param='0'/><controlled param='1'/></controlled-block>"
+                     "<controlled-block><controlled param='2'/></controlled-block></localpresetmanager>");
+        mCreating = true;
+        mManager.reset(LocalPresetManager::Create(mXml->Root(), "lpm", *mPresets, Shared()));
+        mCreating = false;
         return *mManager;
     }
+    DUI::IParameterController* CreateParameterController(int id, DUI::SmartComponent* owner,
+                                                         DUI::IViewControlled* binding) override
+    {
+        // The manager's bindings (while it is made, it is not yet a LocalPresetManager).
+        if (mCreating)
+            return new TableController(mValues, id, binding);
+        return FileBench::CreateParameterController(id, owner, binding);
+    }
+
     std::map<int, float> mValues;
     std::unique_ptr<LocalPresetManager> mManager;
 
@@ -75,6 +127,10 @@ private:
         return widget;
     }
 
+    bool mCreating = false;
+    Ondrel::StubPresetManager mStubPresets;
+    Ondrel::IPresetManager* mPresets;
+    std::optional<MutableXml> mXml;
     std::vector<std::pair<uint64_t, DUI::ComponentCreator>> mRestore;
 };
 

@@ -80,7 +80,7 @@ protected:
     }
     MsegPresetBrowser& Browser(int presets, const std::string& attributes, const std::string& children)
     {
-        std::filesystem::remove_all(mBench.Resources().Path() + "factory");
+        std::filesystem::remove_all(mBench.Resources().Path() + LocalPresetBench::kFactory);
         for (int i = 0; i < presets; ++i)
             mBench.Preset(true, "p" + std::to_string(10 + i), "0=0." + std::to_string(i + 1) + "\n");
         mBench.Manager();

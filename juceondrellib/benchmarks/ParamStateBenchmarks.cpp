@@ -1,0 +1,82 @@
+// The parameter-state actions: listing a local preset folder of 1,000 files
+// in two levels, loading a local preset of 200 floats (its undo transaction
+// included) and loading a mini preset of 100 entries.
+#include "ParamStateBenchSupport.h"
+
+#include "TemporaryFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// A local preset file of count records of value.
+std::string LocalPresetText(int count, const std::string& value)
+{
+    std::string text = "<?xml version='1.0' encoding='utf-8'?><rootnode><protection flag='User'/><size nb-params='" +
+                       std::to_string(count) + "'/>";
+    for (int id = 0; id < count; ++id)
+        text += "<param id='" + std::to_string(id) + "' value='" + value + "'/>";
+    return text + "</rootnode>";
+}
+
+void BM_LocalPresetRefresh1000FilesInTwoLevels(benchmark::State& state)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path factory = folder.Path() + "/resources/presets/Factory";
+    for (int i = 0; i < 500; ++i)
+        WriteText(factory / ("p" + std::to_string(i) + ".lpreset"), "x");
+    for (int sub = 0; sub < 10; ++sub)
+        for (int i = 0; i < 50; ++i)
+            WriteText(factory / ("S" + std::to_string(sub)) / ("p" + std::to_string(i) + ".lpreset"), "x");
+    OrvexBench::TableGenerator parameters;
+    const auto manager = parameters.LocalPresets(folder.Path(), 1, true);
+    for (auto _ : state) {
+        manager->RefreshPresetList();
+        benchmark::DoNotOptimize(manager->GetPresetCount());
+    }
+    if (manager->GetPresetCount() != 1000)
+        state.SkipWithError("not 1000 presets listed");
+}
+BENCHMARK(BM_LocalPresetRefresh1000FilesInTwoLevels)->Unit(benchmark::kMillisecond);
+
+void BM_LocalPresetLoad200Floats(benchmark::State& state)
+{
+    TemporaryFolder folder;
+    WriteText(folder.Path() + "/resources/presets/Factory/a.lpreset", LocalPresetText(200, "0.250000"));
+    OrvexBench::TableGenerator parameters;
+    const auto manager = parameters.LocalPresets(folder.Path(), 200, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager->LoadPreset(0, 0));
+    if (parameters.mUndo.mChanges.size() != 200)
+        state.SkipWithError("the load is not one transaction of 200 changes");
+}
+BENCHMARK(BM_LocalPresetLoad200Floats)->Unit(benchmark::kMillisecond);
+
+void BM_MiniPresetLoad100Entries(benchmark::State& state)
+{
+    TemporaryFolder folder;
+    std::string text = "<?xml version='1.0' encoding='utf-8'?><rootnode><instrument_version value='1'/>";
+    for (int id = 0; id < 100; ++id)
+        text += "<param key='k" + std::to_string(id) + "' value='0.250000' normalized='0.250000'/>";
+    const std::string path = folder.Path() + "/mini.xml";
+    WriteText(path, text + "</rootnode>");
+    OrvexBench::TableGenerator parameters;
+    const auto manager = parameters.MiniPresets(100);
+    for (auto _ : state)
+        manager->Load(path, Ondrel::JuceOndrelLib::MiniPresetManager::LoadMode::FullPath);
+    if (parameters.mValues[99] != 0.25f)
+        state.SkipWithError("the file was not applied");
+}
+BENCHMARK(BM_MiniPresetLoad100Entries)->Unit(benchmark::kMillisecond);
+
+} // namespace
