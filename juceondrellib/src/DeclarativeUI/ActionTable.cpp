@@ -10,6 +10,7 @@
 #include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
 #include "actions/ResizableTabbedGroupControlled.h"
+#include "actions/SignalDispatcher.h"
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
 
@@ -57,6 +58,11 @@ ISmartComponentListener* CreateDiscreteConstantConverter(const ActionArgs& args)
 ISmartComponentListener* CreateParamChangedNotifier(const ActionArgs& args)
 {
     return ParamChangedNotifier::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateSignalDispatcher(const ActionArgs& args)
+{
+    return SignalDispatcher::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateEnvelopeTabbedGroup(const ActionArgs& args)
@@ -137,7 +143,7 @@ ActionRow gRows[] = {
     Row("relative-positionner", "RelativePositionner"),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
-    Row("signal_dispatcher", "SignalDispatcher"),
+    Row("signal_dispatcher", "SignalDispatcher", kNone, kNothing, &CreateSignalDispatcher),
     Row("sliding_tabbed_group", "SlidingTabbedGroupControlled", kNone, ActionFollowUp::kTabbedGroup),
     Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
         &CreateTabbedGroupControlled),
