@@ -6,6 +6,7 @@
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
 #include "actions/MsegPanelManager.h"
+#include "actions/MultiComponentListener.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
@@ -63,6 +64,11 @@ ISmartComponentListener* CreateParamChangedNotifier(const ActionArgs& args)
 ISmartComponentListener* CreateSignalDispatcher(const ActionArgs& args)
 {
     return SignalDispatcher::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMultiComponentListener(const ActionArgs& args)
+{
+    return MultiComponentListener::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateEnvelopeTabbedGroup(const ActionArgs& args)
@@ -133,7 +139,7 @@ ActionRow gRows[] = {
     Row("mouse_dispatcher", "MouseDispatcher"),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
-    Row("multicomponentlistener", "MultiComponentListener"),
+    Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),
     Row("multienvautozoom", "MultiEnvAutoZoom"),
     Row("param_block_modifier", "ParamBlockModifier"),
     Row("param_block_selector", "ParamBlockSelector"),
