@@ -5,6 +5,7 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/FilePathFormatter.h"
 #include "actions/MsegPanelManager.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/ParamChangedNotifier.h"
@@ -71,6 +72,11 @@ ISmartComponentListener* CreateMultiComponentListener(const ActionArgs& args)
     return MultiComponentListener::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateFilePathFormatter(const ActionArgs& args)
+{
+    return FilePathFormatter::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreateEnvelopeTabbedGroup(const ActionArgs& args)
 {
     return EnvelopeTabbedGroup::Create(args.node, args.name, args.shared).release();
@@ -127,7 +133,7 @@ ActionRow gRows[] = {
     Row("env_tabbed_group", "EnvelopeTabbedGroup", kNone, kNothing, &CreateEnvelopeTabbedGroup),
     Row("envelopepanelmanager", "EnvelopePanelManager", kNone, kNothing, &CreateEnvelopePanelManager),
     Row("expression", "Expression"),
-    Row("file-path-formatter", "FilePathFormatter"),
+    Row("file-path-formatter", "FilePathFormatter", kNone, kNothing, &CreateFilePathFormatter),
     Row("function-generator", "FunctionGenerator"),
     Row("group_dispatcher", "GroupDispatcher"),
     Row("groupvoicemanager", "GroupVoiceManager", kPresets),
