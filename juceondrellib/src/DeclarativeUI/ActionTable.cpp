@@ -5,6 +5,7 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/Expression.h"
 #include "actions/FilePathFormatter.h"
 #include "actions/MsegPanelManager.h"
 #include "actions/MultiComponentListener.h"
@@ -72,6 +73,11 @@ ISmartComponentListener* CreateMultiComponentListener(const ActionArgs& args)
     return MultiComponentListener::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateExpression(const ActionArgs& args)
+{
+    return Expression::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreateFilePathFormatter(const ActionArgs& args)
 {
     return FilePathFormatter::Create(args.node, args.name, args.shared);
@@ -132,7 +138,7 @@ ActionRow gRows[] = {
         &CreateDiscreteSignalConverter),
     Row("env_tabbed_group", "EnvelopeTabbedGroup", kNone, kNothing, &CreateEnvelopeTabbedGroup),
     Row("envelopepanelmanager", "EnvelopePanelManager", kNone, kNothing, &CreateEnvelopePanelManager),
-    Row("expression", "Expression"),
+    Row("expression", "Expression", kNone, kNothing, &CreateExpression),
     Row("file-path-formatter", "FilePathFormatter", kNone, kNothing, &CreateFilePathFormatter),
     Row("function-generator", "FunctionGenerator"),
     Row("group_dispatcher", "GroupDispatcher"),

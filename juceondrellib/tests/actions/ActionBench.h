@@ -86,15 +86,16 @@ public:
         ASSERT_NE(function, nullptr) << slot << " has another signature";
         (*function)(std::forward<Args>(arguments)...);
     }
-    // Records what a signal sends, as "<signal>(a,b)", in the shared list.
+    // Records what a signal sends, as "<label>(a,b)" (the signal's name by default), in the shared list.
     template <typename... Args>
-    void Listen(Ondrel::JuceOndrelLib::DeclarativeUI::Signals& owner, const std::string& signal)
+    void Listen(Ondrel::JuceOndrelLib::DeclarativeUI::Signals& owner, const std::string& signal,
+                std::string label = {})
     {
         Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
         ASSERT_TRUE(owner.GetSignal(signal, info)) << signal;
         auto* typed = Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<boost::signals2::signal<void(Args...)>*>(
             info.value);
-        mConnections.emplace_back(typed->connect(SignalTesting::Recorder<void(Args...)>::Make(signal, &mCalls)));
+        mConnections.emplace_back(typed->connect(SignalTesting::Recorder<void(Args...)>::Make(label.empty() ? signal : label, &mCalls)));
     }
     // The calls so far, then none.
     Strings Take() { return std::exchange(mCalls, {}); }
