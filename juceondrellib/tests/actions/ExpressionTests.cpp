@@ -153,12 +153,18 @@ TEST_F(ExpressionTest, VariablesFedBySignals)
 TEST_F(ExpressionTest, FailedEvaluationsAndCycles)
 {
     Build("<expression title='u' type='int' evaluate='y + 1'/>"
+          "<expression title='g' type='int' evaluate='r' r='exprVal(u)'/>"
           "<expression title='a' type='int' evaluate='v + 1'><v default='0'/></expression>"
           "<expression title='b' type='int' evaluate='r + 1' r='exprVal(a)' dest='a' slot='SetInt_v'/>",
           {"u", "a"});
     bench.Call<void()>(Get("u"), "Evaluate");
     EXPECT_TRUE(bench.Take().empty());
     EXPECT_EQ(log.CountGui("error", "[Expression]uFailed to evaluate expression y + 1. Error returned: Unknown constant: y"),
+              1u);
+    // Its reader never gets a value: it fails on its own missing variable.
+    Loaded({"g"});
+    EXPECT_EQ(log.CountGui("error", "[Expression]uFailed to evaluate expression"), 2u);
+    EXPECT_EQ(log.CountGui("error", "[Expression]gFailed to evaluate expression r. Error returned: Unknown constant: r"),
               1u);
     // The cycle a -> b -> a stops at the depth bound, with one line.
     Loaded({"b"});
