@@ -4,7 +4,6 @@
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
 
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -114,6 +114,18 @@ TEST_F(ExpressionTest, OnlyChangesEvaluate)
     EXPECT_EQ(bench.Take(), Strings{"q(2)"});
 }
 
+// An int result that is no number, or outside the int range, is sent in range.
+TEST_F(ExpressionTest, IntResultsStayInRange)
+{
+    Build("<expression title='i' type='int' evaluate='v'><v type='double' default='0'/></expression>", {"i"});
+    Expression& i = Get("i");
+    for (const double value : {1e300, -1e300, -2.9})
+        bench.Call<void(double)>(i, "SetDouble_v", value);
+    bench.Call<void(double)>(i, "SetDouble_v", std::numeric_limits<double>::quiet_NaN());
+    bench.Call<void()>(i, "Evaluate");
+    EXPECT_EQ(bench.Take(), (Strings{"i(2147483647)", "i(-2147483648)", "i(-2)", "i(0)"}));
+}
+
 TEST_F(ExpressionTest, ParameterMarkers)
 {
     Build("<expression title='m' type='double' evaluate='c * 10 + k' c='mappedVal(Cutoff)+1' k='mappedVal(Mode)'/>",
