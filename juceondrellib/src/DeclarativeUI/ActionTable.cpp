@@ -6,13 +6,17 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/Expression.h"
+#include "actions/FilePathFormatter.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
+#include "actions/MultiComponentListener.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
 #include "actions/ResizableTabbedGroupControlled.h"
+#include "actions/SignalDispatcher.h"
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
 
@@ -60,6 +64,26 @@ ISmartComponentListener* CreateDiscreteConstantConverter(const ActionArgs& args)
 ISmartComponentListener* CreateParamChangedNotifier(const ActionArgs& args)
 {
     return ParamChangedNotifier::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateSignalDispatcher(const ActionArgs& args)
+{
+    return SignalDispatcher::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMultiComponentListener(const ActionArgs& args)
+{
+    return MultiComponentListener::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateExpression(const ActionArgs& args)
+{
+    return Expression::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateFilePathFormatter(const ActionArgs& args)
+{
+    return FilePathFormatter::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateEnvelopeTabbedGroup(const ActionArgs& args)
@@ -130,8 +154,8 @@ ActionRow gRows[] = {
         &CreateDiscreteSignalConverter),
     Row("env_tabbed_group", "EnvelopeTabbedGroup", kNone, kNothing, &CreateEnvelopeTabbedGroup),
     Row("envelopepanelmanager", "EnvelopePanelManager", kNone, kNothing, &CreateEnvelopePanelManager),
-    Row("expression", "Expression"),
-    Row("file-path-formatter", "FilePathFormatter"),
+    Row("expression", "Expression", kNone, kNothing, &CreateExpression),
+    Row("file-path-formatter", "FilePathFormatter", kNone, kNothing, &CreateFilePathFormatter),
     Row("function-generator", "FunctionGenerator"),
     Row("group_dispatcher", "GroupDispatcher"),
     Row("groupvoicemanager", "GroupVoiceManager", kPresets),
@@ -143,7 +167,7 @@ ActionRow gRows[] = {
     Row("mouse_dispatcher", "MouseDispatcher"),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
-    Row("multicomponentlistener", "MultiComponentListener"),
+    Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),
     Row("multienvautozoom", "MultiEnvAutoZoom"),
     Row("param_block_modifier", "ParamBlockModifier"),
     Row("param_block_selector", "ParamBlockSelector"),
@@ -153,7 +177,7 @@ ActionRow gRows[] = {
     Row("relative-positionner", "RelativePositionner"),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
-    Row("signal_dispatcher", "SignalDispatcher"),
+    Row("signal_dispatcher", "SignalDispatcher", kNone, kNothing, &CreateSignalDispatcher),
     Row("sliding_tabbed_group", "SlidingTabbedGroupControlled", kNone, ActionFollowUp::kTabbedGroup),
     Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
         &CreateTabbedGroupControlled),

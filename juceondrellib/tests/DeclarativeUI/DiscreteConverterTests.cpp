@@ -314,6 +314,21 @@ TEST(DiscreteParamConverter, ParameterChecks)
               std::string::npos);
 }
 
+// The whole messages: an unknown type names the converter's tag; a table that
+// does not fit the parameter names it and, for an action, no owning component.
+TEST(DiscreteParamConverter, WholeBuildMessages)
+{
+    ConverterBench bench;
+    bench.mTable.mParameters.push_back(FakeParameter{"Mode", {"a", "b", "c", "d"}});
+    EXPECT_EQ(bench.Error("<discrete_signal_converter type='foo'/>"), "[discrete_signal_converter] Unknown type foo");
+    EXPECT_EQ(bench.Error<DiscreteParamConverter>("<discrete_param_converter param='Mode' type='foo'/>"),
+              "[discrete_param_converter] Unknown type foo");
+    EXPECT_EQ(bench.Error<DiscreteParamConverter>("<discrete_param_converter param='Mode' type='color'><child color='red'/>"
+                                                  "<child color='red'/><child color='red'/></discrete_param_converter>"),
+              "IViewControlled - The parameter Mode(attached to None) have 4 discrete values but this not match to the "
+              "component nb values (3)");
+}
+
 TEST(DiscreteConstantConverter, SendsItsRowOnceConnected)
 {
     ConverterBench bench;
