@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every write that passes the setter, in order.
@@ -32,7 +33,15 @@ public:
         mWrites.push_back({sourceTag, id, value});
         return Ondrel::WrapperLib::BaseController::SetParamValue(sourceTag, id, value);
     }
+    // What the engine path is handed: (id, value) of every float sent to the processor.
+    void SendParamDataToProcessor(uint32_t id, const Ondrel::WrapperLib::ParamValue& value) override
+    {
+        if (value.IsFloat())
+            mEngineSends.emplace_back(id, value.GetFloat());
+        Ondrel::WrapperLib::BaseController::SendParamDataToProcessor(id, value);
+    }
     std::vector<Write> mWrites;
+    std::vector<std::pair<uint32_t, float>> mEngineSends;
 };
 
 // Internal parameters of the tests: floats, two data blocks and discrete selectors of three and five items.
