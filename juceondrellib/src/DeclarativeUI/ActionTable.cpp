@@ -5,6 +5,7 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/GroupVoiceManager.h"
 #include "actions/MsegPanelManager.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
@@ -12,6 +13,7 @@
 #include "actions/ResizableTabbedGroupControlled.h"
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
+#include "actions/UnisonPolyConstrainer.h"
 
 #include <utility>
 
@@ -74,6 +76,16 @@ ISmartComponentListener* CreateMsegPanelManager(const ActionArgs& args)
     return MsegPanelManager::Create(args.node, args.name, args.shared).release();
 }
 
+ISmartComponentListener* CreateGroupVoiceManager(const ActionArgs& args)
+{
+    return GroupVoiceManager::Create(args.node, args.name, args.presetManager, args.shared);
+}
+
+ISmartComponentListener* CreateUnisonPolyConstrainer(const ActionArgs& args)
+{
+    return UnisonPolyConstrainer::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -118,7 +130,7 @@ ActionRow gRows[] = {
     Row("file-path-formatter", "FilePathFormatter"),
     Row("function-generator", "FunctionGenerator"),
     Row("group_dispatcher", "GroupDispatcher"),
-    Row("groupvoicemanager", "GroupVoiceManager", kPresets),
+    Row("groupvoicemanager", "GroupVoiceManager", kPresets, kNothing, &CreateGroupVoiceManager),
     Row("knob-mover", "KnobMover", kComponent),
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
     Row("localpresetmanager", "LocalPresetManager", kPresets),
@@ -142,7 +154,7 @@ ActionRow gRows[] = {
     Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
         &CreateTabbedGroupControlled),
     Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
-    Row("unisonpolyconstrainer", "UnisonPolyConstrainer"),
+    Row("unisonpolyconstrainer", "UnisonPolyConstrainer", kNone, kNothing, &CreateUnisonPolyConstrainer),
     Row("view_linked", "ViewLinked", kPresets),
     Row("view_linked_controlled", "ViewLinkedControlled", kPresets),
     Row("view_linked_group", "ViewLinkedGroup"),
