@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,30 @@ TEST_F(PolyLimiterTest, ItsOwnWritesDoNotReenterAndDetachingLetsGo)
     TakeWrites();
     Set("T_POLY", 1.0f);
     EXPECT_EQ(TakeWrites().size(), 1u);
+}
+
+TEST_F(PolyLimiterTest, TheEffectiveValuesAreReadWhileTheMessageThreadUpdatesThem)
+{
+    // The processor host's binding reads them from its own thread.
+    StartWith(Limiter("max_voices='8' " + kVoices));
+    const PolyLimiter& limiter = Limiter0();
+    const uint32_t poly = IdOf("T_POLY");
+    std::atomic<bool> done{false};
+    std::atomic<int> readings{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const std::optional<float> value = limiter.GetOverriddenValue(poly);
+            if (value && *value >= 0.0f && *value <= 1.0f)
+                readings.fetch_add(1);
+        }
+    });
+    for (int step = 0; step < 200; ++step) {
+        Set("T_UNISON", Item(step % 4, 4));
+        Set("T_POLY", Item((step / 4) % 4, 4));
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_GT(readings.load(), 0);
 }
 
 } // namespace
