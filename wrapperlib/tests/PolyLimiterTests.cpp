@@ -174,8 +174,9 @@ TEST_F(PolyLimiterTest, ZeroBudgetAndCpuWriteNothing)
 TEST_F(PolyLimiterTest, ForcedParametersTakeTheirScaledValues)
 {
     StartWith(Limiter("max_voices='8'", "<param name='T_SEL5' scaled_value='2'/><param name='T_LIN' scaled_value='100'/>"
-                                        "<param name='NOT_THERE' scaled_value='1'/>"));
+                                        "<param name='NOT_THERE' scaled_value='1'/><param name='T_SEL' scaled_value='9'/>"));
     EXPECT_FLOAT_EQ(Value("T_SEL5"), 0.5f);
+    EXPECT_FLOAT_EQ(Value("T_SEL"), 1.0f) << "an index beyond the list: the last item";
     EXPECT_FLOAT_EQ(Value("T_LIN"), 0.5f);
     EXPECT_FALSE(mLog.Contains("NOT_THERE"));
 }

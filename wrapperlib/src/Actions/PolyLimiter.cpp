@@ -285,7 +285,8 @@ void PolyLimiter::ApplyForcedParams(const VoiceConfig& config)
         const float value = items > 0 ? (items > 1 ? std::trunc(forced.mScaledValue) / static_cast<float>(items - 1)
                                                    : 0.0f)
                                       : descriptor.mMapping.ValueToPosition(forced.mScaledValue);
-        Write(id, value);
+        // An index beyond the list, or a negative one, stays within the parameter's range.
+        Write(id, std::clamp(value, 0.0f, 1.0f));
     }
 }
 
@@ -295,8 +296,9 @@ void PolyLimiter::WriteReserved(const char* name, float value)
     if (index < 0)
         return;
     const uint64_t id = mController->GetReservedInternalParamId(index, static_cast<int>(mSlot));
+    // A limit beyond what the parameter spans is written as its top.
     if (OptionalParamId::IsFound(id))
-        Write(static_cast<uint32_t>(OptionalParamId::IdOf(id)), value);
+        Write(static_cast<uint32_t>(OptionalParamId::IdOf(id)), std::clamp(value, 0.0f, 1.0f));
 }
 
 float PolyLimiter::CurrentValue(uint32_t id) const
