@@ -38,6 +38,25 @@ constexpr ParamId kPoly = 2;
 constexpr ParamId kUnisonOn = 3;
 constexpr ParamId kBigUnison = 4; // unison voices 16 and 64
 
+// A controller that counts one item more than it names.
+class MiscountingController : public FakeController {
+public:
+    using FakeController::FakeController;
+    int GetItemCount() const override { return FakeController::GetItemCount() + 1; }
+};
+
+// The table's last parameter ("Miscounted") gets a miscounting controller.
+class MiscountingBuilder : public OrvexTest::FakeBuilder {
+public:
+    using FakeBuilder::FakeBuilder;
+    IParameterController* CreateParameterController(int id, SmartComponent* owner, IViewControlled* binding) override
+    {
+        if (id == static_cast<int>(mParameters.size()) - 1 && mParameters.back().name == "Miscounted")
+            return new MiscountingController(mParameters.back(), id);
+        return FakeBuilder::CreateParameterController(id, owner, binding);
+    }
+};
+
 class UnisonPolyConstrainerTest : public ::testing::Test {
 protected:
     UnisonPolyConstrainerTest() : mBuilder(&mPresets)
@@ -104,7 +123,7 @@ protected:
     }
 
     LoadingPresetManager mPresets;
-    OrvexTest::FakeBuilder mBuilder;
+    MiscountingBuilder mBuilder;
     std::optional<MutableXml> mXml;
     SignalTesting::Owner mReceiver;
     UnisonPolyConstrainer* mAction = nullptr;
@@ -222,6 +241,9 @@ TEST_F(UnisonPolyConstrainerTest, ListsThatDoNotFitAreRefused)
     EXPECT_EQ(BuildError(Node("", "Odd")), "[UnisonPolyConstrainer] Error converting unison voices parameter list to "
                                            "number, ensure strings can be cast to integers.");
     EXPECT_EQ(BuildError(Node("", "Zero")), "[UnisonPolyConstrainer] unison voice counts must be at least 1.");
+    mBuilder.mParameters.push_back(FakeParameter{"Miscounted", {"1", "2"}});
+    EXPECT_EQ(BuildError(Node("", "Miscounted")), "[UnisonPolyConstrainer] Unison voices list must have as many "
+                                                  "elements as unison voices parameters discrete values.");
     EXPECT_EQ(BuildError("<actions><unisonpolyconstrainer title='upc'><multiple_params param='Mode'/>"
                          "</unisonpolyconstrainer></actions>"),
               "[UnisonPolyConstrainer] needs 4 parameters.");
