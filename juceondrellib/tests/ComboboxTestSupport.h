@@ -51,7 +51,7 @@ private:
 // the default icon font's name.
 class ComboBench : public ButtonBench {
 public:
-    ComboBench()
+    explicit ComboBench(Ondrel::IPresetManager* presets = nullptr) : ButtonBench(presets)
     {
         Resources().Copy(kFontAwesome, "fonts/Ondrel.ttf");
         Calls().takeMidiLearnPress = false;

@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every write that passes the setter, in order.
@@ -46,8 +47,16 @@ public:
         RecordGesture("end", sourceTag, id);
         Ondrel::WrapperLib::BaseController::EndEdit(sourceTag, id);
     }
+    // What the engine path is handed: (id, value) of every float sent to the processor.
+    void SendParamDataToProcessor(uint32_t id, const Ondrel::WrapperLib::ParamValue& value) override
+    {
+        if (value.IsFloat())
+            mEngineSends.emplace_back(id, value.GetFloat());
+        Ondrel::WrapperLib::BaseController::SendParamDataToProcessor(id, value);
+    }
     std::vector<Write> mWrites;
     std::vector<std::string> mGestures;
+    std::vector<std::pair<uint32_t, float>> mEngineSends;
 
 private:
     void RecordGesture(const char* kind, int32_t sourceTag, uint32_t id)

@@ -10,6 +10,8 @@
 #include "Actions/PlaceholderAction.h"
 #include "Actions/PresetParametersLock.h"
 #include "Actions/ProxyParam.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "VST3/ControllerAudioPath.h"
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"
 #include "VST3/BaseController.h"
@@ -113,10 +115,12 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
                "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked polyvane='1'/>"
                "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
                "<modmatrixmanager title='h'/><proxy_param/><param_forcer val='0.5'/>"
-               "<poly_limiter title='p1' slot_id='1'/><engine_cache title='c1'/><modmatrixmanager title='k'/>"
+               "<poly_limiter slot_id='1'><instrument name='Orvex V3' max_voices='7'/></poly_limiter>"
+               "<engine_cache max_count='1'/><modmatrixmanager title='k'/>"
                "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
-               "<poly_limiter title='p2' slot_id='1'/><poly_limiter title='p3' slot_id='2'/>"
-               "<samplesmanager title='s2' extension='.flac'/><engine_cache title='c2'/><param_linked polyvane='true'><x/></param_linked>"));
+               "<poly_limiter slot_id='1'><instrument name='Orvex V3' max_voices='9'/></poly_limiter>"
+               "<poly_limiter slot_id='2'/>"
+               "<samplesmanager title='s2' extension='.flac'/><engine_cache max_count='2'/><param_linked polyvane='true'><x/></param_linked>"));
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
               (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
@@ -128,12 +132,13 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     ASSERT_NE(Part().mSamplesManager, nullptr);
     EXPECT_EQ(Part().mSamplesManager->GetSampleExtensions(), std::vector<std::string>{".flac"});
     ASSERT_NE(Part().mEngineCache, nullptr);
-    EXPECT_EQ(Part().mEngineCache->GetTitle(), "c2");
+    EXPECT_EQ(Part().mEngineCache->GetMaxCount(), 2u);
     ASSERT_NE(Part().mPolyLimiter, nullptr);
-    EXPECT_EQ(Part().mPolyLimiter->GetTitle(), "p1");
+    ASSERT_EQ(Part().mPolyLimiter->GetConfigs().count(5), 1u);
+    EXPECT_EQ(Part().mPolyLimiter->GetConfigs().at(5)[0].mMaxVoices, 7);
     ASSERT_NE(Part(2).mPolyLimiter, nullptr); // stored with the part it names
-    EXPECT_EQ(Part(2).mPolyLimiter->GetTitle(), "p3");
-    EXPECT_EQ(Part(2).mPolyLimiter->GetSlot(), 1);
+    EXPECT_TRUE(Part(2).mPolyLimiter->GetConfigs().empty());
+    EXPECT_EQ(Part(2).mPolyLimiter->GetLimitedSlot(), 2u);
     EXPECT_EQ(dynamic_cast<const PlaceholderAction&>(*Part().mActions.front()).GetSlot(), 1);
 }
 
@@ -272,7 +277,7 @@ TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
 TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAndCache)
 {
     Write("Part_actions.xml", Root("<modmatrixmanager title='old'/><param_linked polyvane='1'/><proxy_param/>"
-                                   "<samplesmanager/><engine_cache title='cache'/><poly_limiter title='p' slot_id='1'/>"));
+                                   "<samplesmanager/><engine_cache max_count='3'/><poly_limiter slot_id='1'/>"));
     ASSERT_EQ(ReadError(), "");
     Write("Part_actions.xml", Root("<modmatrixmanager title='new'/>"));
     ASSERT_EQ(ReadError(), "");
@@ -280,8 +285,12 @@ TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAn
     EXPECT_TRUE(Part().mLinkedParams.empty());
     EXPECT_EQ(Part().mSamplesManager, nullptr);
     ASSERT_NE(Part().mEngineCache, nullptr);
-    EXPECT_EQ(Part().mEngineCache->GetTitle(), "cache");
+    EXPECT_EQ(Part().mEngineCache->GetMaxCount(), 3u);
     ASSERT_NE(Part().mPolyLimiter, nullptr);
+    // Only part 0's settings reach the processor host.
+    Ondrel::WrapperLib::PlugInsManager& host = *mController->GetAudioPath()->Manager();
+    mController->ApplyEngineCacheSettings(host);
+    EXPECT_EQ(host.GetCacheCapacity(), 0u);
 }
 
 } // namespace

@@ -93,6 +93,21 @@ TEST_F(ParameterBinding, KnownNamesBindAndSendTheCurrentValues)
     EXPECT_NE(CallIndex("Process 44"), -1); // one offline block after the binding
 }
 
+TEST_F(ParameterBinding, AFreshEngineTakesTheVoiceLimitersValuesLast)
+{
+    // The limiter's poly, unison and unison switch replace what the user chose, in that order.
+    Describe({"Cutoff", "Resonance", "Mode"}, false);
+    mController->mVoiceLimits = {{2, 0.125f}, {0, 0.5f}, {1, 0.0f}};
+    EXPECT_TRUE(Bind());
+    const long poly = LastCallIndex("SetParameterValue 2 0.125");
+    const long unison = LastCallIndex("SetParameterValue 0 0.5");
+    const long unisonSwitch = LastCallIndex("SetParameterValue 1 0");
+    ASSERT_NE(poly, -1);
+    EXPECT_LT(LastCallIndex("SetParameterValue 2 0.25"), poly) << "the user's value first";
+    EXPECT_LT(poly, unison);
+    EXPECT_LT(unison, unisonSwitch);
+}
+
 TEST_F(ParameterBinding, UnknownEngineNameFailsTheBinding)
 {
     Describe({"Cutoff", "X"}, false);

@@ -89,13 +89,14 @@ public:
     }
     bool ShouldRefreshUnsavedOutputs(uint32_t) const override { return mRefreshUnsaved; }
     bool IsPreviewMode() const override { return false; }
-    std::vector<std::pair<uint32_t, float>> GetVoiceLimitValues(uint32_t) const override { return {}; }
+    std::vector<std::pair<uint32_t, float>> GetVoiceLimitValues(uint32_t) const override { return mVoiceLimits; }
     std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part, bool) const override
     {
         return GetReservedParamId(index, part);
     }
     const Ondrel::WrapperLib::InstrumentParamDescProxy& GetParamDescProxy() const override { return mProxy; }
 
+    std::vector<std::pair<uint32_t, float>> mVoiceLimits; // a limiter's effective values
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> mReserved;         // (index, part) -> id
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> mReservedInternal; // (index, part) -> id
     std::map<uint32_t, uint32_t> mSlotEngines;

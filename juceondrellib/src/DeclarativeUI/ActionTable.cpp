@@ -8,6 +8,7 @@
 #include "actions/EnvelopeTabbedGroup.h"
 #include "actions/Expression.h"
 #include "actions/FilePathFormatter.h"
+#include "actions/GroupVoiceManager.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
@@ -19,6 +20,7 @@
 #include "actions/SignalDispatcher.h"
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
+#include "actions/UnisonPolyConstrainer.h"
 
 #include <utility>
 
@@ -114,6 +116,16 @@ ISmartComponentListener* CreateMiniPresetManager(const ActionArgs& args)
     return MiniPresetManager::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateGroupVoiceManager(const ActionArgs& args)
+{
+    return GroupVoiceManager::Create(args.node, args.name, args.presetManager, args.shared);
+}
+
+ISmartComponentListener* CreateUnisonPolyConstrainer(const ActionArgs& args)
+{
+    return UnisonPolyConstrainer::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -158,7 +170,7 @@ ActionRow gRows[] = {
     Row("file-path-formatter", "FilePathFormatter", kNone, kNothing, &CreateFilePathFormatter),
     Row("function-generator", "FunctionGenerator"),
     Row("group_dispatcher", "GroupDispatcher"),
-    Row("groupvoicemanager", "GroupVoiceManager", kPresets),
+    Row("groupvoicemanager", "GroupVoiceManager", kPresets, kNothing, &CreateGroupVoiceManager),
     Row("knob-mover", "KnobMover", kComponent),
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
@@ -182,7 +194,7 @@ ActionRow gRows[] = {
     Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
         &CreateTabbedGroupControlled),
     Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
-    Row("unisonpolyconstrainer", "UnisonPolyConstrainer"),
+    Row("unisonpolyconstrainer", "UnisonPolyConstrainer", kNone, kNothing, &CreateUnisonPolyConstrainer),
     Row("view_linked", "ViewLinked", kPresets),
     Row("view_linked_controlled", "ViewLinkedControlled", kPresets),
     Row("view_linked_group", "ViewLinkedGroup"),

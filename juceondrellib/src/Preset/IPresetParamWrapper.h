@@ -13,6 +13,12 @@ class PresetData;
 // asynchronous load, any other value the live ones.
 class IPresetParamWrapper {
 public:
+    // Write modes: through the setter (host and engine told), or stored into
+    // the records with the mode as the listeners' change kind.
+    static constexpr int kWriteStateRestore = 1;
+    static constexpr int kWriteThroughSetter = 2;
+    static constexpr int kWritePresetLoad = 4;
+
     virtual ~IPresetParamWrapper() = default;
 
     virtual void ClearContext() = 0;
@@ -37,6 +43,11 @@ public:
     virtual bool ApplyPreset(PresetData& preset, int part, int recordSet) = 0;
     // The plug-in's version text for an instrument; empty when unknown.
     virtual std::string GetInstrumentVersion(int instrumentId) = 0;
+    // The mode of the writes that follow (one of the write modes above).
+    virtual void SetWriteMode(int writeMode) = 0;
+    // Copies the current values of voice group `source` of the part (0-based)
+    // into group `destination`; true unless the part has no parameters.
+    virtual bool CopyGroup(int source, int destination, int part, int recordSet) = 0;
 
     // The ids of GetParamIds (part, recordSet) whose group is `group`, in order.
     std::vector<unsigned> FilterParamIds(int group, int part, int recordSet);

@@ -58,4 +58,16 @@ std::string StubPresetParamWrapper::GetInstrumentVersion(int instrumentId)
     return found == mVersions.end() ? std::string() : found->second;
 }
 
+void StubPresetParamWrapper::SetWriteMode(int writeMode)
+{
+    mCalls.push_back("SetWriteMode " + std::to_string(writeMode));
+}
+
+bool StubPresetParamWrapper::CopyGroup(int source, int destination, int part, int /*recordSet*/)
+{
+    mCalls.push_back("CopyGroup " + std::to_string(source) + " " + std::to_string(destination) + " " +
+                     std::to_string(part));
+    return true;
+}
+
 } // namespace Ondrel

@@ -41,8 +41,13 @@ public:
     std::vector<unsigned> GetParamIds(int part, int recordSet) override;
     bool ApplyPreset(PresetData& preset, int part, int recordSet) override;
     std::string GetInstrumentVersion(int instrumentId) override;
+    // Recorded as "SetWriteMode <mode>" and "CopyGroup <source> <destination> <part>".
+    void SetWriteMode(int writeMode) override;
+    bool CopyGroup(int source, int destination, int part, int recordSet) override;
+    std::vector<std::string>& Calls() { return mCalls; }
 
 private:
+    std::vector<std::string> mCalls;
     std::vector<Parameter> mParameters;
     std::map<int, std::string> mVersions;
     std::string mContext;

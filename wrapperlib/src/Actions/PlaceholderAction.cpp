@@ -2,7 +2,6 @@
 
 #include "DeclarativeUI/SShared.h"
 
-#include <cstdlib>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -17,11 +16,6 @@ std::string Title(const rapidxml::xml_node<char>& node, const JuceOndrelLib::Dec
 {
     return shared.ReplaceConstants(node.first_attribute("title") != nullptr ? Attribute(node, "title")
                                                                              : Attribute(node, "name"));
-}
-
-std::string Tag(const rapidxml::xml_node<char>& node)
-{
-    return std::string(node.name(), node.name_size());
 }
 
 } // namespace
@@ -41,23 +35,5 @@ std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
 }
 
 template class PlaceholderActionOf<ModMatrixManagerName>;
-
-PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
-    : PlaceholderAction(Tag(node), node, shared), mLimitedSlot(std::atoi(Attribute(node, "slot_id").c_str()))
-{
-}
-
-std::unique_ptr<PolyLimiter> PolyLimiter::Create(const rapidxml::xml_node<char>& node, int /*slot*/,
-                                                 BaseController* /*controller*/,
-                                                 JuceOndrelLib::DeclarativeUI::SShared& shared)
-{
-    return std::make_unique<PolyLimiter>(node, shared);
-}
-
-std::unique_ptr<EngineCache> EngineCache::Create(const rapidxml::xml_node<char>& node, BaseController* /*controller*/,
-                                                 JuceOndrelLib::DeclarativeUI::SShared& shared)
-{
-    return std::make_unique<EngineCache>(Tag(node), node, shared);
-}
 
 } // namespace Ondrel::WrapperLib

@@ -49,26 +49,4 @@ public:
 ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
 #undef ORVEX_PLACEHOLDER_ACTION
 
-// TEMPORARY: the voice limit of the part its "slot_id" names (0 when absent).
-class PolyLimiter : public PlaceholderAction {
-public:
-    PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared);
-    static std::unique_ptr<PolyLimiter> Create(const rapidxml::xml_node<char>& node, int slot,
-                                               BaseController* controller,
-                                               JuceOndrelLib::DeclarativeUI::SShared& shared);
-    // The part the limiter belongs to.
-    int GetLimitedSlot() const { return mLimitedSlot; }
-
-private:
-    int mLimitedSlot;
-};
-
-// TEMPORARY: the part's cache of engines.
-class EngineCache : public PlaceholderAction {
-public:
-    using PlaceholderAction::PlaceholderAction;
-    static std::unique_ptr<EngineCache> Create(const rapidxml::xml_node<char>& node, BaseController* controller,
-                                               JuceOndrelLib::DeclarativeUI::SShared& shared);
-};
-
 } // namespace Ondrel::WrapperLib

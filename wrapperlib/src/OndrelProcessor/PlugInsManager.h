@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OndrelProcessor/EngineCacheDemand.h"
 #include "OndrelProcessor/EngineOutputTable.h"
 #include "OndrelProcessor/PluginCache.h"
 #include "OndrelProcessor/PluginSlot.h"
@@ -41,10 +42,7 @@ struct SlotBindingContext;
 class PlugInsManager {
 public:
     using PluginCache = WrapperLib::PluginCache;
-    struct CacheDemand {
-        uint32_t mMinCount = 0;
-        uint32_t mMaxCount = 4;
-    };
+    using CacheDemand = EngineCacheDemand;
     struct OwnedFactories {
         std::unique_ptr<Processor::IProcessorFactory> mPreProcessorFactory;
         std::unique_ptr<Processor::IProcessorFactory> mProcessorFactory;

@@ -42,6 +42,14 @@ const ProcessorDescriptor* ProcessorDescriptors::FindByInstanceName(const std::s
     return found != mDescriptors.end() ? &*found : nullptr;
 }
 
+const ProcessorDescriptor& ProcessorDescriptors::FindByInstanceNameOrFallback(const std::string& instanceName) const
+{
+    if (const ProcessorDescriptor* found = FindByInstanceName(instanceName))
+        return *found;
+    OLOG("description", CLog::kError, "ProcessorDescriptors: processor not found: ", instanceName);
+    return mFallback;
+}
+
 const ProcessorDescriptor* ProcessorDescriptors::FindMain() const
 {
     const auto found = std::find_if(mDescriptors.begin(), mDescriptors.end(),

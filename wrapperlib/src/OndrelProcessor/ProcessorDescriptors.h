@@ -23,6 +23,8 @@ public:
 
     // Exact match on the instance name; null when there is none.
     const ProcessorDescriptor* FindByInstanceName(const std::string& instanceName) const;
+    // The same, but a miss logs "ProcessorDescriptors: processor not found: <name>" and gives the fallback record.
+    const ProcessorDescriptor& FindByInstanceNameOrFallback(const std::string& instanceName) const;
     // The first record marked main; null when there is none.
     const ProcessorDescriptor* FindMain() const;
     // The first record marked main; without one, "ProcessorDescriptors: main processor not found."

@@ -365,4 +365,47 @@ std::string PresetParamWrapper::GetInstrumentVersion(int instrumentId)
     return descriptors == nullptr ? std::string() : descriptors->GetInstrumentVersionGenerated();
 }
 
+std::string PresetParamWrapper::RenameGroup(const std::string& name, int source, int destination)
+{
+    const size_t first = name.find_first_of("0123456789");
+    if (first == std::string::npos)
+        return {};
+    const size_t end = name.find_first_not_of("0123456789", first);
+    const size_t length = (end == std::string::npos ? name.size() : end) - first;
+    if (name.compare(first, length, std::to_string(source + 1)) != 0)
+        return {};
+    return name.substr(0, first) + std::to_string(destination + 1) + name.substr(first + length);
+}
+
+bool PresetParamWrapper::CopyGroup(int source, int destination, int part, int recordSet)
+{
+    if (source == destination) {
+        OLOG("preset", CLog::kWarning, "Do not convert when src and dest are identical");
+        return true;
+    }
+    if (mController == nullptr || part < 0 || static_cast<uint32_t>(part) >= kPartCount)
+        return false;
+    const auto slot = static_cast<uint32_t>(part);
+    const auto nameToId = mController->GetFunParamNameToId(slot);
+    SlotData slotData = mController->MakeSlotData(SlotTableOf(recordSet), part);
+    // Read first, write after: a destination may itself be a source of the walk.
+    std::vector<std::pair<uint32_t, ParamValue>> copies;
+    ForEachDescriptor(slot, recordSet, [&](uint32_t id, const ParameterDescriptor& descriptor) {
+        const std::string renamed = RenameGroup(descriptor.mName, source, destination);
+        if (renamed.empty())
+            return;
+        const uint32_t target = nameToId(renamed);
+        const ParamInterface* parameter = mController->GetParamFromId(slotData, id);
+        if (target != ParamIds::kInvalid && parameter != nullptr)
+            copies.emplace_back(target, parameter->GetValue());
+    });
+    for (auto& [target, value] : copies) {
+        if (mWriteMode == kWriteThroughSetter)
+            mController->SetParamValue(BaseController::kSourceController, target, value);
+        else
+            mController->SetParamValueFromPreset(slotData, DescriptorOf(target, recordSet), mWriteMode, target, value);
+    }
+    return true;
+}
+
 } // namespace Ondrel::WrapperLib

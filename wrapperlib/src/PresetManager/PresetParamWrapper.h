@@ -22,11 +22,6 @@ struct ParameterDescriptor;
 // take part, and brings values saved by older instrument versions up to date.
 class PresetParamWrapper : public IPresetParamWrapper {
 public:
-    // Write modes: through the setter (host and engine told), or stored into
-    // the records with the mode as the listeners' change kind.
-    static constexpr int kWriteStateRestore = 1;
-    static constexpr int kWriteThroughSetter = 2;
-    static constexpr int kWritePresetLoad = 4;
     // The low bits of the descriptor flag word that are categories.
     static constexpr uint32_t kCategoryBits = (1u << 19) - 1;
 
@@ -52,6 +47,12 @@ public:
     std::vector<unsigned> GetParamIds(int part, int recordSet) override;
     bool ApplyPreset(PresetData& preset, int part, int recordSet) override;
     std::string GetInstrumentVersion(int instrumentId) override;
+    void SetWriteMode(int writeMode) override { mWriteMode = writeMode; }
+    // A parameter of group g (0-based) carries g + 1 as the first number of its
+    // name; its counterpart in the destination carries the destination's.
+    bool CopyGroup(int source, int destination, int part, int recordSet) override;
+    // name with its first number (source + 1) replaced by destination + 1; empty when name is not of source.
+    static std::string RenameGroup(const std::string& name, int source, int destination);
 
     // The preset key of a part's parameter: the part's key prefix and the name.
     static std::string KeyOf(const std::string& name, uint32_t part);

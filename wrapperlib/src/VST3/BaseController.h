@@ -76,6 +76,7 @@ class IParamListener;
 class OutputMidiManager;
 class ParamInterface;
 struct ParameterDescriptor;
+class PlugInsManager;
 class PresetManager;
 class VersionnedPresetConverter;
 
@@ -546,6 +547,19 @@ public:
     // Binds the engines of the request's part (every part for slot 0) with
     // their voice limits; true without a processor host.
     bool ApplyPolyLimits(const SlotData& request);
+    // The poly-limit step: each part's limiter applies its part's instrument
+    // (multi when parts 1 and 2 both hold one); a limiter whose configuration
+    // fails is logged and stays detached.
+    void ApplyVoiceLimits();
+    void ApplyVoiceLimit(uint32_t part, int instrumentId, bool multi);
+    // What the engine takes for id instead of the parameter's own value: its part's limited voices.
+    std::optional<float> GetVoiceLimitedValue(uint32_t id) const;
+    // The part limiter's effective (id, value) pairs, for an engine bound afresh.
+    std::vector<std::pair<uint32_t, float>> GetVoiceLimitValues(uint32_t part) const;
+    // Terminate: every limiter lets go of its parameters.
+    void DetachPolyLimiters();
+    // Processing initialisation: part 0's engine cache settings become the host's.
+    void ApplyEngineCacheSettings(PlugInsManager& manager);
     // Sets the "SlotActive" parameter of part 1 or 2: 1.0 for a non-zero instrument id, else 0.0.
     void SetSlotActive(unsigned part, int32_t active);
     // ---- state: end

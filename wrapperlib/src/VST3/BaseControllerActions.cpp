@@ -14,6 +14,7 @@
 #include "Actions/ParamLinked.h"
 #include "Actions/ParamReseter.h"
 #include "Actions/ParamSplitter.h"
+#include "Actions/PlaceholderAction.h"
 #include "Actions/XMLDataLoader.h"
 #include "Actions/ParamReseterOnLoad.h"
 #include "Actions/PresetParametersLock.h"
@@ -229,12 +230,12 @@ void BaseController::ReapplyLinkedParams(uint32_t part)
 
 void BaseController::KeepPolyLimiter(std::unique_ptr<PolyLimiter> limiter)
 {
-    const int slot = limiter->GetLimitedSlot();
-    if (slot < 0 || slot >= kSlotCount) {
+    const uint32_t slot = limiter->GetLimitedSlot();
+    if (slot >= static_cast<uint32_t>(kSlotCount)) {
         ControllerLog().LogArgs("description", CLog::kError, "[XML] poly_limiter names no part: ", slot);
         return;
     }
-    std::unique_ptr<PolyLimiter>& kept = mSlotTables[0][static_cast<size_t>(slot)].mPolyLimiter;
+    std::unique_ptr<PolyLimiter>& kept = mSlotTables[0][slot].mPolyLimiter;
     if (!kept)
         kept = std::move(limiter);
 }

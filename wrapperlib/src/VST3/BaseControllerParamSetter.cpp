@@ -354,6 +354,12 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
                                     " name ", parameter.GetName(), " value ", normalized);
         return;
     }
+    // The engine plays the limited voices, whatever the user chose.
+    if (const std::optional<float> limited = GetVoiceLimitedValue(id)) {
+        const ParamValue effective = ParamValue::FromFloat(*limited);
+        SendParamDataToProcessor(id, effective);
+        return;
+    }
     SendParamDataToProcessor(id, current);
 }
 

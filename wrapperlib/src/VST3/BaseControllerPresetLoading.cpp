@@ -179,18 +179,4 @@ std::optional<SlotBindingContext> BaseController::MakeBindingContext(uint32_t pa
     return context;
 }
 
-bool BaseController::ApplyPolyLimits(const SlotData& request)
-{
-    // The engines take the part's preset values with their voice limits; part 0
-    // stands for every part. The caller holds the parts' processor locks.
-    const auto part = static_cast<uint32_t>(request.mSlotId);
-    bool bound = true;
-    for (uint32_t each = part; each < static_cast<uint32_t>(kSlotCount); ++each) {
-        bound = BindSlotEngine(each, true) && bound;
-        if (part != 0)
-            break;
-    }
-    return bound;
-}
-
 } // namespace Ondrel::WrapperLib

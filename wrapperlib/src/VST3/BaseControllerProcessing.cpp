@@ -92,7 +92,8 @@ bool BaseController::InitProcessing()
     mAudio->CreateProcessorHost();
     if (!mEngineLink)
         mEngineLink.reset(new ControllerEngineLink(*this, *mAudio));
-    // 5: TEMPORARY: the voice limiter arrives with the parameter actions.
+    // 5: part 0's limiter with the plug-in's own instrument, single mode.
+    ApplyVoiceLimit(0, static_cast<int>(mSlotTables[0][0].mInstrumentId), false);
     bool result = true;
     PlugInsManager& manager = *mAudio->Manager();
     // 6
@@ -114,7 +115,8 @@ bool BaseController::InitProcessing()
                                 Location(__LINE__, "InitProcessing"));
         result = false;
     }
-    // 8: TEMPORARY: the engine-cache settings arrive with the parameter actions; no cache, no transition.
+    // 8: part 0's engine cache settings (the other parts' are kept, never applied).
+    ApplyEngineCacheSettings(manager);
     // 9-10
     mAudio->DataManager()->SetUp(mEngineLink.get(), &manager);
     const int cpuIndex = ReservedParamIds::InternalIndex("CPU");

@@ -98,6 +98,7 @@ void BaseController::ReleaseEngines()
 
 void BaseController::ReleaseSlots()
 {
+    DetachPolyLimiters();
     for (auto& table : mSlotTables)
         for (SlotRecord& slot : table) {
             // The actions listen to the parameters: they go first.

@@ -159,4 +159,9 @@ bool ControllerEngineLink::ShouldRefreshUnsavedOutputs(uint32_t part) const
     return mController.IsSlotGuiVisible(part);
 }
 
+std::vector<std::pair<uint32_t, float>> ControllerEngineLink::GetVoiceLimitValues(uint32_t part) const
+{
+    return mController.GetVoiceLimitValues(part);
+}
+
 } // namespace Ondrel::WrapperLib

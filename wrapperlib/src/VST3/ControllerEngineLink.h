@@ -51,8 +51,7 @@ public:
     std::optional<float> GetNormalizedValue(uint32_t id, const SlotBindingContext& context) const override;
     bool ShouldRefreshUnsavedOutputs(uint32_t part) const override;
     bool IsPreviewMode() const override { return false; }
-    // TEMPORARY: the voice limiter arrives with the parameter actions.
-    std::vector<std::pair<uint32_t, float>> GetVoiceLimitValues(uint32_t /*part*/) const override { return {}; }
+    std::vector<std::pair<uint32_t, float>> GetVoiceLimitValues(uint32_t part) const override;
     std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part, bool preview) const override;
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mProxy; }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Actions/EngineCache.h"
 #include "Actions/IParamAction.h"
-#include "Actions/PlaceholderAction.h"
+#include "Actions/PolyLimiter.h"
 #include "Actions/PresetParametersLock.h"
 #include "Params/InternalParam.h"
 #include "Params/Preferences.h"

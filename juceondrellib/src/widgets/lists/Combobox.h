@@ -71,6 +71,9 @@ public:
     void AddSubMenu(const std::string& title, const std::string& order);
     // The value index of the current display slot; -1 when the value has none.
     int GetParamIdxDisplayed();
+    // value i / (n - 1) (0 for one value) to the selected entries inside an
+    // edit gesture, then announced, as a choice in the menu is.
+    void SwitchToIndex(int index);
 
     void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
     virtual void UpdateTextValue();
@@ -113,8 +116,6 @@ protected:
     bool RunClickHook(const juce::MouseEvent& e);
     // The controller is there and has value texts.
     bool ControllerHasValues();
-    // value i / (n - 1) (0 for one value) to the selected entries, then announced.
-    void SwitchToIndex(int index);
     // The menu text of a display slot: its item text, else its value text.
     std::string SlotText(unsigned slot);
     void SetItemDisabled(int index, int disabled);
