@@ -64,6 +64,13 @@ const CCAssignment* MidiAssignmentConfig::FindCC(int controller, int channel) co
     return found != mCCAssignments.end() ? &found->second : nullptr;
 }
 
+RPNAssignment* MidiAssignmentConfig::FindRPN(int number, int channel, bool isNRPN)
+{
+    auto& table = isNRPN ? mNRPNAssignments : mRPNAssignments;
+    const auto found = table.find(RPNKey(number, channel));
+    return found != table.end() ? &found->second : nullptr;
+}
+
 AssignmentInfo MidiAssignmentConfig::FindAssignment(int controller, int channel) const
 {
     return InfoOf(FindCC(controller, channel));

@@ -114,6 +114,7 @@ public:
 
     CCAssignment* FindCC(int controller, int channel);
     const CCAssignment* FindCC(int controller, int channel) const;
+    RPNAssignment* FindRPN(int number, int channel, bool isNRPN);
 
     std::string mName;
     std::unordered_map<int32_t, CCAssignment> mCCAssignments;

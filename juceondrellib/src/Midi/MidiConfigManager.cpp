@@ -325,7 +325,9 @@ void MidiConfigManager::SaveWorkingConfig(bool fallback)
     if (!working.mModified)
         return;
     std::vector<MidiAssignmentConfig>& list = fallback ? mFallbackConfigs : mConfigs;
-    const int index = GetConfigIndex({fallback ? mFallbackConfigName : mCurrentConfigName, false}, list);
+    // Fallback configurations carry the factory flag: looked up as the user's, an edited one would be
+    // appended again at every save.
+    const int index = GetConfigIndex({fallback ? mFallbackConfigName : mCurrentConfigName, working.mIsFactory}, list);
     working.mModified = false;
     if (index >= 0) {
         list[static_cast<size_t>(index)] = working;

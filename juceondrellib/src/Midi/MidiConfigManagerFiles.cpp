@@ -149,15 +149,14 @@ bool MidiConfigManager::ReadConfigFile(const std::string& path, int kind, const 
         return false;
     }
     std::vector<MidiAssignmentConfig> configs;
-    MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, file.root->first_node(), resolver, "LoadMIDIConfigs");
+    MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, file.root->first_node(), resolver);
     const auto append = [&](const std::string& other) {
         const FileDocument included = ReadRootNode(other);
         if (included.root == nullptr) {
             MIDI_FILE_LOG("LoadMIDIConfigs", " Error on opening XML file : filename_plug_prefmidi = ", other);
             return;
         }
-        MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, included.root->first_node(), resolver,
-                                                     "LoadMIDIConfigs");
+        MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, included.root->first_node(), resolver);
     };
     size_t includes = 0;
     for (const Node* include = file.root->first_node("include"); include != nullptr;
@@ -335,8 +334,7 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path, std::s
             return false;
         }
         std::vector<MidiAssignmentConfig> configs;
-        MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, file.root->first_node(), ParamNameResolver(),
-                                                     "ImportMIDIConfigFromFile");
+        MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, file.root->first_node(), ParamNameResolver());
         for (MidiAssignmentConfig& config : configs) {
             // An imported configuration is the user's: its free name is looked for among the user's.
             std::string candidate = config.mName;
@@ -393,8 +391,7 @@ bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text)
         const auto document = MidiConfigXml::Parse(text, MidiConfigXml::kMaxTextBytes, "<string>");
         const Node* root = document->Root();
         if (root != nullptr)
-            MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, root->first_node(), ParamNameResolver(),
-                                                         "SetCurrentMIDIConfigFromXml");
+            MidiConfigXml::GetMidiConfigsFromXmlDocument(configs, root->first_node(), ParamNameResolver());
     } catch (const std::exception& exception) {
         Log().LogArgs("midi", CLog::kError, "MIDI configuration text refused: ", exception.what());
         return false;

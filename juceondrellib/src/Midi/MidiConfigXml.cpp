@@ -85,10 +85,7 @@ std::string Real(double value)
 
 class AssignmentReader {
 public:
-    AssignmentReader(const MidiConfigXml::ParamNameResolver& resolver, const char* operation)
-        : mResolver(resolver), mOperation(operation)
-    {
-    }
+    explicit AssignmentReader(const MidiConfigXml::ParamNameResolver& resolver) : mResolver(resolver) {}
 
     void Read(const Node* node, MidiAssignmentConfig& config) const
     {
@@ -168,12 +165,11 @@ private:
     void Message(const std::string& text) const
     {
         CSingleton<CLog>::GetInstance()->LogArgs("midi", CLog::kError,
-                                                 LogDetail::SourceTag{__FILE__, __LINE__, mOperation}, text);
+                                                 LogDetail::SourceTag{__FILE__, __LINE__, "GetMidiConfigsFromXmlDocument"}, text);
     }
     void Skip(const std::string& text) const { Message(text); }
 
     const MidiConfigXml::ParamNameResolver& mResolver;
-    const char* mOperation;
 };
 
 void ReadConfig(const Node* element, MidiAssignmentConfig& config, const AssignmentReader& reader)
@@ -212,9 +208,9 @@ std::string MidiConfigXml::CleanText(std::string_view text, size_t limit)
 }
 
 void MidiConfigXml::GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& out, const Node* first,
-                                                  const ParamNameResolver& resolver, const char* operation)
+                                                  const ParamNameResolver& resolver)
 {
-    const AssignmentReader reader(resolver, operation);
+    const AssignmentReader reader(resolver);
     for (const Node* element = first; element != nullptr; element = element->next_sibling()) {
         if (element->type() != rapidxml::node_element || std::string_view(element->name(), element->name_size()) != "midiconfig")
             continue;

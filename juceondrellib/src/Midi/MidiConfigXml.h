@@ -34,12 +34,11 @@ public:
     static constexpr size_t kMaxIncludes = 64;
 
     // Appends one configuration per "midiconfig" element among first and its
-    // following siblings. Skipped assignments are logged in "midi" under the
-    // given operation's name. Throws Ondrel::CException for a strict boolean of
+    // following siblings. Skipped assignments are logged in "midi". Throws Ondrel::CException for a strict boolean of
     // another value and for more configurations or assignments than the bounds.
     static void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& out,
                                               const rapidxml::xml_node<char>* first,
-                                              const ParamNameResolver& resolver, const char* operation);
+                                              const ParamNameResolver& resolver);
     // Appends a "midiconfig" element: without allAssignments the CC entries
     // that have a parameter, with it every editable CC, NRPN and RPN entry.
     static void AddMidiConfigToXmlNode(rapidxml::xml_document<char>& document, rapidxml::xml_node<char>* parent,
