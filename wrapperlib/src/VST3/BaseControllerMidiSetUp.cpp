@@ -11,6 +11,7 @@
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
+#include "VST3/ReservedName.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PathUtils.h"
@@ -164,6 +165,17 @@ void BaseController::LoadMidiConfigurations()
         // No Shared folder: no shared controller file.
     }
     SetFilePaths(std::move(paths));
+    // The pick-up mode the user chose ("None", "Hook", "Scale") applies from the first controller on.
+    static const ReservedName kTakeOver = ReservedName::Internal("MIDITakeOverMode");
+    if (const uint32_t takeOver = kTakeOver.IdIn(*this); takeOver != ParamIds::kInvalid) {
+        const ParamInterface* parameter = GetParamInterface(takeOver);
+        const size_t items = parameter->GetItemCount();
+        if (items >= 1 && parameter->GetValue().IsFloat()) {
+            const int index = ReservedItemIndex(parameter->GetValue().GetFloat(), items);
+            if (index <= 2)
+                SetDefaultTakeoverMode(index);
+        }
+    }
     LoadAllMIDIConfigs(true);
     SetConfigsLoaded(true);
     const auto nameToId = GetFunParamNameToId(0);
