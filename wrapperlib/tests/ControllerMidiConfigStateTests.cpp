@@ -132,3 +132,30 @@ TEST_F(ControllerMidiConfigState, ANameThatIsNotUtf8AndUnknownParametersStillLet
 }
 
 } // namespace
+
+namespace {
+
+// A state without a configuration text (an older host state): the user's
+// default configuration becomes current, when the user has one.
+TEST_F(ControllerMidiConfigState, AStateWithoutAConfigurationSelectsTheUsersDefault)
+{
+    auto& restored = mRestored.Get();
+    MidiAssignmentConfig mine;
+    mine.SetName("Mine");
+    mine.mIsFactory = false;
+    mine.AddCCAssignment(40, 0, static_cast<int32_t>(mOther), false, false);
+    restored.StoreConfig(mine.Record(), mine, false);
+    PresetData record = PresetArchive::Read(mSaved.Save());
+    record.textParameters.erase(kMidiConfigKey);
+    const std::string state = PresetArchive::Write(record);
+
+    ASSERT_EQ(mRestored.Restore(state), kResultOk);
+    EXPECT_NE(restored.GetCurrentMidiConfigName(), "Mine") << "no default configuration yet";
+    restored.mDefaultConfig = {"Mine", false};
+    ASSERT_EQ(mRestored.Restore(state), kResultOk);
+    EXPECT_EQ(restored.GetCurrentMidiConfigName(), "Mine");
+    EXPECT_EQ(restored.GetParamForController(40, 0, false), mOther);
+    EXPECT_EQ(restored.FindAudioAssignment(40, 0).paramId, static_cast<int32_t>(mOther));
+}
+
+} // namespace

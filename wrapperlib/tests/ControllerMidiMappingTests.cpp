@@ -39,6 +39,11 @@ protected:
     {
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("midi", CLog::kDebug);
         StartedController::SetUp();
+        // Controller values apply at once ("MIDITakeOverMode" "None"; the instrument starts at "Scale").
+        const uint32_t takeOver = IdOf("MIDITakeOverMode");
+        Ondrel::WrapperLib::ParamValue none = Ondrel::WrapperLib::ParamValue::FromFloat(0.0f);
+        mController->SetParamValue(BaseController::kSourceController, takeOver, none);
+        ASSERT_EQ(mController->GetDefaultTakeoverMode(), 0);
         mFirstHelper = Descriptors().GetFirstMIDIHelper();
         ASSERT_NE(mFirstHelper, Ondrel::WrapperLib::ParameterDescriptors::kUnset);
         mKnob = FindPlainKnob();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Midi/IMidiConfigDimensions.h"
 #include "Midi/MidiAssignmentConfig.h"
 #include "Midi/MidiLookupPublisher.h"
 #include "Midi/TakeoverState.h"
@@ -22,7 +21,7 @@ namespace Ondrel::JuceOndrelLib {
 // connected controller's fallback configuration, looked up first.
 // Everything runs on the message thread except FindAudioAssignment and
 // ConvertControllerValue with bank 1, which read a published snapshot.
-class MidiConfigManager : public IMidiConfigDimensions {
+class MidiConfigManager {
 public:
     class IListener {
     public:
@@ -58,7 +57,7 @@ public:
     static const ConfigNameRecord kGenericConfigRecord;
 
     MidiConfigManager();
-    ~MidiConfigManager() override;
+    virtual ~MidiConfigManager();
     MidiConfigManager(const MidiConfigManager&) = delete;
     MidiConfigManager& operator=(const MidiConfigManager&) = delete;
 
@@ -136,16 +135,6 @@ public:
                                 float controllerValue);
     std::vector<std::pair<int, int>> CollectParamAssignments(const MidiAssignmentConfig& config, unsigned paramId,
                                                              bool onlyNonExclusive) const;
-    std::vector<std::pair<int, int>> CollectCurrentParamAssignments(uint32_t paramId,
-                                                                    bool onlyNonExclusive) const override
-    {
-        return CollectParamAssignments(mCurrentConfig, paramId, onlyNonExclusive);
-    }
-    bool HasConfigDimensions(int channelCount, int controllersPerChannel) const override
-    {
-        return channelCount == MidiAssignmentConfig::kNbChannels &&
-               controllersPerChannel == MidiAssignmentConfig::kNbControllersPerChannel;
-    }
     void UpdateConfigState(bool fallback);
     void SaveWorkingConfig(bool fallback);
     // -1 (after the internal assertion) for a controller or channel out of range.
