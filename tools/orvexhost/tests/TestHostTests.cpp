@@ -329,10 +329,17 @@ TEST(TestHost, TheFactoryLayoutDrivesTheFilterCutoffByThePickUpMode)
     CommandRun run = Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=32@0.02 --report COARSE_TUNE_FILTER");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("COARSE_TUNE_FILTER = 0.251969\n"), std::string::npos) << run.output; // 32/127
+    // "Hook": the first movement, far from the value, leaves it where an instance without one has it.
     SetTakeOverMode(copy, "0.5");
+    run = Host("render " + bundle + " --seconds 0.1 --block 256 --report COARSE_TUNE_FILTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t at = run.output.find("COARSE_TUNE_FILTER = ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string untouched = run.output.substr(at, run.output.find('\n', at) - at + 1);
+    EXPECT_EQ(untouched.find("COARSE_TUNE_FILTER = 0.07874"), std::string::npos) << untouched;
     run = Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=10@0.02 --report COARSE_TUNE_FILTER");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("COARSE_TUNE_FILTER = 0.500000\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(untouched), std::string::npos) << run.output;
 }
 
 TEST(TestHost, MidiAssignmentsTravelInTheHostState)
