@@ -279,12 +279,24 @@ bool MidiConfigXml::ReadBoundedFile(const std::string& path, size_t limit, std::
         error = "cannot be read";
         return false;
     }
-    // One byte more than the limit: a longer file is refused, not cut.
-    text.resize(limit + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > limit) {
+    const auto tooLong = [&] {
         error = "file longer than " + std::to_string(limit) + " bytes is too long";
+        text.clear();
+        return false;
+    };
+    // Read in pieces up to one byte past the limit: a longer file is refused, not cut, and
+    // only what the file holds is allocated.
+    constexpr size_t kPiece = 64 * 1024;
+    while (file && text.size() <= limit) {
+        const size_t start = text.size();
+        text.resize(start + std::min(kPiece, limit + 1 - start));
+        file.read(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+        text.resize(start + static_cast<size_t>(file.gcount()));
+    }
+    if (text.size() > limit)
+        return tooLong();
+    if (file.bad()) {
+        error = "cannot be read";
         text.clear();
         return false;
     }
