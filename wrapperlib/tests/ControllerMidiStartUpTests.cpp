@@ -69,12 +69,31 @@ TEST_F(ControllerFactoryMidi, AFreshInstanceUsesTheGenericLayoutOfTheShippedFile
     EXPECT_FALSE(Store().ConvertControllerValue(1, 74, 0, info.takeover, value, 0.9f));
 }
 
+// A controller that notes the order of its configuration loads.
+class LoadRecordingController : public Ondrel::WrapperLib::BaseController {
+public:
+    bool LoadMIDIConfigs(const std::string& path, bool isFactory) override
+    {
+        loads.push_back((isFactory ? "factory " : "user ") + std::filesystem::path(path).filename().string() +
+                        (AreConfigsLoaded() ? " loaded" : ""));
+        return BaseController::LoadMIDIConfigs(path, isFactory);
+    }
+    bool LoadFallbackMIDIConfigs(const std::string& path, const ParamNameResolver& resolver, bool isUserFile) override
+    {
+        loads.push_back((isUserFile ? "user fallback " : "installed ") + std::filesystem::path(path).filename().string() +
+                        (AreConfigsLoaded() ? " loaded" : ""));
+        return BaseController::LoadFallbackMIDIConfigs(path, resolver, isUserFile);
+    }
+    std::vector<std::string> loads;
+};
+
 // Fixture files in every place the start-up reads.
-class ControllerMidiStartUp : public StartedController {
+template <typename Controller = Ondrel::WrapperLib::BaseController>
+class ControllerMidiStartUpT : public StartedControllerT<Controller> {
 protected:
     void SetUp() override
     {
-        const std::string resources = mContents.Folder();
+        const std::string resources = this->mContents.Folder();
         const std::string working = std::filesystem::path(resources).parent_path().string() + "/tmp";
         std::filesystem::create_directories(resources + "/controllers");
         std::filesystem::create_directories(working);
@@ -100,10 +119,34 @@ protected:
         std::ofstream(working + "/controllers.prefmidi.xml")
             << Document("<midiconfig name=\"Generic MIDI Controller\"><assignment controller=\"1\" paramid=\"" +
                         id("RELEASE_ENVELOPPE1") + "\" channel=\"0\" editable=\"1\"/></midiconfig>");
-        StartedController::SetUp();
+        StartedControllerT<Controller>::SetUp();
     }
-    MidiConfigManager& Store() const { return mController->GetMidiConfigManager(); }
+    MidiConfigManager& Store() const { return this->mController->GetMidiConfigManager(); }
+    uint32_t IdOf(const std::string& name) const { return StartedControllerT<Controller>::IdOf(name); }
 };
+using ControllerMidiStartUp = ControllerMidiStartUpT<>;
+using ControllerMidiStartUpOrder = ControllerMidiStartUpT<LoadRecordingController>;
+
+TEST_F(ControllerMidiStartUpOrder, FactoryUserInstalledThenTheUsersControllerEdits)
+{
+    EXPECT_EQ(mController->loads, (std::vector<std::string>{"factory plugin.prefmidi.xml", "user plugin.prefmidi.xml",
+                                                           "installed controllers.prefmidi.xml loaded",
+                                                           "user fallback controllers.prefmidi.xml loaded"}));
+}
+
+TEST_F(ControllerMidiStartUp, APresetLoadMakesTheControllersPickTheirParametersUpAgain)
+{
+    MidiConfigManager& store = Store();
+    float value = 0.5f;
+    store.SetDefaultTakeoverMode(1);
+    ASSERT_FALSE(store.ConvertControllerValue(0, 20, 0, 1, value, 0.1f));
+    const int index = store.GetControllerIndex(20, 0);
+    EXPECT_FLOAT_EQ(store.GetTakeoverState(0, index).lastControllerValue, 0.1f);
+    mController->RefreshSlotParameters(0, 4); // the end of a preset load into slot 0
+    EXPECT_FLOAT_EQ(store.GetTakeoverState(0, index).lastControllerValue, -1.0f);
+    EXPECT_FLOAT_EQ(store.GetTakeoverState(0, index).lastParamValue, -1.0f);
+    EXPECT_EQ(store.GetTakeoverState(0, index).caughtUp, 0);
+}
 
 TEST_F(ControllerMidiStartUp, TheFilesAreReadInOrderAndTheLaterOnesWin)
 {
