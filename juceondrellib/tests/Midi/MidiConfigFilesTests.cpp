@@ -289,3 +289,27 @@ TEST_F(MidiFiles, SavingAllWritesTheFallbackFileEvenWhenTheUserFileFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MidiFiles, SavingOneConfigurationStoresItMakesItCurrentAndWritesTheUserFile)
+{
+    Store(mStore, MakeConfig("Generic", true, {{1, 0, 1}}));
+    mStore.SetCurrentMidiConfigName({"Generic", true});
+    ASSERT_TRUE(mStore.SetMIDICCAssigned(7, 20, 0, false, false)); // now the user's "Generic"
+    MidiAssignmentConfig copy = mStore.GetWorkingConfig(false);
+    EXPECT_FALSE(mStore.SaveMIDIConfigOnFile(copy, mStore.GetUserMidiConfigPath(), false)) << "not listed before";
+    EXPECT_EQ(mStore.GetCurrentMidiConfigName(), "Generic");
+    EXPECT_FALSE(mStore.GetWorkingConfig(false).mIsFactory);
+    EXPECT_FALSE(mStore.GetWorkingConfig(false).mModified);
+    copy = mStore.GetWorkingConfig(false);
+    EXPECT_TRUE(mStore.SaveMIDIConfigOnFile(copy, mStore.GetUserMidiConfigPath(), false)) << "listed now";
+
+    MidiConfigManager next;
+    next.SetFilePaths(mStore.GetFilePaths());
+    ASSERT_TRUE(next.LoadAllMIDIConfigs(false));
+    EXPECT_EQ(next.GetConfig({"Generic", false}).FindAssignment(20, 0).paramId, 7);
+    EXPECT_FALSE(next.ConfigExists({"Generic", true})) << "factory layouts are not written to the user file";
+}
+
+} // namespace
