@@ -31,7 +31,7 @@ struct RootHolder {
 class PassBuilder : private RootHolder, public DUI::UIBuilder {
 public:
     explicit PassBuilder(int slotIndex = 0, int width = 400, int height = 300,
-                         Ondrel::JuceOndrelLib::IMidiConfigDimensions* midi = nullptr,
+                         Ondrel::JuceOndrelLib::IMidiAssignmentManager* midi = nullptr,
                          Ondrel::IPresetManager* presets = nullptr)
         : RootHolder(width, height), UIBuilder(presets, midi, mRoot.get(), slotIndex)
     {

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "GuiTestSupport.h"
-#include "Midi/IMidiConfigDimensions.h"
+#include "Midi/BasicMidiAssignmentManager.h"
 #include "MutableXml.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -189,30 +189,34 @@ public:
 
 // The controller's MIDI assignment store as the GUI asks it: the shape of
 // the plug-in's, and per parameter id its (controller, channel) pairs, each
-// exclusive or not.
-class FakeMidiStore : public Ondrel::JuceOndrelLib::IMidiConfigDimensions {
+// exclusive or not, in the current configuration.
+class FakeMidiStore : public Ondrel::JuceOndrelLib::BasicMidiAssignmentManager {
 public:
     struct Assignment {
         int controller;
         int channel;
         bool nonExclusive;
     };
-    bool HasConfigDimensions(int channels, int controllers) const override
+    bool IsCompatibleLayout(int channels, int controllers) const override
     {
         return channels == 16 && controllers == 130;
     }
-    std::vector<std::pair<int, int>> CollectCurrentParamAssignments(uint32_t paramId,
-                                                                    bool onlyNonExclusive) const override
+    // The parameter's assignments become these (non-exclusive ones first, so all of them stay).
+    void SetAssignments(uint32_t paramId, const std::vector<Assignment>& assignments)
     {
-        std::vector<std::pair<int, int>> pairs;
-        const auto found = mAssignments.find(paramId);
-        if (found != mAssignments.end())
-            for (const Assignment& assignment : found->second)
-                if (!onlyNonExclusive || assignment.nonExclusive)
-                    pairs.emplace_back(assignment.controller, assignment.channel);
-        return pairs;
+        Ondrel::JuceOndrelLib::MidiAssignmentConfig& config = GetWorkingConfig(false);
+        for (const auto& [controller, channel] : CollectParamAssignments(config, paramId, false))
+            config.mCCAssignments.erase(Ondrel::JuceOndrelLib::MidiAssignmentConfig::CCKey(controller, channel));
+        config.mParamIndex.erase(static_cast<int32_t>(paramId));
+        for (const Assignment& assignment : assignments) {
+            auto& entry =
+                config.mCCAssignments[Ondrel::JuceOndrelLib::MidiAssignmentConfig::CCKey(assignment.controller, assignment.channel)];
+            entry.paramId = static_cast<int32_t>(paramId);
+            entry.nonExclusive = assignment.nonExclusive;
+            config.mParamIndex.emplace(static_cast<int32_t>(paramId),
+                                       Ondrel::JuceOndrelLib::ParamAssignmentRef{assignment.controller, assignment.channel, 0});
+        }
     }
-    std::map<uint32_t, std::vector<Assignment>> mAssignments;
 };
 
 // Made before the builder that it is given to, deleted after it.
@@ -225,7 +229,7 @@ class FakeBuilder : public Ondrel::JuceOndrelLib::DeclarativeUI::UIBuilder {
 public:
     explicit FakeBuilder(Ondrel::IPresetManager* presets = nullptr,
                          Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* root = nullptr, int slot = 0,
-                         Ondrel::JuceOndrelLib::IMidiConfigDimensions* midi = nullptr)
+                         Ondrel::JuceOndrelLib::IMidiAssignmentManager* midi = nullptr)
         : UIBuilder(presets, midi, root, slot)
     {
     }

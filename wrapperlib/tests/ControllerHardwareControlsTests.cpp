@@ -248,10 +248,15 @@ TEST_F(HardwareControls, TheChosenControllerIsNamedKeptAndGivesTheBrowserItsSwit
 {
     // Bits 1, 3, 7 and 8: switches 0, 1 and 5, the filter panel, and the step buttons' release.
     Midi().SetControllerFlags("None", 0x2 | 0x8 | 0x80 | 0x100);
+    // The chosen controller's fallback configuration becomes the store's.
+    Ondrel::JuceOndrelLib::MidiAssignmentConfig none;
+    none.SetName("None");
+    none.mIsFactory = true;
+    mController->GetMidiConfigManager().StoreConfig(none.Record(), none, true);
     UseController("Petrel mkII");
     ChooseListedController();
     EXPECT_EQ(Midi().GetCurrentControllerName(), "None");
-    EXPECT_EQ(mController->GetMidiConfigManager().GetHardwareControllerName(), "None");
+    EXPECT_EQ(mController->GetMidiConfigManager().GetCurrentFallbackMidiConfigName(), "None");
     EXPECT_EQ(mBrowser->GetHardwareControllerName(), "None");
     const std::vector<bool> expected = {true, true, false, false, false, true, false};
     for (size_t option = 0; option < expected.size(); ++option)

@@ -51,8 +51,8 @@ TEST_F(ControllerMidiConfigState, LearntAssignmentsComeBackWithTheState)
     auto& saved = mSaved.Get();
     ASSERT_TRUE(saved.SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
     ASSERT_TRUE(saved.SetMIDICCAssigned(static_cast<int32_t>(mOther), 1, 9, 0, false));
-    saved.SetAssignmentRange(74, 0, 0, 0.3f, 0.7f);
-    saved.SetAssignmentRelative(true, 1, 9, 0);
+    saved.SetControllerRange(74, 0, false, 0.3f, 0.7f);
+    saved.SetControllerRelative(true, 1, 9, false);
     const std::string state = mSaved.Save();
 
     auto& restored = mRestored.Get();
@@ -61,10 +61,10 @@ TEST_F(ControllerMidiConfigState, LearntAssignmentsComeBackWithTheState)
     EXPECT_EQ(restored.GetParamForController(74, 0, 0), mKnob);
     EXPECT_EQ(restored.GetParamForController(1, 9, 0), mOther);
     EXPECT_EQ(restored.GetParamForController(20, 0, 0), 0xFFFFFFFFu);
-    const auto& assignments = restored.GetConfig(0).mAssignments;
-    EXPECT_EQ(assignments.at(MidiAssignmentConfig::Key(74, 0)).mMin, 38);
-    EXPECT_EQ(assignments.at(MidiAssignmentConfig::Key(74, 0)).mMax, 89);
-    EXPECT_TRUE(assignments.at(MidiAssignmentConfig::Key(1, 9)).mRelative);
+    const auto& assignments = restored.GetWorkingConfig(false).mCCAssignments;
+    EXPECT_EQ(assignments.at(MidiAssignmentConfig::CCKey(74, 0)).min, 38);
+    EXPECT_EQ(assignments.at(MidiAssignmentConfig::CCKey(74, 0)).max, 89);
+    EXPECT_EQ(assignments.at(MidiAssignmentConfig::CCKey(1, 9)).isRelative, 1);
     // The host reads the restored assignment: controller 74 reaches the knob's helper.
     Vst::ParamID id = 0;
     ASSERT_EQ(restored.getMidiControllerAssignment(0, 0, 74, id), kResultOk);
@@ -116,9 +116,9 @@ TEST_F(ControllerMidiConfigState, ANameThatIsNotUtf8AndUnknownParametersStillLet
     ASSERT_EQ(mRestored.Restore(StateWithConfigText(text)), kResultOk);
     auto& restored = mRestored.Get();
     EXPECT_EQ(restored.GetParamForController(74, 0, 0), mKnob);
-    EXPECT_EQ(restored.GetConfig(0).mAssignments.size(), 1u);
-    EXPECT_TRUE(restored.GetConfig(0).mRpnTargets.empty());
-    EXPECT_EQ(restored.GetConfig(0).mName, "Caf\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD");
+    EXPECT_EQ(restored.GetWorkingConfig(false).mCCAssignments.size(), 1u);
+    EXPECT_TRUE(restored.GetWorkingConfig(false).mRPNAssignments.empty());
+    EXPECT_EQ(restored.GetWorkingConfig(false).mName, "Caf\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD");
 
     // Every later save works and carries the configuration.
     for (int round = 0; round < 2; ++round) {
@@ -129,6 +129,33 @@ TEST_F(ControllerMidiConfigState, ANameThatIsNotUtf8AndUnknownParametersStillLet
         ASSERT_EQ(mSaved.Restore(saved), kResultOk);
         EXPECT_EQ(mSaved.Get().GetParamForController(74, 0, 0), mKnob);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A state without a configuration text (an older host state): the user's
+// default configuration becomes current, when the user has one.
+TEST_F(ControllerMidiConfigState, AStateWithoutAConfigurationSelectsTheUsersDefault)
+{
+    auto& restored = mRestored.Get();
+    MidiAssignmentConfig mine;
+    mine.SetName("Mine");
+    mine.mIsFactory = false;
+    mine.AddCCAssignment(40, 0, static_cast<int32_t>(mOther), false, false);
+    restored.StoreConfig(mine.Record(), mine, false);
+    PresetData record = PresetArchive::Read(mSaved.Save());
+    record.textParameters.erase(kMidiConfigKey);
+    const std::string state = PresetArchive::Write(record);
+
+    ASSERT_EQ(mRestored.Restore(state), kResultOk);
+    EXPECT_NE(restored.GetCurrentMidiConfigName(), "Mine") << "no default configuration yet";
+    restored.mDefaultConfig = {"Mine", false};
+    ASSERT_EQ(mRestored.Restore(state), kResultOk);
+    EXPECT_EQ(restored.GetCurrentMidiConfigName(), "Mine");
+    EXPECT_EQ(restored.GetParamForController(40, 0, false), mOther);
+    EXPECT_EQ(restored.FindAudioAssignment(40, 0).paramId, static_cast<int32_t>(mOther));
 }
 
 } // namespace

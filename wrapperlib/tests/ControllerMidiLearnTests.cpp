@@ -39,26 +39,28 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 class RecordingListener : public MidiConfigManager::IListener {
 public:
     RecordingListener(std::string tag, std::vector<std::string>& log) : mTag(std::move(tag)), mLog(log) {}
-    void OnMidiConfigsChanged() override { Add("configs"); }
-    void OnParamSelectedForMidiLearn(int32_t paramId, bool flag) override
+    void OnMidiConfigChanged() override { Add("configs"); }
+    void OnLearnTargetChanged(int paramId, bool flag) override
     {
         Add("selected " + std::to_string(paramId) + " " + std::to_string(flag));
     }
-    void OnMidiAssignmentChanged(int32_t paramId, int controller, int channel, int kind, float minimum,
-                                 float maximum) override
+    void OnAssignmentChanged(unsigned paramId, int controller, int channel, bool fallback, float minimum,
+                             float maximum) override
     {
-        Add("assignment " + std::to_string(paramId) + " " + std::to_string(controller) + " " +
-            std::to_string(channel) + " " + std::to_string(kind) + " " + Number(minimum) + " " + Number(maximum));
+        Add("assignment " + std::to_string(static_cast<int>(paramId)) + " " + std::to_string(controller) + " " +
+            std::to_string(channel) + " " + std::to_string(fallback) + " " + Number(minimum) + " " + Number(maximum));
     }
-    void OnMidiAssignmentRangeChanged(int controller, int channel, int kind, float minimum, float maximum) override
+    void OnRangeChanged(int controller, int channel, bool fallback, float minimum, float maximum) override
     {
-        Add("range " + std::to_string(controller) + " " + std::to_string(channel) + " " + std::to_string(kind) +
+        Add("range " + std::to_string(controller) + " " + std::to_string(channel) + " " + std::to_string(fallback) +
             " " + Number(minimum) + " " + Number(maximum));
     }
-    void OnMidiAssignmentRelativeChanged(int controller, int kind) override
+    void OnRelativeChanged(int controller, bool fallback) override
     {
-        Add("relative " + std::to_string(controller) + " " + std::to_string(kind));
+        Add("relative " + std::to_string(controller) + " " + std::to_string(fallback));
     }
+    void OnSpareNotification() override { Add("spare"); }
+    void OnFallbackConfigChanged() override { Add("fallback"); }
 
 private:
     static std::string Number(float value)
@@ -229,7 +231,7 @@ TEST_F(ControllerMidiLearn, ToggleLearnAndRemoval)
     Controller().SetLastSelectedParameterId(mKnob, true, false);
     EXPECT_TRUE(LearnOn());
     EXPECT_EQ(Controller().GetParamForController(74, 0, 0), kNone);
-    EXPECT_EQ(mEvents, Both("assignment -1 74 0 0 0.00 1.00"));
+    EXPECT_EQ(mEvents, Both("assignment -1 74 0 0 0.00 0.00"));
     EXPECT_EQ(Restarts(), 1u);
 }
 
@@ -286,27 +288,27 @@ TEST_F(ControllerMidiLearn, RangeRelativeAndFlagsReachTheStoreAndTheListenersInO
 {
     ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
     mEvents.clear();
-    Manager().SetAssignmentRange(74, 0, 0, 0.3f, 0.7f);
-    const auto& assignment = Controller().GetConfig(0).mAssignments.at(MidiAssignmentConfig::Key(74, 0));
-    EXPECT_EQ(assignment.mMin, 38);
-    EXPECT_EQ(assignment.mMax, 89);
+    Manager().SetControllerRange(74, 0, false, 0.3f, 0.7f);
+    const auto& assignment = Controller().GetWorkingConfig(false).mCCAssignments.at(MidiAssignmentConfig::CCKey(74, 0));
+    EXPECT_EQ(assignment.min, 38);
+    EXPECT_EQ(assignment.max, 89);
     EXPECT_EQ(mEvents, (std::vector<std::string>{"first: range 74 0 0 0.30 0.70", "second: range 74 0 0 0.30 0.70"}));
 
     mEvents.clear();
-    Manager().SetAssignmentRelative(true, 74, 0, 0);
-    EXPECT_TRUE(assignment.mRelative);
+    Manager().SetControllerRelative(true, 74, 0, false);
+    EXPECT_EQ(assignment.isRelative, 1);
     EXPECT_EQ(mEvents, Both("relative 74 0"));
 
     // The flag answers whether the assignment exists and tells nobody.
     mEvents.clear();
-    EXPECT_TRUE(Manager().SetAssignmentFlag(3, 74, 0, 0));
-    EXPECT_EQ(assignment.mOption, 3);
-    EXPECT_FALSE(Manager().SetAssignmentFlag(3, 75, 0, 0));
+    EXPECT_TRUE(Manager().SetControllerEditable(true, 74, 0, false));
+    EXPECT_TRUE(assignment.editable);
+    EXPECT_FALSE(Manager().SetControllerEditable(true, 75, 0, false));
     EXPECT_TRUE(mEvents.empty());
 
     // A listener that leaves hears nothing more; the other still does.
     Manager().RemoveListener(&mFirst);
-    Manager().NotifyMidiConfigsChanged();
+    Manager().NotifyConfigChanged();
     EXPECT_EQ(mEvents, std::vector<std::string>{"second: configs"});
     Manager().AddListener(&mFirst);
 }
@@ -317,14 +319,14 @@ TEST_F(ControllerMidiLearn, NotificationsReachTheListenersThenTheHardwareFeedbac
     const MidiConfigManager* store = &Controller().GetMidiConfigManager();
 
     size_t before = changes.size();
-    Manager().NotifyMidiConfigsChanged();
+    Manager().NotifyConfigChanged();
     EXPECT_EQ(mEvents, Both("configs"));
     ASSERT_EQ(changes.size(), before + 1);
     EXPECT_EQ(changes.back(), std::make_pair(store, -1));
 
     mEvents.clear();
     before = changes.size();
-    Manager().NotifyAssignmentChanged(static_cast<int32_t>(mKnob), 74, 1, 0, 0.25f, 0.75f);
+    Manager().NotifyAssignmentChanged(mKnob, 74, 1, false, 0.25f, 0.75f);
     EXPECT_EQ(mEvents, Both("assignment " + std::to_string(mKnob) + " 74 1 0 0.25 0.75"));
     ASSERT_EQ(changes.size(), before + 1);
     EXPECT_EQ(changes.back(), std::make_pair(store, 74));
@@ -332,13 +334,22 @@ TEST_F(ControllerMidiLearn, NotificationsReachTheListenersThenTheHardwareFeedbac
     // Deleting a configuration first ends the selection.
     SetLearn(true);
     Controller().SetLastSelectedParameterId(mKnob, false, false);
-    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
+    Ondrel::JuceOndrelLib::MidiAssignmentConfig mine;
+    mine.SetName("Mine");
+    mine.mIsFactory = false;
+    Manager().StoreConfig({"Mine", false}, mine, false);
+    Ondrel::JuceOndrelLib::MidiAssignmentConfig empty;
+    empty.SetName("Empty");
+    empty.mIsFactory = true;
+    Manager().StoreConfig(MidiConfigManager::kEmptyConfigRecord, empty, false);
+    Manager().SetCurrentMidiConfigName({"Mine", false});
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(mKnob, 74, 0, false, false));
     mEvents.clear();
-    EXPECT_TRUE(Manager().DeleteMidiConfig(Controller().GetCurrentMidiConfigName()));
-    EXPECT_EQ(mEvents, (std::vector<std::string>{"first: selected -1 0", "second: selected -1 0", "first: configs",
-                                                 "second: configs"}));
-    EXPECT_EQ(Controller().GetParamForController(74, 0, 0), kNone);
-    EXPECT_FALSE(Manager().DeleteMidiConfig("no such configuration"));
+    Manager().DeleteMidiConfig({"Mine", false});
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"first: selected -1 0", "second: selected -1 0"}));
+    EXPECT_EQ(Controller().GetCurrentMidiConfigName(), "Empty");
+    EXPECT_FALSE(Manager().ConfigExists({"Mine", false}));
+    EXPECT_EQ(Controller().GetParamForController(74, 0, false), kNone);
 }
 
 TEST_F(ControllerMidiLearn, ControllerNumbersAndNames)

@@ -39,6 +39,11 @@ protected:
     {
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("midi", CLog::kDebug);
         StartedController::SetUp();
+        // Controller values apply at once ("MIDITakeOverMode" "None"; the instrument starts at "Scale").
+        const uint32_t takeOver = IdOf("MIDITakeOverMode");
+        Ondrel::WrapperLib::ParamValue none = Ondrel::WrapperLib::ParamValue::FromFloat(0.0f);
+        mController->SetParamValue(BaseController::kSourceController, takeOver, none);
+        ASSERT_EQ(mController->GetDefaultTakeoverMode(), 0);
         mFirstHelper = Descriptors().GetFirstMIDIHelper();
         ASSERT_NE(mFirstHelper, Ondrel::WrapperLib::ParameterDescriptors::kUnset);
         mKnob = FindPlainKnob();
@@ -174,9 +179,9 @@ TEST_F(ControllerMidiMapping, HelperMovesTheAssignedParameterWithinItsRange)
                           Case{"relative step up", 0.0f, 1.0f, true, 65.0 / 127.0, 0.5f + step},
                           Case{"relative step down", 0.0f, 1.0f, true, 62.0 / 127.0, 0.5f - 2.0f * step}}) {
         MidiConfigManager& config = Controller().GetMidiConfigManager();
-        ASSERT_TRUE(config.SetMIDICCAssigned(static_cast<int32_t>(mKnob), 1, 0, MidiConfigManager::kCurrentConfig));
-        config.SetAssignmentRange(1, 0, MidiConfigManager::kCurrentConfig, c.minimum, c.maximum);
-        config.SetAssignmentRelative(c.relative, 1, 0, MidiConfigManager::kCurrentConfig);
+        ASSERT_TRUE(config.MidiConfigManager::SetMIDICCAssigned(mKnob, 1, 0, false, false));
+        config.SetControllerRange(1, 0, false, c.minimum, c.maximum);
+        config.SetControllerRelative(c.relative, 1, 0, false);
         ASSERT_EQ(Controller().setParamNormalized(mKnob, 0.5), kResultOk);
 
         EXPECT_EQ(Controller().setParamNormalized(Helper(1, 0), c.controllerValue), kResultOk) << c.what;
@@ -199,9 +204,12 @@ TEST_F(ControllerMidiMapping, UnassignedControllersAndHostChangesOfAssignedParam
     // Two controllers drive the knob; a host change of the knob makes both
     // helpers forget their value, so the next message applies even if equal.
     MidiConfigManager& config = controller.GetMidiConfigManager();
-    ASSERT_TRUE(config.SetMIDICCAssigned(static_cast<int32_t>(mKnob), 1, 0, MidiConfigManager::kCurrentConfig));
-    config.GetConfig(MidiConfigManager::kCurrentConfig).mAssignments[Ondrel::JuceOndrelLib::MidiAssignmentConfig::Key(7, 3)] =
-        Ondrel::JuceOndrelLib::MidiAssignment{static_cast<int32_t>(mKnob)};
+    ASSERT_TRUE(config.MidiConfigManager::SetMIDICCAssigned(mKnob, 1, 0, false, false));
+    auto& current = config.GetWorkingConfig(false);
+    current.mCCAssignments[Ondrel::JuceOndrelLib::MidiAssignmentConfig::CCKey(7, 3)].paramId =
+        static_cast<int32_t>(mKnob);
+    current.mParamIndex.emplace(static_cast<int32_t>(mKnob), Ondrel::JuceOndrelLib::ParamAssignmentRef{7, 3, 0});
+    config.PublishLookup();
     ASSERT_EQ(controller.setParamNormalized(Helper(1, 0), 0.5), kResultOk);
     ASSERT_EQ(controller.setParamNormalized(Helper(7, 3), 0.5), kResultOk);
     EXPECT_EQ(controller.setParamNormalized(mKnob, 0.75), kResultOk);
@@ -236,8 +244,7 @@ TEST_F(ControllerMidiMapping, WithoutHelpersNoControllerReachesOrdinaryParameter
 
     // An assignment of controller 1, channel 0 must not turn a host change of
     // the knob into a write of -1 to the parameter at -1 + 1 = 0.
-    ASSERT_TRUE(controller.GetMidiConfigManager().SetMIDICCAssigned(static_cast<int32_t>(knob), 1, 0,
-                                                                     MidiConfigManager::kCurrentConfig));
+    ASSERT_TRUE(controller.GetMidiConfigManager().MidiConfigManager::SetMIDICCAssigned(knob, 1, 0, false, false));
     const float first = controller.GetParamNormalizedValue(0);
     EXPECT_EQ(controller.setParamNormalized(knob, 0.75), kResultOk);
     EXPECT_EQ(controller.getParamNormalized(knob), 0.75);
@@ -296,9 +303,9 @@ TEST_F(ControllerMidiMapping, MidiLearnAssignsTheMovedControllerAndTellsTheHost)
 TEST_F(ControllerMidiMapping, RpnAndNrpnSequencesReachTheirMappedTargets)
 {
     BaseController& controller = Controller();
-    auto& hardware = controller.GetMidiConfigManager().GetConfig(MidiConfigManager::kFallbackConfig);
-    hardware.mName = "Test Controller";
-    hardware.mNrpnTargets[Ondrel::JuceOndrelLib::MidiAssignmentConfig::RpnKey(0, 130)] = static_cast<int32_t>(mKnob);
+    auto& hardware = controller.GetMidiConfigManager().GetWorkingConfig(true);
+    hardware.SetName("Test Controller");
+    hardware.AddRPNAssignment(130, 0, static_cast<int32_t>(mKnob), true);
 
     const auto send = [&](int controllerNumber, int value, int channel) {
         return controller.setParamNormalized(Helper(controllerNumber, channel), value / 127.0);
@@ -342,7 +349,7 @@ TEST_F(ControllerMidiMapping, StartUpClassifiesTheHostAndKeepsTheEngineMidiOutpu
     EXPECT_EQ(controller.GetHostKind(), 0); // the test executable is no known host
     EXPECT_EQ(controller.GetHostCategory(), 0);
     EXPECT_TRUE(controller.IsEngineMidiOutputForwarded());
-    EXPECT_TRUE(controller.GetMidiConfigManager().IsStartUpDone());
+    EXPECT_TRUE(controller.GetMidiConfigManager().AreConfigsLoaded());
     EXPECT_TRUE(mLog.Contains("Host kind 0, host category 0"));
 }
 

@@ -118,15 +118,17 @@ TEST_F(NksLayout, MetadataDisplaysBipolarOnOffAndWaveformParameters)
 
 TEST_F(NksLayout, PerformanceKnobsFollowThePetrel3ControllersInTheirOrder)
 {
-    auto& config = mController->GetMidiConfigManager().GetConfig(Ondrel::JuceOndrelLib::MidiConfigManager::kFallbackConfig);
-    const std::string previous = config.mName;
-    config.mName = "Petrel 3";
+    // The layout is a named configuration of the store's lists (the controllers' fallback list).
+    using Ondrel::JuceOndrelLib::MidiAssignmentConfig;
+    MidiAssignmentConfig config;
+    config.SetName("Petrel 3");
+    config.mIsFactory = true;
     const uint32_t width = IdOf("WIDTH_OSC1");
     const uint32_t coarse = IdOf("COARSE_TUNE_OSC1");
-    using Ondrel::JuceOndrelLib::MidiAssignmentConfig;
-    config.mAssignments[MidiAssignmentConfig::Key(71, 0)].mParamId = static_cast<int32_t>(width);
-    config.mAssignments[MidiAssignmentConfig::Key(74, 0)].mParamId = static_cast<int32_t>(coarse);
-    config.mAssignments[MidiAssignmentConfig::Key(20, 0)].mParamId = static_cast<int32_t>(width); // not a knob
+    config.AddCCAssignment(71, 0, static_cast<int32_t>(width), false, false);
+    config.AddCCAssignment(74, 0, static_cast<int32_t>(coarse), false, false);
+    config.mCCAssignments[MidiAssignmentConfig::CCKey(20, 0)].paramId = static_cast<int32_t>(width); // not a knob
+    mController->GetMidiConfigManager().StoreConfig(config.Record(), config, true);
     const std::vector<BaseController::PerformanceParameter> knobs = mController->GetPerformanceParameters();
     ASSERT_EQ(knobs.size(), 2u);
     EXPECT_EQ(knobs[0].id, coarse);
@@ -136,7 +138,6 @@ TEST_F(NksLayout, PerformanceKnobsFollowThePetrel3ControllersInTheirOrder)
     EXPECT_EQ(std::get<1>(decoded.performance.front()),
               (std::vector<Entry>{{coarse, "Osc 1 Coarse Tune"}, {width, "Osc 1 Pulse Width"}}));
     EXPECT_TRUE(mLog.Contains("[NKS] Performance: Osc 1 Coarse Tune"));
-    config.mName = previous;
 }
 
 TEST(NksDumpLayout, SectionsBecomeSubmenusOnlyInGroupsOfSeveralAndItemIdsCountOn)

@@ -66,7 +66,7 @@ std::string IViewControlled::OwnerName(const char* none) const
     return mOwner != nullptr ? mOwner->getName().toStdString() : std::string(none);
 }
 
-void IViewControlled::InitMidiAssignables(IMidiConfigDimensions* manager)
+void IViewControlled::InitMidiAssignables(IMidiAssignmentManager* manager)
 {
     for (Entry& entry : mEntries)
         if (entry.controller)

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 }
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
@@ -127,7 +127,7 @@ public:
 
     // Binds the MIDI-learn object of every entry that has a controller to the
     // owner and the assignment manager (may be null).
-    void InitMidiAssignables(IMidiConfigDimensions* manager);
+    void InitMidiAssignables(IMidiAssignmentManager* manager);
 
     // The id at index; out of range it logs and gives kNoParamId.
     ParamId GetParamIdFromIdx(int index) const;

@@ -10,7 +10,7 @@
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Midi/IMidiConfigDimensions.h"
+#include "Midi/IMidiAssignmentManager.h"
 #include "OndrelImageManager.h"
 #include "Resources.h"
 #include "XmlDocument.h"
@@ -45,7 +45,7 @@ void CloseIfVisible(SmartComponent* component)
 
 } // namespace
 
-UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, IMidiConfigDimensions* midiAssignmentManager,
+UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, IMidiAssignmentManager* midiAssignmentManager,
                      SmartComponent* rootComponent, int slotIndex)
     : mPresetManager(presetManager), mMidiAssignmentManager(midiAssignmentManager), mRootComponent(rootComponent),
       mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
@@ -61,7 +61,7 @@ UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, IMidiConfigDimension
         return GetParamIdFromName(component, parameter, internal);
     };
     // The MIDI learn tables of both sides must have the same shape.
-    if (midiAssignmentManager != nullptr && !midiAssignmentManager->HasConfigDimensions(16, 130))
+    if (midiAssignmentManager != nullptr && !midiAssignmentManager->IsCompatibleLayout(16, 130))
         throw Ondrel::CException(
             "MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side", __FILE__,
             __LINE__);

@@ -21,7 +21,7 @@ class IPresetManager;
 }
 
 namespace Ondrel::JuceOndrelLib {
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 class MessageManager;
 class ParamTooltipManager;
 class TextTooltipManager;
@@ -61,14 +61,14 @@ public:
     // The controller's MIDI assignment manager is seen through its dimension
     // check (the manager's interface belongs to the controller's library); a
     // null one skips the check (developer tools and tests).
-    UIBuilder(Ondrel::IPresetManager* presetManager, IMidiConfigDimensions* midiAssignmentManager,
+    UIBuilder(Ondrel::IPresetManager* presetManager, IMidiAssignmentManager* midiAssignmentManager,
               SmartComponent* rootComponent, int slotIndex);
     ~UIBuilder() override;
     UIBuilder(const UIBuilder&) = delete;
     UIBuilder& operator=(const UIBuilder&) = delete;
 
     Ondrel::IPresetManager* GetPresetManager() const override { return mPresetManager; }
-    IMidiConfigDimensions* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     int GetSlotIndex() const { return mShared.mSlotIndex; }
     SmartComponent* GetRootComponent() const { return mRootComponent; }
     const std::string& GetInstrumentName() const { return mInstrumentName; }
@@ -335,7 +335,7 @@ private:
     IParameterController* SizeParamController();
 
     Ondrel::IPresetManager* mPresetManager;
-    IMidiConfigDimensions* mMidiAssignmentManager;
+    IMidiAssignmentManager* mMidiAssignmentManager;
     SmartComponent* mRootComponent;
     std::string mXmlFile;
     std::string mInstrumentName;

@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Midi/IMidiConfigDimensions.h"
+#include "Midi/IMidiAssignmentManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,7 +11,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-void MidiAssignable::Init(IMidiConfigDimensions* manager, juce::Component* parent,
+void MidiAssignable::Init(IMidiAssignmentManager* manager, juce::Component* parent,
                           DeclarativeUI::IParameterController* controller)
 {
     if (parent == nullptr)
@@ -45,13 +45,13 @@ void MidiAssignable::AttachParamController(DeclarativeUI::IParameterController* 
 void MidiAssignable::ShowStoredAssignment()
 {
     const uint32_t id = mController->GetBoundParamId();
-    const auto all = mManager->CollectCurrentParamAssignments(id, false);
+    const auto all = mManager->CollectParamAssignments(mManager->GetWorkingConfig(false), id, false);
     if (all.empty()) {
         mAssignedController = -1;
         mAssignedChannel = -1;
         return;
     }
-    const auto kept = mManager->CollectCurrentParamAssignments(id, true);
+    const auto kept = mManager->CollectParamAssignments(mManager->GetWorkingConfig(false), id, true);
     auto shown = all.begin();
     if (!kept.empty())
         shown = std::find_if(all.begin(), all.end(), [&kept](const std::pair<int, int>& pair) {

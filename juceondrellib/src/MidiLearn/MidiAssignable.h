@@ -14,7 +14,7 @@ class IParameterController;
 
 namespace Ondrel::JuceOndrelLib {
 
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 
 // The MIDI-learn state of one bound parameter of a widget: while MIDI learn
 // (or one of the two parameter-mapping modes) is on, the widget is tinted to
@@ -41,7 +41,7 @@ public:
     // then painted) and the widget that paints it; a null parent throws
     // "Cannot have a parent null" before anything is stored. With a
     // controller, attaches it.
-    void Init(IMidiConfigDimensions* manager, juce::Component* parent,
+    void Init(IMidiAssignmentManager* manager, juce::Component* parent,
               DeclarativeUI::IParameterController* controller);
     // (Re)binds a parameter: takes the controller's capabilities, points the
     // controller back at this object and works out which assignment to show.
@@ -95,7 +95,7 @@ private:
     bool mMappingTargetSelected = false;
     bool mSecondMappingCapable = false;
     bool mSecondMappingSelected = false;
-    IMidiConfigDimensions* mManager = nullptr;
+    IMidiAssignmentManager* mManager = nullptr;
     juce::Component* mParent = nullptr;
     bool mLearnTargetSelected = false;
     bool mMidiLearnOn = false;

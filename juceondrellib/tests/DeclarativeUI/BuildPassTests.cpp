@@ -5,7 +5,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/BuilderConstants.h"
-#include "Midi/IMidiConfigDimensions.h"
+#include "Midi/BasicMidiAssignmentManager.h"
 #include "Resources.h"
 #include "widgets/buttons/Button.h"
 
@@ -70,10 +70,10 @@ TEST(BuildPass, RootSizeSetsParentConstantsOnlyWhenNotZero)
     EXPECT_EQ(sized.FindComponent("View Component"), &sized.Root());
 }
 
-class Midi : public Ondrel::JuceOndrelLib::IMidiConfigDimensions {
+class Midi : public Ondrel::JuceOndrelLib::BasicMidiAssignmentManager {
 public:
     explicit Midi(bool answer) : mAnswer(answer) {}
-    bool HasConfigDimensions(int channels, int controllers) const override
+    bool IsCompatibleLayout(int channels, int controllers) const override
     {
         mAsked = std::to_string(channels) + "x" + std::to_string(controllers);
         return mAnswer;

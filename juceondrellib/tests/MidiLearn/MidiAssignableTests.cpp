@@ -64,7 +64,7 @@ struct OverlayBench {
 TEST(MidiAssignable, InitRefusesANullParentBeforeStoringAnything)
 {
     FakeMidiStore store;
-    store.mAssignments[kParamId] = {{74, 3, false}};
+    store.SetAssignments(kParamId, {{74, 3, false}});
     FakeController controller(Capable(true), static_cast<int>(kParamId));
     MidiAssignable assignable;
     EXPECT_EQ(CExceptionMessage([&] { assignable.Init(&store, nullptr, &controller); }), "Cannot have a parent null");
@@ -94,7 +94,7 @@ TEST(MidiAssignable, ShownAssignmentPrefersTheExclusiveController)
     for (const Case& c : cases) {
         OverlayBench bench(Capable(true));
         bench.assignable.SetAssignedController(5, 2);
-        bench.store.mAssignments[kParamId] = c.stored;
+        bench.store.SetAssignments(kParamId, c.stored);
         bench.assignable.AttachParamController(&bench.controller);
         EXPECT_EQ(bench.assignable.GetAssignedController(), c.controller) << c.what;
         EXPECT_EQ(bench.assignable.GetAssignedChannel(), c.channel) << c.what;

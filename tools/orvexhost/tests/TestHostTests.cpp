@@ -308,9 +308,45 @@ std::string WithMidiConfigText(const std::string& state, const std::string& text
 // move it after the host restores the state, and the state saved afterwards
 // holds the assignment again. A hostile configuration text is refused and the
 // instance plays on.
+// The pick-up mode the instance starts with, in the bundle's preference file
+// ("MIDITakeOverMode": 0 None, 0.5 Hook, 1 Scale).
+void SetTakeOverMode(const BundleCopy& copy, const char* value)
+{
+    std::filesystem::create_directories(copy.bundle / "Contents" / "tmp");
+    std::ofstream(copy.bundle / "Contents" / "tmp" / "plugin.pref.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n<param name=\"MIDITakeOverMode\" value=\""
+        << value << "\"/>\n</rootnode>\n";
+}
+
+// A fresh instance plays with the shipped factory layout: controller 74 on
+// MIDI channel 1 drives the filter cutoff, and the pick-up mode decides
+// whether a first movement far from the value applies.
+TEST(TestHost, TheFactoryLayoutDrivesTheFilterCutoffByThePickUpMode)
+{
+    BundleCopy copy("orvex-bundle-factory-midi-test", "midi info\n");
+    const std::string bundle = Quoted(copy.bundle.string());
+    SetTakeOverMode(copy, "0");
+    CommandRun run = Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=32@0.02 --report COARSE_TUNE_FILTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("COARSE_TUNE_FILTER = 0.251969\n"), std::string::npos) << run.output; // 32/127
+    // "Hook": the first movement, far from the value, leaves it where an instance without one has it.
+    SetTakeOverMode(copy, "0.5");
+    run = Host("render " + bundle + " --seconds 0.1 --block 256 --report COARSE_TUNE_FILTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t at = run.output.find("COARSE_TUNE_FILTER = ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string untouched = run.output.substr(at, run.output.find('\n', at) - at + 1);
+    EXPECT_EQ(untouched.find("COARSE_TUNE_FILTER = 0.07874"), std::string::npos) << untouched;
+    run = Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=10@0.02 --report COARSE_TUNE_FILTER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(untouched), std::string::npos) << run.output;
+}
+
 TEST(TestHost, MidiAssignmentsTravelInTheHostState)
 {
     BundleCopy copy("orvex-bundle-midiconfig-test", "midi info\n");
+    // Values apply at once (the default pick-up mode, "Scale", takes no first value).
+    SetTakeOverMode(copy, "0");
     const std::filesystem::path first = copy.root / "first.state";
     const std::filesystem::path crafted = copy.root / "crafted.state";
     const std::filesystem::path second = copy.root / "second.state";

@@ -33,7 +33,7 @@ struct FileCloser {
 JucedUIBuilder::JucedUIBuilder(BaseController* controller, int32_t slot,
                                JuceOndrelLib::DeclarativeUI::SmartComponent* root, PresetManager* presetManager)
     // The MIDI store's shape is checked against the GUI's.
-    : UIBuilder(presetManager, controller != nullptr ? &controller->GetMidiConfigManager() : nullptr, root, slot),
+    : UIBuilder(presetManager, static_cast<JuceOndrelLib::IMidiAssignmentManager*>(controller), root, slot),
       mController(controller), mSlot(slot)
 {
 }

@@ -442,8 +442,8 @@ public:
     // MIDI learn: a controller moved while learn mode is on is assigned to the
     // parameter selected for learning.
     void LearnMidiController(int controller, int channel);
-    // The parameter a configuration kind assigns to the pair, -1 for none.
-    uint32_t GetParamForController(int controller, int channel, int kind);
+    // The parameter a working configuration assigns to the pair, -1 for none.
+    uint32_t GetParamForController(int controller, int channel, bool fallback);
     bool IsControllerLearnable(int controller, int channel) const;
     // The configuration store is this object.
     JuceOndrelLib::MidiConfigManager& GetMidiConfigManager() { return *this; }
@@ -457,15 +457,15 @@ public:
     uint32_t MIDICCAssignmentParamChanged() override;
 
     //---MidiConfigManager: every change is published to the host, the GUI and the hardware
-    bool DeleteMidiConfig(const std::string& name) override;
-    void SetAssignmentRelative(bool relative, int controller, int channel, int kind) override;
-    void SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum) override;
-    bool SetAssignmentFlag(uint8_t value, int controller, int channel, int kind) override;
+    void DeleteMidiConfig(const JuceOndrelLib::ConfigNameRecord& record) override;
+    void SetControllerRelative(bool relative, int controller, int channel, bool fallback) override;
+    void SetControllerRange(int controller, int channel, bool fallback, float minimum, float maximum) override;
+    bool SetControllerEditable(bool editable, int controller, int channel, bool fallback) override;
     // Assigns (controller -1: removes) and publishes the change to the
     // assignment parameter and, with notifyHost, to the host.
-    bool SetMIDICCAssigned(int32_t param, int controller, int channel, int kind, bool notifyHost) override;
-    void NotifyMidiConfigsChanged() override;
-    void NotifyAssignmentChanged(int32_t param, int controller, int channel, uint8_t kind, float minimum,
+    bool SetMIDICCAssigned(unsigned param, int controller, int channel, bool fallback, bool notifyHost) override;
+    void NotifyConfigChanged() override;
+    void NotifyAssignmentChanged(unsigned param, int controller, int channel, bool fallback, float minimum,
                                  float maximum) override;
     //---IMidiAssignmentManager
     bool IsAftertouchController(int controller) const override { return controller == 128; }
@@ -1117,6 +1117,8 @@ private:
     // Start-up: host category, MIDI configurations and controller choice
     // (step 28), the filter display (step 29), the host's MIDI output rule (step 36).
     void SetUpMidiAndHardware();
+    // The factory, user and controller files, in that order, then the user's controller edits.
+    void LoadMidiConfigurations();
     // Sets "MIDI Controller" to the chosen controller and selects its configuration.
     void ChooseMidiController(const std::vector<std::string>& connected, const std::string& defaultName);
     void ResetHardwareFilterDisplay();

@@ -180,7 +180,7 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
     const std::vector<std::string>& names = ItemNamesOf(GetParamInterface(id));
     const std::string text = names.empty() ? std::string() : names[static_cast<size_t>(
                                                                  ReservedItemIndex(value, names.size()))];
-    GetMidiConfigManager().SetHardwareControllerName(text);
+    GetMidiConfigManager().SetCurrentFallbackMidiConfigName(text);
     TryOpenMidiPort(text);
     static const ReservedName kName = ReservedName::Internal("MidiControllerName");
     if (const uint32_t nameId = kName.IdIn(*this); nameId != ParamIds::kInvalid) {
@@ -191,10 +191,9 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
     }
     if (source == static_cast<uint32_t>(kSourceHost)) {
         // A factory configuration left as it was follows the controller.
-        const JuceOndrelLib::MidiAssignmentConfig& current =
-            GetMidiConfigManager().GetConfig(JuceOndrelLib::MidiConfigManager::kCurrentConfig);
-        if (current.mFactory && !current.mModified)
-            GetMidiConfigManager().GetConfigIndex(text);
+        const JuceOndrelLib::MidiAssignmentConfig& current = GetMidiConfigManager().GetWorkingConfig(false);
+        if (current.mIsFactory && !current.mModified)
+            GetMidiConfigManager().SelectConfigForController(text);
     } else if (mOutputMidiManager) {
         // The ports chosen in the standalone application, else the controller's own.
         const StandalonePortSettings& ports = GetStandalonePortSettings();

@@ -89,8 +89,8 @@ void BaseController::SelectParamForMidiLearn(uint32_t param, bool flag)
         ParamValue value = ParamValue::FromFloat(param == ParamIds::kInvalid ? -1.0f : static_cast<float>(param));
         SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(selected)), value);
     }
-    const auto paramId = static_cast<int32_t>(param);
-    ForEachListener([&](IListener& listener) { listener.OnParamSelectedForMidiLearn(paramId, flag); });
+    const auto paramId = static_cast<int>(param);
+    ForEachListener([&](IListener& listener) { listener.OnLearnTargetChanged(paramId, flag); });
 }
 
 void BaseController::ClearLastSelectedParameterId()
@@ -117,11 +117,10 @@ uint32_t BaseController::MIDICCAssignmentParamChanged()
     return static_cast<uint32_t>(std::trunc(selected));
 }
 
-uint32_t BaseController::GetParamForController(int controller, int channel, int kind)
+uint32_t BaseController::GetParamForController(int controller, int channel, bool fallback)
 {
-    const auto& assignments = GetConfig(kind).mAssignments;
-    const auto found = assignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(controller, channel));
-    return found != assignments.end() ? static_cast<uint32_t>(found->second.mParamId) : ParamIds::kInvalid;
+    const JuceOndrelLib::CCAssignment* entry = GetWorkingConfig(fallback).FindCC(controller, channel);
+    return entry != nullptr ? static_cast<uint32_t>(entry->paramId) : ParamIds::kInvalid;
 }
 
 void BaseController::LearnMidiController(int controller, int channel)
@@ -132,30 +131,30 @@ void BaseController::LearnMidiController(int controller, int channel)
     const uint32_t selected = MIDICCAssignmentParamChanged();
     if (selected == ParamIds::kInvalid)
         return;
-    const auto pairs = CollectParamAssignments(MidiConfigManager::kCurrentConfig, static_cast<int32_t>(selected));
+    const auto pairs = CollectParamAssignments(GetWorkingConfig(false), selected, false);
     if (pairs.size() == 1 && pairs.front() == std::pair<int, int>(controller, channel))
         return; // already assigned exactly so
-    const uint32_t previous = GetParamForController(controller, channel, MidiConfigManager::kCurrentConfig);
+    const uint32_t previous = GetParamForController(controller, channel, false);
     if (previous != ParamIds::kInvalid && previous != selected)
-        SetMIDICCAssigned(static_cast<int32_t>(previous), -1, -1, MidiConfigManager::kCurrentConfig, false);
-    SetMIDICCAssigned(static_cast<int32_t>(selected), controller, channel, MidiConfigManager::kCurrentConfig, true);
+        SetMIDICCAssigned(previous, -1, -1, false, false);
+    SetMIDICCAssigned(selected, controller, channel, false, true);
 }
 
-bool BaseController::SetMIDICCAssigned(int32_t param, int controller, int channel, int kind, bool notifyHost)
+bool BaseController::SetMIDICCAssigned(unsigned param, int controller, int channel, bool fallback, bool notifyHost)
 {
-    UpdateConfigState(kind);
-    if (!MidiConfigManager::SetMIDICCAssigned(param, controller, channel, kind, notifyHost))
+    UpdateConfigState(fallback);
+    if (!MidiConfigManager::SetMIDICCAssigned(param, controller, channel, fallback, notifyHost))
         return false;
 
-    std::array<uint8_t, 24> record = AssignmentChangeRecord(param, -1, -1, 0.0f, 1.0f, false, kind);
+    const int kind = fallback ? 1 : 0;
+    const auto paramId = static_cast<int32_t>(param);
+    std::array<uint8_t, 24> record = AssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false, kind);
     if (controller != -1) {
-        const auto& assignments = GetConfig(kind).mAssignments;
-        const auto found = assignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(controller, channel));
-        record = found != assignments.end()
-                     ? AssignmentChangeRecord(found->second.mParamId, controller, channel,
-                                              static_cast<float>(found->second.mMin) / 127.0f,
-                                              static_cast<float>(found->second.mMax) / 127.0f,
-                                              found->second.mRelative, kind)
+        const JuceOndrelLib::CCAssignment* entry = GetWorkingConfig(fallback).FindCC(controller, channel);
+        record = entry != nullptr
+                     ? AssignmentChangeRecord(entry->paramId, controller, channel,
+                                              static_cast<float>(entry->min) / 127.0f,
+                                              static_cast<float>(entry->max) / 127.0f, entry->isRelative != 0, kind)
                      : AssignmentChangeRecord(-1, controller, channel, 0.0f, 1.0f, false, kind);
     }
     // The assignment stands even where the instrument has no parameter to show it on.
@@ -172,45 +171,41 @@ bool BaseController::SetMIDICCAssigned(int32_t param, int controller, int channe
     return true;
 }
 
-bool BaseController::DeleteMidiConfig(const std::string& name)
+void BaseController::DeleteMidiConfig(const JuceOndrelLib::ConfigNameRecord& record)
 {
     ClearLastSelectedParameterId();
-    return MidiConfigManager::DeleteMidiConfig(name);
+    MidiConfigManager::DeleteMidiConfig(record);
 }
 
-void BaseController::SetAssignmentRelative(bool relative, int controller, int channel, int kind)
+void BaseController::SetControllerRelative(bool relative, int controller, int channel, bool fallback)
 {
-    UpdateConfigState(kind);
-    MidiConfigManager::SetAssignmentRelative(relative, controller, channel, kind);
+    UpdateConfigState(fallback);
+    MidiConfigManager::SetControllerRelative(relative, controller, channel, fallback);
 }
 
-void BaseController::SetAssignmentRange(int controller, int channel, int kind, float minimum, float maximum)
+void BaseController::SetControllerRange(int controller, int channel, bool fallback, float minimum, float maximum)
 {
-    UpdateConfigState(kind);
-    MidiConfigManager::SetAssignmentRange(controller, channel, kind, minimum, maximum);
-    UpdateConfigState(kind);
-    ForEachListener([&](IListener& listener) {
-        listener.OnMidiAssignmentRangeChanged(controller, channel, kind, minimum, maximum);
-    });
+    UpdateConfigState(fallback);
+    MidiConfigManager::SetControllerRange(controller, channel, fallback, minimum, maximum);
 }
 
-bool BaseController::SetAssignmentFlag(uint8_t value, int controller, int channel, int kind)
+bool BaseController::SetControllerEditable(bool editable, int controller, int channel, bool fallback)
 {
-    UpdateConfigState(kind);
-    return MidiConfigManager::SetAssignmentFlag(value, controller, channel, kind);
+    UpdateConfigState(fallback);
+    return MidiConfigManager::SetControllerEditable(editable, controller, channel, fallback);
 }
 
-void BaseController::NotifyMidiConfigsChanged()
+void BaseController::NotifyConfigChanged()
 {
-    MidiConfigManager::NotifyMidiConfigsChanged();
+    MidiConfigManager::NotifyConfigChanged();
     if (mOutputMidiManager)
         mOutputMidiManager->OnMidiAssignmentChanged(*this, -1);
 }
 
-void BaseController::NotifyAssignmentChanged(int32_t param, int controller, int channel, uint8_t kind, float minimum,
-                                             float maximum)
+void BaseController::NotifyAssignmentChanged(unsigned param, int controller, int channel, bool fallback,
+                                             float minimum, float maximum)
 {
-    MidiConfigManager::NotifyAssignmentChanged(param, controller, channel, kind, minimum, maximum);
+    MidiConfigManager::NotifyAssignmentChanged(param, controller, channel, fallback, minimum, maximum);
     if (mOutputMidiManager)
         mOutputMidiManager->OnMidiAssignmentChanged(*this, controller);
 }
@@ -260,7 +255,7 @@ void BaseController::SetLastSelectedParameterId(uint32_t param, bool remove, boo
     if (!IsMidiLearnActive())
         return;
     if (remove)
-        SetMIDICCAssigned(static_cast<int32_t>(param), -1, -1, MidiConfigManager::kCurrentConfig, true);
+        SetMIDICCAssigned(param, -1, -1, false, true);
     else
         SelectParamForMidiLearn(param, false);
 }

@@ -233,13 +233,13 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
         return kResultOk;
 
     MidiConfigManager& config = GetMidiConfigManager();
-    const JuceOndrelLib::MidiAssignmentRecord assignment = config.FindAssignment(controller, channel, true);
-    if (!assignment.mFound) {
+    const JuceOndrelLib::AssignmentInfo assignment = config.FindAssignment(controller, channel, true);
+    if (!assignment.found) {
         if (!MidiRPN::IsRpnController(controller))
             ControllerLog().LogArgs("midi", CLog::kInfo, " Param midi ", tag, " not assigned");
         return kResultOk;
     }
-    const auto target = static_cast<uint32_t>(assignment.mParamId);
+    const auto target = static_cast<uint32_t>(assignment.paramId);
     // An endless encoder on a browse parameter: set its helper back to the centre so the next step shows again.
     for (const int index : {kBrowsePresetIndex, kBrowseFilterIndex}) {
         const uint64_t browse = GetReservedVstParamId(index, 0);
@@ -248,11 +248,11 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
                 helper->SetNormalizedAndMirror(0.5);
     }
 
-    const float span = assignment.mMax - assignment.mMin;
-    float x = assignment.mMin + ToFloat(value) * span;
-    const int32_t mode = assignment.mTakeoverMode;
-    if (mode == MidiConfigManager::kTakeoverRelativeEncoder)
-        config.ConvertControllerValue(MidiConfigManager::kCurrentConfig, controller, channel, mode, x, x);
+    const float span = assignment.max - assignment.min;
+    float x = assignment.min + ToFloat(value) * span;
+    const int32_t mode = assignment.takeover;
+    if (mode == JuceOndrelLib::kTakeoverLegacyRelative)
+        config.ConvertControllerValue(MidiConfigManager::kBankMessageThread, controller, channel, mode, x, x);
 
     const ParamInterface* parameter = GetParamInterface(target);
     if (!parameter->GetValue().IsFloat())
@@ -260,12 +260,13 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
     const float current = parameter->GetValue().GetFloat();
 
     bool applied = true;
-    if (assignment.mRelative) {
-        x = std::clamp(current + (ToFloat(value) - kRelativeCentre) * span, assignment.mMin, assignment.mMax);
-    } else if (mode != MidiConfigManager::kTakeoverRelativeEncoder) {
+    if (assignment.isRelative) {
+        x = std::clamp(current + (ToFloat(value) - kRelativeCentre) * span, assignment.min, assignment.max);
+    } else if (mode != JuceOndrelLib::kTakeoverLegacyRelative) {
         float taken = current;
-        applied = config.ConvertControllerValue(MidiConfigManager::kCurrentConfig, controller, channel, mode, taken, x);
-        if (mode != MidiConfigManager::kTakeoverImmediate || x != current) {
+        applied = config.ConvertControllerValue(MidiConfigManager::kBankMessageThread, controller, channel, mode,
+                                                taken, x);
+        if (mode != JuceOndrelLib::kTakeoverNone || x != current) {
             // The GUI shows where the hardware control stands.
             ParamValue shown = ParamValue::FromFloat(x);
             SetParamValue(kSourceDisplayOnly, target, shown);
@@ -273,7 +274,7 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
         if (applied)
             x = taken;
     }
-    if (applied && !(assignment.mSkipUnchanged && x == current)) {
+    if (applied && !(assignment.onlyIfChanged && x == current)) {
         ParamValue moved = ParamValue::FromFloat(x);
         SetParamValue(kSourceMidi, target, moved);
     }
@@ -291,7 +292,7 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // so the next controller message applies even when it repeats the last one.
     if (firstHelper != ParameterDescriptors::kUnset) {
         for (const auto& [controller, channel] :
-             GetMidiConfigManager().CollectParamAssignments(MidiConfigManager::kCurrentConfig, static_cast<int32_t>(tag))) {
+             GetMidiConfigManager().CollectParamAssignments(GetWorkingConfig(false), tag, false)) {
             ControllerLog().LogArgs("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ",
                                     tag, " cc ", controller, " chan ", channel);
             ParamValue unknown = ParamValue::FromFloat(-1.0f);
@@ -358,15 +359,14 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
 
 bool BaseController::HandleRpnNrpn(uint32_t& id, ParamValue& value, const JuceOndrelLib::RpnMessage& message)
 {
-    const JuceOndrelLib::MidiAssignmentConfig& config =
-        GetMidiConfigManager().GetConfig(MidiConfigManager::kFallbackConfig);
+    const JuceOndrelLib::MidiAssignmentConfig& config = GetMidiConfigManager().GetWorkingConfig(true);
     if (config.mName.empty())
         return false;
-    const auto& table = message.mIsNrpn != 0 ? config.mNrpnTargets : config.mRpnTargets;
-    const auto found = table.find(JuceOndrelLib::MidiAssignmentConfig::RpnKey(message.mChannel, message.mNumber));
-    if (found == table.end())
+    const auto& table = message.mIsNrpn != 0 ? config.mNRPNAssignments : config.mRPNAssignments;
+    const auto found = table.find(JuceOndrelLib::MidiAssignmentConfig::RPNKey(message.mNumber, message.mChannel));
+    if (found == table.end() || found->second.paramId == -1)
         return false;
-    id = static_cast<uint32_t>(found->second);
+    id = static_cast<uint32_t>(found->second.paramId);
     const float normalized = std::min(static_cast<float>(message.mValue) / 16383.0f, 1.0f);
     ControllerLog().LogArgs("midi", CLog::kNotice, "midi ", message.mIsNrpn != 0 ? "NRPN " : "RPN ", message.mNumber,
                             " val ", normalized);

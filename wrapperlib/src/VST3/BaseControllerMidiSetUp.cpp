@@ -11,8 +11,14 @@
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/HostDetection.h"
+#include "VST3/ReservedName.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PathUtils.h"
+#include "Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 using namespace Steinberg;
@@ -98,8 +104,7 @@ void BaseController::SetUpMidiAndHardware()
                 std::lround(std::clamp(channel->GetValue().GetFloat(), 0.0f, 1.0f) * static_cast<float>(items - 1)));
     }
 
-    GetMidiConfigManager().LoadPrefMidiFiles(true);
-    GetMidiConfigManager().SetStartUpDone(true);
+    LoadMidiConfigurations();
     if (!mControllersPrefMidiXML.empty()) {
         // TEMPORARY: the fallback configurations and the hardware-controller
         // definitions of the controllers file (and which of them are connected)
@@ -136,7 +141,55 @@ void BaseController::ChooseMidiController(const std::vector<std::string>& connec
     const auto index = static_cast<float>(found - names.begin());
     ParamValue value = ParamValue::FromFloat(names.size() > 1 ? index / static_cast<float>(names.size() - 1) : 0.0f);
     SetParamValue(kSourceController, id, value);
-    GetMidiConfigManager().GetConfigIndex(state.mChosenControllerName);
+    GetMidiConfigManager().SelectConfigForController(state.mChosenControllerName);
+}
+
+void BaseController::LoadMidiConfigurations()
+{
+    JuceOndrelLib::MidiConfigManager::FilePaths paths;
+    std::string resources = CSingleton<Resources>::GetInstance()->GetResourcesFolder();
+    if (!resources.empty() && resources.back() != '/')
+        resources += '/';
+    if (!resources.empty())
+        paths.factoryFile = resources + "plugin.prefmidi.xml";
+    // The user's files live in the working folder, which is writable (beside the resources or per user).
+    if (!mWorkingFolder.empty()) {
+        paths.userFile = mWorkingFolder + "/plugin.prefmidi.xml";
+        paths.userFallbackFile = mWorkingFolder + "/controllers.prefmidi.xml";
+    }
+    try {
+        paths.sharedInstrumentFile = Resources::GetSharedFolder() + "/controllers/" +
+                                     InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true) +
+                                     ".xml";
+    } catch (const std::exception&) {
+        // No Shared folder: no shared controller file.
+    }
+    SetFilePaths(std::move(paths));
+    // The pick-up mode the user chose ("None", "Hook", "Scale") applies from the first controller on.
+    static const ReservedName kTakeOver = ReservedName::Internal("MIDITakeOverMode");
+    if (const uint32_t takeOver = kTakeOver.IdIn(*this); takeOver != ParamIds::kInvalid) {
+        const ParamInterface* parameter = GetParamInterface(takeOver);
+        const size_t items = parameter->GetItemCount();
+        if (items >= 1 && parameter->GetValue().IsFloat()) {
+            const int index = ReservedItemIndex(parameter->GetValue().GetFloat(), items);
+            if (index <= 2)
+                SetDefaultTakeoverMode(index);
+        }
+    }
+    LoadAllMIDIConfigs(true);
+    SetConfigsLoaded(true);
+    const auto nameToId = GetFunParamNameToId(0);
+    const ParamNameResolver resolver = [nameToId](const std::string& name) {
+        return static_cast<int32_t>(nameToId(name));
+    };
+    if (!mControllersPrefMidiXML.empty())
+        LoadFallbackMIDIConfigs(mControllersPrefMidiXML, resolver, false);
+    std::error_code error;
+    if (!GetUserFallbackMidiConfigPath().empty() && std::filesystem::exists(GetUserFallbackMidiConfigPath(), error))
+        LoadFallbackMIDIConfigs(GetUserFallbackMidiConfigPath(), resolver, true);
+    // Without a controllers file the generic controller's configuration is still made current.
+    if (mControllersPrefMidiXML.empty())
+        SelectConfigForController(kGenericMidiController);
 }
 
 void BaseController::ResetHardwareFilterDisplay()

@@ -156,23 +156,23 @@ std::string BaseController::StripNamePrefix(const std::string& name, const std::
 
 std::vector<BaseController::PerformanceParameter> BaseController::GetPerformanceParameters() const
 {
-    // TEMPORARY: the store keeps no list of named configurations yet: the one
-    // named "Petrel 3" is looked for among its current, fallback and controller ones.
-    std::optional<JuceOndrelLib::MidiAssignmentConfig> config;
-    auto& store = const_cast<BaseController&>(*this).GetMidiConfigManager();
-    for (int kind = 0; kind < 3 && !config; ++kind)
-        if (store.GetConfig(kind).mName == kPerformanceController)
-            config = store.GetConfig(kind);
+    // The named layout, from the fallback list (the controllers' layouts), else the main list.
+    const JuceOndrelLib::MidiAssignmentConfig* config = nullptr;
+    const auto& store = static_cast<const JuceOndrelLib::MidiConfigManager&>(*this);
+    for (const auto* list : {&store.GetFallbackConfigs(), &store.GetConfigs()})
+        for (const auto& candidate : *list)
+            if (config == nullptr && candidate.mName == kPerformanceController)
+                config = &candidate;
     std::vector<PerformanceParameter> list;
-    if (!config || config->mAssignments.empty())
+    if (config == nullptr || config->mCCAssignments.empty())
         return list;
     for (const int controller : kPerformanceControllers) {
         if (list.size() >= kPerformanceControllers.size())
             break;
-        const auto found = config->mAssignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(controller, 0));
-        if (found == config->mAssignments.end() || found->second.mParamId < 0)
+        const JuceOndrelLib::CCAssignment* found = config->FindCC(controller, 0);
+        if (found == nullptr || found->paramId < 0)
             continue;
-        const auto id = static_cast<uint32_t>(found->second.mParamId);
+        const auto id = static_cast<uint32_t>(found->paramId);
         const ParameterDescriptor& descriptor = DescriptorOfId(id);
         list.push_back({id, descriptor.mShortDisplayName.empty() ? descriptor.mDisplayName
                                                                   : descriptor.mShortDisplayName});

@@ -236,7 +236,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
         const size_t count = items();
         const int index = count < 1 ? 0 : ReservedItemIndex(FloatOf(value), count);
         if (index <= 2)
-            GetMidiConfigManager().SetGlobalTakeoverMode(index);
+            GetMidiConfigManager().SetDefaultTakeoverMode(index);
         return true;
     }
     return ApplyHardwareBrowsingRule(id, value, source) || ApplyHardwareFilterRule(id, value, source)

@@ -137,9 +137,11 @@ void BaseController::RefreshPendingSlots(uint32_t slot, int32_t sourceTag, const
         if (callback)
             callback();
     }
-    // The end of a preset load (source 4): the browser's current row follows.
-    // TEMPORARY: it also resets the MIDI assignment state and selects the
-    // part once the preset manager's part list exists.
+    // The end of a preset load (source 4): the controllers pick their parameters up again
+    // (slot 0) and the browser's current row follows.
+    // TEMPORARY: it also selects the part once the preset manager's part list exists.
+    if (sourceTag == kPresetLoadRefreshSource && (slot == 0 || slot == kAllSlots))
+        ResetAllTakeoverStates();
     if (sourceTag == kPresetLoadRefreshSource && mPresetManager)
         if (PresetBrowserController* browser = mPresetManager->FindPresetBrowserController())
             browser->NotifyPresetLoaded(slot == kAllSlots ? 0 : static_cast<int>(slot));

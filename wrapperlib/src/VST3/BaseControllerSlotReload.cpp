@@ -289,7 +289,9 @@ void BaseController::RebuildSlotMidiControllerTable(int table, unsigned slot, ui
         partStore.LoadMIDIConfigs(candidates[candidate], candidate != 0);
         break;
     }
-    partStore.SelectConfigForCurrentController();
+    // A user file names its default configuration; otherwise the generic layout (else the first one).
+    if (partStore.GetCurrentMidiConfigName().empty())
+        partStore.SelectConfigForController("");
 
     const InstrumentParamDescArray& descriptors = *CSingleton<InstrumentParamDescArray>::GetInstance();
     const auto offset = static_cast<int32_t>(slot * kPartOffset);
@@ -327,11 +329,10 @@ std::optional<int32_t> BaseController::FindFallbackControllerParam(uint32_t inst
     for (const auto& [number, entries] : own->GetMidiControllerParams()) {
         if (entries.empty() || entries.front() != ownParam)
             continue;
-        const auto& assignments = partStore.GetConfig(JuceOndrelLib::MidiConfigManager::kCurrentConfig).mAssignments;
-        const auto assigned = assignments.find(JuceOndrelLib::MidiAssignmentConfig::Key(number, 0));
-        if (assigned == assignments.end())
+        const JuceOndrelLib::CCAssignment* assigned = partStore.GetWorkingConfig(false).FindCC(number, 0);
+        if (assigned == nullptr)
             return std::nullopt;
-        const int32_t index = assigned->second.mParamId;
+        const int32_t index = assigned->paramId;
         if (index < 0 || static_cast<size_t>(index) >= part->GetVstDescriptors().size())
             return std::nullopt;
         return index;

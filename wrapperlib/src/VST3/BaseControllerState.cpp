@@ -277,7 +277,7 @@ PresetData BaseController::BuildStateRecord()
             texts[kStageViewKey] = "1";
     }
     // The standalone application keeps its own configuration unless it has unsaved changes.
-    if (mHostName != kStandaloneHost || GetConfig(JuceOndrelLib::MidiConfigManager::kCurrentConfig).mModified) {
+    if (mHostName != kStandaloneHost || GetWorkingConfig(false).mModified) {
         // The host must always be able to save: a configuration that cannot be
         // printed is left out rather than failing the whole state.
         try {
@@ -393,12 +393,16 @@ void BaseController::ApplyStoredHostState()
         ScopedFlag applying(state.stateBeingApplied);
         RestoreMidiControllerSelection();
         // A configuration the store refuses leaves the current one in place (the store logs why).
-        // TEMPORARY: without the key the store's default configuration would become current;
-        // the stand-in store has no default configuration.
-        if (hasMidiConfig)
-            SetCurrentMIDIConfigFromXml(midiConfig, [this](int32_t id) {
-                return id >= 0 && FindParamInterface(static_cast<uint32_t>(id)) != nullptr;
-            });
+        // Without the key the user's default configuration becomes current (the standalone
+        // application keeps its own).
+        if (hasMidiConfig && SetCurrentMIDIConfigFromXml(midiConfig)) {
+            // A controller moved later must find its parameter.
+            GetWorkingConfig(false).EraseAssignmentsIf(
+                [this](int32_t id) { return id < 0 || FindParamInterface(static_cast<uint32_t>(id)) == nullptr; });
+            PublishLookup();
+        }
+        else if (mHostName != kStandaloneHost && !mDefaultConfig.name.empty())
+            SetCurrentMidiConfigName(mDefaultConfig);
     }
     ClearUndoAfterHostState();
 }

@@ -64,6 +64,29 @@ const ParameterDescriptor& ControllerEngineLink::GetParamDescriptor(uint32_t id)
     return index < list.size() ? list[index] : kUnknown;
 }
 
+std::optional<MidiAssignment> ControllerEngineLink::FindMidiAssignment(uint16_t channel, uint16_t controller)
+{
+    const JuceOndrelLib::AssignmentInfo info = mController.FindAudioAssignment(controller, channel);
+    if (!info.found)
+        return std::nullopt;
+    return MidiAssignment{static_cast<uint32_t>(info.paramId), info.min, info.max, info.takeover, info.isRelative};
+}
+
+bool ControllerEngineLink::IsMidiLearning() const
+{
+    return mController.IsMidiLearnModeOn();
+}
+
+bool ControllerEngineLink::ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
+                                                  float current)
+{
+    float parameter = current;
+    const bool applied = mController.ConvertControllerValue(JuceOndrelLib::MidiConfigManager::kBankAudioThread,
+                                                            controller, channel, mode, parameter, value);
+    value = parameter;
+    return applied;
+}
+
 OutputMidiManager* ControllerEngineLink::GetOutputMidiManager()
 {
     return mController.mOutputMidiManager.get();

@@ -32,13 +32,11 @@ public:
     float GetParamFloatValue(uint32_t id) const override;
     const void* GetParamData(uint32_t id, size_t& size) const override;
     void WriteSlotValue(uint32_t /*id*/, float /*value*/) override {}
-    // TEMPORARY: MIDI learn and the controller assignments of the processor host arrive with MIDI learn.
-    std::optional<MidiAssignment> FindMidiAssignment(uint16_t /*channel*/, uint16_t /*controller*/) override
-    {
-        return std::nullopt;
-    }
-    bool IsMidiLearning() const override { return false; }
-    bool ConvertControllerValue(uint16_t, uint16_t, int32_t, float&, float) override { return true; }
+    // The store's published snapshot and its audio bank of pick-up states.
+    std::optional<MidiAssignment> FindMidiAssignment(uint16_t channel, uint16_t controller) override;
+    bool IsMidiLearning() const override;
+    bool ConvertControllerValue(uint16_t controller, uint16_t channel, int32_t mode, float& value,
+                                float current) override;
     bool IsClaimedByParameterSet(uint32_t /*id*/) const override { return false; }
     bool IsProcessing() const override;
     // Not processing, and no engine swap, processor release or note report waiting for a tick.

@@ -96,7 +96,7 @@ ButtonControlled::ButtonControlled(const std::string& name, int toggleMode,
 ButtonControlled::~ButtonControlled() = default;
 
 std::unique_ptr<ButtonControlled> ButtonControlled::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                           IMidiConfigDimensions* midiAssignment,
+                                                           IMidiAssignmentManager* midiAssignment,
                                                            DeclarativeUI::SShared& shared)
 {
     const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
@@ -107,7 +107,7 @@ std::unique_ptr<ButtonControlled> ButtonControlled::Create(rapidxml::xml_node<ch
 }
 
 void ButtonControlled::InitFromXml(rapidxml::xml_node<char>* node, const std::string& name,
-                                   IMidiConfigDimensions* midiAssignment, DeclarativeUI::SShared& shared,
+                                   IMidiAssignmentManager* midiAssignment, DeclarativeUI::SShared& shared,
                                    const ButtonAttributes& toggleRecord,
                                    const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters,
                                    bool rebuildEntries)

@@ -10,7 +10,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 
 namespace DeclarativeUI::ParametersAttributes {
 struct SParameterAttribute;
@@ -40,10 +40,10 @@ public:
 
     // The creator of "buttoncontrolled" and "icon-buttoncontrolled".
     static std::unique_ptr<ButtonControlled> Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                    IMidiConfigDimensions* midiAssignment,
+                                                    IMidiAssignmentManager* midiAssignment,
                                                     DeclarativeUI::SShared& shared);
     // The XML set-up shared with the buttons that derive from this one.
-    void InitFromXml(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiAssignment,
+    void InitFromXml(rapidxml::xml_node<char>* node, const std::string& name, IMidiAssignmentManager* midiAssignment,
                      DeclarativeUI::SShared& shared, const ButtonAttributes& toggleRecord,
                      const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters, bool rebuildEntries);
 

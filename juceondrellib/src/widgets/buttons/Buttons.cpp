@@ -48,7 +48,7 @@ Maker FindMaker(const std::string& type)
 } // namespace
 
 std::unique_ptr<IButton> CreateButtonFromXml(rapidxml::xml_node<char>* node, const std::string& name,
-                                             IMidiConfigDimensions* midiAssignment, DeclarativeUI::SShared& shared)
+                                             IMidiAssignmentManager* midiAssignment, DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));

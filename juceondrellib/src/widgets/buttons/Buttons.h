@@ -8,7 +8,7 @@
 namespace Ondrel::JuceOndrelLib {
 
 class IButton;
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 
 namespace DeclarativeUI {
 class SShared;
@@ -34,6 +34,6 @@ struct IncrementButton {
 // MIDI-learn objects bound to the assignment manager. Its XML attributes are
 // read later, by SetWidgetAttributes.
 std::unique_ptr<IButton> CreateButtonFromXml(rapidxml::xml_node<char>* node, const std::string& name,
-                                             IMidiConfigDimensions* midiAssignment, DeclarativeUI::SShared& shared);
+                                             IMidiAssignmentManager* midiAssignment, DeclarativeUI::SShared& shared);
 
 } // namespace Ondrel::JuceOndrelLib

@@ -51,7 +51,7 @@ CircularButton::CircularButton(const std::string& name, DeclarativeUI::IParamete
 CircularButton::~CircularButton() = default;
 
 std::unique_ptr<CircularButton> CircularButton::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                       IMidiConfigDimensions* midiAssignment,
+                                                       IMidiAssignmentManager* midiAssignment,
                                                        DeclarativeUI::SShared& shared)
 {
     const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");

@@ -9,7 +9,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 
 // The momentary button of "circularbutton": every click moves its discrete
 // parameter "step" values on (backwards when negative), wrapping at the ends
@@ -25,7 +25,7 @@ public:
 
     // The creator of "circularbutton"; errors throw Ondrel::CException.
     static std::unique_ptr<CircularButton> Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                  IMidiConfigDimensions* midiAssignment,
+                                                  IMidiAssignmentManager* midiAssignment,
                                                   DeclarativeUI::SShared& shared);
 
     // The next value index from index among count values (a pure rule: step,

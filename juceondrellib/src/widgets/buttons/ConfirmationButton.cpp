@@ -22,7 +22,7 @@ ConfirmationButton::~ConfirmationButton() = default;
 
 std::unique_ptr<ConfirmationButton> ConfirmationButton::Create(rapidxml::xml_node<char>* node,
                                                                const std::string& name,
-                                                               IMidiConfigDimensions* midiAssignment,
+                                                               IMidiAssignmentManager* midiAssignment,
                                                                DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<char>* style =

@@ -22,7 +22,7 @@ public:
 
     // The creator of "confirmationbutton"; errors throw Ondrel::CException.
     static std::unique_ptr<ConfirmationButton> Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                      IMidiConfigDimensions* midiAssignment,
+                                                      IMidiAssignmentManager* midiAssignment,
                                                       DeclarativeUI::SShared& shared);
 
     // Finds the popup; replaces Button's initial status signals.

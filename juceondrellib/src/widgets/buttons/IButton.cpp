@@ -44,7 +44,7 @@ IButton::IButton(const std::string& name, DeclarativeUI::IParameterControllerGen
 IButton::~IButton() = default;
 
 std::unique_ptr<IButton> IButton::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                         IMidiConfigDimensions* midiAssignment, DeclarativeUI::SShared& shared)
+                                         IMidiAssignmentManager* midiAssignment, DeclarativeUI::SShared& shared)
 {
     // The factory binds the MIDI-learn objects once; binding again would change nothing.
     return CreateButtonFromXml(node, name, midiAssignment, shared);

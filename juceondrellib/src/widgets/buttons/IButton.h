@@ -11,7 +11,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 
 namespace DeclarativeUI {
 class SShared;
@@ -35,7 +35,7 @@ public:
     // The creator of "ibutton": the button the factory builds for its "type",
     // its MIDI-learn objects bound to the assignment manager.
     static std::unique_ptr<IButton> Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                           IMidiConfigDimensions* midiAssignment, DeclarativeUI::SShared& shared);
+                                           IMidiAssignmentManager* midiAssignment, DeclarativeUI::SShared& shared);
 
     // The parameter value a state writes.
     virtual float GetValueForState(bool state);

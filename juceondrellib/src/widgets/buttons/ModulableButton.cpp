@@ -52,7 +52,7 @@ ModulableButton::ModulableButton(const std::string& name, int toggleMode,
 ModulableButton::~ModulableButton() = default;
 
 std::unique_ptr<ModulableButton> ModulableButton::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                         IMidiConfigDimensions* midiAssignment,
+                                                         IMidiAssignmentManager* midiAssignment,
                                                          DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<char>* style =

@@ -28,7 +28,7 @@ public:
 
     // The creator of "modbutton"; errors throw Ondrel::CException.
     static std::unique_ptr<ModulableButton> Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                   IMidiConfigDimensions* midiAssignment,
+                                                   IMidiAssignmentManager* midiAssignment,
                                                    DeclarativeUI::SShared& shared);
 
     // --- ModulationManagerDest ---------------------------------------------------

@@ -22,7 +22,7 @@ WindowResizerButtonControlled::~WindowResizerButtonControlled() = default;
 
 std::unique_ptr<WindowResizerButtonControlled>
 WindowResizerButtonControlled::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                      IMidiConfigDimensions* midiAssignment, DeclarativeUI::SShared& shared)
+                                      IMidiAssignmentManager* midiAssignment, DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));

@@ -22,7 +22,7 @@ public:
 
     static std::unique_ptr<WindowResizerButtonControlled> Create(rapidxml::xml_node<char>* node,
                                                                  const std::string& name,
-                                                                 IMidiConfigDimensions* midiAssignment,
+                                                                 IMidiAssignmentManager* midiAssignment,
                                                                  DeclarativeUI::SShared& shared);
 
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;

@@ -80,7 +80,7 @@ Joystick::Joystick(const std::string& name, DeclarativeUI::IParameterControllerG
 Joystick::~Joystick() = default;
 
 std::unique_ptr<Joystick> Joystick::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                           IMidiConfigDimensions* midiManager, DeclarativeUI::SShared& shared)
+                                           IMidiAssignmentManager* midiManager, DeclarativeUI::SShared& shared)
 {
     const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
     const rapidxml::xml_node<char>* style =

@@ -11,7 +11,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 
 // The two-axis control of "joystick": a drag edits two parameters, X (the
 // first) and Y (the second), and the widget shows one frame of an image strip
@@ -33,7 +33,7 @@ public:
     // name gives no count without "image-nb", a mapping range with one end, a
     // strip that cannot be found.
     static std::unique_ptr<Joystick> Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                            IMidiConfigDimensions* midiManager, DeclarativeUI::SShared& shared);
+                                            IMidiAssignmentManager* midiManager, DeclarativeUI::SShared& shared);
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;

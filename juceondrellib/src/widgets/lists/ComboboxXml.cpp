@@ -259,7 +259,7 @@ void Combobox::SetComboboxAttributes(rapidxml::xml_node<char>* node, Declarative
     // The combo box's creator is not handed the MIDI assignment store: the
     // builder (the build's parameter-controller generator) holds it.
     const auto* builder = dynamic_cast<const DeclarativeUI::UIBuilder*>(shared.mGenerator);
-    IMidiConfigDimensions* midiManager = builder != nullptr ? builder->GetMidiAssignmentManager() : nullptr;
+    IMidiAssignmentManager* midiManager = builder != nullptr ? builder->GetMidiAssignmentManager() : nullptr;
     for (const Entry& entry : GetEntries())
         if (entry.controller)
             GetMidiAssignable(entry.paramId).Init(midiManager, this, entry.controller.get());

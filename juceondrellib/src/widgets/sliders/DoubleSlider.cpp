@@ -10,7 +10,7 @@ namespace Ondrel::JuceOndrelLib {
 
 std::unique_ptr<DeclarativeUI::SmartComponent> DoubleSlider::Create(rapidxml::xml_node<char>* node,
                                                                     const std::string& name,
-                                                                    IMidiConfigDimensions* midiManager,
+                                                                    IMidiAssignmentManager* midiManager,
                                                                     DeclarativeUI::SShared& shared)
 {
     SNodeReading read = ReadNode(node, name, shared);

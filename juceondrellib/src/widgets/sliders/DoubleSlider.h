@@ -13,7 +13,7 @@ public:
 
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(rapidxml::xml_node<char>* node,
                                                                  const std::string& name,
-                                                                 IMidiConfigDimensions* midiManager,
+                                                                 IMidiAssignmentManager* midiManager,
                                                                  DeclarativeUI::SShared& shared);
 
     // Makes list entry index the current (shown and edited) parameter.

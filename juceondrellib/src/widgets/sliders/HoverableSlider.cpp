@@ -15,7 +15,7 @@ namespace Ondrel::JuceOndrelLib {
 
 std::unique_ptr<DeclarativeUI::SmartComponent> HoverableSlider::Create(rapidxml::xml_node<char>* node,
                                                                        const std::string& name,
-                                                                       IMidiConfigDimensions* midiManager,
+                                                                       IMidiAssignmentManager* midiManager,
                                                                        DeclarativeUI::SShared& shared)
 {
     const SNodeReading read = ReadNode(node, name, shared);

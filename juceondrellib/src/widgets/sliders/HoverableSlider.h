@@ -17,7 +17,7 @@ public:
 
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(rapidxml::xml_node<char>* node,
                                                                  const std::string& name,
-                                                                 IMidiConfigDimensions* midiManager,
+                                                                 IMidiAssignmentManager* midiManager,
                                                                  DeclarativeUI::SShared& shared);
 
     void mouseEnter(const juce::MouseEvent& e) override;

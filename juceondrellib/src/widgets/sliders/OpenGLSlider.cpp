@@ -57,7 +57,7 @@ OpenGLSlider::OpenGLSlider(const std::string& name, const ISliderAttribute& base
 
 std::unique_ptr<DeclarativeUI::SmartComponent> OpenGLSlider::Create(rapidxml::xml_node<char>* node,
                                                                     const std::string& name,
-                                                                    IMidiConfigDimensions* midiManager,
+                                                                    IMidiAssignmentManager* midiManager,
                                                                     DeclarativeUI::SShared& shared)
 {
     const SNodeReading read = ReadNode(node, name, shared);

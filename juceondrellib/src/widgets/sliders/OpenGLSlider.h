@@ -45,7 +45,7 @@ public:
     // The builder's creator of "opengl_knob".
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(rapidxml::xml_node<char>* node,
                                                                  const std::string& name,
-                                                                 IMidiConfigDimensions* midiManager,
+                                                                 IMidiAssignmentManager* midiManager,
                                                                  DeclarativeUI::SShared& shared);
 
     // The pointer angle of the shown value v: v x 5pi/3 + 2pi/3.

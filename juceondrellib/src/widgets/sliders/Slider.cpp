@@ -211,7 +211,7 @@ Slider::SNodeReading Slider::ReadNode(rapidxml::xml_node<char>* node, const std:
     return read;
 }
 
-void Slider::BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiManager,
+void Slider::BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiAssignmentManager* midiManager,
                             DeclarativeUI::SShared& shared,
                             const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters)
 {
@@ -235,7 +235,7 @@ void Slider::SetSizeFromFrame(const std::string& key)
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Slider::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                              IMidiConfigDimensions* midiManager,
+                                                              IMidiAssignmentManager* midiManager,
                                                               DeclarativeUI::SShared& shared)
 {
     const SNodeReading read = ReadNode(node, name, shared);

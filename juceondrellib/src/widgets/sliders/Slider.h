@@ -50,7 +50,7 @@ public:
     // The builder's creator of "knob" and "fader".
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(rapidxml::xml_node<char>* node,
                                                                  const std::string& name,
-                                                                 IMidiConfigDimensions* midiManager,
+                                                                 IMidiAssignmentManager* midiManager,
                                                                  DeclarativeUI::SShared& shared);
     // Everything a strip slider's node says: its "param" list (the single
     // parameter first), the slider base's record and the strip record.
@@ -62,7 +62,7 @@ public:
     static SNodeReading ReadNode(rapidxml::xml_node<char>* node, const std::string& name,
                                  DeclarativeUI::SShared& shared);
     // Controllers, MIDI learn and tooltips of every listed parameter, then the first view update.
-    void BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiConfigDimensions* midiManager,
+    void BindParameters(rapidxml::xml_node<char>* node, const std::string& name, IMidiAssignmentManager* midiManager,
                         DeclarativeUI::SShared& shared,
                         const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters);
     // A width or height of 0 takes that of the image under key (one strip frame, or the single image).

@@ -16,7 +16,7 @@
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 }
 
 namespace Ondrel::JuceOndrelLib::Sliders::Detail {
@@ -36,7 +36,7 @@ void SetAttributesOf(Slider& slider, rapidxml::xml_node<char>* node, const std::
 // slider is owned from its construction, so a later step that throws frees it.
 template <class View, class FeatureSet, class... With>
 std::unique_ptr<ISlider> CreateSliderCompositionOf(MixinList<With...>, rapidxml::xml_node<char>* node, const std::string& name,
-                                                 IMidiConfigDimensions* midiManager, SShared& shared)
+                                                 IMidiAssignmentManager* midiManager, SShared& shared)
 {
     DeclarativeUI::ParametersAttributes::SParameterAttribute parameters =
         DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
@@ -62,7 +62,7 @@ std::unique_ptr<ISlider> CreateSliderCompositionOf(MixinList<With...>, rapidxml:
 
 template <class View, class FeatureSet>
 std::unique_ptr<ISlider> CreateSliderComposition(rapidxml::xml_node<char>* node, const std::string& name,
-                                                 IMidiConfigDimensions* midiManager, SShared& shared)
+                                                 IMidiAssignmentManager* midiManager, SShared& shared)
 {
     return CreateSliderCompositionOf<View, FeatureSet>(typename FeatureSet::Mixins{}, node, name, midiManager,
                                                        shared);
@@ -72,7 +72,7 @@ std::unique_ptr<ISlider> CreateSliderComposition(rapidxml::xml_node<char>* node,
 template <class View, class... Sets>
 std::unique_ptr<ISlider> CreateTypedOf(FeatureSetList<Sets...>, const std::string& type,
                                        rapidxml::xml_node<char>* node, const std::string& name,
-                                       IMidiConfigDimensions* midiManager, SShared& shared)
+                                       IMidiAssignmentManager* midiManager, SShared& shared)
 {
     std::unique_ptr<ISlider> slider;
     ((slider == nullptr && type == Sets::kTypeName
@@ -87,7 +87,7 @@ std::unique_ptr<ISlider> CreateTypedOf(FeatureSetList<Sets...>, const std::strin
 // SliderViewCreators.h, instantiated once in each view's translation unit.
 template <class View>
 std::unique_ptr<ISlider> CreateViewSlider(const std::string& type, rapidxml::xml_node<char>* node,
-                                          const std::string& name, IMidiConfigDimensions* midiManager,
+                                          const std::string& name, IMidiAssignmentManager* midiManager,
                                           SShared& shared)
 {
     if (type.empty())

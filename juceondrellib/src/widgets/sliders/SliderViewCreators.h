@@ -10,7 +10,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 class ISlider;
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 class SoftBar;
 class SoftKnob;
 class SoftImageKnob;
@@ -28,10 +28,10 @@ namespace Ondrel::JuceOndrelLib::Sliders::Detail {
 
 template <class View>
 std::unique_ptr<ISlider> CreateViewSlider(const std::string& type, rapidxml::xml_node<char>* node,
-                                          const std::string& name, IMidiConfigDimensions* midiManager,
+                                          const std::string& name, IMidiAssignmentManager* midiManager,
                                           DeclarativeUI::SShared& shared);
 
 using ViewCreator = std::unique_ptr<ISlider> (*)(const std::string&, rapidxml::xml_node<char>*, const std::string&,
-                                                 IMidiConfigDimensions*, DeclarativeUI::SShared&);
+                                                 IMidiAssignmentManager*, DeclarativeUI::SShared&);
 
 } // namespace Ondrel::JuceOndrelLib::Sliders::Detail

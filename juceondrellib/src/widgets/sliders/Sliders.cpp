@@ -77,7 +77,7 @@ SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, SShared& shared)
 }
 
 std::unique_ptr<ISlider> CreateComposedSlider(const SliderNames& names, rapidxml::xml_node<char>* node,
-                                              const std::string& name, IMidiConfigDimensions* midiManager,
+                                              const std::string& name, IMidiAssignmentManager* midiManager,
                                               SShared& shared)
 {
     const Detail::ViewCreator create = FindView(names.view);
@@ -87,7 +87,7 @@ std::unique_ptr<ISlider> CreateComposedSlider(const SliderNames& names, rapidxml
 }
 
 std::unique_ptr<ISlider> CreateNoFeatureSlider(const SliderNames& names, rapidxml::xml_node<char>* node,
-                                               const std::string& name, IMidiConfigDimensions* midiManager,
+                                               const std::string& name, IMidiAssignmentManager* midiManager,
                                                SShared& shared)
 {
     const Detail::ViewCreator create = FindView(names.view);
@@ -97,7 +97,7 @@ std::unique_ptr<ISlider> CreateNoFeatureSlider(const SliderNames& names, rapidxm
 }
 
 std::unique_ptr<ISlider> CreateSliderFromXml(rapidxml::xml_node<char>* node, const std::string& name,
-                                             IMidiConfigDimensions* midiManager, SShared& shared)
+                                             IMidiAssignmentManager* midiManager, SShared& shared)
 {
     SliderNames names = ResolveSliderNames(node, shared);
     const std::string recorded = names.type.empty() ? names.view : names.type + "_" + names.view;

@@ -8,7 +8,7 @@
 namespace Ondrel::JuceOndrelLib {
 
 class ISlider;
-class IMidiConfigDimensions;
+class IMidiAssignmentManager;
 namespace DeclarativeUI {
 class SShared;
 }
@@ -30,13 +30,13 @@ SliderNames ResolveSliderNames(rapidxml::xml_node<char>* node, DeclarativeUI::SS
 // Never null: an unknown view throws "ISlider: view unknown:'<view>'", an
 // unknown view or type with a type "ISlider: slider unknown. view:'<view>', type='<type>'".
 std::unique_ptr<ISlider> CreateSliderFromXml(rapidxml::xml_node<char>* node, const std::string& name,
-                                             IMidiConfigDimensions* midiManager, DeclarativeUI::SShared& shared);
+                                             IMidiAssignmentManager* midiManager, DeclarativeUI::SShared& shared);
 // Null when view or (non-empty) type matches nothing built.
 std::unique_ptr<ISlider> CreateComposedSlider(const SliderNames& names, rapidxml::xml_node<char>* node,
-                                              const std::string& name, IMidiConfigDimensions* midiManager,
+                                              const std::string& name, IMidiAssignmentManager* midiManager,
                                               DeclarativeUI::SShared& shared);
 std::unique_ptr<ISlider> CreateNoFeatureSlider(const SliderNames& names, rapidxml::xml_node<char>* node,
-                                               const std::string& name, IMidiConfigDimensions* midiManager,
+                                               const std::string& name, IMidiAssignmentManager* midiManager,
                                                DeclarativeUI::SShared& shared);
 
 } // namespace Sliders

@@ -8,6 +8,6 @@
 namespace Ondrel::JuceOndrelLib::Sliders::Detail {
 
 template std::unique_ptr<ISlider> CreateViewSlider<ImageTextSlider>(const std::string&, rapidxml::xml_node<char>*,
-                                                        const std::string&, IMidiConfigDimensions*, SShared&);
+                                                        const std::string&, IMidiAssignmentManager*, SShared&);
 
 } // namespace Ondrel::JuceOndrelLib::Sliders::Detail

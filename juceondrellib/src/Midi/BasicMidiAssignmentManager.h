@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Midi/IMidiAssignmentManager.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+// A configuration store without a controller, for the developer tools and
+// tests: no learn mode, no learn target, no parameters.
+class BasicMidiAssignmentManager : public IMidiAssignmentManager {
+public:
+    static BasicMidiAssignmentManager& GetInstance();
+
+    bool IsAftertouchController(int /*controller*/) const override { return false; }
+    bool IsPitchBendController(int /*controller*/) const override { return false; }
+    bool IsCompatibleLayout(int /*channelCount*/, int /*controllersPerChannel*/) const override { return true; }
+    bool IsMidiLearnActive() override { return false; }
+    void SetMidiLearnActive(bool /*on*/) override {}
+    uint32_t GetParamSelectedForMidiLearn() override { return 0; }
+    void SelectParamForMidiLearn(uint32_t /*paramId*/, bool /*flag*/) override {}
+    uint32_t GetMidiAssignParamId() override { return static_cast<uint32_t>(-1); }
+    uint32_t GetAssignmentChangedParamId() override { return static_cast<uint32_t>(-1); }
+    std::string GetParamName(uint32_t /*paramId*/) override { return {}; }
+};
+
+} // namespace Ondrel::JuceOndrelLib
