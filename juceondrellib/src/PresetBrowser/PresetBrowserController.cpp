@@ -780,6 +780,11 @@ void PresetBrowserController::RepairVariations()
     PresetPopulation::RepairVariations(mModel);
 }
 
+void PresetBrowserController::RemoveOrphanEntries(bool useTransaction)
+{
+    mModel.RemoveOrphanEntries(useTransaction);
+}
+
 std::string PresetBrowserController::GetEntryFilePath(const PresetDataId& entry)
 {
     return mModel.GetPresetFilePath(entry, true);

@@ -41,6 +41,7 @@ class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
 class BrowserToolbarPreset;
 struct PresetInfo;
+struct SelectedPresetsInfo;
 class TagsController;
 
 // The one object behind the preset browser, one per plug-in instance. It owns
@@ -105,6 +106,18 @@ public:
     virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                         bool ownTransaction);
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
+    // Applies the information panel's edits to one preset (key: decimal
+    // text, else std::invalid_argument): rewrites its file, renamed or moved
+    // to its new bank, and its row. False (logged) when the file cannot be
+    // read; nothing is changed then. A new name or bank that would land on
+    // another preset's file raises std::filesystem::filesystem_error before
+    // anything is changed.
+    virtual bool UpdatePresetFileFromInfo(const SelectedPresetsInfo& newInfo, const std::string& key,
+                                          bool writeCharacteristics);
+    // The rows of the lookup tables that no preset refers to any more (user
+    // banks only: empty factory banks stay); in a transaction of its own when
+    // asked and none is open on the calling thread. Throws DatabaseError.
+    void RemoveOrphanEntries(bool useTransaction);
     // The preset's rows and its file; false (logged) when either stays.
     virtual bool DeletePreset(const std::string& key, const std::string& path);
     // Deletes the selected rows' presets, lists again and loads the row now
@@ -204,7 +217,7 @@ public:
     // its own (table, column) pairs; nothing for any other pair.
     std::optional<SqlStatement> BuildNameSuggestionQuery(const std::string& typed, const std::string& table,
                                                          const std::string& column) const;
-    bool UserBankExists(const std::string& name);
+    virtual bool UserBankExists(const std::string& name);
     // Bank names in creation order, also of banks without presets (kind 0
     // factory, 1 user, 2 both).
     std::vector<std::string> GetBankNames(int bankKind);
@@ -340,13 +353,25 @@ public:
     // presets under every other category's filter, the scope and the search.
     virtual void UpdateSmartFilledMatchingNames();
     int GetMatchingNamesUpdateCount() const { return mMatchingNamesUpdates; }
-    // TEMPORARY until the browser manages banks itself: the bank tiles' operations.
-    // GetBankIndex: the place among the user banks, -1 for any other name.
-    virtual int GetBankIndex(const std::string& bank);
-    // Whether the presets of source may take target's name and bank; message tells why not.
+    // TEMPORARY until the rename checks exist: whether the presets of source
+    // may take target's name and bank; message tells why not.
     virtual bool ChangePresetsNameAndBank(const PresetInfo& target, const PresetInfo& source, std::string& message);
-    virtual void RenameBank(const std::string& from, const std::string& to);
-    virtual void DeleteBank(const std::string& bank);
+    // Banks as a whole (PresetBrowserControllerBanks.cpp). A bank name that is
+    // not one path component is refused (logged): it would reach outside
+    // the bank folders.
+    // A user bank gets a new name: its folders of every instrument, its
+    // picture, its rows' paths and its Packs row follow. False when refused.
+    virtual bool RenameBank(const std::string& from, const std::string& to);
+    // The plug-in's own presets in the bank go with their files, then the
+    // bank's description file, picture and shared folder, and its Packs row
+    // once no preset refers to it. False when the bank is unknown or protected.
+    virtual bool DeleteBank(const std::string& bank);
+    // Copies of the preset files as presets of the bank (user presets of a
+    // user bank); a preset of the same name, instrument and factory flag
+    // already there is left alone. Throws file-system and database errors.
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // Removes a file or an empty folder; a failure is only logged.
+    static void RemoveFileQuietly(const std::string& path);
     BrowserToolbarPreset* GetPresetToolbar() const { return mPresetToolbar; }
     void SetPresetToolbar(BrowserToolbarPreset* toolbar) { mPresetToolbar = toolbar; }
     PacksController& GetPacksController() { return mPacksController; }

@@ -112,7 +112,7 @@ std::optional<juce::PopupMenu> ISmartFilledBank<T>::BuildBankMenu(const std::str
     juce::PopupMenu menu;
     menu.addItem(kDeleteBank, "Delete bank " + bank, true, false, Copy(*mDeleteIcon));
     PresetBrowserController* browser = GetBrowserController();
-    if (browser != nullptr && browser->GetBankIndex(bank) >= 0) {
+    if (browser != nullptr && browser->UserBankExists(bank)) {
         menu.addItem(kRenameBank, "Rename bank " + bank, true, false, Copy(*mRenameIcon));
         menu.addItem(kExportBank, "Export bank " + bank, true, false, Copy(*mExportIcon));
         if (mProductKind != InstrumentCatalogue::kEffectCategory) {

@@ -31,10 +31,9 @@ using Strings = std::vector<std::string>;
 class FakeBrowser : public OJ::PresetBrowserController {
 public:
     using PresetBrowserController::PresetBrowserController;
-    int GetBankIndex(const std::string& bank) override
+    bool UserBankExists(const std::string& bank) override
     {
-        const auto found = std::find(userBanks.begin(), userBanks.end(), bank);
-        return found == userBanks.end() ? -1 : static_cast<int>(found - userBanks.begin());
+        return std::find(userBanks.begin(), userBanks.end(), bank) != userBanks.end();
     }
     bool ChangePresetsNameAndBank(const OJ::PresetInfo& target, const OJ::PresetInfo& source,
                                   std::string& message) override
@@ -43,8 +42,16 @@ public:
         message = refusal;
         return refusal.empty();
     }
-    void RenameBank(const std::string& from, const std::string& to) override { calls.push_back("rename " + from + "->" + to); }
-    void DeleteBank(const std::string& bank) override { calls.push_back("delete " + bank); }
+    bool RenameBank(const std::string& from, const std::string& to) override
+    {
+        calls.push_back("rename " + from + "->" + to);
+        return true;
+    }
+    bool DeleteBank(const std::string& bank) override
+    {
+        calls.push_back("delete " + bank);
+        return true;
+    }
 
     Strings userBanks{"Mine", "Other"};
     std::string refusal;
