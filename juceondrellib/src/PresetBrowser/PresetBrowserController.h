@@ -330,6 +330,40 @@ public:
     // preset navigation by list exists.
     virtual int SelectPreviousInList(bool force);
     virtual int SelectNextInList(bool force);
+
+    // Favourites (PresetBrowserControllerFavorites.cpp). Writes the flag into
+    // the preset's file (a factory preset's side file), the row when asked,
+    // the result rows and the page's heart; with `notify` also the manager's
+    // flag, the toolbar's button and the hardware display. `row` -1: found by
+    // key. False (logged) when the file cannot be read or written.
+    bool SetFavorite(const std::string& key, bool liked, bool notify, int row, bool updateDatabase);
+    // The plug-in's current preset (the first slot of a single of the host).
+    void SetCurrentPresetFavorite(bool liked);
+    // Flips the browser's current preset's flag; the new state, false
+    // without a current preset.
+    bool ToggleCurrentPresetFavorite();
+    // The browser shows the liked presets (nothing in an effect).
+    void ShowLikedPresets();
+    // Previous and next preset of the result list, or of a playing playlist
+    // (then -1 whatever was done); the new current row, -1 when none was
+    // selected (PresetBrowserControllerPresetSteps.cpp).
+    int SelectNextPreset(bool wrap);
+    int SelectPreviousPreset(bool wrap);
+    // Each filter category gets its own enabled flag again.
+    void RefreshFilterViews();
+    struct BrowsingAnnouncement {
+        std::string item;
+        std::string category;
+    };
+    // What a screen reader says while a hardware controller browses: the
+    // "Browsing ..." prefix only when it changed.
+    void AnnounceBrowsingState(const BrowsingAnnouncement& announcement);
+    virtual bool CanSaveCurrentPreset() { return CanOverwriteCurrentPreset(); }
+    // The current preset may be saved over: a user preset, a playlist copy,
+    // anything in sound-design mode; never without a preset manager.
+    virtual bool CanOverwriteCurrentPreset();
+    // No page, or at most one selected row.
+    virtual bool IsSingleSelection() const;
     virtual void SetBrowsingMode(int mode, bool clearFilters);
     // Empties the search text and every filter selection; with `all` the bank
     // list too, and the list is filtered again.
@@ -502,6 +536,11 @@ private:
     void runPopulationTask();
     void takePopulationResult();
     PresetDataId readPresetIdentity(const SqlStatement& condition);
+    // The row becomes the browser's current preset when it has a file.
+    bool makeRowCurrent(int row);
+    // The playlist's current entry walks to the next (previous) preset entry
+    // and loads it.
+    void stepPlaylist(int direction);
     int countRows(const SqlStatement& statement);
     void RefreshFiltersThroughManager();
     void pollStatus();
@@ -575,6 +614,7 @@ private:
     bool mShuffle = false;
     std::optional<int> mVariationFilter;
     std::string mCurrentVariationName;
+    std::string mLastAnnouncedPrefix;
     // The instrument keeps its factory presets in one folder per variation.
     bool mVariationBanks = false;
     SqlStatement mCurrentFilterCondition;

@@ -83,7 +83,15 @@ public:
         return lists.Find(name);
     }
 
+    void SetPresetLiked(const PresetDataId& preset, const std::string&, const std::string&, bool liked) override
+    {
+        likedMarks.emplace_back(preset.name, liked);
+    }
+    bool HasTagsList() const override { return tagsList; }
+
     PresetBrowserController* reenter = nullptr;
+    std::vector<std::pair<std::string, bool>> likedMarks;
+    bool tagsList = false;
     int refreshes = 0;
     bool lastReselect = false;
     int selectedRow = -2;
