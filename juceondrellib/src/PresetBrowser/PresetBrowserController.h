@@ -40,7 +40,7 @@ class IBrowserToolbar;
 class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
 class BrowserToolbarPreset;
-struct PresetInfo;
+struct SaveRequest;
 struct SelectedPresetsInfo;
 class TagsController;
 
@@ -387,9 +387,32 @@ public:
     // presets under every other category's filter, the scope and the search.
     virtual void UpdateSmartFilledMatchingNames();
     int GetMatchingNamesUpdateCount() const { return mMatchingNamesUpdates; }
-    // TEMPORARY until the rename checks exist: whether the presets of source
-    // may take target's name and bank; message tells why not.
-    virtual bool ChangePresetsNameAndBank(const PresetInfo& target, const PresetInfo& source, std::string& message);
+    // Checks of renames, bank moves and saves (PresetBrowserControllerSaveChecks.cpp).
+    // Whether the presets of the old values may take the new name and bank;
+    // the message says why not. Changes nothing.
+    virtual bool ChangePresetsNameAndBank(const SelectedPresetsInfo& newInfo, const SelectedPresetsInfo& oldInfo,
+                                          std::string& message);
+    // The identity a save of the current preset writes; the request turns
+    // into a save-as when the preset may not be saved over.
+    PresetDataId PrepareSaveCurrentPreset(SaveRequest& request);
+    // False without a name or a bank: nothing is saved.
+    bool SavePresetWithIdentity(const PresetDataId& identity, unsigned part);
+    // The preset toolbar's "extension" and "backup-extension".
+    void SetPresetFileExtensions(std::string extension, std::string backupExtension);
+    // Builds the file choosers' wildcard from the two extensions.
+    void GetPresetFileWildcard();
+    const std::string& GetPresetFileWildcardText() const { return mPresetFileWildcard; }
+    // The remote console's look-ups; instrument 0: every listed one, an
+    // instrument the browser does not list finds nothing. The prefixes keep
+    // the LIKE meaning of "%" and "_".
+    void FindPresetFiles(std::vector<std::pair<std::string, int>>& out, const std::string& name,
+                         const std::string& bank, int instrument);
+    void CompletePresetNames(std::vector<std::string>& out, const std::string& prefix, const std::string& bank,
+                             int instrument);
+    void CompleteBankNames(std::vector<std::string>& out, const std::string& prefix, const std::string& name,
+                           int instrument);
+    void CompleteInstrumentNames(std::vector<std::string>& out, const std::string& prefix, const std::string& name,
+                                 const std::string& bank);
     // Banks as a whole (PresetBrowserControllerBanks.cpp). A bank name that is
     // not one path component is refused (logged): it would reach outside
     // the bank folders.
@@ -487,8 +510,9 @@ public:
     // The filter panel's entry at index selected for a snapshot number.
     virtual void SelectFilterEntry(int /*index*/, int /*snapshot*/) {}
     virtual void ApplyCategoryFilter() {}
-    // The preset toolbar's save, with the hardware's shift.
-    virtual void SavePresetShortcut(bool /*shift*/) {}
+    // The preset toolbar's save (a save-as with the shift held); nothing
+    // without a toolbar.
+    virtual void SavePresetShortcut(bool saveAs);
     // Non-zero when the hardware may not leave the part now; the base browser has no parts.
     virtual int QueryHardwarePart(int /*part*/) { return 0; }
     virtual void SwitchHardwarePart(int part) { mHardwarePart = part; }
@@ -536,6 +560,9 @@ private:
     void runPopulationTask();
     void takePopulationResult();
     PresetDataId readPresetIdentity(const SqlStatement& condition);
+    // " AND" the presets' instrument (0: the listed ones).
+    SqlStatement instrumentTerm(int instrument);
+    bool listsInstrument(int instrument);
     // The row becomes the browser's current preset when it has a file.
     bool makeRowCurrent(int row);
     // The playlist's current entry walks to the next (previous) preset entry
@@ -615,6 +642,9 @@ private:
     std::optional<int> mVariationFilter;
     std::string mCurrentVariationName;
     std::string mLastAnnouncedPrefix;
+    std::string mPresetExtension;
+    std::string mBackupExtension;
+    std::string mPresetFileWildcard;
     // The instrument keeps its factory presets in one folder per variation.
     bool mVariationBanks = false;
     SqlStatement mCurrentFilterCondition;

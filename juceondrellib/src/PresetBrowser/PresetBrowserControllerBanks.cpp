@@ -4,12 +4,10 @@
 
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Catalogue/ProtectedBanks.h"
 #include "OndrelImageManager.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
-#include "PresetBrowser/PresetInfo.h"
 #include "PresetBrowser/PresetTexts.h"
 #include "PresetBrowser/UnixSeconds.h"
 
@@ -60,24 +58,6 @@ void LogRemoveFailure(const fs::path& path, const std::error_code& error)
 }
 
 } // namespace
-
-bool PresetBrowserController::ChangePresetsNameAndBank(const PresetInfo& target, const PresetInfo& source,
-                                                       std::string& message)
-{
-    if (target.bank.empty()) {
-        message = "A bank needs a name.";
-        return false;
-    }
-    if (ProtectedBanks::IsProtected(target.bank, InstrumentCatalogue::OwnCatalogueType())) {
-        message = "The name " + target.bank + " is reserved.";
-        return false;
-    }
-    if (target.bank != source.bank && BankExists(target.bank)) {
-        message = "A bank named " + target.bank + " already exists.";
-        return false;
-    }
-    return true;
-}
 
 void PresetBrowserController::RemoveFileQuietly(const std::string& path)
 {

@@ -1,11 +1,10 @@
 // Favourites on real preset files: the file (or a factory preset's side
 // file), the row, the result rows, the page's heart, the toolbar, the
 // manager and the hardware display.
+#include "FakeBrowserToolbar.h"
 #include "HardwareAndPlaylistFakes.h"
 #include "PresetFilesFixture.h"
 
-#include "PresetBrowser/IBrowserToolbar.h"
-#include "PresetBrowser/SaveRequest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,23 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using Ondrel::PresetData;
 using Ondrel::PresetDataId;
-
-// A toolbar that records the like button's toggles, library clicks and saves.
-class FakeToolbar : public Ondrel::JuceOndrelLib::IBrowserToolbar {
-public:
-    void RefreshPresetDisplay() override {}
-    bool IsPopupShowing() const override { return false; }
-    void SaveCurrentPreset(const Ondrel::JuceOndrelLib::SaveRequest& request) override
-    {
-        saves.emplace_back(request.saveAs, request.part);
-    }
-    void SetFavoriteToggle(bool on) override { toggles.push_back(on); }
-    void ClickLibraryButton() override { ++libraryClicks; }
-
-    std::vector<bool> toggles;
-    std::vector<std::pair<bool, int>> saves;
-    int libraryClicks = 0;
-};
 
 class PresetBrowserFavoritesTest : public PresetFilesTesting::PresetFilesFixture {
 protected:
@@ -50,7 +32,7 @@ protected:
         return text.str();
     }
 
-    FakeToolbar mToolbar;
+    BrowserFakes::FakeToolbar mToolbar;
     BrowserFakes::FakeHardware mHardware;
     std::vector<std::string> mAnnounced;
 };

@@ -8,7 +8,7 @@
 
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetInfo.h"
+#include "PresetBrowser/SelectedPresetsInfo.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "Utils/FileDialogRunner.h"
@@ -35,10 +35,10 @@ public:
     {
         return std::find(userBanks.begin(), userBanks.end(), bank) != userBanks.end();
     }
-    bool ChangePresetsNameAndBank(const OJ::PresetInfo& target, const OJ::PresetInfo& source,
+    bool ChangePresetsNameAndBank(const OJ::SelectedPresetsInfo& target, const OJ::SelectedPresetsInfo& source,
                                   std::string& message) override
     {
-        calls.push_back("check " + source.bank + "->" + target.bank + " (" + target.instrument + ")");
+        calls.push_back("check " + source.packName + "->" + target.packName + " (" + target.instrumentKey + ")");
         message = refusal;
         return refusal.empty();
     }
