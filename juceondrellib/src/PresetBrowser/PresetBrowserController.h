@@ -40,8 +40,11 @@ class IBrowserToolbar;
 class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
 class BrowserToolbarPreset;
+class MessagePopup;
+struct MenuSection;
 struct SaveRequest;
 struct SelectedPresetsInfo;
+class TextInputPopup;
 class TagsController;
 
 // The one object behind the preset browser, one per plug-in instance. It owns
@@ -427,6 +430,17 @@ public:
     // user bank); a preset of the same name, instrument and factory flag
     // already there is left alone. Throws file-system and database errors.
     void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // The menus' "Copy To Bank" sub-menu (PresetBrowserControllerCopyMenu.cpp):
+    // the user banks, then "+ New Bank", which asks for the name in the text
+    // popup and reports a refusal in the message popup; both outlive the
+    // menu. Each entry copies the paths given here.
+    MenuSection GetBanksSubMenu(const std::vector<std::string>& paths, MessagePopup& messagePopup,
+                                TextInputPopup& textInputPopup);
+    // The new bank's name check: refused (reported) names make nothing; a
+    // new name gets its folder and row, then the copies.
+    bool AcceptNewBank(const std::string& name, const std::vector<std::string>& paths, MessagePopup& messagePopup);
+    // What a derived controller adds to the menus; empty here.
+    virtual MenuSection GetExtraMenuSection(int unused);
     // Removes a file or an empty folder; a failure is only logged.
     static void RemoveFileQuietly(const std::string& path);
     BrowserToolbarPreset* GetPresetToolbar() const { return mPresetToolbar; }
