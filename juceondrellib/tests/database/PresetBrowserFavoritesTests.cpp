@@ -5,6 +5,8 @@
 #include "HardwareAndPlaylistFakes.h"
 #include "PresetFilesFixture.h"
 
+#include "Catalogue/InstrumentCatalogueFixture.h"
+
 
 #include <filesystem>
 #include <fstream>
@@ -170,6 +172,16 @@ TEST_F(PresetBrowserFavoritesTest, LikedPresetsAreShownUnlessTheProductIsAnEffec
     EXPECT_EQ(mBrowser.GetBrowsingMode(), 1);
     EXPECT_EQ(mBrowser.GetTagsController().GetCurrentTagName(), "Liked");
     EXPECT_GE(mPage.refreshes, 1);
+
+    Ondrel::InstrumentCatalogueFixture catalogue;
+    catalogue.SetCategory(Ondrel::InstrumentCatalogue::kOwnInstrumentId, Ondrel::InstrumentCatalogue::kEffectCategory);
+    Ondrel::JuceOndrelLib::PresetBrowserController effect(mFolder.Path() + "/effect.db3", &mManager, {"Orvex V3"});
+    effect.Initialize(false, false, false);
+    BrowserFakes::FakeToolbar toolbar;
+    effect.SetToolbar(&toolbar);
+    effect.ShowLikedPresets();
+    EXPECT_EQ(toolbar.libraryClicks, 0);
+    EXPECT_EQ(effect.GetBrowsingMode(), 0);
 }
 
 } // namespace
