@@ -6,6 +6,7 @@
 #include "PresetFilesFixture.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
+#include "DeclarativeUI/SmartComponent.h"
 
 
 #include <filesystem>
@@ -163,11 +164,26 @@ TEST_F(PresetBrowserFavoritesTest, TogglingTheCurrentPresetNotifiesOnlyWhenItIsT
     EXPECT_EQ(mToolbar.toggles, (std::vector<bool>{false, true}));
 }
 
+// The page's "Liked Sounds Button": its presses are counted.
+class LikedSoundsButton : public Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent {
+public:
+    LikedSoundsButton() : SmartComponent("Liked Sounds Button") { setBounds(0, 0, 20, 20); }
+    void mouseDown(const juce::MouseEvent& event) override
+    {
+        ++presses;
+        SmartComponent::mouseDown(event);
+    }
+    int presses = 0;
+};
+
 TEST_F(PresetBrowserFavoritesTest, LikedPresetsAreShownUnlessTheProductIsAnEffect)
 {
+    LikedSoundsButton button;
+    mPage.components["Liked Sounds Button"] = &button;
     mPage.tagsList = true;
     mBrowser.setBrowserComponent(&mPage);
     mBrowser.ShowLikedPresets();
+    EXPECT_EQ(button.presses, 1);
     EXPECT_EQ(mToolbar.libraryClicks, 1);
     EXPECT_EQ(mBrowser.GetBrowsingMode(), 1);
     EXPECT_EQ(mBrowser.GetTagsController().GetCurrentTagName(), "Liked");
