@@ -264,15 +264,6 @@ void PresetBrowserController::OnFilterSelectionChanged(SmartFilledController* /*
     filterPresetList(true, true);
 }
 
-int PresetBrowserController::SelectPreviousInList(bool /*force*/)
-{
-    return -1;
-}
-
-int PresetBrowserController::SelectNextInList(bool /*force*/)
-{
-    return -1;
-}
 
 void PresetBrowserController::LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
                                                   const std::string& presetKey,

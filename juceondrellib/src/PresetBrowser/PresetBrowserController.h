@@ -329,10 +329,9 @@ public:
     virtual bool GetRowSelectionFlag() const { return true; }
     // A filter category's selection changed: the list is filtered again.
     virtual void OnFilterSelectionChanged(SmartFilledController* category);
-    // The previous (next) preset of the result list; TEMPORARY: -1 until
-    // preset navigation by list exists.
-    virtual int SelectPreviousInList(bool force);
-    virtual int SelectNextInList(bool force);
+    // The previous (next) preset of the result list, wrapping with `force`.
+    virtual int SelectPreviousInList(bool force) { return SelectPreviousPreset(force); }
+    virtual int SelectNextInList(bool force) { return SelectNextPreset(force); }
 
     // Favourites (PresetBrowserControllerFavorites.cpp). Writes the flag into
     // the preset's file (a factory preset's side file), the row when asked,

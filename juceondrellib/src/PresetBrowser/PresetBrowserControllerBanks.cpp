@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 
@@ -28,9 +29,13 @@ constexpr int kUserBanksOnly = 1;
 constexpr int kAnyInstrument = 105;
 constexpr const char* kFactoryBank = "Factory";
 
-std::string HostFactoryBank()
+// The preset-library host's factory bank: its name followed by " Factory".
+bool IsHostFactoryBank(const std::string& bank)
 {
-    return std::string(InstrumentCatalogue::PresetLibraryHostName) + " Factory";
+    const std::string_view host = InstrumentCatalogue::PresetLibraryHostName;
+    constexpr std::string_view suffix = " Factory";
+    return bank.size() == host.size() + suffix.size() && bank.compare(0, host.size(), host) == 0 &&
+           bank.compare(host.size(), suffix.size(), suffix) == 0;
 }
 
 // A bank name becomes a folder and a file name: one path component only.
@@ -142,7 +147,7 @@ bool PresetBrowserController::DeleteBank(const std::string& bank)
 
 bool PresetBrowserController::RenameBank(const std::string& from, const std::string& to)
 {
-    if (from == kFactoryBank || from == HostFactoryBank() || !IsUsableBankName(from, "RenameBank") ||
+    if (from == kFactoryBank || IsHostFactoryBank(from) || !IsUsableBankName(from, "RenameBank") ||
         !IsUsableBankName(to, "RenameBank"))
         return false;
     const std::vector<std::string> userBanks = GetBankNames(kUserBanksOnly);
@@ -165,19 +170,19 @@ bool PresetBrowserController::RenameBank(const std::string& from, const std::str
             }
             fs::rename(oldDir, newDir);
         };
+        // The picture goes with the name, also for a bank without presets.
+        try {
+            const fs::path oldPicture = BankPicture(from);
+            if (!oldPicture.empty() && fs::exists(oldPicture))
+                fs::rename(oldPicture, BankPicture(to));
+        } catch (const std::exception& exception) {
+            OLOG("preset", CLog::kDebug, std::string("No image found for this preset bank. error : ") + exception.what());
+        }
         for (const PresetDataId& row : rows) {
             const fs::path instrumentFolder =
                 root / InstrumentCatalogue::GetFullName(static_cast<uint32_t>(row.instrumentId), true) / "User";
             const fs::path oldDir = instrumentFolder / from;
             const fs::path newDir = instrumentFolder / to;
-            try {
-                const fs::path oldPicture = BankPicture(from);
-                if (!oldPicture.empty() && fs::exists(oldPicture))
-                    fs::rename(oldPicture, BankPicture(to));
-            } catch (const std::exception& exception) {
-                OLOG("preset", CLog::kDebug,
-                     std::string("No image found for this preset bank. error : ") + exception.what());
-            }
             moveFolder(oldDir, newDir);
             mModel.UpdatePresetFilePath(NormalizePresetPath((oldDir / row.name).string(), false),
                                         NormalizePresetPath((newDir / row.name).string(), true));
