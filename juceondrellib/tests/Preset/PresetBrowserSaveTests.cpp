@@ -25,6 +25,7 @@ TEST(PresetBrowserSave, SavingInsertsThenUpdatesTheRowWithItsCharacteristics)
     auto wrapper = std::make_unique<StubPresetParamWrapper>();
     wrapper->Parameters() = {{"CUTOFF", 0, 0.5F}};
     manager.SetPresetParamWrapper(std::move(wrapper));
+    manager.SetPresetRoot(sandbox.Root() + "/presets"); // saved files stay in the sandbox
     auto owned = std::make_unique<PresetBrowserController>(sandbox.Root() + "/presets/db.db3", &manager,
                                                            std::vector<std::string>{"Orvex V3"});
     PresetBrowserController& browser = *owned;
@@ -68,6 +69,7 @@ TEST(PresetBrowserSave, SavesUnderAnIdentityAndChecksTargetsOnDisk)
     auto wrapper = std::make_unique<StubPresetParamWrapper>();
     wrapper->Parameters() = {{"CUTOFF", 0, 0.5F}};
     manager.SetPresetParamWrapper(std::move(wrapper));
+    manager.SetPresetRoot(sandbox.Root() + "/presets"); // saved files stay in the sandbox
     auto owned = std::make_unique<PresetBrowserController>(sandbox.Root() + "/presets/db.db3", &manager,
                                                            std::vector<std::string>{"Orvex V3"});
     PresetBrowserController& browser = *owned;
