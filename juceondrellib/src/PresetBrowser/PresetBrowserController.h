@@ -337,7 +337,8 @@ public:
     // the preset's file (a factory preset's side file), the row when asked,
     // the result rows and the page's heart; with `notify` also the manager's
     // flag, the toolbar's button and the hardware display. `row` -1: found by
-    // key. False (logged) when the file cannot be read or written.
+    // key. False (logged) when the file cannot be read or written; a row
+    // update that fails throws DatabaseError (the file holds the flag then).
     bool SetFavorite(const std::string& key, bool liked, bool notify, int row, bool updateDatabase);
     // The plug-in's current preset (the first slot of a single of the host).
     void SetCurrentPresetFavorite(bool liked);

@@ -11,6 +11,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
 #include "Preset/PresetRecordHelpers.h"
+#include "PresetBrowser/DatabaseError.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
@@ -60,8 +61,11 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
         OLOG("preset", CLog::kError, "[PresetBrowserController::SetFavorite] Cannot write preset " + path);
         return false;
     }
+    // The file already holds the flag: a row that could not follow is the
+    // caller's to know.
     if (updateDatabase)
-        mModel.SetFavorites({key}, liked);
+        if (const int code = mModel.SetFavorites({key}, liked); code != 0)
+            throw DatabaseError("SetFavorite could not update preset " + key, code);
 
     std::vector<PresetResultRow>& rows = mModel.ResultRows();
     if (row >= 0 && row < static_cast<int>(rows.size())) {

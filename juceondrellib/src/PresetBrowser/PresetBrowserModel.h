@@ -216,7 +216,8 @@ public:
     std::string GetDataRoot() const;
 
     // Favourites, tags, playlists and songs.
-    void SetFavorites(const std::vector<std::string>& keys, bool favorite);
+    // The database's result code (0 for no keys).
+    int SetFavorites(const std::vector<std::string>& keys, bool favorite);
     std::vector<TagRecord> GetTags(bool menuOnly);
     std::vector<std::string> GetPresetTags(const std::string& path);
     std::set<std::string> GetTagsOfPresets(const std::vector<std::string>& paths);

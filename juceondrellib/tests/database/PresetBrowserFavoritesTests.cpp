@@ -7,6 +7,7 @@
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/DatabaseError.h"
 
 
 #include <filesystem>
@@ -124,6 +125,15 @@ TEST_F(PresetBrowserFavoritesTest, FilesThatCannotBeReadOrWrittenChangeNothing)
     EXPECT_FALSE(mManager.GetCurrentPreset().id.favorite);
 }
 
+TEST_F(PresetBrowserFavoritesTest, ARowThatCannotFollowIsAnError)
+{
+    const std::string path = WritePreset("Pad");
+    mBrowser.GetModel().GetDatabase().execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Preset_Id BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(mBrowser.SetFavorite(KeyOf(path), true, true, -1, true), Ondrel::JuceOndrelLib::DatabaseError);
+    EXPECT_TRUE(FileIdentity(path).favorite);
+}
+
 TEST_F(PresetBrowserFavoritesTest, TheListIsFilteredAgainOnlyWhenItsOrderOrContentsDependOnFavourites)
 {
     const std::string key = KeyOf(WritePreset("Pad"));
@@ -157,6 +167,15 @@ TEST_F(PresetBrowserFavoritesTest, TogglingTheCurrentPresetNotifiesOnlyWhenItIsT
     EXPECT_FALSE(mBrowser.ToggleCurrentPresetFavorite());
     EXPECT_EQ(Column(KeyOf(path), "favorite"), "0");
     EXPECT_EQ(mToolbar.toggles, (std::vector<bool>{false}));
+
+    // A row chosen on the hardware and not yet current becomes current first.
+    const std::string other = WritePreset("Other");
+    mBrowser.filterPresetList(true, true);
+    mBrowser.GetModel().SetPendingRow(0); // rows in name order: Other, Pad
+    EXPECT_TRUE(mBrowser.ToggleCurrentPresetFavorite());
+    EXPECT_EQ(Column(KeyOf(other), "favorite"), "1");
+    EXPECT_EQ(mBrowser.GetModel().GetPendingRow(), -1);
+    mBrowser.GetModel().SetCurrentPreset(FileIdentity(path), path, 1);
 
     // The plug-in's current preset by its identity.
     mBrowser.SetCurrentPresetFavorite(true);
