@@ -264,15 +264,6 @@ void PresetBrowserController::OnFilterSelectionChanged(SmartFilledController* /*
     filterPresetList(true, true);
 }
 
-int PresetBrowserController::SelectPreviousInList(bool /*force*/)
-{
-    return -1;
-}
-
-int PresetBrowserController::SelectNextInList(bool /*force*/)
-{
-    return -1;
-}
 
 void PresetBrowserController::LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
                                                   const std::string& presetKey,
@@ -778,6 +769,11 @@ void PresetBrowserController::SyncPresetVariations(int /*what*/, bool /*makeCurr
 void PresetBrowserController::RepairVariations()
 {
     PresetPopulation::RepairVariations(mModel);
+}
+
+void PresetBrowserController::RemoveOrphanEntries(bool useTransaction)
+{
+    mModel.RemoveOrphanEntries(useTransaction);
 }
 
 std::string PresetBrowserController::GetEntryFilePath(const PresetDataId& entry)

@@ -40,7 +40,11 @@ class IBrowserToolbar;
 class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
 class BrowserToolbarPreset;
-struct PresetInfo;
+class MessagePopup;
+struct MenuSection;
+struct SaveRequest;
+struct SelectedPresetsInfo;
+class TextInputPopup;
 class TagsController;
 
 // The one object behind the preset browser, one per plug-in instance. It owns
@@ -105,6 +109,18 @@ public:
     virtual void UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, int64_t time,
                                         bool ownTransaction);
     virtual void UpdateLastOpenTime(const PresetDataId& identity);
+    // Applies the information panel's edits to one preset (key: decimal
+    // text, else std::invalid_argument): rewrites its file, renamed or moved
+    // to its new bank, and its row. False (logged) when the file cannot be
+    // read; nothing is changed then. A new name or bank that would land on
+    // another preset's file raises std::filesystem::filesystem_error before
+    // anything is changed.
+    virtual bool UpdatePresetFileFromInfo(const SelectedPresetsInfo& newInfo, const std::string& key,
+                                          bool writeCharacteristics);
+    // The rows of the lookup tables that no preset refers to any more (user
+    // banks only: empty factory banks stay); in a transaction of its own when
+    // asked and none is open on the calling thread. Throws DatabaseError.
+    void RemoveOrphanEntries(bool useTransaction);
     // The preset's rows and its file; false (logged) when either stays.
     virtual bool DeletePreset(const std::string& key, const std::string& path);
     // Deletes the selected rows' presets, lists again and loads the row now
@@ -204,7 +220,7 @@ public:
     // its own (table, column) pairs; nothing for any other pair.
     std::optional<SqlStatement> BuildNameSuggestionQuery(const std::string& typed, const std::string& table,
                                                          const std::string& column) const;
-    bool UserBankExists(const std::string& name);
+    virtual bool UserBankExists(const std::string& name);
     // Bank names in creation order, also of banks without presets (kind 0
     // factory, 1 user, 2 both).
     std::vector<std::string> GetBankNames(int bankKind);
@@ -313,10 +329,44 @@ public:
     virtual bool GetRowSelectionFlag() const { return true; }
     // A filter category's selection changed: the list is filtered again.
     virtual void OnFilterSelectionChanged(SmartFilledController* category);
-    // The previous (next) preset of the result list; TEMPORARY: -1 until
-    // preset navigation by list exists.
-    virtual int SelectPreviousInList(bool force);
-    virtual int SelectNextInList(bool force);
+    // The previous (next) preset of the result list, wrapping with `force`.
+    virtual int SelectPreviousInList(bool force) { return SelectPreviousPreset(force); }
+    virtual int SelectNextInList(bool force) { return SelectNextPreset(force); }
+
+    // Favourites (PresetBrowserControllerFavorites.cpp). Writes the flag into
+    // the preset's file (a factory preset's side file), the row when asked,
+    // the result rows and the page's heart; with `notify` also the manager's
+    // flag, the toolbar's button and the hardware display. `row` -1: found by
+    // key. False (logged) when the file cannot be read or written; a row
+    // update that fails throws DatabaseError (the file holds the flag then).
+    bool SetFavorite(const std::string& key, bool liked, bool notify, int row, bool updateDatabase);
+    // The plug-in's current preset (the first slot of a single of the host).
+    void SetCurrentPresetFavorite(bool liked);
+    // Flips the browser's current preset's flag; the new state, false
+    // without a current preset.
+    bool ToggleCurrentPresetFavorite();
+    // The browser shows the liked presets (nothing in an effect).
+    void ShowLikedPresets();
+    // Previous and next preset of the result list, or of a playing playlist
+    // (then -1 whatever was done); the new current row, -1 when none was
+    // selected (PresetBrowserControllerPresetSteps.cpp).
+    int SelectNextPreset(bool wrap);
+    int SelectPreviousPreset(bool wrap);
+    // Each filter category gets its own enabled flag again.
+    void RefreshFilterViews();
+    struct BrowsingAnnouncement {
+        std::string item;
+        std::string category;
+    };
+    // What a screen reader says while a hardware controller browses: the
+    // "Browsing ..." prefix only when it changed.
+    void AnnounceBrowsingState(const BrowsingAnnouncement& announcement);
+    virtual bool CanSaveCurrentPreset() { return CanOverwriteCurrentPreset(); }
+    // The current preset may be saved over: a user preset, a playlist copy,
+    // anything in sound-design mode; never without a preset manager.
+    virtual bool CanOverwriteCurrentPreset();
+    // No page, or at most one selected row.
+    virtual bool IsSingleSelection() const;
     virtual void SetBrowsingMode(int mode, bool clearFilters);
     // Empties the search text and every filter selection; with `all` the bank
     // list too, and the list is filtered again.
@@ -340,13 +390,59 @@ public:
     // presets under every other category's filter, the scope and the search.
     virtual void UpdateSmartFilledMatchingNames();
     int GetMatchingNamesUpdateCount() const { return mMatchingNamesUpdates; }
-    // TEMPORARY until the browser manages banks itself: the bank tiles' operations.
-    // GetBankIndex: the place among the user banks, -1 for any other name.
-    virtual int GetBankIndex(const std::string& bank);
-    // Whether the presets of source may take target's name and bank; message tells why not.
-    virtual bool ChangePresetsNameAndBank(const PresetInfo& target, const PresetInfo& source, std::string& message);
-    virtual void RenameBank(const std::string& from, const std::string& to);
-    virtual void DeleteBank(const std::string& bank);
+    // Checks of renames, bank moves and saves (PresetBrowserControllerSaveChecks.cpp).
+    // Whether the presets of the old values may take the new name and bank;
+    // the message says why not. Changes nothing.
+    virtual bool ChangePresetsNameAndBank(const SelectedPresetsInfo& newInfo, const SelectedPresetsInfo& oldInfo,
+                                          std::string& message);
+    // The identity a save of the current preset writes; the request turns
+    // into a save-as when the preset may not be saved over.
+    PresetDataId PrepareSaveCurrentPreset(SaveRequest& request);
+    // False without a name or a bank: nothing is saved.
+    bool SavePresetWithIdentity(const PresetDataId& identity, unsigned part);
+    // The preset toolbar's "extension" and "backup-extension".
+    void SetPresetFileExtensions(std::string extension, std::string backupExtension);
+    // Builds the file choosers' wildcard from the two extensions.
+    void GetPresetFileWildcard();
+    const std::string& GetPresetFileWildcardText() const { return mPresetFileWildcard; }
+    // The remote console's look-ups; instrument 0: every listed one, an
+    // instrument the browser does not list finds nothing. The prefixes keep
+    // the LIKE meaning of "%" and "_".
+    void FindPresetFiles(std::vector<std::pair<std::string, int>>& out, const std::string& name,
+                         const std::string& bank, int instrument);
+    void CompletePresetNames(std::vector<std::string>& out, const std::string& prefix, const std::string& bank,
+                             int instrument);
+    void CompleteBankNames(std::vector<std::string>& out, const std::string& prefix, const std::string& name,
+                           int instrument);
+    void CompleteInstrumentNames(std::vector<std::string>& out, const std::string& prefix, const std::string& name,
+                                 const std::string& bank);
+    // Banks as a whole (PresetBrowserControllerBanks.cpp). A bank name that is
+    // not one path component is refused (logged): it would reach outside
+    // the bank folders.
+    // A user bank gets a new name: its folders of every instrument, its
+    // picture, its rows' paths and its Packs row follow. False when refused.
+    virtual bool RenameBank(const std::string& from, const std::string& to);
+    // The plug-in's own presets in the bank go with their files, then the
+    // bank's description file, picture and shared folder, and its Packs row
+    // once no preset refers to it. False when the bank is unknown or protected.
+    virtual bool DeleteBank(const std::string& bank);
+    // Copies of the preset files as presets of the bank (user presets of a
+    // user bank); a preset of the same name, instrument and factory flag
+    // already there is left alone. Throws file-system and database errors.
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // The menus' "Copy To Bank" sub-menu (PresetBrowserControllerCopyMenu.cpp):
+    // the user banks, then "+ New Bank", which asks for the name in the text
+    // popup and reports a refusal in the message popup; both outlive the
+    // menu. Each entry copies the paths given here.
+    MenuSection GetBanksSubMenu(const std::vector<std::string>& paths, MessagePopup& messagePopup,
+                                TextInputPopup& textInputPopup);
+    // The new bank's name check: refused (reported) names make nothing; a
+    // new name gets its folder and row, then the copies.
+    bool AcceptNewBank(const std::string& name, const std::vector<std::string>& paths, MessagePopup& messagePopup);
+    // What a derived controller adds to the menus; empty here.
+    virtual MenuSection GetExtraMenuSection(int unused);
+    // Removes a file or an empty folder; a failure is only logged.
+    static void RemoveFileQuietly(const std::string& path);
     BrowserToolbarPreset* GetPresetToolbar() const { return mPresetToolbar; }
     void SetPresetToolbar(BrowserToolbarPreset* toolbar) { mPresetToolbar = toolbar; }
     PacksController& GetPacksController() { return mPacksController; }
@@ -428,8 +524,9 @@ public:
     // The filter panel's entry at index selected for a snapshot number.
     virtual void SelectFilterEntry(int /*index*/, int /*snapshot*/) {}
     virtual void ApplyCategoryFilter() {}
-    // The preset toolbar's save, with the hardware's shift.
-    virtual void SavePresetShortcut(bool /*shift*/) {}
+    // The preset toolbar's save (a save-as with the shift held); nothing
+    // without a toolbar.
+    virtual void SavePresetShortcut(bool saveAs);
     // Non-zero when the hardware may not leave the part now; the base browser has no parts.
     virtual int QueryHardwarePart(int /*part*/) { return 0; }
     virtual void SwitchHardwarePart(int part) { mHardwarePart = part; }
@@ -477,6 +574,14 @@ private:
     void runPopulationTask();
     void takePopulationResult();
     PresetDataId readPresetIdentity(const SqlStatement& condition);
+    // " AND" the presets' instrument (0: the listed ones).
+    SqlStatement instrumentTerm(int instrument);
+    bool listsInstrument(int instrument);
+    // The row becomes the browser's current preset when it has a file.
+    bool makeRowCurrent(int row);
+    // The playlist's current entry walks to the next (previous) preset entry
+    // and loads it.
+    void stepPlaylist(int direction);
     int countRows(const SqlStatement& statement);
     void RefreshFiltersThroughManager();
     void pollStatus();
@@ -550,6 +655,10 @@ private:
     bool mShuffle = false;
     std::optional<int> mVariationFilter;
     std::string mCurrentVariationName;
+    std::string mLastAnnouncedPrefix;
+    std::string mPresetExtension;
+    std::string mBackupExtension;
+    std::string mPresetFileWildcard;
     // The instrument keeps its factory presets in one folder per variation.
     bool mVariationBanks = false;
     SqlStatement mCurrentFilterCondition;

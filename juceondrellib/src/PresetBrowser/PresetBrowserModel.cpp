@@ -1,6 +1,7 @@
 #include "PresetBrowserModel.h"
 
 #include "CLog.h"
+#include "DatabaseError.h"
 #include "PresetDatabaseSchema.h"
 #include "ScopedTransaction.h"
 #include "UnixSeconds.h"
@@ -171,6 +172,42 @@ int PresetBrowserModel::DeleteOrphans(const std::string& table, const std::strin
     if (!condition.empty())
         sql += " AND " + condition;
     return mDatabase.execute(sql);
+}
+
+void PresetBrowserModel::RemoveOrphanEntries(bool ownTransaction)
+{
+    struct Orphans {
+        const char* table;
+        const char* column;
+        const char* sourceColumn;
+        const char* sourceTable;
+        const char* condition;
+    };
+    // In this order: a table's rows go before the rows they refer to.
+    static constexpr Orphans kOrphans[] = {
+        {"Packs", "key_id", "pack", "Preset_Id", "factory = 0"},
+        {"Types", "key_id", "type", "Preset_Id", ""},
+        {"Types_V2", "key_id", "type_v2", "Preset_Id", ""},
+        {"Subtypes_V2", "key_id", "subtype_v2", "Preset_Id", ""},
+        {"Sound_designers", "key_id", "sound_designer", "Preset_Id", ""},
+        {"Artists", "key_id", "artist", "Preset_Id", ""},
+        {"Characteristics", "key_id", "characteristic_key", "Preset_Characteristics", ""},
+        {"Characteristics_Types", "key_id", "type_key", "Characteristics", ""},
+        {"Preset_Tags_V2", "tag_key", "key_id", "Tags_V2", ""},
+        {"Preset_Metadata", "preset_key", "key_id", "Preset_Id", ""},
+        {"Preset_Characteristics", "preset_key", "key_id", "Preset_Id", ""},
+        {"Variations", "instrument_id", "key_id", "Instruments", ""},
+    };
+    ScopedTransaction transaction(mDatabase);
+    if (ownTransaction && !mDatabase.InTransaction())
+        transaction.began = mDatabase.BeginTransaction();
+    for (const Orphans& orphans : kOrphans)
+        if (const int code = DeleteOrphans(orphans.table, orphans.sourceColumn, orphans.sourceTable, orphans.condition,
+                                           orphans.column);
+            code != 0)
+            throw DatabaseError(std::string("RemoveOrphanEntries failed on ") + orphans.table, code);
+    if (transaction.began && !(transaction.committed = mDatabase.CommitTransaction()))
+        throw DatabaseError("RemoveOrphanEntries could not commit", 0);
 }
 
 } // namespace Ondrel::JuceOndrelLib

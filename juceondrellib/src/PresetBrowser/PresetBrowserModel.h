@@ -130,6 +130,11 @@ public:
     // constant (names and a fixed condition), never outside text.
     int DeleteOrphans(const std::string& table, const std::string& sourceColumn, const std::string& sourceTable,
                       const std::string& condition, const std::string& column);
+    // The rows of the lookup and link tables that nothing refers to any more
+    // (of the banks only user banks), in one transaction when asked and none
+    // is open on the calling thread; a failed statement rolls back and throws
+    // DatabaseError.
+    void RemoveOrphanEntries(bool ownTransaction);
 
     // Preset records.
     int AddOrUpdatePreset(const PresetDataId& preset, const std::string& path, int64_t secondsSaved);
@@ -211,7 +216,8 @@ public:
     std::string GetDataRoot() const;
 
     // Favourites, tags, playlists and songs.
-    void SetFavorites(const std::vector<std::string>& keys, bool favorite);
+    // The database's result code (0 for no keys).
+    int SetFavorites(const std::vector<std::string>& keys, bool favorite);
     std::vector<TagRecord> GetTags(bool menuOnly);
     std::vector<std::string> GetPresetTags(const std::string& path);
     std::set<std::string> GetTagsOfPresets(const std::vector<std::string>& paths);

@@ -40,16 +40,16 @@ constexpr const char* kPresetTagsJoin =
     "pt.preset_key WHERE pi.file_path ";
 } // namespace
 
-void PresetBrowserModel::SetFavorites(const std::vector<std::string>& keys, bool favorite)
+int PresetBrowserModel::SetFavorites(const std::vector<std::string>& keys, bool favorite)
 {
     if (keys.empty())
-        return;
+        return 0;
     SqlStatement update("UPDATE Preset_Id SET favorite = ");
     update.Bind(favorite);
     update += " WHERE key_id IN ( ";
     update += JoinPlaceholders(",", Keys(keys));
     update += " )";
-    mDatabase.execute(update);
+    return mDatabase.execute(update);
 }
 
 std::vector<TagRecord> PresetBrowserModel::GetTags(bool menuOnly)

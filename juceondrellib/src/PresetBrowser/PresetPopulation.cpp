@@ -380,6 +380,11 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
                                         PresetBrowserModel::LookupTables& lookups, int64_t modificationTime,
                                         bool hidden)
 {
+    Database& database = mModel.GetDatabase();
+    // Inside a scan's batch the batch owns the transaction.
+    ScopedTransaction transaction(database);
+    if (!database.InTransaction())
+        transaction.began = database.BeginTransaction();
     try {
         const ReferenceKeys keys(identity, lookups);
         PresetBrowserModel::PresetRow row;
@@ -409,10 +414,12 @@ int PresetPopulation::AddPresetFromFile(const PresetDataId& identity, const std:
         const int key = mModel.InsertPresetRow(row, identity.storeProductIds, identity.metadata);
         if (key != 0)
             mModel.LinkPresetToCharacteristics(identity.characteristics, std::to_string(key), lookups.characteristics);
+        if (transaction.began)
+            transaction.committed = database.CommitTransaction();
         return key;
     } catch (const std::exception&) {
         OLOG("database", CLog::kError, "Error on addPresetFromFile " + identity.ToLogString());
-        return 0;
+        return -1; // the transaction's guard rolls back
     }
 }
 
@@ -440,13 +447,17 @@ void PresetPopulation::RemoveMissingPresets()
         if (!fs::exists(mModel.ResolveStoredPresetPath(path), error) && !fs::exists(path, error))
             missing.push_back(key);
     }
-    if (missing.empty())
-        return;
-    // Their link rows go too: a new row may get a deleted row's key.
-    InTransaction(mModel.GetDatabase(), [&] {
-        for (const std::string& key : missing)
-            mModel.DeletePreset(key, false);
-    });
+    if (!missing.empty()) {
+        // Their link rows go too: a new row may get a deleted row's key.
+        InTransaction(mModel.GetDatabase(), [&] {
+            for (const std::string& key : missing)
+                mModel.DeletePreset(key, false);
+        });
+    }
+    // A user bank whose last preset went goes with it; other instances
+    // learn that the presets changed.
+    mModel.RemoveOrphanEntries(true);
+    IncrementUpdateCounter();
 }
 
 void PresetPopulation::UpdatePlaylists()
@@ -804,17 +815,22 @@ void PresetPopulation::RepairVariations(PresetBrowserModel& model)
         ScopedTransaction transaction(database);
         transaction.began = database.BeginTransaction();
         for (const std::string& path : paths.texts) {
-            PresetDataId identity;
-            if (!PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
+            PresetData record;
+            if (!PresetData::ReadPresetFile(path, record, kCheckFileSystem | kUpgrade))
                 continue;
-            const int key = model.GetOrAddVariation(identity.variation, id, false);
-            if (key == 0 || key == 1)
-                continue;
+            // The variation parameter decides; a preset without it has the first variation.
+            const int fileMode = record.id.mode;
+            record.id.variation = 0;
+            record.id.instrumentId = static_cast<int32_t>(id);
+            const bool hasParameter = record.UpdateVariationFromParameter(0);
+            const int index = hasParameter ? record.id.variation : 0;
+            const int key = model.GetOrAddVariation(index, id, false);
             database.execute("UPDATE Preset_Id SET instrument_variation_key_id = ? WHERE file_path = ?",
                              {std::to_string(key), path});
-            if (static_cast<int>(id) == kModeInstrument)
-                database.execute("UPDATE Preset_Id SET mode = ? WHERE file_path = ?",
-                                 {std::to_string(identity.mode), path});
+            if (static_cast<int>(id) == kModeInstrument) {
+                const bool mode = hasParameter ? index != 0 : fileMode != 0;
+                database.execute("UPDATE Preset_Id SET mode = ? WHERE file_path = ?", {mode ? "1" : "0", path});
+            }
         }
         if (transaction.began)
             transaction.committed = database.CommitTransaction();

@@ -92,6 +92,8 @@ void LoadSelectedPresetsInfo(SelectedPresetsInfo& info, const std::vector<int>& 
     info.characteristics.clear();
     info.factory = false;
     info.playlistPreset = false;
+    info.artistCleared = false;
+    info.spareText.clear();
     info.differs.reset();
     if (keys.empty())
         return;

@@ -49,8 +49,13 @@ struct SelectedPresetsInfo {
     std::string subtypeName;
     std::string favorite;
     std::string filePath;
+    // The instrument variation key as text; the panel leaves it empty and a
+    // row update then keeps the stored variation.
+    std::string spareText;
     bool factory = false;
     bool playlistPreset = false;
+    // The user emptied the artist: the row's artist key becomes 0.
+    bool artistCleared = false;
     std::bitset<kFieldCount> differs;
     std::string other;
 

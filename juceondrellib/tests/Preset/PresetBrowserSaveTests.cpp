@@ -4,6 +4,9 @@
 #include "Preset/StubPresetManager.h"
 #include "Preset/StubPresetParamWrapper.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SelectedPresetsInfo.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@ TEST(PresetBrowserSave, SavingInsertsThenUpdatesTheRowWithItsCharacteristics)
     auto wrapper = std::make_unique<StubPresetParamWrapper>();
     wrapper->Parameters() = {{"CUTOFF", 0, 0.5F}};
     manager.SetPresetParamWrapper(std::move(wrapper));
+    manager.SetPresetRoot(sandbox.Root() + "/presets"); // saved files stay in the sandbox
     auto owned = std::make_unique<PresetBrowserController>(sandbox.Root() + "/presets/db.db3", &manager,
                                                            std::vector<std::string>{"Orvex V3"});
     PresetBrowserController& browser = *owned;
@@ -54,6 +58,50 @@ TEST(PresetBrowserSave, SavingInsertsThenUpdatesTheRowWithItsCharacteristics)
     EXPECT_EQ(text("SELECT c.name FROM Preset_Characteristics pc JOIN Characteristics c ON c.key_id = "
                    "pc.characteristic_key"),
               "Bright");
+}
+
+// The browser saves the current preset under a given identity, and refuses a
+// target whose file exists although its row does not.
+TEST(PresetBrowserSave, SavesUnderAnIdentityAndChecksTargetsOnDisk)
+{
+    PresetFolderSandbox sandbox;
+    StubPresetManager manager;
+    auto wrapper = std::make_unique<StubPresetParamWrapper>();
+    wrapper->Parameters() = {{"CUTOFF", 0, 0.5F}};
+    manager.SetPresetParamWrapper(std::move(wrapper));
+    manager.SetPresetRoot(sandbox.Root() + "/presets"); // saved files stay in the sandbox
+    auto owned = std::make_unique<PresetBrowserController>(sandbox.Root() + "/presets/db.db3", &manager,
+                                                           std::vector<std::string>{"Orvex V3"});
+    PresetBrowserController& browser = *owned;
+    manager.SetPresetBrowserController(std::move(owned));
+
+    Ondrel::PresetDataId identity;
+    identity.name = "Saved";
+    identity.instrumentId = 5;
+    identity.type = "Pad";
+    identity.subtype = "Warm Pad";
+    EXPECT_FALSE(browser.SavePresetWithIdentity(identity, 0)); // no bank
+    EXPECT_EQ(browser.CountPresets(), 0);
+    identity.bank = "Mine";
+    ASSERT_TRUE(browser.SavePresetWithIdentity(identity, 0));
+    ASSERT_EQ(browser.CountPresets(), 1);
+    std::string path;
+    browser.GetModel().GetDatabase().execute("SELECT file_path FROM Preset_Id WHERE name = 'Saved'",
+                                             Database::RowToText, &path);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+
+    // A file of that name and bank the database does not list.
+    std::filesystem::create_directories(sandbox.Root() + "/presets/Orvex V3/User/Other");
+    std::filesystem::copy_file(path, sandbox.Root() + "/presets/Orvex V3/User/Other/Saved");
+    Ondrel::JuceOndrelLib::SelectedPresetsInfo newInfo;
+    newInfo.name = "Saved";
+    newInfo.packName = "Other";
+    newInfo.instrumentKey = "5";
+    Ondrel::JuceOndrelLib::SelectedPresetsInfo oldInfo = newInfo;
+    oldInfo.packName = "Mine";
+    std::string message;
+    EXPECT_FALSE(browser.ChangePresetsNameAndBank(newInfo, oldInfo, message));
+    EXPECT_EQ(message, "You are trying to update to an existing preset.\nOperation not permitted.");
 }
 
 } // namespace

@@ -80,10 +80,19 @@ public:
     void EmitBrowsingMode(int mode) override { browsingMode = mode; }
     Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
     {
-        return lists.Find(name);
+        const auto found = components.find(name);
+        return found != components.end() ? found->second : lists.Find(name);
     }
 
+    void SetPresetLiked(const PresetDataId& preset, const std::string&, const std::string&, bool liked) override
+    {
+        likedMarks.emplace_back(preset.name, liked);
+    }
+    bool HasTagsList() const override { return tagsList; }
+
     PresetBrowserController* reenter = nullptr;
+    std::vector<std::pair<std::string, bool>> likedMarks;
+    bool tagsList = false;
     int refreshes = 0;
     bool lastReselect = false;
     int selectedRow = -2;
@@ -96,6 +105,8 @@ public:
     std::string categoryText;
     std::map<std::string, FakeButton> buttons;
     RequiredFilterLists lists;
+    // Further children by name.
+    std::map<std::string, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent*> components;
     std::pair<std::string, bool> midiOutput;
     int browsingMode = -1;
 };

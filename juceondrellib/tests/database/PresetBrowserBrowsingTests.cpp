@@ -3,6 +3,7 @@
 // category command, the type buttons, the display record, and walking the
 // tree and the playlist with an encoder, its press and a back button.
 #include "BrowserControllerFixture.h"
+#include "HardwareAndPlaylistFakes.h"
 
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/InstrumentCatalogueFixture.h"
@@ -22,99 +23,11 @@
 namespace {
 
 using namespace BrowserControllerTesting;
+using BrowserFakes::FakeHardware;
+using BrowserFakes::FakePlaylist;
 using Ondrel::JuceOndrelLib::BrowseNode;
 using Ondrel::JuceOndrelLib::BrowsingDisplay;
 using Ondrel::JuceOndrelLib::PlaylistItem;
-
-// A hardware output manager that keeps what it is sent.
-class FakeHardware : public Ondrel::JuceOndrelLib::IHardwareBrowsingOutput {
-public:
-    void ShowPreset(const Ondrel::PresetData& preset, bool, bool) override { shownPresets.push_back(preset.id.name); }
-    void SendCurrentPreset(bool) override {}
-    void ShowBrowsingDisplay(const BrowsingDisplay& display) override { displays.push_back(display); }
-    void SetBrowsingState(bool browsing) override { browsingStates.push_back(browsing); }
-    std::string GetLikedMarker() const override { return "<3"; }
-    void SelectPart(int) override {}
-    void ForwardFirstCommand() override {}
-    void ForwardSecondCommand() override {}
-    void SetFavoritesIndicator(bool on) override { favourites.push_back(on); }
-    bool IsThirdGenerationKeyboard() const override { return false; }
-
-    std::vector<std::string> shownPresets;
-    std::vector<BrowsingDisplay> displays;
-    std::vector<bool> browsingStates;
-    std::vector<bool> favourites;
-};
-
-// A playlist of songs and entries in display order; loads and selections
-// are recorded, a load makes its entry the loaded one.
-class FakePlaylist : public Ondrel::IPlaylistController {
-public:
-    std::string GetCurrentPlaylistName() const override { return current; }
-    std::string GetCurrentEntryUuid() const override { return {}; }
-    bool PlaylistExists(const std::string&) const override { return false; }
-    void SetPlaylist(const std::string& name) override { current = name; }
-    bool SelectPresetByUuid(const std::string&) override { return false; }
-    void SelectSongPreset(int, int, bool) override {}
-    bool IsPlaylistMode() const override { return mode; }
-    void SetPlaylistMode(bool on) override { mode = on; }
-    std::vector<std::string> GetPlaylistNames() const override { return playlists; }
-    const std::vector<PlaylistItem>& GetItems() const override { return items; }
-    int GetSongCount() const override
-    {
-        return static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& item) { return item.isSong; }));
-    }
-    int GetCurrentEntryIndex() const override { return currentEntry; }
-    void SetCurrentEntryIndex(int index, bool notify) override
-    {
-        currentEntry = index;
-        notifications += notify ? 1 : 0;
-    }
-    int GetLoadedEntryIndex() const override { return loadedEntry; }
-    void SetLoadedEntryIndex(int index) override { loadedEntry = index; }
-    int GetCurrentSongIndex() const override { return song; }
-    void SetCurrentSongIndex(int index) override { song = index; }
-    bool LoadEntry(int index, bool) override
-    {
-        loads.push_back(index);
-        loadedEntry = index;
-        return true;
-    }
-    bool SelectPresetByProgram(int program) override
-    {
-        programs.push_back(program);
-        return true;
-    }
-    std::string GetCurrentSongName() const override { return "Set"; }
-    void SetMenuSelection(int index) override { menuSelection = index; }
-
-    static PlaylistItem Song(const std::string& name)
-    {
-        PlaylistItem item;
-        item.isSong = true;
-        item.songName = name;
-        return item;
-    }
-    static PlaylistItem Entry(const std::string& name)
-    {
-        PlaylistItem item;
-        item.entry.name = name;
-        item.entry.instrumentId = 5;
-        return item;
-    }
-
-    bool mode = false;
-    std::string current;
-    std::vector<std::string> playlists;
-    std::vector<PlaylistItem> items;
-    int currentEntry = -1;
-    int loadedEntry = -1;
-    int song = -1;
-    int notifications = 0;
-    int menuSelection = -2;
-    std::vector<int> loads;
-    std::vector<int> programs;
-};
 
 class PresetBrowserBrowsingTest : public PresetBrowserResultListTest {
 protected:

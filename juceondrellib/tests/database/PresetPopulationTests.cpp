@@ -219,16 +219,17 @@ TEST_F(PresetPopulationTest, UpdateCounterRisesPerFolderOnlyForANewDatabase)
     WritePreset("Orvex V3", "Bank", "Own");
     WritePreset("First", "Bank", "One");
     WritePreset("Second", "Bank", "Two");
-    // Raised for the own folder and for each other folder of a new database...
+    // Raised once by the clean-up of missing presets, which every run does,
+    // then for the own folder and for each other folder of a new database...
     Populate(false);
     const auto raises = [&] { return mLog.Count("SELECT value,timestamp FROM Status WHERE name = ?"); };
-    EXPECT_EQ(raises(), 3u);
+    EXPECT_EQ(raises(), 4u);
     mLog.Clear();
     // ...and once after the loop otherwise.
     for (const char* instrument : {"Orvex V3", "First", "Second"})
         WritePreset(instrument, "Bank", "Added");
     Populate(true);
-    EXPECT_EQ(raises(), 2u);
+    EXPECT_EQ(raises(), 3u);
     EXPECT_EQ(Status("UpdateCounter"), "0");
 }
 

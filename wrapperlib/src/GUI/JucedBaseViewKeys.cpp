@@ -68,9 +68,9 @@ std::string UndoMessage(const std::string& name, const char* verb)
     return quoted + "\"" + verb;
 }
 
-// TEMPORARY: the preset browser's page, toolbar, search bar and tags list are
-// not built yet; these shortcuts reach the browser controller (which must
-// exist) and do the part of their work it offers.
+// TEMPORARY: the preset browser's page, search bar and tags list are not
+// built yet; these shortcuts reach the browser controller (which must exist)
+// and do the part of their work it offers.
 void OpenBrowserSearch(BaseController& controller)
 {
     controller.RequireBrowserController();
@@ -78,7 +78,7 @@ void OpenBrowserSearch(BaseController& controller)
 
 void ShowLikedPresets(BaseController& controller)
 {
-    controller.RequireBrowserController();
+    controller.RequireBrowserController().ShowLikedPresets();
 }
 
 void ShowBrowserTag(BaseController& controller, int /*tagIndex*/)
@@ -86,9 +86,9 @@ void ShowBrowserTag(BaseController& controller, int /*tagIndex*/)
     controller.RequireBrowserController().SetBrowsingMode(2, true);
 }
 
-void SavePresetShortcut(BaseController& controller, bool /*withShift*/)
+void SavePresetShortcut(BaseController& controller, bool withShift)
 {
-    controller.RequireBrowserController();
+    controller.RequireBrowserController().SavePresetShortcut(withShift);
 }
 
 } // namespace

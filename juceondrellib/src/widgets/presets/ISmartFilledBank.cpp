@@ -8,7 +8,7 @@
 #include "OndrelImageManager.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetInfo.h"
+#include "PresetBrowser/SelectedPresetsInfo.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "Resources.h"
 #include "dialogs/MessagePopup.h"
@@ -112,7 +112,7 @@ std::optional<juce::PopupMenu> ISmartFilledBank<T>::BuildBankMenu(const std::str
     juce::PopupMenu menu;
     menu.addItem(kDeleteBank, "Delete bank " + bank, true, false, Copy(*mDeleteIcon));
     PresetBrowserController* browser = GetBrowserController();
-    if (browser != nullptr && browser->GetBankIndex(bank) >= 0) {
+    if (browser != nullptr && browser->UserBankExists(bank)) {
         menu.addItem(kRenameBank, "Rename bank " + bank, true, false, Copy(*mRenameIcon));
         menu.addItem(kExportBank, "Export bank " + bank, true, false, Copy(*mExportIcon));
         if (mProductKind != InstrumentCatalogue::kEffectCategory) {
@@ -224,8 +224,12 @@ bool ISmartFilledBank<T>::RenameBank(const std::string& oldName, const std::stri
     if (browser == nullptr)
         return true;
     const std::string instrument = std::to_string(browser->GetCurrentPresetId().instrumentId);
-    const PresetInfo target{{}, newName, instrument};
-    const PresetInfo source{{}, oldName, instrument};
+    SelectedPresetsInfo target;
+    target.packName = newName;
+    target.instrumentKey = instrument;
+    SelectedPresetsInfo source;
+    source.packName = oldName;
+    source.instrumentKey = instrument;
     std::string message;
     if (browser->ChangePresetsNameAndBank(target, source, message))
         browser->RenameBank(oldName, newName);

@@ -8,7 +8,7 @@
 
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetInfo.h"
+#include "PresetBrowser/SelectedPresetsInfo.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
 #include "Utils/FileDialogRunner.h"
@@ -31,20 +31,27 @@ using Strings = std::vector<std::string>;
 class FakeBrowser : public OJ::PresetBrowserController {
 public:
     using PresetBrowserController::PresetBrowserController;
-    int GetBankIndex(const std::string& bank) override
+    bool UserBankExists(const std::string& bank) override
     {
-        const auto found = std::find(userBanks.begin(), userBanks.end(), bank);
-        return found == userBanks.end() ? -1 : static_cast<int>(found - userBanks.begin());
+        return std::find(userBanks.begin(), userBanks.end(), bank) != userBanks.end();
     }
-    bool ChangePresetsNameAndBank(const OJ::PresetInfo& target, const OJ::PresetInfo& source,
+    bool ChangePresetsNameAndBank(const OJ::SelectedPresetsInfo& target, const OJ::SelectedPresetsInfo& source,
                                   std::string& message) override
     {
-        calls.push_back("check " + source.bank + "->" + target.bank + " (" + target.instrument + ")");
+        calls.push_back("check " + source.packName + "->" + target.packName + " (" + target.instrumentKey + ")");
         message = refusal;
         return refusal.empty();
     }
-    void RenameBank(const std::string& from, const std::string& to) override { calls.push_back("rename " + from + "->" + to); }
-    void DeleteBank(const std::string& bank) override { calls.push_back("delete " + bank); }
+    bool RenameBank(const std::string& from, const std::string& to) override
+    {
+        calls.push_back("rename " + from + "->" + to);
+        return true;
+    }
+    bool DeleteBank(const std::string& bank) override
+    {
+        calls.push_back("delete " + bank);
+        return true;
+    }
 
     Strings userBanks{"Mine", "Other"};
     std::string refusal;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PresetBrowser/IBrowserToolbar.h"
+#include "PresetBrowser/SaveRequest.h"
+
+#include <utility>
+#include <vector>
+
+namespace BrowserFakes {
+
+// A toolbar that records the like button's toggles, library clicks and saves.
+class FakeToolbar : public Ondrel::JuceOndrelLib::IBrowserToolbar {
+public:
+    void RefreshPresetDisplay() override {}
+    bool IsPopupShowing() const override { return false; }
+    void SaveCurrentPreset(const Ondrel::JuceOndrelLib::SaveRequest& request) override
+    {
+        saves.emplace_back(request.saveAs, request.part);
+    }
+    void SetFavoriteToggle(bool on) override { toggles.push_back(on); }
+    void ClickLibraryButton() override { ++libraryClicks; }
+
+    std::vector<bool> toggles;
+    std::vector<std::pair<bool, int>> saves;
+    int libraryClicks = 0;
+};
+
+} // namespace BrowserFakes

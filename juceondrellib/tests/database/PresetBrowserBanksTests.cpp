@@ -1,0 +1,287 @@
+#include "BrowserControllerFixture.h"
+
+#include "Catalogue/InstrumentCatalogueFixture.h"
+#include "Preset/PresetArchiveTransfer.h"
+#include "PresetBrowser/PresetPopulation.h"
+#include "PresetBrowser/PresetTexts.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using BrowserControllerTesting::FakePage;
+using BrowserControllerTesting::RecordingPresetManager;
+using Ondrel::InstrumentCatalogue;
+using Ondrel::PresetData;
+using Ondrel::PresetDataId;
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::PresetArchiveTransfer;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Ondrel::JuceOndrelLib::PresetPopulation;
+
+constexpr uint32_t kOwnId = InstrumentCatalogue::kOwnInstrumentId;
+// Another instrument of the catalogue whose presets share the banks.
+constexpr uint32_t kOtherId = 7;
+
+// A data root one level below the temporary folder, so that the banks'
+// shared folders (beside the data root) stay inside it too.
+class PresetBrowserBanksTest : public ::testing::Test {
+protected:
+    PresetBrowserBanksTest()
+        : mRoot(mFolder.Path() + "/data"), mBrowser(MakeRoot(mRoot) + "/db.db3", &mManager, {"Orvex V3"})
+    {
+        mBrowser.Initialize(false, false, false);
+        mBrowser.GetModel().AddInstruments({kOwnId, kOtherId});
+        PresetArchiveTransfer::SetPacksImagesFolder(mFolder.Path() + "/packs");
+        fs::create_directories(mFolder.Path() + "/packs");
+        mLog.Clear();
+    }
+    ~PresetBrowserBanksTest() override { PresetArchiveTransfer::SetPacksImagesFolder(""); }
+    static std::string MakeRoot(const std::string& root)
+    {
+        fs::create_directories(root);
+        return root;
+    }
+
+    std::string Folder(uint32_t instrument, bool factory, const std::string& bank) const
+    {
+        return mRoot + "/" + InstrumentCatalogue::GetFullName(instrument, true) + (factory ? "/Factory/" : "/User/") +
+               bank;
+    }
+    // A preset file with its row; its stored path.
+    std::string WritePreset(const std::string& name, const std::string& bank, bool factory = false,
+                            uint32_t instrument = kOwnId, const std::string& comment = "")
+    {
+        PresetData record;
+        record.id.name = name;
+        record.id.bank = bank;
+        record.id.isFactory = factory;
+        record.id.instrumentId = static_cast<int32_t>(instrument);
+        record.id.type = "Bass";
+        record.id.subtype = "Sub";
+        record.id.soundDesigner = "Designer";
+        record.id.comment = comment;
+        record.parameters = {{"CUTOFF", 0.5F}};
+        const std::string path = Folder(instrument, factory, bank) + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
+        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
+        return Ondrel::NormalizePresetPath(path, true);
+    }
+    std::string Text(const std::string& sql, const Ondrel::JuceOndrelLib::SqlValues& values = {})
+    {
+        std::string text;
+        mBrowser.GetModel().GetDatabase().execute(sql, values, Database::RowToText, &text);
+        return text;
+    }
+    std::string PackRows(const std::string& name)
+    {
+        return Text("SELECT COUNT(*) FROM Packs WHERE name = ?", {name});
+    }
+    std::string RowsWithPath(const std::string& path)
+    {
+        return Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path = ?", {path});
+    }
+    void Populate()
+    {
+        PresetPopulation::Settings settings;
+        settings.dataRoot = mRoot;
+        settings.ownInstrumentName = "Orvex V3";
+        settings.instrumentId = kOwnId;
+        PresetPopulation population(mBrowser.GetModel(), settings, mStop);
+        population.Run();
+    }
+    static void Touch(const std::string& path)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "x";
+    }
+    bool LogHas(const std::string& text) const { return mLog.CountContaining(text) > 0; }
+
+    TemporaryFolder mFolder;
+    DatabaseLogRecorder mLog{{"database", "preset"}};
+    RecordingPresetManager mManager;
+    std::string mRoot;
+    PresetBrowserController mBrowser;
+    FakePage mPage;
+    std::atomic<bool> mStop{false};
+};
+
+TEST_F(PresetBrowserBanksTest, APopulationDropsAUserBankWhoseLastPresetWentAndKeepsEmptyFactoryBanks)
+{
+    const std::string solo = WritePreset("Solo", "Lonely");
+    mBrowser.GetModel().GetOrAddPack("Empty", true);
+    Populate();
+    ASSERT_EQ(PackRows("Lonely"), "1");
+    fs::remove(solo);
+    mLog.Clear();
+    Populate();
+    EXPECT_EQ(RowsWithPath(solo), "0");
+    EXPECT_EQ(PackRows("Lonely"), "0");
+    EXPECT_EQ(PackRows("Empty"), "1");
+
+    // The twelve clean-up statements, in their order.
+    const char* const tables[] = {"Packs",           "Types",          "Types_V2",
+                                  "Subtypes_V2",     "Sound_designers", "Artists",
+                                  "Characteristics", "Characteristics_Types", "Preset_Tags_V2",
+                                  "Preset_Metadata", "Preset_Characteristics", "Variations"};
+    std::vector<std::string> deleted;
+    for (const std::string& line : mLog.Messages())
+        if (const size_t at = line.find("DELETE FROM "); at != std::string::npos && line.find(" NOT IN (SELECT DISTINCT ") != std::string::npos)
+            deleted.push_back(line.substr(at + 12, line.find(' ', at + 12) - at - 12));
+    ASSERT_GE(deleted.size(), std::size(tables));
+    EXPECT_EQ(std::vector<std::string>(deleted.begin(), deleted.begin() + std::size(tables)),
+              std::vector<std::string>(std::begin(tables), std::end(tables)));
+}
+
+TEST_F(PresetBrowserBanksTest, VariationsAreRepairedFromTheVariationParameter)
+{
+    Ondrel::InstrumentCatalogueFixture catalogue;
+    catalogue.SetVariation(static_cast<int32_t>(kOwnId), {"VARIATION", {"First", "Second", "Third"}, true});
+    mBrowser.GetModel().AddInstruments({kOwnId});
+    const auto presetWith = [&](const std::string& name, std::optional<float> value) {
+        PresetData record;
+        record.id.name = name;
+        record.id.bank = "Bank";
+        record.id.instrumentId = static_cast<int32_t>(kOwnId);
+        record.parameters = {{"CUTOFF", 0.5F}};
+        if (value)
+            record.parameters["VARIATION"] = *value;
+        const std::string path = Folder(kOwnId, false, "Bank") + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
+        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
+        const std::string stored = Ondrel::NormalizePresetPath(path, true);
+        // Stored with the placeholder variation.
+        mBrowser.GetModel().GetDatabase().execute(
+            "UPDATE Preset_Id SET instrument_variation_key_id = 1 WHERE file_path = ?", {stored});
+        return stored;
+    };
+    const std::string last = presetWith("Last", 1.0F);
+    const std::string middle = presetWith("Middle", 0.4F);
+    const std::string none = presetWith("None", std::nullopt);
+    mBrowser.RepairVariations();
+    const auto indexOf = [&](const std::string& path) {
+        return Text("SELECT v.variation_idx FROM Preset_Id pi JOIN Variations v ON v.key_id = "
+                    "pi.instrument_variation_key_id WHERE pi.file_path = ?",
+                    {path});
+    };
+    EXPECT_EQ(indexOf(last), "2");
+    EXPECT_EQ(indexOf(middle), "1");
+    EXPECT_EQ(indexOf(none), "0");
+}
+
+TEST_F(PresetBrowserBanksTest, DeletingABankTakesOnlyTheOwnInstrumentsPresetsAndItsFiles)
+{
+    const std::string own = WritePreset("Own", "Mine");
+    const std::string other = WritePreset("Theirs", "Mine", false, kOtherId);
+    const std::string kept = WritePreset("Kept", "Yours");
+    const std::string description = mRoot + "/Mine.json";
+    const std::string picture = mFolder.Path() + "/packs/Mine.png";
+    const std::string shared = mFolder.Path() + "/Shared/Mine/inside/file";
+    for (const std::string& path : {description, picture, shared})
+        Touch(path);
+    for (const char* refused : {"Factory", "Unknown", "..", "Mine/..", ""})
+        EXPECT_FALSE(mBrowser.DeleteBank(refused)) << refused;
+    EXPECT_EQ(mBrowser.CountPresets(), 3);
+
+    mBrowser.setBrowserComponent(&mPage);
+    ASSERT_TRUE(mBrowser.DeleteBank("Mine"));
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(RowsWithPath(own), "0");
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(RowsWithPath(other), "1");
+    EXPECT_TRUE(fs::exists(kept));
+    for (const std::string& path : {description, picture, mFolder.Path() + "/Shared/Mine"})
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_FALSE(fs::exists(Folder(kOwnId, false, "Mine")));
+    EXPECT_EQ(PackRows("Mine"), "1"); // the other instrument's preset still refers to it
+    EXPECT_EQ(mPage.refreshes, 1);
+
+    // A bank folder still holding a file the database does not know stays.
+    const std::string stray = Folder(kOwnId, false, "Yours") + "/notes.txt";
+    Touch(stray);
+    ASSERT_TRUE(mBrowser.DeleteBank("Yours"));
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(stray));
+    EXPECT_TRUE(LogHas("Failed to remove:`" + Folder(kOwnId, false, "Yours") + "` with error:`"));
+    EXPECT_EQ(PackRows("Yours"), "0");
+}
+
+TEST_F(PresetBrowserBanksTest, RenamingAUserBankMovesEveryInstrumentsFolderAndRow)
+{
+    const std::string own = WritePreset("Own", "Mine");
+    const std::string other = WritePreset("Theirs", "Mine", false, kOtherId);
+    WritePreset("Taken", "Yours");
+    WritePreset("Shipped", "Bank", true);
+    const std::string picture = mFolder.Path() + "/packs/Mine.png";
+    Touch(picture);
+    const std::string hostFactory = std::string(InstrumentCatalogue::PresetLibraryHostName) + " Factory";
+    struct Refusal {
+        std::string from;
+        std::string to;
+    };
+    for (const Refusal& refusal : {Refusal{"Factory", "New"}, Refusal{hostFactory, "New"}, Refusal{"Bank", "New"},
+                                   Refusal{"Unknown", "New"}, Refusal{"Mine", "Yours"}, Refusal{"Mine", "../New"},
+                                   Refusal{"Mine", ""}})
+        EXPECT_FALSE(mBrowser.RenameBank(refusal.from, refusal.to)) << refusal.from << " -> " << refusal.to;
+    EXPECT_TRUE(fs::exists(own));
+
+    ASSERT_TRUE(mBrowser.RenameBank("Mine", "Renamed"));
+    const std::string ownMoved = Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Renamed") + "/Own", true);
+    const std::string otherMoved = Ondrel::NormalizePresetPath(Folder(kOtherId, false, "Renamed") + "/Theirs", true);
+    EXPECT_TRUE(fs::exists(ownMoved));
+    EXPECT_TRUE(fs::exists(otherMoved));
+    EXPECT_FALSE(fs::exists(Folder(kOwnId, false, "Mine")));
+    EXPECT_FALSE(fs::exists(Folder(kOtherId, false, "Mine")));
+    EXPECT_EQ(RowsWithPath(ownMoved), "1");
+    EXPECT_EQ(RowsWithPath(otherMoved), "1");
+    EXPECT_TRUE(fs::exists(mFolder.Path() + "/packs/Renamed.png"));
+    EXPECT_FALSE(fs::exists(picture));
+    EXPECT_EQ(PackRows("Mine"), "0");
+    EXPECT_EQ(PackRows("Renamed"), "1");
+}
+
+// Files the database does not know move with the bank; a folder of the new
+// name that exists already is never merged into.
+TEST_F(PresetBrowserBanksTest, RenamingKeepsUnknownFilesOfTheBank)
+{
+    WritePreset("Theirs", "Mine", false, kOtherId);
+    const std::string unknown = Folder(kOwnId, false, "Mine") + "/Saved Elsewhere";
+    Touch(unknown);
+    ASSERT_TRUE(mBrowser.RenameBank("Mine", "Renamed"));
+    EXPECT_TRUE(fs::exists(Folder(kOwnId, false, "Renamed") + "/Saved Elsewhere"));
+
+    WritePreset("Theirs", "Again", false, kOtherId);
+    const std::string left = Folder(kOwnId, false, "Again") + "/Unknown";
+    Touch(left);
+    Touch(Folder(kOwnId, false, "Later") + "/Present");
+    ASSERT_TRUE(mBrowser.RenameBank("Again", "Later"));
+    EXPECT_TRUE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(Folder(kOwnId, false, "Later") + "/Present"));
+    EXPECT_TRUE(LogHas("is left in place"));
+}
+
+TEST_F(PresetBrowserBanksTest, CopiesIntoABankLeaveItsPresetsOfTheSameNameAlone)
+{
+    const std::string alpha = WritePreset("Alpha", "Bank", true, kOwnId, "the source");
+    const std::string beta = WritePreset("Beta", "Bank", true);
+    const std::string existing = WritePreset("Alpha", "Mine", false, kOwnId, "already here");
+    mBrowser.setBrowserComponent(&mPage);
+    mBrowser.CopyPresetsToBank("Mine", {alpha, beta});
+
+    PresetData record;
+    ASSERT_TRUE(PresetData::ReadPresetFile(existing, record, Ondrel::kReadPlain));
+    EXPECT_EQ(record.id.comment, "already here");
+    const std::string copy = Ondrel::NormalizePresetPath(Folder(kOwnId, false, "Mine") + "/Beta", true);
+    ASSERT_TRUE(PresetData::ReadPresetFile(copy, record, Ondrel::kReadPlain));
+    EXPECT_EQ(record.id.bank, "Mine");
+    EXPECT_FALSE(record.id.isFactory);
+    EXPECT_EQ(RowsWithPath(copy), "1");
+    EXPECT_EQ(mBrowser.CountPresets(), 4);
+    EXPECT_EQ(mPage.refreshes, 1);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "PresetFilesFixture.h"
+
+#include "Json/TagFile.h"
+#include "PresetBrowser/PresetPopulation.h"
+#include "PresetBrowser/PresetTexts.h"
+#include "PresetBrowser/SelectedPresetsInfo.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using PresetFilesTesting::kOwnId;
+using Ondrel::PresetData;
+using Ondrel::PresetDataId;
+using Ondrel::JuceOndrelLib::Database;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Ondrel::JuceOndrelLib::PresetPopulation;
+using Ondrel::JuceOndrelLib::SelectedPresetsInfo;
+using Ondrel::JuceOndrelLib::TagFile;
+
+class PresetBrowserPresetFilesTest : public PresetFilesTesting::PresetFilesFixture {};
+
+TEST_F(PresetBrowserPresetFilesTest, ANewNameRenamesTheFileInItsFolder)
+{
+    const std::string path = WritePreset("Alpha");
+    const std::string key = KeyOf(path);
+    SelectedPresetsInfo info;
+    info.name = "Renamed";
+    ASSERT_TRUE(mBrowser.UpdatePresetFileFromInfo(info, key, false));
+    const std::string renamed = UserFolder("Bank") + "/Renamed";
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(FileIdentity(renamed).name, "Renamed");
+    EXPECT_EQ(Column(key, "file_path"), Ondrel::NormalizePresetPath(renamed, true));
+    EXPECT_EQ(Column(key, "name"), "Renamed");
+}
+
+TEST_F(PresetBrowserPresetFilesTest, AnotherBankMovesTheFileAndItsTagEntries)
+{
+    const std::string path = WritePreset("Alpha");
+    const std::string key = KeyOf(path);
+    TagFile("Red", mBrowser);
+    mBrowser.GetTagsController().AddPresetsToTag({path}, "Red");
+    SelectedPresetsInfo info;
+    info.packName = "Other";
+    info.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
+    ASSERT_TRUE(mBrowser.UpdatePresetFileFromInfo(info, key, false));
+
+    const std::string moved = Ondrel::NormalizePresetPath(UserFolder("Other") + "/Alpha", true);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(FileIdentity(moved).bank, "Other");
+    EXPECT_EQ(Column(key, "file_path"), moved);
+    EXPECT_EQ(mBrowser.GetModel().GetPresetTags(moved), (std::vector<std::string>{"Red"}));
+    const TagFile tag("Red", mBrowser);
+    ASSERT_EQ(tag.Data().presets.size(), 1U);
+    EXPECT_EQ(tag.Data().presets[0].path, mBrowser.GetModel().ToStoredPresetPath(moved, true));
+}
+
+TEST_F(PresetBrowserPresetFilesTest, APlaylistPresetIsRewrittenInPlaceAndStaysHidden)
+{
+    const std::string path = WritePreset("Copy", "Bank", 3);
+    const std::string key = KeyOf(path);
+    SelectedPresetsInfo info;
+    info.packName = "Other";
+    info.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
+    ASSERT_TRUE(mBrowser.UpdatePresetFileFromInfo(info, key, false));
+    EXPECT_EQ(FileIdentity(path).bank, "Other");
+    EXPECT_FALSE(fs::exists(UserFolder("Other")));
+    EXPECT_EQ(Column(key, "file_path"), path);
+    EXPECT_EQ(Column(key, "hide_in_browser"), "1");
+}
+
+TEST_F(PresetBrowserPresetFilesTest, EmptyFieldsKeepEachPresetsValueOnlyInAMultipleSelection)
+{
+    struct Case {
+        int selectedRows;
+        bool artistCleared;
+        const char* comment;
+        const char* artist;
+        const char* artistKey; // "" for any
+    };
+    const Case cases[] = {
+        {2, false, "comment of P0", "Artist", ""}, // several rows: the presets' own values stay
+        {1, false, "", "", "0"},                   // one row: the empty texts clear them
+        {2, true, "comment of P2", "", "0"},       // cleared whatever the text holds
+    };
+    mBrowser.setBrowserComponent(&mPage);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string key = KeyOf(WritePreset("P" + std::to_string(i)));
+        mPage.selectedCount = c.selectedRows;
+        SelectedPresetsInfo info;
+        info.artist = c.artistCleared ? "Ignored" : "";
+        info.artistCleared = c.artistCleared;
+        ASSERT_TRUE(mBrowser.UpdatePresetFileFromInfo(info, key, false));
+        EXPECT_EQ(Column(key, "comment"), c.comment) << i;
+        EXPECT_EQ(ArtistOf(key), c.artist) << i;
+        if (*c.artistKey != '\0') {
+            EXPECT_EQ(Column(key, "artist"), c.artistKey) << i;
+        }
+        EXPECT_EQ(Column(key, "type_v2"), mBrowser.GetModel().GetTypeV2Key("Bass")) << i;
+    }
+}
+
+TEST_F(PresetBrowserPresetFilesTest, TheCurrentPresetFollowsItsNewPath)
+{
+    const std::string path = WritePreset("Alpha");
+    const std::string key = KeyOf(path);
+    mBrowser.setBrowserComponent(&mPage);
+    mBrowser.GetModel().SetCurrentPreset(FileIdentity(path), path, 0);
+    SelectedPresetsInfo info;
+    info.name = "Beta";
+    info.packName = "Other";
+    info.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
+    ASSERT_TRUE(mBrowser.UpdatePresetFileFromInfo(info, key, false));
+    const std::string moved = Ondrel::NormalizePresetPath(UserFolder("Other") + "/Beta", true);
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPresetPath(), moved);
+    EXPECT_EQ(mBrowser.GetModel().GetCurrentPreset().name, "Beta");
+    EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Beta");
+    EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Other");
+    EXPECT_FALSE(fs::exists(UserFolder("Bank") + "/Beta"));
+}
+
+TEST_F(PresetBrowserPresetFilesTest, AnUnreadableFileOrABadKeyChangesNothing)
+{
+    const std::string path = WritePreset("Broken");
+    const std::string key = KeyOf(path);
+    std::ofstream(path, std::ios::trunc) << "not a preset";
+    SelectedPresetsInfo info;
+    info.name = "Renamed";
+    EXPECT_FALSE(mBrowser.UpdatePresetFileFromInfo(info, key, false));
+    EXPECT_TRUE(LogHas("Error Can't read preset File " + path));
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(UserFolder("Bank") + "/Renamed"));
+    EXPECT_EQ(Column(key, "name"), "Broken");
+    for (const char* bad : {"1 OR 1=1", "", "x1", "-1"})
+        EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(info, bad, false), std::invalid_argument) << bad;
+}
+
+// A rename or a move onto another preset's file would replace that preset:
+// refused before anything changed.
+TEST_F(PresetBrowserPresetFilesTest, AnotherPresetsFileIsNeverOverwritten)
+{
+    const std::string alpha = WritePreset("Alpha");
+    const std::string beta = WritePreset("Beta");
+    const std::string other = WritePreset("Alpha", "Other");
+    const std::string key = KeyOf(alpha);
+    const auto unchanged = [&] {
+        EXPECT_EQ(FileIdentity(alpha).name, "Alpha");
+        EXPECT_EQ(FileIdentity(beta).name, "Beta");
+        EXPECT_EQ(FileIdentity(other).bank, "Other");
+        EXPECT_EQ(FileIdentity(other).comment, "comment of Alpha");
+        EXPECT_EQ(Column(key, "file_path"), alpha);
+        EXPECT_EQ(Column(KeyOf(other), "file_path"), other);
+    };
+    SelectedPresetsInfo rename;
+    rename.name = "Beta";
+    rename.comment = "new comment";
+    EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(rename, key, false), fs::filesystem_error);
+    unchanged();
+    EXPECT_EQ(Column(key, "comment"), "comment of Alpha");
+
+    SelectedPresetsInfo move;
+    move.packName = "Other";
+    move.packKey = std::to_string(mBrowser.GetModel().GetOrAddPack("Other", false));
+    EXPECT_THROW(mBrowser.UpdatePresetFileFromInfo(move, key, false), fs::filesystem_error);
+    unchanged();
+}
+
+TEST_F(PresetBrowserPresetFilesTest, AFailedInsertLogsAndRollsBack)
+{
+    // A hostile variation row whose key does not fit: reading it throws.
+    mBrowser.GetModel().GetDatabase().execute("UPDATE Variations SET key_id = 99999999999 WHERE instrument_id = ?",
+                                              {static_cast<int64_t>(kOwnId)});
+    PresetDataId identity;
+    identity.name = "Unknown Name";
+    identity.bank = "Bank";
+    identity.instrumentId = kOwnId;
+    Ondrel::JuceOndrelLib::PresetBrowserModel::LookupTables lookups;
+    PresetPopulation population(mBrowser.GetModel(), {}, mStop);
+    const int before = mBrowser.CountPresets();
+    EXPECT_EQ(population.AddPresetFromFile(identity, mFolder.Path() + "/x", lookups, 1, false), -1);
+    EXPECT_TRUE(LogHas("Error on addPresetFromFile " + identity.ToLogString()));
+    EXPECT_EQ(mBrowser.CountPresets(), before);
+    EXPECT_FALSE(mBrowser.GetModel().GetDatabase().InTransaction());
+
+    // An unknown name gets key 0 and the row is written.
+    mBrowser.GetModel().GetDatabase().execute("UPDATE Variations SET key_id = 2 WHERE key_id = 99999999999");
+    EXPECT_GT(population.AddPresetFromFile(identity, mFolder.Path() + "/x", lookups, 1, false), 0);
+    EXPECT_EQ(lookups.soundDesigners.at(""), 0);
+    EXPECT_EQ(mBrowser.CountPresets(), before + 1);
+}
+
+TEST_F(PresetBrowserPresetFilesTest, AStoredPresetGetsItsRowAndCharacteristics)
+{
+    PresetDataId identity;
+    identity.name = "Saved";
+    identity.bank = "Bank";
+    identity.instrumentId = kOwnId;
+    identity.type = "Pad";
+    identity.subtype = "Sub";
+    identity.soundDesigner = "Designer";
+    identity.characteristics = {{"Mood", {"Dark", "Warm"}}};
+    const std::string path = UserFolder("Bank") + "/Saved";
+    fs::create_directories(UserFolder("Bank"));
+    std::ofstream(path) << "x";
+    mBrowser.UpdatePresetInDatabase(identity, path, 0, true);
+    const std::string key = KeyOf(Ondrel::NormalizePresetPath(path, true));
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(Column(key, "time_last_save"), std::to_string(PresetPopulation::ModificationTime(path)));
+    EXPECT_EQ(mBrowser.GetPresetIdentityByKey(key).characteristics, identity.characteristics);
+
+    // Saved again: the same row, its characteristics replaced.
+    identity.characteristics = {{"Mood", {"Bright"}}};
+    mBrowser.UpdatePresetInDatabase(identity, path, 1700000000, true);
+    EXPECT_EQ(KeyOf(Ondrel::NormalizePresetPath(path, true)), key);
+    EXPECT_EQ(Column(key, "time_last_save"), "1700000000");
+    EXPECT_EQ(mBrowser.GetPresetIdentityByKey(key).characteristics, identity.characteristics);
+    EXPECT_EQ(mBrowser.CountPresets(), 1);
+}
+
+} // namespace
