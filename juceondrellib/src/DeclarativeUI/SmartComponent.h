@@ -284,6 +284,8 @@ public:
     void SetOwnLookAndFeel(std::unique_ptr<BaseLookAndFeel> lookAndFeel);
     BaseLookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
+    // Hands the extra drawables over (the component no longer paints them).
+    std::vector<std::unique_ptr<IDrawable>> ReleaseExtraDrawables();
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
     ADrawable& GetDisableDrawable() { return mDisableDrawable; }
     const ADrawable& GetHoverDrawable() const { return mHoverDrawable; }
