@@ -231,6 +231,8 @@ public:
 
     // --- images ------------------------------------------------------------
     bool SetImagePath(const std::string& key, const std::string& path, int flags = 0);
+    // Forgets the image of the key (nothing when there is none).
+    void EraseImage(const std::string& key);
     bool LoadImageForKey(const std::string& key, const std::string& path);
     const juce::Image& GetImage(const std::string& key) const;
     const juce::Image& GetImageFromStrip(const std::string& key, int index) const;

@@ -69,7 +69,10 @@
 #include "widgets/presets/PresetLoaderComponent.h"
 #include "widgets/presets/PresetMultiLoaderComponent.h"
 #include "widgets/presets/MsegPresetBrowser.h"
+#include "widgets/presets/EditableSmartFilledComponent.h"
 #include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/presets/SmartFilledIcon.h"
+#include "widgets/presets/SmartFilledTypes.h"
 #include "widgets/presets/SmartFilledComponent.h"
 #include "widgets/presets/SmartFilledWithImage.h"
 #include "widgets/panel/UndoSystemDisplay.h"
@@ -496,6 +499,9 @@ constexpr ComponentCreator kEditableButtonCreator = &CreatePatchWidget<EditableB
 constexpr ComponentCreator kSimpleFilledCreator = &CreatePatchWidget<SimpleFilledComponent>;
 constexpr ComponentCreator kSmartFilledCreator = &CreatePatchWidget<SmartFilledComponent>;
 constexpr ComponentCreator kSmartFilledWithImageCreator = &CreatePatchWidget<SmartFilledWithImage>;
+constexpr ComponentCreator kEditableSmartFilledCreator = &CreatePatchWidget<EditableSmartFilledComponent>;
+constexpr ComponentCreator kSmartFilledIconCreator = &CreatePatchWidget<SmartFilledIcon>;
+constexpr ComponentCreator kSmartFilledTypesCreator = &CreatePatchWidget<SmartFilledTypes>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -545,7 +551,7 @@ constexpr std::array kRows{
     Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kDynaListCreator),
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kEditableButtonCreator),
-    Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<EffectPedals>),
     Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -652,8 +658,8 @@ constexpr std::array kRows{
     Row(0x244d40fdad850cdbULL, "smartfilledbankimage", "SmartFilledBankImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7d38a4e0e63bec34ULL, "smartfilledbanklist", "SmartFilledBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x244d42cfccb7e1efULL, "smartfilledcomponent", "SmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSmartFilledCreator),
-    Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kSmartFilledIconCreator),
+    Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kSmartFilledTypesCreator),
     Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kSmartFilledWithImageCreator),
     Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),

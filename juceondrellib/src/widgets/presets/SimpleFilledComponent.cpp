@@ -37,6 +37,15 @@ std::string Join(const std::vector<std::string>& names)
     return joined;
 }
 
+ZoomableComponent* NearestZoomable(const juce::Component& component)
+{
+    for (juce::Component* parent = component.getParentComponent(); parent != nullptr;
+         parent = parent->getParentComponent())
+        if (auto* zoomable = dynamic_cast<ZoomableComponent*>(parent))
+            return zoomable;
+    return nullptr;
+}
+
 std::vector<std::string> SplitNames(const std::string& text)
 {
     std::vector<std::string> names;
@@ -191,11 +200,7 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared
         DeclarativeUI::EmitOwnedSignal(mDisableNext, mFirstIndex == static_cast<int>(mVisibleCount) - v ? 1 : 0);
     }
     mInitialised = true;
-    for (juce::Component* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-        if (auto* zoomable = dynamic_cast<ZoomableComponent*>(parent)) {
-            mZoomableAncestor = zoomable;
-            break;
-        }
+    mZoomableAncestor = NearestZoomable(*this);
 }
 
 // --- names and selection --------------------------------------------------------------
@@ -595,7 +600,7 @@ void SimpleFilledComponent::SetItemNames(const std::vector<std::string>& names, 
                               std::back_inserter(both));
         Raise(BuiltInSignal::ComponentChanged, Join(both));
     }
-    if (auto* zoomable = dynamic_cast<ZoomableComponent*>(getParentComponent()); zoomable != nullptr && zoomable->isShowing())
+    if (ZoomableComponent* zoomable = NearestZoomable(*this); zoomable != nullptr && zoomable->isShowing())
         zoomable->FitToAttachedComponent();
 }
 
@@ -648,8 +653,8 @@ void SimpleFilledComponent::UpdateItem(size_t index)
         if (!path.empty()) {
             item.SetImagePath("bg-image", path);
         } else {
-            item.SetImagePath("bg-image", {});
-            item.SetImagePath("bg-image-hover", {});
+            item.EraseImage("bg-image");
+            item.EraseImage("bg-image-hover");
         }
     }
     if (mData.mDisplayTitleOutOfElement)

@@ -235,6 +235,12 @@ protected:
     void FocusItem(size_t index);
     void MoveFocus(bool forwards);
     bool IsLayouting() const { return mLayouting; }
+    // The highlighted item; false when none is.
+    bool GetHighlight(size_t& index) const
+    {
+        index = mHighlightIndex;
+        return mHighlightSet;
+    }
     void ScrollPrevious();
     void ScrollNext();
     void ShowAll(int value);
