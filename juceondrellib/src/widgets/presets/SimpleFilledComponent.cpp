@@ -496,8 +496,6 @@ void SimpleFilledComponent::CreateItem(size_t index)
     if (!mData.mIcon.mIconText.empty())
         item->SetIconAttributes(mData.mIcon);
     ApplyItemColours(*item);
-    if (mData.mPreviewPanel)
-        item->mClickOnMouseDown = false;
     item->mMaxDisplayLength = mData.mNbCharBeforeEllipsize;
     item->mAllowedCharacters = mAllowedCharacters;
     item->mMaxLength = mMaxLength;

@@ -5,6 +5,7 @@
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/controls/EditableButton.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ std::vector<std::string> SmartFilledComponent::GetAllNames() const
 
 bool SmartFilledComponent::IsNameMatching(const std::string& name) const
 {
-    return mController == nullptr || mController->GetMatchingNames().count(name) != 0;
+    // The add item is no name of the category: it always stays usable.
+    return mController == nullptr || name == GetAddItemText() || mController->GetMatchingNames().count(name) != 0;
 }
 
 bool SmartFilledComponent::IsNameSelected(const std::string& name) const
@@ -82,8 +84,11 @@ void SmartFilledComponent::ConfirmNewName(const std::string& name)
 void SmartFilledComponent::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& e)
 {
     if (mData.mPreviewPanel) {
-        if (component != nullptr && IsItemButton(component))
+        // A preview item does not stay on: the click only shows the preview.
+        if (auto* item = dynamic_cast<Button*>(component); item != nullptr && IsItemButton(component)) {
+            item->SetToggleState(false);
             ShowItemPreview(*component);
+        }
         return;
     }
     if (mController != nullptr)
