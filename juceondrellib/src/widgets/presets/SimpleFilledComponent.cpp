@@ -717,6 +717,15 @@ void SimpleFilledComponent::UpdateTitle(EditableButton& item, const std::string&
         font.setHeight(std::max(0.1f, item.Text().GetFontSize() * ratio));
         return font;
     };
+    // What the two kinds of title share.
+    const auto prepare = [this, &item, &titleFont](SmartComponent& created) {
+        created.mCheckBounds = false;
+        created.SetContext(GetContext());
+        created.Text().SetJustification(mData.mTitleJustification);
+        created.Text().SetBaseFont(item.Text().GetBaseFont());
+        created.Text().SetFontSize(titleFont().getHeight());
+        created.Text().SetLayout(TextDrawable::MultiLine);
+    };
     const std::vector<int>& b = mTitleBoundsList;
     const int tx = b.size() == 4 ? b[0] : 0;
     const int ty = b.size() == 4 ? b[1] : 0;
@@ -727,12 +736,8 @@ void SimpleFilledComponent::UpdateTitle(EditableButton& item, const std::string&
             button->SetToggleState(selected);
         } else {
             auto created = std::make_unique<Button>(titleName, 1);
-            created->SetContext(GetContext());
+            prepare(*created);
             ApplyItemColours(*created);
-            created->mCheckBounds = false;
-            created->Text().SetJustification(mData.mTitleJustification);
-            created->SetFont(titleFont(), true);
-            created->Text().SetLayout(TextDrawable::MultiLine);
             created->SetBorderColourOfState(true, mData.mBorderColourActive);
             created->SetHoverBorderColours(mData.mBorderColourActive.withAlpha(static_cast<juce::uint8>(0x99)),
                                            mData.mBorderColourActive.withAlpha(static_cast<juce::uint8>(0x99)));
@@ -748,11 +753,7 @@ void SimpleFilledComponent::UpdateTitle(EditableButton& item, const std::string&
     } else if (title == nullptr) {
         auto created = std::make_unique<SmartComponent>(titleName);
         created->setInterceptsMouseClicks(false, false);
-        created->mCheckBounds = false;
-        created->SetContext(GetContext());
-        created->Text().SetJustification(mData.mTitleJustification);
-        created->SetFont(titleFont(), true);
-        created->Text().SetLayout(TextDrawable::MultiLine);
+        prepare(*created);
         created->GetDisableDrawable().Text().SetColour(item.GetDisableDrawable().Text().GetColour());
         created->setBounds(static_cast<int>(item.getX() + tx * mScale), static_cast<int>(item.getY() + ty * mScale),
                            static_cast<int>(tw * mScale), static_cast<int>(th * mScale));

@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 // A bench whose GUI holds the message popup; each List call adds one list.
 class FilterListBench : public ButtonBench {
 public:
-    FilterListBench() { EXPECT_TRUE(Build(kMessagePopupXml)) << Error(); }
+    FilterListBench() : ButtonBench(nullptr, 1000, 800) { EXPECT_TRUE(Build(kMessagePopupXml)) << Error(); }
 
     // The element <tag title=name x=0 y=0 w=width h=20 attributes/> built and returned.
     template <class T = OJ::SimpleFilledComponent>
