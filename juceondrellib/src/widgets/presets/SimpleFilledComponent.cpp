@@ -7,14 +7,15 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "OndrelImageManager.h"
+#include "PresetBrowser/SmartFilledController.h"
 #include "StringUtils.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
-#include "graphics/DrawableImage.h"
 #include "graphics/DrawableLine.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/controls/TextBox.h"
 #include "widgets/lists/ZoomableComponent.h"
+#include "widgets/presets/SmartFilledComponent.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,14 +244,10 @@ bool SimpleFilledComponent::IsNameSelected(const std::string& name) const
 bool SimpleFilledComponent::IsNameDisabled(const std::string& name) const
 {
     for (const auto& item : mItems)
-        if (item->GetText() == name && !item->isEnabled())
-            return true;
-    for (const auto& item : mItems)
-        if (item->GetText() == name) {
+        if (item->GetText() == name)
             for (const juce::Component* c = item.get(); c != nullptr; c = c->getParentComponent())
                 if (!c->isEnabled())
                     return true;
-        }
     return false;
 }
 
@@ -698,9 +695,13 @@ void SimpleFilledComponent::RemoveForeignChildren(EditableButton& item, const st
         if (child == nullptr)
             continue;
         child->RemoveListener(this);
+        // A list inside the child (a type's subtypes) leaves its category first.
         if (!child->GetSmartChildren().empty())
-            if (auto* list = dynamic_cast<SimpleFilledComponent*>(child->GetSmartChildren().front().child.get()))
+            if (auto* list = dynamic_cast<SmartFilledComponent*>(child->GetSmartChildren().front().child.get())) {
+                if (SmartFilledController* controller = list->GetController())
+                    controller->DetachView(list);
                 list->RemoveListener(this);
+            }
         if (child->getParentComponent() != nullptr)
             child->getParentComponent()->removeChildComponent(child.get());
     }
@@ -818,9 +819,13 @@ void SimpleFilledComponent::SetTextColourActive(const std::string& text)
     const juce::Colour colour = valid ? juce::Colour(static_cast<juce::uint32>(value)) : kUnsetColour;
     mData.mTextColourActive = colour;
     mData.mTitleTextSelectedColour = colour;
+    const juce::Colour border = mData.mBorderColourActive != kUnsetColour ? mData.mBorderColourActive : colour;
     for (const auto& item : mItems) {
         item->SetTextColourOfState(true, colour);
-        ApplyItemBorderColours(*item);
+        if (HasPositiveBorder()) {
+            item->SetBorderColourOfState(true, border);
+            item->SetHoverBorderColours(HighlightBorderColour(border), HighlightBorderColour(border));
+        }
     }
     EmitTitleColour();
     repaint();
