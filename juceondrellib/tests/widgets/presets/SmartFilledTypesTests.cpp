@@ -123,6 +123,14 @@ TEST_F(SmartFilledTypesTest, TheOwnersTableHoldsOneListPerType)
     EXPECT_EQ(keys.mFocusIndex, 2u);
     category.RefreshViews();
     EXPECT_EQ(table.size(), 2u) << "updates keep the lists";
+
+    // A type item that shows another type gives its old list up.
+    category.SetItems({"Keys", "Pads"}, false);
+    category.RefreshViews();
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0].first, "Bass");
+    EXPECT_EQ(table[0].second, nullptr) << "Bass's list left the category";
+    EXPECT_EQ(types.FindSubtypeList(ItemOf(types, 0))->getName().toStdString(), "types subtypes filter Keys");
 }
 
 TEST_F(SmartFilledTypesTest, TypesPaintWithTheirSubtypes)
