@@ -193,13 +193,7 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared
     mMessagePopup = DeclarativeUI::UIBuilderUtils::GetRequiredComponentAs<MessagePopup>(shared, "MessagePopup");
     const auto input = shared.mComponents.find("TextInputPopup");
     mTextInputPopup = input == shared.mComponents.end() ? nullptr : dynamic_cast<TextInputPopup*>(input->second);
-    if (mFirstIndex != -1 && !mShowAll) {
-        const int v = mData.mElemByRow;
-        const int d = mFirstIndex - v + 1;
-        mFirstIndex = std::max(d, 0);
-        DeclarativeUI::EmitOwnedSignal(mDisablePrevious, d <= 0 ? 1 : 0);
-        DeclarativeUI::EmitOwnedSignal(mDisableNext, mFirstIndex == static_cast<int>(mVisibleCount) - v ? 1 : 0);
-    }
+    StepBack();
     mInitialised = true;
     mZoomableAncestor = NearestZoomable(*this);
 }

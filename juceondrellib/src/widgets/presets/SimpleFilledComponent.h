@@ -243,6 +243,8 @@ protected:
     }
     void ScrollPrevious();
     void ScrollNext();
+    // The first shown index one page back (without layout).
+    void StepBack();
     void ShowAll(int value);
     // The command key counts for this click.
     bool CommandKeyFor(const juce::MouseEvent& e) const;

@@ -7,7 +7,9 @@
 #include "widgets/controls/EditableButton.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -35,12 +37,12 @@ void SimpleFilledComponent::Reorganize()
     if (mData.mAdaptToChildrenWidth) {
         setSize(std::max(width, 0), std::max(static_cast<int>(static_cast<float>(itemH) * scale), 0));
     } else {
-        const int rows = mRowCount;
-        const int padding = mData.mPadding;
-        const int extra = mData.mBottomPadding ? (rows + 1) * (2 * padding) + itemH / 2 : padding * (rows + 1);
-        const int height = rows > 0 ? static_cast<int>(static_cast<float>(rows * (itemH + 1) + extra) * scale)
-                                    : static_cast<int>(scale);
-        setSize(getWidth(), height);
+        // In 64 bits: large attribute values must not overflow.
+        const int64_t rows = mRowCount;
+        const int64_t padding = mData.mPadding;
+        const int64_t extra = mData.mBottomPadding ? (rows + 1) * (2 * padding) + itemH / 2 : padding * (rows + 1);
+        const double height = rows > 0 ? static_cast<double>(rows * (itemH + 1) + extra) * scale : scale;
+        setSize(getWidth(), static_cast<int>(std::clamp(height, 0.0, static_cast<double>(INT_MAX))));
     }
     StoreRelativeBoundsInParent();
     DeclarativeUI::EmitOwnedSignal(mReorganized);
@@ -62,7 +64,8 @@ int SimpleFilledComponent::LayoutGrid()
     size_t start = 0;
     if (paged) {
         start = static_cast<size_t>(mFirstIndex);
-        n = std::min(n, static_cast<size_t>(mFirstIndex + v * mData.mMaxRows));
+        n = std::min(n, static_cast<size_t>(static_cast<int64_t>(mFirstIndex) +
+                                            static_cast<int64_t>(v) * std::max(mData.mMaxRows, 0)));
     }
     const int corner = GetCornerFlags() != 0 ? static_cast<int>(GetCornerRadius()) : 0;
     const int itemHeight = static_cast<int>(static_cast<float>(mData.mItemH) * scale);
@@ -240,24 +243,31 @@ void SimpleFilledComponent::PlaceItemExtras(size_t index)
 
 // --- paging --------------------------------------------------------------------------------
 
+// Page steps in 64 bits: an extreme "elem-by-row" must not overflow.
+void SimpleFilledComponent::StepBack()
+{
+    if (mFirstIndex == -1 || mShowAll)
+        return;
+    const int64_t v = mData.mElemByRow;
+    const int64_t d = mFirstIndex - v + 1;
+    mFirstIndex = static_cast<int>(std::clamp<int64_t>(d, 0, INT_MAX));
+    DeclarativeUI::EmitOwnedSignal(mDisablePrevious, d <= 0 ? 1 : 0);
+    DeclarativeUI::EmitOwnedSignal(mDisableNext, mFirstIndex == static_cast<int64_t>(mVisibleCount) - v ? 1 : 0);
+}
+
 void SimpleFilledComponent::ScrollPrevious()
 {
-    const int v = mData.mElemByRow;
-    if (mFirstIndex != -1 && !mShowAll) {
-        const int d = mFirstIndex - v + 1;
-        mFirstIndex = std::max(d, 0);
-        DeclarativeUI::EmitOwnedSignal(mDisablePrevious, d <= 0 ? 1 : 0);
-        DeclarativeUI::EmitOwnedSignal(mDisableNext, mFirstIndex == static_cast<int>(mVisibleCount) - v ? 1 : 0);
-    }
+    StepBack();
     Reorganize();
 }
 
 void SimpleFilledComponent::ScrollNext()
 {
-    const int v = mData.mElemByRow;
     if (mFirstIndex != -1 && !mShowAll) {
-        const int count = static_cast<int>(mVisibleCount);
-        mFirstIndex = std::min(mFirstIndex + v - 1, std::max(count - v, 0));
+        const int64_t v = mData.mElemByRow;
+        const int64_t count = static_cast<int64_t>(mVisibleCount);
+        const int64_t next = std::min<int64_t>(mFirstIndex + v - 1, std::max<int64_t>(count - v, 0));
+        mFirstIndex = static_cast<int>(std::clamp<int64_t>(next, 0, INT_MAX));
         DeclarativeUI::EmitOwnedSignal(mDisablePrevious, mFirstIndex == 0 ? 1 : 0);
         DeclarativeUI::EmitOwnedSignal(mDisableNext, mFirstIndex == count - v ? 1 : 0);
     }

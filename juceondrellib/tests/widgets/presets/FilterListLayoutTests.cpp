@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using namespace OrvexTest;
@@ -94,6 +96,22 @@ TEST(FilterListLayout, PagesMoveByOneItemLessThanARow)
     EXPECT_EQ(list.GetFirstIndex(), 0);
     EXPECT_EQ(journal.Take(), (Strings{"DisablePrevious(1)", "DisableNext(0)"}));
     EXPECT_EQ(list.getHeight(), 21) << "one row shown";
+}
+
+TEST(FilterListLayout, ExtremeAttributesStayInRange)
+{
+    FilterListBench bench;
+    auto& paged = bench.List("item-h='20' elem-by-row='2147483647' max-rows='2147483647'", "simplefilledcomponent",
+                             "paged");
+    paged.SetItemNames(Numbered(3), false, true);
+    EXPECT_EQ(ShownTexts(paged).size(), 3u);
+    CallSlot<void()>(paged, "ScrollNext");
+    CallSlot<void()>(paged, "ScrollPrevious");
+    EXPECT_EQ(paged.GetFirstIndex(), 0);
+    auto& padded = bench.List("item-h='100000' elem-by-row='1' padding='1000000000' bottom-padding='1'",
+                              "simplefilledcomponent", "padded");
+    padded.SetItemNames(Numbered(3), false, true);
+    EXPECT_EQ(padded.getHeight(), INT_MAX) << "held at the largest height";
 }
 
 TEST(FilterListLayout, ShowAllExpandsAPagedList)
