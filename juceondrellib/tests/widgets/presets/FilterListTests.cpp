@@ -127,6 +127,26 @@ TEST(FilterList, SlotsAndSignalsOfTheSelection)
     EXPECT_TRUE(list.GetSelectedNames().empty());
 }
 
+TEST(FilterList, TitleButtonsReportTheirName)
+{
+    FilterListBench bench;
+    auto& list = bench.List("item-h='40' elem-by-row='2' display-title-out-of-element='1' is-title-button='1' "
+                            "title-bounds='4,2,80,16'");
+    SignalJournal journal;
+    journal.Watch<const std::string&, int>(list, "AddOrRemoveNames");
+    journal.Watch<const std::string&>(list, "ElementClickedString");
+    list.SetItemNames({"Bass", "Keys"}, false, true);
+    auto* title = dynamic_cast<OJ::Button*>(ItemOf(list, 1).FindChild("list title Keys", false));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getX(), ItemOf(list, 1).getX() + 4);
+    EXPECT_EQ(title->getY(), 2);
+    EXPECT_EQ(title->getHeight(), 16);
+    EXPECT_EQ(title->GetText(), "Keys");
+    title->SetToggleState(false);
+    Click(*title);
+    EXPECT_EQ(journal.Take(), (Strings{"AddOrRemoveNames(Keys,1)", "ElementClickedString(Keys)"}));
+}
+
 TEST(FilterList, NamesThatNoLongerMatchAreDimmedOrHidden)
 {
     FilterListBench bench;
