@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/FilterSubtypesController.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SmartFilledController.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/lists/ZoomableComponent.h"
 
@@ -33,6 +34,14 @@ SmartFilledTypes::SmartFilledTypes(const std::string& name, const SFilledCompone
     mArrowKeyNavigation = false;
     mFocusResultsAfterClick = true;
     mHelpText = kTypeHelpText;
+}
+
+SmartFilledTypes::~SmartFilledTypes()
+{
+    for (size_t i = 0; i < GetItemSlotCount(); ++i)
+        if (SmartFilledComponent* list = FindSubtypeList(*GetItem(i)))
+            if (SmartFilledController* controller = list->GetController())
+                controller->DetachView(list);
 }
 
 std::unique_ptr<SmartFilledTypes> SmartFilledTypes::Create(const rapidxml::xml_node<char>* node,

@@ -23,6 +23,8 @@ public:
         "filter or Escape to end filter browsing.";
 
     explicit SmartFilledTypes(const std::string& name, const SFilledComponentData& data = {});
+    // The subtype category forgets the lists that go with the widget.
+    ~SmartFilledTypes() override;
 
     // The creator of "smartfilledtypes".
     static std::unique_ptr<SmartFilledTypes> Create(const rapidxml::xml_node<char>* node, const std::string& name,

@@ -131,6 +131,19 @@ TEST_F(SmartFilledTypesTest, TheOwnersTableHoldsOneListPerType)
     EXPECT_EQ(table[0].first, "Bass");
     EXPECT_EQ(table[0].second, nullptr) << "Bass's list left the category";
     EXPECT_EQ(types.FindSubtypeList(ItemOf(types, 0))->getName().toStdString(), "types subtypes filter Keys");
+
+    // A widget that goes leaves no list behind in the table.
+    {
+        OJ::SimpleFilledComponent::SFilledComponentData d = types.GetData();
+        OJ::SmartFilledTypes other("other", d);
+        other.setBounds(0, 0, 900, 120);
+        other.MarkInitialised();
+        other.SetController(&category);
+        other.SetItemNames({"Bass"}, false, true);
+        EXPECT_EQ(table.back().second, other.FindSubtypeList(ItemOf(other, 0)));
+    }
+    EXPECT_EQ(table.back().first, "Bass");
+    EXPECT_EQ(table.back().second, nullptr);
 }
 
 TEST_F(SmartFilledTypesTest, TypesPaintWithTheirSubtypes)
