@@ -440,6 +440,16 @@ void SmartComponent::AddExtraDrawable(std::unique_ptr<IDrawable> drawable)
     mExtraDrawables.push_back(std::move(drawable));
 }
 
+std::vector<std::unique_ptr<IDrawable>> SmartComponent::ReleaseExtraDrawables()
+{
+    std::vector<std::unique_ptr<IDrawable>> released = std::move(mExtraDrawables);
+    mExtraDrawables.clear();
+    for (auto& drawable : released)
+        drawable->SetRepaintHandler(nullptr);
+    repaint();
+    return released;
+}
+
 // --- accessibility ----------------------------------------------------------------
 
 void SmartComponent::SetAccessibilityInfo(const juce::String& title, const juce::String& description,

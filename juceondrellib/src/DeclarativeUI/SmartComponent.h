@@ -231,6 +231,8 @@ public:
 
     // --- images ------------------------------------------------------------
     bool SetImagePath(const std::string& key, const std::string& path, int flags = 0);
+    // Forgets the image of the key (nothing when there is none).
+    void EraseImage(const std::string& key);
     bool LoadImageForKey(const std::string& key, const std::string& path);
     const juce::Image& GetImage(const std::string& key) const;
     const juce::Image& GetImageFromStrip(const std::string& key, int index) const;
@@ -284,6 +286,8 @@ public:
     void SetOwnLookAndFeel(std::unique_ptr<BaseLookAndFeel> lookAndFeel);
     BaseLookAndFeel* GetOwnLookAndFeel() const { return mLookAndFeel.get(); }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
+    // Hands the extra drawables over (the component no longer paints them).
+    std::vector<std::unique_ptr<IDrawable>> ReleaseExtraDrawables();
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
     ADrawable& GetDisableDrawable() { return mDisableDrawable; }
     const ADrawable& GetHoverDrawable() const { return mHoverDrawable; }

@@ -42,6 +42,12 @@ bool SmartComponent::SetImagePath(const std::string& key, const std::string& pat
     return true;
 }
 
+void SmartComponent::EraseImage(const std::string& key)
+{
+    if (mImagePaths.erase(key) != 0)
+        repaint();
+}
+
 bool SmartComponent::LoadImageForKey(const std::string& key, const std::string& path)
 {
     if (path.empty())

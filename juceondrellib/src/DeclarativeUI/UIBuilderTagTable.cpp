@@ -17,6 +17,7 @@
 #include "widgets/panel/AboutPanel.h"
 #include "widgets/controls/CopyBlockComponent.h"
 #include "widgets/controls/CopyIcon.h"
+#include "widgets/controls/EditableButton.h"
 #include "widgets/panel/CpuMeter.h"
 #include "widgets/controls/CustomShapedComponent.h"
 #include "widgets/controls/Cursor.h"
@@ -68,6 +69,12 @@
 #include "widgets/presets/PresetLoaderComponent.h"
 #include "widgets/presets/PresetMultiLoaderComponent.h"
 #include "widgets/presets/MsegPresetBrowser.h"
+#include "widgets/presets/EditableSmartFilledComponent.h"
+#include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/presets/SmartFilledIcon.h"
+#include "widgets/presets/SmartFilledTypes.h"
+#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/presets/SmartFilledWithImage.h"
 #include "widgets/panel/UndoSystemDisplay.h"
 #include "widgets/panel/UndoSystemDisplayList.h"
 #include "widgets/controls/HighlightContainer.h"
@@ -488,6 +495,13 @@ constexpr ComponentCreator kOpenGLSliderCreator = &CreateOpenGLSlider;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
+constexpr ComponentCreator kEditableButtonCreator = &CreatePatchWidget<EditableButton>;
+constexpr ComponentCreator kSimpleFilledCreator = &CreatePatchWidget<SimpleFilledComponent>;
+constexpr ComponentCreator kSmartFilledCreator = &CreatePatchWidget<SmartFilledComponent>;
+constexpr ComponentCreator kSmartFilledWithImageCreator = &CreatePatchWidget<SmartFilledWithImage>;
+constexpr ComponentCreator kEditableSmartFilledCreator = &CreatePatchWidget<EditableSmartFilledComponent>;
+constexpr ComponentCreator kSmartFilledIconCreator = &CreatePatchWidget<SmartFilledIcon>;
+constexpr ComponentCreator kSmartFilledTypesCreator = &CreatePatchWidget<SmartFilledTypes>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -536,8 +550,8 @@ constexpr std::array kRows{
     Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<DropComponentMouseGroup>),
     Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kDynaListCreator),
-    Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kEditableButtonCreator),
+    Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<EffectPedals>),
     Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -637,16 +651,16 @@ constexpr std::array kRows{
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
     Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSimpleFilledCreator),
     Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentMouseGroup>),
     Row(0x46774db6eecaf11bULL, "smartcomponentover", "DeclarativeUI::SmartComponentOver", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentOver>),
     Row(0x244d40fdad850cdbULL, "smartfilledbankimage", "SmartFilledBankImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x7d38a4e0e63bec34ULL, "smartfilledbanklist", "SmartFilledBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x244d42cfccb7e1efULL, "smartfilledcomponent", "SmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x244d42cfccb7e1efULL, "smartfilledcomponent", "SmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSmartFilledCreator),
+    Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kSmartFilledIconCreator),
+    Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kSmartFilledTypesCreator),
+    Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kSmartFilledWithImageCreator),
     Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -66,6 +66,20 @@ void FilterSubtypesController::AddTypeView(const std::string& typeName, SimpleFi
     mTypeViews.emplace_back(typeName, view);
 }
 
+SimpleFilledComponent* FilterSubtypesController::ReplaceTypeView(const std::string& typeName,
+                                                                 SimpleFilledComponent* view)
+{
+    SimpleFilledComponent* previous = nullptr;
+    const auto entry = std::find_if(mTypeViews.begin(), mTypeViews.end(),
+                                    [&typeName](const auto& e) { return e.first == typeName; });
+    if (entry != mTypeViews.end()) {
+        previous = entry->second;
+        mTypeViews.erase(entry);
+    }
+    mTypeViews.emplace_back(typeName, view);
+    return previous;
+}
+
 void FilterSubtypesController::DetachView(SimpleFilledComponent* view)
 {
     const auto entry =

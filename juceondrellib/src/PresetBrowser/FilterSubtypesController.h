@@ -20,6 +20,8 @@ public:
     std::vector<std::string> GetSubtypesOfType(const std::string& type) const;
     // The types list's subtype list of one type (never owned).
     void AddTypeView(const std::string& typeName, SimpleFilledComponent* view);
+    // The type's entry moves to the end with this list; the list it held before (null when none).
+    SimpleFilledComponent* ReplaceTypeView(const std::string& typeName, SimpleFilledComponent* view);
     // The list's entry keeps its type but loses the list.
     void DetachView(SimpleFilledComponent* view) override;
     void ForgetViews() override;

@@ -63,11 +63,11 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPage* page)
     SmartFilledComponent* listTypes = findList("List Types Filter");
     SmartFilledComponent* gridTypes = findList("Grid Types Filter");
     required(listTypes, gridTypes, "Types");
-    const auto bind = [](SimpleFilledComponent* view, SmartFilledController& category) {
+    const auto bind = [](SmartFilledComponent* view, SmartFilledController& category) {
         view->SetSelectionHighlight(true);
         view->SetController(&category);
     };
-    const auto attach = [&bind](SimpleFilledComponent* view, SmartFilledController& category) {
+    const auto attach = [&bind](SmartFilledComponent* view, SmartFilledController& category) {
         if (view == nullptr)
             return;
         bind(view, category);
@@ -107,7 +107,7 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPage* page)
         const std::vector<std::string>& items = category->GetItems();
         const bool onlyFactory = category == &mPacksController && items.size() == 1 &&
                                  items.front() == PresetTaxonomy::FactoryBank;
-        view->SetItems(onlyFactory ? std::vector<std::string>() : items);
+        view->SetItemNames(onlyFactory ? std::vector<std::string>() : items, false, true);
     }
     BuildBrowseTree();
     mActiveFilters.Rebuild();

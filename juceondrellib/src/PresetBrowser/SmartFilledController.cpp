@@ -181,12 +181,12 @@ void SmartFilledController::SetEnabled(bool enabled)
     mEnabled = enabled;
     const bool anySelected = !mSelection.empty();
     ForEachView([&](SimpleFilledComponent& view) {
-        if (!view.isEnabled() && !view.mReactsWhileDisabled)
+        if (!view.isEnabled() && !view.mReactToMouseWhenDisabled)
             return;
         view.OpenOrClose(enabled ? 1 : 0);
         view.setVisible(enabled || anySelected);
         view.mShowSelectedOnly = !enabled && anySelected;
-        for (int slot = 0; slot < view.GetItemSlotCount(); ++slot)
+        for (size_t slot = 0; slot < view.GetItemSlotCount(); ++slot)
             view.UpdateItem(slot);
         view.Reorganize();
         view.repaint();
@@ -212,7 +212,7 @@ void SmartFilledController::SetAllEntry(bool hasAll, bool hideAll)
 
 std::string SmartFilledController::GetItemImagePath(const std::string& name)
 {
-    for (const SimpleFilledComponent* view : mViews) {
+    for (SimpleFilledComponent* view : mViews) {
         std::string path = view->GetItemImagePath(name, false, true);
         if (!path.empty())
             return path;

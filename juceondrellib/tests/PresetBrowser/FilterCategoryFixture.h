@@ -39,14 +39,14 @@ public:
         ++itemNameCalls;
         lastFlags = {trackChanges, clearChanges};
     }
-    void UpdateItem(int index) override { updated.push_back(index); }
-    void HighlightItem(int index) override { highlighted.push_back(index); }
-    void ScrollToItem(int index) override { scrolled.push_back(index); }
+    void UpdateItem(size_t index) override { updated.push_back(static_cast<int>(index)); }
+    void HighlightItem(size_t index) override { highlighted.push_back(static_cast<int>(index)); }
+    void ScrollToItem(size_t index) override { scrolled.push_back(static_cast<int>(index)); }
     void Reorganize() override { ++reorganized; }
     void EmitTitleColour() override { ++titleColours; }
     void SetSelectionHighlight(bool on) override { selectionHighlight = on; }
     bool IsNameDisabled(const std::string& name) const override { return disabled.count(name) != 0; }
-    std::string GetItemImagePath(const std::string& name, bool, bool) const override
+    std::string GetItemImagePath(const std::string& name, bool, bool) override
     {
         const auto found = images.find(name);
         return found == images.end() ? std::string() : found->second;

@@ -85,7 +85,7 @@ TEST_F(PresetBrowserFilterViewsTest, EveryListGoesToItsCategoryAndASecondPageReg
     EXPECT_EQ(page.View("Grid Characteristics Styles Filter").shown, (Names{"Bright", "Dark", "Warm"}));
     EXPECT_EQ(mBrowser->GetTypesController().GetHomeView(), &page.View("Home Types Filter"));
     EXPECT_TRUE(mBrowser->GetTypesController().GetViews().size() == 1u) << "a home list is not registered";
-    EXPECT_EQ(page.View("Home Types Filter").GetItemButtons().size(), 3u);
+    EXPECT_EQ(page.View("Home Types Filter").shown.size(), 3u);
 
     FakePage second;
     second.AddView("List Packs Filter");

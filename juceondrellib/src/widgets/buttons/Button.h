@@ -55,6 +55,13 @@ public:
     void UpdateIconLayout();
     // The label colour of one toggle state (re-applied at once to the current state).
     void SetTextColourOfState(bool active, juce::Colour colour);
+    // The fill and the border colour of one toggle state (re-applied at once to the current state).
+    void SetBackgroundColourOfState(bool active, juce::Colour colour);
+    void SetBorderColourOfState(bool active, juce::Colour colour);
+    juce::Colour GetBackgroundColourOfState(bool active) const { return active ? mBgColourActive : mBgColourInactive; }
+    // The hover border colours (off, on) and the hover fill while on; unset clears them.
+    void SetHoverBorderColours(juce::Colour off, juce::Colour on);
+    void SetHoverActiveColour(juce::Colour colour) { mHoverActiveColour = colour; }
     // The icon glyphs (none when empty), then the icon layout again.
     void SetIconText(const std::string& text);
 
@@ -147,8 +154,6 @@ private:
     // A slot's colour text: hexadecimal ARGB, anything else unset.
     static juce::Colour ParseSlotColour(const std::string& text);
     void SetStateTextMember(bool active, const std::string& text);
-    void SetBackgroundColourOfState(bool active, juce::Colour colour);
-    void SetBorderColourOfState(bool active, juce::Colour colour);
 
     uint8_t mToggleMode;
     bool mToggleState = false;

@@ -85,6 +85,14 @@ void Button::SetBorderColourOfState(bool active, juce::Colour colour)
     UpdateStateColours(mToggleState);
 }
 
+void Button::SetHoverBorderColours(juce::Colour off, juce::Colour on)
+{
+    mBorderColoursSet = true;
+    mBorderColourHover = off;
+    mBorderColourHoverActive = on;
+    UpdateStateColours(mToggleState);
+}
+
 bool Button::RegisterSlotImpl(const std::string& name)
 {
     using namespace DeclarativeUI;

@@ -59,8 +59,8 @@ juce::Image CentredSquare(const juce::Image& image)
 } // namespace
 
 template <class T>
-ISmartFilledBank<T>::ISmartFilledBank(const std::string& name)
-    : T(name),
+ISmartFilledBank<T>::ISmartFilledBank(const std::string& name, const SimpleFilledComponent::SFilledComponentData& data)
+    : T(name, data),
       mProductKind(InstrumentCatalogue::OwnCatalogueType()),
       mDeleteIcon(MakeIcon(kDeleteGlyph)),
       mRenameIcon(MakeIcon(kRenameGlyph)),

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "dialogs/PopupsHelper.h"
+#include "widgets/presets/SimpleFilledComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,7 +26,8 @@ public:
     enum MenuId : int { kDeleteBank = 1, kRenameBank, kExportBank, kImportImage, kDeleteImage };
     static constexpr int kMaxBankNameLength = 24;
 
-    explicit ISmartFilledBank(const std::string& name);
+    explicit ISmartFilledBank(const std::string& name,
+                              const SimpleFilledComponent::SFilledComponentData& data = {});
     ~ISmartFilledBank() override;
 
     // A pop-up-menu click on an item opens its bank's menu; any other click is the list's.

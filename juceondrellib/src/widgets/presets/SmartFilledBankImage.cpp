@@ -5,7 +5,8 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-SmartFilledBankImage::SmartFilledBankImage(const std::string& name) : ISmartFilledBank(name)
+SmartFilledBankImage::SmartFilledBankImage(const std::string& name, const SFilledComponentData& data)
+    : ISmartFilledBank(name, data)
 {
     mArrowKeyNavigation = false;
 }

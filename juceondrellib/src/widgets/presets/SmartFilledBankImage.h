@@ -21,7 +21,7 @@ public:
         explicit SmartFilledBankImageAH(SmartComponent& c) : SmartComponentAH(c, juce::AccessibilityRole::ignored) {}
     };
 
-    explicit SmartFilledBankImage(const std::string& name);
+    explicit SmartFilledBankImage(const std::string& name, const SFilledComponentData& data = {});
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void SetupItem(DeclarativeUI::SmartComponent& item, const std::string& text, int index) override;

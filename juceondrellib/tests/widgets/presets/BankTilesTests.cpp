@@ -15,6 +15,7 @@
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/presets/SmartFilledBankImage.h"
 #include "widgets/presets/SmartFilledBankList.h"
+#include "widgets/controls/EditableButton.h"
 #include "widgets/controls/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ protected:
         mTile->setBounds(0, 0, 200, 200);
         mTile->SetController(&mController);
         mTile->mPacksImagesFolder = mBench.Resources().Path() + "packs";
-        mTile->SetItems({"Factory", "Vintage Factory", "Polyvane Factory", "Legacy", "Mine", "Other"});
+        mTile->SetItemNames({"Factory", "Vintage Factory", "Polyvane Factory", "Legacy", "Mine", "Other"}, false, true);
         mTile->InitAfterAllGUILoaded(mBench.Shared());
     }
     DUI::SmartComponent& Item(const std::string& bank)
@@ -181,7 +182,7 @@ TYPED_TEST(BankTilesTest, DeleteAsksFirstAndDeletesThroughTheBrowser)
 {
     LogLines log;
     this->RightClick(this->Item("Mine"), TypeParam::kDeleteBank);
-    EXPECT_TRUE(HasLine(log, "gui", "Right-Click - Delete banks_Item_5"));
+    EXPECT_TRUE(HasLine(log, "gui", "Right-Click - Delete banks filters button 4"));
     OJ::MessagePopup& popup = this->Popup();
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.GetTitleComponent()->GetText(), "Delete");
@@ -240,7 +241,7 @@ TYPED_TEST(BankTilesTest, ExportGoesThroughThePresetToolbar)
     LogLines log;
     this->RightClick(this->Item("Other"), TypeParam::kExportBank);
     EXPECT_EQ(this->mToolbar.exported, Strings{"Other"});
-    EXPECT_TRUE(HasLine(log, "gui", "Right-Click - Export banks_Item_6"));
+    EXPECT_TRUE(HasLine(log, "gui", "Right-Click - Export banks filters button 5"));
     this->RightClick(this->Item("Other"), 0);
     EXPECT_EQ(this->mToolbar.exported.size(), 1u) << "a dismissed menu does nothing";
 }
@@ -276,7 +277,7 @@ TYPED_TEST(BankTilesTest, ImportStoresTheCentredSquareOverTheOldPicture)
         EXPECT_EQ(stored.getPixelAt(x, y), juce::Colours::lime) << x << "," << y;
     EXPECT_EQ(this->mTile->mItemImages.count("Mine"), 0u) << "the cached picture dropped";
     EXPECT_EQ(this->mController.GetViewRefreshCount(), refreshes + 1);
-    EXPECT_TRUE(HasLine(log, "gui", "Right-Click - Import Pack Image banks_Item_5"));
+    EXPECT_TRUE(HasLine(log, "gui", "Right-Click - Import Pack Image banks filters button 4"));
     EXPECT_FALSE(HasLine(log, "preset", "could not find bank image"));
 
     // Not an image: nothing stored, nothing logged.
@@ -304,7 +305,7 @@ TYPED_TEST(BankTilesTest, FileSystemErrorsAreLoggedAndChangeNothing)
         << line.message;
     EXPECT_EQ(this->mTile->mItemImages.count("Mine"), 1u) << "the list as it was";
 
-    this->mTile->OnBankMenuResult(TypeParam::kDeleteImage, "Mine", "banks_Item_5");
+    this->mTile->OnBankMenuResult(TypeParam::kDeleteImage, "Mine", "banks filters button 4");
     EXPECT_TRUE(HasLine(log, "gui", "could not delete bank image for : " + this->ImagePath("Mine")))
         << "the menu's callback caught it";
     EXPECT_TRUE(std::filesystem::exists(this->ImagePath("Mine")));
@@ -328,9 +329,9 @@ TEST(BankTileAccessibility, RolesAndHelpTexts)
 {
     ButtonBench bench;
     OJ::SmartFilledBankImage tiles("tiles");
-    tiles.SetItems({"Mine"});
+    tiles.SetItemNames({"Mine"}, false, true);
     EXPECT_EQ(tiles.GetItemHelpSuffix(), OJ::SmartFilledBankImage::kItemHelpSuffix);
-    EXPECT_EQ(tiles.GetItemButtons()[0]->getDescription().toStdString(),
+    EXPECT_EQ(tiles.GetItemButtons()[0]->getTitle().toStdString(),
               "Mine: preset bank. Navigate through banks with Tab, Press Enter to select one or Escape to stop "
               "browsing.");
     EXPECT_FALSE(tiles.mArrowKeyNavigation);
@@ -348,7 +349,7 @@ TEST(BankTileAccessibility, RolesAndHelpTexts)
         const auto handler = c.list.createAccessibilityHandler();
         EXPECT_EQ(handler->getRole(), c.role) << c.list.getName();
     }
-    EXPECT_EQ(names.GetItemHelpSuffix(), "");
+    EXPECT_EQ(names.GetItemHelpSuffix(), OJ::SimpleFilledComponent::kArrowHelpText);
 }
 
 } // namespace
