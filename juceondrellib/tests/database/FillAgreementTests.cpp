@@ -115,15 +115,28 @@ protected:
         }
     }
     // Stops the process outside a write transaction: a process stopped while
-    // it holds the writer lock would keep every other writer out. While the
-    // test holds that lock itself no other process can be inside a write, so
-    // the filler is stopped there, however slowly a busy machine runs it.
+    // it holds the writer lock would keep every other writer out. Waiting for
+    // the lock while the filler runs can starve (it takes the lock again as
+    // soon as it commits, and may finish first), so the filler is stopped
+    // first and then probed: stopped inside a write, it is resumed for a moment
+    // and stopped again, however slowly or quickly the machine runs it.
     void StopOutsideATransaction(pid_t pid)
     {
-        PresetBrowserModel probe(Database(), 30000);
-        ASSERT_EQ(probe.GetDatabase().execute("BEGIN IMMEDIATE"), 0) << "the filler kept the writer lock";
-        ::kill(pid, SIGSTOP);
-        probe.GetDatabase().execute("ROLLBACK");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            ASSERT_TRUE(WIFSTOPPED(status)) << "the filler ended before it could be stopped";
+            PresetBrowserModel probe(Database(), 0);
+            if (probe.GetDatabase().execute("BEGIN IMMEDIATE") == 0) {
+                probe.GetDatabase().execute("ROLLBACK");
+                return;
+            }
+            ::kill(pid, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        FAIL() << "the filler kept the writer lock";
     }
     // The time of the owner row, written by the owner's heartbeat.
     long long HeartbeatSeconds()
