@@ -104,6 +104,13 @@ public:
     // give false with both vectors untouched.
     bool ReadAllFrames(std::vector<float>& first, std::vector<float>& second, uint64_t maxDurationMs);
 
+    // Closes what is open and binds through another table from now on.
+    void UseBinding(SndFileBinding& binding)
+    {
+        Close();
+        mBinding = &binding;
+    }
+
     bool IsOpen() const { return mHandle != nullptr; }
     const SF_INFO& GetInfo() const { return mInfo; }
 

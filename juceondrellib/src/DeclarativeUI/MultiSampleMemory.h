@@ -88,6 +88,8 @@ public:
     uint64_t GetSlotCount() const { return mSlots.size(); }
     ParamId GetSlotParamId(uint64_t slot) const { return slot < mSlots.size() ? mSlots[slot].paramId : kNoParamId; }
     uint64_t GetMaxDurationMs() const { return mMaxDurationMs; }
+    // The one file every load opens (and closes).
+    SoundFile& GetSoundFile() { return mSoundFile; }
 
 protected:
     // What the element declares.

@@ -244,6 +244,25 @@ TEST_F(SampleMemoryTest, RefusedFilesKeepThePreviousSampleAndShowWhy)
     EXPECT_TRUE(popupless->IsSlotEmpty(0));
 }
 
+TEST_F(SampleMemoryTest, AMissingLibraryIsALoadErrorOfTheSlot)
+{
+    const std::string good = Sound("good.wav", 1, 48000, 4800);
+    LogLines log({"audio_engine"});
+    auto memory = MakeTwoSlots();
+    Set(*memory, kS1, good);
+    Ondrel::JuceOndrelLib::SndFileBinding missing(
+        [] { return Ondrel::JuceOndrelLib::SndFileBinding::LoadFrom("", "liborvex-no-such-sndfile.so.1"); });
+    memory->GetSoundFile().UseBinding(missing);
+    log.Clear();
+    Set(*memory, kS1, good);
+    const std::string prefix = "The following error occured when trying to load the sample " + good +
+                               ": ERROR : unable to load libsndfile at liborvex-no-such-sndfile.so.1: ";
+    EXPECT_EQ(PopupMessage().rfind(prefix, 0), 0u) << PopupMessage();
+    EXPECT_EQ(memory->GetSampleData(0)->mFrameCount, 4800u);
+    ASSERT_EQ(LinesOf(log, "audio_engine").size(), 1u) << log.Dump();
+    EXPECT_EQ(LinesOf(log, "audio_engine")[0].level, "error");
+}
+
 TEST_F(SampleMemoryTest, ADyingMemoryTellsEachListenerOncePerSlot)
 {
     auto memory = MakeTwoSlots();
