@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -167,6 +168,26 @@ TEST_F(SampleLoaderTest, AMissingLibraryRefusesTheFileInsteadOfThrowing)
     EXPECT_TRUE(mManager.TakeLoads().empty());
     ASSERT_FALSE(LinesOf(log, "audio_engine").empty());
     EXPECT_EQ(LinesOf(log, "audio_engine").back().level, "error");
+}
+
+// A header claiming more frames than a length in milliseconds can count is out of bounds, limit or not.
+TEST_F(SampleLoaderTest, AnImmeasurableLengthIsRefused)
+{
+    SampleLoader& loader = Build();
+    SndFileBinding lying([] {
+        auto api = SndFileBinding::LoadFrom("", SndFileBinding::kSystemSoname);
+        auto open = api->sf_open;
+        api->sf_open = [open](const char* path, int mode, SF_INFO* info) {
+            SNDFILE* file = open(path, mode, info);
+            info->frames = std::numeric_limits<sf_count_t>::max();
+            return file;
+        };
+        return api;
+    });
+    loader.GetSoundFile().UseBinding(lying);
+    EXPECT_EQ(Check(loader, Sound("fine.wav", 44100, 4410)),
+              "Sample is longer than " + std::to_string(ISampleLoader::kNoMaximum / 1000) + " seconds ");
+    EXPECT_TRUE(mManager.TakeLoads().empty());
 }
 
 TEST_F(SampleLoaderTest, LoadsAnnounceTheNamesAndTheStatus)
