@@ -4,6 +4,7 @@
 #include "Resources.h"
 
 #include <dlfcn.h>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -77,4 +78,16 @@ std::string DynamicLibrary::MakeLibraryPath(const std::string& baseName)
 {
     return CSingleton<Ondrel::Resources>::GetInstance()->FindLibraryFolder(baseName) + "/" + baseName +
            std::string(Ondrel::LinuxPlatform::kSharedLibrarySuffix);
+}
+
+std::string DynamicLibrary::FindSharedFolderLibrary(const std::string& baseName)
+{
+    try {
+        const std::string folder = CSingleton<Ondrel::Resources>::GetInstance()->FindLibraryFolder(baseName);
+        if (folder == "./" || folder == ".")
+            return {};
+        return folder + "/" + baseName + std::string(Ondrel::LinuxPlatform::kSharedLibrarySuffix);
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }

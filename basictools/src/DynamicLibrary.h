@@ -36,6 +36,10 @@ public:
     // folder found by Ondrel::Resources::FindLibraryFolder, "/", baseName and
     // ".so". Throws std::runtime_error when no folder holds it.
     static std::string MakeLibraryPath(const std::string& baseName);
+    // The same path when one of the Shared folders holds the library, else "".
+    // The lookup's current-folder candidate is refused: a library planted in
+    // the host's working folder must never be loaded into the host.
+    static std::string FindSharedFolderLibrary(const std::string& baseName);
 
 private:
     void Release();

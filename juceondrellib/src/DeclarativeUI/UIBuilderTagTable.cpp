@@ -93,6 +93,7 @@
 #include "dialogs/SampleMissingPopup.h"
 #include "SampleBrowser/NewSampleBankList.h"
 #include "SampleBrowser/NewSampleBrowser.h"
+#include "widgets/buttons/SampleLoader.h"
 #include "SampleBrowser/NewSampleList.h"
 #include "SampleBrowser/SampleBankList.h"
 #include "SampleBrowser/SampleBrowser.h"
@@ -641,7 +642,7 @@ constexpr std::array kRows{
     Row(0x32783eab1247816bULL, "samplebrowser", "SampleBrowser", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleBrowser>),
     Row(0xd9c76abc232dfeb4ULL, "samplefolderexplorer", "SampleFolderExplorer", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleFolderExplorer>),
     Row(0x7272e4747263f063ULL, "samplelist", "SampleList", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleList>),
-    Row(0xdabdd35a9b8412beULL, "sampleloader", "ISampleLoader or SampleLoader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdabdd35a9b8412beULL, "sampleloader", "ISampleLoader or SampleLoader", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<SampleLoader>),
     Row(0xdabdd35a9ce55489ULL, "samplemarker", "SampleMarker", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -26,21 +26,6 @@ void Log(int level, const Parts&... parts)
     CSingleton<CLog>::GetInstance()->LogArgs(kCategory, level, parts...);
 }
 
-// The shared-folder copy of "libsqlite", when one exists. The lookup's
-// current-folder candidate is refused: a library planted in the host's working
-// folder must never be loaded into the host.
-std::string SharedFolderLibrary()
-{
-    try {
-        const std::string folder = CSingleton<Ondrel::Resources>::GetInstance()->FindLibraryFolder(kLibraryName);
-        if (folder == "./" || folder == ".")
-            return {};
-        return folder + "/" + kLibraryName + ".so";
-    } catch (const std::runtime_error&) {
-        return {};
-    }
-}
-
 // Holds one connection's library mutex: a prepare, bind, step and finalize
 // sequence (and its error text) must not interleave with another thread's
 // statement on the same connection.
@@ -166,7 +151,7 @@ Database::~Database()
 
 void Database::loadLibrary()
 {
-    std::string libraryPath = SharedFolderLibrary();
+    std::string libraryPath = DynamicLibrary::FindSharedFolderLibrary(kLibraryName);
     if (!libraryPath.empty() && !std::filesystem::exists(libraryPath)) {
         Log(CLog::kError, "Failed to find sqlite dynamic library ", libraryPath);
         return;

@@ -514,7 +514,7 @@ void NewSampleBrowser::LoadRelativeSample(int delta, bool notify)
 void NewSampleBrowser::LoadInSampleRoot(const std::string& text)
 {
     std::vector<std::string> parts;
-    StringUtils::Split(text, parts, "/", true);
+    StringUtils::Split(text, parts, "/", false); // empty pieces dropped
     if (parts.size() != 2)
         return;
     OnBankSelected(parts[0], true);

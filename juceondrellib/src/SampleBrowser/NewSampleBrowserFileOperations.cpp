@@ -90,7 +90,7 @@ void NewSampleBrowser::AddSample(const std::string& source, bool refresh, bool s
 void NewSampleBrowser::AddSamples(const std::string& list)
 {
     std::vector<std::string> paths;
-    StringUtils::Split(list, paths, ";", true);
+    StringUtils::Split(list, paths, ";", false); // empty pieces dropped
     const bool single = paths.size() == 1;
     for (const std::string& path : paths)
         AddSample(path, single, single);

@@ -1,6 +1,7 @@
 #include "SampleBrowser/NewSampleBrowserList.h"
 
 #include "AColour.h"
+#include "CLog.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/XMLTextAttributes.h"
@@ -62,7 +63,12 @@ NewSampleBrowserList::NewSampleBrowserList(const std::string& name, DeclarativeU
     const auto colourSlot = [this, &shared](const char* slotName, juce::Colour ItemStyle::*member) {
         RegisterSlot(slotName, DeclarativeUI::e_void_string,
                      std::function<void(const std::string&)>([this, &shared, member](const std::string& text) {
-                         mStyle.*member = AColour::ColourFromString(shared, text);
+                         // A malformed colour from a connected signal must not leave the slot call.
+                         try {
+                             mStyle.*member = AColour::ColourFromString(shared, text);
+                         } catch (const std::exception& error) {
+                             OLOG("gui", CLog::kError, getName().toStdString(), ": ", error.what());
+                         }
                      }));
     };
     colourSlot("SetTextColorSelected", &ItemStyle::selectedTextColour);

@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/MultiSampleMemory.h"
+#include "SampleMemoryTestSupport.h"
 #include "widgets/controls/Glower.h"
 #include "widgets/controls/Shadower.h"
 
@@ -146,8 +147,9 @@ TEST(ComponentsNode, GeometryConstantsFollowTheParentAndThePreviousSibling)
 
 TEST(ComponentsNode, SampleViewerFindsItsMemoryByIndex)
 {
+    FakeParameterTable parameters;
     PassBuilder builder;
-    builder.Shared().mSampleMemories.push_back(std::make_unique<DUI::MultiSampleMemory>("m", 3));
+    builder.Shared().mSampleMemories.push_back(MakeOneSlotMemory(builder.Shared(), parameters, "m", 3));
     MutableXml node("<sampleviewer title='v' memory-index='1+2'/>");
     EXPECT_EQ(builder.GetSampleMemoryFromNode(node.Root()), builder.Shared().mSampleMemories[0].get());
     MutableXml other("<sampleviewer title='v' memory-index='4'/>");

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
 #include "TutoEditor/TutoEditorController.h"
+#include "SampleMemoryTestSupport.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/panel/AboutPanel.h"
 #include "widgets/windows/SoundStore.h"
@@ -27,6 +28,7 @@ class PlainAction : public ISmartComponentListener {};
 
 TEST(SharedContext, SignalAndSlotLookups)
 {
+    OrvexTest::FakeParameterTable parameters;
     SShared shared;
     SmartComponent both("both");
     SlotAction slotAction;
@@ -35,7 +37,7 @@ TEST(SharedContext, SignalAndSlotLookups)
     shared.mActions.emplace("both", &plain);
     shared.mActions.emplace("receiver", &slotAction);
     shared.mActions.emplace("plain", &plain);
-    shared.mSampleMemories.push_back(std::make_unique<MultiSampleMemory>("memory", 2));
+    shared.mSampleMemories.push_back(OrvexTest::MakeOneSlotMemory(shared, parameters, "memory", 2));
 
     EXPECT_EQ(&shared.GetSignals("both"), static_cast<Signals*>(&both));
     EXPECT_EQ(&shared.GetSlots("both"), static_cast<Slots*>(&both));

@@ -108,6 +108,31 @@ TEST_F(NewSampleBrowserFileOperationsTest, MultipleSamplesMakeBanksOfFoldersAndL
     EXPECT_TRUE(mBench.TakeWrites().empty()) << "the last piece is no sample";
 }
 
+TEST_F(NewSampleBrowserFileOperationsTest, OneSampleAmongExtraSeparatorsIsImportedAndSelected)
+{
+    NewSampleBrowser& browser = Build();
+    browser.OnBankSelected("Drums", false);
+    mBench.TakeWrites();
+    CallSlot<void(const std::string&)>(browser, "AddSamples", ";;" + mOutside + "/a.wav;;");
+    EXPECT_EQ(Files("User/Drums"), (std::vector<std::string>{"Kick.wav", "a.wav"}));
+    EXPECT_EQ(mBench.TakeWrites(), (std::vector<std::pair<int, std::string>>{{0, R("User/Drums/a.wav")}}));
+    EXPECT_EQ(RowTexts(*browser.GetSampleList()), (std::vector<std::string>{"Kick", "a"}));
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 1);
+}
+
+TEST_F(NewSampleBrowserFileOperationsTest, MultipleSamplesTakeCapitalExtensionsAndSelectOnlyTheLastFile)
+{
+    WriteWav(mOutside + "/LOUD.WAV");
+    NewSampleBrowser& browser = Build();
+    browser.OnBankSelected("Drums", false);
+    mBench.TakeWrites();
+    CallSlot<void(const std::string&)>(browser, "AddMultipleSamples",
+                                       mOutside + "/Loops;" + mOutside + "/a.wav;" + mOutside + "/LOUD.WAV");
+    EXPECT_EQ(Files("User/Loops"), (std::vector<std::string>{"LOUD.WAV", "a.wav", "l1.wav"}));
+    EXPECT_EQ(mBench.TakeWrites(), (std::vector<std::pair<int, std::string>>{{0, R("User/Loops/LOUD.WAV")}}));
+    EXPECT_EQ(RowTexts(*browser.GetSampleList()), (std::vector<std::string>{"LOUD", "a", "l1"}));
+}
+
 TEST_F(NewSampleBrowserFileOperationsTest, AFolderWhoseNameIsTakenTwiceBecomesNameTwo)
 {
     mBench.Dir("User/Loops");

@@ -165,6 +165,26 @@ TEST_F(NewSampleBrowserTest, LoadInSampleRootBrowsesTheFactoryBankAndWritesTheNa
     EXPECT_TRUE(mBench.TakeWrites().empty());
 }
 
+TEST_F(NewSampleBrowserTest, OnePieceInTheSampleRootDoesNothingAndClearingEmptiesTheSelection)
+{
+    NewSampleBrowser& browser = Build();
+    const std::string bank = browser.GetBrowsedBankName();
+    for (const char* text : {"Warm.wav", "/Pads/"})
+        CallSlot<void(const std::string&)>(browser, "LoadInSampleRoot", std::string(text));
+    EXPECT_TRUE(mBench.TakeWrites().empty());
+    EXPECT_EQ(browser.GetBrowsedBankName(), bank);
+
+    Store(browser, 0, R("Factory/Pads/Warm.wav"));
+    browser.OnBankSelected("Pads", true);
+    auto& list = *browser.GetSampleList();
+    ASSERT_EQ(list.GetSelectedIndex(true), 1) << "Warm is loaded";
+    CallSlot<void()>(browser, "ClearSelection");
+    EXPECT_EQ(browser.GetLoadedSamplePath(), "");
+    EXPECT_EQ(list.GetSelectedIndex(true), -1) << "the refresh found no sample to select";
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"Cold", "Warm"}));
+    EXPECT_TRUE(mBench.TakeWrites().empty()) << "the parameter keeps its sample";
+}
+
 TEST_F(NewSampleBrowserTest, SteppingWrapsAcrossBanksAndPassesEmptyOnes)
 {
     NewSampleBrowser& browser = Build();

@@ -232,4 +232,20 @@ TEST_F(NewSampleListTest, LinesSeparateTheRowsAndTheLastOneShowsItsSelection)
     EXPECT_TRUE(NearColour(off.At(100, 91), expectedLine)) << off.At(100, 91).toString();
 }
 
+// A malformed colour from a connected signal: logged, the previous colour kept.
+TEST_F(NewSampleListTest, AMalformedSelectedColourKeepsThePreviousOne)
+{
+    LogLines log({"gui"});
+    NewSampleList& list = Build("");
+    CallSlot<void(const std::string&)>(list, "SetTextColorSelected", std::string("FF112233"));
+    log.Clear();
+    CallSlot<void(const std::string&)>(list, "SetTextColorSelected", std::string("no such colour"));
+    CallSlot<void(const std::string&)>(list, "SetBgColorSelected", std::string(""));
+    EXPECT_EQ(list.GetStyle().selectedTextColour, juce::Colour(0xFF112233));
+    const auto lines = LinesOf(log, "gui");
+    ASSERT_EQ(lines.size(), 2u) << log.Dump();
+    EXPECT_EQ(lines[0].level, "error");
+    EXPECT_NE(lines[1].message.find("Attribute color empty"), std::string::npos) << lines[1].message;
+}
+
 } // namespace

@@ -4,9 +4,13 @@
 #include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
 
+#include "Resources.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <unistd.h>
 #include <string>
 
 using Ondrel::JuceOndrelLib::ErrorCodeToString;
@@ -142,6 +146,23 @@ TEST(SampleHelpers, LexicallyNormalPaths)
     EXPECT_TRUE(IsInside("/r/User/a.wav", "/r"));
     EXPECT_FALSE(IsInside("/r/../etc/a", "/r"));
     EXPECT_FALSE(IsInside("/rx/a", "/r"));
+}
+
+// No folder of the instrument's own in the program data: the one shipped beside the binary.
+TEST(DefaultSamplesFolder, FallsBackToTheBinarysDataFolder)
+{
+    const std::string name = "Orvex Default Folder Test " + std::to_string(::getpid());
+    const std::filesystem::path shipped =
+        std::filesystem::path(Ondrel::Resources::GetDyLibFolder()) / "data" / "sample" / name;
+    std::filesystem::create_directories(shipped);
+    LogLines log({"description"});
+    const std::string chosen = ISamplesManager::GetDefaultSamplesFolder(name);
+    std::filesystem::remove_all(shipped);
+
+    EXPECT_EQ(chosen, shipped.string());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(LineIs(log.Lines()[0], "description", "info", "GetDefaultSamplesFolder",
+                       "[CONF] Samples located on " + shipped.string()));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "BuildPassTestSupport.h"
 
 #include "DeclarativeUI/MultiSampleMemory.h"
+#include "SampleMemoryTestSupport.h"
 #include "widgets/windows/MessageManager.h"
 #include "widgets/windows/ParamTooltipManager.h"
 #include "widgets/windows/TextTooltipManager.h"
@@ -162,12 +163,26 @@ TEST(SharedComponents, TextTooltipManagerShowsTheTooltipOfTheComponentUnderTheMo
     EXPECT_EQ(builder.Shared().mMessageManager->GetDescriptionText(), "");
 }
 
+// Every parameter a data parameter, as sample paths are.
+class DataPassBuilder : public PassBuilder {
+public:
+    DUI::IParameterController* CreateParameterController(int id, DUI::SmartComponent*, DUI::IViewControlled*) override
+    {
+        return new FakeController(DataParameter("Sample", 256), id);
+    }
+};
+
 TEST(SharedComponents, SampleMemoriesAreFoundByMemoryIndex)
 {
     ResourceFolderFixture resources;
-    PassBuilder builder;
-    ASSERT_EQ(BuildError(builder, WriteMain(resources, "<multi_sample_memory title='m' memory-index='3'/>"
-                                                       "<swappable_sample_memory title='s' memory-index='4'/>")),
+    DataPassBuilder builder;
+    ASSERT_EQ(BuildError(builder, WriteMain(resources, "<multi_sample_memory title='m' memory-index='3'>"
+                                                       "<multiple_params title='sample-path-1' param='1'/>"
+                                                       "</multi_sample_memory>"
+                                                       "<swappable_sample_memory title='s' memory-index='4'>"
+                                                       "<multiple_params title='sample-path-1' param='2'/>"
+                                                       "<multiple_params title='selected-slot' param='3'/>"
+                                                       "</swappable_sample_memory>")),
               "");
     MutableXml viewer("<sampleviewer memory-index='3'/>");
     DUI::MultiSampleMemory* memory = builder.GetSampleMemoryFromNode(viewer.Root());

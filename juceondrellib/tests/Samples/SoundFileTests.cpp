@@ -1,0 +1,215 @@
+// The sound-file layer: libsndfile bound at run time, opening, closing and
+// reading files, and what happens when the library is missing or incomplete.
+#include "LogLines.h"
+#include "Samples/SoundFileFixtures.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "Resources.h"
+#include "sndfile_wrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Ondrel::JuceOndrelLib::SndFileApi;
+using Ondrel::JuceOndrelLib::SndFileBinding;
+using Ondrel::JuceOndrelLib::SoundFile;
+using SoundFileFixtures::SampleValue;
+using SoundFileFixtures::WriteSoundFile;
+
+namespace {
+
+// The system library with its closes and reads recorded.
+class RecordingSndFile {
+public:
+    RecordingSndFile()
+        : mBinding([this] {
+              auto api = SndFileBinding::LoadFrom("", SndFileBinding::kSystemSoname);
+              auto close = api->sf_close;
+              api->sf_close = [this, close](SNDFILE* file) {
+                  ++mCloses;
+                  return close(file);
+              };
+              auto read = api->sf_readf_float;
+              api->sf_readf_float = [this, read](SNDFILE* file, float* buffer, sf_count_t frames) {
+                  mReadRequests.push_back(frames);
+                  return read(file, buffer, frames);
+              };
+              return api;
+          })
+    {
+    }
+
+    SndFileBinding mBinding;
+    int mCloses = 0;
+    std::vector<sf_count_t> mReadRequests;
+};
+
+class SoundFileTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, int channels, int rate, int64_t frames)
+    {
+        return WriteSoundFile(mFolder.Path() + "/" + name, channels, rate, frames);
+    }
+
+    TemporaryFolder mFolder;
+    RecordingSndFile mLibrary;
+};
+
+TEST_F(SoundFileTest, OpeningClosingAndTheirLogLines)
+{
+    const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
+    const std::string mono = Write("mono.wav", 1, 22050, 300);
+    const std::string missing = mFolder.Path() + "/missing.wav";
+    LogLines log({"audio_engine"});
+    SoundFile file(mLibrary.mBinding);
+
+    // Closing a closed file: 0, nothing logged, nothing bound.
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(mLibrary.mCloses, 0);
+
+    ASSERT_TRUE(file.Open(stereo.c_str(), SFM_READ));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(LineIs(log.Lines()[0], "audio_engine", "notice", "", "libsndfile: Opened sample file " + stereo));
+    EXPECT_EQ(file.GetInfo().frames, 1000);
+    EXPECT_EQ(file.GetInfo().channels, 2);
+
+    // A second open closes the first file first.
+    ASSERT_TRUE(file.Open(mono.c_str(), SFM_READ));
+    EXPECT_EQ(mLibrary.mCloses, 1);
+    EXPECT_EQ(file.GetInfo().samplerate, 22050);
+
+    // An empty path closes and succeeds, the record keeps the closed file's values.
+    EXPECT_TRUE(file.Open("", SFM_READ));
+    EXPECT_EQ(mLibrary.mCloses, 2);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetInfo().frames, 300);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(mLibrary.mCloses, 2);
+
+    // A failed open: logged with the library's text, which any object then gives.
+    SoundFile other(mLibrary.mBinding);
+    ASSERT_TRUE(other.Open(stereo.c_str(), SFM_READ));
+    log.Clear();
+    EXPECT_FALSE(file.Open(missing.c_str(), SFM_READ));
+    EXPECT_FALSE(file.IsOpen());
+    const std::string text = file.GetLastError();
+    EXPECT_FALSE(text.empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(LineIs(log.Lines()[0], "audio_engine", "error", "open_impl", "libsndfile error: " + text));
+    EXPECT_EQ(log.Lines()[0].message.rfind("sndfile_wrapper", 0), 0u) << log.Lines()[0].message;
+    EXPECT_EQ(std::string(other.GetLastError()), text);
+
+    // The caller's record is used for the open and copied afterwards.
+    SF_INFO info{};
+    ASSERT_TRUE(file.Open(mono.c_str(), SFM_READ, &info));
+    EXPECT_EQ(info.frames, 300);
+    EXPECT_EQ(file.GetInfo().frames, 300);
+}
+
+TEST_F(SoundFileTest, ReadingAllFramesSplitsCutsAndRefuses)
+{
+    const std::string stereo = Write("stereo.wav", 2, 44100, 1000);
+    SoundFile file(mLibrary.mBinding);
+    std::vector<float> left{9.0f};
+    std::vector<float> right;
+
+    ASSERT_TRUE(file.Open(stereo.c_str(), SFM_READ));
+    EXPECT_TRUE(file.ReadAllFrames(left, right, 0));
+    EXPECT_EQ(mLibrary.mReadRequests, (std::vector<sf_count_t>{512, 488, 0}));
+    ASSERT_EQ(left.size(), 1000u);
+    ASSERT_EQ(right.size(), 1000u);
+    for (int64_t frame : {0, 511, 512, 999}) {
+        EXPECT_FLOAT_EQ(left[frame], SampleValue(0, frame, 1000)) << frame;
+        EXPECT_FLOAT_EQ(right[frame], SampleValue(1, frame, 1000)) << frame;
+    }
+
+    // 10 ms at 44100 Hz.
+    ASSERT_TRUE(file.Open(stereo.c_str(), SFM_READ));
+    EXPECT_TRUE(file.ReadAllFrames(left, right, 10));
+    EXPECT_EQ(left.size(), 441u);
+    EXPECT_EQ(right.size(), 441u);
+
+    // Mono: read at once into the first vector only.
+    const std::string mono = Write("mono.wav", 1, 48000, 700);
+    ASSERT_TRUE(file.Open(mono.c_str(), SFM_READ));
+    mLibrary.mReadRequests.clear();
+    std::vector<float> only;
+    std::vector<float> untouched{1.0f, 2.0f};
+    EXPECT_TRUE(file.ReadAllFrames(only, untouched, 0));
+    EXPECT_EQ(mLibrary.mReadRequests, (std::vector<sf_count_t>{700}));
+    ASSERT_EQ(only.size(), 700u);
+    EXPECT_FLOAT_EQ(only[350], SampleValue(0, 350, 700));
+    EXPECT_EQ(untouched, (std::vector<float>{1.0f, 2.0f}));
+
+    // Three channels, and a header claiming more frames than any sample may hold: refused, untouched.
+    const std::string three = Write("three.wav", 3, 44100, 100);
+    const std::vector<float> before{3.0f};
+    for (const bool lying : {false, true}) {
+        const SoundFile::OpenFunction open = [&](const char* path, int mode, SF_INFO* info) {
+            SNDFILE* handle = mLibrary.mBinding.Get().sf_open(path, mode, info);
+            if (lying)
+                info->frames = sf_count_t(1) << 40;
+            return handle;
+        };
+        ASSERT_TRUE(file.open_impl((lying ? stereo : three).c_str(), SFM_READ, nullptr, open));
+        std::vector<float> first = before;
+        std::vector<float> second = before;
+        EXPECT_FALSE(file.ReadAllFrames(first, second, 0)) << lying;
+        EXPECT_EQ(first, before);
+        EXPECT_EQ(second, before);
+    }
+}
+
+TEST(SoundFileBinding, ALibraryWithoutTheEntryPointsLeavesEveryMemberEmpty)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path() + "/Shared");
+    std::filesystem::create_directories(folder.Path() + "/Resources");
+    std::filesystem::copy_file(ORVEX_ENTRYLESS_LIBRARY, folder.Path() + "/Shared/libsndfile-2.so");
+    CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(folder.Path() + "/Resources/");
+    SndFileBinding binding;
+    const SndFileApi& api = binding.Get();
+    CSingleton<Ondrel::Resources>::DestroyInstance();
+
+    for (const bool bound : {bool(api.sf_open), bool(api.sf_close), bool(api.sf_readf_float), bool(api.sf_seek),
+                             bool(api.sf_strerror), bool(api.sf_write_sync), bool(api.sf_writef_float),
+                             bool(api.sf_get_chunk_iterator), bool(api.sf_get_chunk_size),
+                             bool(api.sf_get_chunk_data), bool(api.sf_open_virtual), bool(api.sf_command),
+                             bool(api.sf_readf_short)})
+        EXPECT_FALSE(bound);
+    SoundFile file(binding);
+    EXPECT_THROW(file.Open("any.wav", SFM_READ), std::bad_function_call);
+    EXPECT_THROW(file.GetLastError(), std::bad_function_call);
+    EXPECT_EQ(file.Close(), 0);
+}
+
+TEST(SoundFileBinding, WithoutALibraryEveryOpenThrowsAndTriesAgain)
+{
+    int attempts = 0;
+    SndFileBinding binding([&attempts] {
+        ++attempts;
+        return SndFileBinding::LoadFrom("", "liborvex-no-such-sndfile.so.1");
+    });
+    SoundFile file(binding);
+    for (int open = 1; open <= 2; ++open) {
+        try {
+            file.Open("any.wav", SFM_READ);
+            ADD_FAILURE() << "no throw";
+        } catch (const std::runtime_error& error) {
+            const std::string text = error.what();
+            const std::string prefix = "ERROR : unable to load libsndfile at liborvex-no-such-sndfile.so.1: ";
+            EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+            EXPECT_GT(text.size(), prefix.size()) << "the loader's text";
+        }
+        EXPECT_EQ(attempts, open);
+    }
+    // The process binding names the system library in the same message.
+    EXPECT_STREQ(SndFileBinding::kSystemSoname, "libsndfile.so.1");
+}
+
+} // namespace
