@@ -114,6 +114,7 @@
 #include "widgets/panel/DraggableSlotContainer.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/lists/ZoomableHeader.h"
+#include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -437,7 +438,7 @@ std::unique_ptr<SmartComponent> CreateModulationDragSource(const CreatorArgs& ar
     return ModulationDragSource::Create(args.node, args.name, args.builder.GetShared());
 }
 
-// The modulation editors and the drag target read everything from the node and the build.
+// The modulation editors, the drag target and the soft keyboard read everything from the node and the build.
 template <class Widget>
 std::unique_ptr<SmartComponent> CreateModulationWidget(const CreatorArgs& args)
 {
@@ -488,6 +489,7 @@ constexpr ComponentCreator kOpenGLSliderCreator = &CreateOpenGLSlider;
 constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
+constexpr ComponentCreator kSoftKeyboardCreator = &CreateModulationWidget<SoftKeyboardWithImages>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -649,7 +651,7 @@ constexpr std::array kRows{
     Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kSoftKeyboardCreator),
     Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<SourceEditorWithMatrix>),

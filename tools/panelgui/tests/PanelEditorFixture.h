@@ -138,7 +138,7 @@ protected:
         if (view == nullptr)
             return nullptr;
         view->setFrame(&mFrame);
-        mParent = mX.CreateParent(1800, 1125);
+        mParent = mX.CreateParent(1800, 1250);
         if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
                            Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk)
             return nullptr;
