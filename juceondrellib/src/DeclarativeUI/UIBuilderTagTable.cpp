@@ -114,6 +114,7 @@
 #include "widgets/panel/DraggableSlotContainer.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/lists/ZoomableHeader.h"
+#include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -438,7 +439,7 @@ std::unique_ptr<SmartComponent> CreateModulationDragSource(const CreatorArgs& ar
     return ModulationDragSource::Create(args.node, args.name, args.builder.GetShared());
 }
 
-// The modulation editors, the drag target and the soft keyboard read everything from the node and the build.
+// The modulation editors, the drag target and the keyboards read everything from the node and the build.
 template <class Widget>
 std::unique_ptr<SmartComponent> CreateModulationWidget(const CreatorArgs& args)
 {
@@ -490,6 +491,7 @@ constexpr ComponentCreator kParamTextCreator = &CreateParamTextDisplay;
 constexpr ComponentCreator kTextBoxCreator = &CreateTextBox;
 constexpr ComponentCreator kCodeBoxCreator = &CreateCodeBox;
 constexpr ComponentCreator kSoftKeyboardCreator = &CreateModulationWidget<SoftKeyboardWithImages>;
+constexpr ComponentCreator kKeyboardCreator = &CreateModulationWidget<Keyboard>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -567,7 +569,7 @@ constexpr std::array kRows{
     Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, &CreateJoystick),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kKeyboardCreator),
     Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),

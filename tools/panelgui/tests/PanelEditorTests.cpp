@@ -40,7 +40,8 @@ TEST_F(PanelEditor, TheWidgetsBindExactlyTheParametersTheLayoutTablePlaces)
     for (const std::string& name : PlacedParameters())
         placed.insert(IdOf(name));
     EXPECT_EQ(bound, placed);
-    EXPECT_EQ(placed.size(), 293u); // the 298 engine parameters but 7 listed off the panel, GUI Size and Lock Master
+    // The 298 engine parameters but 7 listed off the panel, GUI Size and Lock Master, and the 61 keys.
+    EXPECT_EQ(placed.size(), 293u + 61u);
     Close(view);
 }
 

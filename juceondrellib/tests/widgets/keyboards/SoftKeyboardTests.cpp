@@ -221,6 +221,8 @@ TEST(SoftKeyboard, KeysFollowTheirParametersAndTheStartNoteOffset)
     Writes(bench);
     kb.GetKey(1)->mouseDown(EventOn(*kb.GetKey(1), {2, 59}));
     EXPECT_EQ(Writes(bench).at(0).first, 13);
+    // Released while the fake parameters (which go before the widgets) are there.
+    kb.GetKey(1)->mouseUp(EventOn(*kb.GetKey(1), {2, 59}));
 }
 
 TEST(SoftKeyboard, KeysBeyondTheHandledParametersLogAndSendNothing)
