@@ -1,7 +1,7 @@
 // The panel's keyboard on the real controller and engine: the contents file's
 // note run, the shipped soft keyboard bound to it, a click that writes its note
-// until released (no host edit, no modified preset), held keys that play
-// their notes, and a host state saved during a press that holds no key once restored.
+// until released (no host edit, no modified preset), a held key that plays
+// through the plug-in, and a host state saved during a press that holds no key once restored.
 // The default patch drones (its amplifier is not gated by the keyboard): the
 // engine's keyboard pitch shows the note.
 // Read before the fixture, which brings X11's macros.
@@ -122,38 +122,24 @@ TEST_F(PanelKeyboard, AClickOnAKeyWritesItsNoteUntilItIsReleased)
     Close(view);
 }
 
-// A held key plays its note: the patch's pitch leaves the note it stands on, and a second key a fifth up
-// (which no harmonic of the first can fake) moves it by 3 / 2. The engine may hold the first notes back while
-// it settles after the start: a generous bound.
+// A held key plays through the plug-in: the patch's pitch leaves the note it stands on (the pitch each key
+// gives is checked on the engine by the controller's keyboard-note tests). The engine may hold the first
+// notes back while it settles after the start: a generous bound.
 TEST_F(PanelKeyboard, AHeldKeyPlaysItsNote)
 {
     SetValue("DEPTH_VIBRATO", 0.0); // a steady pitch
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
-    const auto pitchNear = [this](double frequency) { return StrongestNear(Render(0.5), frequency, 48000.0); };
-    const double idle = pitchNear(kC4Fundamental);
-    IButton& c = KeyOf(60);
-    c.mouseDown(MouseAt(c, {5.0f, 60.0f}));
-    double first = pitchNear(kC4Fundamental);
-    for (int round = 0; round < 20 && std::abs(first - idle) < idle * 0.02; ++round)
-        first = pitchNear(kC4Fundamental);
-    EXPECT_GT(std::abs(first - idle), idle * 0.02) << "the held key moved the pitch from " << idle;
-    // Settled: two half-seconds agree (the patch glides).
-    for (int round = 0; round < 20; ++round) {
-        const double next = pitchNear(first);
-        const bool settled = std::abs(next - first) <= 0.3;
-        first = next;
-        if (settled)
-            break;
-    }
-    c.mouseUp(MouseAt(c, {5.0f, 60.0f}));
-    IButton& g = KeyOf(67);
-    g.mouseDown(MouseAt(g, {5.0f, 60.0f}));
-    double fifth = pitchNear(first * 1.4983);
-    for (int round = 0; round < 20 && std::abs(fifth / first - 1.4983) > 0.01; ++round)
-        fifth = pitchNear(first * 1.4983);
-    EXPECT_NEAR(fifth / first, 1.4983, 0.01) << first << " then " << fifth;
-    g.mouseUp(MouseAt(g, {5.0f, 60.0f}));
+    const double c5 = kC4Fundamental * 2.0;
+    const auto pitch = [this, c5] { return StrongestNear(Render(0.5), c5, 48000.0); };
+    const double idle = pitch();
+    IButton& key = KeyOf(72);
+    key.mouseDown(MouseAt(key, {5.0f, 60.0f}));
+    double heard = pitch();
+    for (int round = 0; round < 20 && std::abs(heard - idle) < idle * 0.02; ++round)
+        heard = pitch();
+    EXPECT_GT(std::abs(heard - idle), idle * 0.02) << "the held key moved the pitch from " << idle;
+    key.mouseUp(MouseAt(key, {5.0f, 60.0f}));
     Close(view);
 }
 
