@@ -240,7 +240,10 @@ TEST(Keyboard, PressesReleasesAndGlissandiWriteTheirKeysParameters)
     bench.Calls().gestures.clear();
     bench.Calls().values.clear();
 
-    // Drag over D (62): C releases, D plays; over the gap after D and outside nothing changes.
+    // Over the gap between C (0 to 10) and C# (from 15) nothing changes.
+    c.mouseDrag(EventOn(c, {12, 45}));
+    EXPECT_TRUE(bench.Calls().values.empty());
+    // Drag over D (62): C releases, D plays; over D again and outside nothing changes.
     KeyboardKey& d = bench.Key(62);
     const juce::Point<int> onD = c.getLocalPoint(&d, juce::Point<int>(5, 45));
     c.mouseDrag(EventOn(c, onD));
