@@ -273,6 +273,46 @@ TEST(Keyboard, PressesReleasesAndGlissandiWriteTheirKeysParameters)
     EXPECT_TRUE(missing);
 }
 
+// Split keys (top and bottom pictures): a drag changes the note once it leaves the reference point by more
+// than the drag margin, sideways towards the new note or, between colours, up or down.
+TEST(Keyboard, SplitKeysChangeTheNoteBeyondTheDragMargin)
+{
+    KeyboardBench bench;
+    std::vector<Picture> pictures;
+    for (const auto& [note, x] : {std::pair{60, 0}, std::pair{61, 7}, std::pair{62, 12}})
+        for (const char* state : {"up", "down"})
+            for (const char* part : {"top", "bottom"})
+                if (note != 61 || std::string(part) == "top")
+                    pictures.push_back({std::string("key_") + state + "_" + std::to_string(note) + "_bounds_" +
+                                            std::to_string(x) + "_0_" + part + ".png",
+                                        20, 100});
+    bench.Write(pictures);
+    ASSERT_TRUE(bench.Build("<keyboard title='kb' img-path='kbd' midi-first='60' nb-keys='3' param='N0' x='0' y='0' "
+                            "w='100' h='50'/>"))
+        << bench.Error();
+    Keyboard& kb = bench.Kb();
+    ASSERT_TRUE(kb.IsSplit());
+    KeyboardKey* bottom = kb.GetKeys().at(60).bottomKey;
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->getName().toStdString(), "kb_60_Bottom");
+    EXPECT_EQ(kb.GetKeys().at(61).bottomKey, nullptr);
+    bench.Calls().takeMidiLearnPress = false;
+    bottom->mouseDown(EventOn(*bottom, {2, 40}));
+    bench.Calls().values.clear();
+    // Onto the black key, still within the margin sideways and not above the reference point: nothing.
+    ASSERT_EQ(dynamic_cast<KeyboardKey*>(kb.getComponentAt(juce::Point<int>(11, 40)))->GetNote(), 61u);
+    bottom->mouseDrag(EventOn(*bottom, {11, 40}));
+    EXPECT_TRUE(bench.Calls().values.empty());
+    // Beyond the margin (reference 2 + 10) over D: the note changes.
+    bottom->mouseDrag(EventOn(*bottom, {13, 40}));
+    ASSERT_EQ(bench.Calls().values.size(), 2u);
+    EXPECT_EQ(bench.Calls().values[0].id, 0);
+    EXPECT_EQ(bench.Calls().values[0].value, 0.0f);
+    EXPECT_EQ(bench.Calls().values[1].id, 2);
+    bottom->mouseUp(EventOn(*bottom, {13, 40}));
+    EXPECT_TRUE(kb.GetPressed().empty());
+}
+
 TEST(Keyboard, AKeyFollowsItsParameterWithItsPressedRectangle)
 {
     KeyboardBench bench;
