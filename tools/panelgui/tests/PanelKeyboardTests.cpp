@@ -162,3 +162,25 @@ TEST_F(PanelKeyboard, AHostStateSavedWhileAKeyIsHeldRestoresWithNoKeyHeld)
     EXPECT_FALSE(key.GetToggleState());
     Close(view);
 }
+
+// The host's notes (through the process call) light their keys once the processor host's timer has ticked,
+// and their note offs release them.
+TEST_F(PanelKeyboard, NotesFromTheHostLightTheirKeys)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    IButton& key = KeyOf(64);
+    ASSERT_FALSE(key.GetToggleState());
+    for (const bool on : {true, false}) {
+        Steinberg::Vst::Event note{};
+        note.type = on ? Steinberg::Vst::Event::kNoteOnEvent : Steinberg::Vst::Event::kNoteOffEvent;
+        (on ? note.noteOn.pitch : note.noteOff.pitch) = 64;
+        (on ? note.noteOn.velocity : note.noteOff.velocity) = on ? 0.8f : 0.0f;
+        mBlock.events.mEvents.push_back(note);
+        Play(1);
+        mBlock.events.mEvents.clear();
+        EXPECT_TRUE(PumpUntil([&] { return key.GetToggleState() == on; })) << (on ? "note on" : "note off");
+        EXPECT_FALSE(KeyOf(65).GetToggleState());
+    }
+    Close(view);
+}
