@@ -15,6 +15,8 @@ CABLE_ITEM_COUNT = ENGINE_SOURCE_COUNT + 2  # Cut, Normalled, then the sources
 # Item counts the engine's switches and selectors decode: 2, 3 and 5 positions, and the voice counts.
 ITEM_COUNTS = {"switch": {2}, "selector": {3, 5, 10}, "control": {0, 2}}
 MANDATORY = {"VST3_CtrlAllNotesOff": "ALL_NOTES_OFF", "VST3_CtrlAllSoundsOff": "Panic", "PresetLoading": "PresetLoading"}
+# A note run ("notes" row): one parameter per MIDI note.
+NOTE_COUNT = 128
 DATA_SIZES = {"COURBE1_TRACKING": 1020, "COURBE2_TRACKING": 1020, "COURBE3_TRACKING": 1020,
               "COURBE4_TRACKING": 1020, "TOOLTIP_TEXT": 256}
 COLUMNS = ["row", "index", "engine_name", "name", "display_name", "section", "kind", "values", "unit",
@@ -129,7 +131,33 @@ def check(rows):
     if by_name["PresetLoading"]["section"] != "internal":
         raise TableError("PresetLoading is internal")
     check_plugin_rows(rows, lists, by_name)
+    check_note_runs(rows, by_name)
     return lists, curves, params
+
+
+def note_run_names(row):
+    """The names of a note run: its name followed by 1 to 128, one per MIDI note (note n is number n + 1)."""
+    return [f"{row['name']}{number}" for number in range(1, NOTE_COUNT + 1)]
+
+
+def check_note_runs(rows, engine_names):
+    taken = set(engine_names) | {r["name"] for r in rows if r["row"] == "plugin"}
+    for r in rows:
+        if r["row"] != "notes":
+            continue
+        if r["index"] or r["engine_name"]:
+            fail(r, "a note run has no engine index or name")
+        if r["section"] != "internal" or r["kind"] != "knob" or r["saved"] != "no" or r["automatable"] != "no":
+            fail(r, "a note run is internal, a knob, not automatable and not saved")
+        if r["values"] != str(NOTE_COUNT):
+            fail(r, f"a note run holds one parameter per MIDI note: values {NOTE_COUNT}")
+        # A default above 0 would show every key pressed and could start notes whenever values are sent.
+        if r["default"] != "0":
+            fail(r, "a note run's default is 0 (no key held)")
+        clashes = sorted(taken.intersection(note_run_names(r)))
+        if clashes:
+            fail(r, f"names used twice: {', '.join(clashes)}")
+        taken.update(note_run_names(r))
 
 
 def check_plugin_rows(rows, lists, engine_names):
@@ -223,6 +251,17 @@ def param_element(row, lists, curves):
     return "\n".join([f"    <param{attributes(pairs)}>"] + children + ["    </param>"])
 
 
+def note_run_elements(row):
+    """The run's parameters, consecutive so that the controller finds note n at the first one's id + n:
+    written by the GUI and turned into notes by the plug-in (never sent as values to the engine), kept out of
+    the host state, presets and undo, and never marking the preset modified. Internal parameters are neither
+    MIDI-assignable nor mappable unless they say so (the loader refuses "midiassignable" on them)."""
+    pairs = [("transmittedtoprocessor", "0"), ("savedinstate", "0"), ("savedinpreset", "0"),
+             ("notsetmodified", "1"), ("historyignorefromUI", "1"), ("defaultvalnorm", row["default"])]
+    return [f"    <param{attributes([('name', name), ('display_name', row['display_name'] + ' ' + name[len(row['name']):])] + pairs)}/>"
+            for name in note_run_names(row)]
+
+
 def contents_file(lists, curves, params, rows):
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            "<!-- Generated from plugin/resources/params/orvex_parameters.tsv by tools/contentsfile/make_contents_file.py."
@@ -243,6 +282,9 @@ def contents_file(lists, curves, params, rows):
         out.append(f"  <{section}>")
         out += [param_element(r, lists, curves) for r in params if r["section"] == section]
         out += [param_element(r, lists, curves) for r in rows if r["row"] == "plugin" and r["section"] == section]
+        for r in rows:
+            if r["row"] == "notes" and r["section"] == section:
+                out += note_run_elements(r)
         out.append(f"  </{section}>")
     out.append("</rootnode>")
     return "\n".join(out) + "\n"

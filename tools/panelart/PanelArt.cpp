@@ -31,9 +31,37 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 
 } // namespace
 
-const std::vector<PanelArt::Resolution>& PanelArt::Resolutions()
+std::vector<PanelArt::Resolution> PanelArt::ReadResolutions(const juce::File& layoutTable, juce::String& error)
 {
-    static const std::vector<Resolution> resolutions{{"60%", 1080, 675}, {"80%", 1440, 900}, {"100%", 1800, 1125}};
+    // Columns: row, module, name, widget, x, y, w, h, ...
+    constexpr int kName = 2, kWidth = 6, kHeight = 7;
+    std::vector<Resolution> resolutions;
+    if (!layoutTable.existsAsFile()) {
+        error = "cannot read " + layoutTable.getFullPathName();
+        return {};
+    }
+    juce::StringArray lines;
+    layoutTable.readLines(lines);
+    for (int number = 0; number < lines.size(); ++number) {
+        if (!lines[number].startsWith("resolution\t"))
+            continue;
+        const juce::StringArray cells = juce::StringArray::fromTokens(lines[number], "\t", "");
+        // A size of one to five digits: no panel is wider than that, and the image stays drawable.
+        const auto size = [&cells](int column) {
+            const juce::String& text = cells[column];
+            return text.isNotEmpty() && text.length() <= 5 && text.containsOnly("0123456789") ? text.getIntValue() : 0;
+        };
+        const int width = cells.size() > kHeight ? size(kWidth) : 0;
+        const int height = cells.size() > kHeight ? size(kHeight) : 0;
+        if (width <= 0 || height <= 0 || cells[kName].isEmpty()) {
+            error = layoutTable.getFileName() + ":" + juce::String(number + 1) + ": a resolution names its folder and "
+                    "gives a width and height";
+            return {};
+        }
+        resolutions.push_back({cells[kName].toStdString(), width, height});
+    }
+    if (resolutions.empty())
+        error = layoutTable.getFileName() + ": no resolution row";
     return resolutions;
 }
 
@@ -94,10 +122,10 @@ juce::Image PanelArt::DrawGrain(int size)
     return image;
 }
 
-bool PanelArt::WriteAll(const juce::File& root, juce::String& error)
+bool PanelArt::WriteAll(const juce::File& root, const std::vector<Resolution>& resolutions, juce::String& error)
 {
     const juce::Image grain = DrawGrain(kGrainSize);
-    for (const Resolution& resolution : Resolutions()) {
+    for (const Resolution& resolution : resolutions) {
         const juce::File folder = root.getChildFile(resolution.folder);
         if (!folder.createDirectory()) {
             error = "cannot create " + folder.getFullPathName();

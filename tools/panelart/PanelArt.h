@@ -19,8 +19,10 @@ public:
         int height;
     };
 
-    // The GUI sizes and their panel sizes; the last is the reference at scale 1.0.
-    static const std::vector<Resolution>& Resolutions();
+    // The GUI sizes and their panel sizes, as the panel's layout table gives them in its
+    // "resolution" rows; the last is the reference at scale 1.0. Empty (with a message) when
+    // the table cannot be read or a row is malformed.
+    static std::vector<Resolution> ReadResolutions(const juce::File& layoutTable, juce::String& error);
 
     static constexpr const char* kBackgroundFile = "background.png";
     static constexpr const char* kGrainFile = "grain.png";
@@ -32,7 +34,7 @@ public:
     static juce::Image DrawBackground(int width, int height, const juce::Image& grain = DrawGrain(kGrainSize));
 
     // Writes every resolution's folder below root; false (with a message) on the first failure.
-    static bool WriteAll(const juce::File& root, juce::String& error);
+    static bool WriteAll(const juce::File& root, const std::vector<Resolution>& resolutions, juce::String& error);
 };
 
 } // namespace Ondrel::Tools

@@ -1,16 +1,20 @@
-// panelart <resource folder>: draws the panel's images into one folder per GUI size.
+// panelart <layout table> <resource folder>: draws the panel's images into one folder per GUI size,
+// at the sizes the layout table's resolution rows give.
 #include "PanelArt.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: panelart <resource folder>\n";
+    if (argc != 3) {
+        std::cerr << "usage: panelart <layout table> <resource folder>\n";
         return 2;
     }
     juce::String error;
-    if (!Ondrel::Tools::PanelArt::WriteAll(juce::File(juce::String::fromUTF8(argv[1])), error)) {
+    const auto resolutions =
+        Ondrel::Tools::PanelArt::ReadResolutions(juce::File(juce::String::fromUTF8(argv[1])), error);
+    if (resolutions.empty()
+        || !Ondrel::Tools::PanelArt::WriteAll(juce::File(juce::String::fromUTF8(argv[2])), resolutions, error)) {
         std::cerr << "panelart: " << error << "\n";
         return 1;
     }

@@ -39,6 +39,10 @@ CABLE_FAMILIES = [("Osc", "JackOutOscillators"), ("Filter", "JackOutFilterAmp"),
 # Control sizes of gui_xml/constants.xml (KNOB_S, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE), used to
 # centre the controls in their cells.
 KNOB_SIZE, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE, BAR_W = 36, 22, 44, 22, 10, 24, 20
+# The keyboard's keys: the notes of black keys (by note modulo 12), the gap between white keys, a black key's
+# share of a white key's width and of the keyboard's height, and the keyboard's margin at its cell's sides.
+BLACK_KEYS = {1, 3, 6, 8, 10}
+KEY_GAP, BLACK_KEY_WIDTH, BLACK_KEY_HEIGHT, KEYBOARD_MARGIN = 2, 0.6, 0.62, 4
 
 
 class LayoutError(Exception):
@@ -62,7 +66,8 @@ def read_layout(path):
     rows = []
     for number, cells in contents.read_cells(path, COLUMNS, LayoutError):
         row = Row(number, cells)
-        if row.row not in ("resolution", "module", "control", "curve", "input", "output", "description", "offpanel"):
+        if row.row not in ("resolution", "module", "control", "curve", "input", "output", "description", "offpanel",
+                           "keyboard"):
             row.fail(f"unknown row kind {row.row}")
         if row.row not in ("offpanel",):
             try:
@@ -90,6 +95,11 @@ class Panel:
         self.lists, self.curves, engine = contents.check(parameter_rows)
         plugin = [r for r in parameter_rows if r["row"] == "plugin"]
         self.params = {r["name"]: r for r in engine + plugin if r["section"] != "unbound"}
+        # Note runs: name -> its row; their parameters are placed by a keyboard row, note by note.
+        self.note_runs = {r["name"]: r for r in parameter_rows if r["row"] == "notes"}
+        for run in self.note_runs.values():
+            self.params.update({name: run for name in contents.note_run_names(run)})
+        self.keyboards = [r for r in layout_rows if r.row == "keyboard"]
         self.cables = [r for r in sorted(engine, key=lambda r: int(r["index"])) if r["kind"] == "cable"]
         self.sources = self.lists["PatchSources"]
         self.rows = layout_rows
@@ -141,6 +151,9 @@ class Panel:
                 if overlap(module.cell, other.cell):
                     module.fail(f"overlaps module {other.module} (layout line {other.line})")
 
+        for keyboard in self.keyboards:
+            self.check_keyboard(keyboard, reference, frames, place, title)
+
         for row in self.rows:
             if row.row in ("control", "curve", "input", "output", "description"):
                 if row.module not in self.modules:
@@ -189,11 +202,44 @@ class Panel:
         for name, param in self.params.items():
             if name not in placed:
                 where = f"parameter table line {param['line']}"
+                if param["row"] == "notes":
+                    raise LayoutError(f"{name} ({where}) is neither on a keyboard nor listed as not on the panel:"
+                                      f" the note run {param['name']} needs a keyboard row")
                 raise LayoutError(f"{name} ({where}) is neither placed nor listed as not on the panel")
         for number in range(len(self.sources) - 2):
             if "source " + str(number) not in placed:
                 raise LayoutError(f"engine source {number} ({self.sources[number + 2]}) has no output jack")
         self.placed = placed
+
+    def check_keyboard(self, row, reference, frames, place, title):
+        """A keyboard plays a note run: the keys of the notes LOW..HIGH of its widget column are placed, the
+        run's other notes are listed as not on the panel (they are played from MIDI). It lies inside the
+        panel, below every module."""
+        if row.name not in self.note_runs:
+            row.fail(f"a keyboard plays a note run of the parameter table, not {row.name}")
+        try:
+            low, high = (int(n) for n in row.widget.split(".."))
+        except ValueError:
+            row.fail("a keyboard's widget column gives its notes as LOW..HIGH")
+        if not 0 <= low <= high < contents.NOTE_COUNT:
+            row.fail(f"a keyboard's notes lie from 0 to {contents.NOTE_COUNT - 1}, lowest first")
+        if not row.label:
+            row.fail("a keyboard needs its title in the label")
+        if not inside(row.cell, reference[2], reference[3]):
+            row.fail(f"outside the panel of {reference[2]} x {reference[3]}")
+        for module in frames:
+            if overlap(row.cell, module.cell):
+                row.fail(f"overlaps module {module.module} (layout line {module.line})")
+            if module.name != HEADER_FILE and row.cell[1] < module.cell[1] + module.cell[3]:
+                row.fail(f"a keyboard lies below the modules (module {module.module} ends at y"
+                         f" {module.cell[1] + module.cell[3]})")
+        title(row, row.label)
+        row.notes = (low, high)
+        row.offpanel = []
+        for note, name in enumerate(contents.note_run_names(self.note_runs[row.name])):
+            if not low <= note <= high:
+                row.offpanel.append(name)
+            place(row, name)
 
     def check_resolutions(self):
         if SIZE_PARAMETER not in self.params:
@@ -358,6 +404,23 @@ class Writer:
                                               ("W", w), ("TEXT", row.label)]))
         return out
 
+    def keyboard(self, row):
+        """The soft keyboard of a keyboard row: its keys are cloned from the two key templates, white keys
+        as wide as fit the cell with a 2-pixel gap, black keys narrower and shorter."""
+        low, high = row.notes
+        x, y, w, h = row.cell
+        x, w = x + KEYBOARD_MARGIN, w - 2 * KEYBOARD_MARGIN
+        whites = sum(1 for note in range(low, high + 1) if note % 12 not in BLACK_KEYS)
+        white_w = (w - KEY_GAP * (whites - 1)) // whites if whites > 1 else w
+        black_w, black_h = round(white_w * BLACK_KEY_WIDTH), round(h * BLACK_KEY_HEIGHT)
+        templates = [template_use("WhiteKey", [("TITLE", row.label + " White Key Template"), ("W", white_w), ("H", h)]),
+                     template_use("BlackKey", [("TITLE", row.label + " Black Key Template"), ("W", black_w),
+                                               ("H", black_h)])]
+        templates = ["  " + line for line in templates]
+        first = f"{row.name}{low + 1}"
+        return element("soft-keyboard", [("title", row.label), ("param", first), ("first-midi-note", low),
+                                         ("nb-keys", high - low + 1)] + box(x, y, w, h), templates)
+
     def module_file(self, module):
         w, h = module.cell[2], module.cell[3]
         children = [template_use("ModuleFrame", [("TITLE", module.label + " Frame"), ("X", 0), ("Y", 0), ("W", w),
@@ -384,7 +447,9 @@ class Writer:
                    for m in panel.modules.values() if m.name != HEADER_FILE]
         header = [element("xmlfile_component", [("title", m.label), ("filename", f"{SUB_FOLDER}/{m.name}")])
                   for m in panel.modules.values() if m.name == HEADER_FILE]
-        patch = element("cablemanager", [("title", "Patch")] + box(0, PATCH_TOP, reference[2], reference[3] - PATCH_TOP) +
+        # The patch bay ends where the keyboards below the modules begin.
+        patch_bottom = min([k.cell[1] for k in panel.keyboards] + [reference[3]])
+        patch = element("cablemanager", [("title", "Patch")] + box(0, PATCH_TOP, reference[2], patch_bottom - PATCH_TOP) +
                         [("nb-inputs", len(panel.cables)), ("nb-outputs", len(panel.sources)), ("none-index", 1)],
                         ["      <params>"] + cable_params + ["      </params>"] + hidden_outputs(panel) + modules)
         lines = ["  <constants>",
@@ -409,13 +474,13 @@ class Writer:
                  f"  <components{attributes(box(0, 0, reference[2], reference[3]) + [('bg-color', 'PANEL_BG'), ('bg-image', '__SIZE__/background.png')])}>"]
         # The popup comes first: a load error in any later component still finds it (it comes to the front
         # when it opens).
-        lines += [message_popup()] + header + [patch, "  </components>"]
+        lines += [message_popup()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + ["  </components>"]
         return document(lines, "The instrument's panel.")
 
 
 # Components each template of gui_xml/templates.xml builds (the jack outputs of every family as JackOut).
 TEMPLATE_COMPONENTS = {"KnobS": 2, "KnobBipolarS": 2, "Selector": 3, "Switch": 2, "Momentary": 2, "Lamp": 1,
-                       "JackOut": 2, "ModuleFrame": 2, "Label": 1, "CurveEditor": 1}
+                       "JackOut": 2, "ModuleFrame": 2, "Label": 1, "CurveEditor": 1, "WhiteKey": 1, "BlackKey": 1}
 # Elements of the panel that are read by their owner instead of becoming components.
 NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components", "rootnode", "constants", "string",
                   "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",

@@ -86,6 +86,7 @@ std::string Attr(const rapidxml::xml_node<char>* node, const char* name)
 struct ContentsFile {
     std::vector<FileParam> params;
     std::vector<std::string> pluginParams; // name, preference flag, items and default of each
+    std::vector<std::string> noteRun;      // the keyboard's note parameters: name and flags of each
     std::vector<std::string> processorAttributes; // instance, libname, libpath of each processor
     size_t sourceListSize = 0;
 
@@ -120,6 +121,14 @@ private:
         if (section == nullptr)
             throw std::runtime_error("missing section");
         for (auto* node = section->first_node("param"); node; node = node->next_sibling("param")) {
+            // The keyboard's notes: played by the plug-in, never sent as values.
+            if (Attr(node, "name").rfind("KeyboardNote", 0) == 0) {
+                noteRun.push_back(Attr(node, "name") + " " + Attr(node, "transmittedtoprocessor") +
+                                  Attr(node, "savedinstate") + Attr(node, "savedinpreset") +
+                                  Attr(node, "notsetmodified") + Attr(node, "historyignorefromUI") + " default=" +
+                                  Attr(node, "defaultvalnorm") + (internal ? " internal" : " host"));
+                continue;
+            }
             // The plug-in's own parameters never reach the engine.
             if (Attr(node, "transmittedtoprocessor") == "0") {
                 std::string described = Attr(node, "name") + " pref=" + Attr(node, "savedinpreffile") + " items=";
@@ -292,6 +301,16 @@ TEST_F(InstrumentContentsFile, ThePlugInsOwnParametersAreKeptInThePreferenceFile
 {
     EXPECT_EQ(mFile.pluginParams, (std::vector<std::string>{"GUI Size pref=1 items=60%|80%|100%| default=2",
                                                             "Lock Master pref=1 items=Off|On| default=0"}));
+}
+
+// One parameter per MIDI note, in note order (consecutive ids), internal, not sent as values, kept out of the
+// host state, presets and undo, never marking the preset modified, released by default.
+TEST_F(InstrumentContentsFile, TheKeyboardsNoteRunHoldsOneParameterPerMidiNote)
+{
+    ASSERT_EQ(mFile.noteRun.size(), 128u);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_EQ(mFile.noteRun[static_cast<size_t>(note)],
+                  "KeyboardNote" + std::to_string(note + 1) + " 00011 default=0 internal");
 }
 
 TEST_F(InstrumentContentsFile, MandatoryAndDataParametersSitWhereTheControllerAndEngineExpectThem)

@@ -121,6 +121,24 @@ TEST_F(ProcessDataManagerTearDown, NotesPlayedIntoSlotOneShowOnBothNoteParameter
     EXPECT_EQ(value.mParamId, 1060);
 }
 
+// The instrument's note parameters are internal: their ids have the top bit set, and still echo.
+TEST_F(ProcessDataManagerTearDown, NotesEchoIntoInternalNoteParameters)
+{
+    constexpr uint32_t kInternalBase = 0x80000000u + 100u;
+    mController->mReserved[{0, 0}] = kInternalBase;
+    mManager->RefreshSlotParameters(0);
+    mData.mMidiEvents.mCount = 2;
+    mData.mMidiEvents.mRecords[0] = {ProcessorMidiEvent::Pack(0x90, 64, 100), 0, 3};
+    mData.mMidiEvents.mRecords[1] = {ProcessorMidiEvent::Pack(0x80, 60, 0), 0, 3};
+    TearDown(0);
+    auto& queue = mManager->GetQueues(0).mParamOutputQueue;
+    std::vector<std::pair<uint32_t, float>> echoed;
+    for (OutputParamValue value; queue.Pop(value);)
+        echoed.emplace_back(static_cast<uint32_t>(value.mParamId), value.mValue);
+    EXPECT_EQ(echoed, (std::vector<std::pair<uint32_t, float>>{{kInternalBase + 60, 0.0f},
+                                                               {kInternalBase + 64, 100.0f / 127}}));
+}
+
 TEST_F(ProcessDataManagerTearDown, ConsumedDataGoesBackAndWrongSlotsAreRefused)
 {
     mData.mDataParameterChanges.mCount = 1;

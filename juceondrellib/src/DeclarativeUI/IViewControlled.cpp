@@ -116,6 +116,17 @@ ParamId IViewControlled::GetParamIdFromIdx(int index) const
     return mEntries[static_cast<std::size_t>(index)].paramId;
 }
 
+int IViewControlled::GetParamIdxFromId(ParamId id) const
+{
+    const auto it = std::find_if(mEntries.begin(), mEntries.end(), [id](const Entry& e) { return e.paramId == id; });
+    if (it == mEntries.end()) {
+        OLOG("gui", CLog::kError, "Cannot find param id ", id, " on the parameter controller list (size:",
+             mEntries.size(), ")");
+        return -1;
+    }
+    return static_cast<int>(it - mEntries.begin());
+}
+
 IParameterController& IViewControlled::GetParameterController(ParamId id)
 {
     if (mCurrentIndex != -1)

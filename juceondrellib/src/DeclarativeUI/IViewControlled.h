@@ -131,6 +131,8 @@ public:
 
     // The id at index; out of range it logs and gives kNoParamId.
     ParamId GetParamIdFromIdx(int index) const;
+    // The index of the first entry holding id; for an id not in the list it logs and gives -1.
+    int GetParamIdxFromId(ParamId id) const;
     // The current entry's controller when there is one, else the first
     // entry's for kNoParamId or the first entry with id; throws when none.
     IParameterController& GetParameterController(ParamId id);

@@ -174,6 +174,12 @@ SmartComponent* SmartComponent::GetRequiredChild(const std::string& name, bool r
                              __FILE__, __LINE__);
 }
 
+void SmartComponent::ThrowChildOfWrongType(const std::string& name)
+{
+    throw Ondrel::CException("[SmartComponent] Mandatory child " + name + " was found but didn't have the expected type",
+                             "GetRequiredChildAs", __LINE__);
+}
+
 SmartComponent* SmartComponent::GetSmartParent() const
 {
     for (juce::Component* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())

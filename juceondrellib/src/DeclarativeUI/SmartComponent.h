@@ -224,6 +224,14 @@ public:
     SmartComponent* FindChild(const std::string& name, bool recursive) const;
     // Throws Ondrel::CException when the child is missing.
     SmartComponent* GetRequiredChild(const std::string& name, bool recursive, std::string_view message = {}) const;
+    // The same child as a T; one of another type throws Ondrel::CException as well.
+    template <class T>
+    T* GetRequiredChildAs(const std::string& name, bool recursive) const
+    {
+        if (T* typed = dynamic_cast<T*>(GetRequiredChild(name, recursive)))
+            return typed;
+        ThrowChildOfWrongType(name);
+    }
     const std::vector<SmartChildEntry>& GetSmartChildren() const { return mSmartChildren; }
     const std::string& GetLastAddedChildName() const { return mLastAddedChildName; }
     // The nearest ancestor that is a SmartComponent.
@@ -387,6 +395,7 @@ private:
     bool HandleAccessibilityKey(const juce::KeyPress& key);
     SmartChildEntry* FindEntry(const SmartComponent* child);
     SmartComponent* FindChildQuietly(const std::string& name, bool recursive) const;
+    [[noreturn]] static void ThrowChildOfWrongType(const std::string& name);
     std::unique_ptr<SmartComponent> DetachQuietly(const std::string& name, bool recursive);
     void LogChildNotFound(const std::string& name, bool recursive) const;
     // Rewrites this component's entry in its smart parent for the given bounds.

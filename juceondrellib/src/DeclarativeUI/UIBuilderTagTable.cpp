@@ -122,6 +122,8 @@
 #include "widgets/panel/DraggableSlotContainer.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/lists/ZoomableHeader.h"
+#include "widgets/keyboards/Keyboard.h"
+#include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -445,7 +447,7 @@ std::unique_ptr<SmartComponent> CreateModulationDragSource(const CreatorArgs& ar
     return ModulationDragSource::Create(args.node, args.name, args.builder.GetShared());
 }
 
-// The modulation editors and the drag target read everything from the node and the build.
+// The modulation editors, the drag target and the keyboards read everything from the node and the build.
 template <class Widget>
 std::unique_ptr<SmartComponent> CreateModulationWidget(const CreatorArgs& args)
 {
@@ -503,6 +505,8 @@ constexpr ComponentCreator kSmartFilledWithImageCreator = &CreatePatchWidget<Sma
 constexpr ComponentCreator kEditableSmartFilledCreator = &CreatePatchWidget<EditableSmartFilledComponent>;
 constexpr ComponentCreator kSmartFilledIconCreator = &CreatePatchWidget<SmartFilledIcon>;
 constexpr ComponentCreator kSmartFilledTypesCreator = &CreatePatchWidget<SmartFilledTypes>;
+constexpr ComponentCreator kSoftKeyboardCreator = &CreateModulationWidget<SoftKeyboardWithImages>;
+constexpr ComponentCreator kKeyboardCreator = &CreateModulationWidget<Keyboard>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -580,7 +584,7 @@ constexpr std::array kRows{
     Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, &CreateJoystick),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kKeyboardCreator),
     Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
@@ -664,7 +668,7 @@ constexpr std::array kRows{
     Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kSmartFilledWithImageCreator),
     Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kSoftKeyboardCreator),
     Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<SourceEditorWithMatrix>),

@@ -127,7 +127,7 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
     // The display fits the largest size; once the first paints are done (the loop's first 1.5 s), left alone
     // with the pointer away, nothing repaints.
-    EXPECT_NE(run.output.find("editor: 1800x1125\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("editor: 1800x1250\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", damaged rectangles: 0\n"), std::string::npos) << run.output;
     const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(snapshot));
     ASSERT_TRUE(image.isValid());

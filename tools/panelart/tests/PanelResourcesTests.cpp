@@ -86,7 +86,10 @@ TEST(BundleResources, HoldTheFontsWithTheirLicencesAndOneImageFolderPerGuiSize)
     for (const char* name : {"fonts/Inter-Regular.ttf", "fonts/fontawesome-webfont.ttf", "fonts/Ondrel.ttf",
                              "fonts/Inter-LICENSE.txt", "fonts/fontawesome-LICENSE.txt"})
         EXPECT_GT(std::filesystem::file_size(kBundleResources / name), 0u) << name;
-    for (const PanelArt::Resolution& resolution : PanelArt::Resolutions()) {
+    juce::String error;
+    const auto resolutions = PanelArt::ReadResolutions(juce::File(ORVEX_PANEL_LAYOUT), error);
+    ASSERT_EQ(resolutions.size(), 3u) << error;
+    for (const PanelArt::Resolution& resolution : resolutions) {
         const std::filesystem::path folder = kBundleResources / resolution.folder;
         const juce::Image background =
             juce::ImageFileFormat::loadFrom(juce::File((folder / PanelArt::kBackgroundFile).string()));
@@ -196,9 +199,11 @@ TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
     TemporaryFolder first;
     TemporaryFolder second;
     juce::String error;
-    ASSERT_TRUE(PanelArt::WriteAll(juce::File(first.Path()), error)) << error;
-    ASSERT_TRUE(PanelArt::WriteAll(juce::File(second.Path()), error)) << error;
-    for (const PanelArt::Resolution& resolution : PanelArt::Resolutions())
+    const auto resolutions = PanelArt::ReadResolutions(juce::File(ORVEX_PANEL_LAYOUT), error);
+    ASSERT_FALSE(resolutions.empty()) << error;
+    ASSERT_TRUE(PanelArt::WriteAll(juce::File(first.Path()), resolutions, error)) << error;
+    ASSERT_TRUE(PanelArt::WriteAll(juce::File(second.Path()), resolutions, error)) << error;
+    for (const PanelArt::Resolution& resolution : resolutions)
         for (const char* file : {PanelArt::kBackgroundFile, PanelArt::kGrainFile}) {
             const std::filesystem::path relative = std::filesystem::path(resolution.folder) / file;
             const std::string bytes = ReadBytes(std::filesystem::path(first.Path()) / relative);
@@ -208,12 +213,51 @@ TEST(PanelArtTool, DrawsEveryGuiSizeAndTheSameBytesOnEveryRun)
         }
 
     // Not a flat fill: the panel has its strips and light.
-    const juce::Image background = PanelArt::DrawBackground(1800, 1125);
+    const juce::Image background = PanelArt::DrawBackground(1800, 1250);
     EXPECT_NE(background.getPixelAt(900, 20), background.getPixelAt(900, 600));
     EXPECT_NE(background.getPixelAt(900, 600), background.getPixelAt(900, 1100));
 
     TemporaryFolder blocked;
     blocked.WriteFile("60%", "a file where the folder should be");
-    EXPECT_FALSE(PanelArt::WriteAll(juce::File(blocked.Path()), error));
+    EXPECT_FALSE(PanelArt::WriteAll(juce::File(blocked.Path()), resolutions, error));
     EXPECT_TRUE(error.startsWith("cannot create ")) << error;
+}
+
+// The sizes come from the layout table's resolution rows, in their order; a row without a usable size
+// or a table without any refuses to draw.
+TEST(PanelArtTool, ReadsTheGuiSizesFromTheLayoutTable)
+{
+    juce::String error;
+    const auto shipped = PanelArt::ReadResolutions(juce::File(ORVEX_PANEL_LAYOUT), error);
+    ASSERT_EQ(shipped.size(), 3u) << error;
+    EXPECT_EQ(shipped[0].folder, "60%");
+    EXPECT_EQ(shipped[0].width, 1080);
+    EXPECT_EQ(shipped[0].height, 750);
+    EXPECT_EQ(shipped[2].folder, "100%");
+    EXPECT_EQ(shipped[2].width, 1800);
+    EXPECT_EQ(shipped[2].height, 1250);
+
+    struct Case {
+        const char* table;
+        size_t count;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"row\n# comment\nresolution\t\t50%\t\t0\t0\t900\t625\t\t\nmodule\th\tf.xml\t\t0\t0\t9\t9\t\t\n", 1, ""},
+        {"resolution\t\t50%\t\t0\t0\t-900\t625\t\t\n", 0, "a resolution names its folder"},
+        {"resolution\t\t50%\t\t0\t0\t900\t99999999\t\t\n", 0, "a resolution names its folder"},
+        {"resolution\t\t\t\t0\t0\t900\t625\t\t\n", 0, "a resolution names its folder"},
+        {"resolution\t\t50%\n", 0, "a resolution names its folder"},
+        {"module\th\tf.xml\t\t0\t0\t9\t9\t\t\n", 0, "no resolution row"},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        folder.WriteFile("layout.tsv", c.table);
+        error.clear();
+        const auto read = PanelArt::ReadResolutions(juce::File(folder.Path()).getChildFile("layout.tsv"), error);
+        EXPECT_EQ(read.size(), c.count) << c.table;
+        EXPECT_TRUE(error.contains(c.error)) << c.table << ": " << error;
+    }
+    EXPECT_TRUE(PanelArt::ReadResolutions(juce::File("/nonexistent/layout.tsv"), error).empty());
+    EXPECT_TRUE(error.startsWith("cannot read ")) << error;
 }

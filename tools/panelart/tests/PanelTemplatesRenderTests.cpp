@@ -45,7 +45,7 @@ void PrintTo(const GuiSize& size, std::ostream* out)
 {
     *out << size.name;
 }
-const GuiSize kSizes[] = {{"60%", 1080, 675, 0.0f}, {"80%", 1440, 900, 0.5f}, {"100%", 1800, 1125, 1.0f}};
+const GuiSize kSizes[] = {{"60%", 1080, 750, 0.0f}, {"80%", 1440, 1000, 0.5f}, {"100%", 1800, 1250, 1.0f}};
 
 // The editor's parameters with a "GUI Size" of the panel's three sizes, and the sheet as the
 // editor's GUI, with the bundle's fonts, sub-files and images beside it.

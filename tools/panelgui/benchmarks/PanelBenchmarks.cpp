@@ -93,7 +93,7 @@ void AttachedToFirstPaint(benchmark::State& state)
         PaintProbe probe;
         session->mController->GetViewComponent()->addAndMakeVisible(probe);
         probe.setBounds(0, 0, 4, 4);
-        session->mParent = session->mX.CreateParent(1800, 1125);
+        session->mParent = session->mX.CreateParent(1800, 1250);
         const auto start = Clock::now();
         view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(session->mParent)),
                        Steinberg::kPlatformTypeX11EmbedWindowID);

@@ -139,7 +139,7 @@ TEST_F(PanelEditor, TheHeadersSizeMenuSwitchesTheResolution)
     CallSlot<void()>(size, "SetPreviousItem");
     EXPECT_TRUE(PumpUntil([&] { return view->getWidth() == 1440; }));
     EXPECT_EQ(mController->GetUIBuilder(0)->GetShared().mCurrentResolution, "80%");
-    EXPECT_EQ(Root().getHeight(), 900);
+    EXPECT_EQ(Root().getHeight(), 1000);
     Close(view);
 }
 

@@ -59,7 +59,8 @@ inline std::vector<std::vector<std::string>> LayoutRows()
 }
 
 // The parameters the table puts on the panel: controls, curves with their
-// position meters, and input jacks.
+// position meters, input jacks, and the keys of the keyboards (notes LOW..HIGH
+// of a note run: the run's name + (note + 1)).
 inline std::vector<std::string> PlacedParameters()
 {
     std::vector<std::string> names;
@@ -68,6 +69,11 @@ inline std::vector<std::string> PlacedParameters()
             names.push_back(row[2]);
         if (row[0] == "curve")
             names.push_back(row[3]);
+        if (row[0] == "keyboard") {
+            const std::size_t dots = row[3].find("..");
+            for (int note = std::stoi(row[3].substr(0, dots)); note <= std::stoi(row[3].substr(dots + 2)); ++note)
+                names.push_back(row[2] + std::to_string(note + 1));
+        }
     }
     return names;
 }
@@ -138,7 +144,7 @@ protected:
         if (view == nullptr)
             return nullptr;
         view->setFrame(&mFrame);
-        mParent = mX.CreateParent(1800, 1125);
+        mParent = mX.CreateParent(1800, 1250);
         if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
                            Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk)
             return nullptr;

@@ -40,7 +40,8 @@ TEST_F(PanelEditor, TheWidgetsBindExactlyTheParametersTheLayoutTablePlaces)
     for (const std::string& name : PlacedParameters())
         placed.insert(IdOf(name));
     EXPECT_EQ(bound, placed);
-    EXPECT_EQ(placed.size(), 293u); // the 298 engine parameters but 7 listed off the panel, GUI Size and Lock Master
+    // The 298 engine parameters but 7 listed off the panel, GUI Size and Lock Master, and the 61 keys.
+    EXPECT_EQ(placed.size(), 293u + 61u);
     Close(view);
 }
 
@@ -52,7 +53,7 @@ TEST_F(PanelEditor, EachGuiSizeLaysThePanelOutAtItsResolution)
         const char* item;
         int width, height;
     };
-    const Size sizes[] = {{"60%", 1080, 675}, {"80%", 1440, 900}, {"100%", 1800, 1125}};
+    const Size sizes[] = {{"60%", 1080, 750}, {"80%", 1440, 1000}, {"100%", 1800, 1250}};
     for (int index = 0; index < 3; ++index) {
         const Size& size = sizes[index];
         SCOPED_TRACE(size.item);
@@ -119,7 +120,7 @@ TEST_F(PanelLoadError, AWrongParameterNameShowsTheBuildersErrorInTheMessagePopup
 
 TEST_F(PanelLoadError, ResolutionsThatNoLongerMatchTheSizeItemsFailTheBuild)
 {
-    const std::string error = OpenWithChange("<resolution name=\"80%\" path=\"80%\" w=\"1440\" h=\"900\"/>", "");
+    const std::string error = OpenWithChange("<resolution name=\"80%\" path=\"80%\" w=\"1440\" h=\"1000\"/>", "");
     EXPECT_NE(error.find("The resolutions node doesn't match the size parameter: The number of resolutions is not "
                          "the same."),
               std::string::npos)

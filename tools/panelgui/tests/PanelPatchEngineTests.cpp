@@ -5,18 +5,19 @@
 #include "widgets/windows/MessageManagerControlled.h"
 #include "widgets/buttons/IButton.h"
 
+// Read before the fixture, which brings X11's macros.
 #include "HostProcessDataFakes.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/PlugInsManager.h"
-#include "PanelEditorFixture.h"
 #include "VST3/ControllerAudioPath.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
+#include "PanelEngineFixture.h"
+
 #include <cmath>
 
 using namespace PanelTest;
-using Ondrel::JuceOndrelLib::CableManager;
 using Ondrel::JuceOndrelLib::IButton;
 
 namespace {
@@ -38,80 +39,6 @@ double Item(int item)
 }
 
 } // namespace
-
-class PanelOnEngine : public PanelEditor {
-protected:
-    void PrepareResources() override
-    {
-        PanelEditor::PrepareResources();
-        // The contents file names the engine beside the module: here the build's library folder.
-        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(
-            std::filesystem::path(ORVEX_ENGINE_LIBRARY).parent_path().string());
-    }
-    void SetUp() override
-    {
-        PanelEditor::SetUp();
-        auto* processor = static_cast<Steinberg::Vst::IAudioProcessor*>(mController);
-        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 256, 48000.0};
-        ASSERT_EQ(processor->setupProcessing(setup), Steinberg::kResultOk);
-        ASSERT_EQ(mController->setActive(true), Steinberg::kResultOk);
-        ASSERT_EQ(processor->setProcessing(true), Steinberg::kResultOk);
-    }
-    void TearDown() override
-    {
-        mController->setActive(false);
-        PanelEditor::TearDown();
-    }
-
-    // Plays a few blocks, as a host's audio thread would, with the message thread's work in between.
-    void Play(int blocks = 4)
-    {
-        auto* processor = static_cast<Steinberg::Vst::IAudioProcessor*>(mController);
-        for (int n = 0; n < blocks; ++n) {
-            processor->process(mBlock.data);
-            DrainMessages();
-        }
-    }
-    float EngineValue(uint32_t index)
-    {
-        float value = -1.0f;
-        mController->GetAudioPath()->Manager()->GetSlotHandler(0)->GetParameterValue(index, &value);
-        return value;
-    }
-    // The engine's value after playing until it is expected (or a generous bound).
-    float EngineValueWhen(uint32_t index, float expected)
-    {
-        for (int round = 0; round < 200 && std::abs(EngineValue(index) - expected) > 1e-6f; ++round) {
-            Play(1);
-            Pump(2);
-        }
-        return EngineValue(index);
-    }
-
-    CableManager& Patch() { return Widget<CableManager>("Patch"); }
-    SmartComponent& InputOf(const std::string& parameter)
-    {
-        const auto& ids = Patch().GetParamIds();
-        const auto at = std::find(ids.begin(), ids.end(), IdOf(parameter));
-        return Widget("Patch In " + std::to_string(at - ids.begin() + 1));
-    }
-    // The pointer over a jack's centre, in desktop coordinates.
-    void PointAt(SmartComponent& jack)
-    {
-        mPointer = Patch().localPointToGlobal(Patch().getLocalPoint(&jack, jack.getLocalBounds().getCentre())).toFloat();
-    }
-    std::string MenuOf(SmartComponent& jack)
-    {
-        std::string text;
-        const juce::PopupMenu menu = Patch().BuildMenu(&jack);
-        for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
-            text += it.getItem().text.toStdString() + "|";
-        return text;
-    }
-
-    FakeHostBlock mBlock{256};
-    juce::Point<float> mPointer;
-};
 
 TEST_F(PanelOnEngine, CablesFromStatesDragsAndMenusReachTheEngine)
 {

@@ -79,7 +79,10 @@ class Shipped(unittest.TestCase):
         counted = {}
         for name in bound:
             counted[name] = counted.get(name, 0) + 1
-        expected = set(self.panel.params) - offpanel - {"TOOLTIP_UPDATE", "TOOLTIP_TEXT"}
+        # The keyboard binds its first key's parameter; its keys play the ones after it (test_keyboard_...).
+        notes = {name for name, param in self.panel.params.items() if param["row"] == "notes"}
+        expected = set(self.panel.params) - offpanel - notes - {"TOOLTIP_UPDATE", "TOOLTIP_TEXT"}
+        expected.add("KeyboardNote37")
         cables = {c["name"] for c in self.panel.cables}
         self.assertEqual(set(counted) - {"TOOLTIP_UPDATE", "TOOLTIP_TEXT", "GUI Size"}, expected - {"GUI Size"})
         for name, count in counted.items():
@@ -87,10 +90,40 @@ class Shipped(unittest.TestCase):
                 continue
             self.assertEqual(count, 1, name)
 
+    def test_keyboard_plays_notes_36_to_96_below_the_modules(self):
+        keyboards = re.findall(r'<soft-keyboard ([^>]*)>(.*?)</soft-keyboard>', self.main, re.S)
+        self.assertEqual(len(keyboards), 1)
+        attributes, children = keyboards[0]
+        self.assertEqual(attributes, 'title="Keyboard" param="KeyboardNote37" first-midi-note="36" nb-keys="61" '
+                                     'x="4" y="1125" w="1792" h="120"')
+        self.assertEqual(re.findall(r'<template:(\w+) TITLE="([^"]+)"', children),
+                         [("WhiteKey", "Keyboard White Key Template"), ("BlackKey", "Keyboard Black Key Template")])
+        # The patch bay ends where the keyboard begins; every module ends above it.
+        self.assertIn('<cablemanager title="Patch" x="0" y="54" w="1800" h="1071"', self.main)
+        for module in self.panel.modules.values():
+            self.assertLessEqual(module.cell[1] + module.cell[3], 1125, module.module)
+        # Notes 36 to 96 are on the keys (note n is KeyboardNote n + 1), the 67 others are played from MIDI.
+        keyboard = self.panel.keyboards[0]
+        on_keys = {f"KeyboardNote{n + 1}" for n in range(36, 97)}
+        self.assertEqual(len(keyboard.offpanel), 67)
+        self.assertEqual(set(keyboard.offpanel) | on_keys, {f"KeyboardNote{n}" for n in range(1, 129)})
+        self.assertFalse(set(keyboard.offpanel) & on_keys)
+        for name in on_keys | set(keyboard.offpanel):
+            self.assertIs(self.panel.placed[name], keyboard)
+
+    def test_white_keys_fill_the_keyboard_with_their_gaps(self):
+        white = int(re.search(r'<template:WhiteKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
+        black = int(re.search(r'<template:BlackKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
+        whites = sum(1 for n in range(36, 97) if n % 12 not in (1, 3, 6, 8, 10))
+        self.assertEqual(whites, 36)
+        self.assertLessEqual(whites * white + 2 * (whites - 1), 1792)
+        self.assertGreater(whites * (white + 1) + 2 * (whites - 1), 1792)
+        self.assertLess(black, white)
+
     def test_document_nodes(self):
         for text in ('<rootnode syntax_version="2">', '<string name="__SIZE__" param="GUI Size"/>',
-                     '<resolution name="60%" path="60%" w="1080" h="675"/>',
-                     '<resolution name="100%" path="100%" w="1800" h="1125"/>', '<messagemanager predefined-style="value-bubble">',
+                     '<resolution name="60%" path="60%" w="1080" h="750"/>',
+                     '<resolution name="100%" path="100%" w="1800" h="1250"/>', '<messagemanager predefined-style="value-bubble">',
                      '<message-popup title="MessagePopup"'):
             self.assertIn(text, self.main)
         for text in self.subfiles.values():
@@ -121,6 +154,7 @@ class Refusals(unittest.TestCase):
         module = line_of(lines, "module\tosc2\t")
         offpanel = line_of(lines, "offpanel\t\tPresetLoading\t")
         description = line_of(lines, "description\theader\t")
+        keyboard = line_of(lines, "keyboard\t")
 
         def cells(n, **values):
             def change(lines):
@@ -150,6 +184,22 @@ class Refusals(unittest.TestCase):
             ("description misnamed", cells(description, name="Status"),
              rf"^layout line {description} \(Status\): the description line is named 'Toolbar_bottom_Description'$"),
             ("module outside", cells(module, x=1500), rf"^layout line {module} \(gui-module-osc2.xml\): outside the panel"),
+            ("no keyboard", lambda l: l.pop(keyboard - 1),
+             r"^KeyboardNote1 \(parameter table line \d+\) is neither on a keyboard nor listed as not on the panel: "
+             r"the note run KeyboardNote needs a keyboard row$"),
+            ("keyboard over a module", cells(keyboard, y=1000),
+             rf"^layout line {keyboard} \(KeyboardNote\): overlaps module sequencer"),
+            ("keyboard above the modules", cells(keyboard, y=51, h=2),
+             rf"^layout line {keyboard} \(KeyboardNote\): a keyboard lies below the modules \(module osc1 ends at y 326\)$"),
+            ("keyboard outside", cells(keyboard, h=200), rf"^layout line {keyboard} \(KeyboardNote\): outside the panel"),
+            ("keyboard notes", cells(keyboard, widget="96..36"),
+             rf"^layout line {keyboard} \(KeyboardNote\): a keyboard's notes lie from 0 to 127, lowest first$"),
+            ("keyboard notes unreadable", cells(keyboard, widget="all"),
+             rf"^layout line {keyboard} \(KeyboardNote\): a keyboard's widget column gives its notes as LOW..HIGH$"),
+            ("keyboard of no run", cells(keyboard, name="WIDTH_OSC1"),
+             rf"^layout line {keyboard} \(WIDTH_OSC1\): a keyboard plays a note run"),
+            ("keyboard title", cells(keyboard, label="Sequencer"),
+             rf"^layout line {keyboard} \(KeyboardNote\): duplicate title 'Sequencer'"),
         ]
         for name, change, pattern in cases:
             with self.subTest(name):

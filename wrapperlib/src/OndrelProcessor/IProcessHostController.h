@@ -28,7 +28,7 @@ class IProcessHostController {
 public:
     virtual ~IProcessHostController() = default;
 
-    // Entry index of the controller's reserved tables, for part 0 to 2.
+    // An entry of the controller's common reserved table ("KeyboardNote1" is 0), for part 0 to 2.
     virtual std::optional<uint32_t> GetReservedParamId(uint32_t index, uint32_t part) const = 0;
     virtual std::optional<uint32_t> GetReservedInternalParamId(uint32_t index, uint32_t part) const = 0;
     // The instrument id of the engine in the slot, 0 when the slot is empty (audio side).

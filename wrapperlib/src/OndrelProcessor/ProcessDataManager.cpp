@@ -74,7 +74,10 @@ void ProcessDataManager::SetUp(IProcessHostController* controller, PlugInsManage
     mMidiChannelId = controller->GetReservedInternalParamId(kReservedMidiChannel, 0);
     if (!mMidiChannelId)
         OLOG("internal", CLog::kError, "Couldn't find \"MIDI Channel\" reserved param.");
-    mSlot0NoteBase = controller->GetReservedParamId(0, 0);
+    // Played notes echo into the note parameters from the start; a slot refresh looks the bases up again.
+    for (uint32_t row = 0; row < kValueSlotCount; ++row)
+        mNoteBase[row] = controller->GetReservedParamId(0, row);
+    mSlot0NoteBase = mNoteBase[0];
     mPlugInsManager = manager;
     // Published last: the message thread's timer reads everything above once it sees the mark.
     mSetUp.store(1, std::memory_order_release);

@@ -225,7 +225,8 @@ void ProcessDataManager::EchoNotes(ProcessDataWithBuffers& data, uint32_t slot, 
     EchoEventList(data.mMidiEvents, slot);
     for (uint32_t note = 0; note < kNoteCount; ++note) {
         const NoteEcho& entry = mNoteEcho[note];
-        if (entry.mParamId < 0)
+        // -1 marks a note without an event; the note parameters are internal, so their ids have the top bit set.
+        if (entry.mParamId == -1)
             continue;
         PushOutputValue(slot, OutputParamValue{entry.mParamId, 0, entry.mValue});
         if (slot != 0)

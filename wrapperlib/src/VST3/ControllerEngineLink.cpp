@@ -31,7 +31,8 @@ ControllerEngineLink::ControllerEngineLink(BaseController& controller, Controlle
 
 std::optional<uint32_t> ControllerEngineLink::GetReservedParamId(uint32_t index, uint32_t part) const
 {
-    return FoundId(mController.GetReservedVstParamId(static_cast<int>(index), static_cast<int>(part)));
+    // The engine side asks by the common table's index ("KeyboardNote1" 0, "PresetLoading" 4).
+    return FoundId(mController.GetCommonParamId(static_cast<int>(index), static_cast<int>(part)));
 }
 
 std::optional<uint32_t> ControllerEngineLink::GetReservedInternalParamId(uint32_t index, uint32_t part) const

@@ -59,7 +59,8 @@ inline void AddInternalParameters(const std::string& contentsFile, const std::st
 
 // The reserved parameters the editor writes, added to a copy of the instrument's
 // contents file (the instrument itself declares only "GUI Size", replaced here by
-// two sizes of the tests' own unless testSizes is false).
+// two sizes of the tests' own unless testSizes is false, and the keyboard's note
+// run, added here when the file lacks it).
 inline void AddEditorParameters(const std::string& contentsFile, bool testSizes = true)
 {
     if (testSizes) {
@@ -82,8 +83,12 @@ inline void AddEditorParameters(const std::string& contentsFile, bool testSizes 
                         "\n    <param name=\"Mono\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
                         "\n    <param name=\"MonoInput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
                         "\n    <param name=\"MonoOutput\" notsetmodified=\"1\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>";
-    for (int note = 1; note <= 128; ++note)
-        added += "\n    <param name=\"KeyboardNote" + std::to_string(note) + "\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>";
+    // The instrument's own file declares the keyboard's note run; a test file may not.
+    std::ifstream declared(contentsFile);
+    const std::string text((std::istreambuf_iterator<char>(declared)), std::istreambuf_iterator<char>());
+    if (text.find("<param name=\"KeyboardNote1\"") == std::string::npos)
+        for (int note = 1; note <= 128; ++note)
+            added += "\n    <param name=\"KeyboardNote" + std::to_string(note) + "\" notsetmodified=\"1\" defaultvalnorm=\"0\"/>";
     AddInternalParameters(contentsFile, added);
 }
 
