@@ -32,16 +32,6 @@ PlaceholderAction::PlaceholderAction(std::string tag, const rapidxml::xml_node<c
 {
 }
 
-template <class Name>
-std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
-    const rapidxml::xml_node<char>& node, const std::string& tag, const ParamNameToId& /*nameToId*/,
-    BaseController* /*controller*/, JuceOndrelLib::DeclarativeUI::SShared& shared)
-{
-    return std::make_unique<PlaceholderActionOf<Name>>(tag, node, shared);
-}
-
-template class PlaceholderActionOf<ModMatrixManagerName>;
-
 PolyLimiter::PolyLimiter(const rapidxml::xml_node<char>& node, const JuceOndrelLib::DeclarativeUI::SShared& shared)
     : PlaceholderAction(Tag(node), node, shared), mLimitedSlot(std::atoi(Attribute(node, "slot_id").c_str()))
 {

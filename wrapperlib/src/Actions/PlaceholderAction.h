@@ -10,9 +10,8 @@
 
 namespace Ondrel::WrapperLib {
 
-// TEMPORARY: what every parameter action keeps until the actions themselves
-// (forcing, proxying, resetting, linking, splitting, limiting, caching...)
-// are built: its tag, its title (the node's "title", else its "name") and the
+// TEMPORARY: what the voice limiter and the engine cache keep until they are
+// built: its tag, its title (the node's "title", else its "name") and the
 // part it was built for. It acts on nothing.
 class PlaceholderAction : public IParamAction {
 public:
@@ -31,23 +30,6 @@ private:
     std::string mTitle;
     int mSlot;
 };
-
-// TEMPORARY: the actions whose Create takes (node, tag, name-to-id, controller,
-// context), one type per action class.
-template <class Name>
-class PlaceholderActionOf : public PlaceholderAction {
-public:
-    using PlaceholderAction::PlaceholderAction;
-    static std::unique_ptr<PlaceholderActionOf> Create(const rapidxml::xml_node<char>& node, const std::string& tag,
-                                                       const ParamNameToId& nameToId, BaseController* controller,
-                                                       JuceOndrelLib::DeclarativeUI::SShared& shared);
-};
-
-#define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
-    struct Class##Name {};                                                                                       \
-    using Class = PlaceholderActionOf<Class##Name>;
-ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
-#undef ORVEX_PLACEHOLDER_ACTION
 
 // TEMPORARY: the voice limit of the part its "slot_id" names (0 when absent).
 class PolyLimiter : public PlaceholderAction {

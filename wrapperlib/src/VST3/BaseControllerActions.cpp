@@ -7,6 +7,7 @@
 #include "Actions/ActionFileParsingHelper.h"
 #include "Actions/ActionsParameterControllerGenerator.h"
 #include "Actions/LocalPresetReseter.h"
+#include "Actions/ModMatrixManager.h"
 #include "Actions/ParamForcer.h"
 #include "Actions/CustomablePresetParam.h"
 #include "Actions/DiscreteParamSwapper.h"
