@@ -137,6 +137,12 @@ ModulationManager* ModulationManager::Create(Node* node, const std::string& name
         const auto* attribute = XMLUtils::GetAttribute(colourName, node, style);
         if (attribute == nullptr)
             continue;
+        // The unset value is refused by name too: the colour reader does not know that name.
+        const juce::String text(shared.ReplaceConstants(Text(attribute)));
+        if (text.equalsIgnoreCase("transparentwhite"))
+            throw Ondrel::CException(std::string("Cannot use transparentwhite colour for attribute ") + colourName +
+                                         " on component " + tag + " as it is the default value",
+                                     "Create", __LINE__);
         const uint32_t colour = AColour::GetColourFromAttribute(attribute, shared).getARGB();
         if (colour == kUnsetColour)
             throw Ondrel::CException(std::string("Cannot use transparentwhite colour for attribute ") + colourName +

@@ -97,6 +97,7 @@ protected:
             mBench.Add("SCA" + std::to_string(k));
         mBench.Add("MAIN0");
         mBench.Add("MAIN1");
+        mSrc5 = mBench.Add("SRC5", {"none", "a", "b", "c", "d"});
         for (int k = 0; k < static_cast<int>(mBench.mStore.params.size()); ++k)
             mBench.Param(k).p.value = mBench.Param(k).p.defaultValue;
     }
@@ -150,6 +151,7 @@ protected:
 
     ParamStateBench mBench;
     SignalJournal mJournal;
+    int mSrc5 = -1;
 };
 
 TEST_F(ModulationManagerTest, SourceAndDestinationModesClearEachOther)
@@ -322,3 +324,265 @@ TEST_F(ModulationManagerTest, TheRealTimersFireOnceAfterABurst)
 }
 
 } // namespace
+
+// ---- declaration -----------------------------------------------------------------------------
+
+class ModulationManagerDeclaration : public ModulationManagerTest {
+protected:
+    // As BuildError, with predefined styles in front of the components.
+    std::string BuildWithStyles(const std::string& styles, const std::string& attributes, const std::string& children)
+    {
+        mBench.Root().RemoveAllSmartChildren();
+        mBench.Shared().mComponents.clear();
+        mBench.Shared().mActions.clear();
+        const std::string path = mBench.Resources().Write(
+            "gui.xml", GuiFile("<predefined-styles>" + styles + "</predefined-styles><components x='0' y='0'>" +
+                               kMessagePopupXml + Components() + "</components><actions><modulationmanager title='mm' " +
+                               attributes + ">" + children + "</modulationmanager></actions>"));
+        return mBench.BuildUI(path, "", "", false, nullptr) ? "built" : mBench.Error();
+    }
+};
+
+TEST_F(ModulationManagerDeclaration, ErrorsNameTheManagerAndTheComponent)
+{
+    const std::string roles = Roles();
+    struct Case {
+        std::string attributes;
+        std::string children;
+        std::string error; // the start of the message
+    };
+    const std::vector<Case> cases = {
+        {"", roles + kSources + "<dest title='k0' select='s0'/><dest title='k1' select='k0'/>",
+         "mm: Component k0 already used in another select or in a title"},
+        {"", roles + kSources + "<dest title='k0' select='s0'/><dest title='s0'/>",
+         "mm: title Component s0 already used in another select or in another title"},
+        {"", roles + kSources + "<dest title='k0' group='1,2,3,4'/><dest title='k1'/>",
+         "mm: dests are currently limited to 3 groups maximum."},
+        {"", roles + kSources + "<dest title='k0;t0'/><dest title='k1'/>",
+         "mm: Component t0 doesn't have a parameter for modulation amount."},
+        {"", roles + kSources + "<dest title='misc1'/><dest title='k1'/>",
+         "mm: Component misc1 doesn't control a parameter."},
+        {"", roles + kSources + "<dest title='a0'/><dest title='k1'/>",
+         "mm: Component a0 doesn't have a parameter for modulation amount."},
+        {"", "<multiple_params param='AMT0' title='first-amount'/><multiple_params param='SRC5' "
+             "title='current-mod-src'/><src/><src/><src/><src/><src/>" + kDests,
+         "mm: modulationmanager has 5 sources, but the param for current mod source has 5 discrete values. It "
+         "should have 6 values. (counting the value 0 for no src)"},
+        {"", roles + kSources + "<dest title='k0'/>",
+         "mm: modulationmanager has 1 destinations, but the param for current mod dest has 3 discrete values. It "
+         "should have 2 values. (counting the value 0 for no dest)"},
+        {"src-color-default='transparentwhite'", roles + kSources + kDests,
+         "Cannot use transparentwhite colour for attribute src-color-default on component modulationmanager as it "
+         "is the default value"},
+        {"", "<multiple_params param='AMT0' title='first-amount'/>" + kSources + kDests,
+         "mm: ModulationManager requires at least 2 parameters: first mod amount and current mod src"},
+        {"", roles + "<src title='s0'/><src/><src/>" + kDests,
+         "mm: src 0: component s0 should be a buttoncontrolled connected to the current-mod-src param."},
+        {"", roles + "<src title='a0'/><src/><src/>" + kDests, "[mm] Mandatory component a0 has wrong type. Must be a ButtonControlled."},
+        {"", roles + "<src amount='s9'/><src/><src/>" + kDests, "Mandatory component s9 not found."},
+        {"", roles + kSources + "<dest title='k0' select='t0'/><dest title='k1'/>",
+         "mm: dest 0: 'select' component t0 should be a buttoncontrolled connected to the current-mod-dest param."},
+        {"", "<multiple_params param='SRC' title='current-mod-src'/><multiple_params param='DST' "
+             "title='current-mod-dest'/>" + kSources + kDests,
+         "mm: Missing required parameter ."},
+        {"", roles + kSources + "<dest title='k0' only-one-src='1'><dest title='k1'/></dest><dest/>",
+         "[ModulationManager]mm: <dest/> nodes should either have attibutes or child nodes, but not both."},
+        {"", roles + kSources + kDests + "<slot title='X' transfer-to-group='1' slot='Y' type='double'/>",
+         "mm: slot \"type\" must be \"string\", \"int\" or \"void\"."},
+        {"", roles + kSources + kDests + "<signal title='X' from-group='1' signal='Y' type='float' combine='Or'/>",
+         "mm: signal \"type\" only supports \"int\"."},
+        {"", roles + kSources + kDests + "<signal title='X' from-group='1' signal='Y' type='int' combine='Xor'/>",
+         "mm: signal \"combine\" method must be \"Or\" or \"And\"."},
+        {"", roles + kSources + kDests + "<misc title='misc1'/>", "misc: Attribute (group) required not defined"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = BuildError(c.attributes, c.children);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.children << "\n" << error;
+    }
+}
+
+TEST_F(ModulationManagerDeclaration, TitlesGroupsAndTheStyleSecondSource)
+{
+    // "A;B,C" is A and "B,C": no component has that name.
+    EXPECT_NE(BuildError("", Roles() + kSources + "<dest title='k0;k1,s0'/><dest/>").find("Mandatory component k1,s0"),
+              std::string::npos);
+    ModulationManager& mm = Build("", Roles() + kSources + "<dest title='k0;k1' group='4'/><dest/>");
+    ASSERT_EQ(mm.destTitles.size(), 2u);
+    EXPECT_EQ(mm.destTitles.front().groups, (std::array<int32_t, 3>{4, 0, 0}));
+    EXPECT_EQ(mm.destTitles.back().dest, 0u);
+
+    const std::string style = "<predefined-style title='mmstyle'><dest title='k1'/></predefined-style>";
+    EXPECT_NE(BuildWithStyles(style, "predefined-style='mmstyle'", Roles() + kSources + "<dest title='k0'/>")
+                  .find("mm: can't have dest nodes in the predefined-style if there are dests in the "
+                        "modulationmanager node. (the order would be ambiguous)"),
+              std::string::npos);
+    EXPECT_EQ(BuildWithStyles("<predefined-style title='mmstyle2'><dest title='k0'/><dest title='k1'/>"
+                              "</predefined-style>",
+                              "predefined-style='mmstyle2'", Roles() + kSources),
+              "built");
+    ModulationManager& styled = mBench.Action<ModulationManager>("mm");
+    EXPECT_EQ(styled.nbSrc, 3u);
+    EXPECT_EQ(styled.nbDest, 2u);
+}
+
+TEST_F(ModulationManagerDeclaration, TitleButtonsGetTheOnValuesOfTheirSources)
+{
+    Build("");
+    EXPECT_FLOAT_EQ(Title(0).mStateOnValue, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Title(1).mStateOnValue, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Title(2).mStateOnValue, 1.0f);
+    EXPECT_FLOAT_EQ(Get<ButtonControlled>("s1").mStateOnValue, 1.0f);
+}
+
+// ---- transfers -------------------------------------------------------------------------------
+
+TEST_F(ModulationManagerTest, SlotsReachEveryMemberOfTheGroups)
+{
+    ModulationManager& mm =
+        Build("", Roles() + "<src title='t0' group='1'/><src title='t1' group='2'/><src title='t2' group='1'/>"
+                            "<dest title='k0' group='2,5'/><dest title='k1' group='1'/><misc title='misc1' group='1'/>"
+                            "<slot title='ShowGroup' transfer-to-group='1' slot='OpenOrClose' type='int'/>"
+                            "<slot title='HideFive' transfer-to-group='4+1' slot='CloseComponentVoid' type='void'/>"
+                            "<slot title='TextGroup' transfer-to-group='2' slot='SetText' type='string'/>");
+    ASSERT_EQ(mm.GetDispatchers().size(), 3u);
+    std::vector<std::string> targets;
+    for (const auto& transfer : mm.GetDispatchers()[0].GetTransfers())
+        targets.push_back(transfer.title);
+    EXPECT_EQ(targets, (std::vector<std::string>{"t0", "t2", "k1", "misc1"}));
+    targets.clear();
+    for (const auto& transfer : mm.GetDispatchers()[1].GetTransfers())
+        targets.push_back(transfer.title);
+    EXPECT_EQ(targets, std::vector<std::string>{"k0"}) << "a destination of groups 2 and 5";
+    auto& misc = mBench.Get<DUI::SmartComponent>("misc1");
+    misc.setVisible(false);
+    Call<void(int)>(mm, "ShowGroup", 1);
+    EXPECT_TRUE(misc.isVisible());
+    EXPECT_TRUE(Title(0).isVisible());
+    auto& k0 = mBench.Get<DUI::SmartComponent>("k0");
+    Call<void()>(mm, "HideFive");
+    EXPECT_FALSE(k0.isVisible());
+}
+
+TEST_F(ModulationManagerTest, AnAndSignalCombinesItsMembers)
+{
+    ModulationManager& mm =
+        Build("", Roles() + "<src title='t0' group='3'/><src title='t1' group='3'/><src title='t2' group='3'/>" + kDests +
+                      "<signal title='AllOn' from-group='3' signal='ToggleStatus' type='int' combine='And'/>");
+    mJournal.Watch<int>(mm, "AllOn");
+    Call<void(int)>(mm, "AllOn", 7);
+    EXPECT_EQ(mJournal.Take(), std::vector<std::string>{"AllOn(7)"}) << "the slot of the same name emits";
+    const auto& dispatcher = mm.GetDispatchers().back();
+    auto input = [&](int k, int value) { Call<void(int)>(const_cast<DUI::SignalDispatcher&>(dispatcher), "And_" + std::to_string(k), value); };
+    // The result 0 went out once at the GUI's load (the members announced their states);
+    // equal results are not sent again.
+    EXPECT_EQ(dispatcher.GetLogicInputs().back(), 0);
+    input(0, 1);
+    input(1, 1);
+    input(1, 2);
+    input(2, 1);
+    input(2, 3);
+    input(0, 0);
+    input(1, 0);
+    EXPECT_EQ(mJournal.Take(), (std::vector<std::string>{"AllOn(1)", "AllOn(0)"}));
+    // The members' own signals are wired to the inputs.
+    Title(0).SetToggleState(true);
+    EXPECT_EQ(dispatcher.GetLogicInputs()[0], 1);
+}
+
+// ---- interaction -----------------------------------------------------------------------------
+
+TEST_F(ModulationManagerTest, AnOnlyOneSrcTitleKeepsTheSelectedSource)
+{
+    ModulationManager& mm = Build("", Roles() + kSources + "<dest title='k0' only-one-src='1'/><dest title='k1'/>");
+    for (int s = 0; s < 3; ++s)
+        Write(kAmount + s, 0.9f);
+    auto& k0 = mBench.Get<DUI::SmartComponent>("k0");
+    mm.onSmartComponentClicked(&k0, MouseAt(k0));
+    EXPECT_FLOAT_EQ(Value(kAmount + 0), 0.9f) << "no source selected";
+    SelectSrc(1);
+    mm.onSmartComponentClicked(&k0, MouseAt(k0));
+    EXPECT_EQ((std::vector<float>{Value(kAmount), Value(kAmount + 1), Value(kAmount + 2)}),
+              (std::vector<float>{0.5f, 0.9f, 0.5f}));
+}
+
+class ModulationManagerMenu : public ModulationManagerTest {
+protected:
+    // The menu the right click shows: its lines ("-" a separator, "~" a disabled item), and its callback.
+    std::vector<std::string> RightClick(ModulationManager& mm, const std::string& select, bool popup = true)
+    {
+        mShown = false;
+        PopupMenuRunner::ScopedShower shower(
+            [this](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback done) {
+                mShown = true;
+                mLines.clear();
+                for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+                    const juce::PopupMenu::Item& item = it.getItem();
+                    if (item.isSeparator)
+                        mLines.push_back("-");
+                    else
+                        mLines.push_back(std::string(item.isEnabled ? "" : "~") + item.text.toStdString() + "#" +
+                                         std::to_string(item.itemID));
+                }
+                mChoose = std::move(done);
+            });
+        auto& component = mBench.Get<DUI::SmartComponent>(select);
+        const auto mods = popup ? juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)
+                                : juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+        mm.onSmartComponentClicked(&component, MouseAt(component, mods));
+        return mShown ? mLines : std::vector<std::string>{};
+    }
+    bool mShown = false;
+    std::vector<std::string> mLines;
+    PopupMenuRunner::Callback mChoose;
+};
+
+TEST_F(ModulationManagerMenu, OffersTheAssignedSourcesOfTheDestination)
+{
+    ModulationManager& mm = Build("allow-rm-popup='1'", Roles(true) + kSources + kDests);
+    EXPECT_EQ(RightClick(mm, "s0"), std::vector<std::string>{"~No modulation assigned#1"});
+    Write(kAmount + 1, 0.8f);
+    EXPECT_EQ(RightClick(mm, "s0"),
+              (std::vector<std::string>{"Modulators#0", "Remove Env#1", "-", "Mute All#2", "Unmute All#3"}));
+    mChoose(2);
+    EXPECT_FLOAT_EQ(Value(kActivated + 1), 0.0f);
+    EXPECT_TRUE(RightClick(mm, "s0", false).empty()) << "a left click opens nothing";
+
+    Write(kAmount + 2, 0.3f);
+    Write(kSidechain + 2, 1.0f);
+    Write(kSidechainAmount + 2, 0.7f);
+    EXPECT_EQ(RightClick(mm, "s0").back(), "Remove All#5");
+    mChoose(5);
+    for (int s : {1, 2}) {
+        EXPECT_FLOAT_EQ(Value(kAmount + s), 0.5f) << s;
+        EXPECT_FLOAT_EQ(Value(kActivated + s), 1.0f) << s;
+        EXPECT_FLOAT_EQ(Value(kSidechain + s), 0.0f) << s;
+        EXPECT_FLOAT_EQ(Value(kSidechainAmount + s), 0.5f) << s;
+    }
+    // A result after the manager went does nothing.
+    Write(kAmount + 1, 0.8f);
+    RightClick(mm, "s0");
+    mBench.BuildWith("", "");
+    mChoose(1);
+    EXPECT_FLOAT_EQ(Value(kAmount + 1), 0.8f);
+}
+
+TEST_F(ModulationManagerMenu, WithoutAllowRmPopupNothingOpens)
+{
+    ModulationManager& mm = Build("");
+    Write(kAmount + 1, 0.8f);
+    EXPECT_TRUE(RightClick(mm, "s0").empty());
+}
+
+TEST_F(ModulationManagerTest, ADeletedDestinationTitleIsNeverTouched)
+{
+    ModulationManager& mm = Build("hover-on-src='1'");
+    auto& k1 = mBench.Get<DUI::SmartComponent>("k1");
+    mm.onSmartComponentMouseEnter(&k1, MouseAt(k1));
+    mm.onSmartComponentDeleted(&k1);
+    EXPECT_EQ(mm.destTitles.size(), 1u);
+    EXPECT_EQ(mm.destTable[1], nullptr);
+    mm.timerCallback(ModulationManager::kDestHoverTimer);
+    SelectSrc(0);
+    mm.timerCallback(ModulationManager::kSrcFocusTimer);
+    EXPECT_EQ(KnobAmount(0), 1000u);
+}
