@@ -586,3 +586,34 @@ TEST_F(ModulationManagerTest, ADeletedDestinationTitleIsNeverTouched)
     mm.timerCallback(ModulationManager::kSrcFocusTimer);
     EXPECT_EQ(KnobAmount(0), 1000u);
 }
+
+TEST_F(ModulationManagerTest, TheTitlesShowTheTwoColoursWhenDrawn)
+{
+    Build("src-color-assigned='0xff00ff00' src-color-default='0xff808080'");
+    Write(kAmount + 3 + 1, 0.7f);
+    SelectDest(1);
+    auto& root = mBench.Root();
+    root.setSize(260, 100);
+    const juce::Rectangle<int> area = root.getLocalArea(&Title(0), Title(0).getLocalBounds())
+                                          .getUnion(root.getLocalArea(&Title(2), Title(2).getLocalBounds()));
+    ASSERT_FALSE(area.isEmpty());
+    constexpr float kScale = 4.0f; // large enough to look at
+    const juce::Image image = root.createComponentSnapshot(area, true, kScale);
+    const juce::File png = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                               .getChildFile("orvex-modulation-titles-" + juce::String(juce::Time::currentTimeMillis()) + ".png");
+    {
+        juce::FileOutputStream out(png);
+        ASSERT_TRUE(out.openedOk());
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+    if (const char* keep = std::getenv("ORVEX_KEEP_PNG"))
+        png.copyFileTo(juce::File(keep));
+    png.deleteFile();
+    const uint32_t expected[] = {kDefault, kAssigned, kDefault};
+    for (int s = 0; s < 3; ++s) {
+        const juce::Point<int> centre =
+            (root.getLocalPoint(&Title(s), Title(s).getLocalBounds().getCentre()) - area.getPosition()) *
+            static_cast<int>(kScale);
+        EXPECT_EQ(image.getPixelAt(centre.x, centre.y).getARGB(), expected[s]) << s;
+    }
+}
