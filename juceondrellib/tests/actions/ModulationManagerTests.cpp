@@ -98,6 +98,8 @@ protected:
         mBench.Add("MAIN0");
         mBench.Add("MAIN1");
         mSrc5 = mBench.Add("SRC5", {"none", "a", "b", "c", "d"});
+        mBench.Add("ONOFF", {"off", "on"});
+        mBench.Add("FEEDBACK", {"Off", "Not Assigned Off", "Note Assigned On", "On"});
         for (int k = 0; k < static_cast<int>(mBench.mStore.params.size()); ++k)
             mBench.Param(k).p.value = mBench.Param(k).p.defaultValue;
     }
@@ -616,4 +618,23 @@ TEST_F(ModulationManagerTest, TheTitlesShowTheTwoColoursWhenDrawn)
             static_cast<int>(kScale);
         EXPECT_EQ(image.getPixelAt(centre.x, centre.y).getARGB(), expected[s]) << s;
     }
+}
+
+TEST_F(ModulationManagerMenu, AModulableButtonDestinationIsNeutralAtZero)
+{
+    const std::string components =
+        Components() + "<modbutton title='mb'" + Box(0, 100) +
+        "><multiple_params param='MAIN1'/><multiple_params param='ONOFF'/><multiple_params param='FEEDBACK'/></modbutton>";
+    ASSERT_TRUE(mBench.BuildWith(components, "<modulationmanager title='mm' allow-rm-popup='1'>" + Roles() + kSources +
+                                                 "<dest title='k0' select='s0'/><dest title='mb' select='s1'/>"
+                                                 "</modulationmanager>"))
+        << mBench.Error();
+    ModulationManager& mm = mBench.Action<ModulationManager>("mm");
+    EXPECT_FLOAT_EQ(mm.destTable[1]->modDest->GetNeutralAmount(), 0.0f);
+    // Every amount at 0.5 modulates the button; 0 is none.
+    Write(kAmount + 3 + 1, 0.0f);
+    EXPECT_EQ(RightClick(mm, "s1"), (std::vector<std::string>{"Modulators#0", "Remove Osc#1", "Remove Lfo#2", "-",
+                                                               "Mute All#3", "Unmute All#4", "Remove All#5"}));
+    mChoose(1);
+    EXPECT_FLOAT_EQ(Value(kAmount + 3), 0.0f) << "removed to the button's neutral amount";
 }
