@@ -27,6 +27,7 @@
 using Ondrel::WrapperLib::ActionFileParsingHelper;
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::IParamAction;
+using Ondrel::WrapperLib::ParamNameToId;
 using Ondrel::WrapperLib::PlaceholderAction;
 using Ondrel::WrapperLib::SlotData;
 using Ondrel::WrapperLib::SlotRecord;
@@ -39,12 +40,25 @@ std::string Root(const std::string& body, const std::string& attributes = "")
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode" + attributes + ">" + body + "</rootnode>\n";
 }
 
+// A product action of the tests' own, "titled_action": a placeholder that only
+// keeps its title, so that the file's order, loops, includes and constants show.
+class TitledActionController : public BaseController {
+protected:
+    std::unique_ptr<IParamAction> CreateProductAction(SlotData& /*slotData*/, rapidxml::xml_node<char>* node,
+                                                      SShared& shared, const ParamNameToId& /*nameToId*/) override
+    {
+        if (std::string(node->name(), node->name_size()) != "titled_action")
+            return nullptr;
+        return std::make_unique<PlaceholderAction>("titled_action", *node, shared);
+    }
+};
+
 // A started controller and a folder of actions files; part 1 reads "<folder>/Part_actions.xml".
-class ControllerActionsFile : public StartedController {
+class ControllerActionsFile : public StartedControllerT<TitledActionController> {
 protected:
     void SetUp() override
     {
-        StartedController::SetUp();
+        StartedControllerT<TitledActionController>::SetUp();
         GiveBareBrowserController();
         mFolder = std::filesystem::temp_directory_path() / ("orvex-actions-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mFolder);
@@ -53,7 +67,7 @@ protected:
     void TearDown() override
     {
         std::filesystem::remove_all(mFolder);
-        StartedController::TearDown();
+        StartedControllerT<TitledActionController>::TearDown();
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(mFolder / name) << text; }
     std::string Path(const std::string& name) const { return (mFolder / name).string(); }
@@ -111,22 +125,22 @@ TEST_F(ControllerActionsFile, EachTagGoesToItsContainerInFileOrder)
     // modifier and the lock, which do, are stored as their own tests show).
     Write("Part_actions.xml",
           Root("<constants><double name='N' value='2'/></constants>"
-               "<modmatrixmanager title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
+               "<titled_action title='b'/><param_reseter_onload param='COARSE_TUNE_OSC1'/>"
                "<local_preset_reseter path='p.xml' reset-enable-param='none'/><param_linked polyvane='1'/>"
-               "<samplesmanager title='s1' extension='.aif'/><modmatrixmanager title='g'/>"
-               "<modmatrixmanager title='h'/><proxy_param/><param_forcer val='0.5'/>"
+               "<samplesmanager title='s1' extension='.aif'/><titled_action title='g'/>"
+               "<titled_action title='h'/><proxy_param/><param_forcer val='0.5'/>"
                "<poly_limiter slot_id='1'><instrument name='Orvex V3' max_voices='7'/></poly_limiter>"
-               "<engine_cache max_count='1'/><modmatrixmanager title='k'/>"
-               "<modmatrixmanager title='l'/><modmatrixmanager title='m'/>"
+               "<engine_cache max_count='1'/><titled_action title='k'/>"
+               "<titled_action title='l'/><titled_action title='m'/>"
                "<poly_limiter slot_id='1'><instrument name='Orvex V3' max_voices='9'/></poly_limiter>"
                "<poly_limiter slot_id='2'/>"
                "<samplesmanager title='s2' extension='.flac'/><engine_cache max_count='2'/><param_linked polyvane='true'><x/></param_linked>"));
     ASSERT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"modmatrixmanager:b", "param_reseter_onload",
-                                        "local_preset_reseter", "modmatrixmanager:g", "modmatrixmanager:h",
-                                        "proxy_param", "param_forcer", "modmatrixmanager:k",
-                                        "modmatrixmanager:l", "modmatrixmanager:m"}));
+              (std::vector<std::string>{"titled_action:b", "param_reseter_onload",
+                                        "local_preset_reseter", "titled_action:g", "titled_action:h",
+                                        "proxy_param", "param_forcer", "titled_action:k",
+                                        "titled_action:l", "titled_action:m"}));
     EXPECT_TRUE(Part().mLinkedParams.empty()) << "links of the multi-part host yield no action, children unread";
     // The later samples manager and engine cache replace the earlier; the first limiter of a part stays.
     ASSERT_NE(Part().mSamplesManager, nullptr);
@@ -149,10 +163,10 @@ TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
     EXPECT_TRUE(Part().mActions.empty());
 
     // A loop of the child walker generates the actions it holds.
-    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><modmatrixmanager title='f_I'/></for>"));
+    Write("Part_actions.xml", Root("<for src='I' from='1' to='3'><titled_action title='f_I'/></for>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"modmatrixmanager:f_1", "modmatrixmanager:f_2", "modmatrixmanager:f_3"}));
+              (std::vector<std::string>{"titled_action:f_1", "titled_action:f_2", "titled_action:f_3"}));
 
     // No file for the part: silent, nothing built (the earlier actions went).
     std::filesystem::remove(mFolder / "Part_actions.xml");
@@ -165,24 +179,24 @@ TEST_F(ControllerActionsFile, EmptyRootLoopsAndMissingFiles)
 
 TEST_F(ControllerActionsFile, IncludesResolveAgainstTheTopLevelFolder)
 {
-    Write("Part_actions.xml", Root("<modmatrixmanager title='top1'/><xmlfile_actions filename='missing.xml'/>"
-                                   "<xmlfile_actions filename='sub/inner.xml'/><modmatrixmanager title='top2'/>"));
+    Write("Part_actions.xml", Root("<titled_action title='top1'/><xmlfile_actions filename='missing.xml'/>"
+                                   "<xmlfile_actions filename='sub/inner.xml'/><titled_action title='top2'/>"));
     // inner.xml lives in sub/, but its own include is found beside the top-level file.
     Write("sub/inner.xml", Root("<constants><string name='WHO' value='inner'/></constants>"
-                                "<modmatrixmanager title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
-    Write("leaf.xml", Root("<modmatrixmanager title='leaf'/>"));
+                                "<titled_action title='WHO'/><xmlfile_actions filename='leaf.xml'/>"));
+    Write("leaf.xml", Root("<titled_action title='leaf'/>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_TRUE(mLog.Contains("[XML] Could not get file: missing.xml"));
     EXPECT_EQ(Titles(Part().mActions),
-              (std::vector<std::string>{"modmatrixmanager:top1", "modmatrixmanager:inner", "modmatrixmanager:leaf",
-                                        "modmatrixmanager:top2"}));
+              (std::vector<std::string>{"titled_action:top1", "titled_action:inner", "titled_action:leaf",
+                                        "titled_action:top2"}));
 }
 
 TEST_F(ControllerActionsFile, DescriptionErrorsAreLoggedWithThePathAndPassedOn)
 {
-    Write("Part_actions.xml", Root("<modmatrixmanager title='kept'/><foo/><modmatrixmanager title='never'/>"));
+    Write("Part_actions.xml", Root("<titled_action title='kept'/><foo/><titled_action title='never'/>"));
     EXPECT_EQ(ReadError(), "Unknown action: foo");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:kept"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"titled_action:kept"});
     EXPECT_TRUE(mLog.Contains("[XML] Error on parse file \"" + Path("Part_actions.xml") + "\" : Unknown action: foo"));
 
     // A tag that differs only in case is no tag of the table.
@@ -238,26 +252,26 @@ TEST_F(ControllerActionsFile, Constants)
     Write("empty.xml", "");
     Write("rootless.xml", "<?xml version=\"1.0\"?>\n");
     for (const Case& c : cases) {
-        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><modmatrixmanager/>"));
+        Write("Part_actions.xml", Root("<constants>" + c.constants + "</constants><titled_action/>"));
         EXPECT_EQ(ReadError(), c.error) << c.what;
     }
 
     // An unsupported constant is logged; the constants after it are unread; the actions are built.
     Write("Part_actions.xml", Root("<constants><string name='A' value='x'/><int name='N' value='1'/>"
                                    "<string name='B' value='y'/></constants>"
-                                   "<modmatrixmanager title='A'/><modmatrixmanager title='B'/>"));
+                                   "<titled_action title='A'/><titled_action title='B'/>"));
     EXPECT_EQ(ReadError(), "");
     EXPECT_TRUE(mLog.Contains("[XML] Constants Node not supported in param xml: int title = N"));
     // A was read and is substituted; B was not.
-    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"modmatrixmanager:x", "modmatrixmanager:B"}));
+    EXPECT_EQ(Titles(Part().mActions), (std::vector<std::string>{"titled_action:x", "titled_action:B"}));
 
     // Constants of an include are visible to the including file.
     Write("consts.xml", Root("<constants><double name='K' value='3*2'/><string name='KS' value='included'/>"
                              "</constants>"));
     Write("Part_actions.xml", Root("<constants><xmlfile filename='consts.xml'/><double name='L' value='K+1'/>"
-                                   "</constants><modmatrixmanager title='KS'/>"));
+                                   "</constants><titled_action title='KS'/>"));
     EXPECT_EQ(ReadError(), "");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:included"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"titled_action:included"});
 }
 
 TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
@@ -276,12 +290,12 @@ TEST_F(ControllerActionsFile, ConstantsReaderStandsAlone)
 
 TEST_F(ControllerActionsFile, RebuildingAPartReplacesItsActionsButKeepsLimiterAndCache)
 {
-    Write("Part_actions.xml", Root("<modmatrixmanager title='old'/><param_linked polyvane='1'/><proxy_param/>"
+    Write("Part_actions.xml", Root("<titled_action title='old'/><param_linked polyvane='1'/><proxy_param/>"
                                    "<samplesmanager/><engine_cache max_count='3'/><poly_limiter slot_id='1'/>"));
     ASSERT_EQ(ReadError(), "");
-    Write("Part_actions.xml", Root("<modmatrixmanager title='new'/>"));
+    Write("Part_actions.xml", Root("<titled_action title='new'/>"));
     ASSERT_EQ(ReadError(), "");
-    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"modmatrixmanager:new"});
+    EXPECT_EQ(Titles(Part().mActions), std::vector<std::string>{"titled_action:new"});
     EXPECT_TRUE(Part().mLinkedParams.empty());
     EXPECT_EQ(Part().mSamplesManager, nullptr);
     ASSERT_NE(Part().mEngineCache, nullptr);

@@ -282,7 +282,7 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
 {
     CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     std::ofstream(mPartFolder / "Kestrel V2_actions.xml")
-        << "<?xml version=\"1.0\"?><rootnode><modmatrixmanager title='b'/>"
+        << "<?xml version=\"1.0\"?><rootnode><proxy_param/>"
            "<param_forcer val='0.5'><multiple_params param='Drive'/></param_forcer></rootnode>";
     int consoleData = 0;
     mController->OnStandaloneMessage(2, &consoleData);

@@ -14,6 +14,7 @@
 #include "actions/MsegPanelManager.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/ParamChangedNotifier.h"
+#include "actions/ModulationManager.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
 #include "actions/ResizableTabbedGroupControlled.h"
@@ -111,6 +112,11 @@ ISmartComponentListener* CreateLocalPresetManager(const ActionArgs& args)
     return LocalPresetManager::Create(args.node, args.name, *args.presetManager, args.shared);
 }
 
+ISmartComponentListener* CreateModulationManager(const ActionArgs& args)
+{
+    return ModulationManager::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreateMiniPresetManager(const ActionArgs& args)
 {
     return MiniPresetManager::Create(args.node, args.name, args.shared);
@@ -175,7 +181,7 @@ ActionRow gRows[] = {
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
-    Row("modulationmanager", "ModulationManager"),
+    Row("modulationmanager", "ModulationManager", kNone, kNothing, &CreateModulationManager),
     Row("mouse_dispatcher", "MouseDispatcher"),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),

@@ -156,6 +156,14 @@ public:
     bool SelectForMidiLearn(bool, bool) override { return false; }
     void SetData(const void* data, int32_t size, bool notify) override { mStore.WriteData(mId, data, size, this, notify); }
     void SetValue(bool notify, float value) override { mStore.Write(mId, value, this, notify); }
+    // Re-targeted at another parameter of the store, as the plug-in's controllers are.
+    void Rebind(int id)
+    {
+        mId = id;
+        for (ParameterStore::Binding& binding : mStore.bindings)
+            if (binding.controller == this)
+                binding.id = id;
+    }
 
 private:
     const StoredParameter& P() const { return mStore.params[static_cast<std::size_t>(mId)]; }
@@ -249,6 +257,13 @@ public:
         if (id < 0 || id >= static_cast<int>(mStore.params.size()))
             return FileBench::CreateParameterController(id, owner, binding);
         return new StoreController(mStore, id, binding);
+    }
+    void RebindParameterController(DUI::IParameterController* controller, int id) override
+    {
+        auto* stored = dynamic_cast<StoreController*>(controller);
+        if (stored == nullptr || id < 0 || id >= static_cast<int>(mStore.params.size()))
+            return FileBench::RebindParameterController(controller, id);
+        stored->Rebind(id);
     }
 
     Ondrel::WrapperLib::UndoSystem& Undo() { return mUndo; }

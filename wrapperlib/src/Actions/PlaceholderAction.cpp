@@ -26,14 +26,5 @@ PlaceholderAction::PlaceholderAction(std::string tag, const rapidxml::xml_node<c
 {
 }
 
-template <class Name>
-std::unique_ptr<PlaceholderActionOf<Name>> PlaceholderActionOf<Name>::Create(
-    const rapidxml::xml_node<char>& node, const std::string& tag, const ParamNameToId& /*nameToId*/,
-    BaseController* /*controller*/, JuceOndrelLib::DeclarativeUI::SShared& shared)
-{
-    return std::make_unique<PlaceholderActionOf<Name>>(tag, node, shared);
-}
-
-template class PlaceholderActionOf<ModMatrixManagerName>;
 
 } // namespace Ondrel::WrapperLib

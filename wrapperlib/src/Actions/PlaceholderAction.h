@@ -10,10 +10,9 @@
 
 namespace Ondrel::WrapperLib {
 
-// TEMPORARY: what every parameter action keeps until the actions themselves
-// (forcing, proxying, resetting, linking, splitting, limiting, caching...)
-// are built: its tag, its title (the node's "title", else its "name") and the
-// part it was built for. It acts on nothing.
+// An action that acts on nothing and keeps its tag, its title (the node's
+// "title", else its "name") and the part it was built for: the generic action
+// through which the actions file's reading is checked.
 class PlaceholderAction : public IParamAction {
 public:
     // The title with the context's constants substituted.
@@ -32,21 +31,5 @@ private:
     int mSlot;
 };
 
-// TEMPORARY: the actions whose Create takes (node, tag, name-to-id, controller,
-// context), one type per action class.
-template <class Name>
-class PlaceholderActionOf : public PlaceholderAction {
-public:
-    using PlaceholderAction::PlaceholderAction;
-    static std::unique_ptr<PlaceholderActionOf> Create(const rapidxml::xml_node<char>& node, const std::string& tag,
-                                                       const ParamNameToId& nameToId, BaseController* controller,
-                                                       JuceOndrelLib::DeclarativeUI::SShared& shared);
-};
-
-#define ORVEX_PLACEHOLDER_ACTION(Class)                                                                          \
-    struct Class##Name {};                                                                                       \
-    using Class = PlaceholderActionOf<Class##Name>;
-ORVEX_PLACEHOLDER_ACTION(ModMatrixManager)
-#undef ORVEX_PLACEHOLDER_ACTION
 
 } // namespace Ondrel::WrapperLib

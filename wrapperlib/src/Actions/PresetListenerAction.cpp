@@ -7,12 +7,16 @@ namespace Ondrel::WrapperLib {
 
 PresetListenerAction::PresetListenerAction(BaseController* controller) : mController(controller)
 {
+    if (mController == nullptr)
+        return;
     if (PresetManager* manager = mController->GetPresetManager())
         manager->AddListener(this);
 }
 
 PresetListenerAction::~PresetListenerAction()
 {
+    if (mController == nullptr)
+        return;
     if (PresetManager* manager = mController->GetPresetManager())
         manager->RemoveListener(this);
 }

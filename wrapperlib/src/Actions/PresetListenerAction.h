@@ -8,7 +8,7 @@ namespace Ondrel::WrapperLib {
 class BaseController;
 
 // An action that reacts to the preset manager instead of parameters: in the
-// manager's listener set (when the controller has one) for its whole life.
+// manager's listener set (when there is a controller with one) for its whole life.
 class PresetListenerAction : public IParamAction, public IPresetManager::IListener {
 public:
     explicit PresetListenerAction(BaseController* controller);

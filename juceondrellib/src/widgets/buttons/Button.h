@@ -38,6 +38,9 @@ public:
     void SetToggleAttributes(const ButtonAttributes& rec);
     void SetIconAttributes(const IconAttribute& rec);
     void SetSwitchAttributes(const SwitchAttribute& rec) { mSwitch = rec; }
+    // As the slot "SetBackgroundColorInactive": the off state's background, shown at once when off.
+    void SetInactiveBackgroundColour(juce::Colour colour);
+    juce::Colour GetInactiveBackgroundColour() const { return mBgColourInactive; }
     // The icon font of that file name from the font table.
     void SetIconFont(const std::string& fontName);
 

@@ -62,6 +62,12 @@ void Button::SetStateTextMember(bool active, const std::string& text)
         SetText(text);
 }
 
+void Button::SetInactiveBackgroundColour(juce::Colour colour)
+{
+    SetBackgroundColourOfState(false, colour);
+    repaint();
+}
+
 void Button::SetBackgroundColourOfState(bool active, juce::Colour colour)
 {
     mBgColoursSet = true;
