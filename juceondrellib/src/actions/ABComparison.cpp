@@ -35,7 +35,7 @@ bool Covered(DeclarativeUI::IParameterControllerGenerator& generator, uint32_t i
     return true;
 }
 
-ABComparison::Buffer ZeroBuffer()
+std::unique_ptr<char[]> ZeroBuffer()
 {
     return std::make_unique<char[]>(ABComparison::kDataBytes);
 }

@@ -154,11 +154,33 @@ public:
     bool IsControllerBusy() const override { return mStore.busy; }
     uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
     bool SelectForMidiLearn(bool, bool) override { return false; }
-    void SetData(const void* data, int32_t size, bool notify) override { mStore.WriteData(mId, data, size, this, notify); }
-    void SetValue(bool notify, float value) override { mStore.Write(mId, value, this, notify); }
+    void SetData(const void* data, int32_t size, bool notify) override
+    {
+        if (InStore())
+            mStore.WriteData(mId, data, size, this, notify);
+    }
+    void SetValue(bool notify, float value) override
+    {
+        if (InStore())
+            mStore.Write(mId, value, this, notify);
+    }
+    // Bound to another id, as the plug-in's controller is re-pointed.
+    void Rebind(int id)
+    {
+        mId = id;
+        for (ParameterStore::Binding& binding : mStore.bindings)
+            if (binding.controller == this)
+                binding.id = id;
+    }
 
 private:
-    const StoredParameter& P() const { return mStore.params[static_cast<std::size_t>(mId)]; }
+    bool InStore() const { return mId >= 0 && mId < static_cast<int>(mStore.params.size()); }
+    // An id outside the store reads as an empty parameter.
+    const StoredParameter& P() const
+    {
+        static const StoredParameter none;
+            return InStore() ? mStore.params[static_cast<std::size_t>(mId)] : none;
+    }
 
     ParameterStore& mStore;
     int mId;
@@ -223,14 +245,15 @@ public:
     StoredParameter& Param(int id) { return mStore.params[static_cast<std::size_t>(id)]; }
 
     // Builds components and actions; false on a build error (Error() tells it).
-    bool BuildWith(const std::string& components, const std::string& actions)
+    bool BuildWith(const std::string& components, const std::string& actions, int syntaxVersion = 1)
     {
         Root().RemoveAllSmartChildren();
         Shared().mComponents.clear();
         Shared().mActions.clear();
         const std::string path = Resources().Write(
             "gui.xml", GuiFile("<components x='0' y='0'>" + kMessagePopupXml + components + "</components><actions>" +
-                               actions + "</actions>"));
+                               actions + "</actions>",
+                                       syntaxVersion));
         return BuildUI(path, "", "", false, nullptr);
     }
     template <class T>
@@ -249,6 +272,13 @@ public:
         if (id < 0 || id >= static_cast<int>(mStore.params.size()))
             return FileBench::CreateParameterController(id, owner, binding);
         return new StoreController(mStore, id, binding);
+    }
+    void RebindParameterController(DUI::IParameterController* controller, int id) override
+    {
+        if (auto* stored = dynamic_cast<StoreController*>(controller))
+            stored->Rebind(id);
+        else
+            FileBench::RebindParameterController(controller, id);
     }
 
     Ondrel::WrapperLib::UndoSystem& Undo() { return mUndo; }
