@@ -27,6 +27,7 @@ struct StoredParameter {
     bool presetRelevant = true;
     bool samplePath = false;
     bool resettable = false;
+    bool bypass = false;
     Ondrel::MappingTools::PotardMappingVariant mapping;
 };
 
@@ -150,6 +151,7 @@ public:
     bool IsPresetRelevant() const override { return P().presetRelevant; }
     bool IsSamplePath() const override { return P().samplePath; }
     bool IsResetable() const override { return P().resettable; }
+    bool IsBypass() const override { return P().bypass; }
     const Ondrel::MappingTools::PotardMappingVariant& GetMapping() const override { return P().mapping; }
     bool IsControllerBusy() const override { return mStore.busy; }
     uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
