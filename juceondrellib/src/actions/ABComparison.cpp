@@ -40,6 +40,18 @@ std::unique_ptr<char[]> ZeroBuffer()
     return std::make_unique<char[]>(ABComparison::kDataBytes);
 }
 
+// The change as a step of its own: within the history's grouping window it would
+// join the step of the edit before it, and undoing it would take that edit back too.
+void AddOwnStep(IUndoSystem& undo, std::function<bool()> redo, std::function<bool()> revert, const std::string& name)
+{
+    const bool inOpenStep = undo.IsTransactionOpen();
+    if (!inOpenStep)
+        undo.BeginTransaction(name, false);
+    undo.AddChange(std::move(redo), std::move(revert), name);
+    if (!inOpenStep)
+        undo.EndTransaction(false);
+}
+
 } // namespace
 
 ABComparison* ABComparison::Create(rapidxml::xml_node<char>* node, const std::string& name,
@@ -172,7 +184,7 @@ void ABComparison::SwitchStates()
                 (*owner)->SwitchAndFlipView();
             return true;
         };
-        undo->AddChange(step, step, "Switch A / B");
+        AddOwnStep(*undo, step, step, "Switch A / B");
         undo->SetEnabled(false);
     }
     (*mStartSwitchingSignal)(1);
@@ -211,7 +223,8 @@ void ABComparison::DuplicateCurrentState()
         for (const auto& [id, buffer] : mOtherData)
             savedData->emplace(id, std::vector<char>(buffer.get(), buffer.get() + DataLength(id)));
         const std::weak_ptr<ABComparison*> self = mSelf;
-        undo->AddChange(
+        AddOwnStep(
+            *undo,
             [self] {
                 if (const auto owner = self.lock())
                     (*owner)->DuplicateCurrentState();

@@ -146,6 +146,18 @@ TEST_F(ABComparisonTest, SwitchesBringEachSettingBackAndUndoSwitchesBack)
     Switch(comparison);
     EXPECT_EQ(Values(), a);
     EXPECT_EQ(mBench.mStore.Data(10), "settingA");
+
+    // A switch right after an edit is a step of its own: its undo leaves the edit.
+    mBench.Later();
+    {
+        StoreController editor(mBench.mStore, 3, nullptr);
+        editor.SetValue(true, 0.875f);
+    }
+    const std::vector<float> edited = Values();
+    CallSlot<void()>(comparison, "SwitchStates");
+    EXPECT_NE(Values(), edited);
+    mBench.Undo().Undo();
+    EXPECT_EQ(Values(), edited);
 }
 
 } // namespace
