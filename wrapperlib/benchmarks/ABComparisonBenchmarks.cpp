@@ -4,6 +4,7 @@
 #include "StartedInstrument.h"
 
 #include "../tests/InstrumentContentsCopy.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "GUI/JucedUIBuilder.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "actions/ABComparison.h"
@@ -33,13 +34,17 @@ public:
                                    "' title='LastInternalParam'/><multiple_params param='ABView' title='ABView'/>"
                                    "</abcomparison></actions></rootnode>";
         BaseController& controller = mInstrument.Controller();
-        mBuilder = std::make_unique<Ondrel::WrapperLib::JucedUIBuilder>(&controller, 0, nullptr,
+        mRoot.setSize(400, 300);
+        mBuilder = std::make_unique<Ondrel::WrapperLib::JucedUIBuilder>(&controller, 0, &mRoot,
                                                                          controller.GetPresetManager());
-        if (!mBuilder->BuildUI(file, "", "", false, nullptr))
+        if (!mBuilder->BuildUI(file, "", "", false, nullptr)) {
+            mError = mBuilder->GetLastError();
             return nullptr;
+        }
         return dynamic_cast<Ondrel::JuceOndrelLib::ABComparison*>(mBuilder->GetShared().mActions.at("ab"));
     }
     StartedInstrument& Instrument() { return mInstrument; }
+    const std::string& Error() const { return mError; }
 
 private:
     static bool AddView(const InstrumentContentsCopy& contents)
@@ -51,7 +56,9 @@ private:
     InstrumentContentsCopy mContents;
     bool mWritten = AddView(mContents);
     StartedInstrument mInstrument{u"Orvex A/B Benchmark", mContents.Folder()};
+    Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent mRoot{"Root"};
     std::unique_ptr<Ondrel::WrapperLib::JucedUIBuilder> mBuilder;
+    std::string mError;
 };
 
 void BM_ABComparisonSwitchStates(benchmark::State& state)
@@ -61,7 +68,7 @@ void BM_ABComparisonSwitchStates(benchmark::State& state)
         return;
     Ondrel::JuceOndrelLib::ABComparison* comparison = compared.Build();
     if (comparison == nullptr) {
-        state.SkipWithError("no A/B comparison");
+        state.SkipWithError(("no A/B comparison: " + compared.Error()).c_str());
         return;
     }
     BaseController& controller = compared.Instrument().Controller();
