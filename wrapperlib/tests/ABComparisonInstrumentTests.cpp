@@ -55,6 +55,8 @@ protected:
         mBuilder.reset();
         mRoot.reset();
         ControllerAudioFixture::TearDown();
+        // The engine's folder, added for this test, must not make later tests play a real engine.
+        CSingleton<Ondrel::Resources>::DestroyInstance();
     }
     WriteRecorder& Recorder() { return *static_cast<WriteRecorder*>(Controller()); }
     static const Ondrel::WrapperLib::ParameterDescriptors& Descriptors()
