@@ -262,6 +262,17 @@ TEST_F(ParamBlockModifierTest, SwapsBlockSizesAndGroups)
     EXPECT_FLOAT_EQ(V(A(1, 0)), Value(3, 0));
     EXPECT_FLOAT_EQ(V(A(1, 1)), Value(1, 1));
     EXPECT_FLOAT_EQ(V(A(3, 1)), Value(3, 1));
+
+    // Lists of different lengths pair up to the shorter one.
+    ParamBlockModifier& uneven = Build("max-block='2' block-start-param='A${BLOCK_IDX}_0,B${BLOCK_IDX}'",
+                                       "<group first-param-block-1='A1_0' first-param-block-2='B1'/>"
+                                       "<group first-param-block-1='A2_0'/>");
+    mBench->mStore.WriteFromOutside(16, 0.25f);
+    CallSlot<void(int, int)>(uneven, "CopyPasteBlock", 0, 1);
+    EXPECT_FLOAT_EQ(V(A(2, 3)), Value(1, 3));
+    EXPECT_FLOAT_EQ(V(17), 0.0f);
+    CallSlot<void(int, int)>(uneven, "SwapBlock", 1, 0);
+    EXPECT_FLOAT_EQ(V(16), 0.25f);
 }
 
 } // namespace
