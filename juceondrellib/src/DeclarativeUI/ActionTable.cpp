@@ -1,6 +1,7 @@
 #include "DeclarativeUI/ActionTable.h"
 
 #include "CException.h"
+#include "actions/ABComparison.h"
 #include "actions/DiscreteConstantConverter.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
@@ -12,9 +13,12 @@
 #include "actions/LocalPresetManager.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
-#include "actions/MultiComponentListener.h"
-#include "actions/ParamChangedNotifier.h"
 #include "actions/ModulationManager.h"
+#include "actions/MultiComponentListener.h"
+#include "actions/ParamBlockModifier.h"
+#include "actions/ParamBlockSelector.h"
+#include "actions/ParamChangedNotifier.h"
+#include "actions/ParamCopier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/ResizableTabbedGroup.h"
 #include "actions/ResizableTabbedGroupControlled.h"
@@ -132,6 +136,26 @@ ISmartComponentListener* CreateUnisonPolyConstrainer(const ActionArgs& args)
     return UnisonPolyConstrainer::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateParamBlockSelector(const ActionArgs& args)
+{
+    return ParamBlockSelector::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateParamCopier(const ActionArgs& args)
+{
+    return ParamCopier::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateParamBlockModifier(const ActionArgs& args)
+{
+    return ParamBlockModifier::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateABComparison(const ActionArgs& args)
+{
+    return ABComparison::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -156,7 +180,7 @@ static_assert(Hash("linkedcompparamdispatcher") == 0x56f3b0160d71efa3ull);
 // The action classes by tag. A row's creator is the placeholder until its
 // class exists.
 ActionRow gRows[] = {
-    Row("abcomparison", "ABComparison"),
+    Row("abcomparison", "ABComparison", kNone, kNothing, &CreateABComparison),
     Row("animated-layout", "AnimatedLayout", kNone, ActionFollowUp::kActionsList),
     Row("animation", "Animation", kComponent),
     Row("click_and_drag_selector", "ClickAndDragSelector"),
@@ -187,10 +211,10 @@ ActionRow gRows[] = {
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
     Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),
     Row("multienvautozoom", "MultiEnvAutoZoom"),
-    Row("param_block_modifier", "ParamBlockModifier"),
-    Row("param_block_selector", "ParamBlockSelector"),
+    Row("param_block_modifier", "ParamBlockModifier", kNone, kNothing, &CreateParamBlockModifier),
+    Row("param_block_selector", "ParamBlockSelector", kNone, kNothing, &CreateParamBlockSelector),
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
-    Row("param_copier", "ParamCopier"),
+    Row("param_copier", "ParamCopier", kNone, kNothing, &CreateParamCopier),
     Row("positionner", "Positionner"),
     Row("relative-positionner", "RelativePositionner"),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,

@@ -56,6 +56,8 @@ public:
     // Whether the value belongs to presets and saved states: false only for a
     // parameter that marks nothing modified and is saved in neither.
     virtual bool IsPresetRelevant() const { return true; }
+    // Whether the parameter is the instrument's bypass switch.
+    virtual bool IsBypass() const { return false; }
     // Whether a data parameter holds the path of an audio sample file.
     virtual bool IsSamplePath() const { return false; }
     // A number and a flag of the parameter's description, for the widgets

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "Preset/IPresetManager.h"
 #include "XMLUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -145,6 +146,22 @@ IParameterController& IViewControlled::GetParameterController(ParamId id)
                                      std::to_string(id),
                                  __FILE__, __LINE__);
     return *found->controller;
+}
+
+IParameterController* IViewControlled::FindParameterController(ParamId id) const
+{
+    for (const Entry& entry : mEntries)
+        if (entry.paramId == id && entry.controller)
+            return entry.controller.get();
+    return nullptr;
+}
+
+IUndoSystem* IViewControlled::GetUndoSystem() const
+{
+    if (mGenerator != nullptr)
+        if (Ondrel::IPresetManager* presets = mGenerator->GetPresetManager())
+            return presets->GetUndoSystem();
+    return nullptr;
 }
 
 IParameterController& IViewControlled::GetParameterControllerAt(int index)

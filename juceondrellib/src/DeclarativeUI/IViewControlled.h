@@ -13,6 +13,7 @@
 
 namespace Ondrel::JuceOndrelLib {
 class IMidiAssignmentManager;
+class IUndoSystem;
 }
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
@@ -137,6 +138,11 @@ public:
     // entry's for kNoParamId or the first entry with id; throws when none.
     IParameterController& GetParameterController(ParamId id);
     IParameterController& GetParameterControllerAt(int index);
+    // The controller of the first entry bound to id (whatever the current
+    // entry); null when no entry has one.
+    IParameterController* FindParameterController(ParamId id) const;
+    // The plug-in's undo system through the generator's preset manager; null when either is missing.
+    IUndoSystem* GetUndoSystem() const;
     MidiAssignable& GetMidiAssignable(ParamId id);
 
     void SetCurrentParamIdx(int index);

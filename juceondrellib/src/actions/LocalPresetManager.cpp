@@ -1,5 +1,7 @@
 #include "actions/LocalPresetManager.h"
 
+#include "actions/ActionAttributes.h"
+
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -45,23 +47,6 @@ std::string Text(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& s
     return XMLUtils::GetAttributeString(shared, name, node, nullptr, {});
 }
 
-uint32_t ResolveParam(const std::string& actionName, DeclarativeUI::SShared& shared, const std::string& name)
-{
-    bool internal = false;
-    return static_cast<uint32_t>(DeclarativeUI::ParametersAttributes::FindParamId(actionName, shared, name, internal));
-}
-
-// A bool attribute through the constant-reference reader; fallback when absent.
-bool Bool(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared, const char* name, bool fallback)
-{
-    const auto* attribute = XMLUtils::GetAttribute(name, node, nullptr);
-    if (attribute == nullptr)
-        return fallback;
-    return XMLUtils::ResolveConstantReference(std::string_view(attribute->value(), attribute->value_size()), name,
-                                              std::string_view(node->name(), node->name_size()),
-                                              shared.mNumericConstants);
-}
-
 } // namespace
 
 LocalPresetManager::GuiHandler::~GuiHandler()
@@ -96,7 +81,7 @@ LocalPresetManager* LocalPresetManager::Create(rapidxml::xml_node<char>* node, c
             Target& target = declaration.targets.emplace_back();
             uint32_t presetNameId = DeclarativeUI::kNoParamId;
             if (const std::string param = Text(block, shared, "preset-name-param"); !param.empty()) {
-                presetNameId = ResolveParam(name, shared, param);
+                presetNameId = ActionAttributes::ParamIdOf(name, shared, param);
                 declaration.ids.push_back(presetNameId);
             }
             declaration.presetNameIds.push_back(presetNameId);
@@ -112,14 +97,14 @@ LocalPresetManager* LocalPresetManager::Create(rapidxml::xml_node<char>* node, c
                         throw Ondrel::CException(
                             name + ": controlled requires either 'name' or 'param' attribute.", __FILE__, __LINE__);
                     if (!param.empty()) {
-                        const uint32_t id = ResolveParam(name, shared, param);
+                        const uint32_t id = ActionAttributes::ParamIdOf(name, shared, param);
                         declaration.ids.push_back(id);
                         target.push_back({nullptr, id});
                         return;
                     }
                     IViewControlled* view = nullptr;
                     if (const auto found = shared.mComponents.find(component); found != shared.mComponents.end()) {
-                        if (Bool(controlled, shared, "recursive", false)) {
+                        if (ActionAttributes::ReadBool(controlled, shared, "recursive", false)) {
                             CollectRecursively(declaration, target, found->second);
                             return;
                         }
@@ -215,12 +200,12 @@ void LocalPresetManager::MakeFolder(rapidxml::xml_node<char>* node, DeclarativeU
 
 void LocalPresetManager::ReadSettings(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared)
 {
-    mSettings.showSubfolders = Bool(node, shared, "show-subfolders", false);
-    mSettings.saveOnlyShownTargets = Bool(node, shared, "save-only-shown-targets", false);
-    mSettings.saveAllTargets = Bool(node, shared, "save-all-targets", false);
+    mSettings.showSubfolders = ActionAttributes::ReadBool(node, shared, "show-subfolders", false);
+    mSettings.saveOnlyShownTargets = ActionAttributes::ReadBool(node, shared, "save-only-shown-targets", false);
+    mSettings.saveAllTargets = ActionAttributes::ReadBool(node, shared, "save-all-targets", false);
     mSettings.historyDescription = Text(node, shared, "history-description");
-    mSettings.reverseUndo = Bool(node, shared, "reverse-undo", false);
-    mSettings.verboseSave = Bool(node, shared, "verbose-save", false);
+    mSettings.reverseUndo = ActionAttributes::ReadBool(node, shared, "reverse-undo", false);
+    mSettings.verboseSave = ActionAttributes::ReadBool(node, shared, "verbose-save", false);
     if (const auto* attribute = node->first_attribute("prioritary-param"))
         mSettings.prioritaryParam =
             StringUtils::ToIntLikeAtoi(std::string_view(attribute->value(), attribute->value_size()));
@@ -244,14 +229,6 @@ void LocalPresetManager::ReadHandlers(rapidxml::xml_node<char>* node, Declarativ
             LinkHandler(handler);
         }
     }
-}
-
-DeclarativeUI::IParameterController* LocalPresetManager::ControllerOf(uint32_t id) const
-{
-    for (const IViewControlled::Entry& entry : GetEntries())
-        if (entry.paramId == id && entry.controller)
-            return entry.controller.get();
-    return nullptr;
 }
 
 bool LocalPresetManager::Fail(int code)
@@ -292,7 +269,7 @@ bool LocalPresetManager::InitParamIdsFromTarget(std::size_t target)
     else
         addTarget(mTargets[target]);
     std::erase_if(mEntries, [this](const ParamEntry& entry) {
-        const DeclarativeUI::IParameterController* controller = ControllerOf(entry.paramId);
+        const DeclarativeUI::IParameterController* controller = FindParameterController(entry.paramId);
         return controller == nullptr || !(controller->IsPresetRelevant() || controller->IsSamplePath());
     });
     return true;
@@ -308,7 +285,7 @@ void LocalPresetManager::SetLoadedPresetName(std::size_t target, const std::stri
     if (target >= mTargets.size())
         return;
     mLoadedNames[target] = name;
-    if (DeclarativeUI::IParameterController* controller = ControllerOf(mPresetNameIds[target])) {
+    if (DeclarativeUI::IParameterController* controller = FindParameterController(mPresetNameIds[target])) {
         const auto current = controller->GetData();
         std::vector<char> bytes(static_cast<std::size_t>(std::max(current.second, 0)), '\0');
         std::copy_n(name.begin(), std::min(name.size(), bytes.size()), bytes.begin());
@@ -324,7 +301,7 @@ void LocalPresetManager::UpdateViewFromModel(DeclarativeUI::ParamId id)
     if (found == mPresetNameIds.end())
         return;
     const auto target = static_cast<std::size_t>(found - mPresetNameIds.begin());
-    const DeclarativeUI::IParameterController* controller = ControllerOf(id);
+    const DeclarativeUI::IParameterController* controller = FindParameterController(id);
     if (controller == nullptr)
         return;
     std::string name = controller->GetValueAsString();
@@ -382,10 +359,7 @@ bool LocalPresetManager::LoadPreset(std::size_t index, std::size_t target)
         return false;
     }
     const std::string name = GetPresetNameFromIdx(index);
-    IUndoSystem* undo = nullptr;
-    if (DeclarativeUI::IParameterControllerGenerator* generator = GetGenerator())
-        if (Ondrel::IPresetManager* presets = generator->GetPresetManager())
-            undo = presets->GetUndoSystem();
+    IUndoSystem* undo = GetUndoSystem();
     if (undo != nullptr)
         undo->BeginTransaction((mSettings.historyDescription.empty() ? "Load" : mSettings.historyDescription) + " " +
                                    name,

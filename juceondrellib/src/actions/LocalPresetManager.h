@@ -146,7 +146,6 @@ private:
     void ReadHandlers(rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared);
     void RegisterSlotsAndSignal();
 
-    DeclarativeUI::IParameterController* ControllerOf(uint32_t id) const;
     std::vector<std::string> ListFolder(const std::string& subFolder) const;
     bool Fail(int code);
     // Validation and records of an open file; false with its code (or untouched without "value").

@@ -187,7 +187,7 @@ bool LocalPresetManager::ReadRecords(rapidxml::xml_node<char>* root, const std::
 void LocalPresetManager::ApplyRecord(const Record& record, std::size_t position)
 {
     const uint32_t id = mEntries[static_cast<std::size_t>(record.index)].paramId;
-    DeclarativeUI::IParameterController* controller = ControllerOf(id);
+    DeclarativeUI::IParameterController* controller = FindParameterController(id);
     if (controller == nullptr)
         return;
     if (!controller->IsDataParam()) {
@@ -217,7 +217,7 @@ void LocalPresetManager::ApplyRecords(const std::vector<Record>& records)
     }
     // The entries beyond the file's count go back to their defaults.
     for (std::size_t i = records.size(); i < mEntries.size(); ++i)
-        if (DeclarativeUI::IParameterController* controller = ControllerOf(mEntries[i].paramId))
+        if (DeclarativeUI::IParameterController* controller = FindParameterController(mEntries[i].paramId))
             if (!controller->IsDataParam())
                 controller->SetValue(true, controller->GetDefaultValue());
     mEntries.clear();
@@ -240,7 +240,7 @@ bool LocalPresetManager::WriteFile(const std::string& path)
         for (std::size_t position = 0; position < mEntries.size(); ++position) {
             if (!mEntries[position].include)
                 continue;
-            const DeclarativeUI::IParameterController* controller = ControllerOf(mEntries[position].paramId);
+            const DeclarativeUI::IParameterController* controller = FindParameterController(mEntries[position].paramId);
             if (controller == nullptr)
                 continue;
             auto* param = xml_tools::AddNode(*document, "param", root);

@@ -1,5 +1,7 @@
 #include "actions/MiniPresetManager.h"
 
+#include "actions/ActionAttributes.h"
+
 #include "CException.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -42,9 +44,7 @@ const rapidxml::xml_attribute<char>* RequiredAttribute(const rapidxml::xml_node<
 
 uint32_t ResolveMiniPresetParam(const MiniPresetDeclaration& declaration, const std::string& text)
 {
-    bool internal = false;
-    return static_cast<uint32_t>(
-        DeclarativeUI::ParametersAttributes::FindParamId(declaration.name, declaration.shared, text, internal));
+    return ActionAttributes::ParamIdOf(declaration.name, declaration.shared, text);
 }
 
 // "value" when given and not empty, then "value2", "value3" ...; otherwise "value1", "value2" ...
@@ -126,17 +126,6 @@ void ReadMiniPresetCondition(MiniPresetDeclaration& declaration, rapidxml::xml_n
     declaration.conditions.pop_back();
 }
 
-bool MiniPresetBool(const rapidxml::xml_node<char>* node, const DeclarativeUI::SShared& shared, const char* name,
-                    bool fallback)
-{
-    const auto* attribute = XMLUtils::GetAttribute(name, node, nullptr);
-    if (attribute == nullptr)
-        return fallback;
-    return XMLUtils::ResolveConstantReference(std::string_view(attribute->value(), attribute->value_size()), name,
-                                              std::string_view(node->name(), node->name_size()),
-                                              shared.mNumericConstants);
-}
-
 } // namespace
 
 MiniPresetManager* MiniPresetManager::Create(rapidxml::xml_node<char>* node, const std::string& name,
@@ -167,9 +156,9 @@ MiniPresetManager* MiniPresetManager::Create(rapidxml::xml_node<char>* node, con
                                                        shared.mGenerator, ids, shared.mRootComponent);
     if (shared.mSamplesManager != nullptr)
         manager->mSamplesRootFolder = shared.mSamplesManager->GetSamplesRootFolder();
-    manager->mDontReload = MiniPresetBool(node, shared, "dont-reload", false);
-    manager->mUndoRedoTransaction = MiniPresetBool(node, shared, "undo-redo-transaction", false);
-    manager->mReversedUndo = MiniPresetBool(node, shared, "reversed-undo", true);
+    manager->mDontReload = ActionAttributes::ReadBool(node, shared, "dont-reload", false);
+    manager->mUndoRedoTransaction = ActionAttributes::ReadBool(node, shared, "undo-redo-transaction", false);
+    manager->mReversedUndo = ActionAttributes::ReadBool(node, shared, "reversed-undo", true);
     return manager.release();
 }
 
@@ -186,7 +175,7 @@ MiniPresetManager::MiniPresetManager(const std::string& name, uint32_t loadParam
 {
     this->name = name;
     if (mLoadParamId != DeclarativeUI::kNoParamId) {
-        const IParameterController* load = ControllerOf(mLoadParamId);
+        const IParameterController* load = FindParameterController(mLoadParamId);
         if (load == nullptr || !load->IsDataParam())
             throw Ondrel::CException("[MiniPresetManager] Load param should be a data representing a file path. [" +
                                          name + "]",
@@ -213,26 +202,10 @@ void MiniPresetManager::RegisterSlots()
     RegisterSlot("SavePreset", DeclarativeUI::e_void_string, Text([this](const std::string& path) { SaveInternal(path); }));
 }
 
-IParameterController* MiniPresetManager::ControllerOf(uint32_t id) const
-{
-    for (const Entry& entry : GetEntries())
-        if (entry.paramId == id && entry.controller)
-            return entry.controller.get();
-    return nullptr;
-}
-
-IUndoSystem* MiniPresetManager::UndoSystem() const
-{
-    if (DeclarativeUI::IParameterControllerGenerator* generator = GetGenerator())
-        if (Ondrel::IPresetManager* presets = generator->GetPresetManager())
-            return presets->GetUndoSystem();
-    return nullptr;
-}
-
 bool MiniPresetManager::AreSaveConditionsMet(const std::vector<SaveCondition>& conditions) const
 {
     for (const SaveCondition& condition : conditions) {
-        const IParameterController* controller = ControllerOf(condition.mParamId);
+        const IParameterController* controller = FindParameterController(condition.mParamId);
         if (controller == nullptr)
             return false;
         const std::vector<std::string> items = controller->GetItemList();
@@ -248,7 +221,7 @@ bool MiniPresetManager::AreSaveConditionsMet(const std::vector<SaveCondition>& c
 
 void MiniPresetManager::SetPresetLoading(float value)
 {
-    if (IParameterController* controller = ControllerOf(mPresetLoadingParamId))
+    if (IParameterController* controller = FindParameterController(mPresetLoadingParamId))
         controller->SetValue(false, value);
 }
 
@@ -261,12 +234,12 @@ void MiniPresetManager::Load(const std::string& path, LoadMode mode)
         fullPath = mSamplesRootFolder + path;
     else if (mode == LoadMode::ResourcesFolder)
         fullPath = mResourcesFolder + "/" + path;
-    IUndoSystem* undo = mUndoRedoTransaction ? UndoSystem() : nullptr;
+    IUndoSystem* undo = mUndoRedoTransaction ? GetUndoSystem() : nullptr;
     if (undo != nullptr) {
         std::vector<std::pair<std::string, std::string>> values;
         for (const MiniPresetParam& param : mParams)
             if (AreSaveConditionsMet(param.mConditions))
-                if (const IParameterController* controller = ControllerOf(param.mParamId))
+                if (const IParameterController* controller = FindParameterController(param.mParamId))
                     values.emplace_back(param.mKey, GetValueAsText(*controller));
         if (mReversedUndo)
             std::reverse(values.begin(), values.end());
@@ -317,7 +290,7 @@ void MiniPresetManager::ResetResettable()
     if (!mResetBeforeLoad)
         return;
     for (const MiniPresetParam& param : mParams) {
-        IParameterController* controller = ControllerOf(param.mParamId);
+        IParameterController* controller = FindParameterController(param.mParamId);
         if (controller == nullptr || !controller->IsResetable())
             continue;
         if (controller->IsDataParam())
@@ -331,7 +304,7 @@ void MiniPresetManager::UpdateViewFromModel(DeclarativeUI::ParamId id)
 {
     if (id != mLoadParamId || id == DeclarativeUI::kNoParamId)
         return;
-    const IParameterController* controller = ControllerOf(id);
+    const IParameterController* controller = FindParameterController(id);
     if (controller == nullptr)
         return;
     const std::string path = controller->GetValueAsString();

@@ -84,8 +84,6 @@ private:
     void Restore(const std::vector<std::pair<std::string, std::string>>& values);
     void ResetResettable();
     void SetPresetLoading(float value);
-    DeclarativeUI::IParameterController* ControllerOf(uint32_t id) const;
-    IUndoSystem* UndoSystem() const;
     void RegisterSlots();
 
     uint32_t mLoadParamId;

@@ -54,7 +54,7 @@ int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::str
     const auto param = std::find_if(mParams.begin(), mParams.end(), [&key](const auto& p) { return p.mKey == key; });
     if (param == mParams.end())
         return 0;
-    IParameterController* controller = ControllerOf(param->mParamId);
+    IParameterController* controller = FindParameterController(param->mParamId);
     if (controller == nullptr)
         return 0;
     if (controller->IsDataParam()) {
@@ -133,7 +133,7 @@ int MiniPresetManager::WriteFile(const std::string& path)
     xml_tools::AddAttribute(*document, xml_tools::AddNode(*document, "instrument_version", root), "value",
                             BuildInfo::Version());
     for (const MiniPresetParam& param : mParams) {
-        const IParameterController* controller = ControllerOf(param.mParamId);
+        const IParameterController* controller = FindParameterController(param.mParamId);
         if (controller == nullptr || !AreSaveConditionsMet(param.mConditions))
             continue;
         auto* node = xml_tools::AddNode(*document, "param", root);

@@ -27,6 +27,7 @@ struct StoredParameter {
     bool presetRelevant = true;
     bool samplePath = false;
     bool resettable = false;
+    bool bypass = false;
     Ondrel::MappingTools::PotardMappingVariant mapping;
 };
 
@@ -150,13 +151,22 @@ public:
     bool IsPresetRelevant() const override { return P().presetRelevant; }
     bool IsSamplePath() const override { return P().samplePath; }
     bool IsResetable() const override { return P().resettable; }
+    bool IsBypass() const override { return P().bypass; }
     const Ondrel::MappingTools::PotardMappingVariant& GetMapping() const override { return P().mapping; }
     bool IsControllerBusy() const override { return mStore.busy; }
     uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
     bool SelectForMidiLearn(bool, bool) override { return false; }
-    void SetData(const void* data, int32_t size, bool notify) override { mStore.WriteData(mId, data, size, this, notify); }
-    void SetValue(bool notify, float value) override { mStore.Write(mId, value, this, notify); }
-    // Re-targeted at another parameter of the store, as the plug-in's controllers are.
+    void SetData(const void* data, int32_t size, bool notify) override
+    {
+        if (InStore())
+            mStore.WriteData(mId, data, size, this, notify);
+    }
+    void SetValue(bool notify, float value) override
+    {
+        if (InStore())
+            mStore.Write(mId, value, this, notify);
+    }
+    // Bound to another id, as the plug-in's controller is re-pointed.
     void Rebind(int id)
     {
         mId = id;
@@ -166,7 +176,13 @@ public:
     }
 
 private:
-    const StoredParameter& P() const { return mStore.params[static_cast<std::size_t>(mId)]; }
+    bool InStore() const { return mId >= 0 && mId < static_cast<int>(mStore.params.size()); }
+    // An id outside the store reads as an empty parameter.
+    const StoredParameter& P() const
+    {
+        static const StoredParameter none;
+            return InStore() ? mStore.params[static_cast<std::size_t>(mId)] : none;
+    }
 
     ParameterStore& mStore;
     int mId;
@@ -231,14 +247,15 @@ public:
     StoredParameter& Param(int id) { return mStore.params[static_cast<std::size_t>(id)]; }
 
     // Builds components and actions; false on a build error (Error() tells it).
-    bool BuildWith(const std::string& components, const std::string& actions)
+    bool BuildWith(const std::string& components, const std::string& actions, int syntaxVersion = 1)
     {
         Root().RemoveAllSmartChildren();
         Shared().mComponents.clear();
         Shared().mActions.clear();
         const std::string path = Resources().Write(
             "gui.xml", GuiFile("<components x='0' y='0'>" + kMessagePopupXml + components + "</components><actions>" +
-                               actions + "</actions>"));
+                               actions + "</actions>",
+                                       syntaxVersion));
         return BuildUI(path, "", "", false, nullptr);
     }
     template <class T>
@@ -260,10 +277,10 @@ public:
     }
     void RebindParameterController(DUI::IParameterController* controller, int id) override
     {
-        auto* stored = dynamic_cast<StoreController*>(controller);
-        if (stored == nullptr || id < 0 || id >= static_cast<int>(mStore.params.size()))
-            return FileBench::RebindParameterController(controller, id);
-        stored->Rebind(id);
+        if (auto* stored = dynamic_cast<StoreController*>(controller))
+            stored->Rebind(id);
+        else
+            FileBench::RebindParameterController(controller, id);
     }
 
     Ondrel::WrapperLib::UndoSystem& Undo() { return mUndo; }

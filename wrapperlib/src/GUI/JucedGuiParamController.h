@@ -90,7 +90,7 @@ public:
     bool IsMappingCapableB() const override { return IsMacroAssignable(); }
     bool IsSecondMappingCapable() const override { return IsParamTransferTarget(); }
     bool SetsPresetModified() const;
-    bool IsBypass() const;
+    bool IsBypass() const override;
     bool IsDataParam() const override;
     bool IsAudioSamplePath() const;
     bool IsPresetRelevant() const override { return SetsPresetModified(); }

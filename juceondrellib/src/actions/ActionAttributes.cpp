@@ -1,0 +1,30 @@
+#include "actions/ActionAttributes.h"
+
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/SShared.h"
+#include "XMLUtils.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <string_view>
+
+namespace Ondrel::JuceOndrelLib::ActionAttributes {
+
+uint32_t ParamIdOf(const std::string& actionName, const DeclarativeUI::SShared& shared, const std::string& name)
+{
+    bool internal = false;
+    return static_cast<uint32_t>(DeclarativeUI::ParametersAttributes::FindParamId(actionName, shared, name, internal));
+}
+
+bool ReadBool(const rapidxml::xml_node<char>* node, const DeclarativeUI::SShared& shared, const char* name,
+              bool fallback)
+{
+    const auto* attribute = XMLUtils::GetAttribute(name, node, nullptr);
+    if (attribute == nullptr)
+        return fallback;
+    return XMLUtils::ResolveConstantReference(std::string_view(attribute->value(), attribute->value_size()), name,
+                                              std::string_view(node->name(), node->name_size()),
+                                              shared.mNumericConstants);
+}
+
+} // namespace Ondrel::JuceOndrelLib::ActionAttributes

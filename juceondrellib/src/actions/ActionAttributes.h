@@ -1,0 +1,24 @@
+#pragma once
+
+#include "XmlForward.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Ondrel::JuceOndrelLib::DeclarativeUI {
+class SShared;
+}
+
+// Attribute readers that the XML-declared parameter actions share.
+namespace Ondrel::JuceOndrelLib::ActionAttributes {
+
+// A parameter name resolved for the action (the build's resolver, then a
+// decimal id); all bits set when it names none.
+uint32_t ParamIdOf(const std::string& actionName, const DeclarativeUI::SShared& shared, const std::string& name);
+
+// A boolean through the constant-reference reader ("0", "false", "1", "true"
+// or a reference to a numeric constant); fallback when absent.
+bool ReadBool(const rapidxml::xml_node<char>* node, const DeclarativeUI::SShared& shared, const char* name,
+              bool fallback);
+
+} // namespace Ondrel::JuceOndrelLib::ActionAttributes
