@@ -299,7 +299,7 @@ TEST_F(ActionsNodeTest, ConnectionsToStandInsOnlyWarn)
 {
     AddProbe("a");
     GuiLogRecorder log;
-    Build("<actions><unisonpolyconstrainer title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
+    Build("<actions><copyselector title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
           "<multi_connect signal='MouseClick' slot='L'><src name='a'/><dest name='stand'/></multi_connect></actions>");
     EXPECT_EQ(log.CountGui("warning", "skipped: one end is a stand-in"), 2u);
 }
