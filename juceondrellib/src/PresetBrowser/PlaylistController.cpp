@@ -5,6 +5,7 @@
 #include "Json/PlaylistFile.h"
 #include "Json/StoredPath.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPlaylistsMenu.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -61,9 +62,20 @@ PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrow
                                        bool localCopies)
     : mPresetManager(presetManager), mBrowser(browser), mLocalCopies(localCopies)
 {
+    LoadPlaylistList();
 }
 
 PlaylistController::~PlaylistController() = default;
+
+std::string PlaylistController::InstrumentKey()
+{
+    return kInstrumentKey;
+}
+
+std::string PlaylistController::InstrumentName()
+{
+    return InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true);
+}
 
 bool PlaylistController::PlaylistExists(const std::string& name) const
 {
@@ -85,6 +97,7 @@ void PlaylistController::SetPlaylist(const std::string& name)
         mCurrentPlaylist = name;
         mCurrentIndex = -1;
         mItems.clear();
+        mSongs.clear();
     }
     if (!mCurrentPlaylist.empty() && !mBusy) {
         BuildItems();
@@ -108,6 +121,7 @@ void PlaylistController::SetPlaylist(const std::string& name)
 void PlaylistController::BuildItems()
 {
     mItems.clear();
+    mSongs.clear();
     if (mBrowser == nullptr || mCurrentPlaylist.empty())
         return;
     Database& database = mBrowser->GetModel().GetDatabase();
@@ -152,6 +166,10 @@ void PlaylistController::BuildItems()
                          "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
                          {mCurrentPlaylist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
                          &reader);
+        PlaylistSong record{song.idx, song.key, song.name, {}};
+        for (auto item = mItems.rbegin(); item != mItems.rend() && !item->isSong; ++item)
+            record.presets.insert(record.presets.begin(), item->entry);
+        mSongs.push_back(std::move(record));
     }
 }
 
@@ -187,20 +205,20 @@ bool PlaylistController::SelectPresetByUuid(const std::string& uuid)
     return true;
 }
 
-void PlaylistController::SelectSongPreset(int song, int entry, bool selectOnly)
+bool PlaylistController::SelectSongPreset(int song, int entry, bool selectOnly)
 {
     if (song < 0 || entry < 0)
-        return;
+        return false;
     const auto header = std::find_if(mItems.begin(), mItems.end(),
                                      [song](const PlaylistItem& item) { return item.isSong && item.songIdx == song; });
     if (header == mItems.end())
-        return;
+        return false;
     const int first = static_cast<int>(header - mItems.begin()) + 1;
     const int target = first + entry;
     // The entry must belong to that song.
     if (!IsPresetItem(target) || SongHeaderOf(target) != first - 1)
-        return;
-    LoadEntry(target, selectOnly);
+        return false;
+    return LoadEntry(target, selectOnly);
 }
 
 std::string PlaylistController::GetCurrentEntryFilePath() const
@@ -286,10 +304,17 @@ bool PlaylistController::LoadEntry(int index, bool selectOnly)
             mSelectedIndex = mCurrentIndex;
             TellViewsSelected(mSelectedIndex);
         }
-        // TEMPORARY: the playlist position for the hardware screens and its
-        // reserved parameter come with the hardware output.
+        if (mPresetManager != nullptr && IsPresetItem(mSelectedIndex)) {
+            IHardwareBrowsingOutput* hardware = mPresetManager->GetOutputHWManager();
+            if (hardware != nullptr && hardware->ShowsPlaylists())
+                hardware->SetPlaylistPosition(
+                    GetPresetDisplayName(mItems[static_cast<size_t>(mSelectedIndex)].entry, true),
+                    GetCurrentSongName());
+        }
         for (IView* view : mViews)
             view->HighlightItem(mCurrentIndex);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetReservedVstParam12Index(mCurrentIndex);
     }
     mBusy = false;
     return true;

@@ -47,7 +47,7 @@ public:
     bool PlaylistExists(const std::string&) const override { return false; }
     void SetPlaylist(const std::string& name) override { current = name; }
     bool SelectPresetByUuid(const std::string&) override { return false; }
-    void SelectSongPreset(int, int, bool) override {}
+    bool SelectSongPreset(int, int, bool) override { return false; }
     bool IsPlaylistMode() const override { return mode; }
     void SetPlaylistMode(bool on) override { mode = on; }
     std::vector<std::string> GetPlaylistNames() const override { return playlists; }
