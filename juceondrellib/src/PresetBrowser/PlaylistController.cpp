@@ -118,11 +118,12 @@ void PlaylistController::SetPlaylist(const std::string& name)
     });
 }
 
-void PlaylistController::BuildItems()
+void PlaylistController::BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songList,
+                                    std::vector<PlaylistItem>& items) const
 {
-    mItems.clear();
-    mSongs.clear();
-    if (mBrowser == nullptr || mCurrentPlaylist.empty())
+    items.clear();
+    songList.clear();
+    if (mBrowser == nullptr || playlist.empty())
         return;
     Database& database = mBrowser->GetModel().GetDatabase();
     std::vector<SongRow> songs;
@@ -133,17 +134,17 @@ void PlaylistController::BuildItems()
     };
     database.execute("SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
                      "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
-                     {mCurrentPlaylist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
+                     {playlist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
     for (const SongRow& song : songs) {
         PlaylistItem header;
         header.isSong = true;
         header.songName = song.name;
         header.songIdx = song.idx;
-        mItems.push_back(header);
+        items.push_back(header);
         struct Reader {
             std::vector<PlaylistItem>* items;
             const SongRow* song;
-        } reader{&mItems, &song};
+        } reader{&items, &song};
         const auto readEntry = [](void* user, int columnCount, char** texts, char**) -> int {
             if (columnCount < 5)
                 return 0;
@@ -164,12 +165,12 @@ void PlaylistController::BuildItems()
                          "INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
                          "INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key "
                          "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
-                         {mCurrentPlaylist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
+                         {playlist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
                          &reader);
         PlaylistSong record{song.idx, song.key, song.name, {}};
-        for (auto item = mItems.rbegin(); item != mItems.rend() && !item->isSong; ++item)
+        for (auto item = items.rbegin(); item != items.rend() && !item->isSong; ++item)
             record.presets.insert(record.presets.begin(), item->entry);
-        mSongs.push_back(std::move(record));
+        songList.push_back(std::move(record));
     }
 }
 

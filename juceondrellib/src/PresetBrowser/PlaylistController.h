@@ -94,6 +94,26 @@ public:
     // Deletes the entries of the current playlist, from the clipboard too.
     void DeletePresetItems(const std::set<int>& indices);
 
+    // --- Paste, archives and preset files ---
+    // The clipboard's entries, as new copies of their files with new uuids,
+    // after item `target` of the playlist (-2: at the end; an empty name:
+    // the current playlist). False when there is nothing to paste, no such
+    // place, or a copy fails (the copies made before it stay).
+    bool PasteCopiedElements(int target, const std::string& playlist);
+    // The playlist's folder as an archive under `rootName`; false (logged)
+    // on failure, and an earlier archive at that path is kept then.
+    bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
+    void AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist);
+    // To the song of that name (the last song when there is none).
+    void AddPresetFileToSong(const std::string& presetPath, const std::string& playlist, const std::string& song);
+    // (path, position in the song) pairs; one save and one refresh.
+    void AddPresetFilesToSong(const std::vector<std::pair<std::string, int>>& presets, const std::string& playlist,
+                              const std::string& song);
+    // By uuid; the caller refreshes.
+    void RemovePresetEntries(const std::string& playlist, const std::vector<PlaylistPresetEntry>& entries);
+    // The hardware browser filters again.
+    void RefreshHardwareBrowser();
+
     std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }
     std::string GetCurrentEntryUuid() const override { return mCurrentUuid; }
     bool PlaylistExists(const std::string& name) const override;
@@ -155,7 +175,10 @@ private:
     // The playlist's file for one change; null (logged) for a name no file can have.
     std::unique_ptr<PlaylistFile> OpenFile(const std::string& name) const;
     void PostMenuRefresh(bool rebuild);
-    void BuildItems();
+    // The playlist's songs and its items in display order.
+    void BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                    std::vector<PlaylistItem>& items) const;
+    void BuildItems() { BuildItems(mCurrentPlaylist, mSongs, mItems); }
     // The song header of the item (walking back), -1 for none.
     int SongHeaderOf(int index) const;
     bool IsPresetItem(int index) const;
