@@ -65,7 +65,12 @@ PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrow
     LoadPlaylistList();
 }
 
-PlaylistController::~PlaylistController() = default;
+PlaylistController::~PlaylistController()
+{
+    // The task uses this controller's browser until it returns.
+    if (mImportTask.valid())
+        mImportTask.wait();
+}
 
 std::string PlaylistController::InstrumentKey()
 {

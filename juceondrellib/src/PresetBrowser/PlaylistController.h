@@ -4,10 +4,15 @@
 #include "PresetBrowser/IPlaylistController.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace juce {
+class Timer;
+}
 
 namespace Ondrel {
 class IPresetManager;
@@ -114,6 +119,31 @@ public:
     // The hardware browser filters again.
     void RefreshHardwareBrowser();
 
+    // --- Import of playlist archives (also of the older concert format) ---
+    // Starts the import on a thread of its own and returns at once; a
+    // message-thread timer then waits for it without blocking, reloads the
+    // playlists on success and calls `completion` with the result there. A
+    // failure, also an exception of the task (logged), gives false. False
+    // without starting while an import runs.
+    using ImportCompletion = std::function<void(bool)>;
+    bool Import(const std::string& archivePath, ImportCompletion completion);
+    bool IsImporting() const { return mImportTask.valid(); }
+    // One look at the running import, as the timer does; true once it has
+    // finished and the completion was called.
+    bool PollImport();
+    // Without the timer the caller polls (tests drive it).
+    void SetImportTimerEnabled(bool enabled) { mImportTimerEnabled = enabled; }
+    // The task: the archive into a folder of its own below "tmp", checked,
+    // moved under a free name into the playlists, its presets scanned.
+    bool ImportInNewThread(const std::string& archivePath);
+    // A legacy playlist folder (".oplst") becomes one playlist `name` (made
+    // unique), a song per legacy playlist; false when nothing could be taken.
+    bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
+    // The instrument's preset folder scanned into the database.
+    bool ProcessPresetsFromImport();
+    static constexpr uintmax_t kMaxImportBytes = 1024U * 1024U * 1024U;
+    static constexpr size_t kMaxImportEntries = 20000;
+
     std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }
     std::string GetCurrentEntryUuid() const override { return mCurrentUuid; }
     bool PlaylistExists(const std::string& name) const override;
@@ -205,6 +235,10 @@ private:
     int mProgramChangeSong = -1;
     bool mPlaylistMode = false;
     bool mBusy = false;
+    std::future<bool> mImportTask;
+    ImportCompletion mImportCompletion;
+    std::unique_ptr<juce::Timer> mImportTimer;
+    bool mImportTimerEnabled = true;
     MessageThreadPoster mPoster;
 };
 

@@ -9,10 +9,12 @@
 #include "Json/PlaylistFile.h"
 #include "PresetBrowser/PlaylistController.h"
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace PlaylistTesting {
 
@@ -34,6 +36,7 @@ protected:
         mPlaylists->SetPoster([this](std::function<void()> work) { mPosted.push_back(std::move(work)); });
         mPlaylists->SetMenu(&mMenu);
         mPlaylists->AddView(&mView);
+        mPlaylists->SetImportTimerEnabled(false);
     }
     ~PlaylistFixture() override { mPlaylists.reset(); }
 
@@ -85,6 +88,22 @@ protected:
             EXPECT_EQ(FileJson(listed[place].name)["idx"], static_cast<int>(place)) << listed[place].name;
             EXPECT_EQ(RowIndex(listed[place].name), std::to_string(place)) << listed[place].name;
         }
+    }
+
+    // The import as the timer would see it through; the completion's result.
+    bool RunImport(const std::string& archive)
+    {
+        bool result = false;
+        bool completed = false;
+        EXPECT_TRUE(mPlaylists->Import(archive, [&](bool ok) {
+            result = ok;
+            completed = true;
+        }));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!mPlaylists->PollImport() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(completed) << archive;
+        return result;
     }
 
     RecordingView mView;
