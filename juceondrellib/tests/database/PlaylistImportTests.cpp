@@ -5,7 +5,14 @@
 
 #include "ZipFile.h"
 
+#include <juce_events/juce_events.h>
+
 #include <map>
+
+namespace juce {
+// JUCE's Linux message loop step, as the window tests use it.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -200,6 +207,53 @@ TEST_F(PlaylistImportTest, AConcertWithoutPlaylistsOrReadablePresetsFails)
     EXPECT_FALSE(RunImport(Archive("Concert.oplst")));
     EXPECT_FALSE(mPlaylists->PlaylistExists("Concert"));
     EXPECT_FALSE(TemporaryLeft());
+}
+
+// Counts the longest gap between its ticks.
+class GapTimer : public juce::Timer {
+public:
+    void timerCallback() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (ticks++ > 0)
+            longest = std::max(longest, now - last);
+        last = now;
+    }
+    int ticks = 0;
+    std::chrono::steady_clock::duration longest{};
+    std::chrono::steady_clock::time_point last;
+};
+
+TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns)
+{
+    static juce::ScopedJuceInitialiser_GUI juceGui;
+    std::vector<std::string> presets(400, WritePreset("Large"));
+    Create("Large", presets);
+    ASSERT_TRUE(mPlaylists->Export("Large", Archive("Large.oplst"), "Large"));
+
+    mPlaylists->SetImportTimerEnabled(true);
+    GapTimer timer;
+    timer.startTimer(10);
+    bool completed = false;
+    bool result = false;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mPlaylists->Import(Archive("Large.oplst"), [&](bool ok) {
+        completed = true;
+        result = ok;
+    }));
+    EXPECT_TRUE(mPlaylists->IsImporting());
+    const auto deadline = started + std::chrono::seconds(60);
+    while (!completed && std::chrono::steady_clock::now() < deadline)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    timer.stopTimer();
+    ASSERT_TRUE(completed);
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(mPlaylists->PlaylistExists("Large (1)"));
+    EXPECT_GT(timer.ticks, 1);
+    EXPECT_LT(timer.longest, std::chrono::milliseconds(50))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(timer.longest).count() << " ms over "
+        << timer.ticks << " ticks";
 }
 
 } // namespace
