@@ -133,6 +133,14 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
 {
     if (mBrowser == nullptr)
         return false;
+    // A connection of this task's own: its transactions never take in the
+    // message thread's statements.
+    Database& database = mBrowser->GetModel().GetDatabase();
+    database.OpenThreadConnection();
+    const struct ConnectionCloser {
+        Database& database;
+        ~ConnectionCloser() { database.CloseThreadConnection(); }
+    } closer{database};
     const fs::path root = mBrowser->GetModel().GetDataRoot();
     const fs::path playlists = root / InstrumentName() / PlaylistFile::kFolderName;
     fs::create_directories(playlists);
