@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
@@ -62,6 +63,8 @@ PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrow
                                        bool localCopies)
     : mPresetManager(presetManager), mBrowser(browser), mLocalCopies(localCopies)
 {
+    if (browser == nullptr)
+        throw std::runtime_error("Creating a PlaylistController without a PresetBrowserController is not allowed !");
     LoadPlaylistList();
 }
 

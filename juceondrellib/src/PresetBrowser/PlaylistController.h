@@ -34,6 +34,7 @@ class PresetBrowserController;
 class PlaylistController : public IPlaylistController {
 public:
     // `localCopies`: the playlists keep copies of their presets of their own.
+    // Throws std::runtime_error without a browser.
     PlaylistController(IPresetManager* presetManager, PresetBrowserController* browser, bool localCopies);
     ~PlaylistController() override;
 

@@ -29,6 +29,7 @@ TEST_F(PlaylistEditingTest, WordsAndNewPlaylistNames)
     EXPECT_TRUE(LogHas("[PlaylistController] Error : GetPlaylist() called with argument 5 when there is only 2 "
                        "playlists."));
     EXPECT_EQ(mPlaylists->GetPlaylist(1).name, "Playlist 3");
+    EXPECT_THROW(PlaylistController(&mManager, nullptr, true), std::runtime_error);
 }
 
 TEST_F(PlaylistEditingTest, TheInformationLineCountsSongsAndShowsTheLastChange)
