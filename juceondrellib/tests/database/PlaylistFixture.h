@@ -98,6 +98,7 @@ protected:
         EXPECT_TRUE(mPlaylists->Import(archive, [&](bool ok) {
             result = ok;
             completed = true;
+            mNamesAtCompletion = ListedNames();
         }));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!mPlaylists->PollImport() && std::chrono::steady_clock::now() < deadline)
@@ -106,6 +107,7 @@ protected:
         return result;
     }
 
+    std::vector<std::string> mNamesAtCompletion;
     RecordingView mView;
     RecordingMenu mMenu;
     std::unique_ptr<PlaylistController> mPlaylists;

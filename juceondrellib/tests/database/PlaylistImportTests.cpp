@@ -97,8 +97,14 @@ TEST_F(PlaylistImportTest, AnExistingNameGetsANumberAndNewUuids)
     const std::string before = FileText("Live");
     const std::vector<std::string> uuids = UuidsOf("Live");
 
+    // Another instance's extraction folder is left alone.
+    const std::string other = mFolder.WriteFile("tmp/other-instance/Other.json", "{}");
     ASSERT_TRUE(RunImport(archive));
+    EXPECT_TRUE(fs::exists(other));
+    // The list was read again before the completion ran.
+    EXPECT_EQ(mNamesAtCompletion, (std::vector<std::string>{"Live", "Live (1)"}));
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live", "Live (1)"}));
+    fs::remove_all(mFolder.Path() + "/tmp");
     EXPECT_EQ(ItemsOf("Live (1)"), kLiveItems);
     const std::vector<std::string> renewed = UuidsOf("Live (1)");
     ASSERT_EQ(renewed.size(), 2u);
