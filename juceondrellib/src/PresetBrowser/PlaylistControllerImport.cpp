@@ -78,6 +78,18 @@ void ClearTemporary(const fs::path& folder)
     fs::remove(folder.parent_path(), error);
 }
 
+// Removes a folder on every way out, an exception's too, unless kept.
+struct FolderCleanup {
+    fs::path folder;
+    bool keep = false;
+    ~FolderCleanup()
+    {
+        std::error_code error;
+        if (!keep && fs::exists(folder, error))
+            PlaylistLegacyImporter::ClearPath(folder.string());
+    }
+};
+
 bool ReadJson(const fs::path& path, nlohmann::json& value)
 {
     std::error_code error;
@@ -147,6 +159,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     // A folder of this import's own: two instances importing at once never
     // delete each other's files.
     const fs::path temporary = root / "tmp" / PlaylistFile::MakeUuid();
+    const FolderCleanup temporaryCleanup{temporary};
     std::string firstEntry;
     try {
         fs::create_directories(temporary);
@@ -221,6 +234,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         return false;
     }
     ClearTemporary(temporary);
+    FolderCleanup targetCleanup{target};
 
     const fs::path oldJson = target / (name + ".json");
     const fs::path newJson = target / (newName + ".json");
@@ -271,6 +285,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         PlaylistLegacyImporter::ClearPath(target.string());
         return false;
     }
+    targetCleanup.keep = true;
     return true;
 }
 
