@@ -38,7 +38,11 @@ public:
         mUuid = uuid;
         return true;
     }
-    void SelectSongPreset(int song, int entry, bool) override { mUuid = "song" + std::to_string(song) + "." + std::to_string(entry); }
+    bool SelectSongPreset(int song, int entry, bool) override
+    {
+        mUuid = "song" + std::to_string(song) + "." + std::to_string(entry);
+        return true;
+    }
 
     std::string mPlaylist;
     std::string mUuid;

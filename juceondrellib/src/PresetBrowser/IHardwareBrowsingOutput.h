@@ -30,6 +30,13 @@ public:
     // The names still matching the filters changed (the hardware's filter
     // screens show them; nothing to do without such a screen).
     virtual void NotifyFiltersChanged() {}
+    // Whether the connected controller's screens show playlists.
+    virtual bool ShowsPlaylists() const { return false; }
+    // The playlist position for those screens: the numbered text of the
+    // selected preset and the name of its song.
+    virtual void SetPlaylistPosition(const std::string& /*presetText*/, const std::string& /*songName*/) {}
+    // Filters the hardware browser again and returns to browsing.
+    virtual void RefreshBrowser() {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -34,7 +34,8 @@ public:
     virtual bool PlaylistExists(const std::string& name) const = 0;
     virtual void SetPlaylist(const std::string& name) = 0;
     virtual bool SelectPresetByUuid(const std::string& uuid) = 0;
-    virtual void SelectSongPreset(int song, int entry, bool notify) = 0;
+    // False when there is no such entry.
+    virtual bool SelectSongPreset(int song, int entry, bool notify) = 0;
     // The preset file of the current entry; empty when there is none.
     virtual std::string GetCurrentEntryFilePath() const { return {}; }
     // "Song " followed by the first number that no song of the current

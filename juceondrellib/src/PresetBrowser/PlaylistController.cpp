@@ -5,6 +5,7 @@
 #include "Json/PlaylistFile.h"
 #include "Json/StoredPath.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPlaylistsMenu.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace Ondrel::JuceOndrelLib {
@@ -61,9 +63,27 @@ PlaylistController::PlaylistController(IPresetManager* presetManager, PresetBrow
                                        bool localCopies)
     : mPresetManager(presetManager), mBrowser(browser), mLocalCopies(localCopies)
 {
+    if (browser == nullptr)
+        throw std::runtime_error("Creating a PlaylistController without a PresetBrowserController is not allowed !");
+    LoadPlaylistList();
 }
 
-PlaylistController::~PlaylistController() = default;
+PlaylistController::~PlaylistController()
+{
+    // The task uses this controller's browser until it returns.
+    if (mImportTask.valid())
+        mImportTask.wait();
+}
+
+std::string PlaylistController::InstrumentKey()
+{
+    return kInstrumentKey;
+}
+
+std::string PlaylistController::InstrumentName()
+{
+    return InstrumentCatalogue::GetFullName(InstrumentCatalogue::kOwnInstrumentId, true);
+}
 
 bool PlaylistController::PlaylistExists(const std::string& name) const
 {
@@ -85,6 +105,7 @@ void PlaylistController::SetPlaylist(const std::string& name)
         mCurrentPlaylist = name;
         mCurrentIndex = -1;
         mItems.clear();
+        mSongs.clear();
     }
     if (!mCurrentPlaylist.empty() && !mBusy) {
         BuildItems();
@@ -105,10 +126,12 @@ void PlaylistController::SetPlaylist(const std::string& name)
     });
 }
 
-void PlaylistController::BuildItems()
+void PlaylistController::BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songList,
+                                    std::vector<PlaylistItem>& items) const
 {
-    mItems.clear();
-    if (mBrowser == nullptr || mCurrentPlaylist.empty())
+    items.clear();
+    songList.clear();
+    if (mBrowser == nullptr || playlist.empty())
         return;
     Database& database = mBrowser->GetModel().GetDatabase();
     std::vector<SongRow> songs;
@@ -119,17 +142,17 @@ void PlaylistController::BuildItems()
     };
     database.execute("SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
                      "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
-                     {mCurrentPlaylist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
+                     {playlist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
     for (const SongRow& song : songs) {
         PlaylistItem header;
         header.isSong = true;
         header.songName = song.name;
         header.songIdx = song.idx;
-        mItems.push_back(header);
+        items.push_back(header);
         struct Reader {
             std::vector<PlaylistItem>* items;
             const SongRow* song;
-        } reader{&mItems, &song};
+        } reader{&items, &song};
         const auto readEntry = [](void* user, int columnCount, char** texts, char**) -> int {
             if (columnCount < 5)
                 return 0;
@@ -150,8 +173,12 @@ void PlaylistController::BuildItems()
                          "INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
                          "INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key "
                          "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
-                         {mCurrentPlaylist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
+                         {playlist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
                          &reader);
+        PlaylistSong record{song.idx, song.key, song.name, {}};
+        for (auto item = items.rbegin(); item != items.rend() && !item->isSong; ++item)
+            record.presets.insert(record.presets.begin(), item->entry);
+        songList.push_back(std::move(record));
     }
 }
 
@@ -187,20 +214,20 @@ bool PlaylistController::SelectPresetByUuid(const std::string& uuid)
     return true;
 }
 
-void PlaylistController::SelectSongPreset(int song, int entry, bool selectOnly)
+bool PlaylistController::SelectSongPreset(int song, int entry, bool selectOnly)
 {
     if (song < 0 || entry < 0)
-        return;
+        return false;
     const auto header = std::find_if(mItems.begin(), mItems.end(),
                                      [song](const PlaylistItem& item) { return item.isSong && item.songIdx == song; });
     if (header == mItems.end())
-        return;
+        return false;
     const int first = static_cast<int>(header - mItems.begin()) + 1;
     const int target = first + entry;
     // The entry must belong to that song.
     if (!IsPresetItem(target) || SongHeaderOf(target) != first - 1)
-        return;
-    LoadEntry(target, selectOnly);
+        return false;
+    return LoadEntry(target, selectOnly);
 }
 
 std::string PlaylistController::GetCurrentEntryFilePath() const
@@ -286,10 +313,17 @@ bool PlaylistController::LoadEntry(int index, bool selectOnly)
             mSelectedIndex = mCurrentIndex;
             TellViewsSelected(mSelectedIndex);
         }
-        // TEMPORARY: the playlist position for the hardware screens and its
-        // reserved parameter come with the hardware output.
+        if (mPresetManager != nullptr && IsPresetItem(mSelectedIndex)) {
+            IHardwareBrowsingOutput* hardware = mPresetManager->GetOutputHWManager();
+            if (hardware != nullptr && hardware->ShowsPlaylists())
+                hardware->SetPlaylistPosition(
+                    GetPresetDisplayName(mItems[static_cast<size_t>(mSelectedIndex)].entry, true),
+                    GetCurrentSongName());
+        }
         for (IView* view : mViews)
             view->HighlightItem(mCurrentIndex);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetReservedVstParam12Index(mCurrentIndex);
     }
     mBusy = false;
     return true;

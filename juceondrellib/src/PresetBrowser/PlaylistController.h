@@ -4,9 +4,15 @@
 #include "PresetBrowser/IPlaylistController.h"
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace juce {
+class Timer;
+}
 
 namespace Ondrel {
 class IPresetManager;
@@ -15,6 +21,7 @@ class IPresetManager;
 namespace Ondrel::JuceOndrelLib {
 
 class IPlaylistsMenu;
+class PlaylistFile;
 class PresetBrowserController;
 
 // The browser's playlists: the list of the instrument's playlists, the
@@ -22,14 +29,121 @@ class PresetBrowserController;
 // playlist preset loaded last) and the selected (browsed) entry, the playlist
 // mode, loading an entry, the program-change selection and the hardware texts;
 // the population's steps (the legacy import's playlists, the removal of
-// playlists whose folder is gone).
-// TEMPORARY: the editing operations, the clipboard, the playlist archives and
-// the user's import come with the playlist views.
+// playlists whose folder is gone); the editing operations, each through the
+// playlist's file (open, change, save), and the clipboard of copied entries.
 class PlaylistController : public IPlaylistController {
 public:
     // `localCopies`: the playlists keep copies of their presets of their own.
+    // Throws std::runtime_error without a browser.
     PlaylistController(IPresetManager* presetManager, PresetBrowserController* browser, bool localCopies);
     ~PlaylistController() override;
+
+    static std::string GetPlaylistWord(bool plural) { return plural ? "Playlists" : "Playlist"; }
+    static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
+    // The extension of playlist archives.
+    static std::string GetPlaylistFileExtension() { return ".oplst"; }
+
+    // The instrument's playlists in their order, as read last.
+    const std::vector<PlaylistEntry>& GetPlaylists() const { return mPlaylists; }
+    // A copy of the listed playlist; {"", -1} (logged) for a bad position.
+    PlaylistEntry GetPlaylist(int position) const;
+    void LoadPlaylistList();
+    // Reads the list again; the menu rebuilds later on the message thread.
+    void ReloadPlaylists();
+    // "Playlist " followed by the first number no playlist uses.
+    std::string MakeNewPlaylistName() const;
+    // "<n> Song(s) - Last updated on dd/mm/yyyy - HH:MM"; empty without a
+    // current playlist.
+    std::string GetCurrentPlaylistInfo() const;
+    // Touches the playlist and, when it is the current one, rebuilds the
+    // lists and finds the remembered entry again.
+    bool RefreshPlaylist(const std::string& name);
+    void RefreshCurrentPlaylist();
+    const std::vector<PlaylistSong>& GetSongs() const { return mSongs; }
+    // The song holding the item; `idx` -1 when there is none.
+    PlaylistSong GetSongOfItem(int index) const;
+    std::vector<PlaylistSong> GetSongsOfItems(const std::set<int>& indices) const;
+    // Every index must be an item's.
+    std::vector<PlaylistPresetEntry> GetEntriesOfItems(const std::set<int>& indices) const;
+
+    // The clipboard: copies of the listed entries (song headers are never copied).
+    void CopyItems(const std::set<int>& indices);
+    const std::vector<PlaylistItem>& GetCopiedItems() const { return mCopiedItems; }
+
+    // --- Editing. Names are checked first; a refusal is answered in `error`
+    // with false and changes nothing. ---
+    // With `makeUnique` an existing name becomes "<name> (n)" and `name`
+    // receives it. The preset files go to the last song.
+    bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique,
+                        const std::vector<std::string>& presetPaths);
+    bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
+    bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
+    bool DeletePlaylist(const std::string& name);
+    // Moves the playlist with `idx` after the one at `target` (-1: first);
+    // every playlist file is rewritten with its new place.
+    void MovePlaylist(int idx, int target);
+    // The moved entries (by uuid) after item `target`, the order written to
+    // the playlist's file; `items` is reordered in place.
+    void MovePresets(const std::string& playlist, std::vector<PlaylistItem>& items,
+                     const std::vector<PlaylistPresetEntry>& moved, int target);
+    void MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                   const std::vector<PlaylistSong>& moved, int target);
+    // Appends a song; with `makeUnique` a taken name gets " (n)".
+    bool AddSong(const std::string& playlist, const std::string& songName, std::string& error, bool makeUnique);
+    bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
+                    std::string& error);
+    bool RenamePreset(const std::string& playlist, const std::string& oldName, const std::string& uuid,
+                      const std::string& newName, std::string& error);
+    void DeleteSongs(const std::string& playlist, const std::vector<std::string>& names);
+    // Only position -1 (the last song) inserts: positions belong to fixed layouts.
+    void AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist, int position);
+    // Deletes the entries of the current playlist, from the clipboard too.
+    void DeletePresetItems(const std::set<int>& indices);
+
+    // --- Paste, archives and preset files ---
+    // The clipboard's entries, as new copies of their files with new uuids,
+    // after item `target` of the playlist (-2: at the end; an empty name:
+    // the current playlist). False when there is nothing to paste, no such
+    // place, or a copy fails (the copies made before it stay).
+    bool PasteCopiedElements(int target, const std::string& playlist);
+    // The playlist's folder as an archive under `rootName`; false (logged)
+    // on failure, and an earlier archive at that path is kept then.
+    bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
+    void AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist);
+    // To the song of that name (the last song when there is none).
+    void AddPresetFileToSong(const std::string& presetPath, const std::string& playlist, const std::string& song);
+    // (path, position in the song) pairs; one save and one refresh.
+    void AddPresetFilesToSong(const std::vector<std::pair<std::string, int>>& presets, const std::string& playlist,
+                              const std::string& song);
+    // By uuid; the caller refreshes.
+    void RemovePresetEntries(const std::string& playlist, const std::vector<PlaylistPresetEntry>& entries);
+    // The hardware browser filters again.
+    void RefreshHardwareBrowser();
+
+    // --- Import of playlist archives (also of the older concert format) ---
+    // Starts the import on a thread of its own and returns at once; a
+    // message-thread timer then waits for it without blocking, reloads the
+    // playlists on success and calls `completion` with the result there. A
+    // failure, also an exception of the task (logged), gives false. False
+    // without starting while an import runs.
+    using ImportCompletion = std::function<void(bool)>;
+    bool Import(const std::string& archivePath, ImportCompletion completion);
+    bool IsImporting() const { return mImportTask.valid(); }
+    // One look at the running import, as the timer does; true once it has
+    // finished and the completion was called.
+    bool PollImport();
+    // Without the timer the caller polls (tests drive it).
+    void SetImportTimerEnabled(bool enabled) { mImportTimerEnabled = enabled; }
+    // The task: the archive into a folder of its own below "tmp", checked,
+    // moved under a free name into the playlists, its presets scanned.
+    bool ImportInNewThread(const std::string& archivePath);
+    // A legacy playlist folder (".oplst") becomes one playlist `name` (made
+    // unique), a song per legacy playlist; false when nothing could be taken.
+    bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
+    // The instrument's preset folder scanned into the database.
+    bool ProcessPresetsFromImport();
+    static constexpr uintmax_t kMaxImportBytes = 1024U * 1024U * 1024U;
+    static constexpr size_t kMaxImportEntries = 20000;
 
     std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }
     std::string GetCurrentEntryUuid() const override { return mCurrentUuid; }
@@ -40,9 +154,9 @@ public:
     void SetPlaylist(const std::string& name) override;
     // Selects (without loading) the first entry with that uuid.
     bool SelectPresetByUuid(const std::string& uuid) override;
-    // Entry `entry` of song `song` (positions), through LoadEntry; nothing
+    // Entry `entry` of song `song` (positions), through LoadEntry; false
     // when there is none.
-    void SelectSongPreset(int song, int entry, bool selectOnly) override;
+    bool SelectSongPreset(int song, int entry, bool selectOnly) override;
     std::string GetCurrentEntryFilePath() const override;
     std::string MakeUniqueSongName() const override;
     bool KeepsLocalCopies() const { return mLocalCopies; }
@@ -86,7 +200,16 @@ public:
     void SetPoster(Poster poster) { mPoster.SetPoster(std::move(poster)); }
 
 private:
-    void BuildItems();
+    // The catalogue id as decimal text and the full name of this instrument.
+    static std::string InstrumentKey();
+    static std::string InstrumentName();
+    // The playlist's file for one change; null (logged) for a name no file can have.
+    std::unique_ptr<PlaylistFile> OpenFile(const std::string& name) const;
+    void PostMenuRefresh(bool rebuild);
+    // The playlist's songs and its items in display order.
+    void BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                    std::vector<PlaylistItem>& items) const;
+    void BuildItems() { BuildItems(mCurrentPlaylist, mSongs, mItems); }
     // The song header of the item (walking back), -1 for none.
     int SongHeaderOf(int index) const;
     bool IsPresetItem(int index) const;
@@ -101,7 +224,11 @@ private:
     bool mLocalCopies;
     IPlaylistsMenu* mMenu = nullptr;
     std::vector<IView*> mViews;
+    std::vector<PlaylistEntry> mPlaylists;
+    std::vector<PlaylistSong> mSongs;
     std::vector<PlaylistItem> mItems;
+    std::vector<PlaylistItem> mCopiedItems;
+    std::string mCopiedFromPlaylist;
     std::string mCurrentPlaylist;
     std::string mCurrentUuid;
     int mCurrentIndex = -1;
@@ -109,6 +236,10 @@ private:
     int mProgramChangeSong = -1;
     bool mPlaylistMode = false;
     bool mBusy = false;
+    std::future<bool> mImportTask;
+    ImportCompletion mImportCompletion;
+    std::unique_ptr<juce::Timer> mImportTimer;
+    bool mImportTimerEnabled = true;
     MessageThreadPoster mPoster;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -24,6 +25,20 @@ struct PlaylistItem {
     std::string songName; // for a song header
     PlaylistPresetEntry entry; // for a preset entry
     int songIdx = -1; // the position of the song (of the header, or holding the entry)
+};
+
+// One playlist of the instrument as listed, with its place in their order.
+struct PlaylistEntry {
+    std::string name;
+    int idx = -1;
+};
+
+// A song of a playlist with its entries in order; `idx` -1 for none.
+struct PlaylistSong {
+    int idx = -1;
+    std::string keyId;
+    std::string name;
+    std::vector<PlaylistPresetEntry> presets;
 };
 
 } // namespace Ondrel::JuceOndrelLib

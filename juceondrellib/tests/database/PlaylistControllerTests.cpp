@@ -4,7 +4,7 @@
 // an attached playlists menu turns on.
 #include "BrowserControllerFixture.h"
 
-#include "PresetBrowser/IPlaylistsMenu.h"
+#include "PlaylistViewFakes.h"
 #include "PresetBrowser/PlaylistController.h"
 
 #include <functional>
@@ -15,28 +15,10 @@ using namespace BrowserControllerTesting;
 using Ondrel::JuceOndrelLib::IPlaylistsMenu;
 using Ondrel::JuceOndrelLib::PlaylistController;
 using Ondrel::JuceOndrelLib::PlaylistItem;
+using PlaylistFakes::RecordingMenu;
+using PlaylistFakes::RecordingView;
 
 namespace {
-
-// A view that writes down what it is told, in order.
-class RecordingView : public Ondrel::IPlaylistController::IView {
-public:
-    void Refresh() override { calls.push_back("refresh"); }
-    void HighlightItem(int index) override { calls.push_back("highlight " + std::to_string(index)); }
-    void ScrollToItem(int index) override { calls.push_back("scroll " + std::to_string(index)); }
-    void SelectItem(int index) override { calls.push_back("select " + std::to_string(index)); }
-    std::vector<std::string> calls;
-};
-
-class RecordingMenu : public IPlaylistsMenu {
-public:
-    void RefreshPlaylists(bool rebuild) override { refreshes.push_back(rebuild); }
-    void OpenPlaylistsView() override { ++opened; }
-    void SetHighlightedPlaylist(int index) override { highlighted = index; }
-    std::vector<bool> refreshes;
-    int opened = 0;
-    int highlighted = -2;
-};
 
 // Playlist "Live": song "Intro" (Alpha, beta), song "Empty" (nothing),
 // song "Finale" (delta); items 0 Intro, 1 Alpha, 2 beta, 3 Empty, 4 Finale, 5 delta.

@@ -22,7 +22,7 @@ class BaseController;
 // The filter-category command of the hardware reaches the browser in full.
 // The hardware rows of the controller hand it LED states, display buttons,
 // soft-connect events, back events for the screen tree and preset requests,
-// recorded; its part selection, key-range field and browser state are set
+// recorded, and the playlist position of the playlist screens; its part selection, key-range field and browser state are set
 // from outside.
 class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
 public:
@@ -107,6 +107,18 @@ public:
     void SetFavoritesIndicator(bool on) override;
     // The controller screen is built for the third-generation keyboard only.
     bool IsThirdGenerationKeyboard() const override { return mHasScreen; }
+    // Set from outside until the controller definitions tell it.
+    bool ShowsPlaylists() const override { return mShowsPlaylists; }
+    void SetShowsPlaylists(bool shows) { mShowsPlaylists = shows; }
+    // The last playlist position handed over (preset text, song name).
+    void SetPlaylistPosition(const std::string& presetText, const std::string& songName) override
+    {
+        mPlaylistPosition = {presetText, songName};
+    }
+    const std::pair<std::string, std::string>& GetPlaylistPosition() const { return mPlaylistPosition; }
+    // Counted.
+    void RefreshBrowser() override { ++mBrowserRefreshes; }
+    int GetBrowserRefreshCount() const { return mBrowserRefreshes; }
 
     // The hardware's filter-category command (0 types, 1 genres, 2 sound
     // banks, 3 instruments): the browser clears its filters (refiltering
@@ -156,6 +168,9 @@ private:
     int mFirstPartEdits = 0;
     int mBrowserState = kBrowsingPresetsState;
     int mBrowserStateEntries = 0;
+    bool mShowsPlaylists = false;
+    int mBrowserRefreshes = 0;
+    std::pair<std::string, std::string> mPlaylistPosition;
 };
 
 } // namespace Ondrel::WrapperLib

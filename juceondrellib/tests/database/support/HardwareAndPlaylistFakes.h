@@ -30,12 +30,19 @@ public:
     void ForwardSecondCommand() override {}
     void SetFavoritesIndicator(bool on) override { favourites.push_back(on); }
     bool IsThirdGenerationKeyboard() const override { return false; }
+    bool ShowsPlaylists() const override { return showsPlaylists; }
+    void SetPlaylistPosition(const std::string& presetText, const std::string& songName) override
+    {
+        playlistPositions.push_back(presetText + " | " + songName);
+    }
 
     std::vector<std::string> shownPresets;
     std::vector<BrowsingDisplay> displays;
     std::vector<bool> browsingStates;
     std::vector<bool> favourites;
     int currentPresetSends = 0;
+    bool showsPlaylists = false;
+    std::vector<std::string> playlistPositions; // "preset text | song"
 };
 
 // A playlist of songs and entries in display order; loads and selections
@@ -47,7 +54,7 @@ public:
     bool PlaylistExists(const std::string&) const override { return false; }
     void SetPlaylist(const std::string& name) override { current = name; }
     bool SelectPresetByUuid(const std::string&) override { return false; }
-    void SelectSongPreset(int, int, bool) override {}
+    bool SelectSongPreset(int, int, bool) override { return false; }
     bool IsPlaylistMode() const override { return mode; }
     void SetPlaylistMode(bool on) override { mode = on; }
     std::vector<std::string> GetPlaylistNames() const override { return playlists; }

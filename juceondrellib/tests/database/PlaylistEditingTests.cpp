@@ -1,0 +1,245 @@
+// The playlist controller's model and editing operations over real preset
+// files, playlist files and a real database: the list of playlists, their
+// names and order, songs, entries and the clipboard.
+#include "PlaylistFixture.h"
+
+namespace {
+
+using namespace PlaylistTesting;
+using PlaylistEditingTest = PlaylistFixture;
+
+TEST_F(PlaylistEditingTest, WordsAndNewPlaylistNames)
+{
+    EXPECT_EQ(PlaylistController::GetPlaylistWord(false), "Playlist");
+    EXPECT_EQ(PlaylistController::GetPlaylistWord(true), "Playlists");
+    EXPECT_EQ(PlaylistController::GetSongWord(false), "Song");
+    EXPECT_EQ(PlaylistController::GetSongWord(true), "Songs");
+    EXPECT_EQ(PlaylistController::GetPlaylistFileExtension(), ".oplst");
+
+    EXPECT_EQ(mPlaylists->MakeNewPlaylistName(), "Playlist 1");
+    Create("Playlist 1");
+    Create("Playlist 3");
+    EXPECT_EQ(mPlaylists->MakeNewPlaylistName(), "Playlist 2");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Playlist 1", "Playlist 3"}));
+
+    mLog.Clear();
+    const PlaylistEntry none = mPlaylists->GetPlaylist(5);
+    EXPECT_EQ(none.name, "");
+    EXPECT_EQ(none.idx, -1);
+    EXPECT_TRUE(LogHas("[PlaylistController] Error : GetPlaylist() called with argument 5 when there is only 2 "
+                       "playlists."));
+    EXPECT_EQ(mPlaylists->GetPlaylist(1).name, "Playlist 3");
+    EXPECT_THROW(PlaylistController(&mManager, nullptr, true), std::runtime_error);
+}
+
+TEST_F(PlaylistEditingTest, TheInformationLineCountsSongsAndShowsTheLastChange)
+{
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistInfo(), "");
+    Create("Live", {WritePreset("Alpha")});
+    mPlaylists->SetPlaylist("Live");
+    const std::string key = mBrowser.GetModel().GetPlaylistKey("Live", "5");
+    const std::time_t seconds = std::stoll(mBrowser.GetModel().GetPlaylistLastChange(key));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char date[64] = {};
+    std::strftime(date, sizeof(date), "%d/%m/%Y - %H:%M", &local);
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistInfo(), std::string("1 Song - Last updated on ") + date);
+
+    std::string error;
+    ASSERT_TRUE(mPlaylists->AddSong("Live", "Encore", error, false)) << error;
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistInfo().rfind("2 Songs - Last updated on ", 0), 0u);
+    mPlaylists->DeleteSongs("Live", {"Song 1", "Encore"});
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistInfo().rfind("0 Songs - Last updated on ", 0), 0u);
+}
+
+TEST_F(PlaylistEditingTest, SongsPresetsAndTheClipboardByItem)
+{
+    // Items: 0 [Empty], 1 [Set], 2 Alpha, 3 Beta.
+    Create("Live");
+    std::string error;
+    ASSERT_TRUE(mPlaylists->AddSong("Live", "Empty", error, false));
+    ASSERT_TRUE(mPlaylists->AddSong("Live", "Set", error, false));
+    mPlaylists->DeleteSongs("Live", {"Song 1"});
+    mPlaylists->AddPresets({WritePreset("Alpha"), WritePreset("Beta")}, "Live", -1);
+    mPlaylists->SetPlaylist("Live");
+    ASSERT_EQ(ItemTexts(), (std::vector<std::string>{"[Empty]", "[Set]", "Alpha", "Beta"}));
+
+    EXPECT_FALSE(mPlaylists->SelectSongPreset(0, 0, true));
+    EXPECT_TRUE(mPlaylists->SelectSongPreset(1, 1, true));
+    EXPECT_EQ(mPlaylists->GetLoadedEntryIndex(), 3);
+
+    mPlaylists->CopyItems({0, 1, 3, 9});
+    ASSERT_EQ(mPlaylists->GetCopiedItems().size(), 1u);
+    EXPECT_EQ(mPlaylists->GetCopiedItems()[0].entry.name, "Beta");
+
+    EXPECT_EQ(mPlaylists->GetSongOfItem(3).name, "Set");
+    EXPECT_EQ(mPlaylists->GetSongOfItem(3).presets.size(), 2u);
+    for (const int index : {-1, 4, 100})
+        EXPECT_EQ(mPlaylists->GetSongOfItem(index).idx, -1) << index;
+
+    // Deleted entries leave the clipboard too.
+    mPlaylists->DeletePresetItems({3});
+    EXPECT_TRUE(mPlaylists->GetCopiedItems().empty());
+    mPlaylists->RefreshCurrentPlaylist();
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Empty]", "[Set]", "Alpha"}));
+}
+
+TEST_F(PlaylistEditingTest, CreatingMakesATakenNameUniqueOrRefusesIt)
+{
+    Create("Live");
+    std::string name = "Live";
+    std::string error;
+    EXPECT_FALSE(mPlaylists->CreatePlaylist(name, error, false, {}));
+    EXPECT_EQ(error, "This Playlist already exists.");
+    ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, true, {}));
+    EXPECT_EQ(name, "Live (1)");
+    name = "Live";
+    ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, true, {}));
+    EXPECT_EQ(name, "Live (2)");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live", "Live (1)", "Live (2)"}));
+    EXPECT_TRUE(std::filesystem::exists(FilePath("Live (2)")));
+    EXPECT_NE(std::find(mManager.statistics.begin(), mManager.statistics.end(), "Playlist/Add/\"Live (2)\"/1"),
+              mManager.statistics.end());
+}
+
+TEST_F(PlaylistEditingTest, NamesThatCannotBeUsedAreRefused)
+{
+    const struct {
+        std::string name;
+        int code;
+    } cases[] = {{" Live", Ondrel::kNameBlankAtEnd},
+                 {"Live.", Ondrel::kNameDotAtEnd},
+                 {"", Ondrel::kNameEmpty},
+                 {"con", Ondrel::kNameReserved}};
+    for (const auto& check : cases) {
+        std::string name = check.name;
+        std::string error;
+        EXPECT_FALSE(mPlaylists->CreatePlaylist(name, error, true, {})) << check.name;
+        EXPECT_EQ(error, Ondrel::GetNameErrorMessage("Playlist", check.code)) << check.name;
+    }
+    // Not one path component: refused, nothing written outside.
+    for (const std::string bad : {"../Out", "a/b"}) {
+        std::string name = bad;
+        std::string error;
+        EXPECT_FALSE(mPlaylists->CreatePlaylist(name, error, false, {})) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_TRUE(mPlaylists->GetPlaylists().empty());
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() + "/Orvex V3/Out"));
+}
+
+TEST_F(PlaylistEditingTest, MovingAPlaylistRewritesEveryIndex)
+{
+    const struct {
+        int idx;
+        int target;
+        std::vector<std::string> order;
+    } cases[] = {{0, 2, {"P1", "P2", "P0", "P3"}},
+                 {3, 0, {"P0", "P3", "P1", "P2"}},
+                 {2, -1, {"P2", "P0", "P1", "P3"}},
+                 {0, 4, {"P0", "P1", "P2", "P3"}}};
+    for (const auto& check : cases) {
+        for (const std::string& name : ListedNames())
+            mPlaylists->DeletePlaylist(name);
+        for (const std::string name : {"P0", "P1", "P2", "P3"})
+            Create(name);
+        mLog.Clear();
+        mMenu.refreshes.clear();
+        mPlaylists->MovePlaylist(check.idx, check.target);
+        EXPECT_EQ(ListedNames(), check.order) << check.idx << " to " << check.target;
+        ExpectIndexesArePlaces();
+        mPlaylists->LoadPlaylistList();
+        EXPECT_EQ(ListedNames(), check.order) << check.idx << " to " << check.target;
+        const bool refused = check.target == 4;
+        EXPECT_EQ(LogHas("Trying to move playlist to invalid index 4"), refused);
+        mPosted.clear();
+    }
+}
+
+TEST_F(PlaylistEditingTest, DeletingAndDuplicatingPlaylists)
+{
+    Create("A", {WritePreset("Alpha")});
+    Create("B");
+    Create("C");
+    mPlaylists->SetPlaylist("C");
+    ASSERT_TRUE(mPlaylists->DeletePlaylist("B"));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"A", "C"}));
+    ExpectIndexesArePlaces();
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() + "/Orvex V3/Playlists/B"));
+
+    ASSERT_TRUE(mPlaylists->DeletePlaylist("C"));
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistName(), "");
+    EXPECT_TRUE(mPlaylists->GetItems().empty());
+    EXPECT_FALSE(mPlaylists->DeletePlaylist("Nothing"));
+
+    std::string error;
+    EXPECT_FALSE(mPlaylists->DuplicatePlaylist("Nothing", "Nothing", error));
+    EXPECT_EQ(error, "You must select a different name");
+    EXPECT_FALSE(mPlaylists->DuplicatePlaylist("Nothing", "A", error));
+    EXPECT_EQ(error, "This playlist you try to duplicate does not exist");
+    Create("D");
+    EXPECT_FALSE(mPlaylists->DuplicatePlaylist("A", "D", error));
+    EXPECT_EQ(error, "This playlist already exists");
+    ASSERT_TRUE(mPlaylists->DuplicatePlaylist("A", "A copy", error)) << error;
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistName(), "A copy");
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "Alpha"}));
+    EXPECT_NE(mPlaylists->GetItems()[1].entry.path.find("/Playlists/A copy/"), std::string::npos);
+}
+
+TEST_F(PlaylistEditingTest, RenamingPlaylistsSongsAndPresets)
+{
+    Create("Live", {WritePreset("Alpha")});
+    mPlaylists->SetPlaylist("Live");
+    std::string error;
+    ASSERT_TRUE(mPlaylists->AddSong("Live", "Song 1", error, true));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "Alpha", "[Song 1 (1)]"}));
+    EXPECT_FALSE(mPlaylists->AddSong("Live", "Song 1", error, false));
+    EXPECT_EQ(error, "This Song already exists.");
+
+    EXPECT_FALSE(mPlaylists->RenameSong("Live", "Nothing", "Other", error));
+    EXPECT_EQ(error, "This song does not exist");
+    EXPECT_FALSE(mPlaylists->RenameSong("Live", "Song 1", "Song 1 (1)", error));
+    EXPECT_EQ(error, "This song already exists");
+    ASSERT_TRUE(mPlaylists->RenameSong("Live", "Song 1", "Opening", error)) << error;
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Opening]", "Alpha", "[Song 1 (1)]"}));
+    EXPECT_TRUE(std::filesystem::exists(mPlaylists->GetItems()[1].entry.path));
+
+    const std::string before = FileText("Live");
+    EXPECT_FALSE(mPlaylists->RenamePreset("Live", "Alpha", "0000-0000-0000-0000", "Other", error));
+    EXPECT_EQ(error, "This preset does not exist.");
+    EXPECT_EQ(FileText("Live"), before);
+    ASSERT_TRUE(mPlaylists->RenamePreset("Live", "Alpha", mPlaylists->GetItems()[1].entry.uuid, "First", error));
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Opening]", "First", "[Song 1 (1)]"}));
+
+    EXPECT_FALSE(mPlaylists->RenamePlaylist("Live", "Live.", error));
+    EXPECT_EQ(error, Ondrel::GetNameErrorMessage("Playlist", Ondrel::kNameDotAtEnd));
+    ASSERT_TRUE(mPlaylists->RenamePlaylist("Live", "Concert", error)) << error;
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistName(), "Concert");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Concert"}));
+    EXPECT_TRUE(std::filesystem::exists(FilePath("Concert")));
+}
+
+TEST_F(PlaylistEditingTest, AddingAtAPositionAddsNothingAndMovesKeepTheirBlock)
+{
+    Create("Live", {WritePreset("A"), WritePreset("B"), WritePreset("C")});
+    mPlaylists->AddPresets({WritePreset("D")}, "Live", 0);
+    mPlaylists->SetPlaylist("Live");
+    ASSERT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "A", "B", "C"}));
+
+    std::vector<PlaylistItem> items = mPlaylists->GetItems();
+    mPlaylists->MovePresets("Live", items, {items[1].entry}, 3);
+    mPlaylists->RefreshCurrentPlaylist();
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Song 1]", "B", "C", "A"}));
+
+    std::string error;
+    ASSERT_TRUE(mPlaylists->AddSong("Live", "Encore", error, false));
+    auto songs = mPlaylists->GetSongs();
+    mPlaylists->MoveSongs("Live", songs, {songs[1]}, -1);
+    mPlaylists->RefreshCurrentPlaylist();
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[Encore]", "[Song 1]", "B", "C", "A"}));
+    mLog.Clear();
+    mPlaylists->MoveSongs("Live", songs, {songs[1]}, 2);
+    EXPECT_TRUE(LogHas("Trying to move songs to invalid index 2"));
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// The import of playlist archives on its own thread, with archives that the
+// tests make: exported playlists, hand-made and hostile archives, and
+// archives of the older concert format.
+#include "PlaylistFixture.h"
+
+#include "ZipFile.h"
+
+#include <juce_events/juce_events.h>
+
+#include <map>
+
+namespace juce {
+// JUCE's Linux message loop step, as the window tests use it.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace {
+
+using namespace PlaylistTesting;
+namespace fs = std::filesystem;
+
+class PlaylistImportTest : public PlaylistFixture {
+protected:
+    std::string Archive(const std::string& name) const { return mFolder.Path() + "/" + name; }
+    void WriteZip(const std::string& path, const std::map<std::string, std::string>& files)
+    {
+        ZipFile zip;
+        for (const auto& [entry, bytes] : files) {
+            std::istringstream contents(bytes);
+            ASSERT_TRUE(zip.AddFile(entry, contents)) << entry;
+        }
+        std::ofstream out(path, std::ios::binary);
+        zip.Write(out);
+    }
+    static std::string PresetBytes(const std::string& name)
+    {
+        TemporaryFolder scratch;
+        PresetData record;
+        record.id.name = name;
+        record.id.bank = "Bank";
+        record.id.instrumentId = kOwnId;
+        record.parameters = {{"CUTOFF", 0.5F}};
+        const std::string path = scratch.Path() + "/" + name;
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
+        return TemporaryFolder::ReadFile(path);
+    }
+    std::vector<std::string> ItemsOf(const std::string& playlist)
+    {
+        mPlaylists->SetPlaylist(playlist);
+        return ItemTexts();
+    }
+    std::vector<std::string> UuidsOf(const std::string& playlist)
+    {
+        mPlaylists->SetPlaylist(playlist);
+        std::vector<std::string> uuids;
+        for (const PlaylistItem& item : mPlaylists->GetItems())
+            if (!item.isSong)
+                uuids.push_back(item.entry.uuid);
+        return uuids;
+    }
+    bool TemporaryLeft() const { return fs::exists(mFolder.Path() + "/tmp"); }
+    std::string PlaylistsFolder() const { return mFolder.Path() + "/Orvex V3/Playlists/"; }
+    // "Live": song "Song 1" with A and B, song "Encore" empty, exported.
+    std::string ExportLive()
+    {
+        Create("Live", {WritePreset("A"), WritePreset("B")});
+        std::string error;
+        EXPECT_TRUE(mPlaylists->AddSong("Live", "Encore", error, false));
+        EXPECT_TRUE(mPlaylists->Export("Live", Archive("Live.oplst"), "Live"));
+        return Archive("Live.oplst");
+    }
+};
+
+const std::vector<std::string> kLiveItems{"[Song 1]", "A", "B", "[Encore]"};
+
+TEST_F(PlaylistImportTest, AnExportedPlaylistComesBackWithTheSameSongsAndPresets)
+{
+    const std::string archive = ExportLive();
+    mPlaylists->DeletePlaylist("Live");
+    ASSERT_FALSE(mPlaylists->PlaylistExists("Live"));
+    mPosted.clear();
+
+    ASSERT_TRUE(RunImport(archive));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live"}));
+    EXPECT_EQ(ItemsOf("Live"), kLiveItems);
+    for (const PlaylistItem& item : mPlaylists->GetItems())
+        if (!item.isSong)
+            EXPECT_TRUE(fs::exists(item.entry.path)) << item.entry.path;
+    EXPECT_FALSE(TemporaryLeft());
+    // The reload's menu refresh was posted.
+    EXPECT_FALSE(mPosted.empty());
+}
+
+TEST_F(PlaylistImportTest, AnExistingNameGetsANumberAndNewUuids)
+{
+    const std::string archive = ExportLive();
+    const std::string before = FileText("Live");
+    const std::vector<std::string> uuids = UuidsOf("Live");
+
+    // Another instance's extraction folder is left alone.
+    const std::string other = mFolder.WriteFile("tmp/other-instance/Other.json", "{}");
+    ASSERT_TRUE(RunImport(archive));
+    EXPECT_TRUE(fs::exists(other));
+    // The list was read again before the completion ran.
+    EXPECT_EQ(mNamesAtCompletion, (std::vector<std::string>{"Live", "Live (1)"}));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Live", "Live (1)"}));
+    fs::remove_all(mFolder.Path() + "/tmp");
+    EXPECT_EQ(ItemsOf("Live (1)"), kLiveItems);
+    const std::vector<std::string> renewed = UuidsOf("Live (1)");
+    ASSERT_EQ(renewed.size(), 2u);
+    for (const std::string& uuid : renewed) {
+        EXPECT_EQ(std::find(uuids.begin(), uuids.end(), uuid), uuids.end()) << uuid;
+        EXPECT_TRUE(fs::is_directory(PlaylistsFolder() + "Live (1)/Song 1/" + uuid)) << uuid;
+    }
+    EXPECT_EQ(FileJson("Live (1)")["name"], "Live (1)");
+    EXPECT_EQ(FileText("Live"), before);
+    EXPECT_EQ(UuidsOf("Live"), uuids);
+
+    // A file the user renamed goes in under its folder's name.
+    fs::copy_file(archive, Archive("Renamed.oplst"));
+    mLog.Clear();
+    ASSERT_TRUE(RunImport(Archive("Renamed.oplst")));
+    EXPECT_TRUE(LogHas("[PlaylistController::Import] Playlist filename has been changed from Live to Renamed"));
+    EXPECT_TRUE(mPlaylists->PlaylistExists("Live (2)"));
+    EXPECT_FALSE(mPlaylists->PlaylistExists("Renamed"));
+}
+
+TEST_F(PlaylistImportTest, RefusedArchivesLeaveNothingBehind)
+{
+    const std::string own = R"({"version":2,"name":"X","instrument":"Orvex V3","idx":0,"songs":[]})";
+    const struct {
+        std::string label;
+        std::map<std::string, std::string> files;
+        std::string logged;
+    } cases[] = {
+        {"no file", {}, "[PlaylistController::Import] Couldn't unzip to : "},
+        {"another instrument",
+         {{"X/X.json", R"({"version":2,"name":"X","instrument":"Other Synth","idx":0,"songs":[]})"}},
+         "[PlaylistController::Import] Wrong instrument : Other Synth | Orvex V3"},
+        {"a number as instrument",
+         {{"X/X.json", R"({"version":2,"name":"X","instrument":5,"idx":0,"songs":[]})"}},
+         "[PlaylistController::Import] Wrong instrument : 5 | Orvex V3"},
+        {"not an object", {{"X/X.json", "[1, 2]"}}, "[PlaylistController::Import] Invalid Json file : "},
+        {"no playlist file", {{"X/readme.txt", "hello"}},
+         "[PlaylistController::Import] The playlist doesn't contain any JSON file : \"" + mFolder.Path() + "/tmp/"},
+        {"an entry leaving the folder", {{"X/X.json", own}, {"../evil", "x"}}, "leaves the extraction folder"},
+        {"a nested top folder", {{"../X/X.json", own}}, "leaves the extraction folder"},
+    };
+    for (const auto& check : cases) {
+        WriteZip(Archive("X.oplst"), check.files);
+        mLog.Clear();
+        mPosted.clear();
+        EXPECT_FALSE(RunImport(Archive("X.oplst"))) << check.label;
+        EXPECT_TRUE(LogHas(check.logged)) << check.label;
+        EXPECT_FALSE(TemporaryLeft()) << check.label;
+        EXPECT_FALSE(fs::exists(PlaylistsFolder() + "X")) << check.label;
+        EXPECT_FALSE(fs::exists(mFolder.Path() + "/evil")) << check.label;
+        EXPECT_FALSE(mPlaylists->PlaylistExists("X")) << check.label;
+        // A failure reloads nothing.
+        EXPECT_TRUE(mPosted.empty()) << check.label;
+    }
+    // The playlists folder is made before the first unzip.
+    EXPECT_TRUE(fs::is_directory(PlaylistsFolder()));
+}
+
+constexpr const char* kConcert =
+    R"(<rootnode><playlist name="Set A" notes="secret note"><preset path="Bank/Lead" name="Lead"/>)"
+    R"(<preset path="Pad"/><preset path="Broken" name="Broken"/></playlist>)"
+    R"(<playlist name="Set B"><preset path="Bass" name="Bass"/><preset path="Keys" name="Keys"/>)"
+    R"(<preset path="Bank/Lead" name="Lead again"/></playlist></rootnode>)";
+
+TEST_F(PlaylistImportTest, AConcertArchiveBecomesOnePlaylistWithASongPerPlaylist)
+{
+    const std::string top = "Concert.oplst/Playlist/";
+    const std::map<std::string, std::string> files{{top + "plugin.concert.xml", kConcert},
+                                                   {top + "Set A/Bank/Lead", PresetBytes("Lead")},
+                                                   {top + "Set A/Pad", PresetBytes("Pad")},
+                                                   {top + "Set A/Broken", "not a preset"},
+                                                   {top + "Set B/Bass", PresetBytes("Bass")},
+                                                   {top + "Set B/Keys", PresetBytes("Keys")},
+                                                   {top + "Set B/Bank/Lead", PresetBytes("Lead")}};
+    WriteZip(Archive("Concert.oplst"), files);
+    mLog.Clear();
+    ASSERT_TRUE(RunImport(Archive("Concert.oplst")));
+    EXPECT_TRUE(LogHas("Broken could not be read"));
+    EXPECT_EQ(ItemsOf("Concert"),
+              (std::vector<std::string>{"[Set A]", "Lead", "Pad", "[Set B]", "Bass", "Keys", "Lead again"}));
+    const std::vector<std::string> uuids = UuidsOf("Concert");
+    EXPECT_EQ(std::set<std::string>(uuids.begin(), uuids.end()).size(), uuids.size());
+    EXPECT_EQ(FileText("Concert").find("secret note"), std::string::npos);
+    EXPECT_FALSE(TemporaryLeft());
+
+    // Again: a free name; an archive whose first entry is the concert folder takes the same route.
+    ASSERT_TRUE(RunImport(Archive("Concert.oplst")));
+    EXPECT_TRUE(mPlaylists->PlaylistExists("Concert (1)"));
+    fs::copy_file(Archive("Concert.oplst"), Archive("Other.oplst"));
+    ASSERT_TRUE(RunImport(Archive("Other.oplst")));
+    EXPECT_TRUE(mPlaylists->PlaylistExists("Concert (2)"));
+    EXPECT_FALSE(TemporaryLeft());
+}
+
+TEST_F(PlaylistImportTest, AConcertWithoutPlaylistsOrReadablePresetsFails)
+{
+    WriteZip(Archive("Concert.oplst"), {{"Concert.oplst/Playlist/plugin.concert.xml", "<rootnode><other/></rootnode>"}});
+    mLog.Clear();
+    EXPECT_FALSE(RunImport(Archive("Concert.oplst")));
+    EXPECT_TRUE(LogHas("[PlaylistController::ImportLegacy] Couldn't parse : " + mFolder.Path() + "/tmp/"));
+    EXPECT_TRUE(LogHas("/Concert.oplst/Playlist/plugin.concert.xml"));
+    EXPECT_FALSE(TemporaryLeft());
+
+    WriteZip(Archive("Concert.oplst"), {{"Concert.oplst/Playlist/plugin.concert.xml", kConcert},
+                                        {"Concert.oplst/Playlist/Set A/Broken", "not a preset"}});
+    EXPECT_FALSE(RunImport(Archive("Concert.oplst")));
+    EXPECT_FALSE(mPlaylists->PlaylistExists("Concert"));
+    EXPECT_FALSE(TemporaryLeft());
+}
+
+// Counts the longest gap between its ticks.
+class GapTimer : public juce::Timer {
+public:
+    void timerCallback() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (ticks++ > 0)
+            longest = std::max(longest, now - last);
+        last = now;
+    }
+    int ticks = 0;
+    std::chrono::steady_clock::duration longest{};
+    std::chrono::steady_clock::time_point last;
+};
+
+TEST_F(PlaylistImportTest, TheMessageThreadKeepsDispatchingWhileALargeImportRuns)
+{
+    static juce::ScopedJuceInitialiser_GUI juceGui;
+    std::vector<std::string> presets(400, WritePreset("Large"));
+    Create("Large", presets);
+    ASSERT_TRUE(mPlaylists->Export("Large", Archive("Large.oplst"), "Large"));
+
+    mPlaylists->SetImportTimerEnabled(true);
+    GapTimer timer;
+    timer.startTimer(10);
+    bool completed = false;
+    bool result = false;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mPlaylists->Import(Archive("Large.oplst"), [&](bool ok) {
+        completed = true;
+        result = ok;
+    }));
+    EXPECT_TRUE(mPlaylists->IsImporting());
+    const auto deadline = started + std::chrono::seconds(60);
+    while (!completed && std::chrono::steady_clock::now() < deadline)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    timer.stopTimer();
+    ASSERT_TRUE(completed);
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(mPlaylists->PlaylistExists("Large (1)"));
+    EXPECT_GT(timer.ticks, 1);
+    EXPECT_LT(timer.longest, std::chrono::milliseconds(50))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(timer.longest).count() << " ms over "
+        << timer.ticks << " ticks";
+}
+
+} // namespace
