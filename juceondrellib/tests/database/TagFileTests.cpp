@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -98,20 +99,37 @@ TEST_F(TagFileTest, InvalidOrForeignFilesLoadTheirDefaults)
 
 // The reader's own limits allow 100,000 entries; reading them took seconds
 // when the depth was checked by the parser's callback. Brackets inside
-// strings do not count towards the depth.
+// strings do not count towards the depth. Linear means ten times the entries
+// take about ten times as long (quadratic would be a hundred times): the
+// ratio of the best of three readings holds on a loaded machine, where an
+// absolute limit does not.
 TEST_F(TagFileTest, AFullTagFileIsReadInLinearTime)
 {
-    std::string text = R"({"color":"E41D1D","display_name":"[[[[[\"[[[[[{{{{{{{{{{","idx":0,"name":"Red","presets":[)";
-    for (int i = 0; i < 100000; ++i)
-        text += std::string(i == 0 ? "" : ",") + R"({"date_added":1700000000,"name":"P)" + std::to_string(i) +
-                R"(","path":"/Orvex V3/User/Bank/P)" + std::to_string(i) + R"("})";
-    text += R"(],"show_in_menu":true,"version":1})";
-    WriteTag("Red", text);
-    const auto started = std::chrono::steady_clock::now();
-    TagFile red("Red", mBrowser);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-    EXPECT_EQ(red.Data().presets.size(), 100000u);
-    EXPECT_EQ(red.Data().display_name, "[[[[[\"[[[[[{{{{{{{{{{");
+    const auto write = [this](int entries) {
+        std::string text =
+            R"({"color":"E41D1D","display_name":"[[[[[\"[[[[[{{{{{{{{{{","idx":0,"name":"Red","presets":[)";
+        for (int i = 0; i < entries; ++i)
+            text += std::string(i == 0 ? "" : ",") + R"({"date_added":1700000000,"name":"P)" + std::to_string(i) +
+                    R"(","path":"/Orvex V3/User/Bank/P)" + std::to_string(i) + R"("})";
+        text += R"(],"show_in_menu":true,"version":1})";
+        WriteTag("Red", text);
+    };
+    const auto bestReading = [this](std::size_t entries) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto started = std::chrono::steady_clock::now();
+            TagFile red("Red", mBrowser);
+            best = std::min(best, std::chrono::steady_clock::now() - started);
+            EXPECT_EQ(red.Data().presets.size(), entries);
+            EXPECT_EQ(red.Data().display_name, "[[[[[\"[[[[[{{{{{{{{{{");
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    write(10000);
+    const double tenThousand = bestReading(10000u);
+    write(100000);
+    const double hundredThousand = bestReading(100000u);
+    EXPECT_LT(hundredThousand, 30.0 * tenThousand + 0.05) << tenThousand << " s, then " << hundredThousand << " s";
 }
 
 TEST_F(TagFileTest, ColourAndVersionAreAlwaysTheDefaults)
