@@ -11,6 +11,9 @@ TextBox::STextBoxAttribute CellAttributes()
 {
     TextBox::STextBoxAttribute attributes;
     attributes.editable = true;
+    // Out of editing the cell draws its number itself, centred like the other columns.
+    attributes.hideEditorIfNotFocused = true;
+    attributes.justifyTextEditor = true;
     return attributes;
 }
 

@@ -239,6 +239,9 @@ void MidiAssignmentResultList::PlaceControllerCells(MidiAssignementChannel& chan
 
     ccCell.setBounds(ccColumn.x, y, ccColumn.width, rowHeight);
     ccCell.SetFont(ListFont(), true);
+    ccCell.Text().SetFontSize(ListFont().getHeight());
+    ccCell.Text().SetJustification(kCentred);
+    ccCell.GetEditor().setJustification(juce::Justification(kCentred));
     ccCell.GetHoverDrawable().Background().SetColour(juce::Colour(kCellHoverColour));
     ccCell.SetRepaintOnMouseActivity(true);
     ccCell.SetTextColour(GetTextColour());

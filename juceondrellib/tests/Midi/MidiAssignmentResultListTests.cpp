@@ -13,6 +13,7 @@
 #include "Midi/MidiListTestSupport.h"
 #include "Midi/MidiMinMaxSlider.h"
 #include "Midi/MidiTestSupport.h"
+#include "PaintProbe.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetLoader.h"
 #include "ResultListTestSupport.h"
@@ -49,7 +50,7 @@ struct StoreHolder {
 
 inline const std::string kMidiListStyle =
     " slider-margin='4' slider-empty-color='ff000000' slider-fill-color='ff00ff00' slider-border-color='ff808080'"
-    " slider-text-color='ffffffff' slider-background-transparency='0.5' slider-border-thickness='1'";
+    " slider-text-color='ffffffff' slider-background-transparency='0.5' slider-border-thickness='1' text-color='ffd0d0d0'";
 
 // A list (and its header and the assign button) built from GUI XML over the learn store; ten parameters 0..9.
 class MidiListBench : private StoreHolder, private OrvexTest::RootHolder, public OrvexTest::FakeBuilder {
@@ -270,6 +271,20 @@ TEST_F(MidiListTest, AssignButtonMenuChoosesTheLearnTarget)
     menus.Answer(0);
     OrvexTest::Click(button);
     EXPECT_EQ(bench.store.learnTarget, 0u);
+}
+
+TEST_F(MidiListTest, RowsPaintTheirTextsAndCells)
+{
+    bench.store.SetControllerRange(3, 0, false, 0.25f, 0.75f);
+    bench.Click(1);
+    auto& view = *bench.Shared().mComponents.at("View");
+    OrvexTest::PaintProbe probe(view.getWidth(), view.getHeight(), juce::Colours::black, "list");
+    probe.PaintComponent(view);
+    probe.Save();
+    // The selected row's band and the white texts of the range cells.
+    EXPECT_GT(probe.Count([](juce::Colour c) { return OrvexTest::NearColour(c, juce::Colour(0xff2060a0u), 8); }), 100);
+    EXPECT_GT(probe.Count([](juce::Colour c) { return c.getBrightness() > 0.9f; }), 50);
+    EXPECT_EQ(bench.Row(1).minCell->GetText(), "40.2 Hz"); // 32/127
 }
 
 TEST(MidiListControllerEdit, OnlyEditableEntriesAndNoDeletion)
