@@ -179,14 +179,17 @@ MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::unique_ptr<Declarative
     const bool edit = mStyle.controllerEditMode;
     row.minCell = std::make_unique<MidiMinMaxSlider>("Param_" + id + "_Min_Slider", mStore, controller.get(),
                                                      ccNumber, channel, MidiMinMaxSlider::kMinimum, edit);
+    StyleRangeSlider(*row.minCell);
     PlaceRangeSlider(*row.minCell, kColumnMin, y);
     row.maxCell = std::make_unique<MidiMinMaxSlider>("Param_" + id + "_Max_Slider", mStore, controller.get(),
                                                      ccNumber, channel, MidiMinMaxSlider::kMaximum, edit);
+    StyleRangeSlider(*row.maxCell);
     PlaceRangeSlider(*row.maxCell, kColumnMax, y);
     row.channelCell =
         std::make_unique<MidiAssignementChannel>("Channel_Selector_" + id, mStore, ccNumber, channel, edit);
     row.ccCell = std::make_unique<MidiAssignementCC>("CC_Selector_" + id, mStore, ccNumber, channel, edit);
     row.ccCell->SetCommittedText(std::to_string(ccNumber));
+    StyleControllerCells(*row.channelCell, *row.ccCell);
     PlaceControllerCells(*row.channelCell, *row.ccCell, y);
     row.min = 0.0f;
     row.max = 1.0f;
@@ -210,34 +213,32 @@ MidiAssignmentRow MidiAssignmentResultList::MakePlaceholderRow(int paramId)
     return row;
 }
 
+void MidiAssignmentResultList::StyleRangeSlider(MidiMinMaxSlider& cell)
+{
+    cell.SetBackgroundColour(juce::Colour(0x00000000u));
+    cell.SetBorderShown(true);
+    cell.SetTextColour(mStyle.textColour);
+    cell.Text().SetFontSize(static_cast<float>(GetRowHeight() / 2));
+    cell.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
+    // No bar: only the value text shows.
+    cell.mFillColour = juce::Colour(0x00FFFFFFu);
+    addAndMakeVisible(cell);
+}
+
 void MidiAssignmentResultList::PlaceRangeSlider(MidiMinMaxSlider& cell, int column, int y)
 {
     const int rowHeight = GetRowHeight();
     const ResultListColumn& layout = mColumns[static_cast<std::size_t>(column)];
-    cell.SetBackgroundColour(juce::Colour(0x00000000u));
-    cell.SetBorderShown(true);
-    cell.SetTextColour(mStyle.textColour);
-    cell.Text().SetFontSize(static_cast<float>(rowHeight / 2));
-    cell.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    cell.mFillColour = juce::Colour(0x00FFFFFFu);
     cell.setBounds(layout.x + mStyle.sliderMargin, y, layout.width - 2 * mStyle.sliderMargin, rowHeight - 1);
-    addAndMakeVisible(cell);
 }
 
-void MidiAssignmentResultList::PlaceControllerCells(MidiAssignementChannel& channelCell, MidiAssignementCC& ccCell,
-                                                    int y)
+void MidiAssignmentResultList::StyleControllerCells(MidiAssignementChannel& channelCell, MidiAssignementCC& ccCell)
 {
-    const int rowHeight = GetRowHeight();
     const bool edit = mStyle.controllerEditMode;
-    const ResultListColumn& channelColumn = mColumns[kColumnChannel];
-    const ResultListColumn& ccColumn = mColumns[kColumnCC];
-
     channelCell.GetHoverDrawable().Background().SetColour(juce::Colour(kCellHoverColour));
     channelCell.SetRepaintOnMouseActivity(true);
-    channelCell.setBounds(channelColumn.x, y, channelColumn.width, rowHeight - 1);
     channelCell.setEnabled(!edit);
 
-    ccCell.setBounds(ccColumn.x, y, ccColumn.width, rowHeight);
     ccCell.SetFont(ListFont(), true);
     ccCell.Text().SetFontSize(ListFont().getHeight());
     ccCell.Text().SetJustification(kCentred);
@@ -261,6 +262,17 @@ void MidiAssignmentResultList::PlaceControllerCells(MidiAssignementChannel& chan
 
     addAndMakeVisible(channelCell);
     addAndMakeVisible(ccCell);
+}
+
+void MidiAssignmentResultList::PlaceControllerCells(MidiAssignementChannel& channelCell, MidiAssignementCC& ccCell,
+                                                    int y)
+{
+    const int rowHeight = GetRowHeight();
+    const ResultListColumn& channelColumn = mColumns[kColumnChannel];
+    const ResultListColumn& ccColumn = mColumns[kColumnCC];
+    channelCell.setBounds(channelColumn.x, y, channelColumn.width, rowHeight - 1);
+    // One pixel taller than the other cells.
+    ccCell.setBounds(ccColumn.x, y, ccColumn.width, rowHeight);
 }
 
 void MidiAssignmentResultList::LayoutChildren()

@@ -148,7 +148,10 @@ private:
     MidiAssignmentRow BuildRow(std::unique_ptr<DeclarativeUI::IParameterController> controller, int channel,
                                int ccNumber, int y);
     MidiAssignmentRow MakePlaceholderRow(int paramId);
+    // The looks and settings once, at creation; the bounds again at every layout.
+    void StyleRangeSlider(MidiMinMaxSlider& cell);
     void PlaceRangeSlider(MidiMinMaxSlider& cell, int column, int y);
+    void StyleControllerCells(MidiAssignementChannel& channelCell, MidiAssignementCC& ccCell);
     void PlaceControllerCells(MidiAssignementChannel& channelCell, MidiAssignementCC& ccCell, int y);
     std::unique_ptr<DeclarativeUI::IParameterController> MakeController(int paramId);
     int FindRowOfParam(int paramId) const;
