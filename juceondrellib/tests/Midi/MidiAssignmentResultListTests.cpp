@@ -176,6 +176,23 @@ TEST_F(MidiListTest, LearningAddsOnePlaceholderAndAKnownTargetSelectsItsRow)
     EXPECT_EQ(bench.Selection(), std::vector<int>{2});
 }
 
+TEST_F(MidiListTest, ALearnTargetWithARowScrollsItIntoView)
+{
+    bench.store.Assign({{1, 5, 6}, {2, 5, 7}, {3, 5, 8}, {4, 5, 9}});
+    bench.store.NotifyConfigChanged();
+    auto& viewport = dynamic_cast<Ondrel::JuceOndrelLib::ZoomableComponent&>(*bench.Shared().mComponents.at("View"))
+                         .GetViewport();
+    ASSERT_EQ(bench.list->GetRowCount(), 8);
+    EXPECT_EQ(viewport.getViewPositionY(), 0);
+    bench.store.SelectParamForMidiLearn(9, false);
+    EXPECT_EQ(bench.Selection(), std::vector<int>{7});
+    EXPECT_EQ(bench.list->GetRowCount(), 8) << "no placeholder for a parameter with a row";
+    EXPECT_GT(viewport.getViewPositionY(), 0);
+    const int rowTop = 7 * bench.list->GetRowHeight() - viewport.getViewPositionY();
+    EXPECT_GE(rowTop, 0);
+    EXPECT_LT(rowTop + bench.list->GetRowHeight(), viewport.getViewHeight() + 1);
+}
+
 TEST_F(MidiListTest, CommittingANumberKeepsTheBusyCellAndRebuildsTheRowLater)
 {
     MidiAssignementCC* cell = bench.Row(0).ccCell.get();
