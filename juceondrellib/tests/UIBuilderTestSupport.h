@@ -37,6 +37,10 @@ struct FakeParameter {
     bool secondMappingCapable = false;
     // The number the message manager asks the engine about (UINT32_MAX: none).
     uint32_t descriptionNumber = UINT32_MAX;
+    std::string unit;
+    std::string label;
+    // The display mapping; none: the linear 0..1 one.
+    std::shared_ptr<const Ondrel::MappingTools::PotardMappingVariant> mapping;
 };
 
 // What the fake controllers were asked to do, in order.
@@ -90,6 +94,12 @@ public:
     uint32_t GetBoundParamId() const override { return static_cast<uint32_t>(mId); }
     uint32_t GetDescriptionNumber() const override { return mParameter.descriptionNumber; }
     bool IsMidiAssignable() const override { return mParameter.midiAssignable; }
+    std::string GetUnit() const override { return mParameter.unit; }
+    std::string GetLabel() const override { return mParameter.label; }
+    const Ondrel::MappingTools::PotardMappingVariant& GetMapping() const override
+    {
+        return mParameter.mapping != nullptr ? *mParameter.mapping : IParameterController::GetMapping();
+    }
     bool IsMappingCapableA() const override { return mParameter.mappingCapableA; }
     bool IsMappingCapableB() const override { return mParameter.mappingCapableB; }
     bool IsSecondMappingCapable() const override { return mParameter.secondMappingCapable; }

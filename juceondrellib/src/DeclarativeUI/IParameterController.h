@@ -78,6 +78,8 @@ public:
     // Whether a double click may reset the parameter.
     virtual bool IsResetable() const { return false; }
     virtual std::string GetUnit() const { return {}; }
+    // The text shown before the name in parameter menus (the MIDI prefix of its description).
+    virtual std::string GetLabel() const { return {}; }
     // Whether the parameter has items (a discrete parameter).
     virtual bool IsDiscrete() const { return GetItemCount() > 0; }
     // The parameter's knob mapping; the linear 0..1 curve by default.

@@ -77,6 +77,8 @@
 #include "widgets/presets/SmartFilledWithImage.h"
 #include "widgets/panel/UndoSystemDisplay.h"
 #include "widgets/panel/UndoSystemDisplayList.h"
+#include "Midi/MidiAssignmentResultList.h"
+#include "Midi/MidiAssignmentResultListHeader.h"
 #include "widgets/controls/HighlightContainer.h"
 #include "widgets/controls/HighlightMenu.h"
 #include "widgets/controls/HighlightOverlay.h"
@@ -391,6 +393,11 @@ std::unique_ptr<SmartComponent> CreatePatchWidget(const CreatorArgs& args)
     return Widget::Create(args.node, args.name, args.builder.GetShared());
 }
 
+std::unique_ptr<SmartComponent> CreateMidiAssignmentList(const CreatorArgs& args)
+{
+    return MidiAssignmentResultList::Create(args.node, args.name, args.builder);
+}
+
 std::unique_ptr<SmartComponent> CreateBlurable(const CreatorArgs& args)
 {
     return BlurableComponent::Create(args.name);
@@ -599,8 +606,8 @@ constexpr std::array kRows{
     Row(0xace9dda111bf089eULL, "MCBDispatcher", "MCBDispatcher", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4a306a45a808379bULL, "MCBFileBrowser", "MCBFileBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xaa8660234359ed2bULL, "message-popup", "MessagePopup", "E, N, S", 0, TagRule::kNone, kMessagePopupCreator),
-    Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, &CreateMidiAssignmentList),
+    Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<MidiAssignmentResultListHeader>),
     Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, &CreatePatchWidget<MiniFileBrowser>),
     Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, &CreateModulationCurve),
     Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<ModulationDragTargetT<Button>>),

@@ -305,6 +305,11 @@ const std::string& JucedGuiParamController::GetDescription() const
     return mDescriptor != nullptr ? mDescriptor->mTextDesc : kEmpty;
 }
 
+std::string JucedGuiParamController::GetLabel() const
+{
+    return mDescriptor == nullptr ? std::string() : mDescriptor->mMidiPrefixName;
+}
+
 std::string JucedGuiParamController::GetUnit() const
 {
     if (mDescriptor == nullptr)

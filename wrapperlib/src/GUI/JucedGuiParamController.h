@@ -66,6 +66,7 @@ public:
     bool EndEdit() override;
     bool IsResetable() const override;
     std::string GetUnit() const override;
+    std::string GetLabel() const override;
     void AttachMidiAssignable(JuceOndrelLib::MidiAssignable* assignable) override { mMidiAssignable = assignable; }
 
     // The value's bytes: heap or inline data, or the float's 4 bytes.
