@@ -87,6 +87,7 @@
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
 #include "widgets/displays/SoftVuMeter.h"
+#include "widgets/displays/VuMeterClip.h"
 #include "widgets/displays/VuMeterPeakDisplay.h"
 #include "widgets/controls/CodeBox.h"
 #include "widgets/windows/LoggerOutputView.h"
@@ -717,7 +718,7 @@ constexpr std::array kRows{
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VoiceModulator>),
     Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VuMeterClip>),
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VuMeterPeakDisplay>),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kWebBrowserCreator),
