@@ -1,5 +1,6 @@
 #include "DeclarativeUI/UIBuilderTagTable.h"
 
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/PlaceholderComponent.h"
 
 #include "CLog.h"
@@ -87,6 +88,9 @@
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
+#include "widgets/displays/SoftVuMeter.h"
+#include "widgets/displays/VuMeterClip.h"
+#include "widgets/displays/VuMeterPeakDisplay.h"
 #include "widgets/controls/CodeBox.h"
 #include "widgets/windows/LoggerOutputView.h"
 #include "widgets/controls/TextBox.h"
@@ -236,6 +240,18 @@ std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreatePresetSavePopup(const CreatorArgs& args)
 {
     return PresetSavePopup::Create(args.name);
+}
+
+// The meters bind the one parameter of "param", then read their attributes.
+// TEMPORARY: the builder's own meter creation, with its remaining checks, comes with its later work.
+template <class Meter>
+std::unique_ptr<SmartComponent> CreateVuMeter(const CreatorArgs& args)
+{
+    SShared& shared = args.builder.GetShared();
+    const auto parameters = ParametersAttributes::ReadParameterAttributes(args.node, args.name, shared, "param");
+    auto meter = std::make_unique<Meter>(args.name, shared.mGenerator, parameters.paramId);
+    meter->SetAttributes(args.node, shared);
+    return meter;
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const CreatorArgs& args)
@@ -676,7 +692,7 @@ constexpr std::array kRows{
     Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kSoftKeyboardCreator),
-    Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, &CreateVuMeter<SoftVuMeter>),
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<SourceEditorWithMatrix>),
     Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateModulationWidget<SourceEditorWithSlots>),
@@ -709,8 +725,8 @@ constexpr std::array kRows{
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VoiceModulator>),
     Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VuMeterClip>),
+    Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<VuMeterPeakDisplay>),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kWebBrowserCreator),
     Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, &CreateWindow),

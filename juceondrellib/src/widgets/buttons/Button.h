@@ -119,6 +119,8 @@ protected:
     // The MIDI-learn overlay of a bound button: when the assignable shows one,
     // the state image (or the whole button) filled with its colour.
     void PaintMidiLearnMask(juce::Graphics& g, const MidiAssignable& assignable) const;
+    // The image of the current toggle state over the whole button.
+    void PaintStateImage(juce::Graphics& g);
 
 private:
     static AttributesMap BuildAttributesMap(const AttributesMap& base);
@@ -147,7 +149,6 @@ private:
     // The label colour of the normal look resolved along its chain.
     juce::Colour ResolvedTextColour() const;
     // Painting steps.
-    void PaintStateImage(juce::Graphics& g);
     void PaintSvgImage(juce::Graphics& g, const std::string& key);
     void PaintIcon(juce::Graphics& g);
     void PaintIconGlow(juce::Graphics& g, juce::Colour colour, const juce::Rectangle<float>& box,

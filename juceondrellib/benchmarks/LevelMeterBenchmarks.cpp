@@ -1,0 +1,98 @@
+// The level meters' hot paths: a soft meter tick that moves less than a
+// pixel (no repaint), and the soft meter's paint at 20 x 200 with three
+// zones, backlight and glow.
+#include "BenchParameterController.h"
+#include "BuiltGui.h"
+#include "GeneratedGui.h"
+#include "opengl/XvfbSupport.h"
+#include "widgets/displays/SoftVuMeter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace Ondrel::JuceOndrelLib;
+
+// A level parameter the benchmark sets.
+class LevelParameter : public OrvexBench::BenchParameterController {
+public:
+    float GetValue() const override { return mValue; }
+    void SetValue(bool, float value) override { mValue = value; }
+    float mValue = 0.0f;
+};
+
+class MeterBuilder : public OrvexBench::BenchBuilder {
+public:
+    MeterBuilder(Ondrel::IPresetManager*, DeclarativeUI::SmartComponent* root) : BenchBuilder(root) {}
+    DeclarativeUI::IParameterController* CreateParameterController(int, DeclarativeUI::SmartComponent*,
+                                                                   DeclarativeUI::IViewControlled*) override
+    {
+        return new LevelParameter();
+    }
+};
+using MeterGui = OrvexBench::BuiltGui<MeterBuilder>;
+
+const std::string kMeter = "<softvumeter title='M' x='0' y='0' w='20' h='200' param='0' vu-mapping='param' "
+                           "release-time='400' peak-hold-time='400' peak-cursor-size='4' fg-color='ff00c000' "
+                           "bg-color='ff202020' backlight='0.5' glow='0.1'>"
+                           "<optionalcolor color='ffe0e000' threshold='-20'/>"
+                           "<optionalcolor color='ffe08000' threshold='-9'/>"
+                           "<optionalcolor color='ffe00000' threshold='-3'/></softvumeter>";
+
+void SetLevel(SoftVuMeter& meter, float value)
+{
+    dynamic_cast<LevelParameter&>(meter.GetParameterController(DeclarativeUI::kNoParamId)).mValue = value;
+    meter.UpdateViewFromModel(DeclarativeUI::kNoParamId);
+}
+
+void BM_SoftVuMeter_TickWithoutRepaint(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    MeterGui gui(kMeter);
+    gui.Build();
+    auto* meter = gui.Get<SoftVuMeter>("M");
+    if (meter == nullptr) {
+        state.SkipWithError(gui.Error().c_str());
+        return;
+    }
+    meter->SetShowingOverride(true);
+    SetLevel(*meter, 0.5f);
+    meter->timerCallback();
+    const int repaints = meter->GetRepaintRequests();
+    bool up = false;
+    for (auto _ : state) {
+        // 0.5 and 0.5004 fall on one pixel of 200: the level moves, nothing repaints.
+        SetLevel(*meter, up ? 0.5004f : 0.5f);
+        meter->timerCallback();
+        up = !up;
+        benchmark::DoNotOptimize(meter->GetDisplayedLevel());
+    }
+    if (meter->GetRepaintRequests() != repaints)
+        state.SkipWithError("a tick within one pixel asked for a repaint");
+}
+BENCHMARK(BM_SoftVuMeter_TickWithoutRepaint);
+
+void BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    MeterGui gui(kMeter);
+    gui.Build();
+    auto* meter = gui.Get<SoftVuMeter>("M");
+    if (meter == nullptr) {
+        state.SkipWithError(gui.Error().c_str());
+        return;
+    }
+    SetLevel(*meter, 0.95f);
+    meter->timerCallback();
+    juce::Image image(juce::Image::ARGB, 20, 200, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        meter->PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    }
+}
+BENCHMARK(BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
