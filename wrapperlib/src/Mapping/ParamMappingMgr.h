@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Mapping/ParamMappingInstrumentData.h"
+#include "XmlForward.h"
+
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -8,6 +12,15 @@
 #include <vector>
 
 namespace Ondrel::WrapperLib {
+
+// The tables of one slot (part) of the instrument.
+struct MappingSlotData {
+    int32_t mSlotIndex = 3; // 3 before the manager is initialised
+    int32_t mInstrumentId = 0;
+    std::vector<int32_t> mMacroParamIds;
+    std::vector<int32_t> mMacroNameParamIds;
+    std::vector<std::string> mMacroNames;
+};
 
 // TEMPORARY: the macro mapping manager's side that MIDI learn consults (map-
 // assign mode, the macro being edited and its destinations), until the macros
@@ -65,8 +78,45 @@ public:
     // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
+    // The names of the known hardware MIDI controllers, which the description may name.
+    void SetControllerNames(std::vector<std::string> names) { mControllerNames = std::move(names); }
+    // Reads the mapping description file of the resources folder (and, for the
+    // multi-part hosts, the per-instrument files); true when there is none or it
+    // was read completely, false (logged) when it failed.
+    bool LoadConfig();
+    // The families, default macros and hints read from element's children.
+    bool LoadMappedParams(const rapidxml::xml_node<char>* element, const std::string& prefix, int32_t blockIndex);
+
+    const std::vector<MappingFamily>& GetFamilies() const { return mFamilies; }
+    const DefaultMacroTable& GetDefaultMacros() const { return mDefaultMacros; }
+    const InstrumentInfoTable& GetInstrumentInfos() const { return mInstrumentInfos; }
+    // The staging tables of a slot (0..2), which the controller makes live by an exchange.
+    MappingSlotData& GetPendingSlot(uint32_t slot) { return mPendingSlots.at(slot); }
+    const MappingSlotData& GetSlot(uint32_t slot) const { return mSlots.at(slot); }
+
+    // Description files are hostile input: these bound the work one can cause.
+    static constexpr std::size_t kMaxMappingFileBytes = 16u << 20;
+    static constexpr int32_t kMaxBlockDepth = 16;
+    static constexpr long kMaxBlockCount = 1024;
+    static constexpr std::size_t kMaxFamilies = 65536;
+    static constexpr long kMaxSlotPages = 64;
+
 private:
     void Record(std::string action);
+    bool LoadMappedParams(const rapidxml::xml_node<char>* element, const std::string& prefix, int32_t blockIndex,
+                          int32_t depth);
+    bool LoadFamily(const rapidxml::xml_node<char>* param, const std::string& name, int32_t blockIndex);
+    bool LoadSlotPages(const rapidxml::xml_node<char>* param, MappingFamily& family);
+    void LoadInstrumentDefaultMacros(const std::string& resourcesFolder);
+    void AddMacroFamilies(std::size_t macroCount);
+    void CheckControllerNames() const;
+
+    std::vector<std::string> mControllerNames;
+    std::vector<MappingFamily> mFamilies;
+    std::array<MappingSlotData, 3> mSlots;
+    std::array<MappingSlotData, 3> mPendingSlots;
+    DefaultMacroTable mDefaultMacros;
+    InstrumentInfoTable mInstrumentInfos;
 
     bool mMapAssignMode = false;
     int32_t mEditedMacro = -1;
