@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Mapping/MappingSlotData.h"
 #include "Mapping/ParamMappingInstrumentData.h"
 #include "XmlForward.h"
 
 #include <array>
+#include <atomic>
+#include <unordered_map>
+#include <utility>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -11,23 +15,64 @@
 #include <string>
 #include <vector>
 
+namespace Ondrel {
+class IPresetManager;
+}
+
 namespace Ondrel::WrapperLib {
 
-// The tables of one slot (part) of the instrument.
-struct MappingSlotData {
-    int32_t mSlotIndex = 3; // 3 before the manager is initialised
-    int32_t mInstrumentId = 0;
-    std::vector<int32_t> mMacroParamIds;
-    std::vector<int32_t> mMacroNameParamIds;
-    std::vector<std::string> mMacroNames;
-};
+class BaseController;
+class ParameterDescriptors;
+struct ParameterDescriptor;
 
-// TEMPORARY: the macro mapping manager's side that MIDI learn consults (map-
-// assign mode, the macro being edited and its destinations), until the macros
-// and parameter mapping subsystem brings the manager. Its actions are only
-// recorded, so that callers can be checked.
+
+// The macro and parameter-mapping manager of one plug-in instance: the mapping
+// description, and for each of the three slots its macros, mappable parameters
+// and mapping models. Message thread only, except mMappingsChanged.
+//
+// TEMPORARY: the operations that later macro work completes (notifications,
+// slot switching, value propagation, mapping edits) still only record their
+// calls, so that callers can be checked.
 class ParamMappingMgr {
 public:
+    static constexpr uint32_t kSlotCount = 3;
+    using MappableTable = std::unordered_map<int32_t, MappableInfo>;
+
+    ParamMappingMgr() { mBaseValues.reserve(100); }
+    // The models point into the manager's own families: never copied.
+    ParamMappingMgr(const ParamMappingMgr&) = delete;
+    ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
+    // The controller whose parameters the manager reads and writes (not owned).
+    void SetController(BaseController* controller) { mController = controller; }
+
+    // Once: slot 0's macros, the description file and slot 0's mappable
+    // parameters. False when the description exists but cannot be read.
+    bool Init(IPresetManager* presetManager, int32_t instrumentId);
+    // Clears every slot's mappings and forgets the preset manager.
+    void Terminate();
+    // Removes every mapping whose destination lies in slot, and slot's own tables.
+    bool ClearSlotMappings(uint32_t slot, bool clearMacroMappings);
+
+    bool InitMacroParameters(MappingSlotData& record, uint32_t slot, int32_t instrumentId, int32_t expected);
+    void InitMappableParameters(MappingSlotData& record, uint32_t slot, int32_t instrumentId,
+                                const std::vector<MappingFamily>& families);
+    // Builds the staging tables of slot for instrumentId (0 with slot 0: this
+    // product's own instrument); description errors throw Ondrel::CException.
+    bool InitializeSlot(uint32_t slot, int32_t instrumentId);
+    // Makes the staging tables of slot live (and the live ones staging).
+    void ExchangeSlot(uint32_t slot);
+    // (type, destination slot) of a family; throws when there is none.
+    std::pair<int32_t, int32_t> GetMappingFamily(const std::string& name, uint32_t slot);
+    static bool FindMappableParamByName(const MappableTable& table, const std::string& name, int32_t slot,
+                                        int32_t& out);
+    static bool FindMappableParamInSlot(const MappableTable& table, const std::string& name, int32_t& out,
+                                        int32_t slot, int32_t defaultSlot);
+    // The page of a family type for the working slot; throws std::out_of_range for another type.
+    uint32_t GetCurrentMappingPage(int32_t type) const;
+    int32_t GetWorkingSlot() const { return mWorkingSlot; }
+    bool HasMappingsChanged() const { return mMappingsChanged.load(); }
+    bool TakeMappingsChanged() { return mMappingsChanged.exchange(false); }
+
     bool IsMapAssignMode() const { return mMapAssignMode; }
     void SetMapAssignMode(bool on) { mMapAssignMode = on; }
     // -1: no macro is being edited.
@@ -38,6 +83,7 @@ public:
     void SetMacroParamId(int32_t macro, uint32_t paramId);
     bool MappedDestinationHasItems(int32_t macro) const { return mMacrosWithItems.count(macro) != 0; }
     void SetMappedDestinationHasItems(int32_t macro) { mMacrosWithItems.insert(macro); }
+    void ClearMappedDestinationHasItems() { mMacrosWithItems.clear(); }
 
     void ToggleMacroDestination(uint32_t paramId);
     void SelectMappingSource(uint32_t paramId);
@@ -59,6 +105,7 @@ public:
     // What the actions above were asked, in order ("toggle 12", "source 12", "panel 0",
     // "slot 0", "part 1", "fix 0 2").
     const std::vector<std::string>& GetRecordedActions() const { return mActions; }
+    void ClearRecordedActions();
     // The editor's GUI build brackets (recorded as "gui 1" / "gui 0").
     void SetGuiOpen(bool open);
     bool IsGuiOpen() const { return mGuiOpen; }
@@ -70,11 +117,6 @@ public:
     bool AnyMacroHasDestination() const { return false; }
     bool AnyMacroHasSpecialDestination() const { return false; }
     void GenerateMacro(int32_t index);
-    // A part taking another instrument: its mapping row applied to its parameters (recorded as
-    // "row <slot> <empty>"), and its macros and mappings built again from the mapping description
-    // for its engine in a slot table ("init <slot> <engine> <table>").
-    void ApplyMappingRow(uint32_t slot, bool isEmpty);
-    void InitializeSlot(uint32_t slot, uint32_t engineId, int table);
     // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
@@ -110,6 +152,20 @@ private:
     void LoadInstrumentDefaultMacros(const std::string& resourcesFolder);
     void AddMacroFamilies(std::size_t macroCount);
     void CheckControllerNames() const;
+    static const ParameterDescriptors* DescriptorsOf(int32_t instrumentId);
+    static std::size_t MacroEditedItemCount(int32_t instrumentId);
+    void AddModelParameter(MappingSlotData& record, uint32_t slot, int32_t id, const ParameterDescriptor& descriptor);
+    bool IsMacroParam(int32_t id) const;
+    int32_t ReadStoredDestination(int32_t modelParamId) const;
+    void WriteStoredDestination(int32_t modelParamId, int32_t stored);
+
+    BaseController* mController = nullptr;
+    IPresetManager* mPresetManager = nullptr;
+    int32_t mWorkingSlot = 0;
+    std::vector<std::pair<int32_t, float>> mBaseValues;
+    std::atomic<bool> mMappingsChanged{false};
+    // The family look-ups of one InitializeSlot call.
+    std::unordered_map<std::string, std::pair<int32_t, int32_t>> mFamilyCache;
 
     std::vector<std::string> mControllerNames;
     std::vector<MappingFamily> mFamilies;

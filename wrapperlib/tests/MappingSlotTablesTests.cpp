@@ -1,0 +1,232 @@
+#include "Mapping/ParamMappingMgr.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "CSingleton.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "ParamsLogRecorder.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ItemList.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParameterDescriptor.h"
+#include "Params/ParameterDescriptors.h"
+#include "Resources.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace Ondrel::WrapperLib;
+using Ondrel::Resources;
+using ::testing::HasSubstr;
+
+constexpr uint32_t kFixtureInstrument = 7;
+
+// A fixture instrument in the process-wide descriptor tables, a mapping file
+// of its own, and a manager without a controller.
+class MappingSlotTables : public ::testing::Test {
+protected:
+    MappingSlotTables() : mPrevious(CSingleton<Resources>::GetInstance()->GetResourcesFolder())
+    {
+        CSingleton<Resources>::GetInstance()->SetResourcesFolder(mFolder.Path());
+        mFolder.WriteFile("mapping.pref.xml", R"(<rootnode>
+            <param name="Stem" dest_slot="any"><dest name="A"/></param>
+            <param name="Other" dest_slot="current"><dest name="A"/></param></rootnode>)");
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<InstrumentParamDescArray>::GetInstance()->AddInstrument(kFixtureInstrument);
+    }
+    ~MappingSlotTables() override
+    {
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        if (!mPrevious.empty())
+            CSingleton<Resources>::GetInstance()->SetResourcesFolder(mPrevious);
+    }
+
+    ParameterDescriptors& Descriptors()
+    {
+        return CSingleton<InstrumentParamDescArray>::GetInstance()->At(kFixtureInstrument);
+    }
+    uint32_t Add(const std::string& name, uint64_t mappingFlags, std::string mappingParam = {}, uint64_t nbMapping = 1,
+                 std::string mappableParam = {}, std::size_t items = 0)
+    {
+        ParameterDescriptor record;
+        record.mName = name;
+        record.mMappingFlags = mappingFlags;
+        record.mMappingParamName = std::move(mappingParam);
+        record.mNbMapping = nbMapping;
+        record.mMappableParamName = std::move(mappableParam);
+        if (items != 0) {
+            record.mItemList = Descriptors().NewItemList();
+            record.mItemList->mItemNames.assign(items, "item");
+        }
+        const auto id = static_cast<uint32_t>(Descriptors().GetVstDescriptors().size());
+        Descriptors().AddParameter(std::move(record), id);
+        return id;
+    }
+    // Four macros, each with its name parameter, and a "Macro Edited" of items entries.
+    void AddMacros(std::size_t items, bool withNames)
+    {
+        Add("Macro Edited", 0, {}, 1, {}, items);
+        for (int n = 1; n <= 4; ++n)
+            Add("Macro" + std::to_string(n), MappingFlags::kMappable, "Macro" + std::to_string(n) + "_Mapped", 4);
+        if (withNames)
+            for (int n = 1; n <= 4; ++n)
+                Add("MacroName" + std::to_string(n), MappingFlags::kMacroNameParam);
+    }
+
+    TemporaryFolder mFolder;
+    std::string mPrevious;
+    ParamMappingMgr mManager;
+};
+
+TEST_F(MappingSlotTables, InitReadsMacrosOnceAndChecksTheirCount)
+{
+    AddMacros(3, true);
+    ParamsLogRecorder log({"parameters"});
+    ASSERT_TRUE(mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    EXPECT_EQ(log.CountContaining("The parameter Macro Edited has 3 macros, but there are actually 4 macro "
+                                  "parameters defined in the XML.\n[LOG] ## (A macro is a param with mappable=\"1\" "
+                                  "and nb_mapping=\"X\", X > 1)"),
+              1u);
+    const MappingSlotData& slot0 = mManager.GetPendingSlot(0);
+    EXPECT_EQ(slot0.mMacroParamIds, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(slot0.mMacroNameParamIds, (std::vector<int32_t>{5, 6, 7, 8}));
+    EXPECT_EQ(slot0.mMacroNames.size(), 4u);
+    // The four "MacroN_Mapped" families follow the file's.
+    EXPECT_EQ(mManager.GetFamilies().size(), 6u);
+    EXPECT_EQ(slot0.mMappables.size(), 4u);
+
+    // A second Init with a preset manager set changes nothing.
+    ParamMappingMgr manager;
+    auto* presetManager = reinterpret_cast<Ondrel::IPresetManager*>(&manager);
+    ASSERT_TRUE(manager.Init(presetManager, static_cast<int32_t>(kFixtureInstrument)));
+    const std::size_t families = manager.GetFamilies().size();
+    EXPECT_TRUE(manager.Init(presetManager, 9));
+    EXPECT_EQ(manager.GetFamilies().size(), families);
+    EXPECT_EQ(manager.GetPendingSlot(0).mInstrumentId, static_cast<int32_t>(kFixtureInstrument));
+}
+
+TEST_F(MappingSlotTables, MacrosWithoutNameParametersGetNoName)
+{
+    AddMacros(4, false);
+    ParamsLogRecorder log({"parameters"});
+    MappingSlotData record;
+    EXPECT_TRUE(mManager.InitMacroParameters(record, 1, static_cast<int32_t>(kFixtureInstrument), 4));
+    EXPECT_EQ(record.mMacroParamIds, (std::vector<int32_t>{1000001, 1000002, 1000003, 1000004}));
+    EXPECT_EQ(record.mMacroNameParamIds, (std::vector<int32_t>(4, -1)));
+    EXPECT_EQ(log.CountContaining("macro parameters"), 0u);
+}
+
+TEST_F(MappingSlotTables, ModelParametersFindTheirSource)
+{
+    Add("Macro Edited", 0, {}, 1, {}, 0);
+    const uint32_t source = Add("Src", MappingFlags::kMappable, "Stem1", 4);
+    Add("Lost", MappingFlags::kMappable, "Nowhere2", 1);
+    for (int n = 1; n <= 5; ++n)
+        Add("Stem" + std::to_string(n), MappingFlags::kIsMappingParam);
+    Add("Other1", MappingFlags::kIsMappingParam);
+    Add("SrcAmount", MappingFlags::kMappingAmount, {}, 1, "Src");
+    Add("SrcEnvLast", MappingFlags::kMappingAmountEnvelope, {}, 1, "Src", 2);
+    for (int n = 0; n < 4; ++n)
+        Add("SrcEnvPoint" + std::to_string(n), MappingFlags::kMappingAmountEnvelope, {}, 1, "Src");
+    Add("SrcMax", MappingFlags::kMappingMaximum, {}, 1, "Src");
+
+    ParamsLogRecorder log({"parameters", "timing"}, CLog::kDebug);
+    ASSERT_TRUE(mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    EXPECT_EQ(log.CountContaining("Couldn't find parameter Nowhere in the list of mapped parameters for instrument "
+                                  + Ondrel::InstrumentCatalogue::GetFullName(kFixtureInstrument, true) + "."),
+              1u);
+    ASSERT_TRUE(mManager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument)));
+    EXPECT_GE(log.CountContaining("ParamMappingMgr::InitializeSlot"), 1u);
+    mManager.ExchangeSlot(0);
+
+    const MappingSlotData& slot0 = mManager.GetSlot(0);
+    const MappedParameterModel& stem = slot0.mModels.at("Stem");
+    const auto s = static_cast<int32_t>(source);
+    EXPECT_EQ(stem.mSourceIds, (std::vector<int32_t>{s, s, s, s, -1}));
+    EXPECT_EQ(stem.mType, kMappingTypeDest);
+    EXPECT_EQ(stem.mDestinationIds, (std::vector<int32_t>(5, -1)));
+    ASSERT_EQ(stem.mAmountParamIds.size(), 5u);
+    EXPECT_NE(stem.mAmountParamIds[0], -1);
+    ASSERT_EQ(stem.mEnvelopes.size(), 5u);
+    EXPECT_NE(stem.mEnvelopes[0].mLastActivePointIndexParamId, -1);
+    EXPECT_EQ(stem.mEnvelopes[0].mPointXCount, 2u);
+    EXPECT_EQ(stem.mEnvelopes[0].mPointYCount, 2u);
+    EXPECT_EQ(stem.mMaxValueParamIds.size(), 1u);
+    EXPECT_EQ(slot0.mModels.at("Other").mSourceIds, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(slot0.mModelParamRefs.size(), 6u);
+    EXPECT_EQ(slot0.mModelParamRefs.at(static_cast<int32_t>(source) + 6).mDestSlot, 0);
+    EXPECT_EQ(slot0.mInstrumentId, static_cast<int32_t>(kFixtureInstrument));
+}
+
+TEST_F(MappingSlotTables, SlotBuildingFailuresAndEdges)
+{
+    Add("Src", MappingFlags::kMappable, "Stem1", 4);
+    Add("Stem1", MappingFlags::kIsMappingParam);
+    Add("Stem2", MappingFlags::kIsMappingParam);
+    Add("SrcAmount1", MappingFlags::kMappingAmount, {}, 1, "Src");
+    Add("SrcAmount2", MappingFlags::kMappingAmount, {}, 1, "Src");
+    Add("SrcEnvLast", MappingFlags::kMappingAmountEnvelope, {}, 1, "Src", 1);
+    ASSERT_TRUE(mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    try {
+        mManager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument));
+        ADD_FAILURE() << "no throw";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Inconsistency between macro amount and envelopes size"));
+    }
+
+    Add("Unknown3", MappingFlags::kIsMappingParam);
+    try {
+        mManager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument));
+        ADD_FAILURE() << "no throw";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Can't find mapping family Unknown"));
+    }
+
+    // An emptied slot other than 0 only loses its staging models.
+    mManager.GetPendingSlot(2).mModels["x"];
+    EXPECT_TRUE(mManager.InitializeSlot(2, 0));
+    EXPECT_TRUE(mManager.GetPendingSlot(2).mModels.empty());
+    EXPECT_EQ(mManager.GetPendingSlot(2).mInstrumentId, 0);
+    EXPECT_FALSE(mManager.InitializeSlot(3, 5));
+    // Slot 0 without an instrument is this product's own (no descriptors in this process).
+    EXPECT_TRUE(mManager.InitializeSlot(0, 0));
+    EXPECT_EQ(mManager.GetPendingSlot(0).mInstrumentId, 5);
+}
+
+TEST_F(MappingSlotTables, PagesOfFamilyTypes)
+{
+    EXPECT_EQ(mManager.GetCurrentMappingPage(kMappingTypeDest), 0u);
+    EXPECT_EQ(mManager.GetCurrentMappingPage(kMappingTypeSlot), 0u);
+    ParamsLogRecorder log({"parameters"});
+    try {
+        mManager.GetCurrentMappingPage(3);
+        ADD_FAILURE() << "no throw";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "unknown param mapping type3");
+    }
+    EXPECT_EQ(log.CountContaining("GetCurrentMappingPage"), 1u);
+}
+
+TEST_F(MappingSlotTables, ClearingASlotKeepsItsMappables)
+{
+    Add("Src", MappingFlags::kMappable, "Stem1", 4);
+    Add("Stem1", MappingFlags::kIsMappingParam);
+    ASSERT_TRUE(mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    ASSERT_TRUE(mManager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument)));
+    mManager.ExchangeSlot(0);
+    EXPECT_TRUE(mManager.ClearSlotMappings(0, false));
+    // The mappables were built into the staging record by Init and went live with the exchange.
+    const MappingSlotData& slot0 = mManager.GetSlot(0);
+    EXPECT_TRUE(slot0.mModels.empty());
+    EXPECT_TRUE(slot0.mModelParamRefs.empty());
+    EXPECT_EQ(slot0.mMappables.size(), 1u);
+    EXPECT_EQ(slot0.mMappingWidgets.size(), 1u);
+    EXPECT_FALSE(mManager.ClearSlotMappings(3, false));
+}
+
+} // namespace
