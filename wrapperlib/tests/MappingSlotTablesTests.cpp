@@ -229,4 +229,83 @@ TEST_F(MappingSlotTables, ClearingASlotKeepsItsMappables)
     EXPECT_FALSE(mManager.ClearSlotMappings(3, false));
 }
 
+TEST_F(MappingSlotTables, StoringDestinations)
+{
+    MappedParameterModel model;
+    model.mDestinationIds.assign(2, -1);
+    const struct {
+        int32_t destSlot;
+        int32_t destId;
+        std::optional<int32_t> stored;
+    } cases[] = {
+        {-2, 2000005, 2000005}, {1, 1000005, 5}, {0, 2000005, 2000005}, {1, 5, 5}, {1, -1, -1}, {1, 2000005, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destId);
+        mManager.TakeMappingsChanged();
+        model.mDestinationIds[1] = 77;
+        ParamsLogRecorder log({"parameters"});
+        EXPECT_EQ(mManager.SetMappingDestination(3, c.destSlot, c.destId, model, 1), c.stored);
+        EXPECT_TRUE(mManager.HasMappingsChanged());
+        EXPECT_EQ(model.mDestinationIds[1], c.stored ? c.destId : 77);
+        EXPECT_EQ(log.CountContaining("Can't set mapping: paramid 2000005 doesn't belong to slot 1"),
+                  c.stored ? 0u : 1u);
+    }
+}
+
+TEST_F(MappingSlotTables, ChoosingDestinationVariants)
+{
+    Add("Gate", 0);
+    Add("Sample", 0);
+    const auto variant = [](const std::string& ifParam, const std::string& param) {
+        DestinationVariant v;
+        v.mIfParam = ifParam;
+        v.mParam = param;
+        return v;
+    };
+    MappingDestination dest;
+    dest.mName = "Own";
+    dest.mCurve.mMin = "0.1";
+    DestinationVariant missing = variant("x", "FromMissing");
+    missing.mValue = 0.0f;
+    dest.mVariants = {missing, variant("1", "Always")};
+    ParamsLogRecorder log({"parameters"});
+    ResolvedDestination resolved = mManager.SelectDestinationVariant(dest, static_cast<int32_t>(kFixtureInstrument), 0);
+    EXPECT_EQ(resolved.mName, "Own");
+    EXPECT_EQ(resolved.mCurve.mMin, "0.1");
+    EXPECT_EQ(log.CountContaining("ParamMappingMgr: Can't find parameter 'x' in slot 0"), 1u);
+
+    // Gate holds 0 (no controller): a greater_than of 0 passes on equality.
+    DestinationVariant greater = variant("Gate", "Greater");
+    greater.mGreaterThan = 0.0f;
+    greater.mCurve.mMax = "0.9";
+    DestinationVariant active = variant("Sample", "Active");
+    active.mSampleActive = true;
+    active.mElseParam = "NoSample";
+    dest.mVariants = {active, greater};
+    resolved = mManager.SelectDestinationVariant(dest, static_cast<int32_t>(kFixtureInstrument), 0);
+    EXPECT_EQ(resolved.mName, "NoSample") << "no sample parameter holding a path";
+    dest.mVariants = {greater};
+    resolved = mManager.SelectDestinationVariant(dest, static_cast<int32_t>(kFixtureInstrument), 0);
+    EXPECT_EQ(resolved.mName, "Greater");
+    EXPECT_EQ(resolved.mCurve.mMax, "0.9");
+    dest.mVariants[0].mGreaterThan = 0.5f;
+    EXPECT_EQ(mManager.SelectDestinationVariant(dest, static_cast<int32_t>(kFixtureInstrument), 0).mName, "Own");
+}
+
+TEST_F(MappingSlotTables, GeneratingAMacroOutsideTheMacros)
+{
+    AddMacros(4, false);
+    ASSERT_TRUE(mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    ASSERT_TRUE(mManager.InitializeSlot(2, static_cast<int32_t>(kFixtureInstrument)));
+    ASSERT_TRUE(mManager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument)));
+    mManager.ExchangeSlot(0);
+    ParamsLogRecorder log({"common"});
+    EXPECT_FALSE(mManager.GenerateMacro(0, 7, true));
+    EXPECT_EQ(log.CountContaining("Trying to generate macro at 7"), 1u);
+    EXPECT_EQ(mManager.GetWorkingSlot(), 0);
+    EXPECT_EQ(mManager.GetCurrentSlot(), 0u);
+    EXPECT_TRUE(mManager.GenerateMacro(0, 3, true));
+}
+
 } // namespace

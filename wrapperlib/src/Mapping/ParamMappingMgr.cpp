@@ -203,9 +203,5 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, i
     Record(std::move(action));
 }
 
-void ParamMappingMgr::GenerateMacro(int32_t index)
-{
-    Record("generate " + std::to_string(index));
-}
 
 } // namespace Ondrel::WrapperLib

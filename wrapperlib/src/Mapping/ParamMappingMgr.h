@@ -22,6 +22,12 @@ class IPresetManager;
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+
+// The parameter a mapping destination resolves to, with its curve.
+struct ResolvedDestination {
+    std::string mName;
+    MappingCurveDesc mCurve;
+};
 class ParameterDescriptors;
 struct ParameterDescriptor;
 
@@ -70,6 +76,14 @@ public:
     // The page of a family type for the working slot; throws std::out_of_range for another type.
     uint32_t GetCurrentMappingPage(int32_t type) const;
     int32_t GetWorkingSlot() const { return mWorkingSlot; }
+    // Stores destId as the destination of a model's mapping index (relative to
+    // destSlot unless that is -2 or 0); the stored number, or none when destId
+    // lies outside destSlot (logged, nothing changed).
+    std::optional<int32_t> SetMappingDestination(uint32_t modelParamId, int32_t destSlot, int32_t destId,
+                                                 MappedParameterModel& model, std::size_t index);
+    // The first variant of dest whose tests pass (or its else parameter), else dest itself.
+    ResolvedDestination SelectDestinationVariant(const MappingDestination& dest, int32_t instrumentId,
+                                                 int32_t slot) const;
     bool HasMappingsChanged() const { return mMappingsChanged.load(); }
     bool TakeMappingsChanged() { return mMappingsChanged.exchange(false); }
 
@@ -113,10 +127,11 @@ public:
     // "load <mode> <notify> <refresh> <first> <index>" and " <value>" when one is given.
     void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
                          std::optional<float> value = std::nullopt);
-    // The macros of the current slot (recorded as "generate <index>"); the stand-in has none.
+    // The macros of the current slot (generation recorded as "generate <mode> <index> <single>").
     bool AnyMacroHasDestination() const { return false; }
     bool AnyMacroHasSpecialDestination() const { return false; }
-    void GenerateMacro(int32_t index);
+    // Default macros of slot 0 (one when single); false, logged, for a single index without macro.
+    bool GenerateMacro(int32_t mode, std::size_t index, bool single);
     // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
@@ -156,6 +171,13 @@ private:
     static std::size_t MacroEditedItemCount(int32_t instrumentId);
     void AddModelParameter(MappingSlotData& record, uint32_t slot, int32_t id, const ParameterDescriptor& descriptor);
     bool IsMacroParam(int32_t id) const;
+    struct TestedParam {
+        bool mFound = false;
+        float mValue = 0.0f;
+        float mItem = 0.0f;
+        bool mHoldsSample = false;
+    };
+    TestedParam FindTestedParam(const std::string& name, int32_t instrumentId, int32_t slot) const;
     int32_t ReadStoredDestination(int32_t modelParamId) const;
     void WriteStoredDestination(int32_t modelParamId, int32_t stored);
 
