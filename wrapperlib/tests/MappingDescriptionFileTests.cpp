@@ -98,6 +98,8 @@ TEST_F(MappingDescriptionFile, EmptyOrMalformedFilesFail)
         {"<rootnode><param name=\"P\" dest_slot=\"0\"><slot id=\"999\"><dest name=\"A\"/></slot></param></rootnode>",
          "id out of range"},
         {"<rootnode><a name=\"x\"", ""},
+        {"<rootnode><block name=\"A\" nbblock=\"1000\"><block name=\"B\" nbblock=\"1000\"/></block></rootnode>",
+         "blocks repeat more than 65536 times"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

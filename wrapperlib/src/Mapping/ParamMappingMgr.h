@@ -157,6 +157,7 @@ public:
     static constexpr long kMaxBlockCount = 1024;
     static constexpr std::size_t kMaxFamilies = 65536;
     static constexpr long kMaxSlotPages = 64;
+    static constexpr std::size_t kMaxBlockPasses = 65536;
 
 private:
     void Record(std::string action);
@@ -190,6 +191,7 @@ private:
     std::unordered_map<std::string, std::pair<int32_t, int32_t>> mFamilyCache;
 
     std::vector<std::string> mControllerNames;
+    std::size_t mBlockPasses = 0;
     std::vector<MappingFamily> mFamilies;
     std::array<MappingSlotData, 3> mSlots;
     std::array<MappingSlotData, 3> mPendingSlots;

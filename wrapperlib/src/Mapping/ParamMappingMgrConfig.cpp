@@ -129,6 +129,7 @@ void ParamMappingMgr::LoadInstrumentDefaultMacros(const std::string& resourcesFo
 
 bool ParamMappingMgr::LoadMappedParams(const Node* element, const std::string& prefix, int32_t blockIndex)
 {
+    mBlockPasses = 0;
     return LoadMappedParams(element, prefix, blockIndex, 0);
 }
 
@@ -147,6 +148,11 @@ bool ParamMappingMgr::LoadMappedParams(const Node* element, const std::string& p
         if (tag == "block") {
             const long count = Count(child, "nbblock", kMaxBlockCount);
             for (long k = 0; k < count; ++k) {
+                // Nested blocks multiply their counts: the passes of the whole file are bounded.
+                if (++mBlockPasses > kMaxBlockPasses)
+                    throw CException("[XML] Mapping : blocks repeat more than " + std::to_string(kMaxBlockPasses)
+                                         + " times",
+                                     __FILE__, __LINE__);
                 const std::string subPrefix = count == 1 ? fullName : fullName + std::to_string(k + 1);
                 if (!LoadMappedParams(child, subPrefix, static_cast<int32_t>(k), depth + 1))
                     return false;
