@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -306,6 +307,70 @@ TEST_F(MappingSlotTables, GeneratingAMacroOutsideTheMacros)
     EXPECT_EQ(mManager.GetWorkingSlot(), 0);
     EXPECT_EQ(mManager.GetCurrentSlot(), 0u);
     EXPECT_TRUE(mManager.GenerateMacro(0, 3, true));
+}
+
+// A manager whose model parameters hold what the test stores.
+class StoredMappingMgr : public ParamMappingMgr {
+public:
+    std::map<int32_t, int32_t> mStored;
+
+protected:
+    int32_t ReadStoredDestination(int32_t modelParamId) const override
+    {
+        const auto found = mStored.find(modelParamId);
+        return found == mStored.end() ? -1 : found->second;
+    }
+    void WriteStoredDestination(int32_t modelParamId, int32_t stored) override { mStored[modelParamId] = stored; }
+};
+
+TEST_F(MappingSlotTables, QueriesFollowStoredDestinations)
+{
+    Add("Macro Edited", 0, {}, 1, {}, 1);
+    const auto macro = static_cast<int32_t>(Add("Macro1", MappingFlags::kMappable, "Macro1_Mapped", 2));
+    const auto first = static_cast<int32_t>(Add("Macro1_Mapped0", MappingFlags::kIsMappingParam));
+    const auto second = static_cast<int32_t>(Add("Macro1_Mapped1", MappingFlags::kIsMappingParam));
+    const auto knob = static_cast<int32_t>(Add("Knob", MappingFlags::kMappable, "Stem1", 1));
+    const auto knobModel = static_cast<int32_t>(Add("Stem1", MappingFlags::kIsMappingParam));
+    const auto cutoff = static_cast<int32_t>(Add("Cutoff", 0));
+    StoredMappingMgr manager;
+    ASSERT_TRUE(manager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    ASSERT_TRUE(manager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument)));
+    manager.ExchangeSlot(0);
+
+    manager.mStored = {{first, cutoff}, {second, cutoff}, {knobModel, macro}};
+    EXPECT_EQ(manager.GetSourcesOfDestination(static_cast<uint32_t>(cutoff)), (std::vector<int32_t>{macro, macro}));
+    int32_t destination = -1;
+    EXPECT_FALSE(manager.GetMappedDestinationParamId(static_cast<uint32_t>(macro), destination))
+        << "a macro has no single destination";
+    EXPECT_TRUE(manager.GetMappedDestinationParamId(static_cast<uint32_t>(knob), destination));
+    EXPECT_EQ(destination, macro);
+    uint32_t number = 0;
+    EXPECT_TRUE(manager.GetMacroNumberOfParam(static_cast<uint32_t>(knob), number));
+    EXPECT_EQ(number, 1u);
+    EXPECT_FALSE(manager.GetMacroNumberOfParam(static_cast<uint32_t>(cutoff), number));
+    EXPECT_TRUE(manager.MappedDestinationIsMacro(static_cast<uint32_t>(knob)));
+    EXPECT_FALSE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(knob))) << "its destination is mappable";
+
+    manager.mStored[knobModel] = cutoff;
+    EXPECT_TRUE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(knob)));
+    EXPECT_FALSE(manager.MappedDestinationIsMacro(static_cast<uint32_t>(knob)));
+    manager.mStored[knobModel] = -1;
+    EXPECT_TRUE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(knob))) << "no destination in slot 0";
+    EXPECT_FALSE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(cutoff))) << "not a mappable parameter";
+
+    // A macro of slot 0 mapped into slot 1 is unmapped by clearing slot 1; its other mapping stays.
+    MappedParameterModel& model = manager.GetSlot(0).mModels.at("Macro1_Mapped");
+    EXPECT_EQ(manager.SetMappingDestination(static_cast<uint32_t>(first), -2, 1000000 + cutoff, model, 0),
+              1000000 + cutoff);
+    EXPECT_EQ(manager.SetMappingDestination(static_cast<uint32_t>(second), -2, cutoff, model, 1), cutoff);
+    EXPECT_TRUE(manager.ClearSlotMappings(1, false));
+    EXPECT_EQ(manager.mStored.at(first), -1);
+    EXPECT_EQ(manager.mStored.at(second), cutoff);
+    EXPECT_EQ(manager.mStored.at(knobModel), -1) << "an unmapped index is left as it is";
+    EXPECT_EQ(model.mDestinationIds, (std::vector<int32_t>{-1, cutoff}));
+    EXPECT_EQ(manager.GetSlot(0).mModels.size(), 2u);
+    EXPECT_TRUE(manager.ClearSlotMappings(0, false));
+    EXPECT_TRUE(manager.GetSlot(0).mModels.empty());
 }
 
 } // namespace

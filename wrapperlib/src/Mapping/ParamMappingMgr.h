@@ -48,6 +48,7 @@ public:
     // The models point into the manager's own families: never copied.
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
+    virtual ~ParamMappingMgr() = default;
     // The controller whose parameters the manager reads and writes (not owned).
     void SetController(BaseController* controller) { mController = controller; }
 
@@ -76,6 +77,18 @@ public:
     // The page of a family type for the working slot; throws std::out_of_range for another type.
     uint32_t GetCurrentMappingPage(int32_t type) const;
     int32_t GetWorkingSlot() const { return mWorkingSlot; }
+
+    // The n-th destination of a source (resolved to an id); false when it has none.
+    bool GetNthDestinationOfMapping(uint32_t source, const MappableInfo& entry, int32_t& out, uint64_t n) const;
+    bool GetMappedDestinationParamIdAt(uint32_t source, int32_t& out, uint64_t n) const;
+    // Only a source with a single mapping index has a single destination.
+    bool GetMappedDestinationParamId(uint32_t source, int32_t& out) const;
+    // Every source reaching destination, once per mapping index that does.
+    std::vector<int32_t> GetSourcesOfDestination(uint32_t destination) const;
+    bool MappedDestinationIsMacro(uint32_t source) const;
+    bool MappedDestinationIsEditable(uint32_t source) const;
+    // The 1-based macro a parameter is, or its mapped chain ends at.
+    bool GetMacroNumberOfParam(uint32_t id, uint32_t& out) const;
     // Stores destId as the destination of a model's mapping index (relative to
     // destSlot unless that is -2 or 0); the stored number, or none when destId
     // lies outside destSlot (logged, nothing changed).
@@ -150,6 +163,7 @@ public:
     // The staging tables of a slot (0..2), which the controller makes live by an exchange.
     MappingSlotData& GetPendingSlot(uint32_t slot) { return mPendingSlots.at(slot); }
     const MappingSlotData& GetSlot(uint32_t slot) const { return mSlots.at(slot); }
+    MappingSlotData& GetSlot(uint32_t slot) { return mSlots.at(slot); }
 
     // Description files are hostile input: these bound the work one can cause.
     static constexpr std::size_t kMaxMappingFileBytes = 16u << 20;
@@ -158,6 +172,11 @@ public:
     static constexpr std::size_t kMaxFamilies = 65536;
     static constexpr long kMaxSlotPages = 64;
     static constexpr std::size_t kMaxBlockPasses = 65536;
+
+protected:
+    // The destination number a model parameter holds (-1 for none), and its write with tag 2.
+    virtual int32_t ReadStoredDestination(int32_t modelParamId) const;
+    virtual void WriteStoredDestination(int32_t modelParamId, int32_t stored);
 
 private:
     void Record(std::string action);
@@ -179,8 +198,8 @@ private:
         bool mHoldsSample = false;
     };
     TestedParam FindTestedParam(const std::string& name, int32_t instrumentId, int32_t slot) const;
-    int32_t ReadStoredDestination(int32_t modelParamId) const;
-    void WriteStoredDestination(int32_t modelParamId, int32_t stored);
+    const MappableInfo* FindOwnMappable(int32_t id) const;
+    bool IsMappableParam(int32_t id) const;
 
     BaseController* mController = nullptr;
     IPresetManager* mPresetManager = nullptr;
