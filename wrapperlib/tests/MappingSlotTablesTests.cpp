@@ -7,6 +7,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
+#include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 #include "Resources.h"
@@ -321,6 +322,14 @@ protected:
         return found == mStored.end() ? -1 : found->second;
     }
     void WriteStoredDestination(int32_t modelParamId, int32_t stored) override { mStored[modelParamId] = stored; }
+    const ParamValue* ReadParamValue(uint32_t id) const override
+    {
+        const auto found = mValues.find(id);
+        return found == mValues.end() ? nullptr : &found->second;
+    }
+
+public:
+    std::map<uint32_t, ParamValue> mValues;
 };
 
 TEST_F(MappingSlotTables, QueriesFollowStoredDestinations)
@@ -371,6 +380,44 @@ TEST_F(MappingSlotTables, QueriesFollowStoredDestinations)
     EXPECT_EQ(manager.GetSlot(0).mModels.size(), 2u);
     EXPECT_TRUE(manager.ClearSlotMappings(0, false));
     EXPECT_TRUE(manager.GetSlot(0).mModels.empty());
+}
+
+TEST_F(MappingSlotTables, DisplayNamesOfMappedControls)
+{
+    mFolder.WriteFile("mapping.pref.xml", R"(<rootnode>
+        <param name="Stem" dest_slot="2" prefix_slot2="P2 "><slot id="0"><dest name="A"/></slot></param>
+        <param name="Inst" dest_slot="any"><instrument name=")"
+                                              + Ondrel::InstrumentCatalogue::GetFullName(kFixtureInstrument, true)
+                                              + R"("><dest name="Cutoff"/>
+            <names name="Cutoff" display_param_name="CutoffText"/><display param="Reso" display_name="Resonance"/>
+        </instrument></param></rootnode>)");
+    Add("Knob", MappingFlags::kMappable, "Stem1", 1);
+    const auto knobModel = static_cast<int32_t>(Add("Stem1", MappingFlags::kIsMappingParam));
+    const auto cutoff = static_cast<uint32_t>(Add("Cutoff", 0));
+    const auto cutoffText = static_cast<uint32_t>(Add("CutoffText", 0));
+    const auto reso = static_cast<uint32_t>(Add("Reso", 0));
+    StoredMappingMgr manager;
+    ASSERT_TRUE(manager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+    for (uint32_t slot : {2u, 0u}) {
+        ASSERT_TRUE(manager.InitializeSlot(slot, static_cast<int32_t>(kFixtureInstrument)));
+        manager.ExchangeSlot(slot);
+    }
+    EXPECT_EQ(manager.GetParamDisplayName(0xFFFFFFFFu, true), "");
+    EXPECT_EQ(manager.GetParamDisplayName(reso, true), "Resonance");
+
+    // A names row whose text parameter is empty keeps the descriptor's name; a text replaces it.
+    manager.mValues[cutoffText] = ParamValue::FromData("", 1);
+    EXPECT_EQ(manager.GetParamDisplayName(cutoff, true), "Cutoff");
+    manager.mValues[cutoffText] = ParamValue::FromData("Bright", 7);
+    EXPECT_EQ(manager.GetParamDisplayName(cutoff, true), "Bright");
+
+    // A direct source of a family driving slot 2 is named after its destination there, behind the
+    // family's slot-2 prefix.
+    manager.mStored[knobModel] = static_cast<int32_t>(reso);
+    EXPECT_EQ(manager.GetParamDisplayName(0, true), "P2 Resonance");
+    EXPECT_EQ(manager.GetParamDisplayName(0, false), "Resonance");
+    manager.mStored[knobModel] = -1;
+    EXPECT_EQ(manager.GetParamDisplayName(0, true), "") << "an unmapped direct source has no name";
 }
 
 } // namespace

@@ -58,12 +58,18 @@ void ParamMappingMgr::SetCurrentSlot(uint32_t slot)
     mSwitchingSlot = false;
 }
 
+const ParamValue* ParamMappingMgr::ReadParamValue(uint32_t id) const
+{
+    ParamInterface* param = mController ? mController->FindParamInterface(id) : nullptr;
+    return param ? &param->GetValue() : nullptr;
+}
+
 int32_t ParamMappingMgr::ReadStoredDestination(int32_t modelParamId) const
 {
-    ParamInterface* param = mController ? mController->FindParamInterface(static_cast<uint32_t>(modelParamId)) : nullptr;
-    if (!param)
+    const ParamValue* found = ReadParamValue(static_cast<uint32_t>(modelParamId));
+    if (!found)
         return -1;
-    const ParamValue& value = param->GetValue();
+    const ParamValue& value = *found;
     int32_t stored = -1;
     if (value.GetSize() >= sizeof(stored))
         std::memcpy(&stored, value.GetData(), sizeof(stored));

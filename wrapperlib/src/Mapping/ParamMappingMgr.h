@@ -22,6 +22,7 @@ class IPresetManager;
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class ParamValue;
 
 // The parameter a mapping destination resolves to, with its curve.
 struct ResolvedDestination {
@@ -89,6 +90,12 @@ public:
     bool MappedDestinationIsEditable(uint32_t source) const;
     // The 1-based macro a parameter is, or its mapped chain ends at.
     bool GetMacroNumberOfParam(uint32_t id, uint32_t& out) const;
+    // What a parameter is called where mappings show it: a display or names row,
+    // a macro's name, or (for a direct source) its destination's name after the
+    // family's slot prefixes.
+    void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix) const;
+    // Empty for -1; with prefixes, prefix + name (empty when the name is).
+    std::string GetParamDisplayName(uint32_t id, bool withPrefixes) const;
     // Stores destId as the destination of a model's mapping index (relative to
     // destSlot unless that is -2 or 0); the stored number, or none when destId
     // lies outside destSlot (logged, nothing changed).
@@ -177,6 +184,8 @@ protected:
     // The destination number a model parameter holds (-1 for none), and its write with tag 2.
     virtual int32_t ReadStoredDestination(int32_t modelParamId) const;
     virtual void WriteStoredDestination(int32_t modelParamId, int32_t stored);
+    // A parameter's current value; null when there is no such parameter.
+    virtual const ParamValue* ReadParamValue(uint32_t id) const;
 
 private:
     void Record(std::string action);
@@ -200,6 +209,9 @@ private:
     TestedParam FindTestedParam(const std::string& name, int32_t instrumentId, int32_t slot) const;
     const MappableInfo* FindOwnMappable(int32_t id) const;
     bool IsMappableParam(int32_t id) const;
+    void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const;
+    bool DisplayConditionHolds(const ParamDisplayEntry& row, const ParameterDescriptors& descriptors,
+                               uint32_t slot) const;
 
     BaseController* mController = nullptr;
     IPresetManager* mPresetManager = nullptr;

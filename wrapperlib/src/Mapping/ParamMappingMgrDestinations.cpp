@@ -64,8 +64,8 @@ ParamMappingMgr::TestedParam ParamMappingMgr::FindTestedParam(const std::string&
     const uint32_t id = ParamIds::AddPart(*index, static_cast<uint32_t>(std::max(slot, 0)));
     const ParameterDescriptor& descriptor = descriptors->GetDescriptor(*index);
     const std::size_t items = descriptor.mItemList ? descriptor.mItemList->mItemNames.size() : 0;
-    if (ParamInterface* param = mController ? mController->FindParamInterface(id) : nullptr) {
-        const ParamValue& value = param->GetValue();
+    if (const ParamValue* found = ReadParamValue(id)) {
+        const ParamValue& value = *found;
         tested.mValue = value.GetFloat();
         if (descriptor.HasFlag(ParamFlags::kAudioSampleObject) && !value.IsFloat()) {
             const auto sample = JuceOndrelLib::ISamplesManager::GetAudioSampleFromData(

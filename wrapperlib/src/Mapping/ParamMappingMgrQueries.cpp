@@ -5,11 +5,14 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "Params/ParamFlags.h"
+#include "Params/ItemList.h"
 #include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Ondrel::WrapperLib {
 
@@ -162,6 +165,108 @@ bool ParamMappingMgr::GetMacroNumberOfParam(uint32_t id, uint32_t& out) const
         current = next;
     }
     return false;
+}
+
+bool ParamMappingMgr::DisplayConditionHolds(const ParamDisplayEntry& row, const ParameterDescriptors& descriptors,
+                                            uint32_t slot) const
+{
+    if (row.mCondParam.empty())
+        return true;
+    const auto index = descriptors.FindParamId(row.mCondParam);
+    if (!index)
+        return false;
+    const ItemList* items = descriptors.GetDescriptor(*index).mItemList;
+    const std::size_t count = items ? items->mItemNames.size() : 0;
+    if (count == 0)
+        return false;
+    const ParamValue* value = ReadParamValue(ParamIds::AddPart(*index, slot));
+    const float position = value && value->IsFloat() ? value->GetFloat() : 0.0f;
+    const long item = std::max<long>(0, std::min<long>(static_cast<long>(position * static_cast<float>(count)),
+                                                       static_cast<long>(count) - 1));
+    return item == row.mCondDiscreteValue;
+}
+
+void ParamMappingMgr::GetParamNameParts(uint32_t id, std::string& name, std::string& prefix) const
+{
+    GetParamNameParts(id, name, prefix, 0);
+}
+
+void ParamMappingMgr::GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const
+{
+    uint32_t slot = 0;
+    if (!SlotOf(id, slot))
+        return;
+    const int32_t instrument = mSlots[slot].mInstrumentId;
+    const InstrumentMappingInfo& info = mInstrumentInfos.at(static_cast<std::size_t>(instrument));
+    const ParameterDescriptors* descriptors = DescriptorsOf(instrument);
+    if (!descriptors)
+        return;
+    const uint32_t local = id - slot * ParamIds::kPartStride;
+    const ParameterDescriptor& descriptor = descriptors->GetDescriptor(local);
+    name = descriptor.mName;
+    const ParamDisplayEntry* display = nullptr;
+    for (const ParamDisplayEntry& row : info.mDisplays)
+        if (row.mParam == descriptor.mName && DisplayConditionHolds(row, *descriptors, slot)) {
+            display = &row;
+            break;
+        }
+    const auto names = std::find_if(info.mParamNames.begin(), info.mParamNames.end(), [&](const ParamNameEntry& row) {
+        const auto found = descriptors->FindParamId(row.mName);
+        return found && *found == local;
+    });
+    if (names != info.mParamNames.end()) {
+        if (const auto textId = descriptors->FindParamId(names->mDisplayParamName)) {
+            const ParamValue* text = ReadParamValue(ParamIds::AddPart(*textId, slot));
+            if (text && !text->IsFloat() && text->GetSize() > 0) {
+                const char* bytes = static_cast<const char*>(text->GetData());
+                if (bytes[0] != '\0')
+                    name.assign(bytes, strnlen(bytes, text->GetSize()));
+            }
+            return;
+        }
+    } else if (display) {
+        name = display->mDisplayName;
+        return;
+    }
+    if ((descriptor.mMappingFlags & MappingFlags::kMappable) == 0)
+        return;
+    const auto entry = mSlots[slot].mMappables.find(static_cast<int32_t>(id));
+    if (entry == mSlots[slot].mMappables.end())
+        return;
+    if (entry->second.mNbMapping < 2) {
+        int32_t destination = -1;
+        if (!GetNthDestinationOfMapping(id, entry->second, destination, 0) || destination == -1) {
+            name.clear();
+            return;
+        }
+        uint32_t destinationSlot = 0;
+        // A chain of direct sources is followed a bounded number of hops.
+        if (depth < static_cast<int>(kSlotCount) * 4 && SlotOf(destination, destinationSlot)) {
+            if (entry->second.mFamily)
+                prefix += entry->second.mFamily->mSlotPrefixes[destinationSlot];
+            GetParamNameParts(static_cast<uint32_t>(destination), name, prefix, depth + 1);
+        }
+        return;
+    }
+    const int32_t working = std::clamp(mWorkingSlot, 0, static_cast<int32_t>(kSlotCount) - 1);
+    const auto& macros = mSlots[working].mMacroParamIds;
+    if (const auto found = std::find(macros.begin(), macros.end(), static_cast<int32_t>(id)); found != macros.end()) {
+        const std::size_t position = static_cast<std::size_t>(found - macros.begin());
+        if (position < mSlots[working].mMacroNames.size() && !mSlots[working].mMacroNames[position].empty())
+            name = mSlots[working].mMacroNames[position];
+    }
+}
+
+std::string ParamMappingMgr::GetParamDisplayName(uint32_t id, bool withPrefixes) const
+{
+    if (id == ParamIds::kInvalid)
+        return {};
+    std::string name;
+    std::string prefix;
+    GetParamNameParts(id, name, prefix);
+    if (!withPrefixes || name.empty())
+        return name;
+    return prefix + name;
 }
 
 } // namespace Ondrel::WrapperLib
