@@ -11,6 +11,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 #include "Resources.h"
+#include "Samples/ISamplesManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -418,6 +419,45 @@ TEST_F(MappingSlotTables, DisplayNamesOfMappedControls)
     EXPECT_EQ(manager.GetParamDisplayName(0, false), "Resonance");
     manager.mStored[knobModel] = -1;
     EXPECT_EQ(manager.GetParamDisplayName(0, true), "") << "an unmapped direct source has no name";
+}
+
+TEST_F(MappingSlotTables, SampleTestsNeedASampleHoldingAPath)
+{
+    ParameterDescriptor record;
+    record.mName = "Sample";
+    record.mFlags |= ParamFlags::kAudioSampleObject;
+    Descriptors().AddParameter(std::move(record), 0);
+    Add("Plain", 0);
+    StoredMappingMgr manager;
+    MappingDestination dest;
+    dest.mName = "Own";
+    DestinationVariant variant;
+    variant.mIfParam = "Sample";
+    variant.mParam = "Active";
+    variant.mSampleActive = true;
+    dest.mVariants = {variant};
+    const auto held = [](const std::string& path) {
+        const std::string bytes = Ondrel::JuceOndrelLib::ISamplesManager::SerializeAudioSample(
+            Ondrel::JuceOndrelLib::ISamplesManager::AudioSample(path, 0, 0));
+        return ParamValue::FromData(bytes.data(), bytes.size());
+    };
+    const struct {
+        const char* what;
+        const char* param;
+        std::string path;
+        const char* expected;
+    } cases[] = {
+        {"a sample with a path", "Sample", "/samples/a.wav", "Active"},
+        {"a sample without a path", "Sample", "", "Own"},
+        {"not a sample parameter", "Plain", "/samples/a.wav", "Own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dest.mVariants[0].mIfParam = c.param;
+        manager.mValues[c.param == std::string("Sample") ? 0u : 1u] = held(c.path);
+        EXPECT_EQ(manager.SelectDestinationVariant(dest, static_cast<int32_t>(kFixtureInstrument), 0).mName,
+                  c.expected);
+    }
 }
 
 } // namespace
