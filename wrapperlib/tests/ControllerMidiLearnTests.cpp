@@ -263,13 +263,13 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
         {"an edited macro whose destination has items: the destination toggles", 1, true, {"toggle " + knob}},
     };
     for (const Case& c : cases) {
-        Ondrel::WrapperLib::ParamMappingMgr fresh;
-        fresh.SetMapAssignMode(true);
-        fresh.SetEditedMacro(c.editedMacro);
-        fresh.SetMacroParamId(c.editedMacro, mOtherKnob);
+        mapping.ClearRecordedActions();
+        mapping.ClearMappedDestinationHasItems();
+        mapping.SetMapAssignMode(true);
+        mapping.SetEditedMacro(c.editedMacro);
+        mapping.SetMacroParamId(c.editedMacro, mOtherKnob);
         if (c.destinationHasItems)
-            fresh.SetMappedDestinationHasItems(c.editedMacro);
-        mapping = fresh;
+            mapping.SetMappedDestinationHasItems(c.editedMacro);
         mEvents.clear();
         Controller().SetLastSelectedParameterId(mKnob, false, false);
         EXPECT_EQ(mapping.GetRecordedActions(), c.actions) << c.what;
@@ -278,7 +278,9 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
     }
 
     // An internal parameter is no macro destination.
-    mapping = Ondrel::WrapperLib::ParamMappingMgr();
+    mapping.ClearRecordedActions();
+    mapping.ClearMappedDestinationHasItems();
+    mapping.SetEditedMacro(-1);
     mapping.SetMapAssignMode(true);
     Controller().SetLastSelectedParameterId(ReservedInternal(kSelectedIndex), false, false);
     EXPECT_TRUE(mapping.GetRecordedActions().empty());

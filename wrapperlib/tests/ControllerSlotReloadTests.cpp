@@ -292,7 +292,9 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
     TakeMappingActions();
 
     ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
-    EXPECT_EQ(TakeMappingActions(), (std::vector<std::string>{"row 1 0", "init 1 42 0"}));
+    EXPECT_TRUE(TakeMappingActions().empty());
+    // The part's mapping tables are built for its new instrument and live.
+    EXPECT_EQ(mController->GetParamMappingMgr().GetSlot(1).mInstrumentId, static_cast<int32_t>(kPart));
     EXPECT_TRUE(console.slotParameters[1].empty());
     EXPECT_EQ(console.slotParameters[2].size(), 1u) << "only the reloaded part's names go";
     EXPECT_TRUE(mController->GetPresetManager()->GetPartInstrumentMark()) << "a single preset holds no complete multi";
@@ -315,7 +317,8 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
 
     // Instrument 0: the row told the part is empty, the part's actions and samples manager go.
     ASSERT_TRUE(mController->ReloadParameters(1, 0, 0));
-    EXPECT_EQ(TakeMappingActions(), (std::vector<std::string>{"row 1 1", "init 1 0 0"}));
+    EXPECT_TRUE(TakeMappingActions().empty());
+    EXPECT_EQ(mController->GetParamMappingMgr().GetSlot(1).mInstrumentId, 0);
     EXPECT_FALSE(mController->GetPresetManager()->GetPartInstrumentMark());
     EXPECT_TRUE(mController->GetSlot(0, 1).mActions.empty());
     EXPECT_EQ(mController->GetSlot(0, 1).mSamplesManager, nullptr);

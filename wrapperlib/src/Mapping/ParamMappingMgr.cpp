@@ -1,5 +1,19 @@
 #include "Mapping/ParamMappingMgr.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParameterDescriptors.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamInterface.h"
+#include "Params/ParamValue.h"
+#include "Params/ParameterDescriptor.h"
+#include "VST3/BaseController.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace Ondrel::WrapperLib {
 
 uint32_t ParamMappingMgr::GetMacroParamId(int32_t macro) const
@@ -44,14 +58,115 @@ void ParamMappingMgr::SetCurrentSlot(uint32_t slot)
     mSwitchingSlot = false;
 }
 
-void ParamMappingMgr::ApplyMappingRow(uint32_t slot, bool isEmpty)
+const ParamValue* ParamMappingMgr::ReadParamValue(uint32_t id) const
 {
-    Record("row " + std::to_string(slot) + (isEmpty ? " 1" : " 0"));
+    ParamInterface* param = mController ? mController->FindParamInterface(id) : nullptr;
+    return param ? &param->GetValue() : nullptr;
 }
 
-void ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t engineId, int table)
+int32_t ParamMappingMgr::ReadStoredDestination(int32_t modelParamId) const
 {
-    Record("init " + std::to_string(slot) + " " + std::to_string(engineId) + " " + std::to_string(table));
+    const ParamValue* found = ReadParamValue(static_cast<uint32_t>(modelParamId));
+    if (!found)
+        return -1;
+    const ParamValue& value = *found;
+    int32_t stored = -1;
+    if (value.GetSize() >= sizeof(stored))
+        std::memcpy(&stored, value.GetData(), sizeof(stored));
+    return stored;
+}
+
+void ParamMappingMgr::WriteStoredDestination(int32_t modelParamId, int32_t stored)
+{
+    if (!mController || !mController->FindParamInterface(static_cast<uint32_t>(modelParamId)))
+        return;
+    ParamValue value = ParamValue::FromData(&stored, sizeof(stored));
+    mController->SetParamValue(BaseController::kSourceController, static_cast<uint32_t>(modelParamId), value);
+}
+
+namespace {
+
+bool SlotInRange(int32_t id, uint32_t& slot)
+{
+    slot = ParamIds::GetPart(static_cast<uint32_t>(id));
+    if (slot < ParamMappingMgr::kSlotCount)
+        return true;
+    OLOG("internal", CLog::kError, "out of range slot id ", slot, " ", ParamMappingMgr::kSlotCount);
+    return false;
+}
+
+} // namespace
+
+bool ParamMappingMgr::IsMacroParam(int32_t id) const
+{
+    uint32_t slot = 0;
+    if (id < 0 || !SlotInRange(id, slot))
+        return false;
+    const auto* descriptors = DescriptorsOf(mSlots[slot].mInstrumentId);
+    if (!descriptors)
+        return false;
+    const ParameterDescriptor& descriptor =
+        descriptors->GetDescriptor(static_cast<uint32_t>(id) - slot * ParamIds::kPartStride);
+    return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping >= 2;
+}
+
+bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
+{
+    if (slot >= kSlotCount)
+        return false;
+    MappingSlotData& own = mSlots[slot];
+    // TEMPORARY: the macro panel's slot-cleared hook and the selectors' texts come with the macro panel.
+    const auto forgetBaseValue = [this](int32_t id) {
+        mBaseValues.erase(std::remove_if(mBaseValues.begin(), mBaseValues.end(),
+                                         [id](const auto& pair) { return pair.first == id; }),
+                          mBaseValues.end());
+    };
+    for (int32_t id : own.mListenedDestinationIds)
+        forgetBaseValue(id);
+    own.mModelParamRefs.clear();
+    own.mListenedDestinationIds.clear();
+    own.mModels.clear();
+    own.mMacroParamIds.clear();
+    own.mMacroNameParamIds.clear();
+    own.mMacroNames.clear();
+    for (uint32_t index = 0; index < kSlotCount; ++index) {
+        MappingSlotData& record = mSlots[index];
+        for (auto& [name, model] : record.mModels)
+            for (std::size_t i = 0; i < model.mModelParamIds.size(); ++i) {
+                const int32_t destination = ReadStoredDestination(model.mModelParamIds[i]);
+                const bool macroReset = clearMacroMappings && index == 0 && i < model.mSourceIds.size()
+                                        && IsMacroParam(model.mSourceIds[i]);
+                if (destination == -1)
+                    continue;
+                uint32_t destinationSlot = 0;
+                if (!SlotInRange(destination, destinationSlot))
+                    continue;
+                if (!macroReset && destinationSlot != slot)
+                    continue;
+                mMappingsChanged.exchange(true);
+                if (i < model.mDestinationIds.size())
+                    model.mDestinationIds[i] = -1;
+                WriteStoredDestination(model.mModelParamIds[i], -1);
+                // TEMPORARY: a reset macro mapping re-applies the destination's own value through
+                // ApplyDestinationTotal once value propagation exists; until then it keeps its value.
+            }
+        for (auto it = record.mListenedDestinationIds.begin(); it != record.mListenedDestinationIds.end();) {
+            uint32_t destinationSlot = 0;
+            if (SlotInRange(*it, destinationSlot) && destinationSlot == slot) {
+                forgetBaseValue(*it);
+                it = record.mListenedDestinationIds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return true;
+}
+
+void ParamMappingMgr::ClearRecordedActions()
+{
+    const std::lock_guard<std::mutex> lock(mActionsLock.mutex);
+    mActions.clear();
 }
 
 void ParamMappingMgr::Record(std::string action)
@@ -94,9 +209,5 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, i
     Record(std::move(action));
 }
 
-void ParamMappingMgr::GenerateMacro(int32_t index)
-{
-    Record("generate " + std::to_string(index));
-}
 
 } // namespace Ondrel::WrapperLib

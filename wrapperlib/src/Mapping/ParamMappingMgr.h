@@ -1,5 +1,13 @@
 #pragma once
 
+#include "Mapping/MappingSlotData.h"
+#include "Mapping/ParamMappingInstrumentData.h"
+#include "XmlForward.h"
+
+#include <array>
+#include <atomic>
+#include <unordered_map>
+#include <utility>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -7,14 +15,98 @@
 #include <string>
 #include <vector>
 
+namespace Ondrel {
+class IPresetManager;
+}
+
 namespace Ondrel::WrapperLib {
 
-// TEMPORARY: the macro mapping manager's side that MIDI learn consults (map-
-// assign mode, the macro being edited and its destinations), until the macros
-// and parameter mapping subsystem brings the manager. Its actions are only
-// recorded, so that callers can be checked.
+class BaseController;
+class ParamValue;
+
+// The parameter a mapping destination resolves to, with its curve.
+struct ResolvedDestination {
+    std::string mName;
+    MappingCurveDesc mCurve;
+};
+class ParameterDescriptors;
+struct ParameterDescriptor;
+
+
+// The macro and parameter-mapping manager of one plug-in instance: the mapping
+// description, and for each of the three slots its macros, mappable parameters
+// and mapping models. Message thread only, except mMappingsChanged.
+//
+// TEMPORARY: the operations that later macro work completes (notifications,
+// slot switching, value propagation, mapping edits) still only record their
+// calls, so that callers can be checked.
 class ParamMappingMgr {
 public:
+    static constexpr uint32_t kSlotCount = 3;
+    using MappableTable = std::unordered_map<int32_t, MappableInfo>;
+
+    ParamMappingMgr() { mBaseValues.reserve(100); }
+    // The models point into the manager's own families: never copied.
+    ParamMappingMgr(const ParamMappingMgr&) = delete;
+    ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
+    virtual ~ParamMappingMgr() = default;
+    // The controller whose parameters the manager reads and writes (not owned).
+    void SetController(BaseController* controller) { mController = controller; }
+
+    // Once: slot 0's macros, the description file and slot 0's mappable
+    // parameters. False when the description exists but cannot be read.
+    bool Init(IPresetManager* presetManager, int32_t instrumentId);
+    // Clears every slot's mappings and forgets the preset manager.
+    void Terminate();
+    // Removes every mapping whose destination lies in slot, and slot's own tables.
+    bool ClearSlotMappings(uint32_t slot, bool clearMacroMappings);
+
+    bool InitMacroParameters(MappingSlotData& record, uint32_t slot, int32_t instrumentId, int32_t expected);
+    void InitMappableParameters(MappingSlotData& record, uint32_t slot, int32_t instrumentId,
+                                const std::vector<MappingFamily>& families);
+    // Builds the staging tables of slot for instrumentId (0 with slot 0: this
+    // product's own instrument); description errors throw Ondrel::CException.
+    bool InitializeSlot(uint32_t slot, int32_t instrumentId);
+    // Makes the staging tables of slot live (and the live ones staging).
+    void ExchangeSlot(uint32_t slot);
+    // (type, destination slot) of a family; throws when there is none.
+    std::pair<int32_t, int32_t> GetMappingFamily(const std::string& name, uint32_t slot);
+    static bool FindMappableParamByName(const MappableTable& table, const std::string& name, int32_t slot,
+                                        int32_t& out);
+    static bool FindMappableParamInSlot(const MappableTable& table, const std::string& name, int32_t& out,
+                                        int32_t slot, int32_t defaultSlot);
+    // The page of a family type for the working slot; throws std::out_of_range for another type.
+    uint32_t GetCurrentMappingPage(int32_t type) const;
+    int32_t GetWorkingSlot() const { return mWorkingSlot; }
+
+    // The n-th destination of a source (resolved to an id); false when it has none.
+    bool GetNthDestinationOfMapping(uint32_t source, const MappableInfo& entry, int32_t& out, uint64_t n) const;
+    bool GetMappedDestinationParamIdAt(uint32_t source, int32_t& out, uint64_t n) const;
+    // Only a source with a single mapping index has a single destination.
+    bool GetMappedDestinationParamId(uint32_t source, int32_t& out) const;
+    // Every source reaching destination, once per mapping index that does.
+    std::vector<int32_t> GetSourcesOfDestination(uint32_t destination) const;
+    bool MappedDestinationIsMacro(uint32_t source) const;
+    bool MappedDestinationIsEditable(uint32_t source) const;
+    // The 1-based macro a parameter is, or its mapped chain ends at.
+    bool GetMacroNumberOfParam(uint32_t id, uint32_t& out) const;
+    // What a parameter is called where mappings show it: a display or names row,
+    // a macro's name, or (for a direct source) its destination's name after the
+    // family's slot prefixes.
+    void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix) const;
+    // Empty for -1; with prefixes, prefix + name (empty when the name is).
+    std::string GetParamDisplayName(uint32_t id, bool withPrefixes) const;
+    // Stores destId as the destination of a model's mapping index (relative to
+    // destSlot unless that is -2 or 0); the stored number, or none when destId
+    // lies outside destSlot (logged, nothing changed).
+    std::optional<int32_t> SetMappingDestination(uint32_t modelParamId, int32_t destSlot, int32_t destId,
+                                                 MappedParameterModel& model, std::size_t index);
+    // The first variant of dest whose tests pass (or its else parameter), else dest itself.
+    ResolvedDestination SelectDestinationVariant(const MappingDestination& dest, int32_t instrumentId,
+                                                 int32_t slot) const;
+    bool HasMappingsChanged() const { return mMappingsChanged.load(); }
+    bool TakeMappingsChanged() { return mMappingsChanged.exchange(false); }
+
     bool IsMapAssignMode() const { return mMapAssignMode; }
     void SetMapAssignMode(bool on) { mMapAssignMode = on; }
     // -1: no macro is being edited.
@@ -25,6 +117,7 @@ public:
     void SetMacroParamId(int32_t macro, uint32_t paramId);
     bool MappedDestinationHasItems(int32_t macro) const { return mMacrosWithItems.count(macro) != 0; }
     void SetMappedDestinationHasItems(int32_t macro) { mMacrosWithItems.insert(macro); }
+    void ClearMappedDestinationHasItems() { mMacrosWithItems.clear(); }
 
     void ToggleMacroDestination(uint32_t paramId);
     void SelectMappingSource(uint32_t paramId);
@@ -46,6 +139,7 @@ public:
     // What the actions above were asked, in order ("toggle 12", "source 12", "panel 0",
     // "slot 0", "part 1", "fix 0 2").
     const std::vector<std::string>& GetRecordedActions() const { return mActions; }
+    void ClearRecordedActions();
     // The editor's GUI build brackets (recorded as "gui 1" / "gui 0").
     void SetGuiOpen(bool open);
     bool IsGuiOpen() const { return mGuiOpen; }
@@ -53,20 +147,87 @@ public:
     // "load <mode> <notify> <refresh> <first> <index>" and " <value>" when one is given.
     void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
                          std::optional<float> value = std::nullopt);
-    // The macros of the current slot (recorded as "generate <index>"); the stand-in has none.
+    // The macros of the current slot (generation recorded as "generate <mode> <index> <single>").
     bool AnyMacroHasDestination() const { return false; }
     bool AnyMacroHasSpecialDestination() const { return false; }
-    void GenerateMacro(int32_t index);
-    // A part taking another instrument: its mapping row applied to its parameters (recorded as
-    // "row <slot> <empty>"), and its macros and mappings built again from the mapping description
-    // for its engine in a slot table ("init <slot> <engine> <table>").
-    void ApplyMappingRow(uint32_t slot, bool isEmpty);
-    void InitializeSlot(uint32_t slot, uint32_t engineId, int table);
+    // Default macros of slot 0 (one when single); false, logged, for a single index without macro.
+    bool GenerateMacro(int32_t mode, std::size_t index, bool single);
     // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
+    // The names of the known hardware MIDI controllers, which the description may name.
+    void SetControllerNames(std::vector<std::string> names) { mControllerNames = std::move(names); }
+    // Reads the mapping description file of the resources folder (and, for the
+    // multi-part hosts, the per-instrument files); true when there is none or it
+    // was read completely, false (logged) when it failed.
+    bool LoadConfig();
+    // The families, default macros and hints read from element's children.
+    bool LoadMappedParams(const rapidxml::xml_node<char>* element, const std::string& prefix, int32_t blockIndex);
+
+    const std::vector<MappingFamily>& GetFamilies() const { return mFamilies; }
+    const DefaultMacroTable& GetDefaultMacros() const { return mDefaultMacros; }
+    const InstrumentInfoTable& GetInstrumentInfos() const { return mInstrumentInfos; }
+    // The staging tables of a slot (0..2), which the controller makes live by an exchange.
+    MappingSlotData& GetPendingSlot(uint32_t slot) { return mPendingSlots.at(slot); }
+    const MappingSlotData& GetSlot(uint32_t slot) const { return mSlots.at(slot); }
+    MappingSlotData& GetSlot(uint32_t slot) { return mSlots.at(slot); }
+
+    // Description files are hostile input: these bound the work one can cause.
+    static constexpr std::size_t kMaxMappingFileBytes = 16u << 20;
+    static constexpr int32_t kMaxBlockDepth = 16;
+    static constexpr long kMaxBlockCount = 1024;
+    static constexpr std::size_t kMaxFamilies = 65536;
+    static constexpr long kMaxSlotPages = 64;
+    static constexpr std::size_t kMaxBlockPasses = 65536;
+
+protected:
+    // The destination number a model parameter holds (-1 for none), and its write with tag 2.
+    virtual int32_t ReadStoredDestination(int32_t modelParamId) const;
+    virtual void WriteStoredDestination(int32_t modelParamId, int32_t stored);
+    // A parameter's current value; null when there is no such parameter.
+    virtual const ParamValue* ReadParamValue(uint32_t id) const;
+
 private:
     void Record(std::string action);
+    bool LoadMappedParams(const rapidxml::xml_node<char>* element, const std::string& prefix, int32_t blockIndex,
+                          int32_t depth);
+    bool LoadFamily(const rapidxml::xml_node<char>* param, const std::string& name, int32_t blockIndex);
+    bool LoadSlotPages(const rapidxml::xml_node<char>* param, MappingFamily& family);
+    void LoadInstrumentDefaultMacros(const std::string& resourcesFolder);
+    void AddMacroFamilies(std::size_t macroCount);
+    void CheckControllerNames() const;
+    static const ParameterDescriptors* DescriptorsOf(int32_t instrumentId);
+    static std::size_t MacroEditedItemCount(int32_t instrumentId);
+    void AddModelParameter(MappingSlotData& record, uint32_t slot, int32_t id, const ParameterDescriptor& descriptor);
+    bool IsMacroParam(int32_t id) const;
+    struct TestedParam {
+        bool mFound = false;
+        float mValue = 0.0f;
+        float mItem = 0.0f;
+        bool mHoldsSample = false;
+    };
+    TestedParam FindTestedParam(const std::string& name, int32_t instrumentId, int32_t slot) const;
+    const MappableInfo* FindOwnMappable(int32_t id) const;
+    bool IsMappableParam(int32_t id) const;
+    void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const;
+    bool DisplayConditionHolds(const ParamDisplayEntry& row, const ParameterDescriptors& descriptors,
+                               uint32_t slot) const;
+
+    BaseController* mController = nullptr;
+    IPresetManager* mPresetManager = nullptr;
+    int32_t mWorkingSlot = 0;
+    std::vector<std::pair<int32_t, float>> mBaseValues;
+    std::atomic<bool> mMappingsChanged{false};
+    // The family look-ups of one InitializeSlot call.
+    std::unordered_map<std::string, std::pair<int32_t, int32_t>> mFamilyCache;
+
+    std::vector<std::string> mControllerNames;
+    std::size_t mBlockPasses = 0;
+    std::vector<MappingFamily> mFamilies;
+    std::array<MappingSlotData, 3> mSlots;
+    std::array<MappingSlotData, 3> mPendingSlots;
+    DefaultMacroTable mDefaultMacros;
+    InstrumentInfoTable mInstrumentInfos;
 
     bool mMapAssignMode = false;
     int32_t mEditedMacro = -1;

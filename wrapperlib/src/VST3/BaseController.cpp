@@ -89,6 +89,7 @@ BaseController::BaseController()
       mBootGuard(std::make_shared<BootMeasurementGuard>())
 {
     mBootGuard->controller = this;
+    mParamMappingMgr.SetController(this);
     CLog::Start();
     Log().LogArgs("init", CLog::kDebug, "In : ", SourceName(), ":", __LINE__, " [", "BaseController", "] ",
                   static_cast<const void*>(this));

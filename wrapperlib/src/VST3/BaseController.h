@@ -1146,6 +1146,10 @@ private:
     void ResetHostStateRecord();
     // Start-up steps of the preset side.
     void CreatePresetManager();
+    // The mapping manager's start-up: description, slot 0's tables made live; false refuses the instance.
+    bool InitMacroMappings(uint32_t instrumentId);
+    // A part's mapping tables built for its new instrument and made live.
+    void RebuildSlotMappings(uint32_t part, uint32_t instrumentId);
     void ConfigurePresetBrowser();
     void ApplyDefaultPresetOrBindParts();
     // The state record: the current preset with the live values of the

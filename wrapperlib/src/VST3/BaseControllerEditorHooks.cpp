@@ -114,7 +114,8 @@ bool BaseController::AnyMacroHasSpecialDestination()
 
 void BaseController::GenerateMacro(int index)
 {
-    mParamMappingMgr.GenerateMacro(index);
+    if (index >= 0)
+        mParamMappingMgr.GenerateMacro(0, static_cast<std::size_t>(index), true);
 }
 
 void BaseController::ReloadCurrentMapping(int index, std::optional<float> value)

@@ -90,7 +90,8 @@ void BaseController::ReleaseEngines()
     StopProcessorHost();
     // 5.3: the MIDI output manager stops with the engines.
     mOutputMidiManager.reset();
-    // 5.4: TEMPORARY: macro mappings arrive with the mapping manager.
+    // 5.4: the macro mappings.
+    mParamMappingMgr.Terminate();
     // 5.5: the session summary (no sender: the document goes with the manager).
     if (mPresetManager)
         mPresetManager->AddSessionSummary();

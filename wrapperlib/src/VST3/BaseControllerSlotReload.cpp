@@ -108,7 +108,7 @@ bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int 
         if (reload)
             ReloadSlotParameters(part, instrumentId, table, name);
         if (changed)
-            mParamMappingMgr.InitializeSlot(part, record.mInstrumentId, table);
+            RebuildSlotMappings(part, record.mInstrumentId);
     }
     if (needsProcessor) {
         const JuceOndrelLib::Performance::ScopedTimer timer(("Preload engine " + name).c_str(),
@@ -125,6 +125,21 @@ bool BaseController::ReloadParameters(uint32_t part, uint32_t instrumentId, int 
     return true;
 }
 
+void BaseController::RebuildSlotMappings(uint32_t part, uint32_t instrumentId)
+{
+    try {
+        mParamMappingMgr.InitializeSlot(part, static_cast<int32_t>(instrumentId));
+    } catch (const std::exception& error) {
+        // The part keeps its instrument without macro mappings; the host goes on.
+        ControllerLog().LogArgs("parameters", CLog::kError, "Macro mappings of part ", part, " failed: ", error.what());
+        return;
+    }
+    // TEMPORARY: committed here rather than where the part's content change is applied, which
+    // the slot switching of the macro work brings.
+    mParamMappingMgr.ClearSlotMappings(part, false);
+    mParamMappingMgr.ExchangeSlot(part);
+}
+
 void BaseController::ReloadSlotParameters(uint32_t part, uint32_t instrumentId, int table, const std::string& name)
 {
     const bool preview = IsPreviewActive();
@@ -132,7 +147,7 @@ void BaseController::ReloadSlotParameters(uint32_t part, uint32_t instrumentId, 
     const JuceOndrelLib::Performance::ScopedTimer timer(("Reload params " + name).c_str(), GetPerformanceManager(),
                                                         CLog::kInfo);
     if (!preview)
-        mParamMappingMgr.ApplyMappingRow(part, instrumentId == 0);
+        mParamMappingMgr.ClearSlotMappings(part, instrumentId == 0);
     // The own instrument's file was read at the start-up: its descriptors (and their bypass mark) stay.
     ParamFileResult file;
     if (instrumentId == mSlotTables[0][0].mInstrumentId)

@@ -155,7 +155,9 @@ tresult BaseController::RunStartUp(FUnknown* context)
     SlotData slot0 = MakeSlotData(0, 0);
     AddParameters(slot0, mReservedIds[0], instrumentId);
     mReservedIds[1] = mReservedIds[0];
-    // 20: macro mappings need a preset manager (TEMPORARY: none yet, so skipped).
+    // 20: macro mappings need a preset manager; an unreadable mapping description refuses the instance.
+    if (mPresetManager && !InitMacroMappings(instrumentId))
+        return kResultFalse;
     // 21: units.
     BuildUnits();
     // 22: parameter actions of slot 0; a description error refuses the instance.
@@ -201,6 +203,22 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 38: TEMPORARY: install statistics arrive with their subsystem.
     ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     return kResultOk;
+}
+
+bool BaseController::InitMacroMappings(uint32_t instrumentId)
+{
+    mParamMappingMgr.SetControllerNames(mControllerNames);
+    if (!mParamMappingMgr.Init(mPresetManager.get(), static_cast<int32_t>(instrumentId)))
+        return false;
+    try {
+        mParamMappingMgr.InitializeSlot(0, static_cast<int32_t>(instrumentId));
+    } catch (const std::exception& error) {
+        // A description the slot tables cannot be built from refuses the instance rather than ending the host.
+        ControllerLog().LogArgs("parameters", CLog::kError, "Macro mappings of slot 0 failed: ", error.what());
+        return false;
+    }
+    mParamMappingMgr.ExchangeSlot(0);
+    return true;
 }
 
 void BaseController::AttachNksHost(FUnknown* context)

@@ -9,6 +9,7 @@
 #include "PresetManager/PresetManager.h"
 #include "VST3/ReservedParamIds.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <typeinfo>
@@ -190,9 +191,11 @@ TEST_F(EditorHooks, SmallPassThroughsOfTheController)
     mController->ReloadCurrentMapping(4, 0.5f);
     mController->ReloadCurrentMapping(5);
     const auto& actions = mController->GetParamMappingMgr().GetRecordedActions();
-    ASSERT_GE(actions.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(actions.end() - 3, actions.end()),
-              (std::vector<std::string>{"generate 3", "load 2 0 0 0 4 0.500000", "load 2 0 0 0 5"}));
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(actions.end() - 2, actions.end()),
+              (std::vector<std::string>{"load 2 0 0 0 4 0.500000", "load 2 0 0 0 5"}));
+    // This instrument declares no macros: there is none at index 3 to generate.
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "generate 0 3 1"), 0);
 
     // Without a preset manager the edited preset is a default record.
     auto* fresh = new BaseController();

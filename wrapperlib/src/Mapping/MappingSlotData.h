@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Mapping/ParamMappingInstrumentData.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+
+class ParamSelector;
+
+// The amount-envelope parameters of one mapping index: fixed capacity, so that
+// the audio thread can read them without allocating.
+struct EnvelopeParamIds {
+    static constexpr std::size_t kMaxPoints = 32;
+
+    int32_t mLastActivePointIndexParamId = -1;
+    std::array<int32_t, kMaxPoints> mPointXParamIds{};
+    std::array<int32_t, kMaxPoints> mPointYParamIds{};
+    std::size_t mPointXCount = 0;
+    std::size_t mPointYCount = 0;
+    std::size_t mPointCount = 0;    // points the envelope expects
+    std::size_t mReceivedCount = 0; // parameters it has been given
+
+    bool IsComplete() const { return mReceivedCount >= 2 * mPointCount + 1; }
+};
+
+// The model of one mapped-parameter name: parallel lists indexed by mapping index.
+struct MappedParameterModel {
+    // "__Mapped__" and "__HW_Mapped__" have no family.
+    static constexpr int32_t kTypeWithoutFamily = 3;
+
+    std::vector<int32_t> mModelParamIds;
+    std::vector<int32_t> mDestinationIds;
+    std::vector<int32_t> mSourceIds;
+    std::vector<int32_t> mAmountParamIds;
+    std::vector<int32_t> mBaseValueParamIds;
+    std::vector<int32_t> mTotalValueParamIds;
+    std::vector<int32_t> mMinValueParamIds;
+    std::vector<int32_t> mMaxValueParamIds;
+    std::vector<EnvelopeParamIds> mEnvelopes;
+    uint64_t mEnvelopePointCount = 0;
+    int32_t mType = kTypeWithoutFamily;
+};
+
+// A mappable parameter of a slot.
+struct MappableInfo {
+    const MappingFamily* mFamily = nullptr; // into the manager's families, not owned
+    std::string mName;
+    std::string mMappingParam;
+    uint64_t mNbMapping = 1;
+    int32_t mSlot = 0; // -1: any slot
+};
+
+// A model parameter the manager listens to.
+struct ModelParamRef {
+    std::string mModelName;
+    uint64_t mIndex = 0;
+    int32_t mSlot = 0;
+    int32_t mDestSlot = 0; // -2: the stored destinations are absolute ids
+};
+
+// The tables of one slot (part) of the instrument.
+struct MappingSlotData {
+    int32_t mSlotIndex = 3; // 3 before the manager is initialised
+    int32_t mInstrumentId = 0;
+    bool mPartButtonHeld = false;
+    std::map<std::string, MappedParameterModel> mModels;
+    std::vector<int32_t> mMacroParamIds;
+    std::vector<int32_t> mMacroNameParamIds; // -1 where a macro has no name parameter
+    std::vector<std::string> mMacroNames;
+    std::unordered_map<int32_t, MappableInfo> mMappables;
+    // The selectors showing each mappable parameter's mapping (the macro panel adds them).
+    std::map<int32_t, std::vector<ParamSelector*>> mMappingWidgets;
+    std::set<int32_t> mListenedDestinationIds;
+    std::unordered_map<int32_t, ModelParamRef> mModelParamRefs;
+};
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,70 @@
+// The controller's start-up with and without a mapping description in its resources folder.
+#include "ControllerSetterTestSupport.h"
+
+#include "VST3/BaseController.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace Steinberg;
+using Ondrel::WrapperLib::BaseController;
+
+namespace {
+
+class ControllerMappingStartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mInstance = BaseController::CreateInstance(nullptr);
+        Controller().LoadDescriptionFiles("Orvex V3.so");
+    }
+    void TearDown() override { mInstance->release(); }
+    BaseController& Controller() const
+    {
+        return *static_cast<BaseController*>(static_cast<Vst::IEditController*>(mInstance));
+    }
+    std::string MappingFile() const { return mContents.Folder() + "/mapping.pref.xml"; }
+
+    ControllerLogRecorder mLog;
+    InstrumentContentsCopy mContents;
+    FUnknown* mInstance = nullptr;
+};
+
+TEST_F(ControllerMappingStartUp, WithoutADescriptionTheInstanceStartsAsBefore)
+{
+    NamedHostApplication host(u"Orvex Mapping Host");
+    ASSERT_EQ(Controller().initialize(&host), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" No param mapping file : " + MappingFile()));
+    EXPECT_EQ(Controller().GetParamMappingMgr().GetSlot(0).mInstrumentId,
+              static_cast<int32_t>(BaseController::kOwnInstrumentId));
+    EXPECT_EQ(Controller().GetParamMappingMgr().GetSlot(0).mSlotIndex, 0);
+    EXPECT_EQ(Controller().terminate(), kResultOk);
+}
+
+TEST_F(ControllerMappingStartUp, AnUnreadableDescriptionRefusesTheInstance)
+{
+    const std::string cases[] = {
+        "",
+        // The controller knows no hardware controller names yet: any layout names an unknown one.
+        "<rootnode><param name=\"P\" dest_slot=\"any\"><dest name=\"A\"><layout name=\"Pad\" param=\"k\"/></dest>"
+        "</param></rootnode>",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(MappingFile(), std::ios::trunc) << text;
+        FUnknown* instance = BaseController::CreateInstance(nullptr);
+        auto& controller = *static_cast<BaseController*>(static_cast<Vst::IEditController*>(instance));
+        controller.LoadDescriptionFiles("Orvex V3.so");
+        NamedHostApplication host(u"Orvex Mapping Host");
+        EXPECT_EQ(controller.initialize(&host), kResultFalse);
+        EXPECT_TRUE(mLog.Contains("[XML] Error on parse mapping file " + MappingFile() + " : "));
+        controller.terminate();
+        instance->release();
+    }
+}
+
+} // namespace
