@@ -306,3 +306,26 @@ TEST_F(LayoutTest, MinimumAndMaximumLengths)
 }
 
 } // namespace
+
+namespace {
+
+// A placement over a main component whose drawable area has no size keeps
+// no relative record: it would be a division by zero.
+TEST_F(LayoutTest, NoRelativeRecordWithoutAReferenceSize)
+{
+    main->setSize(200, 50);
+    Child("a", 100, 50);
+    Child("b", 100, 50);
+    Layout& layout = Build("horizontal='true' listen-comps='false'", Items({"a", "b"}));
+    layout.onAllGUILoaded();
+    const auto& records = main->GetSmartChildren();
+    ASSERT_TRUE(records[1].relativeBounds.has_value());
+    EXPECT_DOUBLE_EQ(records[1].relativeBounds->getX(), 0.5);
+    main->SetBounds(juce::Rectangle<float>(0.0f, 0.0f, 0.0f, 0.0f));
+    layout.ApplyLayout(true);
+    EXPECT_DOUBLE_EQ(records[1].unscaledBounds.getX(), 100.0);
+    EXPECT_FALSE(records[0].relativeBounds.has_value());
+    EXPECT_FALSE(records[1].relativeBounds.has_value());
+}
+
+} // namespace
