@@ -238,12 +238,9 @@ float Layout::VisibleLength() const
 
 void Layout::UpdatePlacementRecord(const SmartComponent& child, int x, int y, int w, int h) const
 {
-    // The owner lends its records read-only; the layout rewrites the one of
-    // the child it placed, so that the owner's own placement agrees with it.
-    auto& entries = const_cast<std::vector<SmartComponent::SmartChildEntry>&>(mComponent->GetSmartChildren());
-    const auto entry = std::find_if(entries.begin(), entries.end(),
-                                    [&](const SmartComponent::SmartChildEntry& e) { return e.child.get() == &child; });
-    if (entry == entries.end())
+    // Rewritten so that the owner's own placement of the child agrees with the layout's.
+    SmartComponent::SmartChildEntry* entry = mComponent->FindEntry(&child);
+    if (entry == nullptr)
         return;
     double referenceW = 0.0;
     double referenceH = 0.0;
