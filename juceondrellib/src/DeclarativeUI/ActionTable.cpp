@@ -10,6 +10,7 @@
 #include "actions/Expression.h"
 #include "actions/FilePathFormatter.h"
 #include "actions/GroupVoiceManager.h"
+#include "actions/Layout.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
@@ -131,6 +132,11 @@ ISmartComponentListener* CreateGroupVoiceManager(const ActionArgs& args)
     return GroupVoiceManager::Create(args.node, args.name, args.presetManager, args.shared);
 }
 
+ISmartComponentListener* CreateLayout(const ActionArgs& args)
+{
+    return Layout::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreateUnisonPolyConstrainer(const ActionArgs& args)
 {
     return UnisonPolyConstrainer::Create(args.node, args.name, args.shared);
@@ -202,7 +208,7 @@ ActionRow gRows[] = {
     Row("group_dispatcher", "GroupDispatcher"),
     Row("groupvoicemanager", "GroupVoiceManager", kPresets, kNothing, &CreateGroupVoiceManager),
     Row("knob-mover", "KnobMover", kComponent),
-    Row("layout", "Layout", kNone, ActionFollowUp::kActionsList),
+    Row("layout", "Layout", kNone, ActionFollowUp::kActionsList, &CreateLayout),
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager", kNone, kNothing, &CreateModulationManager),

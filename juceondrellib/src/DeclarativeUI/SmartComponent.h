@@ -233,6 +233,8 @@ public:
         ThrowChildOfWrongType(name);
     }
     const std::vector<SmartChildEntry>& GetSmartChildren() const { return mSmartChildren; }
+    // The record of an owned child, for an action that places the child itself; null for any other component.
+    SmartChildEntry* FindEntry(const SmartComponent* child);
     const std::string& GetLastAddedChildName() const { return mLastAddedChildName; }
     // The nearest ancestor that is a SmartComponent.
     SmartComponent* GetSmartParent() const;
@@ -393,7 +395,6 @@ private:
     bool RegisterEffectSlot(const std::string& name);
     // Tab, shift-Tab and shortcuts through the component's accessibility layer.
     bool HandleAccessibilityKey(const juce::KeyPress& key);
-    SmartChildEntry* FindEntry(const SmartComponent* child);
     SmartComponent* FindChildQuietly(const std::string& name, bool recursive) const;
     [[noreturn]] static void ThrowChildOfWrongType(const std::string& name);
     std::unique_ptr<SmartComponent> DetachQuietly(const std::string& name, bool recursive);

@@ -1,6 +1,7 @@
 #include "actions/TabbedGroupControlled.h"
 
 #include "CException.h"
+#include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -101,8 +102,16 @@ void TabbedGroupControlled::SelectTab(int /*index*/, bool /*byClick*/)
 
 void TabbedGroupControlled::UpdateViewFromModel(ParamId /*id*/)
 {
-    if (!IsFrozen())
-        TabbedGroup::SelectTab(GetParameterIndex(), false);
+    if (IsFrozen())
+        return;
+    // Called from host automation and preset loads: an exception escaping here
+    // would end the host, so an index beyond the tabs is logged and the tab stays.
+    const int index = GetParameterIndex();
+    try {
+        TabbedGroup::SelectTab(index, false);
+    } catch (const Ondrel::CException&) {
+        OLOG("gui", CLog::kError, "tabbed group '", name, "' has no tab for the parameter's item ", index);
+    }
 }
 
 void TabbedGroupControlled::OnTabButton(SmartComponent* component)

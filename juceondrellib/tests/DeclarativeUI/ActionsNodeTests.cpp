@@ -156,13 +156,13 @@ TEST_F(ActionsNodeTest, NestedNodesLayersAndTimes)
 {
     const RowCreator recording("abcomparison", &CreateRecording);
     Build("<actions><actions><abcomparison title='n'/></actions><accessibilitylayer title='n'/>"
-          "<layout title='l'/></actions>");
+          "<animated-layout title='l'/></actions>");
     EXPECT_NE(Action<RecordingAction>("n"), nullptr);
     EXPECT_NE(Action<PlaceholderAction>("l"), nullptr);
     EXPECT_EQ(mBuilder.GetAccessibilityLayers().GetLayerNames(), (std::vector<std::string>{"n"}));
     const auto& times = mBuilder.GetActionBuildTimes();
     EXPECT_EQ(times.count("abcomparison"), 1u);
-    EXPECT_EQ(times.count("layout"), 1u);
+    EXPECT_EQ(times.count("animated-layout"), 1u);
     EXPECT_EQ(times.count("actions"), 0u);
     EXPECT_EQ(times.count("accessibilitylayer"), 0u);
     EXPECT_EQ(mBuilder.GetActionsNodeList().size(), 1u);

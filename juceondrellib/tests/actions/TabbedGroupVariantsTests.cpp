@@ -2,6 +2,7 @@
 // selects the tab, clicks write it back, and a base component follows the
 // size of the page on show.
 #include "ButtonTestSupport.h"
+#include "LogLines.h"
 #include "DeclarativeUI/SShared.h"
 #include "MutableXml.h"
 #include "actions/ResizableTabbedGroup.h"
@@ -205,6 +206,20 @@ TEST(TabbedGroupControlled, StrictCheckCountsTheItems)
     auto& one = bench.Make<TabbedGroupControlled>(kModeGroup, 1);
     EXPECT_EQ(CExceptionMessage([&] { one.CheckConnections(); }),
               "Parameter used for tabbed group 'g' with 2 elements should have 2 items instead of 4");
+}
+
+TEST(TabbedGroupControlled, HostIndexBeyondTheTabsIsLoggedNotThrown)
+{
+    GroupBench bench;
+    auto& three = bench.Make<TabbedGroupControlled>(kModeGroup, 3);
+    bench.HostSets(three, 0.4f);
+    ASSERT_EQ(bench.ShownTab(), 1);
+    LogLines log({"gui"});
+    EXPECT_NO_THROW(bench.HostSets(three, 1.0f)) << "item 3 of four, three tabs";
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_TRUE(LineIs(log.Lines()[0], "gui", "error", "UpdateViewFromModel",
+                       "tabbed group 'g' has no tab for the parameter's item 3"));
+    EXPECT_EQ(bench.ShownTab(), 1) << "the tab shown stays";
 }
 
 TEST(ResizableTabbedGroup, BaseFollowsThePageOnShow)
