@@ -46,6 +46,26 @@ std::string NameError(const std::string& kind, const std::string& name)
     return check == kNameValid ? std::string() : GetNameErrorMessage(kind, check);
 }
 
+// Renames inside an opened playlist file and saves it: a name the file refuses is reported as
+// reserved, a failure of the file as the item missing (logged under the operation's name).
+template <class Rename>
+bool RenameInFile(PlaylistFile* file, Rename rename, const std::string& word, const char* operation,
+                  const char* missing, std::string& error)
+{
+    try {
+        if (file == nullptr || !rename(*file)) {
+            error = GetNameErrorMessage(word, kNameReserved);
+            return false;
+        }
+    } catch (const std::exception& exception) {
+        OLOG("playlists", CLog::kError, std::string("[PlaylistController::") + operation + "] " + exception.what());
+        error = missing;
+        return false;
+    }
+    file->Save(false);
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<PlaylistFile> PlaylistController::OpenFile(const std::string& name) const
@@ -268,17 +288,10 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     if (!error.empty())
         return false;
     const std::unique_ptr<PlaylistFile> file = OpenFile(oldName);
-    try {
-        if (file == nullptr || !file->Rename(newName)) {
-            error = GetNameErrorMessage(GetPlaylistWord(false), kNameReserved);
-            return false;
-        }
-    } catch (const std::exception& exception) {
-        OLOG("playlists", CLog::kError, std::string("[PlaylistController::RenamePlaylist] ") + exception.what());
-        error = "This playlist does not exist";
+    if (!RenameInFile(
+            file.get(), [&newName](PlaylistFile& opened) { return opened.Rename(newName); },
+            GetPlaylistWord(false), "RenamePlaylist", "This playlist does not exist", error))
         return false;
-    }
-    file->Save(false);
     mBrowser->GetModel().TouchPlaylist(newName);
     ReloadPlaylists();
     if (oldName == mCurrentPlaylist)
@@ -442,17 +455,10 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
     if (!error.empty())
         return false;
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-    try {
-        if (file == nullptr || !file->RenameSong(oldName, newName)) {
-            error = GetNameErrorMessage(GetSongWord(false), kNameReserved);
-            return false;
-        }
-    } catch (const std::exception& exception) {
-        OLOG("playlists", CLog::kError, std::string("[PlaylistController::RenameSong] ") + exception.what());
-        error = "This song does not exist";
+    if (!RenameInFile(
+            file.get(), [&oldName, &newName](PlaylistFile& opened) { return opened.RenameSong(oldName, newName); },
+            GetSongWord(false), "RenameSong", "This song does not exist", error))
         return false;
-    }
-    file->Save(false);
     RefreshPlaylist(playlist);
     return true;
 }
