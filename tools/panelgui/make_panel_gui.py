@@ -39,6 +39,8 @@ CABLE_FAMILIES = [("Osc", "JackOutOscillators"), ("Filter", "JackOutFilterAmp"),
 # Control sizes of gui_xml/constants.xml (KNOB_S, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE), used to
 # centre the controls in their cells.
 KNOB_SIZE, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE, BAR_W = 36, 22, 44, 22, 10, 24, 20
+# The gap between a step sequencer's bars.
+STEP_MARGIN = 4
 # The keyboard's keys: the notes of black keys (by note modulo 12), the gap between white keys, a black key's
 # share of a white key's width and of the keyboard's height, and the keyboard's margin at its cell's sides.
 BLACK_KEYS = {1, 3, 6, 8, 10}
@@ -67,7 +69,7 @@ def read_layout(path):
     for number, cells in contents.read_cells(path, COLUMNS, LayoutError):
         row = Row(number, cells)
         if row.row not in ("resolution", "module", "control", "curve", "input", "output", "description", "offpanel",
-                           "keyboard"):
+                           "keyboard", "steps"):
             row.fail(f"unknown row kind {row.row}")
         if row.row not in ("offpanel",):
             try:
@@ -155,7 +157,7 @@ class Panel:
             self.check_keyboard(keyboard, reference, frames, place, title)
 
         for row in self.rows:
-            if row.row in ("control", "curve", "input", "output", "description"):
+            if row.row in ("control", "curve", "input", "output", "description", "steps"):
                 if row.module not in self.modules:
                     row.fail(f"no module {row.module}")
                 module = self.modules[row.module]
@@ -189,6 +191,8 @@ class Panel:
                     row.fail(f"an output names an engine source number from 0 to {len(self.sources) - 3}")
                 place(row, "source " + row.name)
                 title(row, self.output_title(row))
+            elif row.row == "steps":
+                self.check_steps(row, place, title)
             elif row.row == "description":
                 if row.name != DESCRIPTION_LABEL:
                     row.fail(f"the description line is named {DESCRIPTION_LABEL!r}")
@@ -210,6 +214,25 @@ class Panel:
             if "source " + str(number) not in placed:
                 raise LayoutError(f"engine source {number} ({self.sources[number + 2]}) has no output jack")
         self.placed = placed
+
+    def check_steps(self, row, place, title):
+        """A step sequencer edits the knob parameters its name gives with # standing for the step numbers
+        FIRST..LAST of its widget column, one bar per step in step order; each parameter counts as placed."""
+        try:
+            first, last = (int(n) for n in row.widget.split(".."))
+        except ValueError:
+            row.fail("a step sequencer's widget column gives its step numbers as FIRST..LAST")
+        if "#" not in row.name or last - first + 1 < 2:
+            row.fail("a step sequencer names at least two steps, # standing for the step number")
+        if not row.label:
+            row.fail("a step sequencer needs its title in the label")
+        title(row, row.label)
+        row.steps = [row.name.replace("#", str(n)) for n in range(first, last + 1)]
+        for name in row.steps:
+            if self.param(row, name)["kind"] != "knob":
+                row.fail(f"a step sequencer's step moves a knob parameter, not {name}")
+            place(row, name)
+            title(row, name)
 
     def check_keyboard(self, row, reference, frames, place, title):
         """A keyboard plays a note run: the keys of the notes LOW..HIGH of its widget column are placed, the
@@ -330,6 +353,8 @@ class Writer:
         x, y, w, h = row.cell
         if row.row == "curve":
             return self.curve(row)
+        if row.row == "steps":
+            return self.step_sequencer(row)
         param = panel.params[row.name]
         kind = row.kind
         common = [("TITLE", row.name), ("PARAM", row.name)]
@@ -361,6 +386,21 @@ class Writer:
                                    ("param-tooltip-name", param["display_name"])] +
                        box(x + (w - BAR_W) // 2, y + 2, BAR_W, h - LABEL_H - 6))]
         return out + self.label(row, x, y + h - LABEL_H - 2, w)
+
+    def step_sequencer(self, row):
+        """The step sequencer of a steps row: one bar per step drawn from the centre, laid out by the
+        sequencer across its cell; the engine has no length nor position parameter, so it binds none."""
+        x, y, w, h = row.cell
+        pitch = w // len(row.steps)
+        bars = [element("softbar", [("title", name), ("param", name), ("predefined-style", "knob"),
+                                    ("param-tooltip-name", self.panel.params[name]["display_name"]),
+                                    ("bipolar", "1")] + box(i * pitch, 0, pitch - STEP_MARGIN, h), indent="      ")
+                for i, name in enumerate(row.steps)]
+        count = len(row.steps)
+        return [element("step-sequencer", [("title", row.label), ("predefined-style", "step-sequencer")] +
+                        box(x, y, w, h) + [("max-step", count), ("min-step", count), ("link", "0"), ("accent", "0"),
+                                           ("auto-layout", "1"), ("reset-value", "0.5"),
+                                           ("step-margin", STEP_MARGIN), ("horizontal-grid", count)], bars)]
 
     def curve(self, row):
         x, y, w, h = row.cell
