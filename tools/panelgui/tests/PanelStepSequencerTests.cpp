@@ -1,6 +1,7 @@
 // The sequencer module's step sequencer on the real engine: sixteen bars
 // painted with the mouse reach the step parameters as host edits, host
-// automation moves its own bar, and the slots change every step.
+// automation moves its own bar, and the tool buttons choose the tool and
+// change every step.
 #include "widgets/curves/StepSequencer.h"
 #include "widgets/sliders/ISlider.h"
 
@@ -62,6 +63,14 @@ HostGesture GestureOf(const RecordingComponentHandler& handler, std::size_t from
     return gesture;
 }
 
+// A click on a button: press and release at its centre.
+void Press(juce::Component& button)
+{
+    const juce::Point<float> centre = button.getLocalBounds().getCentre().toFloat();
+    button.mouseDown(MouseOn(button, centre, centre));
+    button.mouseUp(MouseOn(button, centre, centre));
+}
+
 } // namespace
 
 TEST_F(PanelEditor, TheStepSequencerLineDragWritesEveryStepAsOneHostGesture)
@@ -77,7 +86,11 @@ TEST_F(PanelEditor, TheStepSequencerLineDragWritesEveryStepAsOneHostGesture)
     for (int step = 1; step < 16; ++step)
         EXPECT_GT(bars[static_cast<std::size_t>(step)]->getX(), bars[static_cast<std::size_t>(step - 1)]->getRight());
 
-    CallSlot<void(int)>(sequencer, "SelectCurrentTool", 1);
+    // The tool buttons choose the tool at their press.
+    Press(Widget<SmartComponent>("Step Sequencer Erase"));
+    EXPECT_EQ(sequencer.GetTool(), StepSequencer::kErase);
+    Press(Widget<SmartComponent>("Step Sequencer Line"));
+    EXPECT_EQ(sequencer.GetTool(), StepSequencer::kLine);
     const std::size_t from = mHandler.Calls().size();
     ISlider& first = *bars.front();
     const juce::Point<float> down(first.getWidth() / 2.0f, static_cast<float>(sequencer.getHeight()));
@@ -113,7 +126,7 @@ TEST_F(PanelEditor, TheStepSequencerLineDragWritesEveryStepAsOneHostGesture)
 
     // "Randomize" changes every step, each in a gesture of its own.
     const std::size_t before = mHandler.Calls().size();
-    CallSlot<void()>(sequencer, "Randomize");
+    Press(Widget<SmartComponent>("Step Sequencer Random"));
     Pump(30);
     for (int step = 0; step < 16; ++step) {
         const HostGesture gesture = GestureOf(mHandler, before, IdOf(StepName(step)));

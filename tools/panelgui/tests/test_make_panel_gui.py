@@ -128,6 +128,26 @@ class Shipped(unittest.TestCase):
             self.assertIn(f'TITLE="SEQ_LED{n}"', sub)
             self.assertIn(f'"SWITCH_PAS{n}_SEQUENCEUR"', sub)
 
+    def test_tool_buttons_call_the_sequencers_slots(self):
+        sub = self.subfiles["gui-module-sequencer.xml"]
+        buttons = re.findall(r'<button title="Step Sequencer ([^"]+)" predefined-style="momentary" text="([^"]+)"', sub)
+        self.assertEqual([html.unescape(b[0]) for b in buttons],
+                         ["Draw", "Line", "Erase", "Clear", "Random", "Shift <", "Shift >"])
+        actions = re.search(r"<actions>(.*?)</actions>", self.main, re.S).group(1)
+        for slot, text in (("EraseAll", "Clear"), ("Randomize", "Random"), ("ShiftLeft", "Shift &lt;"),
+                           ("ShiftRight", "Shift &gt;")):
+            self.assertIn(f'<connect src="Step Sequencer {text}" signal="MouseDownVoid" dest="Step Sequencer" '
+                          f'slot="{slot}"/>', actions)
+        # A tool's press gives its number (row 1); its release (row 0) gives nothing.
+        for tool, text in enumerate(("Draw", "Line", "Erase")):
+            converter = f"Step Sequencer {text} Tool"
+            self.assertRegex(actions, rf'<discrete_signal_converter title="{converter}" type="int">\s*'
+                                      rf'<child ignore="1"/>\s*<child int="{tool}"/>')
+            self.assertIn(f'<connect src="Step Sequencer {text}" signal="MouseClick" dest="{converter}" '
+                          f'slot="Convert"/>', actions)
+            self.assertIn(f'<connect src="{converter}" signal="IntChanged" dest="Step Sequencer" '
+                          f'slot="SelectCurrentTool"/>', actions)
+
     def test_white_keys_fill_the_keyboard_with_their_gaps(self):
         white = int(re.search(r'<template:WhiteKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
         black = int(re.search(r'<template:BlackKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
@@ -173,6 +193,8 @@ class Refusals(unittest.TestCase):
         description = line_of(lines, "description\theader\t")
         keyboard = line_of(lines, "keyboard\t")
         steps = line_of(lines, "steps\t")
+        draw = line_of(lines, "tool\tsequencer\tSelectCurrentTool\t0\t")
+        clear = line_of(lines, "tool\tsequencer\tEraseAll\t")
         lamp = line_of(lines, "control\tsequencer\tSEQ_LED1\t")
 
         def cells(n, **values):
@@ -219,7 +241,7 @@ class Refusals(unittest.TestCase):
              rf"^layout line {keyboard} \(WIDTH_OSC1\): a keyboard plays a note run"),
             ("keyboard title", cells(keyboard, label="Sequencer"),
              rf"^layout line {keyboard} \(KeyboardNote\): duplicate title 'Sequencer'"),
-            ("steps unplaced", lambda l: l.pop(steps - 1),
+            ("steps unplaced", lambda l: l.__setitem__(slice(None), [x for x in l if not x.startswith(("steps\t", "tool\t"))]),
              r"^SET_PAS1_SEQUENCEUR \(parameter table line \d+\) is neither placed nor listed as not on the panel$"),
             ("step placed twice", cells(lamp, name="SET_PAS1_SEQUENCEUR"),
              rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): SET_PAS1_SEQUENCEUR placed twice "
@@ -232,6 +254,16 @@ class Refusals(unittest.TestCase):
              rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): a step sequencer's widget column gives its step"),
             ("one step", cells(steps, widget="1..1"),
              rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): a step sequencer names at least two steps"),
+            ("tool without a sequencer", lambda l: l.pop(steps - 1),
+             rf"^layout line {draw - 1} \(SelectCurrentTool\): a tool button drives the step sequencer of its module"),
+            ("unknown slot", cells(clear, name="Reset"),
+             rf"^layout line {clear} \(Reset\): a tool button calls one of the slots SelectCurrentTool, EraseAll"),
+            ("tool number", cells(draw, widget="3"),
+             rf"^layout line {draw} \(SelectCurrentTool\): the tool selector takes a tool number 0, 1 or 2"),
+            ("argument of a plain slot", cells(clear, widget="1"),
+             rf"^layout line {clear} \(EraseAll\): the tool selector takes a tool number 0, 1 or 2"),
+            ("tool over a control", cells(draw, x=690),
+             rf"^layout line {draw} \(SelectCurrentTool\): overlaps layout line \d+ \(SEQ_LED_CLOCK\)$"),
             ("steps of a switch", cells(steps, name="SWITCH_PAS#_SEQUENCEUR"),
              rf"^layout line {steps} \(SWITCH_PAS#_SEQUENCEUR\): a step sequencer's step moves a knob parameter"),
         ]
