@@ -373,6 +373,22 @@ TEST(StepSequencerDrawing, GridStrengthsInactiveStepsAndStepColours)
     EXPECT_NE(probe.At(9 * kPitch + 8, 50).getARGB(), 0xff0000ffu);
 }
 
+TEST(StepSequencerDrawing, AnAccentedStepTakesTheAccentColourUnlessItIsPlaying)
+{
+    // Roles: length, position, then the 16 accents.
+    SequencerBench bench(16, 18);
+    bench.Role(1).value = 5.5f / 16.0f; // playing step 5
+    bench.Role(2 + 7).value = 1.0f;     // accent of step 7
+    bench.Role(2 + 5).value = 1.0f;     // accent of the playing step
+    auto& sequencer = bench.Sequencer("max-step='16' min-step='2' link='false' accent='true' "
+                                      "accent-color='ff0000ff' current-color='ffff0000'",
+                                      18, "fg-color='ff00ff00'");
+    sequencer.UpdateViewFromModel(static_cast<unsigned>(bench.RoleId(1)));
+    EXPECT_EQ(bench.Step(7).Foreground().GetColour().getARGB(), 0xff0000ffu);
+    EXPECT_EQ(bench.Step(5).Foreground().GetColour().getARGB(), 0xffff0000u);
+    EXPECT_EQ(bench.Step(6).Foreground().GetColour().getARGB(), 0xff00ff00u);
+}
+
 TEST(StepSequencerDrawing, ALinkedStepReachesItsNeighbour)
 {
     SequencerBench bench(16, 18);
