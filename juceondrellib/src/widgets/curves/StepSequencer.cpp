@@ -283,7 +283,8 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* source, const juce
     const int y = RoundToEven(e.position.y) + source->getY();
     if (x < 0 || y < 0)
         return;
-    if (ISlider::IsPopupMenuClick(e.mods) && mTool == kDraw) {
+    // JUCE's popup-menu click: the right button alone here (Ctrl is the command key on Linux).
+    if (e.mods.isPopupMenu() && mTool == kDraw) {
         mTool = kSliderMode;
         SetStepMode(false);
     }
@@ -321,7 +322,7 @@ void StepSequencer::onSmartComponentMouseUp(SmartComponent* source, const juce::
         mTool = mSelectedTool;
         SetStepMode(true);
     }
-    if (ISlider::IsPopupMenuClick(e.mods))
+    if (e.mods.isPopupMenu())
         mTool = mSelectedTool;
     if (auto* bound = dynamic_cast<DeclarativeUI::IViewControlled*>(source)) {
         bound->mTooltipEnabled = true;
