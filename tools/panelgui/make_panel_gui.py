@@ -39,6 +39,9 @@ CABLE_FAMILIES = [("Osc", "JackOutOscillators"), ("Filter", "JackOutFilterAmp"),
 # Control sizes of gui_xml/constants.xml (KNOB_S, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE), used to
 # centre the controls in their cells.
 KNOB_SIZE, SWITCH_W, BUTTON_W, BUTTON_H, LED_SIZE, JACK_SIZE, BAR_W = 36, 22, 44, 22, 10, 24, 20
+# The gap between a step sequencer's bars, and the slots its tool buttons call.
+STEP_MARGIN = 4
+SEQUENCER_SLOTS = ("SelectCurrentTool", "EraseAll", "Randomize", "ShiftLeft", "ShiftRight")
 # The keyboard's keys: the notes of black keys (by note modulo 12), the gap between white keys, a black key's
 # share of a white key's width and of the keyboard's height, and the keyboard's margin at its cell's sides.
 BLACK_KEYS = {1, 3, 6, 8, 10}
@@ -67,7 +70,7 @@ def read_layout(path):
     for number, cells in contents.read_cells(path, COLUMNS, LayoutError):
         row = Row(number, cells)
         if row.row not in ("resolution", "module", "control", "curve", "input", "output", "description", "offpanel",
-                           "keyboard"):
+                           "keyboard", "steps", "tool"):
             row.fail(f"unknown row kind {row.row}")
         if row.row not in ("offpanel",):
             try:
@@ -155,7 +158,7 @@ class Panel:
             self.check_keyboard(keyboard, reference, frames, place, title)
 
         for row in self.rows:
-            if row.row in ("control", "curve", "input", "output", "description"):
+            if row.row in ("control", "curve", "input", "output", "description", "steps", "tool"):
                 if row.module not in self.modules:
                     row.fail(f"no module {row.module}")
                 module = self.modules[row.module]
@@ -189,6 +192,10 @@ class Panel:
                     row.fail(f"an output names an engine source number from 0 to {len(self.sources) - 3}")
                 place(row, "source " + row.name)
                 title(row, self.output_title(row))
+            elif row.row == "steps":
+                self.check_steps(row, place, title)
+            elif row.row == "tool":
+                self.check_tool(row, title)
             elif row.row == "description":
                 if row.name != DESCRIPTION_LABEL:
                     row.fail(f"the description line is named {DESCRIPTION_LABEL!r}")
@@ -210,6 +217,43 @@ class Panel:
             if "source " + str(number) not in placed:
                 raise LayoutError(f"engine source {number} ({self.sources[number + 2]}) has no output jack")
         self.placed = placed
+
+    def check_steps(self, row, place, title):
+        """A step sequencer edits the knob parameters its name gives with # standing for the step numbers
+        FIRST..LAST of its widget column, one bar per step in step order; each parameter counts as placed."""
+        try:
+            first, last = (int(n) for n in row.widget.split(".."))
+        except ValueError:
+            row.fail("a step sequencer's widget column gives its step numbers as FIRST..LAST")
+        if "#" not in row.name or last - first + 1 < 2:
+            row.fail("a step sequencer names at least two steps, # standing for the step number")
+        if not row.label:
+            row.fail("a step sequencer needs its title in the label")
+        title(row, row.label)
+        row.steps = [row.name.replace("#", str(n)) for n in range(first, last + 1)]
+        for name in row.steps:
+            if self.param(row, name)["kind"] != "knob":
+                row.fail(f"a step sequencer's step moves a knob parameter, not {name}")
+            place(row, name)
+            title(row, name)
+
+    def check_tool(self, row, title):
+        """A tool button calls a slot of the step sequencer of its module (a steps row before it); the tool
+        selector takes its tool number in the widget column, the other slots take none."""
+        if row.name not in SEQUENCER_SLOTS:
+            row.fail(f"a tool button calls one of the slots {', '.join(SEQUENCER_SLOTS)}, not {row.name}")
+        if (row.name == "SelectCurrentTool") != (row.widget != ""):
+            row.fail("the tool selector takes a tool number 0, 1 or 2 in the widget column, the other slots none")
+        if row.widget and row.widget not in ("0", "1", "2"):
+            row.fail("the tool selector takes a tool number 0, 1 or 2 in the widget column, the other slots none")
+        if not row.label:
+            row.fail("a tool button needs its text in the label")
+        sequencer = next((r for r in self.modules[row.module].children if r.row == "steps"), None)
+        if sequencer is None:
+            row.fail(f"a tool button drives the step sequencer of its module; module {row.module} has none before it")
+        row.sequencer = sequencer
+        row.title = f"{sequencer.label} {row.label}"
+        title(row, row.title)
 
     def check_keyboard(self, row, reference, frames, place, title):
         """A keyboard plays a note run: the keys of the notes LOW..HIGH of its widget column are placed, the
@@ -330,6 +374,11 @@ class Writer:
         x, y, w, h = row.cell
         if row.row == "curve":
             return self.curve(row)
+        if row.row == "steps":
+            return self.step_sequencer(row)
+        if row.row == "tool":
+            return [element("button", [("title", row.title), ("predefined-style", "momentary"), ("text", row.label)] +
+                            box(x + (w - BUTTON_W) // 2, y + 2, BUTTON_W, BUTTON_H))]
         param = panel.params[row.name]
         kind = row.kind
         common = [("TITLE", row.name), ("PARAM", row.name)]
@@ -361,6 +410,41 @@ class Writer:
                                    ("param-tooltip-name", param["display_name"])] +
                        box(x + (w - BAR_W) // 2, y + 2, BAR_W, h - LABEL_H - 6))]
         return out + self.label(row, x, y + h - LABEL_H - 2, w)
+
+    def step_sequencer(self, row):
+        """The step sequencer of a steps row: one bar per step drawn from the centre, laid out by the
+        sequencer across its cell; the engine has no length nor position parameter, so it binds none."""
+        x, y, w, h = row.cell
+        pitch = w // len(row.steps)
+        bars = [element("softbar", [("title", name), ("param", name), ("predefined-style", "knob"),
+                                    ("param-tooltip-name", self.panel.params[name]["display_name"]),
+                                    ("bipolar", "1")] + box(i * pitch, 0, pitch - STEP_MARGIN, h), indent="      ")
+                for i, name in enumerate(row.steps)]
+        count = len(row.steps)
+        return [element("step-sequencer", [("title", row.label), ("predefined-style", "step-sequencer")] +
+                        box(x, y, w, h) + [("max-step", count), ("min-step", count), ("link", "0"), ("accent", "0"),
+                                           ("auto-layout", "1"), ("reset-value", "0.5"),
+                                           ("step-margin", STEP_MARGIN), ("horizontal-grid", count)], bars)]
+
+    def tool_actions(self):
+        """The connections of the tool buttons: a slot without argument is called at the press; the tool
+        selector gets its tool number from a converter of the press (row 1) that ignores the release (row 0)."""
+        out = []
+        for row in (r for r in self.panel.rows if r.row == "tool"):
+            target = row.sequencer.label
+            if row.name != "SelectCurrentTool":
+                out.append(element("connect", [("src", row.title), ("signal", "MouseDownVoid"), ("dest", target),
+                                               ("slot", row.name)]))
+                continue
+            converter = row.title + " Tool"
+            rows = [element("child", [("ignore", "1")], indent="      "),
+                    element("child", [("int", row.widget)], indent="      ")]
+            out += [element("discrete_signal_converter", [("title", converter), ("type", "int")], rows),
+                    element("connect", [("src", row.title), ("signal", "MouseClick"), ("dest", converter),
+                                        ("slot", "Convert")]),
+                    element("connect", [("src", converter), ("signal", "IntChanged"), ("dest", target),
+                                        ("slot", row.name)])]
+        return ["  <actions>"] + out + ["  </actions>"] if out else []
 
     def curve(self, row):
         x, y, w, h = row.cell
@@ -475,6 +559,7 @@ class Writer:
         # The popup comes first: a load error in any later component still finds it (it comes to the front
         # when it opens).
         lines += [message_popup()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + ["  </components>"]
+        lines += self.tool_actions()
         return document(lines, "The instrument's panel.")
 
 
@@ -484,7 +569,9 @@ TEMPLATE_COMPONENTS = {"KnobS": 2, "KnobBipolarS": 2, "Selector": 3, "Switch": 2
 # Elements of the panel that are read by their owner instead of becoming components.
 NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components", "rootnode", "constants", "string",
                   "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",
-                  "sharedcomponents", "messagemanager", "templates", "template-xml-file"}
+                  "sharedcomponents", "messagemanager", "templates", "template-xml-file",
+                  # The actions and their connections are not components either.
+                  "actions", "connect", "discrete_signal_converter", "child"}
 
 
 def component_count(texts):

@@ -59,6 +59,7 @@
 #include "widgets/buttons/IButton.h"
 #include "widgets/controls/Glower.h"
 #include "widgets/curves/Histogram.h"
+#include "widgets/curves/StepSequencer.h"
 #include "widgets/curves/ModulationCurve.h"
 #include "widgets/curves/VelocityCurveEditor.h"
 #include "widgets/controls/CircularStatusBar.h"
@@ -302,6 +303,12 @@ std::unique_ptr<SmartComponent> CreateADSREnvelope(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateEnvelopeEditor(const CreatorArgs& args)
 {
     return EnvelopeEditor::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateStepSequencer(const CreatorArgs& args)
+{
+    return StepSequencer::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
+                                 args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateEnvelopeMixer(const CreatorArgs& args)
@@ -693,7 +700,7 @@ constexpr std::array kRows{
     Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),
-    Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, &CreateStepSequencer),
     Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StompCable>),
     Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Stomps>),
     Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

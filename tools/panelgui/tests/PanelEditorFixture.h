@@ -74,6 +74,13 @@ inline std::vector<std::string> PlacedParameters()
             for (int note = std::stoi(row[3].substr(0, dots)); note <= std::stoi(row[3].substr(dots + 2)); ++note)
                 names.push_back(row[2] + std::to_string(note + 1));
         }
+        if (row[0] == "steps") {
+            // "NAME#" with # standing for each step number FIRST..LAST.
+            const std::size_t dots = row[3].find("..");
+            const std::size_t hash = row[2].find('#');
+            for (int step = std::stoi(row[3].substr(0, dots)); step <= std::stoi(row[3].substr(dots + 2)); ++step)
+                names.push_back(row[2].substr(0, hash) + std::to_string(step) + row[2].substr(hash + 1));
+        }
     }
     return names;
 }

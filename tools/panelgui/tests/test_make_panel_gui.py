@@ -111,6 +111,43 @@ class Shipped(unittest.TestCase):
         for name in on_keys | set(keyboard.offpanel):
             self.assertIs(self.panel.placed[name], keyboard)
 
+    def test_step_sequencer_draws_the_sixteen_steps_as_bars(self):
+        sub = self.subfiles["gui-module-sequencer.xml"]
+        found = re.findall(r'<step-sequencer ([^>]*)>(.*?)</step-sequencer>', sub, re.S)
+        self.assertEqual(len(found), 1)
+        attributes, children = found[0]
+        self.assertEqual(attributes, 'title="Step Sequencer" predefined-style="step-sequencer" x="10" y="48" w="1020" '
+                                     'h="58" max-step="16" min-step="16" link="0" accent="0" auto-layout="1" '
+                                     'reset-value="0.5" step-margin="4" horizontal-grid="16"')
+        bars = re.findall(r'<softbar title="([^"]+)" param="([^"]+)"[^>]*bipolar="1"', children)
+        self.assertEqual(bars, [(f"SET_PAS{n}_SEQUENCEUR", f"SET_PAS{n}_SEQUENCEUR") for n in range(1, 17)])
+        # The sequencer binds no parameter of its own; the lamps and bus selectors keep their rows.
+        self.assertNotIn("<multiple_params", children)
+        self.assertNotIn('template:KnobBipolarS TITLE="SET_PAS', sub)
+        for n in range(1, 17):
+            self.assertIn(f'TITLE="SEQ_LED{n}"', sub)
+            self.assertIn(f'"SWITCH_PAS{n}_SEQUENCEUR"', sub)
+
+    def test_tool_buttons_call_the_sequencers_slots(self):
+        sub = self.subfiles["gui-module-sequencer.xml"]
+        buttons = re.findall(r'<button title="Step Sequencer ([^"]+)" predefined-style="momentary" text="([^"]+)"', sub)
+        self.assertEqual([html.unescape(b[0]) for b in buttons],
+                         ["Draw", "Line", "Erase", "Clear", "Random", "Shift <", "Shift >"])
+        actions = re.search(r"<actions>(.*?)</actions>", self.main, re.S).group(1)
+        for slot, text in (("EraseAll", "Clear"), ("Randomize", "Random"), ("ShiftLeft", "Shift &lt;"),
+                           ("ShiftRight", "Shift &gt;")):
+            self.assertIn(f'<connect src="Step Sequencer {text}" signal="MouseDownVoid" dest="Step Sequencer" '
+                          f'slot="{slot}"/>', actions)
+        # A tool's press gives its number (row 1); its release (row 0) gives nothing.
+        for tool, text in enumerate(("Draw", "Line", "Erase")):
+            converter = f"Step Sequencer {text} Tool"
+            self.assertRegex(actions, rf'<discrete_signal_converter title="{converter}" type="int">\s*'
+                                      rf'<child ignore="1"/>\s*<child int="{tool}"/>')
+            self.assertIn(f'<connect src="Step Sequencer {text}" signal="MouseClick" dest="{converter}" '
+                          f'slot="Convert"/>', actions)
+            self.assertIn(f'<connect src="{converter}" signal="IntChanged" dest="Step Sequencer" '
+                          f'slot="SelectCurrentTool"/>', actions)
+
     def test_white_keys_fill_the_keyboard_with_their_gaps(self):
         white = int(re.search(r'<template:WhiteKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
         black = int(re.search(r'<template:BlackKey [^>]*W="(\d+)" H="(\d+)"', self.main).group(1))
@@ -155,6 +192,10 @@ class Refusals(unittest.TestCase):
         offpanel = line_of(lines, "offpanel\t\tPresetLoading\t")
         description = line_of(lines, "description\theader\t")
         keyboard = line_of(lines, "keyboard\t")
+        steps = line_of(lines, "steps\t")
+        draw = line_of(lines, "tool\tsequencer\tSelectCurrentTool\t0\t")
+        clear = line_of(lines, "tool\tsequencer\tEraseAll\t")
+        lamp = line_of(lines, "control\tsequencer\tSEQ_LED1\t")
 
         def cells(n, **values):
             def change(lines):
@@ -200,6 +241,31 @@ class Refusals(unittest.TestCase):
              rf"^layout line {keyboard} \(WIDTH_OSC1\): a keyboard plays a note run"),
             ("keyboard title", cells(keyboard, label="Sequencer"),
              rf"^layout line {keyboard} \(KeyboardNote\): duplicate title 'Sequencer'"),
+            ("steps unplaced", lambda l: l.__setitem__(slice(None), [x for x in l if not x.startswith(("steps\t", "tool\t"))]),
+             r"^SET_PAS1_SEQUENCEUR \(parameter table line \d+\) is neither placed nor listed as not on the panel$"),
+            ("step placed twice", cells(lamp, name="SET_PAS1_SEQUENCEUR"),
+             rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): SET_PAS1_SEQUENCEUR placed twice "
+             rf"\(first at layout line {lamp}\)$"),
+            ("steps overlapping", cells(steps, y=40),
+             rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): overlaps layout line {lamp} \(SEQ_LED1\)$"),
+            ("step not a knob", cells(steps, widget="1..17"),
+             rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): no parameter SET_PAS17_SEQUENCEUR"),
+            ("steps unreadable", cells(steps, widget="all"),
+             rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): a step sequencer's widget column gives its step"),
+            ("one step", cells(steps, widget="1..1"),
+             rf"^layout line {steps} \(SET_PAS#_SEQUENCEUR\): a step sequencer names at least two steps"),
+            ("tool without a sequencer", lambda l: l.pop(steps - 1),
+             rf"^layout line {draw - 1} \(SelectCurrentTool\): a tool button drives the step sequencer of its module"),
+            ("unknown slot", cells(clear, name="Reset"),
+             rf"^layout line {clear} \(Reset\): a tool button calls one of the slots SelectCurrentTool, EraseAll"),
+            ("tool number", cells(draw, widget="3"),
+             rf"^layout line {draw} \(SelectCurrentTool\): the tool selector takes a tool number 0, 1 or 2"),
+            ("argument of a plain slot", cells(clear, widget="1"),
+             rf"^layout line {clear} \(EraseAll\): the tool selector takes a tool number 0, 1 or 2"),
+            ("tool over a control", cells(draw, x=690),
+             rf"^layout line {draw} \(SelectCurrentTool\): overlaps layout line \d+ \(SEQ_LED_CLOCK\)$"),
+            ("steps of a switch", cells(steps, name="SWITCH_PAS#_SEQUENCEUR"),
+             rf"^layout line {steps} \(SWITCH_PAS#_SEQUENCEUR\): a step sequencer's step moves a knob parameter"),
         ]
         for name, change, pattern in cases:
             with self.subTest(name):

@@ -190,6 +190,8 @@ public:
     ISliderTimerReset& GetResetTimer() { return mResetTimer; }
     ISliderTimerHover& GetHoverTimer() { return mHoverTimer; }
     int mReleaseThreshold = 4;
+    // Set by a container that edits the slider itself (a step sequencer): drags do nothing here.
+    bool mDragTakenOver = false;
 
 protected:
     // Not disabled here, or reacting to the mouse when disabled.

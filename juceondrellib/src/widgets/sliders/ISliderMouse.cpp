@@ -180,6 +180,10 @@ void ISlider::MouseDragStep(const juce::MouseEvent& e)
 {
     if (!IsActive())
         return;
+    if (mDragTakenOver) {
+        SmartComponent::mouseDrag(e);
+        return;
+    }
     mDraggedSincePress = true;
     if (!IsAssigning() && !(mHighlighted && e.mods.isShiftDown())) {
         ParamId id = GestureParamId(*this);
