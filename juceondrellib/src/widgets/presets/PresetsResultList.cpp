@@ -1,0 +1,186 @@
+#include "widgets/presets/PresetsResultList.h"
+
+#include "DeclarativeUI/SignalType.h"
+#include "Preset/PresetDataId.h"
+
+#include <utility>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+
+struct ColumnLayout {
+    float width;
+    float indent;
+    int justification;
+};
+
+std::vector<ColumnLayout> LayoutOf(PresetsResultList::ColumnsToDisplay columns)
+{
+    using J = juce::Justification;
+    switch (columns) {
+    case PresetsResultList::kOneColumn:
+        return {{1.0f, 0.0f, J::centred}};
+    case PresetsResultList::kTwoColumns:
+        // As the header's two columns: wider than the list on purpose.
+        return {{0.64f, 0.11f, J::centredLeft}, {0.5f, 0.04f, J::centredLeft}};
+    case PresetsResultList::kThreeColumns:
+    default:
+        return {{0.36f, 0.07f, J::centredLeft}, {0.30f, 0.02f, J::centredLeft}, {0.30f, 0.02f, J::centredLeft}};
+    }
+}
+
+// The part of a type label after its first "> "; the whole label without one.
+std::string SubtypeOfLabel(const std::string& label)
+{
+    const std::size_t cut = label.find("> ");
+    return cut == std::string::npos ? label : label.substr(cut + 2);
+}
+
+} // namespace
+
+PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<PresetsResultListController> controller,
+                                     const SResultListInfos& style, ColumnsToDisplay columns, juce::Colour colour)
+    : ResultList(name, style, *this, {}),
+      mController(std::move(controller)),
+      mColumnsToDisplay(columns),
+      mColour(colour)
+{
+    mRowRecords.push_back(SBrowserRow{});
+    const std::vector<ColumnLayout> layout = LayoutOf(columns);
+    mColumns.resize(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        mColumns[i].widthRatio = layout[i].width;
+        mColumns[i].textIndentRatio = layout[i].indent;
+        mColumns[i].justification = layout[i].justification;
+    }
+    mRightClickActivation = true;
+    RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
+}
+
+PresetsResultList::~PresetsResultList() = default;
+
+void PresetsResultList::RowsChanged()
+{
+    mHoveredRow = -1;
+    mUpdating = true;
+    LayoutChildren();
+    mUpdating = false;
+    repaint();
+    EmitListChanged();
+    EmitCountText();
+}
+
+std::string PresetsResultList::CountText() const
+{
+    const int rows = GetRowCount();
+    return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
+}
+
+void PresetsResultList::EmitCountText()
+{
+    mCountSignal(CountText());
+}
+
+void PresetsResultList::UpdateAccessibilityTitle(const std::string& context, bool force)
+{
+    const bool focused = hasKeyboardFocus(false);
+    if (mSelection.empty()) {
+        std::string text = context.empty() ? std::string() : context + " presets, ";
+        text += std::to_string(GetRowCount()) + " presets found";
+        SetAccessibilityInfo(juce::String::fromUTF8(text.c_str()), getHelpText(), {}, focused);
+        return;
+    }
+    const int row = mSelection.back();
+    if (row < 0 || row >= GetRowCount())
+        return;
+    const SBrowserRow& record = mRowRecords[static_cast<std::size_t>(row)];
+    const juce::String text = juce::String::fromUTF8((record.name + (record.liked ? ", liked" : "")).c_str());
+    if (force || text != getTitle())
+        SetAccessibilityInfo(text, {}, {}, focused);
+}
+
+void PresetsResultList::SetRowsLiked(const std::vector<int>& rows, bool liked)
+{
+    std::unordered_map<int, SBrowserRow> changed;
+    changed.reserve(rows.size());
+    for (const int row : rows) {
+        if (row < 0 || row >= GetRowCount())
+            continue;
+        SBrowserRow& record = mRowRecords[static_cast<std::size_t>(row)];
+        record.liked = liked;
+        changed.emplace(row, record);
+    }
+    TellPresetListeners([&changed](IListener& l) { l.OnLikedChanged(changed); });
+}
+
+void PresetsResultList::SetPresetLiked(const PresetDataId& preset, const std::string& type,
+                                       const std::string& subtype, bool liked)
+{
+    for (SBrowserRow& record : mRowRecords) {
+        if (record.name != preset.name)
+            continue;
+        // A label "type > subtype" is matched on its subtype only.
+        const bool matches = !subtype.empty() ? SubtypeOfLabel(record.typeLabel) == subtype
+                                              : record.typeLabel.find(" >") == std::string::npos && record.typeLabel == type;
+        if (matches) {
+            record.liked = liked;
+            repaint();
+            return;
+        }
+    }
+}
+
+int PresetsResultList::HeartCentreX() const
+{
+    const int margin = ResultListPadding(getWidth(), mPaddingRatio);
+    const int indent = mColumns.empty() ? 0 : mColumns.front().textX - mColumns.front().x;
+    return margin + indent / 2;
+}
+
+bool PresetsResultList::IsOnHeart(int x) const
+{
+    return std::abs(x - HeartCentreX()) < GetRowHeight() / 4;
+}
+
+bool PresetsResultList::IsRowClickable(int row) const
+{
+    return row >= 0 && row < GetRowCount() && mRowRecords[static_cast<std::size_t>(row)].available;
+}
+
+void PresetsResultList::mouseUp(const juce::MouseEvent& e)
+{
+    const int x = e.getPosition().x;
+    const int row = e.getPosition().y / GetRowHeight();
+    if (!e.mods.isPopupMenu() && IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
+        HandleRowClick(kSingleClick, row, x, e.mods);
+        return;
+    }
+    ResultList::mouseUp(e);
+}
+
+void PresetsResultList::HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods)
+{
+    if (row < 0 || row >= GetRowCount())
+        return;
+    if (!mRowRecords[static_cast<std::size_t>(row)].available)
+        return;
+    if (IsOnHeart(x)) {
+        const bool liked = !mRowRecords[static_cast<std::size_t>(row)].liked;
+        if (IsRowSelected(row) && GetRowCount() >= static_cast<int>(mSelection.size()))
+            SetRowsLiked(mSelection, liked);
+        else
+            SetRowsLiked({row}, liked);
+        return;
+    }
+    ResultList::HandleRowClick(kind, row, x, mods);
+}
+
+int PresetsResultList::GetColumnTextWidth(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(mColumns.size()))
+        return 0;
+    return ResultList::GetColumnTextWidth(column) - GetRowHeight();
+}
+
+} // namespace Ondrel::JuceOndrelLib
