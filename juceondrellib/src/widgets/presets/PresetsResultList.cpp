@@ -1,7 +1,10 @@
 #include "widgets/presets/PresetsResultList.h"
 
 #include "DeclarativeUI/SignalType.h"
+#include "CLog.h"
+#include "Preset/PresetData.h"
 #include "Preset/PresetDataId.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 #include <utility>
 
@@ -55,6 +58,8 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
         mColumns[i].justification = layout[i].justification;
     }
     mRightClickActivation = true;
+    RegisterSignal("StartDraggingPreset", DeclarativeUI::e_void_void, &mStartDraggingPreset);
+    RegisterSignal("StartDraggingPresetList", DeclarativeUI::e_void_int, &mStartDraggingPresetList);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
 }
 
@@ -181,6 +186,62 @@ int PresetsResultList::GetColumnTextWidth(int column) const
     if (column < 0 || column >= static_cast<int>(mColumns.size()))
         return 0;
     return ResultList::GetColumnTextWidth(column) - GetRowHeight();
+}
+
+void PresetsResultList::StartDrag(juce::DragAndDropContainer& container, const juce::Image& image,
+                                  juce::Point<int> offset)
+{
+    if (mDragRows.empty() || mDragRows.front() < 0 || mDragRows.front() >= GetRowCount())
+        return;
+    if (mRowRecords[static_cast<std::size_t>(mDragRows.front())].name.empty())
+        return;
+    container.startDragging(juce::var(juce::String(GetDragDescription())), this, juce::ScaledImage(image), false,
+                            &offset);
+    const int dragged = GetNumDraggedRows();
+    mStartDraggingPresetList(dragged);
+    if (dragged == 1)
+        mStartDraggingPreset();
+}
+
+const PresetResultRow* PresetsResultList::RecordOf(int row) const
+{
+    const PresetBrowserModel* model = mController != nullptr ? mController->GetModel() : nullptr;
+    if (model == nullptr || row < 0 || row >= static_cast<int>(model->ResultRows().size()))
+        return nullptr;
+    return &model->ResultRows()[static_cast<std::size_t>(row)];
+}
+
+std::string PresetsResultList::FilePathOf(const PresetResultRow& record) const
+{
+    if (!record.filePath.empty())
+        return record.filePath;
+    return mController->GetModel()->GetPresetFilePath(record.identity, record.identity.isFactory);
+}
+
+std::string PresetsResultList::GetDraggedPresetPath() const
+{
+    if (mDragRows.empty() || mDragRows.front() >= GetRowCount())
+        return {};
+    const PresetResultRow* record = RecordOf(mDragRows.front());
+    return record != nullptr ? FilePathOf(*record) : std::string();
+}
+
+std::vector<DraggedPreset> PresetsResultList::GetDraggedPresets()
+{
+    std::vector<DraggedPreset> presets;
+    for (const int row : mDragRows) {
+        const PresetResultRow* record = RecordOf(row);
+        if (record == nullptr || record->identity.name.empty() || record->identity.bank.empty())
+            continue;
+        DraggedPreset dragged;
+        dragged.path = FilePathOf(*record);
+        if (!PresetData::ReadPresetFile(dragged.path, dragged.preset, 3)) {
+            CLog::GetInstance()->LogArgs("internal", CLog::kError, "Preset ", dragged.path, " could not be read");
+            continue;
+        }
+        presets.push_back(std::move(dragged));
+    }
+    return presets;
 }
 
 } // namespace Ondrel::JuceOndrelLib

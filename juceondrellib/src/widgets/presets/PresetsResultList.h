@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/NamedSignal.h"
+#include "PresetBrowser/IPresetDragSource.h"
 #include "PresetBrowser/PresetsResultListController.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/presets/SBrowserRow.h"
@@ -16,10 +17,12 @@ class PresetDataId;
 
 namespace Ondrel::JuceOndrelLib {
 
+struct PresetResultRow;
+
 // The preset browser's result list: one row per preset of the current
 // result, with hearts for liked presets, the count text and the accessible
 // description. It is its own row model. Message thread only.
-class PresetsResultList : public SRows<SBrowserRow>, public ResultList {
+class PresetsResultList : public SRows<SBrowserRow>, public ResultList, public IPresetDragSource {
 public:
     enum ColumnsToDisplay : int { kOneColumn = 0, kTwoColumns = 1, kThreeColumns = 2 };
 
@@ -59,6 +62,15 @@ public:
 
     PresetsResultListController& Controller() const { return *mController; }
 
+    // Dragging: the selected rows, copied by the base list when the drag starts.
+    void StartDrag(juce::DragAndDropContainer& container, const juce::Image& image, juce::Point<int> offset) override;
+    virtual int GetNumDraggedRows() const { return static_cast<int>(mDragRows.size()); }
+    int GetNumDraggedPresets() const override { return GetNumDraggedRows(); }
+    // The dragged rows' presets as read from their files; a file that cannot be read is logged and left out.
+    std::vector<DraggedPreset> GetDraggedPresets() override;
+    std::string GetDraggedPresetPath() const override;
+    virtual std::string GetDragDescription() const { return kPresetDragDescription; }
+
 private:
     template <class Call>
     void TellPresetListeners(Call&& call)
@@ -69,10 +81,15 @@ private:
         });
     }
     bool IsOnHeart(int x) const;
+    // The model's record of a row; null without a model or out of its records.
+    const PresetResultRow* RecordOf(int row) const;
+    std::string FilePathOf(const PresetResultRow& record) const;
 
     std::unique_ptr<PresetsResultListController> mController;
     ColumnsToDisplay mColumnsToDisplay;
     juce::Colour mColour;
+    DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
+    DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
     DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
 };
 

@@ -2,7 +2,9 @@
 // hearts and liked flags, and the column layouts.
 #include "ResultListTestSupport.h"
 
+#include "LogLines.h"
 #include "Preset/PresetDataId.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "widgets/presets/PresetsResultList.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ public:
                             juce::Colours::white)
     {
     }
+    using ResultList::mDragRows;
     void Fill(const std::vector<SBrowserRow>& rows)
     {
         mRowRecords = rows;
@@ -165,6 +168,50 @@ TEST(PresetsResultList, ColumnLayouts)
     EXPECT_TRUE(three.Records()[0].available);
     EXPECT_EQ(three.GetCellText(0, 2), "");
     EXPECT_EQ(three.GetCellText(5, 0), "");
+}
+
+// A list over a model whose records point at files that do not exist.
+TEST(PresetsResultList, DragsEmitTheirSignalsAndLeaveUnreadablePresetsOut)
+{
+    PresetListBench bench;
+    ASSERT_TRUE(bench.built) << bench.Error();
+    Ondrel::JuceOndrelLib::PresetBrowserModel model(bench.Resources().Path() + "presets.db");
+    for (const char* name : {"Pad", "Bass"}) {
+        Ondrel::JuceOndrelLib::PresetResultRow record;
+        record.identity.name = name;
+        record.identity.bank = "Factory Bank";
+        record.filePath = bench.Resources().Path() + name + ".orvexpreset";
+        model.ResultRows().push_back(record);
+    }
+    RowsOnlyPresetList list("PRL Body", SResultListInfos{});
+    list.Controller().mModel = &model;
+    list.Fill({{"Pad"}, {"Bass"}});
+    SignalJournal signals;
+    signals.Watch<>(list, "StartDraggingPreset");
+    signals.Watch<int>(list, "StartDraggingPresetList");
+    juce::DragAndDropContainer container;
+    const juce::Image image(juce::Image::ARGB, 4, 4, true);
+
+    list.mDragRows = {0, 1};
+    list.StartDrag(container, image, {0, 0});
+    EXPECT_EQ(signals.Take(), (Strings{"StartDraggingPresetList(2)"}));
+    EXPECT_EQ(list.GetDraggedPresetPath(), bench.Resources().Path() + "Pad.orvexpreset");
+    {
+        LogLines log;
+        EXPECT_TRUE(list.GetDraggedPresets().empty());
+        Strings internal;
+        for (const auto& line : log.Lines())
+            if (line.category == "internal")
+                internal.push_back(line.message);
+        ASSERT_EQ(internal.size(), 2u) << log.Dump();
+        EXPECT_NE(internal[0].find("Preset " + bench.Resources().Path() + "Pad.orvexpreset could not be read"),
+                  std::string::npos);
+    }
+    list.mDragRows = {1};
+    list.StartDrag(container, image, {0, 0});
+    EXPECT_EQ(signals.Take(), (Strings{"StartDraggingPresetList(1)", "StartDraggingPreset()"}));
+    EXPECT_EQ(list.GetNumDraggedPresets(), 1);
+    EXPECT_EQ(list.GetDragDescription(), "ROW_PRESET_DRAG");
 }
 
 } // namespace
