@@ -4,7 +4,11 @@
 #include "CLog.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataId.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/TagsController.h"
+
+#include <boost/filesystem/path.hpp>
 
 #include <utility>
 
@@ -60,6 +64,7 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
     mRightClickActivation = true;
     RegisterSignal("StartDraggingPreset", DeclarativeUI::e_void_void, &mStartDraggingPreset);
     RegisterSignal("StartDraggingPresetList", DeclarativeUI::e_void_int, &mStartDraggingPresetList);
+    RegisterSignal("EscapePressed", DeclarativeUI::e_void_void, &mEscapePressed);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
 }
 
@@ -186,6 +191,88 @@ int PresetsResultList::GetColumnTextWidth(int column) const
     if (column < 0 || column >= static_cast<int>(mColumns.size()))
         return 0;
     return ResultList::GetColumnTextWidth(column) - GetRowHeight();
+}
+
+PresetsResultList::SelectionInfos PresetsResultList::GetSelectionInfos(const std::vector<int>& rows) const
+{
+    SelectionInfos infos;
+    for (const int row : rows) {
+        const PresetResultRow* record = RecordOf(row);
+        if (record == nullptr || record->identity.name.empty() || record->identity.bank.empty())
+            continue;
+        infos.paths.push_back(record->filePath);
+        for (std::string& tag : mController->GetModel()->GetPresetTags(record->filePath))
+            infos.tags.insert(std::move(tag));
+    }
+    return infos;
+}
+
+bool PresetsResultList::ToggleTag(const std::string& tag, const SelectionInfos& infos)
+{
+    if (infos.paths.empty() || mController->mController == nullptr)
+        return false;
+    std::string message = "Preset ";
+    for (std::size_t i = 0; i < infos.paths.size(); ++i) {
+        message += boost::filesystem::path(infos.paths[i]).filename().string();
+        if (i + 1 < infos.paths.size())
+            message += ",";
+        message += " ";
+    }
+    TagsController& tags = mController->mController->GetTagsController();
+    const bool remove = infos.tags.count(tag) != 0;
+    if (remove)
+        tags.RemovePresetsFromTag(infos.paths, tag);
+    else
+        tags.AddPresetsToTag(infos.paths, tag);
+    message += std::string(remove ? "removed from" : "added to") + " tag " + tag;
+    mController->mController->Announce(message);
+    return true;
+}
+
+void PresetsResultList::ToggleTagAt(int index, const SelectionInfos& infos)
+{
+    PresetBrowserModel* model = mController->GetModel();
+    if (model == nullptr || index < 0)
+        return;
+    const std::vector<TagRecord> tags = model->GetTags(false);
+    if (static_cast<std::size_t>(index) < tags.size())
+        ToggleTag(tags[static_cast<std::size_t>(index)].name, infos);
+}
+
+bool PresetsResultList::keyPressed(const juce::KeyPress& key)
+{
+    const juce::ModifierKeys mods = key.getModifiers();
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isAnyModifierKeyDown()) {
+        mEscapePressed();
+        return ResultList::keyPressed(key);
+    }
+    const bool command = mods.isCommandDown() && !mods.isAltDown();
+    const juce::juce_wchar character = key.getTextCharacter();
+    const int code = key.getKeyCode();
+    int digit = 0;
+    if (code >= '1' && code <= '9')
+        digit = code - '0';
+    else if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        digit = code - juce::KeyPress::numberPad0;
+    if (command && digit > 0 && !mSelection.empty()) {
+        ToggleTagAt(digit - 1, GetSelectionInfos(mSelection));
+        return true;
+    }
+    const bool letterL = code == 'L' || code == 'l' || character == 'l' || character == 'L';
+    if (command && letterL && !mSelection.empty()) {
+        const int first = mSelection.front();
+        if (first >= 0 && first < GetRowCount())
+            SetRowsLiked(mSelection, !mRowRecords[static_cast<std::size_t>(first)].liked);
+        return true;
+    }
+    if (code == juce::KeyPress::deleteKey && mController->mController != nullptr) {
+        const std::string tag = mController->mController->GetTagsController().GetCurrentTagName();
+        if (!tag.empty()) {
+            ToggleTag(tag, GetSelectionInfos(mSelection));
+            return true;
+        }
+    }
+    return ResultList::keyPressed(key);
 }
 
 void PresetsResultList::StartDrag(juce::DragAndDropContainer& container, const juce::Image& image,

@@ -7,6 +7,7 @@
 #include "widgets/presets/SBrowserRow.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,19 @@ public:
 
     PresetsResultListController& Controller() const { return *mController; }
 
+    // The tags and files of the given rows that have a name and a bank.
+    struct SelectionInfos {
+        std::set<std::string> tags;
+        std::vector<std::string> paths;
+    };
+    virtual SelectionInfos GetSelectionInfos(const std::vector<int>& rows) const;
+    // Adds the presets to the tag, or removes them when any has it, and announces it; false without presets.
+    bool ToggleTag(const std::string& tag, const SelectionInfos& infos);
+    // The same for the tag at that place in the tag order.
+    void ToggleTagAt(int index, const SelectionInfos& infos);
+    // Escape, Ctrl+1…9 (tags), Ctrl+L (like) and forward delete (leave the tag browsed).
+    bool keyPressed(const juce::KeyPress& key) override;
+
     // Dragging: the selected rows, copied by the base list when the drag starts.
     void StartDrag(juce::DragAndDropContainer& container, const juce::Image& image, juce::Point<int> offset) override;
     virtual int GetNumDraggedRows() const { return static_cast<int>(mDragRows.size()); }
@@ -89,6 +103,7 @@ private:
     ColumnsToDisplay mColumnsToDisplay;
     juce::Colour mColour;
     DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
+    DeclarativeUI::NamedSignal<void()> mEscapePressed;
     DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
     DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
 };
