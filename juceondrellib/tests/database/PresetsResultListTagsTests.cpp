@@ -4,6 +4,7 @@
 #include "BrowserControllerFixture.h"
 #include "support/UserBankPresetFile.h"
 
+#include "DeclarativeUI/SignalInfo.h"
 #include "widgets/presets/PresetsResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -70,6 +71,21 @@ TEST_F(ResultListTagKeys, CtrlDigitTogglesTheTagAtThatPlaceOnTheSelection)
     EXPECT_TRUE(TagsOf(1).empty());
     EXPECT_TRUE(TagsOf(2).empty());
     EXPECT_EQ(announced.back(), "Preset Two, Three removed from tag Blue");
+}
+
+TEST_F(ResultListTagKeys, FocusNamesTheBrowsedTagAndEscapeIsSignalled)
+{
+    mBrowser->GetTagsController().SetCurrentTagName("Red");
+    list->focusGained(juce::Component::focusChangedDirectly);
+    EXPECT_EQ(list->getTitle(), "Red presets, 3 presets found");
+    int escapes = 0;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(list->GetSignal("EscapePressed", info));
+    auto* signal = Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<boost::signals2::signal<void()>*>(info.value);
+    const boost::signals2::scoped_connection connection = signal->connect([&escapes] { ++escapes; });
+    list->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    list->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_EQ(escapes, 1);
 }
 
 TEST_F(ResultListTagKeys, ForwardDeleteLeavesTheBrowsedTagOnly)

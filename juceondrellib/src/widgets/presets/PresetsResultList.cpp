@@ -1,5 +1,6 @@
 #include "widgets/presets/PresetsResultList.h"
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalType.h"
 #include "CLog.h"
 #include "Preset/PresetData.h"
@@ -273,6 +274,20 @@ bool PresetsResultList::keyPressed(const juce::KeyPress& key)
         }
     }
     return ResultList::keyPressed(key);
+}
+
+void PresetsResultList::focusGained(FocusChangeType)
+{
+    PresetBrowserController* controller = mController != nullptr ? mController->mController : nullptr;
+    UpdateAccessibilityTitle(controller != nullptr ? controller->GetTagsController().GetCurrentTagName() : std::string());
+    ForEachListener([this](DeclarativeUI::ISmartComponentListener* l) { l->onSmartComponentFocusGained(this); });
+    EmitCountText();
+}
+
+void PresetsResultList::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
+{
+    ResultList::InitAfterAllGUILoaded(shared);
+    EmitCountText();
 }
 
 void PresetsResultList::StartDrag(juce::DragAndDropContainer& container, const juce::Image& image,

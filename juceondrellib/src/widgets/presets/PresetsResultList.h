@@ -75,6 +75,9 @@ public:
     void ToggleTagAt(int index, const SelectionInfos& infos);
     // Escape, Ctrl+1…9 (tags), Ctrl+L (like) and forward delete (leave the tag browsed).
     bool keyPressed(const juce::KeyPress& key) override;
+    // The title with the tag browsed, the focus listeners, then the count text.
+    void focusGained(FocusChangeType cause) override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
 
     // Dragging: the selected rows, copied by the base list when the drag starts.
     void StartDrag(juce::DragAndDropContainer& container, const juce::Image& image, juce::Point<int> offset) override;
