@@ -74,6 +74,8 @@
 #include "widgets/presets/EditableSmartFilledComponent.h"
 #include "widgets/presets/SimpleFilledComponent.h"
 #include "widgets/presets/SmartFilledIcon.h"
+#include "widgets/presets/DropPresetComponent.h"
+#include "widgets/presets/PresetsResultListHeader.h"
 #include "widgets/presets/SmartFilledTypes.h"
 #include "widgets/presets/SmartFilledComponent.h"
 #include "widgets/presets/SmartFilledWithImage.h"
@@ -577,7 +579,7 @@ constexpr std::array kRows{
     Row(0x40ce52445f0f655fULL, "draggable_slot", "DraggableSlot", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<DraggableSlot>),
     Row(0x7a928a2bf4830641ULL, "draggable_slot_container", "DraggableSlotContainer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<DraggableSlotContainer>),
     Row(0xb333808d2f8e1c63ULL, "dropcomponentmousegroup", "DeclarativeUI::DropComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<DropComponentMouseGroup>),
-    Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xcc25265a350e8b80ULL, "droppresetcomponent", "DropPresetComponent", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<DropPresetComponent>),
     Row(0x001ae6f92f60ee0dULL, "dynalist", "DynaList", "E, N, S", 0, TagRule::kNone, kDynaListCreator),
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kEditableButtonCreator),
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
@@ -654,7 +656,7 @@ constexpr std::array kRows{
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, &CreatePatchWidget<PresetBrowserResultListHeader>),
     Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, &CreatePresetLoader),
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePresetMultiLoader),
     Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),

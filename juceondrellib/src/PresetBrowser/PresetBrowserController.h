@@ -301,6 +301,8 @@ public:
     // posts them while its announcement flag is on).
     using Announcer = std::function<void(const std::string&)>;
     void SetAnnouncer(Announcer announcer) { mAnnouncer = std::move(announcer); }
+    // Through the announcer, when one is set; the widgets announce their changes here.
+    void Announce(const std::string& text);
     // Choosing and loading presets (PresetBrowserControllerLoading.cpp).
     virtual bool LoadResultRow(int row);
     virtual bool LoadPresetFromPath(int asynchronous, int part, const std::string& path, int readOptions);
@@ -604,7 +606,6 @@ private:
     void StepSideways(int direction);
     // The playlist's display: its song and the current entry.
     BrowsingDisplay PlaylistDisplay(bool withNumber);
-    void Announce(const std::string& text);
     void LeavePlaylistMode();
     // The node current while its subtree is rebuilt is forgotten.
     void ForgetCurrentNodeBelow(const BrowseNode& node);

@@ -1,0 +1,349 @@
+#include "widgets/presets/PresetsResultList.h"
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SignalType.h"
+#include "CLog.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetDataId.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/TagsController.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <utility>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+
+struct ColumnLayout {
+    float width;
+    float indent;
+    int justification;
+};
+
+std::vector<ColumnLayout> LayoutOf(PresetsResultList::ColumnsToDisplay columns)
+{
+    using J = juce::Justification;
+    switch (columns) {
+    case PresetsResultList::kOneColumn:
+        return {{1.0f, 0.0f, J::centred}};
+    case PresetsResultList::kTwoColumns:
+        // As the header's two columns: wider than the list on purpose.
+        return {{0.64f, 0.11f, J::centredLeft}, {0.5f, 0.04f, J::centredLeft}};
+    case PresetsResultList::kThreeColumns:
+    default:
+        return {{0.36f, 0.07f, J::centredLeft}, {0.30f, 0.02f, J::centredLeft}, {0.30f, 0.02f, J::centredLeft}};
+    }
+}
+
+// The part of a type label after its first "> "; the whole label without one.
+std::string SubtypeOfLabel(const std::string& label)
+{
+    const std::size_t cut = label.find("> ");
+    return cut == std::string::npos ? label : label.substr(cut + 2);
+}
+
+} // namespace
+
+PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<PresetsResultListController> controller,
+                                     const SResultListInfos& style, ColumnsToDisplay columns, juce::Colour colour)
+    : ResultList(name, style, *this, {}),
+      mController(std::move(controller)),
+      mColumnsToDisplay(columns),
+      mColour(colour)
+{
+    mRowRecords.push_back(SBrowserRow{});
+    const std::vector<ColumnLayout> layout = LayoutOf(columns);
+    mColumns.resize(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        mColumns[i].widthRatio = layout[i].width;
+        mColumns[i].textIndentRatio = layout[i].indent;
+        mColumns[i].justification = layout[i].justification;
+    }
+    mRightClickActivation = true;
+    RegisterSignal("StartDraggingPreset", DeclarativeUI::e_void_void, &mStartDraggingPreset);
+    RegisterSignal("StartDraggingPresetList", DeclarativeUI::e_void_int, &mStartDraggingPresetList);
+    RegisterSignal("EscapePressed", DeclarativeUI::e_void_void, &mEscapePressed);
+    RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
+}
+
+PresetsResultList::~PresetsResultList() = default;
+
+void PresetsResultList::RowsChanged()
+{
+    mHoveredRow = -1;
+    mUpdating = true;
+    LayoutChildren();
+    mUpdating = false;
+    repaint();
+    EmitListChanged();
+    EmitCountText();
+}
+
+std::string PresetsResultList::CountText() const
+{
+    const int rows = GetRowCount();
+    return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
+}
+
+void PresetsResultList::EmitCountText()
+{
+    mCountSignal(CountText());
+}
+
+void PresetsResultList::UpdateAccessibilityTitle(const std::string& context, bool force)
+{
+    const bool focused = hasKeyboardFocus(false);
+    if (mSelection.empty()) {
+        std::string text = context.empty() ? std::string() : context + " presets, ";
+        text += std::to_string(GetRowCount()) + " presets found";
+        SetAccessibilityInfo(juce::String::fromUTF8(text.c_str()), getHelpText(), {}, focused);
+        return;
+    }
+    const int row = mSelection.back();
+    if (row < 0 || row >= GetRowCount())
+        return;
+    const SBrowserRow& record = mRowRecords[static_cast<std::size_t>(row)];
+    const juce::String text = juce::String::fromUTF8((record.name + (record.liked ? ", liked" : "")).c_str());
+    if (force || text != getTitle())
+        SetAccessibilityInfo(text, {}, {}, focused);
+}
+
+void PresetsResultList::SetRowsLiked(const std::vector<int>& rows, bool liked)
+{
+    std::unordered_map<int, SBrowserRow> changed;
+    changed.reserve(rows.size());
+    for (const int row : rows) {
+        if (row < 0 || row >= GetRowCount())
+            continue;
+        SBrowserRow& record = mRowRecords[static_cast<std::size_t>(row)];
+        record.liked = liked;
+        changed.emplace(row, record);
+    }
+    TellPresetListeners([&changed](IListener& l) { l.OnLikedChanged(changed); });
+}
+
+void PresetsResultList::SetPresetLiked(const PresetDataId& preset, const std::string& type,
+                                       const std::string& subtype, bool liked)
+{
+    for (SBrowserRow& record : mRowRecords) {
+        if (record.name != preset.name)
+            continue;
+        // A label "type > subtype" is matched on its subtype only.
+        const bool matches = !subtype.empty() ? SubtypeOfLabel(record.typeLabel) == subtype
+                                              : record.typeLabel.find(" >") == std::string::npos && record.typeLabel == type;
+        if (matches) {
+            record.liked = liked;
+            repaint();
+            return;
+        }
+    }
+}
+
+int PresetsResultList::HeartCentreX() const
+{
+    const int margin = ResultListPadding(getWidth(), mPaddingRatio);
+    const int indent = mColumns.empty() ? 0 : mColumns.front().textX - mColumns.front().x;
+    return margin + indent / 2;
+}
+
+bool PresetsResultList::IsOnHeart(int x) const
+{
+    return std::abs(x - HeartCentreX()) < GetRowHeight() / 4;
+}
+
+bool PresetsResultList::IsRowClickable(int row) const
+{
+    return row >= 0 && row < GetRowCount() && mRowRecords[static_cast<std::size_t>(row)].available;
+}
+
+void PresetsResultList::mouseUp(const juce::MouseEvent& e)
+{
+    const int x = e.getPosition().x;
+    const int row = e.getPosition().y / GetRowHeight();
+    if (!e.mods.isPopupMenu() && IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
+        HandleRowClick(kSingleClick, row, x, e.mods);
+        return;
+    }
+    ResultList::mouseUp(e);
+}
+
+void PresetsResultList::HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods)
+{
+    if (row < 0 || row >= GetRowCount())
+        return;
+    if (!mRowRecords[static_cast<std::size_t>(row)].available)
+        return;
+    if (IsOnHeart(x)) {
+        const bool liked = !mRowRecords[static_cast<std::size_t>(row)].liked;
+        if (IsRowSelected(row) && GetRowCount() >= static_cast<int>(mSelection.size()))
+            SetRowsLiked(mSelection, liked);
+        else
+            SetRowsLiked({row}, liked);
+        return;
+    }
+    ResultList::HandleRowClick(kind, row, x, mods);
+}
+
+int PresetsResultList::GetColumnTextWidth(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(mColumns.size()))
+        return 0;
+    return ResultList::GetColumnTextWidth(column) - GetRowHeight();
+}
+
+PresetsResultList::SelectionInfos PresetsResultList::GetSelectionInfos(const std::vector<int>& rows) const
+{
+    SelectionInfos infos;
+    for (const int row : rows) {
+        const PresetResultRow* record = RecordOf(row);
+        if (record == nullptr || record->identity.name.empty() || record->identity.bank.empty())
+            continue;
+        infos.paths.push_back(record->filePath);
+        for (std::string& tag : mController->GetModel()->GetPresetTags(record->filePath))
+            infos.tags.insert(std::move(tag));
+    }
+    return infos;
+}
+
+bool PresetsResultList::ToggleTag(const std::string& tag, const SelectionInfos& infos)
+{
+    if (infos.paths.empty() || mController->mController == nullptr)
+        return false;
+    std::string message = "Preset ";
+    for (std::size_t i = 0; i < infos.paths.size(); ++i) {
+        message += boost::filesystem::path(infos.paths[i]).filename().string();
+        if (i + 1 < infos.paths.size())
+            message += ",";
+        message += " ";
+    }
+    TagsController& tags = mController->mController->GetTagsController();
+    const bool remove = infos.tags.count(tag) != 0;
+    if (remove)
+        tags.RemovePresetsFromTag(infos.paths, tag);
+    else
+        tags.AddPresetsToTag(infos.paths, tag);
+    message += std::string(remove ? "removed from" : "added to") + " tag " + tag;
+    mController->mController->Announce(message);
+    return true;
+}
+
+void PresetsResultList::ToggleTagAt(int index, const SelectionInfos& infos)
+{
+    PresetBrowserModel* model = mController->GetModel();
+    if (model == nullptr || index < 0)
+        return;
+    const std::vector<TagRecord> tags = model->GetTags(false);
+    if (static_cast<std::size_t>(index) < tags.size())
+        ToggleTag(tags[static_cast<std::size_t>(index)].name, infos);
+}
+
+bool PresetsResultList::keyPressed(const juce::KeyPress& key)
+{
+    const juce::ModifierKeys mods = key.getModifiers();
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isAnyModifierKeyDown()) {
+        mEscapePressed();
+        return ResultList::keyPressed(key);
+    }
+    const bool command = mods.isCommandDown() && !mods.isAltDown();
+    const juce::juce_wchar character = key.getTextCharacter();
+    const int code = key.getKeyCode();
+    int digit = 0;
+    if (code >= '1' && code <= '9')
+        digit = code - '0';
+    else if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        digit = code - juce::KeyPress::numberPad0;
+    if (command && digit > 0 && !mSelection.empty()) {
+        ToggleTagAt(digit - 1, GetSelectionInfos(mSelection));
+        return true;
+    }
+    const bool letterL = code == 'L' || code == 'l' || character == 'l' || character == 'L';
+    if (command && letterL && !mSelection.empty()) {
+        const int first = mSelection.front();
+        if (first >= 0 && first < GetRowCount())
+            SetRowsLiked(mSelection, !mRowRecords[static_cast<std::size_t>(first)].liked);
+        return true;
+    }
+    if (code == juce::KeyPress::deleteKey && mController->mController != nullptr) {
+        const std::string tag = mController->mController->GetTagsController().GetCurrentTagName();
+        if (!tag.empty()) {
+            ToggleTag(tag, GetSelectionInfos(mSelection));
+            return true;
+        }
+    }
+    return ResultList::keyPressed(key);
+}
+
+void PresetsResultList::focusGained(FocusChangeType)
+{
+    PresetBrowserController* controller = mController != nullptr ? mController->mController : nullptr;
+    UpdateAccessibilityTitle(controller != nullptr ? controller->GetTagsController().GetCurrentTagName() : std::string());
+    ForEachListener([this](DeclarativeUI::ISmartComponentListener* l) { l->onSmartComponentFocusGained(this); });
+    EmitCountText();
+}
+
+void PresetsResultList::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
+{
+    ResultList::InitAfterAllGUILoaded(shared);
+    EmitCountText();
+}
+
+void PresetsResultList::StartDrag(juce::DragAndDropContainer& container, const juce::Image& image,
+                                  juce::Point<int> offset)
+{
+    if (mDragRows.empty() || mDragRows.front() < 0 || mDragRows.front() >= GetRowCount())
+        return;
+    if (mRowRecords[static_cast<std::size_t>(mDragRows.front())].name.empty())
+        return;
+    container.startDragging(juce::var(juce::String(GetDragDescription())), this, juce::ScaledImage(image), false,
+                            &offset);
+    const int dragged = GetNumDraggedRows();
+    mStartDraggingPresetList(dragged);
+    if (dragged == 1)
+        mStartDraggingPreset();
+}
+
+const PresetResultRow* PresetsResultList::RecordOf(int row) const
+{
+    const PresetBrowserModel* model = mController != nullptr ? mController->GetModel() : nullptr;
+    if (model == nullptr || row < 0 || row >= static_cast<int>(model->ResultRows().size()))
+        return nullptr;
+    return &model->ResultRows()[static_cast<std::size_t>(row)];
+}
+
+std::string PresetsResultList::FilePathOf(const PresetResultRow& record) const
+{
+    if (!record.filePath.empty())
+        return record.filePath;
+    return mController->GetModel()->GetPresetFilePath(record.identity, record.identity.isFactory);
+}
+
+std::string PresetsResultList::GetDraggedPresetPath() const
+{
+    if (mDragRows.empty() || mDragRows.front() >= GetRowCount())
+        return {};
+    const PresetResultRow* record = RecordOf(mDragRows.front());
+    return record != nullptr ? FilePathOf(*record) : std::string();
+}
+
+std::vector<DraggedPreset> PresetsResultList::GetDraggedPresets()
+{
+    std::vector<DraggedPreset> presets;
+    for (const int row : mDragRows) {
+        const PresetResultRow* record = RecordOf(row);
+        if (record == nullptr || record->identity.name.empty() || record->identity.bank.empty())
+            continue;
+        DraggedPreset dragged;
+        dragged.path = FilePathOf(*record);
+        if (!PresetData::ReadPresetFile(dragged.path, dragged.preset, 3)) {
+            CLog::GetInstance()->LogArgs("internal", CLog::kError, "Preset ", dragged.path, " could not be read");
+            continue;
+        }
+        presets.push_back(std::move(dragged));
+    }
+    return presets;
+}
+
+} // namespace Ondrel::JuceOndrelLib

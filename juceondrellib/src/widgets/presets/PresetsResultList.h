@@ -1,0 +1,114 @@
+#pragma once
+
+#include "DeclarativeUI/NamedSignal.h"
+#include "PresetBrowser/IPresetDragSource.h"
+#include "PresetBrowser/PresetsResultListController.h"
+#include "widgets/lists/ResultList.h"
+#include "widgets/presets/SBrowserRow.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Ondrel {
+class PresetDataId;
+}
+
+namespace Ondrel::JuceOndrelLib {
+
+struct PresetResultRow;
+
+// The preset browser's result list: one row per preset of the current
+// result, with hearts for liked presets, the count text and the accessible
+// description. It is its own row model. Message thread only.
+class PresetsResultList : public SRows<SBrowserRow>, public ResultList, public IPresetDragSource {
+public:
+    enum ColumnsToDisplay : int { kOneColumn = 0, kTwoColumns = 1, kThreeColumns = 2 };
+
+    class IListener : public ResultList::IListener {
+    public:
+        // The rows whose liked flag changed, with their records after the change.
+        virtual void OnLikedChanged(const std::unordered_map<int, SBrowserRow>& /*rows*/) {}
+    };
+
+    PresetsResultList(const std::string& name, std::unique_ptr<PresetsResultListController> controller,
+                      const SResultListInfos& style, ColumnsToDisplay columns, juce::Colour colour);
+    ~PresetsResultList() override;
+
+    // After the rows were replaced: relayout, repaint, "ListChanged" and the count text.
+    virtual void RowsChanged();
+    void OnRowsChanged() override { RowsChanged(); }
+
+    // "N preset(s)" on "NbPresetsChanged".
+    void EmitCountText();
+    std::string CountText() const;
+    // Without a selection "<context> presets, N presets found"; with one the last selected row's name.
+    void UpdateAccessibilityTitle(const std::string& context = {}, bool force = false) override;
+
+    // Liked flags of the rows within range; the listeners hear the changed rows once.
+    virtual void SetRowsLiked(const std::vector<int>& rows, bool liked);
+    // The first row showing that preset (name, and type or subtype) shows its heart in that state.
+    void SetPresetLiked(const PresetDataId& preset, const std::string& type, const std::string& subtype, bool liked);
+
+    // A click on a row's heart likes it (or the whole selection it belongs to) instead of clicking it.
+    void HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods) override;
+    // A release on a heart goes to the heart alone: the selection stays.
+    void mouseUp(const juce::MouseEvent& e) override;
+    bool IsRowClickable(int row) const override;
+    int GetColumnTextWidth(int column) const override;
+    // x of the hearts' centre.
+    int HeartCentreX() const;
+
+    PresetsResultListController& Controller() const { return *mController; }
+
+    // The tags and files of the given rows that have a name and a bank.
+    struct SelectionInfos {
+        std::set<std::string> tags;
+        std::vector<std::string> paths;
+    };
+    virtual SelectionInfos GetSelectionInfos(const std::vector<int>& rows) const;
+    // Adds the presets to the tag, or removes them when any has it, and announces it; false without presets.
+    bool ToggleTag(const std::string& tag, const SelectionInfos& infos);
+    // The same for the tag at that place in the tag order.
+    void ToggleTagAt(int index, const SelectionInfos& infos);
+    // Escape, Ctrl+1…9 (tags), Ctrl+L (like) and forward delete (leave the tag browsed).
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The title with the tag browsed, the focus listeners, then the count text.
+    void focusGained(FocusChangeType cause) override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
+
+    // Dragging: the selected rows, copied by the base list when the drag starts.
+    void StartDrag(juce::DragAndDropContainer& container, const juce::Image& image, juce::Point<int> offset) override;
+    virtual int GetNumDraggedRows() const { return static_cast<int>(mDragRows.size()); }
+    int GetNumDraggedPresets() const override { return GetNumDraggedRows(); }
+    // The dragged rows' presets as read from their files; a file that cannot be read is logged and left out.
+    std::vector<DraggedPreset> GetDraggedPresets() override;
+    std::string GetDraggedPresetPath() const override;
+    virtual std::string GetDragDescription() const { return kPresetDragDescription; }
+
+private:
+    template <class Call>
+    void TellPresetListeners(Call&& call)
+    {
+        TellListeners([&](ResultList::IListener& listener) {
+            if (auto* own = dynamic_cast<IListener*>(&listener))
+                call(*own);
+        });
+    }
+    bool IsOnHeart(int x) const;
+    // The model's record of a row; null without a model or out of its records.
+    const PresetResultRow* RecordOf(int row) const;
+    std::string FilePathOf(const PresetResultRow& record) const;
+
+    std::unique_ptr<PresetsResultListController> mController;
+    ColumnsToDisplay mColumnsToDisplay;
+    juce::Colour mColour;
+    DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
+    DeclarativeUI::NamedSignal<void()> mEscapePressed;
+    DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
+    DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
+};
+
+} // namespace Ondrel::JuceOndrelLib

@@ -1,0 +1,117 @@
+// The preset result list's tag keys over a real browser: Ctrl+digit toggles
+// the tag at that place on the selection with its announcement, Ctrl+L likes,
+// forward delete leaves the tag browsed.
+#include "BrowserControllerFixture.h"
+#include "support/UserBankPresetFile.h"
+
+#include "DeclarativeUI/SignalInfo.h"
+#include "widgets/presets/PresetsResultList.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace BrowserControllerTesting;
+using Ondrel::JuceOndrelLib::PresetsResultList;
+using Ondrel::JuceOndrelLib::PresetsResultListController;
+using Ondrel::JuceOndrelLib::SBrowserRow;
+using Strings = std::vector<std::string>;
+
+class ResultListTagKeys : public PresetBrowserResultListTest {
+protected:
+    ResultListTagKeys()
+    {
+        Model().AddTag("Red", "Red", 0, true, "red");
+        Model().AddTag("Green", "Green", 1, true, "green");
+        Model().AddTag("Blue", "Blue", 2, true, "blue");
+        mBrowser->GetTagsController().QueryTags();
+        mBrowser->SetAnnouncer([this](const std::string& text) { announced.push_back(text); });
+        // Tags are kept in files beside the presets: three user presets with files.
+        Model().ResultRows().clear();
+        for (const char* name : {"One", "Two", "Three"}) {
+            PresetResultRow row;
+            row.identity.name = name;
+            row.identity.bank = "Bank";
+            row.filePath = WriteUserBankPresetFile(*mBrowser, mFolder.Path(), name);
+            Model().ResultRows().push_back(row);
+        }
+        list = std::make_unique<PresetsResultList>(
+            "PRL Body", std::make_unique<PresetsResultListController>(mBrowser.get(), &Model()),
+            Ondrel::JuceOndrelLib::SResultListInfos{}, PresetsResultList::kThreeColumns, juce::Colours::white);
+        list->Records() = {{"One"}, {"Two"}, {"Three"}};
+        list->RowsChanged();
+    }
+    static juce::KeyPress Ctrl(int key) { return juce::KeyPress(key, juce::ModifierKeys::commandModifier, 0); }
+    Strings TagsOf(int row) const
+    {
+        const auto tags = Model().GetPresetTags(Model().ResultRows()[static_cast<std::size_t>(row)].filePath);
+        return {tags.begin(), tags.end()};
+    }
+    Ondrel::JuceOndrelLib::PresetBrowserModel& Model() const { return mBrowser->GetModel(); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    Strings announced;
+    std::unique_ptr<PresetsResultList> list;
+};
+
+TEST_F(ResultListTagKeys, CtrlDigitTogglesTheTagAtThatPlaceOnTheSelection)
+{
+    list->SetSelection({0, 1}, false);
+    EXPECT_TRUE(list->keyPressed(Ctrl('3')));
+    EXPECT_EQ(TagsOf(0), (Strings{"Blue"}));
+    EXPECT_EQ(TagsOf(1), (Strings{"Blue"}));
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], "Preset One, Two added to tag Blue");
+
+    // One of them has it: both leave it.
+    list->SetSelection({1, 2}, false);
+    EXPECT_TRUE(list->keyPressed(Ctrl('3')));
+    EXPECT_TRUE(TagsOf(1).empty());
+    EXPECT_TRUE(TagsOf(2).empty());
+    EXPECT_EQ(announced.back(), "Preset Two, Three removed from tag Blue");
+}
+
+TEST_F(ResultListTagKeys, FocusNamesTheBrowsedTagAndEscapeIsSignalled)
+{
+    mBrowser->GetTagsController().SetCurrentTagName("Red");
+    list->focusGained(juce::Component::focusChangedDirectly);
+    EXPECT_EQ(list->getTitle(), "Red presets, 3 presets found");
+    int escapes = 0;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(list->GetSignal("EscapePressed", info));
+    auto* signal = Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<boost::signals2::signal<void()>*>(info.value);
+    const boost::signals2::scoped_connection connection = signal->connect([&escapes] { ++escapes; });
+    list->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    list->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_EQ(escapes, 1);
+}
+
+TEST_F(ResultListTagKeys, ForwardDeleteLeavesTheBrowsedTagOnly)
+{
+    list->SetSelection({0}, false);
+    list->keyPressed(Ctrl('1'));
+    ASSERT_EQ(TagsOf(0), (Strings{"Red"}));
+    const std::size_t rows = Model().ResultRows().size();
+    mBrowser->GetTagsController().SetCurrentTagName("Red");
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_TRUE(TagsOf(0).empty());
+    EXPECT_EQ(Model().ResultRows().size(), rows);
+}
+
+TEST_F(ResultListTagKeys, CtrlLLikesTheSelectionOrGoesToTheBaseList)
+{
+    struct Journal : PresetsResultList::IListener {
+        void OnLikedChanged(const std::unordered_map<int, SBrowserRow>& rows) override { changes += rows.size(); }
+        std::size_t changes = 0;
+    } journal;
+    list->mResultListeners.insert(&journal);
+    EXPECT_FALSE(list->keyPressed(Ctrl('L')));
+    list->SetSelection({0, 2}, false);
+    EXPECT_TRUE(list->keyPressed(Ctrl('L')));
+    EXPECT_EQ(journal.changes, 2u);
+    EXPECT_TRUE(list->Records()[0].liked && list->Records()[2].liked);
+}
+
+} // namespace
