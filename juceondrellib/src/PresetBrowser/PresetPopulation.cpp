@@ -767,7 +767,12 @@ void PresetPopulation::Run()
 void PresetPopulation::finishRun()
 {
     Database& database = mModel.GetDatabase();
-    {
+    // A stop interrupts the statement running at that moment, which may be one
+    // of these: the rows are written again, so a stopped filling still ends
+    // with them (a fenced filler's writes fail every time and change nothing).
+    constexpr int kAttempts = 3;
+    bool finished = false;
+    for (int attempt = 0; attempt < kAttempts && !finished; ++attempt) {
         // One transaction: a filler that lost the filling to another instance
         // (its connection fenced) writes none of them.
         ScopedTransaction transaction(database);
@@ -775,8 +780,9 @@ void PresetPopulation::finishRun()
         const bool written = mModel.SetStatus("DBUpdate", "0") == 0 && mModel.SetStatus("UpdateCounter", "0") == 0;
         if (transaction.began)
             transaction.committed = database.CommitTransaction();
-        mFinished = written && (!transaction.began || transaction.committed);
+        finished = written && (!transaction.began || transaction.committed);
     }
+    mFinished = finished;
     database.Checkpoint(0);
 }
 
