@@ -22,14 +22,14 @@ namespace OrvexTest {
 // A discrete or continuous parameter as the builder sees it.
 struct FakeParameter {
     std::string name;
-    std::vector<std::string> items; // empty: continuous
+    std::vector<std::string> items{}; // empty: continuous
     int index = 0;
-    std::string valueText;
+    std::string valueText{};
     float value = 0.0f;
     float defaultValue = 0.0f;
     std::size_t dataSize = 0;
-    std::string description;
-    std::vector<char> data; // a data parameter's bytes (GetData gives none while empty)
+    std::string description{};
+    std::vector<char> data{}; // a data parameter's bytes (GetData gives none while empty)
     // The MIDI-learn overlay's capabilities.
     bool midiAssignable = true;
     bool mappingCapableA = false;
@@ -37,10 +37,10 @@ struct FakeParameter {
     bool secondMappingCapable = false;
     // The number the message manager asks the engine about (UINT32_MAX: none).
     uint32_t descriptionNumber = UINT32_MAX;
-    std::string unit;
-    std::string label;
+    std::string unit{};
+    std::string label{};
     // The display mapping; none: the linear 0..1 one.
-    std::shared_ptr<const Ondrel::MappingTools::PotardMappingVariant> mapping;
+    std::shared_ptr<const Ondrel::MappingTools::PotardMappingVariant> mapping{};
 };
 
 // What the fake controllers were asked to do, in order.

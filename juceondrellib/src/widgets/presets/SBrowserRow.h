@@ -9,8 +9,8 @@ namespace Ondrel::JuceOndrelLib {
 // (sound designer or bank), with the flags drawn beside them.
 struct SBrowserRow {
     std::string name;
-    std::string typeLabel;
-    std::string column3;
+    std::string typeLabel{};
+    std::string column3{};
     uint8_t multi = 0;
     bool liked = false;
     bool featured = false;
