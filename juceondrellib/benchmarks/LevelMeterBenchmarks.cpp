@@ -101,14 +101,14 @@ BENCHMARK(BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow)->Unit(benchmark::kM
 void BM_ImageVuMeter_PaintFrom64FrameStrip(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
-    OrvexTest::ResourceFolderFixture resources;
+    ResourceFolderFixture resources;
     std::vector<std::string> frames;
     for (int n = 0; n < 64; ++n)
-        frames.push_back(OrvexTest::EncodePng(
+        frames.push_back(EncodePng(
             20, 200, juce::Colour::fromHSV(static_cast<float>(n) / 64.0f, 0.8f, 0.9f, 1.0f)));
     const std::string path = resources.Write("vu.png", frames.front());
-    resources.Write("vu.astr", OrvexTest::EncodeStrip(20, 200, frames));
-    resources.Write("vu64.png", OrvexTest::EncodePng(20, 200, juce::Colours::white));
+    resources.Write("vu.astr", EncodeStrip(20, 200, frames));
+    resources.Write("vu64.png", EncodePng(20, 200, juce::Colours::white));
     MeterGui gui("<imagevumeter title='M' x='0' y='0' w='20' h='200' param='0' vu-mapping='param' image-nb='64' "
                  "fg-image='" + path + "' release-time='400' peak-hold-time='400'/>");
     gui.Build();
