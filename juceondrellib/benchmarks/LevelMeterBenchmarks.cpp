@@ -1,15 +1,18 @@
 // The level meters' hot paths: a soft meter tick that moves less than a
-// pixel (no repaint), and the soft meter's paint at 20 x 200 with three
-// zones, backlight and glow.
+// pixel (no repaint), the soft meter's paint at 20 x 200 with three
+// zones, backlight and glow, and the image meter's paint from a 64-frame strip.
 #include "BenchParameterController.h"
 #include "BuiltGui.h"
 #include "GeneratedGui.h"
+#include "GuiFixtures.h"
 #include "opengl/XvfbSupport.h"
+#include "widgets/displays/ImageVuMeter.h"
 #include "widgets/displays/SoftVuMeter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +44,7 @@ const std::string kMeter = "<softvumeter title='M' x='0' y='0' w='20' h='200' pa
                            "<optionalcolor color='ffe08000' threshold='-9'/>"
                            "<optionalcolor color='ffe00000' threshold='-3'/></softvumeter>";
 
-void SetLevel(SoftVuMeter& meter, float value)
+void SetLevel(IVuMeter& meter, float value)
 {
     dynamic_cast<LevelParameter&>(meter.GetParameterController(DeclarativeUI::kNoParamId)).mValue = value;
     meter.UpdateViewFromModel(DeclarativeUI::kNoParamId);
@@ -94,5 +97,37 @@ void BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageVuMeter_PaintFrom64FrameStrip(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    ResourceFolderFixture resources;
+    std::vector<std::string> frames;
+    for (int n = 0; n < 64; ++n)
+        frames.push_back(EncodePng(
+            20, 200, juce::Colour::fromHSV(static_cast<float>(n) / 64.0f, 0.8f, 0.9f, 1.0f)));
+    const std::string path = resources.Write("vu.png", frames.front());
+    resources.Write("vu.astr", EncodeStrip(20, 200, frames));
+    resources.Write("vu64.png", EncodePng(20, 200, juce::Colours::white));
+    MeterGui gui("<imagevumeter title='M' x='0' y='0' w='20' h='200' param='0' vu-mapping='param' image-nb='64' "
+                 "fg-image='" + path + "' release-time='400' peak-hold-time='400'/>");
+    gui.Build();
+    auto* meter = gui.Get<ImageVuMeter>("M");
+    if (meter == nullptr) {
+        state.SkipWithError(gui.Error().c_str());
+        return;
+    }
+    SetLevel(*meter, 0.9f);
+    meter->timerCallback();
+    SetLevel(*meter, 0.6f);
+    meter->timerCallback();
+    juce::Image image(juce::Image::ARGB, 20, 200, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        meter->PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    }
+}
+BENCHMARK(BM_ImageVuMeter_PaintFrom64FrameStrip)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -91,6 +91,7 @@
 #include "dialogs/MessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
+#include "widgets/displays/ImageVuMeter.h"
 #include "widgets/displays/SoftVuMeter.h"
 #include "widgets/displays/VuMeterClip.h"
 #include "widgets/displays/VuMeterPeakDisplay.h"
@@ -607,7 +608,7 @@ constexpr std::array kRows{
     Row(0x0377ca9fd6bd83d3ULL, "histogram", "Histogram", "E, N, S", kNoChildren, TagRule::kNone, &CreateHistogram),
     Row(0x0000d0b38382e14aULL, "ibutton", "IButton", "E, N, M, S", 0, TagRule::kNone, kIButtonCreator),
     Row(0xc0996035a9e1be17ULL, "icon-button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
-    Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd3f97ad5652a0e50ULL, "imagevumeter", "ImageVuMeter", "E, N, S", kNoChildren, TagRule::kNone, &CreateVuMeter<ImageVuMeter>),
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, &CreateJoystick),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kKeyboardCreator),
