@@ -121,8 +121,12 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                                          [id](const auto& pair) { return pair.first == id; }),
                           mBaseValues.end());
     };
-    for (int32_t id : own.mListenedDestinationIds)
+    for (int32_t id : own.mListenedDestinationIds) {
+        UnregisterFromParam(static_cast<uint32_t>(id));
         forgetBaseValue(id);
+    }
+    for (const auto& ref : own.mModelParamRefs)
+        UnregisterFromParam(static_cast<uint32_t>(ref.first));
     own.mModelParamRefs.clear();
     own.mListenedDestinationIds.clear();
     own.mModels.clear();
@@ -153,6 +157,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
         for (auto it = record.mListenedDestinationIds.begin(); it != record.mListenedDestinationIds.end();) {
             uint32_t destinationSlot = 0;
             if (SlotInRange(*it, destinationSlot) && destinationSlot == slot) {
+                UnregisterFromParam(static_cast<uint32_t>(*it));
                 forgetBaseValue(*it);
                 it = record.mListenedDestinationIds.erase(it);
             } else {
