@@ -34,14 +34,16 @@ void ParamMappingMgr::SetMacroParamId(int32_t macro, uint32_t paramId)
     mMacroParams.emplace_back(macro, paramId);
 }
 
-void ParamMappingMgr::ToggleMacroDestination(uint32_t paramId)
+void ParamMappingMgr::AssignParamToCurrentMacro(uint32_t paramId)
 {
     Record("toggle " + std::to_string(paramId));
 }
 
-void ParamMappingMgr::SelectMappingSource(uint32_t paramId)
+int32_t ParamMappingMgr::SelectMapAssignTarget(int32_t paramId, bool /*publish*/)
 {
+    // TEMPORARY: choosing and publishing the target comes with the mapping edits.
     Record("source " + std::to_string(paramId));
+    return mMapAssignTarget;
 }
 
 void ParamMappingMgr::SetMacroPanelOpenParam(bool open)

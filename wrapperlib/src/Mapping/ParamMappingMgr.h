@@ -123,8 +123,11 @@ public:
     void SetMappedDestinationHasItems(int32_t macro) { mMacrosWithItems.insert(macro); }
     void ClearMappedDestinationHasItems() { mMacrosWithItems.clear(); }
 
-    void ToggleMacroDestination(uint32_t paramId);
-    void SelectMappingSource(uint32_t paramId);
+    // Maps paramId to (or unmaps it from) the macro being edited (recorded as "toggle <id>").
+    void AssignParamToCurrentMacro(uint32_t paramId);
+    // Makes paramId the map-assign source, publishing its target when asked; the new target
+    // (recorded as "source <id>"; -1 until the map-assign selection exists).
+    int32_t SelectMapAssignTarget(int32_t paramId, bool publish);
     void SetMacroPanelOpenParam(bool open);
     bool IsMacroPanelOpen() const { return mMacroPanelOpen; }
 
@@ -239,6 +242,7 @@ private:
 
     bool mMapAssignMode = false;
     int32_t mEditedMacro = -1;
+    int32_t mMapAssignTarget = -1;
     std::vector<std::pair<int32_t, uint32_t>> mMacroParams;
     std::set<int32_t> mMacrosWithItems;
     std::vector<std::string> mActions;
