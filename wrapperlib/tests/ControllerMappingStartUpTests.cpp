@@ -1,6 +1,9 @@
 // The controller's start-up with and without a mapping description in its resources folder.
 #include "ControllerSetterTestSupport.h"
 
+#include "CSingleton.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParameterDescriptors.h"
 #include "VST3/BaseController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -43,6 +46,38 @@ TEST_F(ControllerMappingStartUp, WithoutADescriptionTheInstanceStartsAsBefore)
               static_cast<int32_t>(BaseController::kOwnInstrumentId));
     EXPECT_EQ(Controller().GetParamMappingMgr().GetSlot(0).mSlotIndex, 0);
     EXPECT_EQ(Controller().terminate(), kResultOk);
+}
+
+TEST_F(ControllerMappingStartUp, TheManagerListensToItsReservedParametersUntilTerminate)
+{
+    using Ondrel::WrapperLib::InstrumentParamDescArray;
+    NamedHostApplication host(u"Orvex Mapping Host");
+    ASSERT_EQ(Controller().initialize(&host), kResultOk);
+    const auto* descriptors =
+        CSingleton<InstrumentParamDescArray>::GetInstance()->Find(BaseController::kOwnInstrumentId);
+    ASSERT_NE(descriptors, nullptr);
+    const auto midiAssign = descriptors->FindParamId("MIDI Assign");
+    ASSERT_TRUE(midiAssign.has_value());
+    const auto& registrations = Controller().GetParamMappingMgr().GetRegistrations();
+    EXPECT_TRUE(registrations.contains(*midiAssign));
+    // A second Init changes nothing, listening included.
+    const std::size_t listened = registrations.size();
+    EXPECT_TRUE(Controller().GetParamMappingMgr().Init(nullptr, 0));
+    EXPECT_EQ(registrations.size(), listened);
+    EXPECT_EQ(Controller().terminate(), kResultOk);
+    EXPECT_TRUE(registrations.empty());
+}
+
+TEST_F(ControllerMappingStartUp, DestroyingAnInitializedInstanceLeavesNoListener)
+{
+    // Released without terminate: the manager's listener base detaches it before the registry goes.
+    FUnknown* instance = BaseController::CreateInstance(nullptr);
+    auto& controller = *static_cast<BaseController*>(static_cast<Vst::IEditController*>(instance));
+    controller.LoadDescriptionFiles("Orvex V3.so");
+    NamedHostApplication host(u"Orvex Mapping Host");
+    ASSERT_EQ(controller.initialize(&host), kResultOk);
+    EXPECT_FALSE(controller.GetParamMappingMgr().GetRegistrations().empty());
+    instance->release();
 }
 
 TEST_F(ControllerMappingStartUp, AnUnreadableDescriptionRefusesTheInstance)

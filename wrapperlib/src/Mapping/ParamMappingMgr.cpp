@@ -34,14 +34,16 @@ void ParamMappingMgr::SetMacroParamId(int32_t macro, uint32_t paramId)
     mMacroParams.emplace_back(macro, paramId);
 }
 
-void ParamMappingMgr::ToggleMacroDestination(uint32_t paramId)
+void ParamMappingMgr::AssignParamToCurrentMacro(uint32_t paramId)
 {
     Record("toggle " + std::to_string(paramId));
 }
 
-void ParamMappingMgr::SelectMappingSource(uint32_t paramId)
+int32_t ParamMappingMgr::SelectMapAssignTarget(int32_t paramId, bool /*publish*/)
 {
+    // TEMPORARY: choosing and publishing the target comes with the mapping edits.
     Record("source " + std::to_string(paramId));
+    return mMapAssignTarget;
 }
 
 void ParamMappingMgr::SetMacroPanelOpenParam(bool open)
@@ -121,8 +123,12 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                                          [id](const auto& pair) { return pair.first == id; }),
                           mBaseValues.end());
     };
-    for (int32_t id : own.mListenedDestinationIds)
+    for (int32_t id : own.mListenedDestinationIds) {
+        UnregisterFromParam(static_cast<uint32_t>(id));
         forgetBaseValue(id);
+    }
+    for (const auto& ref : own.mModelParamRefs)
+        UnregisterFromParam(static_cast<uint32_t>(ref.first));
     own.mModelParamRefs.clear();
     own.mListenedDestinationIds.clear();
     own.mModels.clear();
@@ -153,6 +159,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
         for (auto it = record.mListenedDestinationIds.begin(); it != record.mListenedDestinationIds.end();) {
             uint32_t destinationSlot = 0;
             if (SlotInRange(*it, destinationSlot) && destinationSlot == slot) {
+                UnregisterFromParam(static_cast<uint32_t>(*it));
                 forgetBaseValue(*it);
                 it = record.mListenedDestinationIds.erase(it);
             } else {

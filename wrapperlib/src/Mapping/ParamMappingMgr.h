@@ -2,6 +2,7 @@
 
 #include "Mapping/MappingSlotData.h"
 #include "Mapping/ParamMappingInstrumentData.h"
+#include "Params/IParamListener.h"
 #include "XmlForward.h"
 
 #include <array>
@@ -40,7 +41,7 @@ struct ParameterDescriptor;
 // TEMPORARY: the operations that later macro work completes (notifications,
 // slot switching, value propagation, mapping edits) still only record their
 // calls, so that callers can be checked.
-class ParamMappingMgr {
+class ParamMappingMgr : public IParamListener {
 public:
     static constexpr uint32_t kSlotCount = 3;
     using MappableTable = std::unordered_map<int32_t, MappableInfo>;
@@ -49,15 +50,18 @@ public:
     // The models point into the manager's own families: never copied.
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
-    virtual ~ParamMappingMgr() = default;
+    ~ParamMappingMgr() override = default;
     // The controller whose parameters the manager reads and writes (not owned).
     void SetController(BaseController* controller) { mController = controller; }
 
     // Once: slot 0's macros, the description file and slot 0's mappable
     // parameters. False when the description exists but cannot be read.
     bool Init(IPresetManager* presetManager, int32_t instrumentId);
-    // Clears every slot's mappings and forgets the preset manager.
+    // Clears every slot's mappings, stops listening to every parameter and
+    // forgets the preset manager.
     void Terminate();
+    // The parameters the manager listens to (its reserved ones and the model parameters).
+    void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source) override;
     // Removes every mapping whose destination lies in slot, and slot's own tables.
     bool ClearSlotMappings(uint32_t slot, bool clearMacroMappings);
 
@@ -119,8 +123,11 @@ public:
     void SetMappedDestinationHasItems(int32_t macro) { mMacrosWithItems.insert(macro); }
     void ClearMappedDestinationHasItems() { mMacrosWithItems.clear(); }
 
-    void ToggleMacroDestination(uint32_t paramId);
-    void SelectMappingSource(uint32_t paramId);
+    // Maps paramId to (or unmaps it from) the macro being edited (recorded as "toggle <id>").
+    void AssignParamToCurrentMacro(uint32_t paramId);
+    // Makes paramId the map-assign source, publishing its target when asked; the new target
+    // (recorded as "source <id>"; -1 until the map-assign selection exists).
+    int32_t SelectMapAssignTarget(int32_t paramId, bool publish);
     void SetMacroPanelOpenParam(bool open);
     bool IsMacroPanelOpen() const { return mMacroPanelOpen; }
 
@@ -189,6 +196,10 @@ protected:
 
 private:
     void Record(std::string action);
+    // Registers the manager on an existing parameter of the controller (nothing otherwise).
+    void ListenTo(uint32_t id);
+    // The ids of slot 0's reserved parameters the manager follows.
+    std::vector<uint32_t> ReservedListenedIds() const;
     bool LoadMappedParams(const rapidxml::xml_node<char>* element, const std::string& prefix, int32_t blockIndex,
                           int32_t depth);
     bool LoadFamily(const rapidxml::xml_node<char>* param, const std::string& name, int32_t blockIndex);
@@ -231,6 +242,7 @@ private:
 
     bool mMapAssignMode = false;
     int32_t mEditedMacro = -1;
+    int32_t mMapAssignTarget = -1;
     std::vector<std::pair<int32_t, uint32_t>> mMacroParams;
     std::set<int32_t> mMacrosWithItems;
     std::vector<std::string> mActions;

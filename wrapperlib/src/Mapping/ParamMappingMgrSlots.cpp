@@ -12,6 +12,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
+#include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -119,7 +120,8 @@ bool ParamMappingMgr::Init(IPresetManager* presetManager, int32_t instrumentId)
     InitMacroParameters(mPendingSlots[0], 0, instrumentId, static_cast<int32_t>(MacroEditedItemCount(instrumentId)));
     const bool ok = LoadConfig();
     InitMappableParameters(mPendingSlots[0], 0, instrumentId, mFamilies);
-    // TEMPORARY: listening to the reserved parameters comes with the manager's notifications.
+    for (uint32_t id : ReservedListenedIds())
+        ListenTo(id);
     return ok;
 }
 
@@ -127,7 +129,44 @@ void ParamMappingMgr::Terminate()
 {
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         ClearSlotMappings(slot, false);
+    for (uint32_t id : ReservedListenedIds())
+        UnregisterFromParam(id);
+    // The staging records' model parameters are listened to as well; none may outlive the shut-down.
+    std::vector<uint32_t> remaining;
+    for (const auto& registration : GetRegistrations())
+        remaining.push_back(registration.first);
+    for (uint32_t id : remaining)
+        UnregisterFromParam(id);
     mPresetManager = nullptr;
+}
+
+std::vector<uint32_t> ParamMappingMgr::ReservedListenedIds() const
+{
+    std::vector<uint32_t> ids;
+    const ParameterDescriptors* descriptors = DescriptorsOf(mSlots[0].mInstrumentId);
+    if (!descriptors)
+        return ids;
+    for (const char* name : {"MIDI Assign", "MidiControllerName", "MapAssignModeOn", "MapControllerTab",
+                             kMacroEditedName, "CurrentMapAssignTargetParamId"})
+        if (const auto id = descriptors->FindParamId(name))
+            ids.push_back(*id);
+    // The three hardware part buttons follow one another.
+    if (const auto first = descriptors->FindParamId("ControllerTabSelect1"))
+        for (uint32_t offset = 0; offset < kSlotCount; ++offset)
+            ids.push_back(*first + offset);
+    return ids;
+}
+
+void ParamMappingMgr::ListenTo(uint32_t id)
+{
+    if (mController && mController->FindParamInterface(id))
+        mController->GetParamInterface(id, this);
+}
+
+void ParamMappingMgr::ParamChangedNotification(uint32_t /*id*/, const ParamValue& /*value*/, uint32_t /*source*/)
+{
+    // TEMPORARY: the reactions to MIDI learn, map-assign, part-button and model changes come with the
+    // manager's notifications.
 }
 
 bool ParamMappingMgr::InitMacroParameters(MappingSlotData& record, uint32_t slot, int32_t instrumentId,
@@ -249,7 +288,7 @@ void ParamMappingMgr::AddModelParameter(MappingSlotData& record, uint32_t slot, 
         const auto [type, destSlot] = GetMappingFamily(name, slot);
         model.mType = type;
         if (type != MappedParameterModel::kTypeWithoutFamily && !record.mModelParamRefs.count(id)) {
-            // TEMPORARY: the manager listens to its model parameters once its notifications exist.
+            ListenTo(static_cast<uint32_t>(id));
             record.mModelParamRefs[id] = {name, model.mModelParamIds.size() - 1, static_cast<int32_t>(slot), destSlot};
         }
         int32_t source = -1;

@@ -229,9 +229,9 @@ void BaseController::SetLastSelectedParameterId(uint32_t param, bool remove, boo
             const int32_t macro = mParamMappingMgr.GetEditedMacro();
             if (macro == -1 || DescriptorOfId(mParamMappingMgr.GetMacroParamId(macro)).mNbMapping > 1 ||
                 mParamMappingMgr.MappedDestinationHasItems(macro)) {
-                mParamMappingMgr.ToggleMacroDestination(param);
+                mParamMappingMgr.AssignParamToCurrentMacro(param);
             } else {
-                mParamMappingMgr.SelectMappingSource(param);
+                mParamMappingMgr.SelectMapAssignTarget(static_cast<int32_t>(param), true);
                 mParamMappingMgr.SetMacroPanelOpenParam(false);
             }
         }
