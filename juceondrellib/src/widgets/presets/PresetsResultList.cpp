@@ -1,7 +1,12 @@
 #include "widgets/presets/PresetsResultList.h"
 
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Preset/IPresetManager.h"
+#include "Utils/XMLNumericAttributes.h"
+#include "Utils/XMLTextAttributes.h"
 #include "CLog.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataId.h"
@@ -10,6 +15,9 @@
 #include "PresetBrowser/TagsController.h"
 
 #include <boost/filesystem/path.hpp>
+#include <rapidxml/rapidxml.hpp>
+#include <climits>
+#include <stdexcept>
 
 #include <utility>
 
@@ -344,6 +352,41 @@ std::vector<DraggedPreset> PresetsResultList::GetDraggedPresets()
         presets.push_back(std::move(dragged));
     }
     return presets;
+}
+
+void PresetBrowserResultList::FocusList()
+{
+    setVisible(true);
+    grabKeyboardFocus();
+}
+
+std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const rapidxml::xml_node<char>* node,
+                                                                         const std::string& name,
+                                                                         DeclarativeUI::SShared& shared,
+                                                                         IPresetManager* presetManager)
+{
+    const auto* style = DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
+    const SResultListInfos infos = GetResultListInfos(node, name, shared);
+    const auto flag = [&](const char* attribute) {
+        return XMLUtils::GetBoolAttribute(attribute, node, style, false, shared.mNumericConstants);
+    };
+    const ColumnsToDisplay columns =
+        flag("display-only-preset-name") ? kOneColumn : (flag("display-only-two-columns") ? kTwoColumns : kThreeColumns);
+    PresetBrowserController* browser = presetManager != nullptr ? presetManager->FindPresetBrowserController() : nullptr;
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    auto list = std::make_unique<PresetBrowserResultList>(
+        name, std::make_unique<PresetsResultListController>(browser, &browser->GetModel()), infos, columns,
+        juce::Colour(0xFFFFFFFFu));
+    list->SetRecommendationsEnabled(browser->GetPresetManager() != nullptr &&
+                                    browser->GetPresetManager()->IsRecommendationEnabled());
+    list->repaint();
+    const auto playlists = shared.mNumericConstants.find("IS_USING_PLAYLISTS");
+    list->SetPlaylistsEnabled(playlists == shared.mNumericConstants.end() || playlists->second == 1.0);
+    list->SetFeaturedIconOffset(XMLUtils::GetAttribute<int>("featured-icon-middle-offset-x", node, style,
+                                                            shared.mNumericConstants, list->GetFeaturedIconOffset(),
+                                                            INT_MAX));
+    return list;
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetsResultListController.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/presets/SBrowserRow.h"
+#include "XmlForward.h"
 
 #include <memory>
 #include <set>
@@ -13,8 +14,9 @@
 #include <vector>
 
 namespace Ondrel {
+class IPresetManager;
 class PresetDataId;
-}
+} // namespace Ondrel
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -63,6 +65,15 @@ public:
 
     PresetsResultListController& Controller() const { return *mController; }
 
+    // Offered by the row menu only when enabled; on by default.
+    void SetPlaylistsEnabled(bool enabled) { mPlaylistsEnabled = enabled; }
+    bool ArePlaylistsEnabled() const { return mPlaylistsEnabled; }
+    void SetRecommendationsEnabled(bool enabled) { mRecommendationsEnabled = enabled; }
+    bool AreRecommendationsEnabled() const { return mRecommendationsEnabled; }
+    // Distance of the featured marks' centre from the hearts' centre.
+    void SetFeaturedIconOffset(int offset) { mFeaturedIconOffset = offset; }
+    int GetFeaturedIconOffset() const { return mFeaturedIconOffset; }
+
     // The tags and files of the given rows that have a name and a bank.
     struct SelectionInfos {
         std::set<std::string> tags;
@@ -105,10 +116,26 @@ private:
     std::unique_ptr<PresetsResultListController> mController;
     ColumnsToDisplay mColumnsToDisplay;
     juce::Colour mColour;
+    bool mPlaylistsEnabled = true;
+    bool mRecommendationsEnabled = false;
+    int mFeaturedIconOffset = 40;
     DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
     DeclarativeUI::NamedSignal<void()> mEscapePressed;
     DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
     DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
+};
+
+// The form GUI files create, tag "presetbrowserresultlist".
+class PresetBrowserResultList : public PresetsResultList {
+public:
+    using PresetsResultList::PresetsResultList;
+    // Shows the list and gives it the keyboard focus.
+    virtual void FocusList();
+    // Style from the node; the columns from "display-only-preset-name" and "display-only-two-columns";
+    // throws without the preset manager's browser controller.
+    static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<char>* node,
+                                                           const std::string& name, DeclarativeUI::SShared& shared,
+                                                           IPresetManager* presetManager);
 };
 
 } // namespace Ondrel::JuceOndrelLib
