@@ -7,6 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
+#include "AFont.h"
 #include "CLog.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataId.h"
@@ -19,11 +20,18 @@
 #include <climits>
 #include <stdexcept>
 
+#include <algorithm>
 #include <utility>
 
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
+
+// Glyphs of the icon font.
+constexpr juce::juce_wchar kFeaturedGlyph = 0xE900;
+constexpr juce::juce_wchar kUnlikedGlyph = 0xEAAC;
+constexpr juce::juce_wchar kLikedGlyph = 0xEAAD;
+constexpr juce::juce_wchar kRecommendationGlyph = 0xEA0D;
 
 struct ColumnLayout {
     float width;
@@ -160,6 +168,60 @@ int PresetsResultList::HeartCentreX() const
 bool PresetsResultList::IsOnHeart(int x) const
 {
     return std::abs(x - HeartCentreX()) < GetRowHeight() / 4;
+}
+
+juce::Colour PresetsResultList::MarkColour(int row) const
+{
+    juce::Colour colour = GetTextColour();
+    if (IsRowSelected(row))
+        colour = mActiveTextColour;
+    else if (row == GetHoveredRow() || row == GetHighlightedRow())
+        colour = mHoverTextColour;
+    if (!IsRowClickable(row))
+        colour = colour.withAlpha(static_cast<juce::uint8>(std::min(255, juce::roundToInt(colour.getAlpha() / 2.0f))));
+    return colour;
+}
+
+void PresetsResultList::PaintContent(juce::Graphics& g)
+{
+    ResultList::PaintContent(g);
+    if (!IsLoaded() || mColumns.empty())
+        return;
+    const int width = getWidth();
+    const int margin = ResultListPadding(width, mPaddingRatio);
+    const int rowHeight = GetRowHeight();
+    g.setFont(CachedFont(kIconFontName).withHeight(1.3f * mFontRatio * static_cast<float>(width)));
+    const auto glyph = [&](juce::juce_wchar code, int left, int row) {
+        g.drawText(juce::String::charToString(code), left, row * rowHeight, rowHeight, rowHeight,
+                   juce::Justification::centred, false);
+    };
+    const ResultListColumn& first = mColumns.front();
+    const int featuredLeft = margin + first.width - rowHeight / 2 -
+                             juce::roundToInt(static_cast<float>(mFeaturedIconOffset) * GetScale());
+    const int heartLeft = margin - rowHeight / 2 + (first.textX - first.x) / 2;
+    const std::vector<int>& selection = GetSelection();
+    const int primaryRow = selection.size() == 1 ? selection.front() : GetCurrentPresetRow();
+    const auto [firstRow, endRow] = VisibleRowRange();
+    const int recordCount = static_cast<int>(Records().size());
+    for (int row = firstRow; row < std::min(endRow, recordCount); ++row) {
+        const SBrowserRow& record = Records()[static_cast<std::size_t>(row)];
+        const juce::Colour colour = MarkColour(row);
+        if (record.featured) {
+            g.setColour(colour);
+            glyph(kFeaturedGlyph, featuredLeft, row);
+        }
+        if (record.liked) {
+            g.setColour(colour);
+            glyph(kLikedGlyph, heartLeft, row);
+        } else if (row == GetHoveredRow()) {
+            g.setColour(mHoverTextColour.withAlpha(static_cast<juce::uint8>(0x33)));
+            glyph(kUnlikedGlyph, heartLeft, row);
+        }
+        if (mRecommendationsEnabled && row == primaryRow && IsRowSelected(row)) {
+            g.setColour(colour);
+            glyph(kRecommendationGlyph, width - rowHeight, row);
+        }
+    }
 }
 
 bool PresetsResultList::IsRowClickable(int row) const
@@ -378,8 +440,8 @@ std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const r
     auto list = std::make_unique<PresetBrowserResultList>(
         name, std::make_unique<PresetsResultListController>(browser, &browser->GetModel()), infos, columns,
         juce::Colour(0xFFFFFFFFu));
-    list->SetRecommendationsEnabled(browser->GetPresetManager() != nullptr &&
-                                    browser->GetPresetManager()->IsRecommendationEnabled());
+    // TEMPORARY: the preset manager offers no recommendations yet, so the list shows none.
+    list->SetRecommendationsEnabled(false);
     list->repaint();
     const auto playlists = shared.mNumericConstants.find("IS_USING_PLAYLISTS");
     list->SetPlaylistsEnabled(playlists == shared.mNumericConstants.end() || playlists->second == 1.0);

@@ -59,9 +59,14 @@ public:
     // A release on a heart goes to the heart alone: the selection stays.
     void mouseUp(const juce::MouseEvent& e) override;
     bool IsRowClickable(int row) const override;
+    // The base rows, then the featured marks, the hearts and the recommendation mark of the shown rows.
+    void PaintContent(juce::Graphics& g) override;
     int GetColumnTextWidth(int column) const override;
     // x of the hearts' centre.
     int HeartCentreX() const;
+
+    // The row of the current preset, for the recommendation mark among several selected rows; none here.
+    virtual int GetCurrentPresetRow() const { return -1; }
 
     PresetsResultListController& Controller() const { return *mController; }
 
@@ -109,6 +114,8 @@ private:
         });
     }
     bool IsOnHeart(int x) const;
+    // Selected, hovered or highlighted, else plain; half as opaque when the row cannot be clicked.
+    juce::Colour MarkColour(int row) const;
     // The model's record of a row; null without a model or out of its records.
     const PresetResultRow* RecordOf(int row) const;
     std::string FilePathOf(const PresetResultRow& record) const;
