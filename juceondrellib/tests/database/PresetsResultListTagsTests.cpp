@@ -114,4 +114,32 @@ TEST_F(ResultListTagKeys, CtrlLLikesTheSelectionOrGoesToTheBaseList)
     EXPECT_TRUE(list->Records()[0].liked && list->Records()[2].liked);
 }
 
+TEST_F(ResultListTagKeys, ForwardDeleteWithoutTagOnlyRequestsTheBaseDelete)
+{
+    struct Journal : PresetsResultList::IListener {
+        void OnDeleteRequested(const std::vector<int>& rows) override { requests.push_back(rows); }
+        std::vector<std::vector<int>> requests;
+    } journal;
+    list->mResultListeners.insert(&journal);
+    list->SetSelection({0}, false);
+    list->keyPressed(Ctrl('1'));
+    const std::size_t rows = Model().ResultRows().size();
+
+    // No tag browsed: the request goes to the listeners and nothing is deleted here.
+    list->SetSelection({0, 1}, false);
+    list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    ASSERT_EQ(journal.requests.size(), 1u);
+    EXPECT_EQ(journal.requests[0], (std::vector<int>{0, 1}));
+    EXPECT_EQ(TagsOf(0), (Strings{"Red"}));
+    EXPECT_EQ(Model().ResultRows().size(), rows);
+    for (const auto& row : Model().ResultRows())
+        EXPECT_TRUE(juce::File(row.filePath).existsAsFile()) << row.filePath;
+
+    // A browsed tag keeps the request from the listeners.
+    mBrowser->GetTagsController().SetCurrentTagName("Red");
+    list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(journal.requests.size(), 1u);
+    EXPECT_TRUE(TagsOf(0).empty());
+}
+
 } // namespace
