@@ -13,7 +13,10 @@
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/TagRecord.h"
 #include "PresetBrowser/TagsController.h"
+#include "Utils/PopupMenuRunner.h"
+#include "Catalogue/InstrumentCatalogue.h"
 
 #include <boost/filesystem/path.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -82,6 +85,7 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
     RegisterSignal("StartDraggingPreset", DeclarativeUI::e_void_void, &mStartDraggingPreset);
     RegisterSignal("StartDraggingPresetList", DeclarativeUI::e_void_int, &mStartDraggingPresetList);
     RegisterSignal("EscapePressed", DeclarativeUI::e_void_void, &mEscapePressed);
+    RegisterSignal("CreateNewPlaylist", DeclarativeUI::e_void_void, &mCreateNewPlaylist);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
 }
 
@@ -233,11 +237,64 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& e)
 {
     const int x = e.getPosition().x;
     const int row = e.getPosition().y / GetRowHeight();
-    if (!e.mods.isPopupMenu() && IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
+    if (e.mods.isPopupMenu() && InstrumentCatalogue::OwnCatalogueType() != InstrumentCatalogue::kEffectCategory) {
+        HandleRightClick(e);
+        return;
+    }
+    if (IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
         HandleRowClick(kSingleClick, row, x, e.mods);
         return;
     }
     ResultList::mouseUp(e);
+}
+
+void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
+{
+    const int count = GetRowCount();
+    const int target = std::clamp(e.getPosition().y / GetRowHeight(), 0, count);
+    std::vector<int> working = mSelection.size() <= 1 ? std::vector<int>{target} : mSelection;
+    if (target < count && !mRowRecords[static_cast<std::size_t>(target)].name.empty() && !IsRowSelected(target)) {
+        ResultList::mouseUp(e);
+        working = mSelection;
+    }
+    PresetBrowserModel* model = mController != nullptr ? mController->GetModel() : nullptr;
+    const SelectionInfos infos = GetSelectionInfos(working);
+    if (model == nullptr || infos.paths.empty())
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem(1, "Tags...", false);
+    const std::vector<TagRecord> tags = model->GetTags(false);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        const bool ticked = infos.tags.count(tags[i].name) > 0;
+        juce::PopupMenu::Item item(juce::String::fromUTF8(tags[i].displayName.c_str()));
+        item.itemID = static_cast<int>(i) + 2;
+        item.isTicked = ticked;
+        item.image = std::make_unique<juce::DrawableImage>(TagsController::CreateTagIcon(tags[i].colour, ticked));
+        menu.addItem(std::move(item));
+    }
+    if (mPlaylistsEnabled) {
+        juce::PopupMenu playlists;
+        const std::vector<std::string> names =
+            model->GetPlaylistNames(std::to_string(InstrumentCatalogue::kOwnInstrumentId));
+        // TEMPORARY: a playlist entry adds nothing until the playlist controller can add preset files.
+        for (const std::string& name : names)
+            playlists.addItem(juce::String::fromUTF8(name.c_str()), [] {});
+        if (!names.empty())
+            playlists.addSeparator();
+        juce::Component::SafePointer<PresetsResultList> self(this);
+        playlists.addItem("+ New Playlist", [self] {
+            if (self != nullptr)
+                self->mCreateNewPlaylist();
+        });
+        menu.addSubMenu("Add To Playlist", playlists);
+    }
+    const int tagCount = static_cast<int>(tags.size());
+    PopupMenuRunner::Show(menu, juce::PopupMenu::Options(),
+                          [self = juce::Component::SafePointer<PresetsResultList>(this), infos, tagCount](int id) {
+                              if (self != nullptr && id >= 2 && id < 2 + tagCount)
+                                  self->ToggleTagAt(id - 2, infos);
+                          });
 }
 
 void PresetsResultList::HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods)

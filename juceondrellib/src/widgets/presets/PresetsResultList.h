@@ -56,8 +56,11 @@ public:
 
     // A click on a row's heart likes it (or the whole selection it belongs to) instead of clicking it.
     void HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods) override;
-    // A release on a heart goes to the heart alone: the selection stays.
+    // A release on a heart goes to the heart alone: the selection stays; the pop-up click opens the row menu.
     void mouseUp(const juce::MouseEvent& e) override;
+    // Selects the row under the pointer unless it is selected, then shows the tag and playlist menu of the
+    // selection through PopupMenuRunner; choosing a tag toggles it on the selection.
+    void HandleRightClick(const juce::MouseEvent& e);
     bool IsRowClickable(int row) const override;
     // The base rows, then the featured marks, the hearts and the recommendation mark of the shown rows.
     void PaintContent(juce::Graphics& g) override;
@@ -129,6 +132,7 @@ private:
     DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
     DeclarativeUI::NamedSignal<void()> mEscapePressed;
     DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
+    DeclarativeUI::NamedSignal<void()> mCreateNewPlaylist;
     DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
 };
 
