@@ -76,6 +76,7 @@
 #include "widgets/presets/SmartFilledIcon.h"
 #include "widgets/presets/DropPresetComponent.h"
 #include "widgets/presets/PresetsResultListHeader.h"
+#include "widgets/presets/PresetsResultList.h"
 #include "widgets/presets/SmartFilledTypes.h"
 #include "widgets/presets/SmartFilledComponent.h"
 #include "widgets/presets/SmartFilledWithImage.h"
@@ -232,6 +233,12 @@ std::unique_ptr<SmartComponent> CreateBrowserCombobox(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreatePresetLoader(const CreatorArgs& args)
 {
     return PresetLoaderComponent::Create(args.node, args.name, args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreatePresetResultList(const CreatorArgs& args)
+{
+    return PresetBrowserResultList::Create(args.node, args.name, args.builder.GetShared(),
+                                           args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
@@ -656,7 +663,7 @@ constexpr std::array kRows{
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
-    Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, &CreatePresetResultList),
     Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PresetBrowserResultListHeader>),
     Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, &CreatePresetLoader),
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePresetMultiLoader),

@@ -5,6 +5,7 @@
 #include "support/UserBankPresetFile.h"
 
 #include "DeclarativeUI/SignalInfo.h"
+#include "Utils/PopupMenuRunner.h"
 #include "widgets/presets/PresetsResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -112,6 +113,67 @@ TEST_F(ResultListTagKeys, CtrlLLikesTheSelectionOrGoesToTheBaseList)
     EXPECT_TRUE(list->keyPressed(Ctrl('L')));
     EXPECT_EQ(journal.changes, 2u);
     EXPECT_TRUE(list->Records()[0].liked && list->Records()[2].liked);
+}
+
+TEST_F(ResultListTagKeys, ForwardDeleteWithoutTagOnlyRequestsTheBaseDelete)
+{
+    struct Journal : PresetsResultList::IListener {
+        void OnDeleteRequested(const std::vector<int>& rows) override { requests.push_back(rows); }
+        std::vector<std::vector<int>> requests;
+    } journal;
+    list->mResultListeners.insert(&journal);
+    list->SetSelection({0}, false);
+    list->keyPressed(Ctrl('1'));
+    const std::size_t rows = Model().ResultRows().size();
+
+    // No tag browsed: the request goes to the listeners and nothing is deleted here.
+    list->SetSelection({0, 1}, false);
+    list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    ASSERT_EQ(journal.requests.size(), 1u);
+    EXPECT_EQ(journal.requests[0], (std::vector<int>{0, 1}));
+    EXPECT_EQ(TagsOf(0), (Strings{"Red"}));
+    EXPECT_EQ(Model().ResultRows().size(), rows);
+    for (const auto& row : Model().ResultRows())
+        EXPECT_TRUE(juce::File(row.filePath).existsAsFile()) << row.filePath;
+
+    // A browsed tag keeps the request from the listeners.
+    mBrowser->GetTagsController().SetCurrentTagName("Red");
+    list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(journal.requests.size(), 1u);
+    EXPECT_TRUE(TagsOf(0).empty());
+}
+
+TEST_F(ResultListTagKeys, RightClickSelectsTheRowAndItsMenuTogglesATag)
+{
+    using Ondrel::JuceOndrelLib::PopupMenuRunner;
+    Strings lines;
+    PopupMenuRunner::Callback choose;
+    const PopupMenuRunner::ScopedShower shower(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback done) {
+            for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();) {
+                const juce::PopupMenu::Item& item = it.getItem();
+                lines.push_back(item.isSeparator ? "-"
+                                                 : std::string(item.isEnabled ? "" : "~") + (item.isTicked ? "*" : "") +
+                                                       item.text.toStdString() +
+                                                       (item.itemID > 0 ? "#" + std::to_string(item.itemID) : ""));
+            }
+            choose = std::move(done);
+        });
+    list->setSize(300, 100);
+    list->SetSelection({0}, false);
+    list->keyPressed(Ctrl('1'));
+    const juce::Point<float> at{10.0f, static_cast<float>(list->GetRowHeight() * 2)};
+    const juce::Time when(1000);
+    list->mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                   juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, list.get(),
+                                   list.get(), when, at, when, 1, false));
+    EXPECT_EQ(list->GetSelection(), (std::vector<int>{2}));
+    // Row 2 has no tag yet; the sub-menu's lines follow its title (items with actions carry no id).
+    EXPECT_EQ(lines, (Strings{"~Tags...#1", "Red#2", "Green#3", "Blue#4", "Add To Playlist", "+ New Playlist"}));
+    ASSERT_TRUE(choose);
+    choose(3);
+    EXPECT_EQ(TagsOf(2), (Strings{"Green"}));
+    EXPECT_EQ(TagsOf(0), (Strings{"Red"}));
 }
 
 } // namespace

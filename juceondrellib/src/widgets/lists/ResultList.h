@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
@@ -142,6 +143,10 @@ public:
 protected:
     // The list font at height font ratio × width.
     juce::Font ListFont() const;
+    // The rows to paint, [first, end): those the view shows with a row of margin, all without a view.
+    std::pair<int, int> VisibleRowRange() const;
+    // The font of a name, kept: painting asks for it row after row.
+    juce::Font CachedFont(const std::string& name) const;
     // Repaints the band of a row.
     void RepaintRow(int row);
     // Clears the selection and the highlight, tells it, then selects row alone and tells it again.
@@ -205,8 +210,6 @@ private:
     void DrawCell(juce::Graphics& g, int row, int column, const juce::String& text, juce::Rectangle<int> area);
     void HandleArrowKey(bool down);
     void StartDragAt(const juce::MouseEvent& e, int row, juce::DragAndDropContainer& container);
-    // The font of a name, kept: painting asks for it row after row.
-    juce::Font CachedFont(const std::string& name) const;
     mutable std::vector<std::pair<std::string, juce::Font>> mFonts;
 };
 

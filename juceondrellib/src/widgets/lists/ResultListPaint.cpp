@@ -42,6 +42,22 @@ juce::Font ResultList::ListFont() const
     return CachedFont(mFontName).withHeight(mFontRatio * static_cast<float>(getWidth()));
 }
 
+std::pair<int, int> ResultList::VisibleRowRange() const
+{
+    const int count = mRows.GetRowCount();
+    if (mView == nullptr)
+        return {0, count};
+    const int rowHeight = GetRowHeight();
+    const OndrelViewport& viewport = mView->GetViewport();
+    const int top = viewport.getViewPositionY();
+    const int height = viewport.getViewHeight();
+    const int i0 = top / rowHeight;
+    const int start = IsRowOrExtraRow(i0) ? i0 - 1 : -2;
+    const int first = start < 0 ? 0 : std::min(start, count);
+    const int i1 = (top + height - 1) / rowHeight;
+    return {first, std::min(IsRowOrExtraRow(i1) ? i1 + 1 : 0, count)};
+}
+
 void ResultList::PaintContent(juce::Graphics& g)
 {
     if (!mLoaded)
@@ -49,19 +65,7 @@ void ResultList::PaintContent(juce::Graphics& g)
     const int width = getWidth();
     const int pad = ResultListPadding(width, mPaddingRatio);
     const int rowHeight = GetRowHeight();
-    const int count = mRows.GetRowCount();
-    int first = 0;
-    int end = count;
-    if (mView != nullptr) {
-        const OndrelViewport& viewport = mView->GetViewport();
-        const int top = viewport.getViewPositionY();
-        const int height = viewport.getViewHeight();
-        const int i0 = top / rowHeight;
-        const int start = IsRowOrExtraRow(i0) ? i0 - 1 : -2;
-        first = start < 0 ? 0 : std::min(start, count);
-        const int i1 = (top + height - 1) / rowHeight;
-        end = std::min(IsRowOrExtraRow(i1) ? i1 + 1 : 0, count);
-    }
+    const auto [first, end] = VisibleRowRange();
     g.setColour(Background().GetColour());
     g.fillRect(getLocalBounds());
     if (end <= first)

@@ -1,21 +1,40 @@
 #include "widgets/presets/PresetsResultList.h"
 
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SignalType.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Preset/IPresetManager.h"
+#include "Utils/XMLNumericAttributes.h"
+#include "Utils/XMLTextAttributes.h"
+#include "AFont.h"
 #include "CLog.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/TagRecord.h"
 #include "PresetBrowser/TagsController.h"
+#include "Utils/PopupMenuRunner.h"
+#include "Catalogue/InstrumentCatalogue.h"
 
 #include <boost/filesystem/path.hpp>
+#include <rapidxml/rapidxml.hpp>
+#include <climits>
+#include <stdexcept>
 
+#include <algorithm>
 #include <utility>
 
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
+
+// Glyphs of the icon font.
+constexpr juce::juce_wchar kFeaturedGlyph = 0xE900;
+constexpr juce::juce_wchar kUnlikedGlyph = 0xEAAC;
+constexpr juce::juce_wchar kLikedGlyph = 0xEAAD;
+constexpr juce::juce_wchar kRecommendationGlyph = 0xEA0D;
 
 struct ColumnLayout {
     float width;
@@ -66,6 +85,7 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
     RegisterSignal("StartDraggingPreset", DeclarativeUI::e_void_void, &mStartDraggingPreset);
     RegisterSignal("StartDraggingPresetList", DeclarativeUI::e_void_int, &mStartDraggingPresetList);
     RegisterSignal("EscapePressed", DeclarativeUI::e_void_void, &mEscapePressed);
+    RegisterSignal("CreateNewPlaylist", DeclarativeUI::e_void_void, &mCreateNewPlaylist);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
 }
 
@@ -154,6 +174,60 @@ bool PresetsResultList::IsOnHeart(int x) const
     return std::abs(x - HeartCentreX()) < GetRowHeight() / 4;
 }
 
+juce::Colour PresetsResultList::MarkColour(int row) const
+{
+    juce::Colour colour = GetTextColour();
+    if (IsRowSelected(row))
+        colour = mActiveTextColour;
+    else if (row == GetHoveredRow() || row == GetHighlightedRow())
+        colour = mHoverTextColour;
+    if (!IsRowClickable(row))
+        colour = colour.withAlpha(static_cast<juce::uint8>(std::min(255, juce::roundToInt(colour.getAlpha() / 2.0f))));
+    return colour;
+}
+
+void PresetsResultList::PaintContent(juce::Graphics& g)
+{
+    ResultList::PaintContent(g);
+    if (!IsLoaded() || mColumns.empty())
+        return;
+    const int width = getWidth();
+    const int margin = ResultListPadding(width, mPaddingRatio);
+    const int rowHeight = GetRowHeight();
+    g.setFont(CachedFont(kIconFontName).withHeight(1.3f * mFontRatio * static_cast<float>(width)));
+    const auto glyph = [&](juce::juce_wchar code, int left, int row) {
+        g.drawText(juce::String::charToString(code), left, row * rowHeight, rowHeight, rowHeight,
+                   juce::Justification::centred, false);
+    };
+    const ResultListColumn& first = mColumns.front();
+    const int featuredLeft = margin + first.width - rowHeight / 2 -
+                             juce::roundToInt(static_cast<float>(mFeaturedIconOffset) * GetScale());
+    const int heartLeft = margin - rowHeight / 2 + (first.textX - first.x) / 2;
+    const std::vector<int>& selection = GetSelection();
+    const int primaryRow = selection.size() == 1 ? selection.front() : GetCurrentPresetRow();
+    const auto [firstRow, endRow] = VisibleRowRange();
+    const int recordCount = static_cast<int>(Records().size());
+    for (int row = firstRow; row < std::min(endRow, recordCount); ++row) {
+        const SBrowserRow& record = Records()[static_cast<std::size_t>(row)];
+        const juce::Colour colour = MarkColour(row);
+        if (record.featured) {
+            g.setColour(colour);
+            glyph(kFeaturedGlyph, featuredLeft, row);
+        }
+        if (record.liked) {
+            g.setColour(colour);
+            glyph(kLikedGlyph, heartLeft, row);
+        } else if (row == GetHoveredRow()) {
+            g.setColour(mHoverTextColour.withAlpha(static_cast<juce::uint8>(0x33)));
+            glyph(kUnlikedGlyph, heartLeft, row);
+        }
+        if (mRecommendationsEnabled && row == primaryRow && IsRowSelected(row)) {
+            g.setColour(colour);
+            glyph(kRecommendationGlyph, width - rowHeight, row);
+        }
+    }
+}
+
 bool PresetsResultList::IsRowClickable(int row) const
 {
     return row >= 0 && row < GetRowCount() && mRowRecords[static_cast<std::size_t>(row)].available;
@@ -163,11 +237,64 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& e)
 {
     const int x = e.getPosition().x;
     const int row = e.getPosition().y / GetRowHeight();
-    if (!e.mods.isPopupMenu() && IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
+    if (e.mods.isPopupMenu() && InstrumentCatalogue::OwnCatalogueType() != InstrumentCatalogue::kEffectCategory) {
+        HandleRightClick(e);
+        return;
+    }
+    if (IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
         HandleRowClick(kSingleClick, row, x, e.mods);
         return;
     }
     ResultList::mouseUp(e);
+}
+
+void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
+{
+    const int count = GetRowCount();
+    const int target = std::clamp(e.getPosition().y / GetRowHeight(), 0, count);
+    std::vector<int> working = mSelection.size() <= 1 ? std::vector<int>{target} : mSelection;
+    if (target < count && !mRowRecords[static_cast<std::size_t>(target)].name.empty() && !IsRowSelected(target)) {
+        ResultList::mouseUp(e);
+        working = mSelection;
+    }
+    PresetBrowserModel* model = mController != nullptr ? mController->GetModel() : nullptr;
+    const SelectionInfos infos = GetSelectionInfos(working);
+    if (model == nullptr || infos.paths.empty())
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem(1, "Tags...", false);
+    const std::vector<TagRecord> tags = model->GetTags(false);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        const bool ticked = infos.tags.count(tags[i].name) > 0;
+        juce::PopupMenu::Item item(juce::String::fromUTF8(tags[i].displayName.c_str()));
+        item.itemID = static_cast<int>(i) + 2;
+        item.isTicked = ticked;
+        item.image = std::make_unique<juce::DrawableImage>(TagsController::CreateTagIcon(tags[i].colour, ticked));
+        menu.addItem(std::move(item));
+    }
+    if (mPlaylistsEnabled) {
+        juce::PopupMenu playlists;
+        const std::vector<std::string> names =
+            model->GetPlaylistNames(std::to_string(InstrumentCatalogue::kOwnInstrumentId));
+        // TEMPORARY: a playlist entry adds nothing until the playlist controller can add preset files.
+        for (const std::string& name : names)
+            playlists.addItem(juce::String::fromUTF8(name.c_str()), [] {});
+        if (!names.empty())
+            playlists.addSeparator();
+        juce::Component::SafePointer<PresetsResultList> self(this);
+        playlists.addItem("+ New Playlist", [self] {
+            if (self != nullptr)
+                self->mCreateNewPlaylist();
+        });
+        menu.addSubMenu("Add To Playlist", playlists);
+    }
+    const int tagCount = static_cast<int>(tags.size());
+    PopupMenuRunner::Show(menu, juce::PopupMenu::Options(),
+                          [self = juce::Component::SafePointer<PresetsResultList>(this), infos, tagCount](int id) {
+                              if (self != nullptr && id >= 2 && id < 2 + tagCount)
+                                  self->ToggleTagAt(id - 2, infos);
+                          });
 }
 
 void PresetsResultList::HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods)
@@ -344,6 +471,41 @@ std::vector<DraggedPreset> PresetsResultList::GetDraggedPresets()
         presets.push_back(std::move(dragged));
     }
     return presets;
+}
+
+void PresetBrowserResultList::FocusList()
+{
+    setVisible(true);
+    grabKeyboardFocus();
+}
+
+std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const rapidxml::xml_node<char>* node,
+                                                                         const std::string& name,
+                                                                         DeclarativeUI::SShared& shared,
+                                                                         IPresetManager* presetManager)
+{
+    const auto* style = DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
+    const SResultListInfos infos = GetResultListInfos(node, name, shared);
+    const auto flag = [&](const char* attribute) {
+        return XMLUtils::GetBoolAttribute(attribute, node, style, false, shared.mNumericConstants);
+    };
+    const ColumnsToDisplay columns =
+        flag("display-only-preset-name") ? kOneColumn : (flag("display-only-two-columns") ? kTwoColumns : kThreeColumns);
+    PresetBrowserController* browser = presetManager != nullptr ? presetManager->FindPresetBrowserController() : nullptr;
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    auto list = std::make_unique<PresetBrowserResultList>(
+        name, std::make_unique<PresetsResultListController>(browser, &browser->GetModel()), infos, columns,
+        juce::Colour(0xFFFFFFFFu));
+    // TEMPORARY: the preset manager offers no recommendations yet, so the list shows none.
+    list->SetRecommendationsEnabled(false);
+    list->repaint();
+    const auto playlists = shared.mNumericConstants.find("IS_USING_PLAYLISTS");
+    list->SetPlaylistsEnabled(playlists == shared.mNumericConstants.end() || playlists->second == 1.0);
+    list->SetFeaturedIconOffset(XMLUtils::GetAttribute<int>("featured-icon-middle-offset-x", node, style,
+                                                            shared.mNumericConstants, list->GetFeaturedIconOffset(),
+                                                            INT_MAX));
+    return list;
 }
 
 } // namespace Ondrel::JuceOndrelLib

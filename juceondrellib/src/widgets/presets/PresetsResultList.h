@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetsResultListController.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/presets/SBrowserRow.h"
+#include "XmlForward.h"
 
 #include <memory>
 #include <set>
@@ -13,8 +14,9 @@
 #include <vector>
 
 namespace Ondrel {
+class IPresetManager;
 class PresetDataId;
-}
+} // namespace Ondrel
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -54,14 +56,31 @@ public:
 
     // A click on a row's heart likes it (or the whole selection it belongs to) instead of clicking it.
     void HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods) override;
-    // A release on a heart goes to the heart alone: the selection stays.
+    // A release on a heart goes to the heart alone: the selection stays; the pop-up click opens the row menu.
     void mouseUp(const juce::MouseEvent& e) override;
+    // Selects the row under the pointer unless it is selected, then shows the tag and playlist menu of the
+    // selection through PopupMenuRunner; choosing a tag toggles it on the selection.
+    void HandleRightClick(const juce::MouseEvent& e);
     bool IsRowClickable(int row) const override;
+    // The base rows, then the featured marks, the hearts and the recommendation mark of the shown rows.
+    void PaintContent(juce::Graphics& g) override;
     int GetColumnTextWidth(int column) const override;
     // x of the hearts' centre.
     int HeartCentreX() const;
 
+    // The row of the current preset, for the recommendation mark among several selected rows; none here.
+    virtual int GetCurrentPresetRow() const { return -1; }
+
     PresetsResultListController& Controller() const { return *mController; }
+
+    // Offered by the row menu only when enabled; on by default.
+    void SetPlaylistsEnabled(bool enabled) { mPlaylistsEnabled = enabled; }
+    bool ArePlaylistsEnabled() const { return mPlaylistsEnabled; }
+    void SetRecommendationsEnabled(bool enabled) { mRecommendationsEnabled = enabled; }
+    bool AreRecommendationsEnabled() const { return mRecommendationsEnabled; }
+    // Distance of the featured marks' centre from the hearts' centre.
+    void SetFeaturedIconOffset(int offset) { mFeaturedIconOffset = offset; }
+    int GetFeaturedIconOffset() const { return mFeaturedIconOffset; }
 
     // The tags and files of the given rows that have a name and a bank.
     struct SelectionInfos {
@@ -98,6 +117,8 @@ private:
         });
     }
     bool IsOnHeart(int x) const;
+    // Selected, hovered or highlighted, else plain; half as opaque when the row cannot be clicked.
+    juce::Colour MarkColour(int row) const;
     // The model's record of a row; null without a model or out of its records.
     const PresetResultRow* RecordOf(int row) const;
     std::string FilePathOf(const PresetResultRow& record) const;
@@ -105,10 +126,27 @@ private:
     std::unique_ptr<PresetsResultListController> mController;
     ColumnsToDisplay mColumnsToDisplay;
     juce::Colour mColour;
+    bool mPlaylistsEnabled = true;
+    bool mRecommendationsEnabled = false;
+    int mFeaturedIconOffset = 40;
     DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
     DeclarativeUI::NamedSignal<void()> mEscapePressed;
     DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
+    DeclarativeUI::NamedSignal<void()> mCreateNewPlaylist;
     DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
+};
+
+// The form GUI files create, tag "presetbrowserresultlist".
+class PresetBrowserResultList : public PresetsResultList {
+public:
+    using PresetsResultList::PresetsResultList;
+    // Shows the list and gives it the keyboard focus.
+    virtual void FocusList();
+    // Style from the node; the columns from "display-only-preset-name" and "display-only-two-columns";
+    // throws without the preset manager's browser controller.
+    static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<char>* node,
+                                                           const std::string& name, DeclarativeUI::SShared& shared,
+                                                           IPresetManager* presetManager);
 };
 
 } // namespace Ondrel::JuceOndrelLib
