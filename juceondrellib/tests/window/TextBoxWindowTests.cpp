@@ -117,15 +117,42 @@ TEST_F(TextBoxWindow, ClickOutsideWithThePointerValidatesAtTheFocusLoss)
     ASSERT_TRUE(pointer.Button(false));
     EXPECT_FALSE(box.IsEditing());
     EXPECT_TRUE(box.GetEditor().hasKeyboardFocus(true));
+    // The focused editor still needs the desktop's releases; once the focus goes, it does not.
+    EXPECT_TRUE(box.IsListeningGlobally());
     mShown->Other().setWantsKeyboardFocus(true);
     mShown->Other().grabKeyboardFocus();
     ASSERT_TRUE(PumpMessagesUntil([&box] { return box.GetText() == "clicked away"; }, 5000));
+    EXPECT_FALSE(box.IsListeningGlobally());
     Settle();
     EXPECT_FALSE(box.IsEditing());
     const Strings calls = mJournal->Take();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "editFinished(1)"), calls.end()) << ::testing::PrintToString(calls);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "TextValidatedSuccessfully(clicked away)"), calls.end());
     EXPECT_EQ(calls.back(), "TextEditorFocusLost()");
+}
+
+TEST_F(TextBoxWindow, PointerReleaseOutsideEndsAnEditWithoutFocus)
+{
+    TextBox& box = Build("");
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    // Edit mode without the keyboard focus: the desktop's release alone ends it, and the
+    // listener takes itself off the desktop from inside that release.
+    box.mFocusEditorWhenEditing = false;
+    box.SetEditing(true);
+    ASSERT_FALSE(box.GetEditor().hasKeyboardFocus(true));
+    ASSERT_TRUE(box.IsListeningGlobally());
+    mShown->Other().setWantsKeyboardFocus(false);
+    ASSERT_TRUE(pointer.MoveTo(mShown->Other(), {20, 20}));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
+    EXPECT_FALSE(box.IsEditing());
+    EXPECT_FALSE(box.IsListeningGlobally());
+    // A second click finds no listener left and changes nothing.
+    mJournal->Take();
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.Button(false));
+    EXPECT_TRUE(mJournal->Take().empty());
 }
 
 TEST_F(TextBoxWindow, ClickOnAnEllipsizedBoxShowsTheFullText)

@@ -40,7 +40,6 @@ TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
       mFocusedBorderColour(attributes.focusedBorderColour),
       mGlobalMouseHandler(this)
 {
-    juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
     DeclarativeUI::MakeOwnedSignal(mTextValidatedSuccessfully, *this, "TextValidatedSuccessfully",
                                    DeclarativeUI::e_void_string);
     mNormalFillColour = Background().GetColour();
@@ -86,7 +85,8 @@ TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
 TextBox::~TextBox()
 {
     mGlobalMouseHandler.mOwner = nullptr;
-    juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
+    if (mListeningGlobally)
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
     for (juce::TextEditor::Listener* listener : mEditorListeners)
         mEditor.removeListener(listener);
     mEditor.setInputFilter(nullptr, false);
@@ -154,6 +154,19 @@ void TextBox::EmitCurrentlyEditing(bool editing)
     DeclarativeUI::EmitOwnedSignal(mCurrentlyEditing, editing ? 1 : 0);
 }
 
+void TextBox::UpdateGlobalListening()
+{
+    // The desktop's listener list tolerates a removal from inside its own callback.
+    const bool wanted = mEditing || EditorHasFocus();
+    if (wanted == mListeningGlobally)
+        return;
+    mListeningGlobally = wanted;
+    if (wanted)
+        juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
+}
+
 void TextBox::SetEditing(bool editing)
 {
     mEditing = editing;
@@ -167,6 +180,7 @@ void TextBox::SetEditing(bool editing)
     }
     if (editing && mFocusEditorWhenEditing)
         StartEditing();
+    UpdateGlobalListening();
     EmitCurrentlyEditing(editing);
 }
 
@@ -178,6 +192,7 @@ void TextBox::StartEditing()
     mEditor.setWantsKeyboardFocus(true);
     mEditor.grabKeyboardFocus();
     mEditor.setWantsKeyboardFocus(wanted);
+    UpdateGlobalListening();
     SelectAllText();
 }
 
@@ -266,6 +281,7 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
         mEditing = false;
         EmitCurrentlyEditing(false);
     }
+    UpdateGlobalListening();
     if (mForceEmptyText && mEditor.isEmpty())
         mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
     CommitText();
@@ -281,6 +297,7 @@ void TextBox::focusGained(FocusChangeType cause)
     if (mEditOnFocus) {
         if (mHideEditorIfNotFocused && !(mEditor.isVisible() && EditorHasFocus())) {
             mEditing = true;
+            UpdateGlobalListening();
             EmitCurrentlyEditing(true);
             mEditor.setVisible(true);
             SetTextShown(false);
@@ -292,6 +309,7 @@ void TextBox::focusGained(FocusChangeType cause)
 
 void TextBox::focusOfChildComponentChanged(FocusChangeType)
 {
+    UpdateGlobalListening();
     if (IsEditable()) {
         if (EditorHasFocus()) {
             UpdateBorderColour(true);

@@ -100,6 +100,8 @@ public:
     const juce::TextEditor& GetEditor() const { return mEditor; }
     // What every mouse release on the desktop goes through (ends edit mode on a click outside).
     juce::MouseListener& GetGlobalMouseListener() { return mGlobalMouseHandler; }
+    // Whether that listener is on the desktop: only while the box edits or its editor has the focus.
+    bool IsListeningGlobally() const { return mListeningGlobally; }
 
     // --- settings -----------------------------------------------------------------
     int GetDataType() const { return mDataType; }
@@ -169,6 +171,9 @@ private:
     void InstallInputFilter(int maxLength);
     void SetEditorText(const std::string& text);
     void EmitCurrentlyEditing(bool editing);
+    // Puts the global listener on the desktop or takes it off as edit mode and focus require
+    // (adding it costs a round trip to the display server, so idle boxes hold none).
+    void UpdateGlobalListening();
     std::string EllipsizedForEditor(const std::string& text);
     juce::Rectangle<int> EditorBoundsFromTextArea() const;
 
@@ -188,6 +193,7 @@ private:
     juce::Colour mNormalBorderColour{kUnsetColour};
     juce::Colour mNormalFillColour;
     GlobalMouseHandler mGlobalMouseHandler;
+    bool mListeningGlobally = false;
     std::unique_ptr<juce::TextEditor::InputFilter> mInputFilter;
     // An editor that stays empty: the input filter runs against it when a whole text is set.
     std::unique_ptr<juce::TextEditor> mScratchEditor;

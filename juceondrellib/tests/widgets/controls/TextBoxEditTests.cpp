@@ -115,6 +115,31 @@ TEST_F(TextBoxEdit, ClickOutsideEndsTheEditAndTheNextFocusLossValidates)
     EXPECT_EQ(mJournal->Take(), (Strings{"CurrentlyEditing(0)", "TextEditorFocusLost()"}));
 }
 
+TEST_F(TextBoxEdit, OnlyAnEditingBoxListensToTheWholeDesktop)
+{
+    TextBox& box = Build("");
+    juce::Component elsewhere;
+    EXPECT_FALSE(box.IsListeningGlobally());
+    box.SetEditing(true);
+    EXPECT_TRUE(box.IsListeningGlobally());
+    box.SetEditing(true);
+    EXPECT_TRUE(box.IsListeningGlobally());
+    // The release outside ends the edit and the listener leaves from inside its own callback.
+    box.GetGlobalMouseListener().mouseUp(ReleaseElsewhere(elsewhere, false));
+    EXPECT_FALSE(box.IsEditing());
+    EXPECT_FALSE(box.IsListeningGlobally());
+    // Every way out of edit mode takes it off again.
+    box.SetEditing(true);
+    box.textEditorReturnKeyPressed(box.GetEditor());
+    EXPECT_FALSE(box.IsListeningGlobally());
+    box.SetEditing(true);
+    box.textEditorEscapeKeyPressed(box.GetEditor());
+    EXPECT_FALSE(box.IsListeningGlobally());
+    box.SetEditing(true);
+    box.SetEditable(false);
+    EXPECT_FALSE(box.IsListeningGlobally());
+}
+
 TEST_F(TextBoxEdit, ReleaseAfterDraggingASelectionOutLeavesEditModeAlone)
 {
     TextBox& box = Build("");
