@@ -60,6 +60,7 @@
 #include "widgets/controls/Glower.h"
 #include "widgets/curves/Histogram.h"
 #include "widgets/curves/StepSequencer.h"
+#include "widgets/curves/TranceGateSequencerEditor.h"
 #include "widgets/curves/ModulationCurve.h"
 #include "widgets/curves/VelocityCurveEditor.h"
 #include "widgets/controls/CircularStatusBar.h"
@@ -319,6 +320,11 @@ std::unique_ptr<SmartComponent> CreateStepSequencer(const CreatorArgs& args)
 {
     return StepSequencer::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                  args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateTranceGateSequencerEditor(const CreatorArgs& args)
+{
+    return TranceGateSequencerEditor::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateEnvelopeMixer(const CreatorArgs& args)
@@ -723,7 +729,7 @@ constexpr std::array kRows{
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<TextLayout>),
     Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),
-    Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, &CreateTranceGateSequencerEditor),
     Row(0x7c2609f6d994ff34ULL, "trancegateshapescreen", "TranceGateShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377da709c5184baULL, "tuto-list", "TutoListComponent", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xb1c8ef679b0269e2ULL, "tuto_focus_component", "TutoFocusComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
