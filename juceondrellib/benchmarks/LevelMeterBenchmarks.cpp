@@ -50,16 +50,35 @@ void SetLevel(IVuMeter& meter, float value)
     meter.UpdateViewFromModel(DeclarativeUI::kNoParamId);
 }
 
+// The built meter "M", or null with the build's error reported to the benchmark.
+template <class Meter>
+Meter* BuiltMeter(MeterGui& gui, benchmark::State& state)
+{
+    gui.Build();
+    auto* meter = gui.Get<Meter>("M");
+    if (meter == nullptr)
+        state.SkipWithError(gui.Error().c_str());
+    return meter;
+}
+
+// Paints the meter's content into a 20 x 200 image, once per iteration.
+void PaintLoop(IVuMeter& meter, benchmark::State& state)
+{
+    juce::Image image(juce::Image::ARGB, 20, 200, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        meter.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    }
+}
+
 void BM_SoftVuMeter_TickWithoutRepaint(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     MeterGui gui(kMeter);
-    gui.Build();
-    auto* meter = gui.Get<SoftVuMeter>("M");
-    if (meter == nullptr) {
-        state.SkipWithError(gui.Error().c_str());
+    auto* meter = BuiltMeter<SoftVuMeter>(gui, state);
+    if (meter == nullptr)
         return;
-    }
     meter->SetShowingOverride(true);
     SetLevel(*meter, 0.5f);
     meter->timerCallback();
@@ -81,20 +100,12 @@ void BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     MeterGui gui(kMeter);
-    gui.Build();
-    auto* meter = gui.Get<SoftVuMeter>("M");
-    if (meter == nullptr) {
-        state.SkipWithError(gui.Error().c_str());
+    auto* meter = BuiltMeter<SoftVuMeter>(gui, state);
+    if (meter == nullptr)
         return;
-    }
     SetLevel(*meter, 0.95f);
     meter->timerCallback();
-    juce::Image image(juce::Image::ARGB, 20, 200, true);
-    for (auto _ : state) {
-        juce::Graphics g(image);
-        meter->PaintContent(g);
-        benchmark::DoNotOptimize(image.getPixelAt(10, 10));
-    }
+    PaintLoop(*meter, state);
 }
 BENCHMARK(BM_SoftVuMeter_Paint20x200ThreeZonesBacklightGlow)->Unit(benchmark::kMicrosecond);
 
@@ -111,22 +122,14 @@ void BM_ImageVuMeter_PaintFrom64FrameStrip(benchmark::State& state)
     resources.Write("vu64.png", EncodePng(20, 200, juce::Colours::white));
     MeterGui gui("<imagevumeter title='M' x='0' y='0' w='20' h='200' param='0' vu-mapping='param' image-nb='64' "
                  "fg-image='" + path + "' release-time='400' peak-hold-time='400'/>");
-    gui.Build();
-    auto* meter = gui.Get<ImageVuMeter>("M");
-    if (meter == nullptr) {
-        state.SkipWithError(gui.Error().c_str());
+    auto* meter = BuiltMeter<ImageVuMeter>(gui, state);
+    if (meter == nullptr)
         return;
-    }
     SetLevel(*meter, 0.9f);
     meter->timerCallback();
     SetLevel(*meter, 0.6f);
     meter->timerCallback();
-    juce::Image image(juce::Image::ARGB, 20, 200, true);
-    for (auto _ : state) {
-        juce::Graphics g(image);
-        meter->PaintContent(g);
-        benchmark::DoNotOptimize(image.getPixelAt(10, 10));
-    }
+    PaintLoop(*meter, state);
 }
 BENCHMARK(BM_ImageVuMeter_PaintFrom64FrameStrip)->Unit(benchmark::kMicrosecond);
 

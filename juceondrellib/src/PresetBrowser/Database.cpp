@@ -620,6 +620,17 @@ void Database::InterruptThreadConnections(bool interrupt)
             mSqlite.interrupt(connection);
 }
 
+int Database::ColumnToInt(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 int Database::RowToText(void* text, int columnCount, char** texts, char** /*names*/)
 {
     if (columnCount == 1)

@@ -109,6 +109,8 @@ public:
     static int RowsToTextList(void* rows, int columnCount, char** texts, char** names);
     static int RowToUnsigned(void* value, int columnCount, char** texts, char** names);
     static int RowsToNameList(void* names, int columnCount, char** texts, char** columnNames);
+    // A column's text as an integer; NULL or text that is not a number reads as 0.
+    static int ColumnToInt(const char* text);
 
 private:
     struct StatementOutcome;

@@ -24,17 +24,6 @@ namespace {
 
 const std::string kInstrumentKey = std::to_string(InstrumentCatalogue::kOwnInstrumentId);
 
-int TextToInt(const char* text)
-{
-    if (text == nullptr)
-        return 0;
-    try {
-        return std::stoi(text);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 struct SongRow {
     int idx = 0;
     std::string name;
@@ -137,7 +126,7 @@ void PlaylistController::BuildItems(const std::string& playlist, std::vector<Pla
     std::vector<SongRow> songs;
     const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
         if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
-            static_cast<std::vector<SongRow>*>(user)->push_back({TextToInt(texts[0]), texts[1], texts[2]});
+            static_cast<std::vector<SongRow>*>(user)->push_back({Database::ColumnToInt(texts[0]), texts[1], texts[2]});
         return 0;
     };
     database.execute("SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
@@ -160,10 +149,10 @@ void PlaylistController::BuildItems(const std::string& playlist, std::vector<Pla
             PlaylistItem item;
             item.songName = target.song->name;
             item.songIdx = target.song->idx;
-            item.entry.idx = TextToInt(texts[0]);
+            item.entry.idx = Database::ColumnToInt(texts[0]);
             item.entry.name = texts[1] != nullptr ? texts[1] : "";
             item.entry.path = texts[2] != nullptr ? texts[2] : "";
-            item.entry.instrumentId = TextToInt(texts[3]);
+            item.entry.instrumentId = Database::ColumnToInt(texts[3]);
             item.entry.uuid = texts[4] != nullptr ? texts[4] : "";
             target.items->push_back(std::move(item));
             return 0;

@@ -23,17 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int TextToIndex(const char* text)
-{
-    if (text == nullptr)
-        return 0;
-    try {
-        return std::stoi(text);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 bool IsValidTarget(int target, size_t size)
 {
     return target >= -1 && target < static_cast<int>(size);
@@ -96,7 +85,7 @@ void PlaylistController::LoadPlaylistList()
         return;
     const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
         if (columnCount >= 2 && texts[0] != nullptr)
-            static_cast<std::vector<PlaylistEntry>*>(user)->push_back({texts[0], TextToIndex(texts[1])});
+            static_cast<std::vector<PlaylistEntry>*>(user)->push_back({texts[0], Database::ColumnToInt(texts[1])});
         return 0;
     };
     mBrowser->GetModel().GetDatabase().execute(
