@@ -59,8 +59,8 @@
 #include "widgets/buttons/IButton.h"
 #include "widgets/controls/Glower.h"
 #include "widgets/curves/Histogram.h"
-#include "widgets/curves/StepSequencer.h"
-#include "widgets/curves/TranceGateSequencerEditor.h"
+#include "widgets/sequencers/StepSequencer.h"
+#include "widgets/sequencers/TranceGateSequencerEditor.h"
 #include "widgets/curves/ModulationCurve.h"
 #include "widgets/curves/VelocityCurveEditor.h"
 #include "widgets/controls/CircularStatusBar.h"
@@ -95,6 +95,7 @@
 #include "widgets/controls/Led.h"
 #include "widgets/displays/ImageVuMeter.h"
 #include "widgets/displays/SoftVuMeter.h"
+#include "widgets/displays/VuMeter.h"
 #include "widgets/displays/VuMeterClip.h"
 #include "widgets/displays/VuMeterPeakDisplay.h"
 #include "widgets/controls/CodeBox.h"
@@ -741,7 +742,7 @@ constexpr std::array kRows{
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VoiceModulator>),
-    Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeter>),
     Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeterClip>),
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeterPeakDisplay>),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
