@@ -2,6 +2,7 @@
 // through the controller: selection, learn switch, removal, map-assign mode,
 // ranges and flags, and who hears of each change in which order.
 #include "ControllerSetterTestSupport.h"
+#include "MappingControllerTables.h"
 
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/IMidiAssignmentManager.h"
@@ -266,18 +267,10 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
 
     // Macro 0 of the tables is mOtherKnob, a direct source whose one destination the
     // "__Mapped__0" model parameter holds.
-    MappingFamily& family = mDirectFamily;
-    family.mName = "Direct";
-    family.mDestSlot = -2;
-    auto& slot0 = mapping.GetSlot(0);
-    const auto other = static_cast<int32_t>(mOtherKnob);
-    slot0.mMacroParamIds = {other};
-    slot0.mMappables[other] = {&family, "Other", "Direct1", 1, 0};
     const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
-    MappedParameterModel& model = slot0.mModels["Direct"];
-    model.mModelParamIds = {modelParam};
-    model.mSourceIds = {other};
-    model.mDestinationIds = {-1};
+    MappedParameterModel& model = MappingControllerTesting::MapAsDirectSource(
+        mapping, mDirectFamily, 0, static_cast<int32_t>(mOtherKnob), modelParam);
+    mapping.GetSlot(0).mMacroParamIds = {static_cast<int32_t>(mOtherKnob)};
     const auto itemed = static_cast<int32_t>(FindHostParamWithItems());
 
     const std::string knob = std::to_string(mKnob);
