@@ -1,5 +1,5 @@
-// What the controller's parameters are called once mappings name them: a
-// direct source takes its destination's name and gives it back when unmapped.
+// The controller with mapping tables written into its manager: what its
+// parameters are called, and where a part's mapping sources send their values.
 #include "ControllerSetterTestSupport.h"
 #include "MappingControllerTables.h"
 
@@ -18,11 +18,13 @@
 
 namespace {
 
+using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::MappingFamily;
+using Ondrel::WrapperLib::ParamValue;
 using Ondrel::WrapperLib::ParameterDescriptor;
 namespace MappingFlags = Ondrel::WrapperLib::MappingFlags;
 
-class ControllerMappingNames : public StartedController {
+class ControllerMappingTables : public StartedController {
 protected:
     void TearDown() override
     {
@@ -55,7 +57,7 @@ protected:
     uint64_t mSourceFlags = 0;
 };
 
-TEST_F(ControllerMappingNames, ADirectSourceIsRenamedAfterItsDestinationAndBack)
+TEST_F(ControllerMappingTables, ADirectSourceIsRenamedAfterItsDestinationAndBack)
 {
     auto& mapping = mController->GetParamMappingMgr();
     const uint32_t source = FindHostParam(false);
@@ -84,6 +86,36 @@ TEST_F(ControllerMappingNames, ADirectSourceIsRenamedAfterItsDestinationAndBack)
     ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2, -1, model, 0));
     mapping.RefreshSourceNames(source);
     EXPECT_EQ(ShownName(source), Descriptors().GetDescriptor(source).mDisplayName);
+}
+
+TEST_F(ControllerMappingTables, APartsMappedSourceReachesTheEngineOnlyThroughItsDestinations)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    // Part 1 plays this instrument too.
+    ASSERT_TRUE(mController->ReloadParameters(1, BaseController::kOwnInstrumentId, 0));
+    const uint32_t source = IdOf("WIDTH_OSC1") + 1000000u;
+    const uint32_t destination = IdOf("FINE_TUNE_OSC1") + 1000000u;
+    ASSERT_NE(mController->FindParamInterface(source), nullptr);
+    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__1"));
+    auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 1, static_cast<int32_t>(source),
+                                                              modelParam);
+    const std::string transfer = "could not process internal paramdata (id:" + std::to_string(source);
+    const auto count = [&] {
+        const auto lines = mLog.Lines();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(transfer) != std::string::npos;
+        }));
+    };
+    const auto transfers = [&] {
+        ParamValue value = ParamValue::FromFloat(0.25f);
+        const size_t before = count();
+        mController->SetParamValue(BaseController::kFirstGuiSource, source, value);
+        return count() - before;
+    };
+    EXPECT_EQ(transfers(), 1u) << "unmapped, the source's value goes to the engine";
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2,
+                                              static_cast<int32_t>(destination), model, 0));
+    EXPECT_EQ(transfers(), 0u) << "mapped, its destination carries it";
 }
 
 } // namespace
