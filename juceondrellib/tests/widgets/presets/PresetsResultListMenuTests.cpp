@@ -145,8 +145,9 @@ protected:
 TEST_F(ResultListMenuTest, TheMenuDeletesTagsAddsToPlaylistsAndCopiesToBanks)
 {
     ASSERT_EQ(Names(), (Strings{"One", "Pad", "Two"}));
+    Model().AddPlaylist("Live", std::to_string(Ondrel::InstrumentCatalogue::kOwnInstrumentId), 0);
     EXPECT_EQ(RightClick({}, 2), (Strings{"-1:Delete Preset", "---", "1:Tags... off",
-                                          "sub Add To Playlist{-1:+ New Playlist;}", "---",
+                                          "sub Add To Playlist{-1:Live;---;-1:+ New Playlist;}", "---",
                                           "sub Copy To Bank{-1:Mine;-1:+ New Bank;}"}));
     EXPECT_EQ(mList->GetSelection(), (std::vector<int>{2}));
     EXPECT_EQ(mBrowser->rows, (std::vector<int>{2}));
