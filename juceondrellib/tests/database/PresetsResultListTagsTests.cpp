@@ -233,4 +233,21 @@ TEST_F(ResultListTagKeys, PlaylistEntriesAddTheSelectionAndAPlayingPlaylistTakes
     EXPECT_NE(list->GetSelection(), (std::vector<int>{0, 2})); // the list's own arrow navigation
 }
 
+TEST_F(ResultListTagKeys, WithRecommendationsTheCurrentPresetRowIsFoundByItsKey)
+{
+    using Ondrel::JuceOndrelLib::PresetBrowserResultList;
+    for (auto& row : Model().ResultRows())
+        row.key = std::stoi(Model().GetPresetKeyFromPath(row.filePath));
+    PresetBrowserResultList browserList(
+        "PRL Body", std::make_unique<PresetsResultListController>(mBrowser.get(), &Model()),
+        Ondrel::JuceOndrelLib::SResultListInfos{}, PresetsResultList::kThreeColumns, juce::Colours::white);
+    Ondrel::PresetData current;
+    mManager.SetCurrentPreset(current, Model().ResultRows()[1].filePath, 0);
+    EXPECT_EQ(browserList.GetCurrentPresetRow(), -1); // recommendations off
+    browserList.SetRecommendationsEnabled(true);
+    EXPECT_EQ(browserList.GetCurrentPresetRow(), 1);
+    mManager.SetCurrentPreset(current, "/elsewhere/Unknown", 0);
+    EXPECT_EQ(browserList.GetCurrentPresetRow(), -1);
+}
+
 } // namespace

@@ -619,6 +619,22 @@ void PresetBrowserResultList::FocusList()
     grabKeyboardFocus();
 }
 
+int PresetBrowserResultList::GetCurrentPresetRow() const
+{
+    PresetBrowserController* browser = Controller().mController;
+    PresetBrowserModel* model = Controller().GetModel();
+    IPresetManager* manager = browser != nullptr ? browser->GetPresetManager() : nullptr;
+    if (!AreRecommendationsEnabled() || model == nullptr || manager == nullptr)
+        return -1;
+    const std::string key = model->GetPresetKeyFromPath(manager->GetCurrentPresetPath());
+    if (key.empty())
+        return -1;
+    const std::vector<PresetResultRow>& records = model->ResultRows();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&key](const PresetResultRow& record) { return std::to_string(record.key) == key; });
+    return found == records.end() ? -1 : static_cast<int>(found - records.begin());
+}
+
 std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const rapidxml::xml_node<char>* node,
                                                                          const std::string& name,
                                                                          DeclarativeUI::SShared& shared,

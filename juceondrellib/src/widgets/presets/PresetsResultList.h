@@ -170,6 +170,8 @@ public:
     using PresetsResultList::PresetsResultList;
     // Shows the list and gives it the keyboard focus.
     virtual void FocusList();
+    // With recommendations, the row of the preset manager's current preset file (by its database key); -1.
+    int GetCurrentPresetRow() const override;
     // Style from the node; the columns from "display-only-preset-name" and "display-only-two-columns";
     // throws without the preset manager's browser controller.
     static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<char>* node,
