@@ -59,6 +59,7 @@ SResultListInfos Style()
     style.paddingX = 0.05f;
     style.textActiveColour = juce::Colours::cyan;
     style.textHoverColour = juce::Colours::yellow;
+    style.textGreyColour = juce::Colours::grey;
     style.bgActiveColour = juce::Colours::blue;
     return style;
 }
@@ -74,6 +75,9 @@ struct Scene {
             PresetsResultList::kThreeColumns, juce::Colours::white);
         made->setSize(300, 100);
         list = static_cast<PresetsResultList*>(view->AddSmartChild(std::move(made)));
+        // Opaque, as on the panel: with transparent colours JUCE would skip the texts and marks.
+        list->SetTextColour(juce::Colours::white);
+        list->SetBackgroundColour(juce::Colour(0xff202020));
         view->addAndMakeVisible(list);
         list->UpdateAfterChildrenLoading();
         view->UpdateAfterChildrenLoading();
