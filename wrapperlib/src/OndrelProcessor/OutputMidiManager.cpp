@@ -20,7 +20,7 @@ bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
     mCurrentPortName = name;
     if (!mPortFactory)
         return true;
-    mCurrentPort = mPortFactory->OpenPort(mCurrentPortName);
+    mCurrentPort = mPortFactory->OpenPortByName(mCurrentPortName);
     return mCurrentPort != nullptr;
 }
 

@@ -195,12 +195,20 @@ struct PortBook {
 class FakePort : public Ondrel::WrapperLib::IMidiOutputPort {
 public:
     explicit FakePort(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
-    void UnlockPort() override { ++mBook->unlocks; }
+    bool UnlockPort() override
+    {
+        ++mBook->unlocks;
+        return true;
+    }
     bool LockPort() override
     {
         ++mBook->locks;
         return !mBook->lockRefused;
     }
+    bool SendDataNow(const juce::MidiMessage&) override { return true; }
+    bool SendMessage(const juce::MidiBuffer&) override { return true; }
+    bool SendSoftDisconnect() override { return true; }
+    int GetLockState() const override { return 0; }
     bool CanSpeak() const override { return mBook->speaks; }
 
 private:
@@ -210,7 +218,8 @@ private:
 class FakePortFactory : public Ondrel::WrapperLib::IMidiOutputPortFactory {
 public:
     explicit FakePortFactory(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
-    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(const std::string&) override
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(int) override { return nullptr; }
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPortByName(const std::string&) override
     {
         ++mBook->opens;
         return mBook->refuse ? nullptr : std::make_unique<FakePort>(mBook);
