@@ -1,28 +1,14 @@
 #include "Midi/ControllerActionTable.h"
 
+#include "Midi/ControllerActionSenders.h"
+
 namespace Ondrel::WrapperLib {
 
 namespace {
 
-struct TypeRow {
-    const char* mKeyword;
-    // Protocol versions 1, 2 and 3.
-    bool mVersions[kMaxProtocolVersion];
-};
-
-constexpr TypeRow kTypes[kActionTypeCount] = {
-    {"set_value", {true, true, false}},
-    {"set_led", {true, true, false}},
-    {"set_led_color", {false, true, false}},
-    {"lcd", {false, true, true}},
-    {"send_current_values", {false, false, false}},
-    {"rpn", {true, true, true}},
-    {"nrpn", {true, true, true}},
-    {"set_value_wide", {false, true, false}},
-    {"set_led_color_string", {false, true, true}},
-    {"connect", {false, false, true}},
-    {"set_property", {false, false, true}},
-    {"soft_connect", {false, false, true}},
+constexpr const char* kKeywords[kActionTypeCount] = {
+    "set_value", "set_led",     "set_led_color",        "lcd",     "send_current_values", "rpn",
+    "nrpn",      "set_value_wide", "set_led_color_string", "connect", "set_property",        "soft_connect",
 };
 
 } // namespace
@@ -30,7 +16,7 @@ constexpr TypeRow kTypes[kActionTypeCount] = {
 std::optional<ControllerActionType> ActionTypeOfKeyword(std::string_view keyword)
 {
     for (int type = 0; type < kActionTypeCount; ++type)
-        if (keyword == kTypes[type].mKeyword)
+        if (keyword == kKeywords[type])
             return static_cast<ControllerActionType>(type);
     return std::nullopt;
 }
@@ -38,14 +24,12 @@ std::optional<ControllerActionType> ActionTypeOfKeyword(std::string_view keyword
 const char* KeywordOfActionType(ControllerActionType type)
 {
     const auto index = static_cast<int64_t>(type);
-    return index >= 0 && index < kActionTypeCount ? kTypes[index].mKeyword : "";
+    return index >= 0 && index < kActionTypeCount ? kKeywords[index] : "";
 }
 
 bool HasActionSender(ControllerActionType type, uint64_t version)
 {
-    const auto index = static_cast<int64_t>(type);
-    return index >= 0 && index < kActionTypeCount && version >= 1 && version <= kMaxProtocolVersion
-           && kTypes[index].mVersions[version - 1];
+    return FindActionSender(type, version) != nullptr;
 }
 
 } // namespace Ondrel::WrapperLib

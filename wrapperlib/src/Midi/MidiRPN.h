@@ -21,6 +21,9 @@ struct RpnMessage {
 // across calls. Message thread only.
 class MidiRPN {
 public:
+    // How RPN and NRPN output turns a parameter value into its 14-bit data word.
+    enum class Format { Mapped = 0, Normalized = 1 };
+
     static constexpr int kDataMsb = 6;
     static constexpr int kDataLsb = 38;
     static constexpr int kNrpnLsb = 98;

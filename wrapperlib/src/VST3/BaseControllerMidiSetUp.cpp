@@ -2,7 +2,7 @@
 // controller the plug-in talks to, and the host-specific MIDI output rule.
 #include "VST3/BaseController.h"
 
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"

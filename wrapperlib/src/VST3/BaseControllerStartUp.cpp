@@ -7,7 +7,7 @@
 
 #include "CTiming.h"
 #include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"

@@ -9,7 +9,7 @@
 
 #include "Midi/MidiOutputPort.h"
 #include "Midi/OutputHWManager.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
