@@ -42,7 +42,12 @@ OutputMidiManager::~OutputMidiManager()
 
 bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
 {
-    // The port of the previous controller goes (and with it its lock).
+    // A defined controller is found among the MIDI output devices.
+    if (!name.empty() && FindController(name).mName == name) {
+        juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+        return messages == nullptr || !messages->isThisTheMessageThread() || SelectControllerOnMessageThread(name);
+    }
+    // TEMPORARY: a controller without definition opens a port of its own name.
     mCurrentPort.reset();
     mCurrentControllerName = name;
     mCurrentPortName = name;

@@ -106,10 +106,10 @@ void BaseController::SetUpMidiAndHardware()
 
     LoadMidiConfigurations();
     if (!mControllersPrefMidiXML.empty()) {
-        // TEMPORARY: the fallback configurations and the hardware-controller
-        // definitions of the controllers file (and which of them are connected)
-        // are read by the MIDI output subsystem; until it exists none is known.
-        ChooseMidiController({}, "");
+        LoadControllerDefinitions();
+        // TEMPORARY: which defined controllers are connected comes with the device listing.
+        ChooseMidiController({}, mOutputMidiManager ? mOutputMidiManager->GetDefinitions().mDefaultControllerName
+                                                    : std::string());
         // TEMPORARY: the hardware-controller manager refreshes its browser state here once it exists.
     }
     // TEMPORARY: the hardware-controller manager sends the soft connect here once it exists.
