@@ -89,6 +89,13 @@ struct ControllerDefinition {
     bool mSleepBetweenMessages = true;
 };
 
+// Whether a device name matches a configured name: equal, or with substring matching contained
+// in it (an empty name then matches every device).
+inline bool MatchesDeviceName(const std::string& device, const std::string& name, bool substring)
+{
+    return substring ? device.find(name) != std::string::npos : device == name;
+}
+
 // The MIDI port settings of the standalone application that the definitions carry.
 struct StandaloneMidiOptions {
     bool mOpenAllInputs = false;

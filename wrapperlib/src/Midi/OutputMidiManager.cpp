@@ -1,8 +1,10 @@
 #include "Midi/OutputMidiManager.h"
 
 #include "CLog.h"
+#include "ThreadName.h"
 
 #include <ProcessorMidiEvent.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
 namespace Ondrel::WrapperLib {
@@ -28,15 +30,24 @@ OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool
       mRPNOutputSuppressed(rpnOutputSuppressed),
       mRPNFormat(format),
       mClock([] { return std::chrono::steady_clock::now(); }),
-      mTimer(std::make_unique<PacingTimer>(*this))
+      mTimer(std::make_unique<PacingTimer>(*this)),
+      mWorker([this] { WaitAndSendQueueDataToOutput(); })
 {
 }
 
 // The timer goes first (no tick after this point), then the port before its factory.
 OutputMidiManager::~OutputMidiManager()
 {
+    mStop.store(1);
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mWake.store(1);
+    }
+    mCondition.notify_one();
+    if (mWorker.joinable())
+        mWorker.join();
     mTimer.reset();
-    mCurrentPort.reset();
+    ReplacePort(nullptr);
     mPortFactory.reset();
 }
 
@@ -48,12 +59,12 @@ bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
         return messages == nullptr || !messages->isThisTheMessageThread() || SelectControllerOnMessageThread(name);
     }
     // TEMPORARY: a controller without definition opens a port of its own name.
-    mCurrentPort.reset();
+    ReplacePort(nullptr);
     mCurrentControllerName = name;
     mCurrentPortName = name;
     if (!mPortFactory)
         return true;
-    mCurrentPort = mPortFactory->OpenPortByName(mCurrentPortName);
+    ReplacePort(mPortFactory->OpenPortByName(mCurrentPortName));
     return mCurrentPort != nullptr;
 }
 
@@ -99,6 +110,65 @@ void OutputMidiManager::Wake()
 {
     mWake.exchange(1);
     mCondition.notify_one();
+}
+
+void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
+{
+    while (mPortBusy.exchange(1, std::memory_order_acquire) != 0)
+        std::this_thread::yield();
+    std::unique_ptr<IMidiOutputPort> old = std::exchange(mCurrentPort, std::move(port));
+    mPortBusy.store(0, std::memory_order_release);
+    // Closed outside the flag: closing may call back into the manager.
+    old.reset();
+}
+
+void OutputMidiManager::WaitAndSendQueueDataToOutput()
+{
+    static constexpr char kName[] = "OutputMidiMgr";
+    SetCurrentThreadName(kName, sizeof(kName) - 1);
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (mStop.load() == 0) {
+        // The audio thread sets the flag without the mutex: the wait also wakes on a timeout.
+        mCondition.wait_for(lock, std::chrono::milliseconds(100), [this] { return mWake.load() != 0; });
+        if (mWake.exchange(0) == 0)
+            continue;
+        try {
+            ProcessEngineOutputQueue();
+            ProcessMidiForwardQueue();
+        } catch (const std::exception& error) {
+            OLOG("message", CLog::kError, error.what(),
+                 " OutputMidiManager::WaitAndSendQueueDataToOutput working quit unexpectedly");
+        }
+        mWorkerPasses.fetch_add(1);
+    }
+}
+
+void OutputMidiManager::ProcessEngineOutputQueue()
+{
+    // Engine feedback (source 6) never goes to the controller; the entries are only consumed.
+    ParamOutput output;
+    while (mParamQueue->Pop(output))
+        ParamChangedNotification(output.mParamId, ParamValue::FromFloat(output.mValue), kSourceEngine);
+}
+
+void OutputMidiManager::ProcessMidiForwardQueue()
+{
+    uint32_t packed = 0;
+    while (mNoteQueue->Pop(packed)) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>((packed >> 8) & 0x7F),
+                                  static_cast<uint8_t>((packed >> 16) & 0x7F)};
+        while (mPortBusy.exchange(1, std::memory_order_acquire) != 0)
+            std::this_thread::yield();
+        if (mCurrentPort) {
+            const juce::MidiMessage message(bytes, 3);
+            if (CSingleton<CLog>::GetInstance()->IsEnabled("midi", CLog::kDebug))
+                OLOG("midi", CLog::kDebug, "[MIDIForward] Send ", message.getDescription().toStdString());
+            SendDataToPort(*mCurrentPort, message);
+        } else {
+            OLOG("midi", CLog::kError, "Cannot send midi message. Output port seems closed.");
+        }
+        mPortBusy.store(0, std::memory_order_release);
+    }
 }
 
 void OutputMidiManager::StartTimer()

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -48,8 +49,7 @@ struct OutputMidiHooks {
 // Keeps a hardware controller in step with the plug-in: its definitions, the current
 // controller and its port, the parameter changes turned into controller messages (paced by
 // a 1 ms timer on the message thread), and the audio thread's queues towards the controller.
-// TEMPORARY parts are marked below: the queues' worker thread and the controller core's
-// hooks into start-up are not all here yet.
+// The worker thread "OutputMidiMgr" drains the audio thread's queues after each wake-up.
 class OutputMidiManager : public IParamListener {
 public:
     static constexpr size_t kQueueCapacity = 512;
@@ -113,8 +113,13 @@ public:
     void SendInitActions(const ControllerDefinition& definition);
     void CloseController(const ControllerDefinition& definition);
     const std::string& GetRequestedOutputDeviceName() const { return mRequestedOutputDeviceName; }
-    const std::string& GetInputDeviceName() const { return mInputDeviceName; }
-    const std::string& GetOutputDeviceName() const { return mOutputDeviceName; }
+    // The stored device name, else the current definition's first one, else empty.
+    std::string GetInputDeviceName() const;
+    std::string GetOutputDeviceName() const;
+    // The standalone host's input devices: the first definition with a matching input name
+    // becomes current (false when none matches); a device gone closes its controller.
+    bool SelectControllerForInputDevice(const std::string& device);
+    void CloseControllerForInputDevice(const std::string& device);
     // The lock of the current port, reported through the port-state hook.
     void LockPortAndNotify();
     void LockPortIfCanSpeak();
@@ -140,11 +145,14 @@ public:
     // Every value-like action of the current controller again with its parameter's value
     // (counted, so that callers can see that it was asked for).
     void SendAllParamValuesToController();
-    // The feedback of a parameter's (or, for -1, every parameter's) assignments again.
-    void OnMidiAssignmentChanged(const JuceOndrelLib::MidiConfigManager& store, int32_t paramId)
-    {
-        mFeedback.mAssignmentChanges.emplace_back(&store, paramId);
-    }
+    // The control actions of a control number (-1: all) follow the current configuration's
+    // assignment of that control on the first channel (knob takeover while assigned).
+    void OnMidiAssignmentChanged(JuceOndrelLib::MidiConfigManager& store, int32_t control);
+    // An "rpn" or "nrpn" action for each fallback RPN/NRPN assignment sent by action.
+    void AddRPNActionsFromMidiConfig(const JuceOndrelLib::MidiConfigManager& store);
+    // Appends the name of every definition per output name that a present device matches.
+    void GetConnectedControllers(std::vector<std::string>& names) const;
+    void GetConnectedControllers(const std::vector<std::string>& devices, std::vector<std::string>& names) const;
     struct FeedbackRequests {
         int mSendAll = 0;
         std::vector<std::pair<const JuceOndrelLib::MidiConfigManager*, int32_t>> mAssignmentChanges;
@@ -186,17 +194,21 @@ public:
     uint8_t GetMode() const { return mMode.load(std::memory_order_relaxed); }
     void SetMode(uint8_t mode) { mMode.store(mode); }
 
+    // The rings' write ends (audio thread) and, for tests, a drain outside the worker.
     ParamQueue& GetParamQueue() { return *mParamQueue; }
     NoteQueue& GetNoteQueue() { return *mNoteQueue; }
-    // Sender side: takes the wake flag (true when it was set).
-    bool TakeWakeFlag() { return mWake.exchange(0) != 0; }
-    std::condition_variable& GetCondition() { return mCondition; }
-    std::mutex& GetMutex() { return mMutex; }
+    // How many wake-ups the worker has handled (each drains both rings).
+    uint64_t GetWorkerPasses() const { return mWorkerPasses.load(); }
 
 private:
     class PacingTimer;
 
     void Wake();
+    void WaitAndSendQueueDataToOutput();
+    // The port changes under the port flag: the worker may be sending on the old one.
+    void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
+    void ProcessEngineOutputQueue();
+    void ProcessMidiForwardQueue();
     bool ShouldIgnoreSource(uint32_t source) const;
     bool IsOutsideEchoWindow(const ControllerAction& action) const;
     void QueueParamChange(ControllerAction& action, uint32_t id, const ParamValue& value, uint32_t source);
@@ -240,6 +252,10 @@ private:
     Clock mClock;
     bool mTimerRunning = false;
     std::unique_ptr<PacingTimer> mTimer;
+    std::atomic<uint8_t> mStop{0};
+    std::atomic<uint64_t> mWorkerPasses{0};
+    // Last: started once everything it uses exists, joined first.
+    std::thread mWorker;
 };
 
 } // namespace Ondrel::WrapperLib

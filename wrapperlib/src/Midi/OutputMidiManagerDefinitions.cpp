@@ -29,7 +29,7 @@ bool OutputMidiManager::LoadMIDIControllersFromFile(const std::string& path, con
 bool OutputMidiManager::LoadMIDIControllers(const rapidxml::xml_node<char>* root, const std::string& path,
                                             const ControllerParamInfo& params, const std::string& extraFile)
 {
-    mCurrentPort.reset();
+    ReplacePort(nullptr);
     mCurrentControllerName.clear();
     if (!ControllerDefinitionReader(params, extraFile).Load(mDefinitions, root, path))
         return false;
@@ -75,11 +75,6 @@ bool OutputMidiManager::SelectControllerOnMessageThread(const std::string& name)
 
 namespace {
 
-bool Matches(const std::string& device, const std::string& name, bool substring)
-{
-    return substring ? device.find(name) != std::string::npos : device == name;
-}
-
 int FirstIndexOf(const std::vector<std::string>& devices, const std::string& name)
 {
     const auto found = std::find(devices.begin(), devices.end(), name);
@@ -111,7 +106,7 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
     SetMode(static_cast<uint8_t>(definition.mMidiForward));
     mInputDeviceName.clear();
     mOutputDeviceName.clear();
-    mCurrentPort.reset();
+    ReplacePort(nullptr);
     mPatchIdSetValues = definition.mPatchIdSetValues;
     mPatchIdGlobal = definition.mPatchIdGlobal;
 
@@ -126,14 +121,14 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
             for (const std::string& device : devices) {
                 OLOG("midi", CLog::kNotice, "OutputMidiManager::SetCurrentController Device found: ", device);
                 for (size_t i = 0; i < definition.mOutputNames.size(); ++i) {
-                    if (Matches(device, definition.mOutputNames[i], substring)) {
+                    if (MatchesDeviceName(device, definition.mOutputNames[i], substring)) {
                         outputName = device;
                         index = FirstIndexOf(devices, device);
                         if (!hasInputNames)
                             inputName = device;
                     }
                     if (hasInputNames && i < definition.mInputNames.size()
-                        && Matches(device, definition.mInputNames[i], substring))
+                        && MatchesDeviceName(device, definition.mInputNames[i], substring))
                         inputName = device;
                 }
             }
@@ -156,9 +151,9 @@ int OutputMidiManager::SetMidiOutput(const ControllerDefinition& definition, con
         mCurrentPort->UnlockPort();
     mInputDeviceName = inputName;
     mOutputDeviceName = outputName;
-    mCurrentPort.reset();
+    ReplacePort(nullptr);
     if (mPortFactory)
-        mCurrentPort = mPortFactory->OpenPort(deviceIndex);
+        ReplacePort(mPortFactory->OpenPort(deviceIndex));
     if (!mCurrentPort) {
         OLOG("midi", CLog::kError, "OutputMidiManager::SetMidiOutput ", mOutputDeviceName, " Failed to open device");
         return 0;
@@ -168,6 +163,76 @@ int OutputMidiManager::SetMidiOutput(const ControllerDefinition& definition, con
     if (mHooks.mControllerOpened)
         mHooks.mControllerOpened(mCurrentControllerName);
     return 1;
+}
+
+std::string OutputMidiManager::GetInputDeviceName() const
+{
+    if (!mInputDeviceName.empty())
+        return mInputDeviceName;
+    const ControllerDefinition& current = FindController(mCurrentControllerName);
+    return current.mInputNames.empty() ? std::string() : current.mInputNames.front();
+}
+
+std::string OutputMidiManager::GetOutputDeviceName() const
+{
+    if (!mOutputDeviceName.empty())
+        return mOutputDeviceName;
+    const ControllerDefinition& current = FindController(mCurrentControllerName);
+    return current.mOutputNames.empty() ? std::string() : current.mOutputNames.front();
+}
+
+namespace {
+
+// The position of the first input name of the definition that the device matches; an empty
+// name ends the search.
+int MatchingInput(const ControllerDefinition& definition, const std::string& device)
+{
+    for (size_t i = 0; i < definition.mInputNames.size(); ++i) {
+        const std::string& name = definition.mInputNames[i];
+        if (name.empty())
+            return -1;
+        if (MatchesDeviceName(device, name, definition.mSubstringMatch != 0))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool OutputMidiManager::SelectControllerForInputDevice(const std::string& device)
+{
+    for (const ControllerDefinition& definition : mDefinitions.mDefinitions) {
+        const int position = MatchingInput(definition, device);
+        if (position < 0)
+            continue;
+        std::string output = static_cast<size_t>(position) < definition.mOutputNames.size()
+                                 ? definition.mOutputNames[static_cast<size_t>(position)]
+                                 : std::string();
+        std::vector<std::string> devices;
+        for (const juce::MidiDeviceInfo& info : juce::MidiOutput::getAvailableDevices())
+            devices.push_back(info.name.toStdString());
+        if (definition.mSubstringMatch != 0) {
+            const auto found = std::find_if(devices.begin(), devices.end(), [&output](const std::string& name) {
+                return name.find(output) != std::string::npos;
+            });
+            output = found != devices.end() ? *found : device;
+        }
+        std::string input = device;
+        SetCurrentController(definition, devices, input, output);
+        return true;
+    }
+    return false;
+}
+
+void OutputMidiManager::CloseControllerForInputDevice(const std::string& device)
+{
+    for (const ControllerDefinition& definition : mDefinitions.mDefinitions) {
+        if (MatchingInput(definition, device) < 0)
+            continue;
+        if (definition.mName == mCurrentControllerName)
+            CloseController(definition);
+        return;
+    }
 }
 
 void OutputMidiManager::SendInitActions(const ControllerDefinition& definition)

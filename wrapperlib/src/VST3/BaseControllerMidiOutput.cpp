@@ -5,6 +5,7 @@
 #include "CException.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DynamicLibrary.h"
+#include "GUI/StandalonePortSettings.h"
 #include "Midi/OutputMidiManager.h"
 #include "Midi/OutputPortFactoryChoice.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -21,7 +22,15 @@ void BaseController::CreateOutputMidiManager()
 {
     mOutputMidiManager = std::make_unique<OutputMidiManager>();
     mOutputMidiManager->SetPortFactory(CreateOutputPortFactory(
-        [this](int state) { SetBrowsingMode(state); }, [this] { DisplayMissingFilePopup(); },
+        [this](int state) {
+            try {
+                SetBrowsingMode(state);
+            } catch (const std::runtime_error& error) {
+                // No preset browser (no GUI file): only the lock parameter would follow.
+                ControllerLog().LogArgs("midi", CLog::kError, error.what());
+            }
+        },
+        [this] { DisplayMissingFilePopup(); },
         DynamicLibrary::FindSharedFolderLibrary(PortMuxPortFactory::kLibraryName)));
     OutputMidiHooks hooks;
     hooks.mIsHostAutomating = [this] { return mParamIdAutomation != 0xFFFFFFFFu; };
@@ -101,7 +110,20 @@ void BaseController::LoadControllerDefinitions()
         // Logged by the manager; the controller goes on without definitions.
         return;
     }
+    mOutputMidiManager->AddRPNActionsFromMidiConfig(GetMidiConfigManager());
     mOutputMidiManager->RegisterParamListeners();
+    // The standalone application's MIDI ports, as the definitions' "standalone" element gives them.
+    const StandaloneMidiOptions& options = mOutputMidiManager->GetDefinitions().mStandalone;
+    StandalonePortSettings& ports = GetStandalonePortSettings();
+    ports.excludedInputs = options.mExcludedMidiInputs;
+    ports.excludedOutputs = options.mExcludedMidiOutputs;
+    ports.enableMidiOutput = options.mEnableMidiOutput;
+    ports.openAllInputs = options.mOpenAllInputs;
+    ports.openAllOutputs = options.mOpenAllOutputs;
+    ports.inputs = options.mMidiInputs;
+    ports.outputs = options.mMidiOutputs;
+    ports.controllerFirstPort = mOutputMidiManager->GetInputDeviceName();
+    ports.controllerSecondPort = mOutputMidiManager->GetSecondPortName();
 }
 
 } // namespace Ondrel::WrapperLib

@@ -107,9 +107,11 @@ void BaseController::SetUpMidiAndHardware()
     LoadMidiConfigurations();
     if (!mControllersPrefMidiXML.empty()) {
         LoadControllerDefinitions();
-        // TEMPORARY: which defined controllers are connected comes with the device listing.
-        ChooseMidiController({}, mOutputMidiManager ? mOutputMidiManager->GetDefinitions().mDefaultControllerName
-                                                    : std::string());
+        std::vector<std::string> connected;
+        if (mOutputMidiManager)
+            mOutputMidiManager->GetConnectedControllers(connected);
+        ChooseMidiController(connected, mOutputMidiManager ? mOutputMidiManager->GetDefinitions().mDefaultControllerName
+                                                           : std::string());
         // TEMPORARY: the hardware-controller manager refreshes its browser state here once it exists.
     }
     // TEMPORARY: the hardware-controller manager sends the soft connect here once it exists.

@@ -1,5 +1,6 @@
 #include "ContentLoaderTestSupport.h"
 #include "ControllerTestSupport.h"
+#include "Midi/MidiConfigManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "RecordingMidiPort.h"
 #include "XmlDocument.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -264,6 +268,47 @@ TEST_F(OutputManager, TheListenedParametersAreEveryParameterActionInAscendingOrd
     EXPECT_EQ(mListened, (std::vector<uint32_t>{12, 13, 40}));
 }
 
+TEST_F(OutputManager, ControlActionsFollowTheAssignmentsAndRpnAssignmentsBecomeActions)
+{
+    Load(R"(<controller name="c" midiname="Dev">
+        <actions type="set_value" version="1"><control control="74" itemid="4"/></actions>
+        <action type="set_value" version="1" param="Cutoff" itemid="1"/>
+      </controller>)");
+    Ondrel::JuceOndrelLib::MidiConfigManager store;
+    store.GetWorkingConfig(false).AddCCAssignment(74, 0, 13, false, false);
+    mManager.OnMidiAssignmentChanged(store, 74);
+    EXPECT_EQ(mManager.FindController("c").mControlActions.at(74).mParamId, 13);
+    EXPECT_EQ(store.GetWorkingConfig(false).FindCC(74, 0)->takeover, 4);
+    EXPECT_EQ(mListened, std::vector<uint32_t>{13});
+    store.GetWorkingConfig(false).mCCAssignments.clear();
+    mManager.OnMidiAssignmentChanged(store, -1);
+    EXPECT_EQ(mManager.FindController("c").mControlActions.at(74).mParamId, -1);
+
+    Ondrel::JuceOndrelLib::MidiAssignmentConfig& fallback = store.GetWorkingConfig(true);
+    fallback.mName = "c";
+    fallback.AddRPNAssignment(5, 0, 40, false).sendRpnByAction = true;
+    fallback.AddRPNAssignment(6, 0, 12, false).sendRpnByAction = true;
+    fallback.AddRPNAssignment(7, 0, 41, false);
+    mManager.AddRPNActionsFromMidiConfig(store);
+    const auto& actions = mManager.FindController("c").mParamActions;
+    ASSERT_EQ(actions.count(40), 1u);
+    EXPECT_EQ(actions.at(40).mType, Ondrel::WrapperLib::ControllerActionType::Rpn);
+    EXPECT_EQ(actions.at(40).mItemId, 5);
+    EXPECT_FALSE(actions.at(40).mTransmitFromCC);
+    EXPECT_TRUE(actions.at(40).mTransmitFromOther);
+    // An existing action of the parameter stays; an assignment not sent by action adds nothing.
+    EXPECT_EQ(actions.at(12).mType, Ondrel::WrapperLib::ControllerActionType::SetValue);
+    EXPECT_EQ(actions.count(41), 0u);
+}
+
+TEST_F(OutputManager, ConnectedControllersAreListedPerMatchingOutputName)
+{
+    Load(R"(<controller name="c" midiname="Dev"/><controller name="s" midiname="De" substr="1"/>)");
+    std::vector<std::string> names;
+    mManager.GetConnectedControllers({"Dev", "Other", "Devices"}, names);
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "s", "s"}));
+}
+
 TEST_F(OutputManager, ADefinitionErrorLeavesNoDefinitionAndIsPassedOn)
 {
     ContentTest::TempFolder folder;
@@ -273,6 +318,54 @@ TEST_F(OutputManager, ADefinitionErrorLeavesNoDefinitionAndIsPassedOn)
     EXPECT_TRUE(mLog.Contains("Error when parsing xml file: " + path + ": c : You must give at least 1 output name"));
     EXPECT_TRUE(mLog.Contains(" Error on opening XML file : " + path));
     EXPECT_TRUE(mManager.GetDefinitions().mDefinitions.empty());
+}
+
+} // namespace
+
+namespace {
+
+bool AThreadIsNamed(const std::string& name)
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm == name)
+            return true;
+    }
+    return false;
+}
+
+TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake)
+{
+    ControllerLogRecorder log;
+    {
+        OutputMidiManager manager;
+        // The worker names itself once it runs.
+        const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < named)
+            std::this_thread::yield();
+        EXPECT_TRUE(AThreadIsNamed("OutputMidiMgr"));
+        for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
+            ASSERT_TRUE(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
+        EXPECT_FALSE(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
+        EXPECT_TRUE(log.Contains("No more space available in the parameter outputqueue"));
+        const uint64_t passes = manager.GetWorkerPasses();
+        manager.WakeIfPending();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(manager.GetParamQueue().Empty());
+        // Without a port a forwarded note is logged, not sent.
+        manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
+        const uint64_t again = manager.GetWorkerPasses();
+        manager.WakeIfPending();
+        while (manager.GetWorkerPasses() == again && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(log.Contains("Cannot send midi message. Output port seems closed."));
+    }
+    // Destroying the manager joined its worker.
+    EXPECT_FALSE(AThreadIsNamed("OutputMidiMgr"));
 }
 
 } // namespace
