@@ -2,7 +2,7 @@
 
 #include "OndrelProcessor/IParametersModifier.h"
 #include "OndrelProcessor/IProcessHostController.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/OutputHWManager.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"

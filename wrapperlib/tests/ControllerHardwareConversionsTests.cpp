@@ -2,7 +2,7 @@
 // controller model and host, with the tables every instance of the process shares.
 #include "ControllerSetterTestSupport.h"
 
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "VST3/HostDetection.h"
 #include "VST3/RemoteController.h"
 

@@ -29,7 +29,7 @@ std::vector<std::string> Completed(MidiRPN& rpn, const std::vector<Feed>& sequen
 {
     std::vector<std::string> done;
     for (const Feed& feed : sequence)
-        if (const std::optional<RpnMessage> message = rpn.Feed(feed.controller, feed.value, feed.channel))
+        if (const std::optional<RpnMessage> message = rpn.ProcessCC(feed.controller, feed.value, feed.channel))
             done.push_back(std::string(message->mIsNrpn != 0 ? "NRPN " : "RPN ") + std::to_string(message->mNumber) +
                            "=" + std::to_string(message->mValue) + " ch" + std::to_string(message->mChannel));
     return done;
@@ -45,9 +45,10 @@ TEST(MidiRpnAssembler, SequencesCompleteOnlyWithNumberAndBothDataBytes)
     const std::vector<Case> cases = {
         {"NRPN", {{99, 1, 0}, {98, 2, 0}, {6, 3, 0}, {38, 4, 0}}, {"NRPN 130=388 ch0"}},
         {"RPN", {{101, 0, 5}, {100, 2, 5}, {38, 0, 5}, {6, 64, 5}}, {"RPN 2=8192 ch5"}},
-        {"data entry alone completes RPN 0 once, right after construction",
-         {{6, 1, 2}, {38, 0, 2}, {6, 1, 2}, {38, 0, 2}},
-         {"RPN 0=128 ch2"}},
+        {"data entry alone after construction is no message", {{6, 1, 2}, {38, 0, 2}, {6, 1, 2}, {38, 0, 2}}, {}},
+        {"a second data pair needs the number again",
+         {{101, 0, 0}, {100, 5, 0}, {6, 64, 0}, {38, 0, 0}, {6, 64, 0}, {38, 0, 0}},
+         {"RPN 5=8192 ch0"}},
         {"a channel switch drops the pending data bytes",
          {{99, 1, 0}, {98, 2, 0}, {6, 3, 0}, {38, 4, 1}, {6, 3, 1}},
          {"NRPN 130=388 ch1"}},

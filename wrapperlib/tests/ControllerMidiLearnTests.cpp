@@ -6,7 +6,7 @@
 
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/IMidiAssignmentManager.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"
 #include "Params/ParamFlags.h"

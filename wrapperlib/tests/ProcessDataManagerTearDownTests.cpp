@@ -1,9 +1,12 @@
 // Engine -> host conversion of the process data manager.
 #include "ProcessDataManagerFixture.h"
+#include "midi/RecordingMidiPort.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 using namespace Ondrel::WrapperLib;
 using Ondrel::Processor::ProcessorMidiEvent;
@@ -86,15 +89,25 @@ TEST_F(ProcessDataManagerTearDown, EngineMidiBecomesHostEvents)
 TEST_F(ProcessDataManagerTearDown, RefreshOfRowZeroSendsAllNotesOffInModeTwo)
 {
     OutputMidiManager& midi = mController->mOutputMidi;
+    // A controller's port that records what the manager's worker thread forwards.
+    auto record = std::make_shared<MidiTest::PortRecord>();
+    midi.SetPortFactory(std::make_unique<MidiTest::RecordingPortFactory>(record));
+    ControllerDefinition controller;
+    controller.mName = "c";
+    controller.mOutputNames = {"Dev"};
+    std::string input;
+    std::string output;
+    ASSERT_EQ(midi.SetCurrentController(controller, {"Dev"}, input, output), 1);
     midi.SetOutputEnabled(true);
     midi.SetMode(OutputMidiManager::kModeAllNotesOffOnRefresh);
+    const uint64_t passes = midi.GetWorkerPasses();
     mManager->RefreshSlotParameters(0);
-    uint32_t message = 0;
-    ASSERT_TRUE(midi.GetNoteQueue().Pop(message));
-    EXPECT_EQ(message, ProcessorMidiEvent::Pack(0xB0, 0x7B, 0x00));
-    ASSERT_TRUE(midi.GetNoteQueue().Pop(message));
-    EXPECT_EQ(message, ProcessorMidiEvent::Pack(0xB1, 0x7B, 0x00));
-    EXPECT_TRUE(midi.TakeWakeFlag());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (midi.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(record->mMessages.size(), 2u);
+    EXPECT_EQ(record->mMessages[0], (MidiTest::Bytes{0xB0, 0x7B, 0x00}));
+    EXPECT_EQ(record->mMessages[1], (MidiTest::Bytes{0xB1, 0x7B, 0x00}));
     EXPECT_EQ(mManager->GetSlotVstValues(0).size(), 4u);
 
     midi.SetMode(OutputMidiManager::kModeEchoNotes);

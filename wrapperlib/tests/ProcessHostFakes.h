@@ -3,7 +3,7 @@
 #include "OndrelProcessor/IParamMappingMgr.h"
 #include "OndrelProcessor/IParametersModifier.h"
 #include "OndrelProcessor/IProcessHostController.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"

@@ -5,11 +5,10 @@
 
 namespace Ondrel::WrapperLib {
 
-// TEMPORARY: the standalone application's MIDI port settings of the controller
-// file ("excludedmidiinputs", "excludedmidioutputs", "enablemidioutput",
-// "midiinputs", "midioutputs", the open-all flags) and the current
-// controller's port names belong to the MIDI output manager, which does not
-// read them yet; the controller keeps them here until it does.
+// The standalone application's MIDI port settings: the controller definitions'
+// "standalone" element ("excludedmidiinputs", "excludedmidioutputs",
+// "enablemidioutput", "midiinputs", "midioutputs", the open-all flags), copied
+// here once the definitions are loaded, and the current controller's port names.
 struct StandalonePortSettings {
     std::vector<std::string> excludedInputs;
     std::vector<std::string> excludedOutputs;

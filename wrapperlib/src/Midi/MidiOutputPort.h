@@ -3,30 +3,42 @@
 #include <memory>
 #include <string>
 
+namespace juce {
+class MidiMessage;
+class MidiBuffer;
+} // namespace juce
+
 namespace Ondrel::WrapperLib {
 
-// A hardware controller's MIDI output port. Some controllers take one
-// plug-in instance at a time: the instance that opened the port holds a lock
-// until it lets the controller go.
+// The output port of the current hardware controller. Controllers shared by several
+// plug-in instances are driven by one instance at a time: the one that holds the lock.
 class IMidiOutputPort {
 public:
-    virtual ~IMidiOutputPort() = default;
-    // Releases the port's lock so that another instance can open it.
-    virtual void UnlockPort() = 0;
-    // Takes the port's lock again; false when another instance holds it.
+    // True when the port is now locked for this instance.
     virtual bool LockPort() = 0;
-    // Whether the controller answers on the port (it can take a lock).
+    virtual bool UnlockPort() = 0;
+    // The message at once; true when it was sent.
+    virtual bool SendDataNow(const juce::MidiMessage& message) = 0;
+    // Every event of the buffer in order; true when all were sent.
+    virtual bool SendMessage(const juce::MidiBuffer& buffer) = 0;
+    virtual bool SendSoftDisconnect() = 0;
+    // Non-zero while the port is locked.
+    virtual int GetLockState() const = 0;
+    // Whether this instance may drive the controller.
     virtual bool CanSpeak() const = 0;
+    virtual ~IMidiOutputPort() = default;
 };
 
 // Opens the output ports and words their failures.
 class IMidiOutputPortFactory {
 public:
+    // The port of the device at that position of the MIDI output device list, null on failure.
+    virtual std::unique_ptr<IMidiOutputPort> OpenPort(int deviceIndex) = 0;
+    // The port of the device with that identifier, null on failure.
+    virtual std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string& device) = 0;
+    // The message shown for a device whose port could not be opened.
+    virtual std::string GetOpenFailureMessage(const std::string& device) = 0;
     virtual ~IMidiOutputPortFactory() = default;
-    // The opened port, null when it could not be opened (another instance holds it).
-    virtual std::unique_ptr<IMidiOutputPort> OpenPort(const std::string& portName) = 0;
-    // The message shown for a port that could not be opened.
-    virtual std::string GetOpenFailureMessage(const std::string& portName) = 0;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 
+#include <bitset>
+
 namespace Ondrel::JuceOndrelLib {
 
 bool MidiRPN::IsRpnController(int controller)
@@ -25,7 +27,7 @@ void MidiRPN::ClearData()
     mDataLsb = kUnset;
 }
 
-std::optional<RpnMessage> MidiRPN::Feed(int controller, uint8_t value, int32_t channel)
+std::optional<RpnMessage> MidiRPN::ProcessCC(int controller, uint8_t value, int32_t channel)
 {
     if (channel != mChannel) {
         ClearData();
@@ -51,24 +53,33 @@ std::optional<RpnMessage> MidiRPN::Feed(int controller, uint8_t value, int32_t c
         return std::nullopt;
     case kDataMsb:
         mDataMsb = value;
-        break;
+        return TryComplete();
     case kDataLsb:
         mDataLsb = value;
-        break;
+        return TryComplete();
     default:
         return std::nullopt;
     }
+}
+
+std::optional<RpnMessage> MidiRPN::TryComplete()
+{
     if (!IsSet(mNumberMsb) || !IsSet(mNumberLsb) || !IsSet(mDataMsb) || !IsSet(mDataLsb))
         return std::nullopt;
-
     RpnMessage message;
-    message.mNumber = static_cast<uint16_t>(mNumberMsb * 128 + mNumberLsb);
-    message.mValue = static_cast<uint16_t>(mDataMsb * 128 + mDataLsb);
+    message.mNumber = static_cast<uint16_t>(mNumberMsb << 7 | mNumberLsb);
+    message.mValue = static_cast<uint16_t>(mDataMsb << 7 | mDataLsb);
     message.mIsNrpn = mIsNrpn;
     message.mChannel = mChannel;
     message.mComplete = 1;
-    OLOG("midi", CLog::kDebug, message.mIsNrpn != 0 ? "NRPN " : "RPN ", message.mNumber, " val ", message.mValue,
-         " chan ", message.mChannel);
+    if (CSingleton<CLog>::GetInstance()->IsEnabled("midi", CLog::kDebug)) {
+        const auto bits = [](uint8_t byte) { return std::bitset<7>(byte).to_string(); };
+        const char* kind = mIsNrpn != 0 ? "NPRN" : "RPN";
+        OLOG("midi", CLog::kDebug, "<== ", kind, " Param MSB : ", bits(mNumberMsb), " LSB : ", bits(mNumberLsb),
+             " => ", message.mNumber);
+        OLOG("midi", CLog::kDebug, "<== ", kind, " Data  MSB : ", bits(mDataMsb), " LSB : ", bits(mDataLsb), " => ",
+             message.mValue);
+    }
     mNumberMsb = kUnset;
     mNumberLsb = kUnset;
     ClearData();

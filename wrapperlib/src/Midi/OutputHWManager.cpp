@@ -1,7 +1,7 @@
 #include "Midi/OutputHWManager.h"
 
 #include "CLog.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/BrowseNode.h"

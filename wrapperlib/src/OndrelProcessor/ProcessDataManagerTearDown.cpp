@@ -1,7 +1,7 @@
 // Engine -> host: output data and values to the message thread, MIDI to the
 // host and the hardware controller, feedback streams, note echo.
 #include "OndrelProcessor/IProcessHostController.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "OndrelProcessor/PlugInHandler.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "OndrelProcessor/ProcessDataWithBuffers.h"

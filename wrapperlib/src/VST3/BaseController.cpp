@@ -4,7 +4,7 @@
 #include "PathUtils.h"
 #include "Midi/OutputHWManager.h"
 #include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Performance/PerformanceManagerImpl.h"

@@ -1117,6 +1117,11 @@ private:
     // Start-up: host category, MIDI configurations and controller choice
     // (step 28), the filter display (step 29), the host's MIDI output rule (step 36).
     void SetUpMidiAndHardware();
+    // The MIDI output manager with its port factory (the shared library's, else JUCE's) and its hooks.
+    void CreateOutputMidiManager();
+    // The hardware controllers' definitions of the controllers file; a definition error is logged.
+    void LoadControllerDefinitions();
+    std::string ControllerDefinitionsExtraFile() const;
     // The factory, user and controller files, in that order, then the user's controller edits.
     void LoadMidiConfigurations();
     // Sets "MIDI Controller" to the chosen controller and selects its configuration.

@@ -4,7 +4,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "VST3/ControllerEditorState.h"
 
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 
 #include "GUI/StandalonePortSettings.h"
 #include "Midi/OutputHWManager.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/BaseParameter.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"

@@ -6,7 +6,7 @@
 #include "GUI/JucedUIBuilder.h"
 #include "Midi/MidiConfigManager.h"
 #include "Midi/MidiOutputPort.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "VST3/AlwaysTrue.h"
 #include "VST3/HostDetection.h"
 #include "VST3/PluginIdentity.h"

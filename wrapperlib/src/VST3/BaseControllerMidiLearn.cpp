@@ -2,7 +2,7 @@
 // the widgets and the assignment list reach.
 #include "VST3/BaseController.h"
 
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"

@@ -203,7 +203,7 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
                             controller, " chan ", channel, " val ", ToFloat(value));
     if (rpnController) {
         const auto message =
-            MidiState().mRpn.Feed(controller, static_cast<uint8_t>(std::lround(value * 127.0)), channel);
+            MidiState().mRpn.ProcessCC(controller, static_cast<uint8_t>(std::lround(value * 127.0)), channel);
         if (message) {
             uint32_t id = ParamIds::kInvalid;
             ParamValue rpnValue;

@@ -2,7 +2,7 @@
 // controller the plug-in talks to, and the host-specific MIDI output rule.
 #include "VST3/BaseController.h"
 
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -106,10 +106,12 @@ void BaseController::SetUpMidiAndHardware()
 
     LoadMidiConfigurations();
     if (!mControllersPrefMidiXML.empty()) {
-        // TEMPORARY: the fallback configurations and the hardware-controller
-        // definitions of the controllers file (and which of them are connected)
-        // are read by the MIDI output subsystem; until it exists none is known.
-        ChooseMidiController({}, "");
+        LoadControllerDefinitions();
+        std::vector<std::string> connected;
+        if (mOutputMidiManager)
+            mOutputMidiManager->GetConnectedControllers(connected);
+        ChooseMidiController(connected, mOutputMidiManager ? mOutputMidiManager->GetDefinitions().mDefaultControllerName
+                                                           : std::string());
         // TEMPORARY: the hardware-controller manager refreshes its browser state here once it exists.
     }
     // TEMPORARY: the hardware-controller manager sends the soft connect here once it exists.

@@ -2,7 +2,7 @@
 // the host, the GUI, the engine, MIDI or the controller itself, passes here.
 #include "VST3/BaseController.h"
 
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ItemList.h"

@@ -8,7 +8,7 @@
 #include "GUI/JucedViewComp.h"
 #include "Midi/OutputHWManager.h"
 #include "Params/BaseParameter.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/ItemList.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"

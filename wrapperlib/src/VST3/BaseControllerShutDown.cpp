@@ -7,7 +7,7 @@
 #include "graphics/ALookAndFeel.h"
 
 #include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/LiveInstances.h"
 

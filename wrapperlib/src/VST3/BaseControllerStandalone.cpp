@@ -4,6 +4,7 @@
 
 #include "GUI/JucedBaseView.h"
 #include "GUI/StandalonePortSettings.h"
+#include "Midi/OutputMidiManager.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
@@ -107,18 +108,15 @@ void BaseController::OnStandaloneMessage(int32_t type, const void* data)
 {
     switch (type) {
     case 0: {
-        // TEMPORARY: the MIDI output manager selects the controller of a port once it
-        // knows the controller definitions; until then no port selects one.
         const std::string port = TextOf(data);
-        if (port.empty())
+        if (port.empty() || !mOutputMidiManager || !mOutputMidiManager->SelectControllerForInputDevice(port))
             return;
-        ControllerLog().LogArgs("midi", CLog::kInfo, "standalone MIDI input port ", port, ": no controller selected");
+        SelectDiscreteItemByName(mOutputMidiManager->GetCurrentControllerName());
         break;
     }
     case 1:
-        // TEMPORARY: the MIDI output manager's second port selection arrives with it.
-        if (!TextOf(data).empty())
-            ControllerLog().LogArgs("midi", CLog::kInfo, "standalone second MIDI port ", TextOf(data));
+        if (mOutputMidiManager && !TextOf(data).empty())
+            mOutputMidiManager->SetSecondPortName(TextOf(data));
         break;
     case 2: {
         // A new console replaces the one made before.

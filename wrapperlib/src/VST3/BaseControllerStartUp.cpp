@@ -5,9 +5,10 @@
 #include "VST3/NKSHostNotifier.h"
 #include "graphics/ALookAndFeel.h"
 
+#include "CException.h"
 #include "CTiming.h"
 #include "OndrelProcessor/ContentLoader.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -107,8 +108,8 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 3: the message queue and timers.
     CreateMessageListener();
     // 4: the listener registry has no closed state of its own; the shut-down empties it.
-    // 5: MIDI output manager (TEMPORARY: its audio-side queues; the worker thread comes with MIDI output).
-    mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    // 5: MIDI output manager with its port factory (TEMPORARY: the queues' worker thread is not there yet).
+    CreateOutputMidiManager();
     // 12 (TEMPORARY, made here): the hardware controllers' manager stand-in; its undo listener comes with it.
     mOutputHWManager = std::make_unique<OutputHWManager>(this);
     mOwnInstrumentId = kOwnInstrumentId;
@@ -132,9 +133,16 @@ tresult BaseController::RunStartUp(FUnknown* context)
     else
         ConfigurePresetBrowser();
     // 12: TEMPORARY: the hardware-controller manager arrives with the hardware subsystem.
-    // 13: controller names. TEMPORARY: the definitions' names are read by the MIDI output
-    // manager once it parses controller files; until then the list stays empty.
+    // 13: the names of the hardware controllers that the controllers file defines.
     mControllerNames.clear();
+    if (!mControllersPrefMidiXML.empty()) {
+        try {
+            mControllerNames =
+                OutputMidiManager::ParseControllerNames(mControllersPrefMidiXML, ControllerDefinitionsExtraFile());
+        } catch (const CException& error) {
+            ControllerLog().LogArgs("midi", CLog::kError, "Controller names not read: ", error.what());
+        }
+    }
 
     // 14: slot 0 holds this instrument in both tables.
     if (mSlotTables[0][0].mInstrumentId == 0)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <atomic>
 #include <thread>
@@ -107,8 +109,11 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         }
         queues.mParamOutputQueue.DropAll();
         queues.mDataReturnQueue.DropAll();
-        controller.mOutputMidi.GetParamQueue().DropAll();
-        controller.mOutputMidi.GetNoteQueue().DropAll();
+        // The output manager's worker drains its rings after each wake-up.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((!controller.mOutputMidi.GetParamQueue().Empty() || !controller.mOutputMidi.GetNoteQueue().Empty())
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         host.outputEvents.mEvents.clear();
     };
     for (int block = 0; block < 100; ++block) {

@@ -7,9 +7,10 @@
 #include "GUI/JucedUIBuilder.h"
 #include "widgets/buttons/ButtonBase.h"
 
+#include "Midi/JuceMidiOutputPortFactory.h"
 #include "Midi/MidiOutputPort.h"
 #include "Midi/OutputHWManager.h"
-#include "OndrelProcessor/OutputMidiManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -70,25 +71,30 @@ TEST_F(GuiTasks, MissingFilePopupWaitsForTheEditor)
 {
     AttachBrowserPage();
     EXPECT_TRUE(Ondrel::WrapperLib::AlwaysTrue());
+    // Without the shared MIDI output library the start-up asked for the popup once already.
+    const int startUp = dynamic_cast<Ondrel::WrapperLib::JuceMidiOutputPortFactory*>(
+                            mController->GetOutputMidiManager()->GetPortFactory()) != nullptr
+                            ? 1
+                            : 0;
     mController->DisplayMissingFilePopup();
     mController->DisplayMissingFilePopup();
     EXPECT_EQ(mPage.missingFilePopups, 0) << "nothing without an editor";
     JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(mPage.missingFilePopups, 2);
+    EXPECT_EQ(mPage.missingFilePopups, 2 + startUp);
     EXPECT_EQ(mController->PendingGuiTaskCount(), 0u);
     // Asked while the editor exists: shown when the next one is created.
     mController->DisplayMissingFilePopup();
-    EXPECT_EQ(mPage.missingFilePopups, 2);
+    EXPECT_EQ(mPage.missingFilePopups, 2 + startUp);
     view->release();
     OpenEditor();
-    EXPECT_EQ(mPage.missingFilePopups, 3);
+    EXPECT_EQ(mPage.missingFilePopups, 3 + startUp);
     // Without a page the task finishes and is gone.
     mController->GetPresetManager()->GetPresetBrowserController()->ClearBrowserComponent();
     mController->DisplayMissingFilePopup();
     OpenEditor();
     EXPECT_EQ(mController->PendingGuiTaskCount(), 0u);
-    EXPECT_EQ(mPage.missingFilePopups, 3);
+    EXPECT_EQ(mPage.missingFilePopups, 3 + startUp);
 }
 
 TEST_F(GuiTasks, AFailingTaskIsLoggedAndTheQueueGoesOn)
@@ -195,12 +201,20 @@ struct PortBook {
 class FakePort : public Ondrel::WrapperLib::IMidiOutputPort {
 public:
     explicit FakePort(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
-    void UnlockPort() override { ++mBook->unlocks; }
+    bool UnlockPort() override
+    {
+        ++mBook->unlocks;
+        return true;
+    }
     bool LockPort() override
     {
         ++mBook->locks;
         return !mBook->lockRefused;
     }
+    bool SendDataNow(const juce::MidiMessage&) override { return true; }
+    bool SendMessage(const juce::MidiBuffer&) override { return true; }
+    bool SendSoftDisconnect() override { return true; }
+    int GetLockState() const override { return 0; }
     bool CanSpeak() const override { return mBook->speaks; }
 
 private:
@@ -210,7 +224,8 @@ private:
 class FakePortFactory : public Ondrel::WrapperLib::IMidiOutputPortFactory {
 public:
     explicit FakePortFactory(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
-    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(const std::string&) override
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(int) override { return nullptr; }
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPortByName(const std::string&) override
     {
         ++mBook->opens;
         return mBook->refuse ? nullptr : std::make_unique<FakePort>(mBook);
@@ -268,9 +283,10 @@ public:
 
 TEST_F(StandalonePort, PopupNamesThePortAndRetriesItLater)
 {
-    // Before any editor: the popup waits for it.
+    // Before any editor: the popup waits for it (beside the start-up's missing-library popup, if any).
+    const size_t pending = mController->PendingGuiTaskCount();
     mController->TryOpenMidiPort("Petrel mkII");
-    EXPECT_EQ(mController->PendingGuiTaskCount(), 1u);
+    EXPECT_EQ(mController->PendingGuiTaskCount(), pending + 1);
     JucedBaseView* view = CreateView();
     ASSERT_NE(view, nullptr);
     MessagePopup* popup = Popup();

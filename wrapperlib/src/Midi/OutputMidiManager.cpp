@@ -1,0 +1,203 @@
+#include "Midi/OutputMidiManager.h"
+
+#include "CLog.h"
+#include "ThreadName.h"
+
+#include <ProcessorMidiEvent.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+namespace Ondrel::WrapperLib {
+
+// The 1 ms pacing of controller messages on the message thread.
+class OutputMidiManager::PacingTimer : public juce::Timer {
+public:
+    explicit PacingTimer(OutputMidiManager& manager) : mManager(manager) {}
+    ~PacingTimer() override { stopTimer(); }
+    PacingTimer(const PacingTimer&) = delete;
+    PacingTimer& operator=(const PacingTimer&) = delete;
+    void timerCallback() override { mManager.timerCallback(); }
+
+private:
+    OutputMidiManager& mManager;
+};
+
+OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool noteRelayEnabled,
+                                     bool rpnOutputSuppressed)
+    : mOutputEnabled(noteRelayEnabled ? 1 : 0),
+      mParamQueue(std::make_unique<ParamQueue>()),
+      mNoteQueue(std::make_unique<NoteQueue>()),
+      mRPNOutputSuppressed(rpnOutputSuppressed),
+      mRPNFormat(format),
+      mClock([] { return std::chrono::steady_clock::now(); }),
+      mTimer(std::make_unique<PacingTimer>(*this)),
+      mWorker([this] { WaitAndSendQueueDataToOutput(); })
+{
+}
+
+// The timer goes first (no tick after this point), then the port before its factory.
+OutputMidiManager::~OutputMidiManager()
+{
+    mStop.store(1);
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mWake.store(1);
+    }
+    mCondition.notify_one();
+    if (mWorker.joinable())
+        mWorker.join();
+    mTimer.reset();
+    ReplacePort(nullptr);
+    mPortFactory.reset();
+}
+
+bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
+{
+    // A defined controller is found among the MIDI output devices.
+    if (!name.empty() && FindController(name).mName == name) {
+        juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+        return messages == nullptr || !messages->isThisTheMessageThread() || SelectControllerOnMessageThread(name);
+    }
+    // TEMPORARY: a controller without definition opens a port of its own name.
+    ReplacePort(nullptr);
+    mCurrentControllerName = name;
+    mCurrentPortName = name;
+    if (!mPortFactory)
+        return true;
+    ReplacePort(mPortFactory->OpenPortByName(mCurrentPortName));
+    return mCurrentPort != nullptr;
+}
+
+uint16_t OutputMidiManager::GetControllerFlags(const std::string& name) const
+{
+    const auto found = mControllerFlags.find(name);
+    const uint16_t set = found != mControllerFlags.end() ? found->second : 0;
+    return static_cast<uint16_t>(set | (FindController(name).mFlags & 0xFFFF));
+}
+
+void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t /*slot*/,
+                                                         uint8_t channel)
+{
+    const uint8_t status = static_cast<uint8_t>((on ? 0x90 : 0x80) | (channel & 0x0F));
+    if (!mNoteQueue->Push(Processor::ProcessorMidiEvent::Pack(status, note & 0x7F, velocity & 0x7F)))
+        OLOG("parameters", CLog::kError, "No more space available in the midi notes outputqueue");
+}
+
+bool OutputMidiManager::AddParamOnAudioOutputQueue(const ParamOutput& output)
+{
+    if (mParamQueue->Push(output))
+        return true;
+    OLOG("parameters", CLog::kError, "No more space available in the parameter outputqueue");
+    return false;
+}
+
+void OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue()
+{
+    for (const uint8_t status : {uint8_t{0xB0}, uint8_t{0xB1}}) {
+        if (!mNoteQueue->Push(Processor::ProcessorMidiEvent::Pack(status, 0x7B, 0x00)))
+            OLOG("parameters", CLog::kError, "No more space available in the midi notes outputqueue");
+    }
+    Wake();
+}
+
+void OutputMidiManager::WakeIfPending()
+{
+    if (!mParamQueue->Empty() || !mNoteQueue->Empty())
+        Wake();
+}
+
+void OutputMidiManager::Wake()
+{
+    mWake.exchange(1);
+    mCondition.notify_one();
+}
+
+void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
+{
+    while (mPortBusy.exchange(1, std::memory_order_acquire) != 0)
+        std::this_thread::yield();
+    std::unique_ptr<IMidiOutputPort> old = std::exchange(mCurrentPort, std::move(port));
+    mPortBusy.store(0, std::memory_order_release);
+    // Closed outside the flag: closing may call back into the manager.
+    old.reset();
+}
+
+void OutputMidiManager::WaitAndSendQueueDataToOutput()
+{
+    static constexpr char kName[] = "OutputMidiMgr";
+    SetCurrentThreadName(kName, sizeof(kName) - 1);
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (mStop.load() == 0) {
+        // The audio thread sets the flag without the mutex: the wait also wakes on a timeout.
+        mCondition.wait_for(lock, std::chrono::milliseconds(100), [this] { return mWake.load() != 0; });
+        if (mWake.exchange(0) == 0)
+            continue;
+        try {
+            ProcessEngineOutputQueue();
+            ProcessMidiForwardQueue();
+        } catch (const std::exception& error) {
+            OLOG("message", CLog::kError, error.what(),
+                 " OutputMidiManager::WaitAndSendQueueDataToOutput working quit unexpectedly");
+        }
+        mWorkerPasses.fetch_add(1);
+    }
+}
+
+void OutputMidiManager::ProcessEngineOutputQueue()
+{
+    // Engine feedback (source 6) never goes to the controller; the entries are only consumed.
+    ParamOutput output;
+    while (mParamQueue->Pop(output))
+        ParamChangedNotification(output.mParamId, ParamValue::FromFloat(output.mValue), kSourceEngine);
+}
+
+void OutputMidiManager::ProcessMidiForwardQueue()
+{
+    uint32_t packed = 0;
+    while (mNoteQueue->Pop(packed)) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>((packed >> 8) & 0x7F),
+                                  static_cast<uint8_t>((packed >> 16) & 0x7F)};
+        while (mPortBusy.exchange(1, std::memory_order_acquire) != 0)
+            std::this_thread::yield();
+        if (mCurrentPort) {
+            const juce::MidiMessage message(bytes, 3);
+            if (CSingleton<CLog>::GetInstance()->IsEnabled("midi", CLog::kDebug))
+                OLOG("midi", CLog::kDebug, "[MIDIForward] Send ", message.getDescription().toStdString());
+            SendDataToPort(*mCurrentPort, message);
+        } else {
+            OLOG("midi", CLog::kError, "Cannot send midi message. Output port seems closed.");
+        }
+        mPortBusy.store(0, std::memory_order_release);
+    }
+}
+
+void OutputMidiManager::StartTimer()
+{
+    mTimerRunning = true;
+    mTimer->startTimer(1);
+}
+
+void OutputMidiManager::StopTimer()
+{
+    mTimerRunning = false;
+    mTimer->stopTimer();
+}
+
+void OutputMidiManager::ReportPortState(int state) const
+{
+    if (mHooks.mPortState)
+        mHooks.mPortState(state);
+}
+
+void OutputMidiManager::LockPortAndNotify()
+{
+    ReportPortState(mCurrentPort && mCurrentPort->LockPort() ? 2 : 0);
+}
+
+void OutputMidiManager::LockPortIfCanSpeak()
+{
+    if (mCurrentPort && mCurrentPort->CanSpeak())
+        LockPortAndNotify();
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,261 @@
+#pragma once
+
+#include "Midi/ControllerActionSenders.h"
+#include "Midi/ControllerDefinitionReader.h"
+#include "Midi/MidiOutputPort.h"
+#include "OndrelProcessor/SpscRing.h"
+#include "Params/IParamListener.h"
+#include "Params/ParamValue.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+class MidiConfigManager;
+}
+
+namespace Ondrel::WrapperLib {
+
+// What the output manager asks of the plug-in it serves; every hook may be empty.
+struct OutputMidiHooks {
+    // While the host automates a parameter nothing goes to the controller.
+    std::function<bool()> mIsHostAutomating;
+    // A parameter's current value, unset for an unknown one.
+    std::function<std::optional<ParamValue>(uint32_t)> mCurrentValue;
+    // Registers the manager as listener of a parameter.
+    std::function<void(uint32_t)> mListenToParam;
+    // The port state: 0 none or released, 1 another instance took the controller, 2 locked here.
+    std::function<void(int)> mPortState;
+    // A controller's port opened (the preset browser learns its name).
+    std::function<void(const std::string&)> mControllerOpened;
+    // The "MidiController" preference: the controller chosen after a load (empty: the default).
+    std::function<std::string()> mPreferredController;
+    // The mapped RPN format's value of a parameter (see SenderContext::mMappedValue).
+    std::function<std::optional<std::pair<double, double>>(int32_t, float)> mMappedRpnValue;
+};
+
+// Keeps a hardware controller in step with the plug-in: its definitions, the current
+// controller and its port, the parameter changes turned into controller messages (paced by
+// a 1 ms timer on the message thread), and the audio thread's queues towards the controller.
+// The worker thread "OutputMidiMgr" drains the audio thread's queues after each wake-up.
+class OutputMidiManager : public IParamListener {
+public:
+    static constexpr size_t kQueueCapacity = 512;
+    static constexpr uint8_t kModeEchoNotes = 1;
+    static constexpr uint8_t kModeAllNotesOffOnRefresh = 2;
+
+    struct ParamOutput {
+        uint32_t mParamId = 0;
+        int32_t mSampleOffset = 0;
+        float mValue = 0.0f;
+        uint8_t mNoteOrChannel = 0;
+    };
+    using ParamQueue = SpscRing<ParamOutput, kQueueCapacity>;
+    using NoteQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    struct PendingChange {
+        uint32_t mParamId;
+        ParamValue mValue;
+    };
+    // Change sources of the parameter setter that matter here.
+    static constexpr uint32_t kSourceHost = 0;
+    static constexpr uint32_t kSourceControllerCC = 5;
+    static constexpr uint32_t kSourceEngine = 6;
+    static constexpr uint32_t kSourceControllerRPN = 12;
+    static constexpr std::chrono::milliseconds kEchoWindow{50};
+
+    explicit OutputMidiManager(JuceOndrelLib::MidiRPN::Format format = JuceOndrelLib::MidiRPN::Format::Normalized,
+                               bool noteRelayEnabled = false, bool rpnOutputSuppressed = true);
+    ~OutputMidiManager() override;
+    OutputMidiManager(const OutputMidiManager&) = delete;
+    OutputMidiManager& operator=(const OutputMidiManager&) = delete;
+
+    void SetHooks(OutputMidiHooks hooks) { mHooks = std::move(hooks); }
+    // The clock of the echo window (the steady clock unless a test sets one).
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+    JuceOndrelLib::MidiRPN::Format GetRPNFormat() const { return mRPNFormat; }
+
+    // Definitions (message thread). A definition error is logged and passed on as
+    // Ondrel::CException, leaving no definition loaded.
+    bool LoadMIDIControllersFromFile(const std::string& path, const ControllerParamInfo& params,
+                                     const std::string& extraFile);
+    bool LoadMIDIControllers(const rapidxml::xml_node<char>* root, const std::string& path,
+                             const ControllerParamInfo& params, const std::string& extraFile);
+    static std::vector<std::string> ParseControllerNames(const std::string& path, const std::string& extraFile);
+    const ControllerDefinition& FindController(const std::string& name) const { return mDefinitions.Find(name); }
+    const ControllerDefinitionSet& GetDefinitions() const { return mDefinitions; }
+    // The ids of every parameter action's key, ascending; the listener hook hears of each.
+    void RegisterParamListeners();
+    const std::vector<uint32_t>& GetListenedParamIds() const { return mListenedParamIds; }
+
+    // Makes the named controller current with JUCE's MIDI output devices; only on the JUCE
+    // message thread (false elsewhere).
+    bool SelectControllerOnMessageThread(const std::string& name);
+    // Controller and device selection (message thread): 0 the port failed to open, 1 a port
+    // is open, 2 nothing was opened.
+    int SetCurrentController(const ControllerDefinition& definition, const std::vector<std::string>& devices,
+                             std::string& inputName, std::string& outputName);
+    int SetMidiOutput(const ControllerDefinition& definition, const std::string& inputName,
+                      const std::string& outputName, int deviceIndex);
+    void SendInitActions(const ControllerDefinition& definition);
+    void CloseController(const ControllerDefinition& definition);
+    const std::string& GetRequestedOutputDeviceName() const { return mRequestedOutputDeviceName; }
+    // The stored device name, else the current definition's first one, else empty.
+    std::string GetInputDeviceName() const;
+    std::string GetOutputDeviceName() const;
+    // The standalone host's input devices: the first definition with a matching input name
+    // becomes current (false when none matches); a device gone closes its controller.
+    bool SelectControllerForInputDevice(const std::string& device);
+    void CloseControllerForInputDevice(const std::string& device);
+    // The lock of the current port, reported through the port-state hook.
+    void LockPortAndNotify();
+    void LockPortIfCanSpeak();
+
+    // Parameter path (message thread).
+    void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source) override;
+    // One tick of the pacing timer.
+    void timerCallback();
+    bool IsTimerRunning() const { return mTimerRunning; }
+    const std::vector<PendingChange>& GetPendingChanges() const { return mPendingChanges; }
+    // The last value sent to or received from the controller for a parameter.
+    const ParamValue* FindLastValue(uint32_t id) const;
+    void SendAction(const ControllerAction& action, const ParamValue& value);
+
+    // Audio side. Full queues log and drop.
+    void AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t slot, uint8_t channel);
+    bool AddParamOnAudioOutputQueue(const ParamOutput& output);
+    // Controller 123 (all notes off) on channels 1 and 2, then a wake-up.
+    void SendAllNotesOffOnAudioMidiOutputQueue();
+    // Wakes the sender thread when either queue holds something.
+    void WakeIfPending();
+
+    // Every value-like action of the current controller again with its parameter's value
+    // (counted, so that callers can see that it was asked for).
+    void SendAllParamValuesToController();
+    // The control actions of a control number (-1: all) follow the current configuration's
+    // assignment of that control on the first channel (knob takeover while assigned).
+    void OnMidiAssignmentChanged(JuceOndrelLib::MidiConfigManager& store, int32_t control);
+    // An "rpn" or "nrpn" action for each fallback RPN/NRPN assignment sent by action.
+    void AddRPNActionsFromMidiConfig(const JuceOndrelLib::MidiConfigManager& store);
+    // Appends the name of every definition per output name that a present device matches.
+    void GetConnectedControllers(std::vector<std::string>& names) const;
+    void GetConnectedControllers(const std::vector<std::string>& devices, std::vector<std::string>& names) const;
+    struct FeedbackRequests {
+        int mSendAll = 0;
+        std::vector<std::pair<const JuceOndrelLib::MidiConfigManager*, int32_t>> mAssignmentChanges;
+    };
+    const FeedbackRequests& GetFeedbackRequests() const { return mFeedback; }
+
+    // TEMPORARY: the controller definitions and the port handling arrive with
+    // the MIDI output subsystem. Until then a controller's port carries the
+    // controller's name, the port factory is handed in by whoever provides the
+    // ports, and a definition's single-instance flag is set the same way.
+    // The hardware controller chosen for MIDI output, its port opened through
+    // the factory: false when the port could not be opened (no factory: nothing
+    // to open, true).
+    bool SetCurrentControllerByName(const std::string& name);
+    const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
+    const std::string& GetCurrentPortName() const { return mCurrentPortName; }
+    IMidiOutputPort* GetCurrentOutputPort() const { return mCurrentPort.get(); }
+    IMidiOutputPortFactory* GetPortFactory() const { return mPortFactory.get(); }
+    void SetPortFactory(std::unique_ptr<IMidiOutputPortFactory> factory) { mPortFactory = std::move(factory); }
+    // The flag word of a controller's definition (0 for an unknown controller). Bit 9, the
+    // "singleinstance_link" flag: one instance at a time holds the port.
+    static constexpr uint16_t kSingleInstanceLink = 0x200;
+    uint16_t GetControllerFlags(const std::string& name) const;
+    uint16_t GetCurrentControllerFlags() const { return GetControllerFlags(mCurrentControllerName); }
+    void SetControllerFlags(const std::string& name, uint16_t flags) { mControllerFlags[name] = flags; }
+    bool HasSingleInstanceLink(const std::string& name) const
+    {
+        return (GetControllerFlags(name) & kSingleInstanceLink) != 0;
+    }
+    void SetSingleInstanceLink(const std::string& name) { mControllerFlags[name] |= kSingleInstanceLink; }
+    // The ports the standalone application hears of: the current controller's, and a second
+    // one that the port settings choose (empty: none).
+    const std::string& GetFirstPortName() const { return mCurrentPortName; }
+    const std::string& GetSecondPortName() const { return mSecondPortName; }
+    void SetSecondPortName(std::string name) { mSecondPortName = std::move(name); }
+
+    bool IsOutputEnabled() const { return mOutputEnabled.load(std::memory_order_relaxed) != 0; }
+    void SetOutputEnabled(bool on) { mOutputEnabled.store(on ? 1 : 0); }
+    uint8_t GetMode() const { return mMode.load(std::memory_order_relaxed); }
+    void SetMode(uint8_t mode) { mMode.store(mode); }
+
+    // The rings' write ends (audio thread) and, for tests, a drain outside the worker.
+    ParamQueue& GetParamQueue() { return *mParamQueue; }
+    NoteQueue& GetNoteQueue() { return *mNoteQueue; }
+    // How many wake-ups the worker has handled (each drains both rings).
+    uint64_t GetWorkerPasses() const { return mWorkerPasses.load(); }
+
+private:
+    class PacingTimer;
+
+    void Wake();
+    void WaitAndSendQueueDataToOutput();
+    // The port changes under the port flag: the worker may be sending on the old one.
+    void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
+    void ProcessEngineOutputQueue();
+    void ProcessMidiForwardQueue();
+    bool ShouldIgnoreSource(uint32_t source) const;
+    bool IsOutsideEchoWindow(const ControllerAction& action) const;
+    void QueueParamChange(ControllerAction& action, uint32_t id, const ParamValue& value, uint32_t source);
+    bool SendIfChanged(const ControllerAction& action, const ParamValue& value);
+    ControllerAction* FindControlActionOf(ControllerDefinition& definition, uint32_t id);
+    ControllerDefinition& CurrentDefinition();
+    void StartTimer();
+    void StopTimer();
+    void ReportPortState(int state) const;
+    SenderContext MakeSenderContext() const;
+
+    std::atomic<uint8_t> mOutputEnabled{0};
+    std::atomic<uint8_t> mMode{0};
+    std::unique_ptr<ParamQueue> mParamQueue;
+    std::unique_ptr<NoteQueue> mNoteQueue;
+    std::atomic<uint8_t> mWake{0};
+    std::mutex mMutex;
+    std::condition_variable mCondition;
+    FeedbackRequests mFeedback;
+    std::string mCurrentControllerName;
+    std::string mCurrentPortName;
+    std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
+    std::unique_ptr<IMidiOutputPort> mCurrentPort;
+    std::map<std::string, uint16_t> mControllerFlags;
+    std::string mSecondPortName;
+
+    ControllerDefinitionSet mDefinitions;
+    ControllerDefinition mEmptyDefinition;
+    std::vector<uint32_t> mListenedParamIds;
+    std::unordered_map<uint32_t, ParamValue> mLastValues;
+    std::vector<PendingChange> mPendingChanges;
+    bool mRPNOutputSuppressed;
+    JuceOndrelLib::MidiRPN::Format mRPNFormat;
+    int32_t mPatchIdSetValues = 0;
+    int32_t mPatchIdGlobal = 0;
+    std::atomic<uint8_t> mPortBusy{0};
+    std::string mRequestedOutputDeviceName;
+    std::string mInputDeviceName;
+    std::string mOutputDeviceName;
+    OutputMidiHooks mHooks;
+    Clock mClock;
+    bool mTimerRunning = false;
+    std::unique_ptr<PacingTimer> mTimer;
+    std::atomic<uint8_t> mStop{0};
+    std::atomic<uint64_t> mWorkerPasses{0};
+    // Last: started once everything it uses exists, joined first.
+    std::thread mWorker;
+};
+
+} // namespace Ondrel::WrapperLib
