@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -80,13 +81,44 @@ TEST_F(ControllerMappingStartUp, DestroyingAnInitializedInstanceLeavesNoListener
     instance->release();
 }
 
+// A description whose layouts name the hardware controller "name".
+std::string DescriptionWithLayoutFor(const std::string& name)
+{
+    return "<rootnode><param name=\"P\" dest_slot=\"any\"><dest name=\"A\"><layout name=\"" + name +
+           "\" param=\"k\"/></dest></param></rootnode>";
+}
+
+TEST_F(ControllerMappingStartUp, LayoutsNameControllersOfTheInstalledControllersFile)
+{
+    std::filesystem::create_directories(mContents.Folder() + "/controllers");
+    std::ofstream(mContents.Folder() + "/controllers/controllers.prefmidi.xml")
+        << "<rootnode><defaultcontroller name=\"Pad\"/><controller name=\"Pad\" midiname=\"Pad MIDI\"/></rootnode>";
+    struct Case {
+        const char* controller;
+        Steinberg::tresult result;
+    };
+    for (const Case& c : {Case{"Pad", kResultOk}, Case{"Other", kResultFalse}}) {
+        SCOPED_TRACE(c.controller);
+        std::ofstream(MappingFile(), std::ios::trunc) << DescriptionWithLayoutFor(c.controller);
+        FUnknown* instance = BaseController::CreateInstance(nullptr);
+        auto& controller = *static_cast<BaseController*>(static_cast<Vst::IEditController*>(instance));
+        controller.LoadDescriptionFiles("Orvex V3.so");
+        NamedHostApplication host(u"Orvex Mapping Host");
+        EXPECT_EQ(controller.initialize(&host), c.result);
+        EXPECT_EQ(mLog.Contains(std::string("Midi Controller name ") + c.controller +
+                                " used in mapping.pref.xml not existing in controllers.pref.xml"),
+                  c.result != kResultOk);
+        controller.terminate();
+        instance->release();
+    }
+}
+
 TEST_F(ControllerMappingStartUp, AnUnreadableDescriptionRefusesTheInstance)
 {
     const std::string cases[] = {
         "",
-        // The controller knows no hardware controller names yet: any layout names an unknown one.
-        "<rootnode><param name=\"P\" dest_slot=\"any\"><dest name=\"A\"><layout name=\"Pad\" param=\"k\"/></dest>"
-        "</param></rootnode>",
+        // No controllers file is installed: any layout names an unknown controller.
+        DescriptionWithLayoutFor("Pad"),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
