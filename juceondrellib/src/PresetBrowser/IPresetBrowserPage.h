@@ -95,6 +95,13 @@ public:
     }
     // The page has its tag list.
     virtual bool HasTagsList() const { return false; }
+
+    // The toolbar's side: the current preset's row becomes the selected one,
+    // then the page tells "NewPresetToDisplay" (an empty name and 0).
+    virtual void SelectCurrentPresetInList() {}
+    virtual void EmitNewPresetToDisplay() {}
+    // The bank filter shows that bank.
+    virtual void SelectPack(const std::string& /*bank*/, bool /*flag*/) {}
 };
 
 } // namespace Ondrel::JuceOndrelLib
