@@ -117,6 +117,7 @@
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/SimpleBrowserToolbarPreset.h"
 #include "widgets/controls/ParamTextDisplay.h"
 #include "widgets/controls/Shadower.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -253,6 +254,12 @@ std::unique_ptr<SmartComponent> CreateBrowserToolbarPreset(const CreatorArgs& ar
 {
     return BrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
                                         args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateSimpleBrowserToolbarPreset(const CreatorArgs& args)
+{
+    return SimpleBrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
+                                              args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreatePresetSavePopup(const CreatorArgs& args)
@@ -701,7 +708,7 @@ constexpr std::array kRows{
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
-    Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, &CreateSimpleBrowserToolbarPreset),
     Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSimpleFilledCreator),
     Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentMouseGroup>),

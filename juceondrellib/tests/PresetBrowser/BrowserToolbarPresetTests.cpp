@@ -2,29 +2,18 @@
 // mandatory buttons, previous and next with the delayed load, the name and
 // its modified mark, the signals of a load, saving, the favourite key, the
 // load status messages, slot toolbars and the type backgrounds.
-#include "../../../basictools/tests/TemporaryFolder.h"
-#include "LogLines.h"
 #include "ComboboxTestSupport.h"
-#include "MessagePopupTestSupport.h"
-#include "SavePopupTestSupport.h"
-#include "TextBoxTestSupport.h"
+#include "ToolbarTestSupport.h"
 
 #include "OndrelImageManager.h"
-#include "Resources.h"
-#include "Preset/PresetData.h"
-#include "Preset/StubPresetManager.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/IPresetBrowserPage.h"
-#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "PresetBrowser/SaveRequest.h"
-#include "RequiredFilterLists.h"
-#include "dialogs/MessagePopup.h"
-#include "widgets/buttons/Button.h"
+#include "Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,130 +21,10 @@
 namespace {
 
 using namespace OrvexTest;
-namespace OJ = Ondrel::JuceOndrelLib;
-using Ondrel::PresetData;
-using Ondrel::PresetDataId;
+using namespace OrvexTest::ToolbarTesting;
 using OJ::BrowserToolbarPreset;
-using Strings = std::vector<std::string>;
 
-// Records the loads the toolbar asks for instead of loading.
-class RecordingController : public OJ::PresetBrowserController {
-public:
-    using PresetBrowserController::PresetBrowserController;
-    bool LoadPresetFromPath(int, int part, const std::string& path, int) override
-    {
-        loads.emplace_back(part, path);
-        return true;
-    }
-    std::vector<std::pair<int, std::string>> loads;
-};
-
-// The page's side the toolbar calls.
-class FakePage : public OJ::IPresetBrowserPage {
-public:
-    OJ::IResultListHeader* GetResultListHeader() override { return nullptr; }
-    OJ::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override { return lists.Find(name); }
-    void SelectCurrentPresetInList() override { calls.push_back("select"); }
-    void EmitNewPresetToDisplay() override { calls.push_back("NewPresetToDisplay"); }
-    RequiredFilterLists lists;
-    Strings calls;
-};
-
-std::string ToolbarXml(const std::string& leaveOut = "", const std::string& name = "ToolbarPreset")
-{
-    std::string children;
-    int x = 0;
-    for (const char* child : {"Toolbar_Preset_Preset", "Toolbar_Settings_Button", "Toolbar_Preset_Previous",
-                              "Toolbar_Preset_Next", "Toolbar_Preset_Favorite", "Toolbar_Preset_Lib"}) {
-        if (leaveOut != child)
-            children += std::string("<button title='") + child + "' x='" + std::to_string(x) + "' y='0' w='" +
-                        (x == 0 ? "200" : "30") + "' h='30'" +
-                        (std::string(child) == "Toolbar_Preset_Favorite" ? " monostable='0'" : "") + "/>";
-        x += x == 0 ? 200 : 30;
-    }
-    if (leaveOut != "Toolbar_banner")
-        children += "<label title='Toolbar_banner' x='500' y='0' w='100' h='30'/>";
-    return "<browser_toolbar_preset title='" + name + "' x='0' y='0' w='710' h='50'>" + children +
-           "</browser_toolbar_preset>";
-}
-
-class BrowserToolbarPresetTest : public ::testing::Test {
-protected:
-    BrowserToolbarPresetTest() : mLog({"preset", "internal"})
-    {
-        auto owned = std::make_unique<RecordingController>(mFolder.Path() + "/db.db3", &mManager,
-                                                           Strings{"Orvex V3"});
-        mBrowser = owned.get();
-        mManager.SetPresetBrowserController(std::move(owned));
-        mBrowser->Initialize(false, false, false);
-        mBrowser->GetModel().AddInstruments({5});
-        mManager.SetPresetRoot(mFolder.Path());
-        for (const char* name : {"Alpha", "Beta", "Gamma"})
-            mPaths.push_back(AddPreset(name, "Mine", false));
-        mFactoryPath = AddPreset("Delta", "Factory", true);
-        mBrowser->filterPresetList(true, false);
-        SetCurrent("Alpha", "Mine", false);
-    }
-    std::string AddPreset(const std::string& name, const std::string& bank, bool factory)
-    {
-        PresetData record;
-        record.id.name = name;
-        record.id.bank = bank;
-        record.id.isFactory = factory;
-        record.id.instrumentId = 5;
-        record.id.type = "Lead";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        const std::string path = mFolder.Path() + "/files/" + bank + "_" + name;
-        std::filesystem::create_directories(mFolder.Path() + "/files");
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        mBrowser->GetModel().AddOrUpdatePreset(record.id, path, 1700000000);
-        return path;
-    }
-    void SetCurrent(const std::string& name, const std::string& bank, bool factory)
-    {
-        PresetDataId& id = mManager.GetCurrentPreset().id;
-        id.name = name;
-        id.bank = bank;
-        id.isFactory = factory;
-        id.instrumentId = 5;
-        id.type = "Lead";
-        id.subtype = "Sub";
-        id.soundDesigner = "Designer";
-        mBrowser->SelectPresetByPath(mBrowser->GetModel().GetPresetFilePath(id, true));
-    }
-    BrowserToolbarPreset& Build(const std::string& extra = "")
-    {
-        if (!mBench.Build(ToolbarXml() + SavePopupXml() + kMessagePopupXml + extra))
-            throw std::runtime_error(mBench.Error());
-        BrowserToolbarPreset& toolbar = mBench.Get<BrowserToolbarPreset>("ToolbarPreset");
-        for (const char* signal : {"StopLoadPreset", "LoadPreset", "LoadPresetMulti", "LoadAnyPreset", "SaveDone",
-                                   "StartLoadPreset", "PresetSelectedInToolbar"})
-            mJournal.Watch<>(toolbar, signal);
-        mJournal.Watch<int>(toolbar, "IsPlaylistPreset");
-        mJournal.Watch<const std::string&>(toolbar, "ChangeCurrentPresetName");
-        return toolbar;
-    }
-    std::string PresetButtonText(BrowserToolbarPreset& toolbar) { return toolbar.GetPresetButton()->GetText(); }
-    OJ::MessagePopup& Message() { return mBench.Get<OJ::MessagePopup>("MessagePopup"); }
-    size_t CountLines(const std::string& category, const std::string& text) const
-    {
-        size_t count = 0;
-        for (const LogLines::Line& line : mLog.Lines())
-            if (line.category == category && line.message.find(text) != std::string::npos)
-                ++count;
-        return count;
-    }
-
-    LogLines mLog;
-    TemporaryFolder mFolder;
-    Ondrel::StubPresetManager mManager;
-    RecordingController* mBrowser = nullptr;
-    Strings mPaths;
-    std::string mFactoryPath;
-    TextBoxBench mBench{&mManager, 900, 600};
-    SignalJournal mJournal;
-};
+using BrowserToolbarPresetTest = ToolbarFixture;
 
 TEST_F(BrowserToolbarPresetTest, MandatoryButtonsAndOptionalChildren)
 {
@@ -181,6 +50,7 @@ TEST_F(BrowserToolbarPresetTest, NextStepsShowAtOnceAndLoadOnlyTheLast)
 {
     BrowserToolbarPreset& toolbar = Build();
     EXPECT_EQ(mBrowser->GetToolbar(), &toolbar) << "one toolbar pointer";
+    EXPECT_EQ(mBench.GetPresetBrowserComponents().toolbarPreset, &toolbar);
     mLog.Clear();
     for (int click = 0; click < 4; ++click)
         Click(*toolbar.GetNextButton());
@@ -385,6 +255,53 @@ TEST_F(BrowserToolbarPresetTest, BackgroundVariantsByType)
         other.type = type;
         EXPECT_EQ(toolbar.BackgroundImagePath(other), base + "Default/PRESET-INFO.png") << type;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace OrvexTest;
+using namespace OrvexTest::ToolbarTesting;
+
+// The largest item id of the menu (sub-menus included) whose text is `text`.
+int LastItemId(const Strings& lines, const std::string& text)
+{
+    int found = 0;
+    for (const std::string& line : lines) {
+        const std::regex item("(\\d+):" + text + "(;| |$)");
+        for (std::sregex_iterator it(line.begin(), line.end(), item), end; it != end; ++it)
+            found = std::max(found, std::stoi((*it)[1]));
+    }
+    return found;
+}
+
+using BrowserToolbarPresetMenuTest = ToolbarFixture;
+
+TEST_F(BrowserToolbarPresetMenuTest, TypeSectionChoiceClearsTheFiltersAndLoadsAfterTheDelay)
+{
+    auto& toolbar = Build<OJ::BrowserToolbarPreset>("", ToolbarXml("", "browser_toolbar_preset",
+                                                                    "popup-show-subtype='true' preset-load-delay='25'"));
+    EXPECT_EQ(toolbar.GetPresetLoadDelay(), 25);
+    // The liked presets are browsed (none is liked): the chosen preset is not among the rows.
+    mBrowser->SetBrowsingMode(1, false);
+    MenuRecorder menus;
+    menus.Hold();
+    Click(*toolbar.GetPresetButton());
+    EXPECT_TRUE(toolbar.GetPresetButton()->GetToggleState()) << "on while the menu shows";
+    const int beta = LastItemId(menus.Last(), "Beta");
+    ASSERT_GT(beta, toolbar.GetPresetPopupMenu().mFilterItemCount) << ::testing::PrintToString(menus.Last());
+    mJournal.Take();
+    menus.TakeHeld()(beta);
+    EXPECT_FALSE(toolbar.GetPresetButton()->GetToggleState());
+    EXPECT_EQ(mJournal.Take(), Strings{"PresetSelectedInToolbar()"});
+    EXPECT_EQ(mBrowser->GetTypesController().GetSelectedNames(), Strings{"Lead"});
+    EXPECT_EQ(mBrowser->GetSubtypesController().GetSelectedNames(), Strings{"Sub"});
+    EXPECT_EQ(PresetButtonText(toolbar), "Beta");
+    EXPECT_TRUE(mBrowser->loads.empty());
+    toolbar.timerCallback(0);
+    ASSERT_EQ(mBrowser->loads.size(), 1u);
+    EXPECT_EQ(mBrowser->loads[0].second, mPaths[1]);
 }
 
 } // namespace
