@@ -338,7 +338,8 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
         return true;
     }
     if (command && code >= '1' && code <= '9') {
-        // The result list's own keys, once the page forwards them.
+        if (mPresetBrowser != nullptr)
+            mPresetBrowser->ResultListKeyPressed(key);
         return true;
     }
     return SmartComponent::keyPressed(key);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace juce {
+class KeyPress;
+} // namespace juce
+
 namespace Ondrel {
 class PresetDataId;
 } // namespace Ondrel
@@ -100,6 +104,8 @@ public:
     // then the page tells "NewPresetToDisplay" (an empty name and 0).
     virtual void SelectCurrentPresetInList() {}
     virtual void EmitNewPresetToDisplay() {}
+    // A command key of the toolbar (command + a digit) for the result list.
+    virtual void ResultListKeyPressed(const juce::KeyPress& /*key*/) {}
     // The bank filter shows that bank.
     virtual void SelectPack(const std::string& /*bank*/, bool /*flag*/) {}
 };
