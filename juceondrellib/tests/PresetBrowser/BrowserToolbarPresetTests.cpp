@@ -6,12 +6,14 @@
 #include "ToolbarTestSupport.h"
 
 #include "OndrelImageManager.h"
+#include "Preset/StubPresetParamWrapper.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "PresetBrowser/SaveRequest.h"
 #include "Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -139,7 +141,29 @@ TEST_F(BrowserToolbarPresetTest, SavingUserAndFactoryPresets)
     EXPECT_TRUE(toolbar.GetSavePopup()->isVisible());
     EXPECT_EQ(toolbar.GetSavePopup()->GetListener(), &toolbar);
     EXPECT_TRUE(mJournal.Take().empty());
+    // Every closing of the popup turns previous and next off.
+    toolbar.GetNextButton()->SetToggleState(true);
     toolbar.GetSavePopup()->Close();
+    EXPECT_FALSE(toolbar.GetNextButton()->GetToggleState());
+
+    // A user preset is written over, its row follows, and "SaveDone" is told.
+    mManager.SetPresetParamWrapper(std::make_unique<Ondrel::StubPresetParamWrapper>());
+    SetCurrent("Beta", "Mine", false);
+    mManager.GetCurrentPreset().id.comment = "saved again";
+    toolbar.SaveCurrentPreset(request);
+    EXPECT_FALSE(toolbar.GetSavePopup()->isVisible());
+    // The saved preset becomes the current one again (its signals), then the save is told.
+    const Strings told = mJournal.Take();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "SaveDone()");
+    EXPECT_EQ(std::count(told.begin(), told.end(), "SaveDone()"), 1);
+    PresetDataId saved = mManager.GetCurrentPreset().id;
+    const std::string written = mBrowser->GetEntryFilePath(saved);
+    ASSERT_FALSE(written.empty());
+    PresetData read;
+    ASSERT_TRUE(PresetData::ReadPresetFile(written, read, 0));
+    EXPECT_EQ(read.id.comment, "saved again");
+    EXPECT_EQ(mBrowser->GetPresetIdentityByPath(written).comment, "saved again") << "the row follows";
 
     // A failed save: the error line, no signal.
     mLog.Clear();
