@@ -20,6 +20,9 @@ import make_contents_file as contents  # noqa: E402
 
 GUI_FILE = "Orvex V3_gui.xml"
 SUB_FOLDER = "gui_xml"
+# The drop target over the instrument, and the preset toolbar an included file may hold.
+DROP_TARGET = "Instrument Drop Target"
+PRESET_TOOLBAR = "ToolbarPreset"
 HEADER_FILE = "gui-toolbar-generated.xml"
 SIZE_PARAMETER = "GUI Size"
 # The message manager writes the hovered control's name (and its messages) into the label of this name.
@@ -480,6 +483,15 @@ class Writer:
                                            ("auto-layout", "1"), ("reset-value", "0.5"),
                                            ("step-margin", STEP_MARGIN), ("horizontal-grid", count)], bars)]
 
+    def actions(self):
+        """The tool buttons' connections, and the drop target's load request to the preset toolbar when an
+        included file holds it."""
+        out = self.tool_actions()
+        if any(f'title="{PRESET_TOOLBAR}"' in row.text for row in self.panel.includes):
+            out.append(element("connect", [("src", DROP_TARGET), ("signal", "SlotToLoad"), ("dest", PRESET_TOOLBAR),
+                                           ("slot", "NewPresetToLoad")]))
+        return ["  <actions>"] + out + ["  </actions>"] if out else []
+
     def tool_actions(self):
         """The connections of the tool buttons: a slot without argument is called at the press; the tool
         selector gets its tool number from a converter of the press (row 1) that ignores the release (row 0)."""
@@ -498,7 +510,7 @@ class Writer:
                                         ("slot", "Convert")]),
                     element("connect", [("src", converter), ("signal", "IntChanged"), ("dest", target),
                                         ("slot", row.name)])]
-        return ["  <actions>"] + out + ["  </actions>"] if out else []
+        return out
 
     def curve(self, row):
         x, y, w, h = row.cell
@@ -589,9 +601,13 @@ class Writer:
                   for m in panel.modules.values() if m.name == HEADER_FILE]
         # The patch bay ends where the keyboards below the modules begin.
         patch_bottom = min([k.cell[1] for k in panel.keyboards] + [reference[3]])
-        patch = element("cablemanager", [("title", "Patch")] + box(0, PATCH_TOP, reference[2], patch_bottom - PATCH_TOP) +
+        patch = element("cablemanager", [("title", "Patch")] + box(0, 0, reference[2], patch_bottom - PATCH_TOP) +
                         [("nb-inputs", len(panel.cables)), ("nb-outputs", len(panel.sources)), ("none-index", 1)],
                         ["      <params>"] + cable_params + ["      </params>"] + hidden_outputs(panel) + modules)
+        # A preset dragged from the browser and dropped anywhere on the instrument loads: the drop target
+        # holds the patch bay, so that a drop on any module reaches it.
+        patch = element("droppresetcomponent", [("title", DROP_TARGET), ("slot", 0)] +
+                        box(0, PATCH_TOP, reference[2], patch_bottom - PATCH_TOP), ["  " + line for line in patch.split("\n")])
         lines = ["  <constants>",
                  element("xmlfile", [("filename", f"{SUB_FOLDER}/constants.xml")]),
                  element("string", [("name", "__SIZE__"), ("param", SIZE_PARAMETER)]),
@@ -618,7 +634,7 @@ class Writer:
         overlays = [include_use(r) for r in panel.includes if not r.module]
         lines += [message_popup()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + overlays
         lines += ["  </components>"]
-        lines += self.tool_actions()
+        lines += self.actions()
         return document(lines, "The instrument's panel.")
 
 

@@ -11,6 +11,7 @@
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "OndrelImageManager.h"
 #include "Performance/ScopedTimer.h"
+#include "PresetBrowser/BrowserToolbarPreset.h"
 #include "Resources.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
@@ -283,8 +284,10 @@ void UIBuilder::FindPresetBrowserComponents()
     };
     keepButton(mPresetBrowser.allSoundsButton, "All Sounds Button");
     keepButton(mPresetBrowser.presetLibButton, "Toolbar_Preset_Lib");
-    // TEMPORARY: the toolbar, search bar and tags-list classes do not exist
-    // yet, so "ToolbarPreset", "searchbar" and "Tags List" stay none.
+    if (mPresetBrowser.toolbarPreset == nullptr)
+        mPresetBrowser.toolbarPreset = dynamic_cast<BrowserToolbarPreset*>(FindComponent("ToolbarPreset"));
+    // TEMPORARY: the search bar and tags-list classes do not exist yet, so
+    // "searchbar" and "Tags List" stay none.
 }
 
 SmartComponent* UIBuilder::FindComponent(const std::string& name) const

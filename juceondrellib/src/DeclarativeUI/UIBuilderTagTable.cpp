@@ -119,7 +119,9 @@
 #include "dialogs/OkCancelDialog.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
 #include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/SimpleBrowserToolbarPreset.h"
 #include "widgets/controls/ParamTextDisplay.h"
 #include "widgets/controls/Shadower.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -252,10 +254,21 @@ std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
                                               args.builder.GetShared());
 }
 
-// TEMPORARY: the save popup's stand-in until the browser page brings the dialog.
+std::unique_ptr<SmartComponent> CreateBrowserToolbarPreset(const CreatorArgs& args)
+{
+    return BrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
+                                        args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateSimpleBrowserToolbarPreset(const CreatorArgs& args)
+{
+    return SimpleBrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
+                                              args.builder.GetPresetManager());
+}
+
 std::unique_ptr<SmartComponent> CreatePresetSavePopup(const CreatorArgs& args)
 {
-    return PresetSavePopup::Create(args.name);
+    return PresetSavePopup::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
 // The meters bind the one parameter of "param", then read their attributes.
@@ -573,7 +586,7 @@ constexpr std::array kRows{
     Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateBasicCurveEditor),
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
     Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, kPlaceholderCreator),
+    Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, &CreateBrowserToolbarPreset),
     Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, &CreateBrowserCombobox),
     Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
     Row(0x5d7528deeb08db77ULL, "buttoncontrolled", "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
@@ -704,7 +717,7 @@ constexpr std::array kRows{
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
-    Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, &CreateSimpleBrowserToolbarPreset),
     Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSimpleFilledCreator),
     Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentMouseGroup>),

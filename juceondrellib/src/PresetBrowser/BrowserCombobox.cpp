@@ -242,6 +242,35 @@ void BrowserCombobox::StartNewEntryEditing()
     mTextBox->StartEditing();
 }
 
+void BrowserCombobox::StopTextEditing()
+{
+    if (mTextBox == nullptr)
+        return;
+    mTextBox->CommitText();
+    mTextBox->SetEditing(false);
+    SetTextEditable(false);
+}
+
+void BrowserCombobox::SetChosenType(const std::string& type)
+{
+    mCurrentType = type;
+    mPreviousType = type;
+}
+
+void BrowserCombobox::ClearChosenType()
+{
+    mCurrentType.clear();
+    mSelectedIndex = -1;
+    mNewEntry = false;
+}
+
+void BrowserCombobox::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
+{
+    if (component != mTextBox || mTextBox == nullptr)
+        return;
+    ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentReturnKey(this); });
+}
+
 void BrowserCombobox::SetTextEditable(bool editable)
 {
     mTextBox->GetEditor().setEnabled(editable);
@@ -263,9 +292,7 @@ void BrowserCombobox::onSmartComponentTextEditing(DeclarativeUI::SmartComponent*
     });
     if (self == nullptr || mMode != kTypes)
         return;
-    mTextBox->CommitText();
-    mTextBox->SetEditing(false);
-    SetTextEditable(false);
+    StopTextEditing();
 }
 
 void BrowserCombobox::onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* /*component*/,

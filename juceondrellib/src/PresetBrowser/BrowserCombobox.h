@@ -62,6 +62,8 @@ public:
                                        const juce::MouseEvent& event) override;
     void onSmartComponentTextEditing(DeclarativeUI::SmartComponent* component, bool validated) override;
     bool onSmartComponentArrowKey(DeclarativeUI::SmartComponent* component, bool up) override;
+    // Return in the text box is the combo box's own Return for its listeners.
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
     // Rebuilds the menu's entries for the mode (the types or the banks).
     void LoadItems();
@@ -69,6 +71,13 @@ public:
     // back) the combo box's height for the ellipsis display.
     void SetEllipsis();
     void SetNoEllipsis();
+    // The text box commits, leaves edit mode and is disabled ("TextIsEditable" 0).
+    void StopTextEditing();
+    // Types mode: the type the text's subtype belongs to (also the one an
+    // emptied text falls back to), as a chosen menu entry sets it.
+    void SetChosenType(const std::string& type);
+    // No type chosen and no entry picked: the owner derives the type itself.
+    void ClearChosenType();
 
     TextBox* GetTextBox() const { return mTextBox; }
     ButtonBase* GetButton() const { return mButton; }

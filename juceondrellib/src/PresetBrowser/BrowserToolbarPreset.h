@@ -1,15 +1,233 @@
 #pragma once
 
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetPopupMenu.h"
+#include "PresetBrowser/IBrowserToolbar.h"
+#include "PresetBrowser/SavePopupListener.h"
+#include "dialogs/PopupsHelper.h"
+
+#include <juce_events/juce_events.h>
+
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace juce {
+class PopupMenu;
+}
 
 namespace Ondrel::JuceOndrelLib {
 
-// TEMPORARY: the preset toolbar's bank export, until the browser page and its
-// toolbar exist. The stand-in exports nothing.
-class BrowserToolbarPreset {
+namespace DeclarativeUI {
+template <typename Sig>
+class NamedSignal;
+}
+
+class ATopLevelComponent;
+class ButtonBase;
+class IPresetBrowserPage;
+class PresetSavePopup;
+struct SaveRequest;
+
+// The preset toolbar at the top of the plug-in window: the current preset's
+// name on the preset button (which opens the preset menu), previous and next
+// (the load deferred so that a burst of steps loads only the last), the
+// favourite heart, the settings menu, save and save as through the save
+// popup, and the load problems in the shared message popup. It publishes the
+// current preset through named signals. Given a slot index of 1 or more it
+// stands for that part of a multi preset: it has no children then and only
+// publishes the part's preset. Message thread only.
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public IPresetManager::IListener,
+                             public SavePopupListener,
+                             public PopupsHelper,
+                             public IBrowserToolbar,
+                             public juce::MultiTimer {
 public:
-    virtual ~BrowserToolbarPreset() = default;
-    virtual void onExportPack(const std::string& /*bank*/) {}
+    static constexpr int kDefaultLoadDelayMs = 10;
+    static constexpr int kReloadTimer = 0;
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager& presetManager, const std::string& unused,
+                         bool isStandalone, int host, unsigned int slotIndex);
+    ~BrowserToolbarPreset() override;
+
+    // The creator of "browser_toolbar_preset"; without a browser controller
+    // it throws std::runtime_error.
+    static std::unique_ptr<BrowserToolbarPreset> Create(const rapidxml::xml_node<char>* node, const std::string& name,
+                                                        DeclarativeUI::SShared& shared, IPresetManager* presetManager);
+
+    // --- SmartComponent ---------------------------------------------------------------
+    bool keyPressed(const juce::KeyPress& key) override;
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
+
+    // --- the children's clicks --------------------------------------------------------
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+
+    // --- the preset manager -----------------------------------------------------------
+    void OnPresetManagerChanged() override;
+    void OnCurrentPresetChanged() override;
+    void OnCurrentPartChanged(const PresetDataId& identity, int part, int subPart) override;
+
+    // --- the browser controller (IBrowserToolbar) -------------------------------------
+    void RefreshPresetDisplay() override { OnCurrentPresetChanged(); }
+    bool IsPopupShowing() const override;
+    void SaveCurrentPreset(const SaveRequest& request) override;
+    void SetFavoriteToggle(bool on) override;
+    void ClickLibraryButton() override;
+    void ShowPresetLoadStatus(int status) override;
+    // Filled by the bank export; nothing yet.
+    void onExportPack(const std::string& /*bank*/) override {}
+
+    // --- the save popup (SavePopupListener) ---------------------------------------------
+    void OnPresetSaved(const PresetDataId& saved) override { PopupSaveOk(saved, true); }
+    void PopupClosed() override;
+    // The controller writes the preset: "SaveDone", or an error line.
+    virtual void PopupSaveOk(const PresetDataId& preset, bool unused);
+
+    // --- operations -------------------------------------------------------------------
+    virtual void OpenPresetList();
+    virtual void ClosePresetPopupContainer();
+    virtual void UpdateFavoriteButton();
+    virtual void EmitCurrentPresetName();
+    virtual void AfterCurrentPresetChanged() {}
+    virtual bool IsCurrentPresetPlaylistPreset();
+    virtual void BeforeNewPreset() {}
+    virtual bool OverrideNextPreset() { return false; }
+    virtual bool OverridePreviousPreset() { return false; }
+    virtual void UpdateBanner();
+    virtual void SetInstrumentsImagePath(const std::string& /*path*/) {}
+    virtual void RequestSave();
+    virtual void SelectBankInBrowser(const std::string& bank, bool flag);
+    virtual void ShowPresetInfoMenu();
+    virtual void FocusLibButton();
+    // The settings menu and its sections; the sections add nothing yet.
+    virtual void ShowSettingsMenu();
+    virtual void BuildSettingsMenu(juce::PopupMenu& /*menu*/) {}
+    virtual void BuildSettingsMenuSave(juce::PopupMenu& /*menu*/) {}
+    virtual void BuildSettingsMenuDeletePreset(juce::PopupMenu& /*menu*/) {}
+    virtual void BuildSettingsMenuRecommendation(juce::PopupMenu& /*menu*/) {}
+    virtual void BuildSettingsMenuTags(juce::PopupMenu& /*menu*/, const PresetDataId& /*preset*/) {}
+    virtual void BuildSettingsMenuPlaylists(juce::PopupMenu& /*menu*/, const PresetDataId& /*preset*/) {}
+
+    void timerCallback(int timerId) override;
+    void LoadNextPreset();
+    void LoadPreviousPreset();
+    // Shows the browser's selected preset and (re)starts the delayed load.
+    void PreviousNextReloadTimer();
+    void UpdatePresetBackground(const PresetDataId& preset);
+    // The background image of the preset's type; one preset always gets the same variant.
+    std::string BackgroundImagePath(const PresetDataId& preset) const;
+    // Throws CException when a required button is missing.
+    void IsMandatoryButtonsDefined();
+    // The slot "NewPresetToLoad".
+    void LoadPresetByPath(const std::string& path, int slot);
+
+    // --- what tests and derived toolbars read -----------------------------------------
+    ButtonBase* GetPresetButton() const { return mPresetButton; }
+    ButtonBase* GetSettingsButton() const { return mSettingsButton; }
+    ButtonBase* GetNextButton() const { return mNextButton; }
+    ButtonBase* GetPreviousButton() const { return mPreviousButton; }
+    ButtonBase* GetFavoriteButton() const { return mFavoriteButton; }
+    ButtonBase* GetLibButton() const { return mLibButton; }
+    DeclarativeUI::SmartComponent* GetBanner() const { return mBanner; }
+    PresetSavePopup* GetSavePopup() const { return mSavePopup; }
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
+    unsigned int GetSlotIndex() const { return mSlotIndex; }
+    int GetPresetLoadDelay() const { return mPresetLoadDelayMs; }
+    const std::unordered_map<std::string, int>& GetBackgroundVariantCounts() const { return mBackgroundVariantCounts; }
+    const std::string& GetPresetBackgroundFolder() const { return mPresetBackgroundFolder; }
+    PresetPopupMenu& GetPresetPopupMenu() { return mPresetPopupMenu; }
+    bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
+
+    // The text of a name too wide for the width in the font: its longest
+    // prefix (whole characters) that fits followed by "..." and the mark.
+    static std::string FitName(const std::string& name, const std::string& mark, const juce::Font& font, int width);
+
+protected:
+    // What every toolbar's creator does: the preset file extensions go to
+    // the controller (unless hosted), then the toolbar of that class is built
+    // from the context and reads its attributes.
+    template <class Toolbar>
+    static std::unique_ptr<Toolbar> CreateFromXml(const rapidxml::xml_node<char>* node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared, IPresetManager* presetManager)
+    {
+        IPresetManager& manager = ApplyFileExtensions(node, shared, presetManager);
+        auto toolbar = std::make_unique<Toolbar>(name, manager, "", IsStandalone(shared), HostKind(shared),
+                                                 SlotIndex(shared));
+        toolbar->ReadAttributes(node, shared);
+        return toolbar;
+    }
+    static IPresetManager& ApplyFileExtensions(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared,
+                                               IPresetManager* presetManager);
+    static bool IsStandalone(const DeclarativeUI::SShared& shared);
+    static int HostKind(const DeclarativeUI::SShared& shared);
+    static unsigned int SlotIndex(const DeclarativeUI::SShared& shared);
+    void ReadAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared);
+
+    // The displayed preset: the slot's for a slot toolbar within the current
+    // preset's slots, else the current preset's.
+    const PresetDataId& DisplayedIdentity() const;
+    std::string ModifiedMark() const;
+    PresetBrowserController& Controller() const;
+    // The message popup as an error with the message (nothing without one).
+    void ShowErrorMessage(const std::string& message);
+    void SetPresetButtonTitle(const std::string& title, bool alwaysReport);
+    void Emit(const std::string& signal);
+    void EmitInt(const std::string& signal, int value);
+    void EmitText(const std::string& signal, const std::string& value);
+
+    IPresetManager& mPresetManager;
+    IPresetBrowserPage* mPresetBrowser = nullptr;
+    ButtonBase* mPresetButton = nullptr;
+    ButtonBase* mSettingsButton = nullptr;
+    ButtonBase* mNextButton = nullptr;
+    ButtonBase* mPreviousButton = nullptr;
+    ButtonBase* mFavoriteButton = nullptr;
+    ButtonBase* mLibButton = nullptr;
+    DeclarativeUI::SmartComponent* mBanner = nullptr;
+    DeclarativeUI::SmartComponent* mPresetInfoBackground = nullptr;
+    ATopLevelComponent* mPopupContainer = nullptr;
+    std::string mVersionTooNewMessage;
+    std::string mPendingPresetPath;
+    int mSaveRequestPart = 0;
+    unsigned int mSlotIndex;
+    bool mInlineDelete = false;
+    bool mUsesPlaylists = true;
+    juce::File mExportFolder;
+    bool mIsStandalone;
+    std::string mDebugModeName = "debug";
+    bool mAudioSettingsEnabled = false;
+    PresetSavePopup* mSavePopup = nullptr;
+    bool mEnableSave = true;
+    bool mUpdateFiltersAfterImport = true;
+    bool mTitleAnnounced = false;
+    std::unordered_map<std::string, int> mBackgroundVariantCounts;
+    std::string mImagesFolder;
+    std::string mPresetBackgroundFolder;
+    int mPresetLoadDelayMs = kDefaultLoadDelayMs;
+    PresetPopupMenu mPresetPopupMenu;
+    bool mPopupShowSubtype = false;
+    std::vector<std::string> mSubtypeForTypes;
+    int mHost;
+
+private:
+    void RegisterSignalsAndSlots();
+    void ScanBackgroundFolders();
+    // Steps 6 to 9 of the preset menu, once its choice arrived.
+    void ApplyPresetMenuChoice(int chosen);
+    void ForgetButtons();
+
+    std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void()>>> mVoidSignals;
+    std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>>> mIntSignals;
+    std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void(const std::string&)>>> mTextSignals;
+    // Lets a menu still open when the toolbar goes find out.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string>
+
 namespace Ondrel::JuceOndrelLib {
 
 struct SaveRequest;
 
-// TEMPORARY until the preset toolbar exists: what the browser controller
-// asks of it; the toolbar attaches itself and is never owned.
+// What the browser controller asks of the preset toolbar; the toolbar
+// attaches itself once it has its children and is never owned.
 class IBrowserToolbar {
 public:
     virtual ~IBrowserToolbar() = default;
@@ -19,6 +21,10 @@ public:
     virtual void SetFavoriteToggle(bool /*on*/) {}
     // Clicks the child "Toolbar_Preset_Lib", which opens the browser page.
     virtual void ClickLibraryButton() {}
+    // The preset loader's result: 0 a load starts, 1 not found, 2 too new.
+    virtual void ShowPresetLoadStatus(int /*status*/) {}
+    // Exports the bank (the bank tiles' menu).
+    virtual void onExportPack(const std::string& /*bank*/) {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

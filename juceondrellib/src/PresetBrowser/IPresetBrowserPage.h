@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace juce {
+class KeyPress;
+} // namespace juce
+
 namespace Ondrel {
 class PresetDataId;
 } // namespace Ondrel
@@ -95,6 +99,15 @@ public:
     }
     // The page has its tag list.
     virtual bool HasTagsList() const { return false; }
+
+    // The toolbar's side: the current preset's row becomes the selected one,
+    // then the page tells "NewPresetToDisplay" (an empty name and 0).
+    virtual void SelectCurrentPresetInList() {}
+    virtual void EmitNewPresetToDisplay() {}
+    // A command key of the toolbar (command + a digit) for the result list.
+    virtual void ResultListKeyPressed(const juce::KeyPress& /*key*/) {}
+    // The bank filter shows that bank.
+    virtual void SelectPack(const std::string& /*bank*/, bool /*flag*/) {}
 };
 
 } // namespace Ondrel::JuceOndrelLib

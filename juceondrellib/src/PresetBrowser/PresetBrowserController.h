@@ -43,7 +43,6 @@ class FillOwnership;
 class IBrowserToolbar;
 class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
-class BrowserToolbarPreset;
 class MessagePopup;
 struct MenuSection;
 struct SaveRequest;
@@ -156,7 +155,8 @@ public:
     virtual void OnPopulationStep() {}
     // The preset manager's hooks: nothing to do in this product.
     virtual void OnPresetLoaded(const PresetData& /*preset*/) {}
-    virtual void OnPresetLoadResult(int /*code*/) {}
+    // The loader's result goes to the toolbar (when there is one).
+    virtual void OnPresetLoadResult(int code);
     virtual void OnPresetLoadedInPart(const PresetData& /*preset*/, int /*part*/) {}
     virtual void OnBeforePresetSave(PresetData& /*preset*/) {}
     // The preset file of a browser entry; empty when unknown.
@@ -336,6 +336,12 @@ public:
     // The preset toolbar once it has built its children; throws
     // std::runtime_error for a null toolbar.
     void SetToolbar(IBrowserToolbar* toolbar);
+    // The toolbar goes: forgotten when it is the one attached.
+    void ClearToolbar(const IBrowserToolbar* toolbar)
+    {
+        if (mToolbar == toolbar)
+            mToolbar = nullptr;
+    }
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
     // What the controller passes as the scroll flag when the page selects a row.
     virtual bool GetRowSelectionFlag() const { return true; }
@@ -455,8 +461,9 @@ public:
     virtual MenuSection GetExtraMenuSection(int unused);
     // Removes a file or an empty folder; a failure is only logged.
     static void RemoveFileQuietly(const std::string& path);
-    BrowserToolbarPreset* GetPresetToolbar() const { return mPresetToolbar; }
-    void SetPresetToolbar(BrowserToolbarPreset* toolbar) { mPresetToolbar = toolbar; }
+    // The installation's critical files were found intact (unless set otherwise).
+    bool AreCriticalFilesIntact() const { return mCriticalFilesIntact; }
+    void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
     PacksController& GetPacksController() { return mPacksController; }
     FilterTypesController& GetTypesController() { return mTypesController; }
     FilterSubtypesController& GetSubtypesController() { return mSubtypesController; }
@@ -625,7 +632,6 @@ private:
     // Made before the database is opened, destroyed after it is closed.
     CreatedFilesGuard mCreatedFiles;
     PresetBrowserModel mModel;
-    BrowserToolbarPreset* mPresetToolbar = nullptr;
     PacksController mPacksController;
     FilterTypesController mTypesController;
     FilterSubtypesController mSubtypesController;
@@ -676,6 +682,7 @@ private:
     int mMatchingNamesUpdates = 0;
     std::string mHardwareControllerName;
     IBrowserToolbar* mToolbar = nullptr;
+    bool mCriticalFilesIntact = true;
     BrowseNode mBrowseRoot;
     BrowseNode* mCurrentNode = nullptr;
     bool mBackPressed = false;

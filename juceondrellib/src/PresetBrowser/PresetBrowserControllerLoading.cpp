@@ -391,6 +391,12 @@ std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& ident
     return error ? path : canonical.string();
 }
 
+void PresetBrowserController::OnPresetLoadResult(int code)
+{
+    if (mToolbar != nullptr)
+        mToolbar->ShowPresetLoadStatus(code);
+}
+
 bool PresetBrowserController::IsToolbarPopupShowing() const
 {
     return mToolbar != nullptr && mToolbar->IsPopupShowing();

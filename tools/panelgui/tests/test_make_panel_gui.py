@@ -7,6 +7,7 @@ Usage: test_make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE
 import html
 import os
 import re
+import shutil
 import sys
 import tempfile
 import unittest
@@ -99,7 +100,10 @@ class Shipped(unittest.TestCase):
         self.assertEqual(re.findall(r'<template:(\w+) TITLE="([^"]+)"', children),
                          [("WhiteKey", "Keyboard White Key Template"), ("BlackKey", "Keyboard Black Key Template")])
         # The patch bay ends where the keyboard begins; every module ends above it.
-        self.assertIn('<cablemanager title="Patch" x="0" y="54" w="1800" h="1071"', self.main)
+        # The patch bay fills the drop target over the instrument.
+        self.assertIn('<droppresetcomponent title="Instrument Drop Target" slot="0" x="0" y="54" w="1800" h="1071"',
+                      self.main)
+        self.assertIn('<cablemanager title="Patch" x="0" y="0" w="1800" h="1071"', self.main)
         for module in self.panel.modules.values():
             self.assertLessEqual(module.cell[1] + module.cell[3], 1125, module.module)
         # Notes 36 to 96 are on the keys (note n is KeyboardNote n + 1), the 67 others are played from MIDI.
@@ -189,11 +193,18 @@ class TableCopy:
 
     def __init__(self, change, files):
         self.folder = tempfile.TemporaryDirectory()
-        lines = layout_lines()
+        # The cases place their own toolbar in the header, where the shipped one sits (a comment keeps the
+        # line numbers).
+        lines = ["#" if line.startswith("include\theader\t") else line for line in layout_lines()]
         change(lines)
         self.path = os.path.join(self.folder.name, "layout.tsv")
         with open(self.path, "w", encoding="utf-8") as copy:
             copy.write("\n".join(lines))
+        # The shipped table's own checked-in sub-files, then the case's.
+        shipped = os.path.dirname(os.path.abspath(LAYOUT))
+        for name in os.listdir(shipped):
+            if name.endswith(".xml"):
+                shutil.copy(os.path.join(shipped, name), self.folder.name)
         for name, text in files.items():
             with open(os.path.join(self.folder.name, name), "w", encoding="utf-8") as sub:
                 sub.write(text)
@@ -309,7 +320,7 @@ class Refusals(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False, encoding="utf-8") as copy:
             copy.write("\n".join(lines))
         try:
-            generator.load(PARAMETERS, copy.name)
+            generator.load(PARAMETERS, copy.name, os.path.dirname(os.path.abspath(LAYOUT)))
         except generator.LayoutError as error:
             return str(error)
         finally:

@@ -6,7 +6,7 @@
 #include "Catalogue/ProtectedBanks.h"
 #include "DeclarativeUI/SharedConstants.h"
 #include "OndrelImageManager.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SelectedPresetsInfo.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -154,7 +154,7 @@ void ISmartFilledBank<T>::OnBankMenuResult(int id, const std::string& bank, cons
     case kExportBank:
         OLOG("gui", CLog::kInfo, "Right-Click - Export ", itemName);
         if (PresetBrowserController* browser = GetBrowserController())
-            if (BrowserToolbarPreset* toolbar = browser->GetPresetToolbar())
+            if (IBrowserToolbar* toolbar = browser->GetToolbar())
                 toolbar->onExportPack(bank);
         break;
     case kImportImage:

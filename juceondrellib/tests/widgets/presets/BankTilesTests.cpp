@@ -6,7 +6,7 @@
 #include "LogLines.h"
 #include "MessagePopupTestSupport.h"
 
-#include "PresetBrowser/BrowserToolbarPreset.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SelectedPresetsInfo.h"
 #include "dialogs/MessagePopup.h"
@@ -67,8 +67,10 @@ bool HasLine(const LogLines& log, const std::string& category, const std::string
     return false;
 }
 
-class Toolbar : public OJ::BrowserToolbarPreset {
+class Toolbar : public OJ::IBrowserToolbar {
 public:
+    void RefreshPresetDisplay() override {}
+    bool IsPopupShowing() const override { return false; }
     void onExportPack(const std::string& bank) override { exported.push_back(bank); }
     Strings exported;
 };
@@ -83,7 +85,7 @@ protected:
     {
         ASSERT_TRUE(mBench.Build(kMessagePopupXml + kTextInputPopupXml)) << mBench.Error();
         mBrowser = std::make_unique<FakeBrowser>(mBench.Resources().Path() + "db.db3", Strings{});
-        mBrowser->SetPresetToolbar(&mToolbar);
+        mBrowser->SetToolbar(&mToolbar);
         mController.Init({}, mBrowser.get());
         mTile = std::make_unique<Tile>("banks");
         mTile->setBounds(0, 0, 200, 200);

@@ -7,6 +7,7 @@
 #include "ButtonTestSupport.h"
 #include "MessagePopupTestSupport.h"
 #include "PresetMenuTestSupport.h"
+#include "SavePopupTestSupport.h"
 #include "UndoTestSupport.h"
 
 #include "Preset/PresetData.h"
@@ -93,7 +94,7 @@ std::string Voice(int n, bool selector, const std::string& buttons = "")
     return xml;
 }
 
-const std::string kSavePopupXml = "<preset-save-popup title='PresetSavePopup' x='0' y='0' w='10' h='10'/>";
+const std::string kSavePopupXml = SavePopupXml();
 
 class PresetMultiLoaderTest : public ::testing::Test, protected PresetMenuDatabase {
 protected:
@@ -494,7 +495,7 @@ TEST_F(PresetMultiLoaderTest, RenamesAndSavesWriteTheEditedMulti)
     ClickOn(multi, multi.GetVoices()[1].save);
     EXPECT_EQ(multi.GetSavingVoice(), 1);
     EXPECT_EQ(save.GetListener(), &multi);
-    EXPECT_EQ(save.GetVoiceNumber(), 2);
+    EXPECT_EQ(save.GetPart(), 2);
     PresetDataId saved = save.GetPreparedIdentity();
     saved.name = "Saved Voice";
     saved.bank = "Mine";
@@ -502,7 +503,7 @@ TEST_F(PresetMultiLoaderTest, RenamesAndSavesWriteTheEditedMulti)
     saved.type = "Pad";
     saved.subtype = "Sub";
     saved.soundDesigner = "Me";
-    save.ReportSaved(saved);
+    save.GetListener()->OnPresetSaved(saved);
     const std::string written = mBrowser->GetEntryFilePath(saved);
     ASSERT_FALSE(written.empty());
     PresetData read;
@@ -516,7 +517,7 @@ TEST_F(PresetMultiLoaderTest, RenamesAndSavesWriteTheEditedMulti)
 
     // An empty name writes nothing and refreshes the voices.
     saved.name.clear();
-    save.ReportSaved(saved);
+    save.GetListener()->OnPresetSaved(saved);
     mManager.RemoveListener(&listener);
 }
 
