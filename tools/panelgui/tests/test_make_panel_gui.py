@@ -7,6 +7,7 @@ Usage: test_make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE
 import html
 import os
 import re
+import shutil
 import sys
 import tempfile
 import unittest
@@ -194,6 +195,11 @@ class TableCopy:
         self.path = os.path.join(self.folder.name, "layout.tsv")
         with open(self.path, "w", encoding="utf-8") as copy:
             copy.write("\n".join(lines))
+        # The shipped table's own checked-in sub-files, unless the test brings its own of that name.
+        for line in layout_lines():
+            cells = line.split("\t")
+            if cells[0] == "include" and cells[2] not in files:
+                shutil.copy(os.path.join(os.path.dirname(os.path.abspath(LAYOUT)), cells[2]), self.folder.name)
         for name, text in files.items():
             with open(os.path.join(self.folder.name, name), "w", encoding="utf-8") as sub:
                 sub.write(text)
@@ -309,7 +315,8 @@ class Refusals(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False, encoding="utf-8") as copy:
             copy.write("\n".join(lines))
         try:
-            generator.load(PARAMETERS, copy.name)
+            # The shipped table's checked-in sub-files stay beside it.
+            generator.load(PARAMETERS, copy.name, os.path.dirname(os.path.abspath(LAYOUT)))
         except generator.LayoutError as error:
             return str(error)
         finally:
