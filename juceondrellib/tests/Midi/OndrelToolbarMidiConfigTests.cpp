@@ -15,6 +15,7 @@
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/controls/TextBox.h"
+#include "widgets/lists/Combobox.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +119,10 @@ public:
         store.GetWorkingConfig(false);
     }
     bool Build(const std::string& extension = " extension='midicfg'", const std::string& label = "Name",
-               const std::string& message = kMessageXml)
+               const std::string& message = kMessageXml, const std::string& extra = {})
     {
         const std::string body = Replace(kToolbarXml, "EXTENSION", extension) +
-                                 Replace(kSavePopupXml, "LABEL", label) + message;
+                                 Replace(kSavePopupXml, "LABEL", label) + message + extra;
         const std::string path = resources.Write("gui.xml", OrvexTest::GuiFile("<components x='0' y='0'>" + body + "</components>"));
         if (!BuildUI(path, "", "", false, nullptr))
             return false;
@@ -565,6 +566,89 @@ TEST_F(ToolbarTest, AClickFromAStrangerIsLoggedAndIgnored)
                         "Condition failed  => false\nin file : OndrelToolbarMidiConfig:288\nOndrelToolbarMidiConfig:288 "
                         "[onSmartComponentClicked] No widgets contains the event"));
     EXPECT_TRUE(menus.Menus().empty());
+}
+
+// The controller names as the box lists them: the ten placed first, in another order, and others.
+const std::vector<std::string> kControllerValues{
+    "Petrel", "Wrenlet", "Factory", "Clavero mk3", "Generic MIDI Controller", "Clavero mkII", "Clavero",
+    "Clavero Essential mk3", "Clavero Essential", "Petrel 3", "Petrel mkII", "Atelier"};
+
+// The toolbar with a controller box over a parameter of those values.
+struct ControllerBoxBench : ToolbarBench {
+    explicit ControllerBoxBench(std::vector<std::string> values)
+    {
+        mParameters.push_back(FakeParameter{"Controllers", std::move(values)});
+    }
+    bool Build()
+    {
+        return ToolbarBench::Build(" extension='x'", "Name", kMessageXml,
+                                   "<combobox title='Midi_Settings_Select_MidiController' x='0' y='380' w='100' "
+                                   "h='20' param='Controllers'/>");
+    }
+    Ondrel::JuceOndrelLib::Combobox& Box()
+    {
+        return dynamic_cast<Ondrel::JuceOndrelLib::Combobox&>(*Shared().mComponents.at("Midi_Settings_Select_MidiController"));
+    }
+};
+
+TEST(ToolbarControllerBox, TheTenControllerNamesComeFirstInTheirOrder)
+{
+    ControllerBoxBench bench(kControllerValues);
+    ASSERT_TRUE(bench.Build()) << bench.Error();
+    const auto& order = bench.Box().GetDisplayToParam();
+    ASSERT_GE(order.size(), kControllerValues.size());
+    std::vector<std::string> shown;
+    for (std::size_t slot = 0; slot < kControllerValues.size(); ++slot)
+        shown.push_back(kControllerValues[order[slot]]);
+    // The ten, then the positions from 10 on (the values there, whatever they are).
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 10),
+              (std::vector<std::string>{"Generic MIDI Controller", "Clavero mk3", "Clavero mkII", "Clavero",
+                                        "Clavero Essential mk3", "Clavero Essential", "Petrel 3", "Petrel mkII",
+                                        "Petrel", "Wrenlet"}));
+    EXPECT_EQ(order[10], 10u);
+    EXPECT_EQ(order[11], 11u);
+    EXPECT_FALSE(bench.Box().mShowPopup) << "the toolbar opens the box's menu itself";
+}
+
+TEST(ToolbarControllerBox, AMissingNameFailsTheBuildAndOneValueKeepsTheOrder)
+{
+    std::vector<std::string> values = kControllerValues;
+    values.erase(values.begin() + 3); // "Clavero mk3"
+    ControllerBoxBench missing(values);
+    EXPECT_FALSE(missing.Build());
+    EXPECT_NE(missing.Error().find("The MIDI Controller expected name Clavero mk3 defined in MidiAssignmentManager "
+                                   "has not been found on controllers.pref.xml"),
+              std::string::npos)
+        << missing.Error();
+
+    ControllerBoxBench one({"Petrel"});
+    ASSERT_TRUE(one.Build()) << one.Error();
+    EXPECT_EQ(one.Box().GetDisplayToParam().front(), 0u);
+}
+
+TEST(ToolbarControllerBox, AClickAsksFirstWhenModifiedThenTheChoiceSelectsTheControllersConfig)
+{
+    ControllerBoxBench bench(kControllerValues);
+    bench.StoreConfigs();
+    MidiTest::Store(bench.store, MakeConfig("Petrel 3", true));
+    bench.store.SetCurrentMidiConfigName({"Mine", false});
+    ASSERT_TRUE(bench.Build()) << bench.Error();
+    MenuRecorder menus;
+    bench.store.GetWorkingConfig(false).mModified = true;
+    bench.Click("Midi_Settings_Select_MidiController");
+    EXPECT_TRUE(menus.Menus().empty()) << "the warning comes first";
+    ASSERT_TRUE(bench.popup->isVisible());
+    menus.Answer(1); // the box's first slot
+    bench.Answer(1); // Discard
+    PumpUntil([&] { return !menus.Menus().empty(); });
+    ASSERT_EQ(menus.Menus().size(), 1u);
+    // The store selected the configuration of the controller the box shows: its layout's, none being remembered.
+    const std::string shown = bench.Box().GetText();
+    EXPECT_EQ(bench.store.GetCurrentMidiConfigName(),
+              Ondrel::JuceOndrelLib::MidiConfigManager::kLayoutNames[static_cast<std::size_t>(
+                  Ondrel::JuceOndrelLib::MidiConfigManager::GetControllerLayoutIndex(shown))])
+        << shown;
+    EXPECT_TRUE(bench.store.GetWorkingConfig(false).mIsFactory);
 }
 
 TEST(ToolbarBuild, MissingPopupsFailTheBuildAndAMissingLabelAcceptsAnEmptyName)
