@@ -121,7 +121,7 @@ public:
     bool Build(const std::string& extension = " extension='midicfg'", const std::string& label = "Name",
                const std::string& message = kMessageXml, const std::string& extra = {})
     {
-        const std::string body = Replace(kToolbarXml, "EXTENSION", extension) +
+        const std::string body = Replace(toolbarXml, "EXTENSION", extension) +
                                  Replace(kSavePopupXml, "LABEL", label) + message + extra;
         const std::string path = resources.Write("gui.xml", OrvexTest::GuiFile("<components x='0' y='0'>" + body + "</components>"));
         if (!BuildUI(path, "", "", false, nullptr))
@@ -172,6 +172,7 @@ public:
     }
 
     ResourceFolderFixture resources;
+    std::string toolbarXml = kToolbarXml;
     OndrelToolbarMidiConfig* toolbar = nullptr;
     MessagePopup* popup = nullptr;
 };
@@ -649,6 +650,18 @@ TEST(ToolbarControllerBox, AClickAsksFirstWhenModifiedThenTheChoiceSelectsTheCon
                   Ondrel::JuceOndrelLib::MidiConfigManager::GetControllerLayoutIndex(shown))])
         << shown;
     EXPECT_TRUE(bench.store.GetWorkingConfig(false).mIsFactory);
+}
+
+TEST(ToolbarBuild, WithoutItsMenuButtonTheWidgetIsLoggedAndHasNoMenu)
+{
+    LogLines log{{"gui"}};
+    ToolbarBench bench;
+    // The menu "button" is a plain label here.
+    bench.toolbarXml = Replace(kToolbarXml, "<button title='Toolbar_MidiConfig_MidiMenu'",
+                               "<label title='Toolbar_MidiConfig_MidiMenu'");
+    ASSERT_TRUE(bench.Build()) << bench.Error();
+    EXPECT_EQ(bench.toolbar->GetMenuButton(), nullptr);
+    EXPECT_TRUE(HasLine(log, "gui", CLog::kError, "no Button Toolbar_MidiConfig_MidiMenu, the widget has no menu"));
 }
 
 TEST(ToolbarBuild, MissingPopupsFailTheBuildAndAMissingLabelAcceptsAnEmptyName)
