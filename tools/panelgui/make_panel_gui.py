@@ -646,7 +646,7 @@ NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components"
                   "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",
                   "sharedcomponents", "messagemanager", "templates", "template-xml-file",
                   # The actions and their connections are not components either.
-                  "actions", "connect", "discrete_signal_converter", "child"}
+                  "actions", "connect", "discrete_signal_converter", "child", "tabbed_group", "controller", "default"}
 
 
 def component_count(texts):

@@ -88,6 +88,7 @@
 #include "widgets/panel/UndoSystemDisplayList.h"
 #include "Midi/MidiAssignmentResultList.h"
 #include "Midi/MidiAssignmentResultListHeader.h"
+#include "Midi/OndrelToolbarMidiConfig.h"
 #include "widgets/controls/HighlightContainer.h"
 #include "widgets/controls/HighlightMenu.h"
 #include "widgets/controls/HighlightOverlay.h"
@@ -460,6 +461,11 @@ std::unique_ptr<SmartComponent> CreateMidiAssignmentList(const CreatorArgs& args
     return MidiAssignmentResultList::Create(args.node, args.name, args.builder);
 }
 
+std::unique_ptr<SmartComponent> CreateToolbarMidiConfig(const CreatorArgs& args)
+{
+    return OndrelToolbarMidiConfig::Create(args.node, args.name, args.builder);
+}
+
 std::unique_ptr<SmartComponent> CreateBlurable(const CreatorArgs& args)
 {
     return BlurableComponent::Create(args.name);
@@ -785,7 +791,7 @@ constexpr std::array kRows{
     Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, &CreateCopyBlock),
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
-    Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
+    Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, &CreateToolbarMidiConfig),
     Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
     Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

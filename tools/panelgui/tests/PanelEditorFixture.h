@@ -85,6 +85,27 @@ inline std::vector<std::string> PlacedParameters()
     return names;
 }
 
+// The parameters that the checked-in sub-files of include rows bind: their widgets' "param"
+// attributes, and the assignment records that the MIDI page's configuration toolbar and
+// assignment list follow. Reserved parameters, none a row of the parameter table.
+inline std::vector<std::string> IncludedBindings()
+{
+    std::vector<std::string> names;
+    const std::string folder = std::filesystem::path(ORVEX_PANEL_LAYOUT).parent_path().string();
+    const std::regex param(" param=\"([^\"]+)\"");
+    for (const auto& row : LayoutRows()) {
+        if (row[0] != "include")
+            continue;
+        const std::string text = ReadFile(folder + "/" + row[2]);
+        for (std::sregex_iterator it(text.begin(), text.end(), param), end; it != end; ++it)
+            names.push_back((*it)[1]);
+        if (text.find("<midiassignmentresultlist ") != std::string::npos ||
+            text.find("<toolbar_midiconfig ") != std::string::npos)
+            names.push_back("ParamIdMidiAssignmentChanged");
+    }
+    return names;
+}
+
 struct ModuleFrame {
     std::string title;
     int w = 0;

@@ -320,6 +320,7 @@ class Refusals(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False, encoding="utf-8") as copy:
             copy.write("\n".join(lines))
         try:
+            # The shipped table's checked-in sub-files stay beside it.
             generator.load(PARAMETERS, copy.name, os.path.dirname(os.path.abspath(LAYOUT)))
         except generator.LayoutError as error:
             return str(error)

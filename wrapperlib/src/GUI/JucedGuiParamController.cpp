@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "GUI/UnitValueText.h"
+#include "Midi/MidiAssignmentRecord.h"
 #include "MidiLearn/MidiAssignable.h"
 #include "PotardMappingVariant.h"
 #include "Params/ParamFlags.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kMidiAssignIndex = 2;        // "MIDI Assign"
 constexpr int kSelectedForLearnIndex = 3;  // "CurrentParamIdSelectedForMidiCCAssignment"
 constexpr int kAssignmentChangedIndex = 4; // "ParamIdMidiAssignmentChanged"
-constexpr size_t kAssignmentRecordSize = 24;
+constexpr size_t kAssignmentRecordSize = JuceOndrelLib::MidiAssignmentRecord::kSize;
 constexpr size_t kMacroRecordSize = 8;
 // The source of host automation and that of changes made on behalf of the controller.
 constexpr uint32_t kHostSource = 5;
@@ -185,19 +186,15 @@ void JucedGuiParamController::OnAssignmentChanged(uint32_t id, const ParamValue&
     if (value.IsFloat() || !IsMidiAssignable())
         return;
     const auto bytes = LeadingBytes<kAssignmentRecordSize>(value);
-    int32_t assigned = 0;
-    std::memcpy(&assigned, bytes.data(), 4);
+    const auto record = JuceOndrelLib::MidiAssignmentRecord::FromBytes(bytes.data());
+    const int32_t assigned = record.paramId;
     const IParameterController* macro = mView != nullptr ? mView->GetMacroController() : nullptr;
     const auto* macroBinding = dynamic_cast<const JucedGuiParamController*>(macro);
     const bool applies = assigned == -1 || static_cast<uint32_t>(assigned) == GetParamId() ||
                          (macroBinding != nullptr && static_cast<uint32_t>(assigned) == macroBinding->GetParamId());
     if (!applies)
         return;
-    int32_t controllerNumber = -1;
-    int32_t channel = -1;
-    std::memcpy(&controllerNumber, bytes.data() + 4, 4);
-    std::memcpy(&channel, bytes.data() + 8, 4);
-    mMidiAssignable->SetAssignedController(controllerNumber, channel);
+    mMidiAssignable->SetAssignedController(record.controller, record.channel);
     if (mView != nullptr)
         mView->SetExternalValue(GetParamId(), -1.0f);
 }

@@ -2,6 +2,7 @@
 // the widgets and the assignment list reach.
 #include "VST3/BaseController.h"
 
+#include "Midi/MidiAssignmentRecord.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
@@ -29,19 +30,19 @@ constexpr int kAssignmentChangedIndex = 4;     // "ParamIdMidiAssignmentChanged"
 constexpr int kMapAssignModeIndex = 12;        // "MapAssignModeOn"
 constexpr int32_t kHostCategoryAbleton = 1;
 
-// The published record of an assignment change: 24 bytes, little-endian.
-std::array<uint8_t, 24> AssignmentChangeRecord(int32_t param, int32_t controller, int32_t channel, float minimum,
-                                              float maximum, bool relative, int kind)
+// The published record of an assignment change.
+JuceOndrelLib::MidiAssignmentRecord::Bytes AssignmentChangeRecord(int32_t param, int32_t controller, int32_t channel,
+                                                                  float minimum, float maximum, bool relative, int kind)
 {
-    std::array<uint8_t, 24> bytes{};
-    std::memcpy(&bytes[0], &param, 4);
-    std::memcpy(&bytes[4], &controller, 4);
-    std::memcpy(&bytes[8], &channel, 4);
-    std::memcpy(&bytes[12], &minimum, 4);
-    std::memcpy(&bytes[16], &maximum, 4);
-    bytes[20] = relative ? 1 : 0;
-    bytes[21] = static_cast<uint8_t>(kind);
-    return bytes;
+    JuceOndrelLib::MidiAssignmentRecord record;
+    record.paramId = param;
+    record.controller = controller;
+    record.channel = channel;
+    record.min = minimum;
+    record.max = maximum;
+    record.relative = relative;
+    record.fallback = static_cast<uint8_t>(kind);
+    return record.ToBytes();
 }
 
 } // namespace
@@ -148,7 +149,7 @@ bool BaseController::SetMIDICCAssigned(unsigned param, int controller, int chann
 
     const int kind = fallback ? 1 : 0;
     const auto paramId = static_cast<int32_t>(param);
-    std::array<uint8_t, 24> record = AssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false, kind);
+    auto record = AssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false, kind);
     if (controller != -1) {
         const JuceOndrelLib::CCAssignment* entry = GetWorkingConfig(fallback).FindCC(controller, channel);
         record = entry != nullptr

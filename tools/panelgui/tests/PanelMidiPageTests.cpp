@@ -1,0 +1,119 @@
+// The MIDI page as a new user tries it: the header's MIDI toggle opens it,
+// learn is switched on, a knob is clicked and a controller arrives through the
+// host's MIDI path; the list shows the assignment, the knob its controller, the
+// name display the unsaved mark; the configuration is saved under a name and
+// goes with the host state. Snapshots of the open page are written beside the
+// test program.
+#include "Midi/MidiAssignmentResultList.h"
+#include "Midi/MidiAssignementCC.h"
+#include "Midi/OndrelToolbarMidiConfig.h"
+#include "Utils/PopupMenuRunner.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/controls/TextBox.h"
+
+#include "PanelEditorFixture.h"
+
+#include <pluginterfaces/base/ibstream.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace PanelTest;
+using Ondrel::JuceOndrelLib::MidiAssignmentResultList;
+using Ondrel::JuceOndrelLib::OndrelToolbarMidiConfig;
+using Ondrel::JuceOndrelLib::PopupMenuRunner;
+using Ondrel::JuceOndrelLib::TextBox;
+
+namespace {
+
+juce::MouseEvent MidiPageMouse(juce::Component& component)
+{
+    const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
+                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                            &component, now, centre, now, 1, false);
+}
+
+// A click: press and release at the centre.
+void ClickOn(juce::Component& component)
+{
+    component.mouseDown(MidiPageMouse(component));
+    component.mouseUp(MidiPageMouse(component));
+}
+
+} // namespace
+
+TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheState)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto& page = Widget<SmartComponent>("MIDI Page Content");
+    EXPECT_FALSE(page.isVisible()) << "closed until the header's toggle opens it";
+    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    ASSERT_TRUE(PumpUntil([&] { return page.isVisible(); }));
+
+    ClickOn(Widget<SmartComponent>("MIDI Learn"));
+    ASSERT_TRUE(PumpUntil([&] { return mController->IsMidiLearnActive(); }));
+
+    const uint32_t cutoff = IdOf("COARSE_TUNE_FILTER");
+    auto& knob = Widget<SmartComponent>("COARSE_TUNE_FILTER");
+    auto& knobBinding = dynamic_cast<IViewControlled&>(knob);
+    ClickOn(knob);
+    ASSERT_TRUE(PumpUntil([&] { return mController->GetParamSelectedForMidiLearn() == cutoff; }));
+    EXPECT_TRUE(knobBinding.GetMidiAssignable(cutoff).IsLearnTargetSelected()) << "the outline";
+
+    // Controller 20 on the first channel, through the host's MIDI mapping.
+    Steinberg::Vst::ParamID helper = 0;
+    ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 20, helper), Steinberg::kResultOk);
+    mController->setParamNormalized(helper, 0.5);
+    EXPECT_EQ(mController->GetParamForController(20, 0, false), cutoff);
+    auto& list = Widget<MidiAssignmentResultList>("Midi List");
+    // The factory configuration's own rows stay (the cutoff keeps its controller 74 there); the new row joins them.
+    auto cutoffRow = [&]() -> int {
+        for (int row = 0; row < list.GetRowCount(); ++row)
+            if (list.GetCellText(row, 2) == mController->GetParamName(cutoff) && list.Records()[row].ccCell != nullptr &&
+                list.Records()[row].ccCell->GetEditor().getText() == "20")
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return cutoffRow() >= 0; }, 5000));
+    const int row = cutoffRow();
+    EXPECT_EQ(list.GetCellText(row, 0), "1");
+    EXPECT_EQ(list.Records()[row].ccCell->GetEditor().getText().toStdString(), "20");
+    EXPECT_EQ(knobBinding.GetMidiAssignable(cutoff).GetAssignedController(), 20);
+    EXPECT_EQ(knobBinding.GetMidiAssignable(cutoff).GetAssignedChannel(), 0);
+    const std::string shown = Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), '*');
+    Pump(30);
+    WriteSnapshot(*mController->GetViewComponent(), "midi-page-learned.png");
+
+    // "Save Current Config As... " under a name of the user's.
+    PopupMenuRunner::ScopedShower menus([](const juce::PopupMenu&, const juce::PopupMenu::Options&,
+                                           PopupMenuRunner::Callback done) { done(OndrelToolbarMidiConfig::kSaveAs); });
+    auto& toolbar = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
+    toolbar.onSmartComponentClicked(toolbar.GetMenuButton(), MidiPageMouse(*toolbar.GetMenuButton()));
+    ASSERT_TRUE(toolbar.GetSavePopup()->isVisible());
+    Pump(30);
+    WriteSnapshot(*mController->GetViewComponent(), "midi-page-save.png");
+    toolbar.GetNameEditor()->GetEditor().setText("My Setup", false);
+    toolbar.textEditorReturnKeyPressed(toolbar.GetNameEditor()->GetEditor());
+    EXPECT_FALSE(toolbar.GetSavePopup()->isVisible());
+    EXPECT_TRUE(mController->ConfigExists({"My Setup", false}));
+    EXPECT_EQ(mController->GetCurrentMidiConfigName(), "My Setup");
+    EXPECT_EQ(Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText(), "My Setup");
+    EXPECT_NE(ReadFile(mController->GetUserMidiConfigPath()).find("My Setup"), std::string::npos);
+
+    // The host state carries the current configuration.
+    Steinberg::MemoryStream state;
+    ASSERT_EQ(mController->getState(&state), Steinberg::kResultOk);
+    const std::string bytes(state.getData(), static_cast<std::size_t>(state.getSize()));
+    EXPECT_NE(bytes.find("My Setup"), std::string::npos);
+
+    // The toggle closes the page again.
+    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    EXPECT_TRUE(PumpUntil([&] { return !page.isVisible(); }));
+    Close(view);
+}
