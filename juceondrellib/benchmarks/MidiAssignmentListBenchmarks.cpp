@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -70,23 +71,36 @@ void BM_MidiAssignmentList_RebuildRows128(benchmark::State& state)
 }
 BENCHMARK(BM_MidiAssignmentList_RebuildRows128)->Unit(benchmark::kMillisecond);
 
+// The calling thread's processor time in seconds.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_MidiAssignmentList_AssignmentAppendsOneRow(benchmark::State& state)
 {
     ListBench bench(128);
     bench.list->RebuildRows();
     int next = 0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         const int controller = 20 + next % 100;
         const int channel = 9 + (next / 100) % 7;
+        const double cpuStart = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         bench.store.SetMIDICCAssigned(static_cast<unsigned>(1000 + next), controller, channel, false, true);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
         // Back to 128 rows (untimed) so that every step appends to the same list.
         bench.store.SetMIDICCAssigned(static_cast<unsigned>(1000 + next), -1, -1, false, true);
         bench.list->RebuildRows();
         ++next;
     }
     state.counters["rows"] = bench.list->GetRowCount();
+    // The CPU column also counts the untimed rebuilds: this is the append's own.
+    state.counters["append_cpu_us"] = next > 0 ? cpuSeconds * 1e6 / next : 0.0;
 }
 BENCHMARK(BM_MidiAssignmentList_AssignmentAppendsOneRow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+namespace juce {
+class PopupMenu;
+}
+
 namespace Ondrel {
+namespace JuceOndrelLib {
+class PopupsHelper;
+}
 
 // The playlists of the preset browser, as far as the host state and the
 // saves use them.
@@ -92,6 +99,26 @@ public:
     virtual void SetMenuSelection(int /*index*/) {}
     // The preset files as entries at the end of the playlist's last song.
     virtual void AddPresetFiles(const std::vector<std::string>& /*presetPaths*/, const std::string& /*playlist*/) {}
+
+    // A kind of playlist with a fixed layout: a set number of songs, each of
+    // a set number of preset slots, whose entries keep their slot positions
+    // and may be added at a position. This instrument's playlists are free.
+    virtual bool IsFixedLayout() const { return false; }
+    // The most songs a fixed layout holds; 0: no limit.
+    virtual int GetFixedSongCount() const { return 0; }
+    struct FixedPresetsPerSong {
+        int count = 0;
+        bool enabled = false;
+    };
+    virtual FixedPresetsPerSong GetFixedPresetsPerSong() const { return {}; }
+    // Told of each playlist an archive import brought in, once it is
+    // complete (on the import's thread).
+    virtual void OnPlaylistImported(const std::string& /*name*/) {}
+    // Entries of the controller's own for a playlist's menu; none here.
+    virtual void AddPlaylistMenuItems(juce::PopupMenu& /*menu*/, JuceOndrelLib::PopupsHelper& /*popups*/,
+                                      const std::string& /*playlist*/)
+    {
+    }
 };
 
 } // namespace Ondrel

@@ -24,12 +24,6 @@ namespace {
 
 const std::string kInstrumentKey = std::to_string(InstrumentCatalogue::kOwnInstrumentId);
 
-struct SongRow {
-    int idx = 0;
-    std::string name;
-    std::string key;
-};
-
 // Walking from `from` by `step`: the first entry of the nearest song other
 // than `song` that has entries (songs without entries are passed over); -1
 // for none.
@@ -115,59 +109,93 @@ void PlaylistController::SetPlaylist(const std::string& name)
     });
 }
 
-void PlaylistController::BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songList,
+bool PlaylistController::GetSongs(const std::string& playlist, std::vector<PlaylistSong>& songs) const
+{
+    if (mBrowser == nullptr || playlist.empty())
+        return false;
+    const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
+            static_cast<std::vector<PlaylistSong>*>(user)->push_back(
+                {Database::ColumnToInt(texts[0]), texts[2], texts[1], {}});
+        return 0;
+    };
+    const size_t first = songs.size();
+    const int result = mBrowser->GetModel().GetDatabase().execute(
+        "SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
+        "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
+        {playlist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
+    for (size_t at = first; at < songs.size(); ++at)
+        songs[at].presets = GetSongPresets(playlist, songs[at].keyId);
+    return result == 0;
+}
+
+std::vector<PlaylistPresetEntry> PlaylistController::GetSongPresets(const std::string& playlist,
+                                                                    const std::string& songKey) const
+{
+    // Outer joins: an entry whose preset has no type or subtype is still listed.
+    return QuerySongPresets(SqlStatement(
+        "SELECT pp.idx, pi.name, pi.file_path, t.name, st.name, pi.instrument_key, ps.idx, ps.name, pp.uuid, "
+        "pi.instrument_key_part1, pi.instrument_key_part2, pi.instrument_version, pi.instrument_version_part1, "
+        "pi.instrument_version_part2 FROM Preset_Id pi "
+        "INNER JOIN Playlist_Presets pp ON pp.preset_key = pi.key_id "
+        "INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+        "INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key "
+        "LEFT OUTER JOIN Types_V2 t ON t.key_id = pi.type_v2 "
+        "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
+        "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
+        {playlist, SqlValue::Key(kInstrumentKey), SqlValue::Key(songKey)}));
+}
+
+std::vector<PlaylistPresetEntry> PlaylistController::QuerySongPresets(const SqlStatement& query) const
+{
+    std::vector<PlaylistPresetEntry> entries;
+    if (mBrowser == nullptr)
+        return entries;
+    const auto readEntry = [](void* user, int columnCount, char** texts, char**) -> int {
+        if (columnCount < 14)
+            return 0;
+        const auto text = [texts](int column) { return std::string(texts[column] != nullptr ? texts[column] : ""); };
+        PlaylistPresetEntry entry;
+        entry.idx = Database::ColumnToInt(texts[0]);
+        entry.name = text(1);
+        entry.path = text(2);
+        entry.type = text(3);
+        entry.subtype = text(4);
+        entry.instrumentId = Database::ColumnToInt(texts[5]);
+        entry.songIdx = Database::ColumnToInt(texts[6]);
+        entry.songName = text(7);
+        entry.uuid = text(8);
+        entry.instrumentKeyPart1 = Database::ColumnToInt(texts[9]);
+        entry.instrumentKeyPart2 = Database::ColumnToInt(texts[10]);
+        entry.instrumentVersion = text(11);
+        entry.instrumentVersionPart1 = text(12);
+        entry.instrumentVersionPart2 = text(13);
+        static_cast<std::vector<PlaylistPresetEntry>*>(user)->push_back(std::move(entry));
+        return 0;
+    };
+    mBrowser->GetModel().GetDatabase().execute(query, readEntry, &entries);
+    return entries;
+}
+
+void PlaylistController::BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
                                     std::vector<PlaylistItem>& items) const
 {
     items.clear();
-    songList.clear();
-    if (mBrowser == nullptr || playlist.empty())
-        return;
-    Database& database = mBrowser->GetModel().GetDatabase();
-    std::vector<SongRow> songs;
-    const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
-            static_cast<std::vector<SongRow>*>(user)->push_back({Database::ColumnToInt(texts[0]), texts[1], texts[2]});
-        return 0;
-    };
-    database.execute("SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
-                     "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
-                     {playlist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
-    for (const SongRow& song : songs) {
+    songs.clear();
+    GetSongs(playlist, songs);
+    for (const PlaylistSong& song : songs) {
         PlaylistItem header;
         header.isSong = true;
         header.songName = song.name;
         header.songIdx = song.idx;
-        items.push_back(header);
-        struct Reader {
-            std::vector<PlaylistItem>* items;
-            const SongRow* song;
-        } reader{&items, &song};
-        const auto readEntry = [](void* user, int columnCount, char** texts, char**) -> int {
-            if (columnCount < 5)
-                return 0;
-            auto& target = *static_cast<Reader*>(user);
+        items.push_back(std::move(header));
+        for (const PlaylistPresetEntry& entry : song.presets) {
             PlaylistItem item;
-            item.songName = target.song->name;
-            item.songIdx = target.song->idx;
-            item.entry.idx = Database::ColumnToInt(texts[0]);
-            item.entry.name = texts[1] != nullptr ? texts[1] : "";
-            item.entry.path = texts[2] != nullptr ? texts[2] : "";
-            item.entry.instrumentId = Database::ColumnToInt(texts[3]);
-            item.entry.uuid = texts[4] != nullptr ? texts[4] : "";
-            target.items->push_back(std::move(item));
-            return 0;
-        };
-        database.execute("SELECT pp.idx, pi.name, pi.file_path, pi.instrument_key, pp.uuid FROM Preset_Id pi "
-                         "INNER JOIN Playlist_Presets pp ON pp.preset_key = pi.key_id "
-                         "INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
-                         "INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key "
-                         "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
-                         {playlist, SqlValue::Key(kInstrumentKey), SqlValue::Key(song.key)}, readEntry,
-                         &reader);
-        PlaylistSong record{song.idx, song.key, song.name, {}};
-        for (auto item = items.rbegin(); item != items.rend() && !item->isSong; ++item)
-            record.presets.insert(record.presets.begin(), item->entry);
-        songList.push_back(std::move(record));
+            item.songName = song.name;
+            item.songIdx = song.idx;
+            item.entry = entry;
+            items.push_back(std::move(item));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/MessageThreadPoster.h"
 #include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/SqlStatement.h"
 
 #include <functional>
 #include <future>
@@ -22,6 +23,9 @@ namespace Ondrel::JuceOndrelLib {
 
 class IPlaylistsMenu;
 class PlaylistFile;
+namespace JsonData {
+struct Song;
+}
 class PresetBrowserController;
 
 // The browser's playlists: the list of the instrument's playlists, the
@@ -60,6 +64,15 @@ public:
     bool RefreshPlaylist(const std::string& name);
     void RefreshCurrentPlaylist();
     const std::vector<PlaylistSong>& GetSongs() const { return mSongs; }
+    // Appends the playlist's songs, each with its entries, in their order;
+    // false for an empty name or a failed query.
+    bool GetSongs(const std::string& playlist, std::vector<PlaylistSong>& songs) const;
+    // The entries of the song (by its key) in their order.
+    std::vector<PlaylistPresetEntry> GetSongPresets(const std::string& playlist, const std::string& songKey) const;
+    // Entries from a query of the columns pp.idx, pi.name, pi.file_path,
+    // t.name, st.name, pi.instrument_key, ps.idx, ps.name, pp.uuid and the
+    // instrument's key parts and versions, in that order.
+    std::vector<PlaylistPresetEntry> QuerySongPresets(const SqlStatement& query) const;
     // The song holding the item; `idx` -1 when there is none.
     PlaylistSong GetSongOfItem(int index) const;
     std::vector<PlaylistSong> GetSongsOfItems(const std::set<int>& indices) const;
@@ -88,14 +101,18 @@ public:
                      const std::vector<PlaylistPresetEntry>& moved, int target);
     void MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
                    const std::vector<PlaylistSong>& moved, int target);
-    // Appends a song; with `makeUnique` a taken name gets " (n)".
+    // Appends a song; with `makeUnique` a taken name gets " (n)". A fixed
+    // layout refuses a song beyond its number of songs.
     bool AddSong(const std::string& playlist, const std::string& songName, std::string& error, bool makeUnique);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
     bool RenamePreset(const std::string& playlist, const std::string& oldName, const std::string& uuid,
                       const std::string& newName, std::string& error);
     void DeleteSongs(const std::string& playlist, const std::vector<std::string>& names);
-    // Only position -1 (the last song) inserts: positions belong to fixed layouts.
+    // Position -1 appends to the last song. Only a fixed layout inserts at a
+    // position, a slot counted through its songs' slots (those of the last
+    // song without a number per song); a taken slot stays as it is. A song
+    // of a fixed layout takes no more presets than its slots.
     void AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist, int position);
     // Deletes the entries of the current playlist, from the clipboard too.
     void DeletePresetItems(const std::set<int>& indices);
@@ -210,6 +227,9 @@ private:
     void BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
                     std::vector<PlaylistItem>& items) const;
     void BuildItems() { BuildItems(mCurrentPlaylist, mSongs, mItems); }
+    // False once a song of a fixed layout holds a preset per slot.
+    bool SongHasRoom(const JsonData::Song& song) const;
+    void AddPresetsAtSlots(PlaylistFile& file, const std::vector<std::string>& presetPaths, int position) const;
     // The song header of the item (walking back), -1 for none.
     int SongHeaderOf(int index) const;
     bool IsPresetItem(int index) const;

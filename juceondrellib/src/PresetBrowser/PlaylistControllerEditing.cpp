@@ -63,7 +63,7 @@ std::unique_ptr<PlaylistFile> PlaylistController::OpenFile(const std::string& na
         return nullptr;
     try {
         return std::make_unique<PlaylistFile>(name, InstrumentName(), mBrowser, &mBrowser->GetModel(), mLocalCopies,
-                                              false);
+                                              IsFixedLayout());
     } catch (const std::exception& error) {
         OLOG("playlists", CLog::kError, std::string("[PlaylistController] ") + error.what());
         return nullptr;
@@ -417,6 +417,12 @@ bool PlaylistController::AddSong(const std::string& playlist, const std::string&
             name = songName + " (" + std::to_string(number) + ")";
     }
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    const int songLimit = IsFixedLayout() ? GetFixedSongCount() : 0;
+    if (file != nullptr && songLimit > 0 && file->Data().songs.size() >= static_cast<size_t>(songLimit)) {
+        error = "This " + GetPlaylistWord(false) + " cannot hold more than " + std::to_string(songLimit) + " " +
+                GetSongWord(songLimit != 1) + ".";
+        return false;
+    }
     if (file == nullptr || file->AddSong(name, -1) == nullptr) {
         error = GetNameErrorMessage(GetSongWord(false), kNameReserved);
         return false;
@@ -488,15 +494,47 @@ void PlaylistController::DeleteSongs(const std::string& playlist, const std::vec
     RefreshPlaylist(playlist);
 }
 
+bool PlaylistController::SongHasRoom(const JsonData::Song& song) const
+{
+    const FixedPresetsPerSong perSong = GetFixedPresetsPerSong();
+    return !IsFixedLayout() || !perSong.enabled || song.presets.size() < static_cast<size_t>(std::max(perSong.count, 0));
+}
+
+void PlaylistController::AddPresetsAtSlots(PlaylistFile& file, const std::vector<std::string>& presetPaths,
+                                           int position) const
+{
+    std::vector<JsonData::Song>& songs = file.Data().songs;
+    const FixedPresetsPerSong perSong = GetFixedPresetsPerSong();
+    const bool bySong = perSong.enabled && perSong.count > 0;
+    for (size_t at = 0; at < presetPaths.size() && !songs.empty(); ++at) {
+        // A slot counts through the songs' slots, or those of the last song.
+        const size_t slot = static_cast<size_t>(position) + at;
+        const size_t songIndex = bySong ? slot / static_cast<size_t>(perSong.count) : songs.size() - 1;
+        const size_t place = bySong ? slot % static_cast<size_t>(perSong.count) : slot;
+        if (songIndex >= songs.size())
+            break;
+        JsonData::Song& song = songs[songIndex];
+        const bool taken = std::any_of(song.presets.begin(), song.presets.end(), [place](const auto& entry) {
+            return entry.idx == static_cast<int32_t>(place);
+        });
+        if (!taken && SongHasRoom(song))
+            file.InsertPreset(presetPaths[at], song, static_cast<int>(place));
+    }
+}
+
 void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist,
                                     int position)
 {
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (file == nullptr)
         return;
-    if (position == -1)
+    if (position == -1) {
         for (const std::string& path : presetPaths)
-            file->AddPresetToLastSong(path);
+            if (file->Data().songs.empty() || SongHasRoom(file->Data().songs.back()))
+                file->AddPresetToLastSong(path);
+    } else if (position >= 0 && IsFixedLayout()) {
+        AddPresetsAtSlots(*file, presetPaths, position);
+    }
     file->Save(true);
     RefreshCurrentPlaylist();
 }

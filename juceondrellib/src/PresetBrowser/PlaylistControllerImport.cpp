@@ -286,6 +286,8 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         return false;
     }
     targetCleanup.keep = true;
+    // Only now: a playlist removed again on the way is never announced.
+    OnPlaylistImported(newName);
     return true;
 }
 

@@ -11,8 +11,21 @@ struct PlaylistPresetEntry {
     std::string path; // the full path of the preset file
     std::string uuid;
     std::string name;
+    // The preset's type and subtype names; empty when it has none.
+    std::string type;
+    std::string subtype;
+    // The catalogue ids of the instrument and of the two parts of a
+    // combined instrument (0 for none), and their versions as saved.
     int32_t instrumentId = 0;
+    int32_t instrumentKeyPart1 = 0;
+    int32_t instrumentKeyPart2 = 0;
+    std::string instrumentVersion;
+    std::string instrumentVersionPart1;
+    std::string instrumentVersionPart2;
     int32_t idx = 0;
+    // The song holding the entry: its position and name.
+    int32_t songIdx = -1;
+    std::string songName;
     bool modified = false;
     // The entry is being moved elsewhere: its file stays when the entry is
     // removed, and a rebuild drops it.

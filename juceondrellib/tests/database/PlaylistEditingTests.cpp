@@ -8,6 +8,15 @@ namespace {
 using namespace PlaylistTesting;
 using PlaylistEditingTest = PlaylistFixture;
 
+// A layout of two songs with two preset slots each.
+class GridPlaylists : public PlaylistController {
+public:
+    using PlaylistController::PlaylistController;
+    bool IsFixedLayout() const override { return true; }
+    int GetFixedSongCount() const override { return 2; }
+    FixedPresetsPerSong GetFixedPresetsPerSong() const override { return {2, true}; }
+};
+
 TEST_F(PlaylistEditingTest, WordsAndNewPlaylistNames)
 {
     EXPECT_EQ(PlaylistController::GetPlaylistWord(false), "Playlist");
@@ -240,6 +249,98 @@ TEST_F(PlaylistEditingTest, AddingAtAPositionAddsNothingAndMovesKeepTheirBlock)
     mLog.Clear();
     mPlaylists->MoveSongs("Live", songs, {songs[1]}, 2);
     EXPECT_TRUE(LogHas("Trying to move songs to invalid index 2"));
+}
+
+TEST_F(PlaylistEditingTest, AFixedLayoutHoldsItsSongsAndFillsItsSlots)
+{
+    Use<GridPlaylists>();
+    Create("Grid");
+    std::string error;
+    ASSERT_TRUE(mPlaylists->AddSong("Grid", "One", error, false)) << error;
+    ASSERT_TRUE(mPlaylists->AddSong("Grid", "Two", error, false)) << error;
+    EXPECT_FALSE(mPlaylists->AddSong("Grid", "Three", error, false));
+    EXPECT_EQ(error, "This Playlist cannot hold more than 2 Songs.");
+
+    // Slots 1, 2 and 3: the second of the first song, then both of the second.
+    mPlaylists->AddPresets({WritePreset("A"), WritePreset("B"), WritePreset("C")}, "Grid", 1);
+    // A taken slot, a full last song and a slot beyond the songs take nothing.
+    mPlaylists->AddPresets({WritePreset("D")}, "Grid", 1);
+    mPlaylists->AddPresets({WritePreset("E")}, "Grid", -1);
+    mPlaylists->AddPresets({WritePreset("G")}, "Grid", 4);
+    mPlaylists->SetPlaylist("Grid");
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[One]", "A", "[Two]", "B", "C"}));
+    // The entries keep their slots, in the database and in the file.
+    EXPECT_EQ(mPlaylists->GetItems()[1].entry.idx, 1);
+    EXPECT_EQ(FileJson("Grid")["songs"][0]["presets"][0]["idx"], 1);
+
+    mPlaylists->AddPresets({WritePreset("F")}, "Grid", 0);
+    mPlaylists->RefreshCurrentPlaylist();
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"[One]", "F", "A", "[Two]", "B", "C"}));
+    EXPECT_EQ(mPlaylists->GetItems()[2].entry.idx, 1);
+}
+
+TEST_F(PlaylistEditingTest, SongsAreReadWithEveryColumnOfTheirEntries)
+{
+    Create("Live", {WritePreset("Alpha"), WritePreset("Beta")});
+    std::string error;
+    ASSERT_TRUE(mPlaylists->AddSong("Live", "Encore", error, false));
+    std::vector<Ondrel::JuceOndrelLib::PlaylistSong> songs;
+    ASSERT_TRUE(mPlaylists->GetSongs("Live", songs));
+    ASSERT_EQ(songs.size(), 2u);
+    ASSERT_EQ(songs[0].presets.size(), 2u);
+    EXPECT_TRUE(songs[1].presets.empty());
+    const auto presetKey = [this](const std::string& uuid) {
+        std::string key;
+        mBrowser.GetModel().GetDatabase().execute("SELECT preset_key FROM Playlist_Presets WHERE uuid = ?", {uuid},
+                                                  Database::RowToText, &key);
+        return key;
+    };
+    const std::string copy = presetKey(songs[0].presets[0].uuid);
+    const std::string bare = presetKey(songs[0].presets[1].uuid);
+    ASSERT_FALSE(copy.empty());
+    mBrowser.GetModel().GetDatabase().execute(
+        "UPDATE Preset_Id SET instrument_key_part1 = 7, instrument_key_part2 = 9, instrument_version = '3.1', "
+        "instrument_version_part1 = '1.0', instrument_version_part2 = '2.5' WHERE key_id = ?",
+        {SqlValue::Key(copy)});
+    // A preset without type and subtype rows stays listed.
+    mBrowser.GetModel().GetDatabase().execute("UPDATE Preset_Id SET type_v2 = 0, subtype_v2 = 0 WHERE key_id = ?",
+                                              {SqlValue::Key(bare)});
+
+    songs.clear();
+    ASSERT_TRUE(mPlaylists->GetSongs("Live", songs));
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].name, "Song 1");
+    EXPECT_EQ(songs[1].name, "Encore");
+    EXPECT_EQ(songs[1].idx, 1);
+    ASSERT_EQ(songs[0].presets.size(), 2u);
+    const auto& first = songs[0].presets[0];
+    EXPECT_EQ(first.idx, 0);
+    EXPECT_EQ(first.name, "Alpha");
+    EXPECT_EQ(first.type, "Bass");
+    EXPECT_EQ(first.subtype, "Sub");
+    EXPECT_EQ(first.instrumentId, 5);
+    EXPECT_EQ(first.songIdx, 0);
+    EXPECT_EQ(first.songName, "Song 1");
+    EXPECT_EQ(first.uuid.size(), 19u);
+    EXPECT_EQ(first.instrumentKeyPart1, 7);
+    EXPECT_EQ(first.instrumentKeyPart2, 9);
+    EXPECT_EQ(first.instrumentVersion, "3.1");
+    EXPECT_EQ(first.instrumentVersionPart1, "1.0");
+    EXPECT_EQ(first.instrumentVersionPart2, "2.5");
+    const auto& second = songs[0].presets[1];
+    EXPECT_EQ(second.idx, 1);
+    EXPECT_EQ(second.type, "");
+    EXPECT_EQ(second.subtype, "");
+    EXPECT_EQ(second.instrumentKeyPart1, 0);
+    EXPECT_EQ(mPlaylists->GetSongPresets("Live", songs[0].keyId).size(), 2u);
+
+    // The song list reads the same entries.
+    mPlaylists->SetPlaylist("Live");
+    EXPECT_EQ(mPlaylists->GetItems()[1].entry.instrumentVersion, "3.1");
+    songs.clear();
+    EXPECT_FALSE(mPlaylists->GetSongs("", songs));
+    EXPECT_TRUE(mPlaylists->GetSongs("Nowhere", songs));
+    EXPECT_TRUE(songs.empty());
 }
 
 } // namespace

@@ -32,13 +32,24 @@ protected:
     PlaylistFixture()
     {
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("playlists", CLog::kDebug);
-        mPlaylists = std::make_unique<PlaylistController>(&mManager, &mBrowser, true);
+        Use<PlaylistController>();
+    }
+    ~PlaylistFixture() override { mPlaylists.reset(); }
+
+    // The controller under test becomes one of that class, set up alike.
+    template <class Controller>
+    Controller& Use()
+    {
+        mPlaylists.reset();
+        auto controller = std::make_unique<Controller>(&mManager, &mBrowser, true);
+        Controller& used = *controller;
+        mPlaylists = std::move(controller);
         mPlaylists->SetPoster([this](std::function<void()> work) { mPosted.push_back(std::move(work)); });
         mPlaylists->SetMenu(&mMenu);
         mPlaylists->AddView(&mView);
         mPlaylists->SetImportTimerEnabled(false);
+        return used;
     }
-    ~PlaylistFixture() override { mPlaylists.reset(); }
 
     // A playlist whose last (first) song holds the presets.
     void Create(std::string name, const std::vector<std::string>& presets = {})

@@ -125,6 +125,27 @@ TEST_F(PlaylistImportTest, AnExistingNameGetsANumberAndNewUuids)
     EXPECT_FALSE(mPlaylists->PlaylistExists("Renamed"));
 }
 
+// Records the playlists an import announces.
+class AnnouncingPlaylists : public PlaylistController {
+public:
+    using PlaylistController::PlaylistController;
+    void OnPlaylistImported(const std::string& name) override { imported.push_back(name); }
+    std::vector<std::string> imported;
+};
+
+TEST_F(PlaylistImportTest, EachImportedPlaylistIsAnnouncedOnceUnderItsNewName)
+{
+    AnnouncingPlaylists& announcing = Use<AnnouncingPlaylists>();
+    const std::string archive = ExportLive();
+    ASSERT_TRUE(RunImport(archive));
+    EXPECT_EQ(announcing.imported, (std::vector<std::string>{"Live (1)"}));
+
+    WriteZip(Archive("X.oplst"),
+             {{"X/X.json", R"({"version":2,"name":"X","instrument":"Other Synth","idx":0,"songs":[]})"}});
+    EXPECT_FALSE(RunImport(Archive("X.oplst")));
+    EXPECT_EQ(announcing.imported, (std::vector<std::string>{"Live (1)"}));
+}
+
 TEST_F(PlaylistImportTest, RefusedArchivesLeaveNothingBehind)
 {
     const std::string own = R"({"version":2,"name":"X","instrument":"Orvex V3","idx":0,"songs":[]})";

@@ -196,7 +196,9 @@ private:
     bool mListeningGlobally = false;
     std::unique_ptr<juce::TextEditor::InputFilter> mInputFilter;
     // An editor that stays empty: the input filter runs against it when a whole text is set.
-    std::unique_ptr<juce::TextEditor> mScratchEditor;
+    // One for all boxes, taken at the first filtering: every editor made or destroyed costs
+    // a round trip to the display server (JUCE's editors listen to the whole desktop).
+    std::unique_ptr<juce::SharedResourcePointer<juce::TextEditor>> mScratchEditor;
     // The editor's listeners, the box first (kept to take them off during a silent fill).
     std::vector<juce::TextEditor::Listener*> mEditorListeners;
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mReturnKeyPressed;

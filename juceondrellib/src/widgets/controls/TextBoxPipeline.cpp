@@ -40,10 +40,10 @@ void TextBox::FilterInputText(std::string_view text)
             if (const auto value = TextBoxNumber::Parse(text, mDataType == Hex, "FilterInputText"))
                 filtered = TextBoxNumber::Format(*value, mDataType == Hex);
         } else if (mInputFilter != nullptr) {
-            // A fresh editor: the length limit counts from zero.
+            // An empty editor: the length limit counts from zero.
             if (!mScratchEditor)
-                mScratchEditor = std::make_unique<juce::TextEditor>();
-            filtered = mInputFilter->filterNewText(*mScratchEditor, juce::String::fromUTF8(text.data(),
+                mScratchEditor = std::make_unique<juce::SharedResourcePointer<juce::TextEditor>>();
+            filtered = mInputFilter->filterNewText(mScratchEditor->getObject(), juce::String::fromUTF8(text.data(),
                                                                                           static_cast<int>(text.size())))
                            .toStdString();
         } else {

@@ -117,6 +117,24 @@ TEST(TextBoxPipeline, InputFiltersOfTheDataTypes)
     }
 }
 
+TEST(TextBoxPipeline, BoxesAliveTogetherEachFilterToTheirOwnLimit)
+{
+    // The boxes share the empty editor their filters run against: no text
+    // set on one may count against another's room.
+    TextBoxBench shortBench;
+    TextBox& shortBox = shortBench.BuildBox("max-length='3'");
+    TextBoxBench longBench;
+    TextBox& longBox = longBench.BuildBox("data-type='filename' max-length='5'");
+    for (int round = 0; round < 2; ++round) {
+        shortBox.SetText("abcdef");
+        longBox.SetText("a/bcdefgh");
+        EXPECT_EQ(shortBox.GetText(), "abc") << round;
+        EXPECT_EQ(longBox.GetText(), "abcde") << round;
+        shortBox.SetText("");
+        longBox.SetText("");
+    }
+}
+
 TEST(TextBoxPipeline, RemoveCharactersFilterCutsToTheRoomLeft)
 {
     Ondrel::JuceOndrelLib::RemoveCharactersFilter filter("/:", 5);
