@@ -4,13 +4,15 @@
 Usage: make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE OUTPUT_FOLDER [OUTPUT_FOLDER ...]
 
 Each output folder receives "Orvex V3_gui.xml" and, in its gui_xml/ folder, the header
-("gui-toolbar-generated.xml") and one sub-file per module row. Parameter names, kinds and
+("gui-toolbar-generated.xml") and one sub-file per module row. Include rows name checked-in
+sub-files beside the layout table (the build copies those into gui_xml/ itself). Parameter names, kinds and
 item lists come from the parameter table; the layout table only places them. Any fault
 stops the build with a message naming the layout row.
 """
 import os
 import re
 import sys
+import xml.parsers.expat
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "contentsfile"))
@@ -46,6 +48,8 @@ SEQUENCER_SLOTS = ("SelectCurrentTool", "EraseAll", "Randomize", "ShiftLeft", "S
 # share of a white key's width and of the keyboard's height, and the keyboard's margin at its cell's sides.
 BLACK_KEYS = {1, 3, 6, 8, 10}
 KEY_GAP, BLACK_KEY_WIDTH, BLACK_KEY_HEIGHT, KEYBOARD_MARGIN = 2, 0.6, 0.62, 4
+# A checked-in sub-file is read whole to check and count it: one larger than this is refused.
+INCLUDE_MAX_BYTES = 4 * 1024 * 1024
 
 
 class LayoutError(Exception):
@@ -70,7 +74,7 @@ def read_layout(path):
     for number, cells in contents.read_cells(path, COLUMNS, LayoutError):
         row = Row(number, cells)
         if row.row not in ("resolution", "module", "control", "curve", "input", "output", "description", "offpanel",
-                           "keyboard", "steps", "tool"):
+                           "keyboard", "steps", "tool", "include"):
             row.fail(f"unknown row kind {row.row}")
         if row.row not in ("offpanel",):
             try:
@@ -94,7 +98,8 @@ def inside(inner, outer_w, outer_h):
 class Panel:
     """The checked layout: modules with their rows, and what each parameter needs to be drawn."""
 
-    def __init__(self, parameter_rows, layout_rows):
+    def __init__(self, parameter_rows, layout_rows, include_folder=None):
+        self.include_folder = include_folder
         self.lists, self.curves, engine = contents.check(parameter_rows)
         plugin = [r for r in parameter_rows if r["row"] == "plugin"]
         self.params = {r["name"]: r for r in engine + plugin if r["section"] != "unbound"}
@@ -156,9 +161,13 @@ class Panel:
 
         for keyboard in self.keyboards:
             self.check_keyboard(keyboard, reference, frames, place, title)
+        self.includes = [r for r in self.rows if r.row == "include"]
+        for row in self.includes:
+            self.check_include(row, reference, title)
 
         for row in self.rows:
-            if row.row in ("control", "curve", "input", "output", "description", "steps", "tool"):
+            if row.row in ("control", "curve", "input", "output", "description", "steps", "tool") or (
+                    row.row == "include" and row.module):
                 if row.module not in self.modules:
                     row.fail(f"no module {row.module}")
                 module = self.modules[row.module]
@@ -236,6 +245,51 @@ class Panel:
                 row.fail(f"a step sequencer's step moves a knob parameter, not {name}")
             place(row, name)
             title(row, name)
+
+    def check_include(self, row, reference, title):
+        """An include row draws a checked-in sub-file (a plain .xml file name beside the layout table): in the
+        header when its module is header, else over the whole panel, above the patch bay and the keyboards.
+        Its cell is the frame of the file's components node, which the file must state in whole numbers."""
+        if row.module not in ("", "header"):
+            row.fail("an included file goes into the header (module header) or over the panel (no module)")
+        if not row.name.endswith(".xml") or "/" in row.name or "\\" in row.name or row.name.startswith("."):
+            row.fail("an include names a checked-in sub-file (a plain .xml file name)")
+        if row.name in (GUI_FILE, HEADER_FILE) or any(m.name == row.name for m in self.modules.values()):
+            row.fail(f"{row.name} is a generated file, not a checked-in one")
+        if not row.label:
+            row.fail("an include needs its title in the label")
+        title(row, row.label)
+        if not row.module and not inside(row.cell, reference[2], reference[3]):
+            row.fail(f"outside the panel of {reference[2]} x {reference[3]}")
+        row.text = self.read_include(row)
+        try:
+            components = top_components(row.text)
+        except xml.parsers.expat.ExpatError as error:
+            row.fail(f"{row.name} is not well-formed XML ({error})")
+        if components is None:
+            row.fail(f"{row.name} has no components node under its rootnode")
+        try:
+            frame = tuple(int(components.get(key, "")) for key in ("x", "y", "w", "h"))
+        except ValueError:
+            row.fail(f"the components node of {row.name} gives x, y, w and h as whole numbers")
+        if frame != row.cell:
+            row.fail(f"the components node of {row.name} is at {frame}, the row's cell at {row.cell}")
+
+    def read_include(self, row):
+        if self.include_folder is None:
+            row.fail("no folder for checked-in sub-files")
+        path = os.path.join(self.include_folder, row.name)
+        try:
+            with open(path, "rb") as source:
+                data = source.read(INCLUDE_MAX_BYTES + 1)
+        except OSError as error:
+            row.fail(f"cannot read {row.name} ({error.strerror})")
+        if len(data) > INCLUDE_MAX_BYTES:
+            row.fail(f"{row.name} is larger than {INCLUDE_MAX_BYTES} bytes")
+        try:
+            return data.decode("utf-8")
+        except UnicodeDecodeError:
+            row.fail(f"{row.name} is not UTF-8 text")
 
     def check_tool(self, row, title):
         """A tool button calls a slot of the step sequencer of its module (a steps row before it); the tool
@@ -512,6 +566,8 @@ class Writer:
         for row in module.children:
             if row.row == "description":
                 children.append(self.description(row))
+            elif row.row == "include":
+                children.append(include_use(row))
             else:
                 children += self.jack(row) if row.row in ("input", "output") else self.control(row)
         top = module.cell[1] - (0 if module.name == HEADER_FILE else PATCH_TOP)
@@ -558,7 +614,10 @@ class Writer:
                  f"  <components{attributes(box(0, 0, reference[2], reference[3]) + [('bg-color', 'PANEL_BG'), ('bg-image', '__SIZE__/background.png')])}>"]
         # The popup comes first: a load error in any later component still finds it (it comes to the front
         # when it opens).
-        lines += [message_popup()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + ["  </components>"]
+        # Panel-wide includes come last, so they draw above the patch bay and the keyboards.
+        overlays = [include_use(r) for r in panel.includes if not r.module]
+        lines += [message_popup()] + header + [patch] + [self.keyboard(k) for k in panel.keyboards] + overlays
+        lines += ["  </components>"]
         lines += self.tool_actions()
         return document(lines, "The instrument's panel.")
 
@@ -579,15 +638,40 @@ def component_count(texts):
     module's own component, the root ("View Component") and the message manager."""
     count = 2
     for text in texts:
+        text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
         for tag in re.findall(r"<([a-zA-Z][\w:-]*)", text):
             if tag.startswith("template:"):
                 name = tag[len("template:"):]
-                count += TEMPLATE_COMPONENTS["JackOut" if name.startswith("JackOut") else name]
+                name = "JackOut" if name.startswith("JackOut") else name
+                if name not in TEMPLATE_COMPONENTS:
+                    raise LayoutError(f"the component count does not know the template {name}")
+                count += TEMPLATE_COMPONENTS[name]
             elif tag not in NOT_COMPONENTS:
                 count += 1
-        # A module's components node with attributes is a component of its own.
-        count += len(re.findall(r"<components x=", text)) if "<cablemanager" not in text else 0
+        # A sub-file's components node with attributes is a component of its own.
+        count += len(re.findall(r"<components\s+[\w:-]+=", text)) if "<cablemanager" not in text else 0
     return count
+
+
+def top_components(text):
+    """The attributes of the first components node under the rootnode of a GUI file, or None. The
+    builder's files use prefixed tags ("template:Label") without namespaces, so no namespace parsing."""
+    parser = xml.parsers.expat.ParserCreate()
+    path, found = [], []
+
+    def start(tag, attributes):
+        if len(path) == 1 and path[0] == "rootnode" and tag == "components" and not found:
+            found.append(attributes)
+        path.append(tag)
+
+    parser.StartElementHandler = start
+    parser.EndElementHandler = lambda tag: path.pop()
+    parser.Parse(text, True)
+    return found[0] if found else None
+
+
+def include_use(row):
+    return element("xmlfile_component", [("title", row.label), ("filename", f"{SUB_FOLDER}/{row.name}")])
 
 
 def hidden_outputs(panel):
@@ -633,7 +717,7 @@ def write(panel, folder):
     os.makedirs(os.path.join(folder, SUB_FOLDER), exist_ok=True)
     files = {os.path.join(SUB_FOLDER, m.name): writer.module_file(m) for m in panel.modules.values()}
     main = writer.main_file()
-    count = component_count([main] + list(files.values()))
+    count = component_count([main] + list(files.values()) + [r.text for r in panel.includes])
     # The editor's check reads the count here.
     files[GUI_FILE] = main.replace("<rootnode", f"<!-- The builder makes {count} components. -->\n<rootnode", 1)
     for name, text in files.items():
@@ -641,9 +725,11 @@ def write(panel, folder):
             output.write(text)
 
 
-def load(parameter_table, layout_table):
+def load(parameter_table, layout_table, include_folder=None):
+    """include_folder holds the checked-in sub-files of include rows (default: the layout table's folder)."""
     parameter_rows = contents.read_table(parameter_table)
-    return Panel(parameter_rows, read_layout(layout_table))
+    folder = os.path.dirname(os.path.abspath(layout_table)) if include_folder is None else include_folder
+    return Panel(parameter_rows, read_layout(layout_table), folder)
 
 
 def main(argv):

@@ -169,6 +169,138 @@ class Shipped(unittest.TestCase):
         self.assertIn('<autoscroll-label title="Toolbar_bottom_Description"', self.subfiles["gui-toolbar-generated.xml"])
 
 
+def sub_file(x, y, w, h, children='    <label title="Included Label" x="0" y="0" w="10" h="10"/>', head=""):
+    """A checked-in sub-file whose components node states the frame x, y, w, h."""
+    return "\n".join(['<?xml version="1.0" encoding="UTF-8"?>', head + '<rootnode syntax_version="2">',
+                      f'  <components x="{x}" y="{y}" w="{w}" h="{h}">', children, "  </components>",
+                      "</rootnode>", ""])
+
+
+def header_include(name="toolbar.xml", x=580, y=3, w=700, h=44, label="Included Toolbar"):
+    return "\t".join(["include", "header", name, "", str(x), str(y), str(w), str(h), label, ""])
+
+
+def panel_include(name="page.xml", x=0, y=50, w=1800, h=1075, label="Included Page"):
+    return "\t".join(["include", "", name, "", str(x), str(y), str(w), str(h), label, ""])
+
+
+class TableCopy:
+    """A changed copy of the layout table in a temporary folder, with checked-in sub-files beside it."""
+
+    def __init__(self, change, files):
+        self.folder = tempfile.TemporaryDirectory()
+        lines = layout_lines()
+        change(lines)
+        self.path = os.path.join(self.folder.name, "layout.tsv")
+        with open(self.path, "w", encoding="utf-8") as copy:
+            copy.write("\n".join(lines))
+        for name, text in files.items():
+            with open(os.path.join(self.folder.name, name), "w", encoding="utf-8") as sub:
+                sub.write(text)
+
+    def close(self):
+        self.folder.cleanup()
+
+
+def append(*rows):
+    return lambda lines: lines.extend(rows)
+
+
+class Includes(unittest.TestCase):
+    def written(self, change, files):
+        """The main file, the header file and the component count written from a changed table."""
+        copy = TableCopy(change, files)
+        out = tempfile.TemporaryDirectory()
+        try:
+            panel = generator.load(PARAMETERS, copy.path)
+            generator.write(panel, out.name)
+            with open(os.path.join(out.name, generator.GUI_FILE), encoding="utf-8") as main:
+                main_text = main.read()
+            with open(os.path.join(out.name, generator.SUB_FOLDER, generator.HEADER_FILE), encoding="utf-8") as head:
+                header_text = head.read()
+        finally:
+            copy.close()
+            out.cleanup()
+        count = int(re.search(r"<!-- The builder makes (\d+) components. -->", main_text).group(1))
+        return main_text, header_text, count
+
+    def test_included_files_are_placed_and_counted(self):
+        _, _, plain = self.written(lambda lines: None, {})
+        children = "\n".join(f'    <label title="L{n}" x="0" y="0" w="10" h="10"/>' for n in range(3))
+        main, header, count = self.written(
+            append(header_include(), panel_include(), panel_include("popup.xml", 660, 440, 480, 220, "Popup")),
+            {"toolbar.xml": sub_file(580, 3, 700, 44),
+             # A comment's text is not counted; the template use counts its components.
+             "page.xml": sub_file(0, 50, 1800, 1075, children + "\n    <!-- <label/> -->"),
+             "popup.xml": sub_file(660, 440, 480, 220, '    <template:Label TITLE="P" X="0" Y="0" W="9" TEXT="p"/>')})
+        self.assertIn('<xmlfile_component title="Included Toolbar" filename="gui_xml/toolbar.xml"/>', header)
+        self.assertNotIn("toolbar.xml", main)
+        # Panel-wide files come after the keyboard, in the table's order, so they draw above everything.
+        keyboard = main.index("</soft-keyboard>")
+        page = main.index('<xmlfile_component title="Included Page" filename="gui_xml/page.xml"/>')
+        popup = main.index('<xmlfile_component title="Popup" filename="gui_xml/popup.xml"/>')
+        self.assertLess(keyboard, page)
+        self.assertLess(page, popup)
+        self.assertLess(popup, main.index("</components>"))
+        # Each file's components node and its widgets: toolbar 1 + 1, page 1 + 3, popup 1 + 1 (one label).
+        self.assertEqual(count, plain + 2 + 4 + 2)
+
+    def refused(self, change, files):
+        copy = TableCopy(change, files)
+        try:
+            generator.load(PARAMETERS, copy.path)
+        except generator.LayoutError as error:
+            return str(error)
+        finally:
+            copy.close()
+        self.fail("the changed table was accepted")
+
+    def test_faults_of_included_files_are_refused_naming_the_row(self):
+        at = len(layout_lines()) + 1
+        good = {"toolbar.xml": sub_file(580, 3, 700, 44), "page.xml": sub_file(0, 50, 1800, 1075)}
+        cases = [
+            ("unknown module", append(header_include().replace("\theader\t", "\tosc1\t")), good,
+             rf"^layout line {at} \(toolbar.xml\): an included file goes into the header"),
+            ("a path", append(panel_include("../page.xml")), good,
+             rf"^layout line {at} \(../page.xml\): an include names a checked-in sub-file"),
+            ("a generated file", append(panel_include("gui-module-osc1.xml")), good,
+             rf"^layout line {at} \(gui-module-osc1.xml\): gui-module-osc1.xml is a generated file"),
+            ("missing", append(panel_include("absent.xml")), good,
+             rf"^layout line {at} \(absent.xml\): cannot read absent.xml"),
+            ("not well-formed", append(panel_include()), {"page.xml": "<rootnode><components>"},
+             rf"^layout line {at} \(page.xml\): page.xml is not well-formed XML"),
+            ("no components", append(panel_include()), {"page.xml": "<rootnode><constants/></rootnode>"},
+             rf"^layout line {at} \(page.xml\): page.xml has no components node under its rootnode$"),
+            ("frame in words", append(panel_include()),
+             {"page.xml": '<rootnode><components x="0" y="50" w="FULL" h="1075"/></rootnode>'},
+             rf"^layout line {at} \(page.xml\): the components node of page.xml gives x, y, w and h as whole"),
+            ("frame differs", append(panel_include()), {"page.xml": sub_file(0, 54, 1800, 1075)},
+             rf"^layout line {at} \(page.xml\): the components node of page.xml is at \(0, 54, 1800, 1075\), "
+             rf"the row's cell at \(0, 50, 1800, 1075\)$"),
+            ("outside the panel", append(panel_include(h=1300)), {"page.xml": sub_file(0, 50, 1800, 1300)},
+             rf"^layout line {at} \(page.xml\): outside the panel of 1800 x 1250$"),
+            ("over a header control", append(header_include(x=1500)), {"toolbar.xml": sub_file(1500, 3, 700, 44)},
+             rf"^layout line {at} \(toolbar.xml\): outside its module header"),
+            ("over the size menu", append(header_include(x=1000)), {"toolbar.xml": sub_file(1000, 3, 700, 44)},
+             rf"^layout line {at} \(toolbar.xml\): overlaps layout line \d+ \(GUI Size\)$"),
+            ("no title", append(panel_include(label="")), good,
+             rf"^layout line {at} \(page.xml\): an include needs its title in the label$"),
+            ("duplicate title", append(panel_include(label="Oscillator 1")), good,
+             rf"^layout line {at} \(page.xml\): duplicate title 'Oscillator 1'"),
+            ("an unknown template", append(panel_include()),
+             {"page.xml": sub_file(0, 50, 1800, 1075, '    <template:Fancy TITLE="F"/>')},
+             r"^the component count does not know the template Fancy$"),
+        ]
+        for name, change, files, pattern in cases:
+            with self.subTest(name):
+                if name == "an unknown template":
+                    # The count runs when the files are written.
+                    with self.assertRaisesRegex(generator.LayoutError, pattern):
+                        self.written(change, files)
+                    continue
+                self.assertRegex(self.refused(change, files), pattern)
+
+
 class Refusals(unittest.TestCase):
     def refused(self, change):
         """The generator's message for the layout table changed by change(lines)."""
