@@ -3,7 +3,7 @@
 // the steps refreshed) and one software paint of its content and overlay.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
-#include "widgets/curves/StepSequencer.h"
+#include "widgets/sequencers/StepSequencer.h"
 #include "widgets/sliders/ISlider.h"
 
 #include <benchmark/benchmark.h>

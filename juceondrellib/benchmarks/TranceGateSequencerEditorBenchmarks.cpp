@@ -2,7 +2,7 @@
 // parameters: the segments and arcs rebuilt from the size, then one software paint of it.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
-#include "widgets/curves/TranceGateSequencerEditor.h"
+#include "widgets/sequencers/TranceGateSequencerEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,13 @@
 // through the controller: selection, learn switch, removal, map-assign mode,
 // ranges and flags, and who hears of each change in which order.
 #include "ControllerSetterTestSupport.h"
+#include "MappingControllerTables.h"
 
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "OndrelProcessor/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/ItemList.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
@@ -24,6 +26,8 @@ using Ondrel::JuceOndrelLib::MidiAssignmentConfig;
 using Ondrel::JuceOndrelLib::MidiConfigManager;
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::InstrumentParamDescArray;
+using Ondrel::WrapperLib::MappedParameterModel;
+using Ondrel::WrapperLib::MappingFamily;
 using Ondrel::WrapperLib::ParamValue;
 namespace OptionalParamId = Ondrel::WrapperLib::OptionalParamId;
 namespace ParamFlags = Ondrel::WrapperLib::ParamFlags;
@@ -124,6 +128,16 @@ protected:
         ADD_FAILURE() << "no learnable host parameter";
         return 0;
     }
+    // A host parameter whose value is one of several items.
+    static uint32_t FindHostParamWithItems()
+    {
+        const auto& records = Descriptors().GetVstDescriptors();
+        for (uint32_t id = 0; id < records.size(); ++id)
+            if (records[id].mItemList != nullptr && records[id].mItemList->mItemNames.size() > 1)
+                return id;
+        ADD_FAILURE() << "no host parameter with items";
+        return 0;
+    }
     float Selected() { return ValueOf(ReservedInternal(kSelectedIndex)).GetFloat(); }
     bool LearnOn() { return Controller().IsMidiLearnActive(); }
     void SetLearn(bool on)
@@ -149,6 +163,8 @@ protected:
     RecordingListener mSecond{"second", mEvents};
     uint32_t mKnob = 0;
     uint32_t mOtherKnob = 0;
+    // Outlives the controller, whose mapping tables may point into it.
+    MappingFamily mDirectFamily;
 };
 
 TEST_F(ControllerMidiLearn, ClickingTheLearnSwitchEndsTheSelectionAndResendsTheFeedback)
@@ -249,27 +265,34 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
         EXPECT_TRUE(mEvents.empty());
     }
 
+    // Macro 0 of the tables is mOtherKnob, a direct source whose one destination the
+    // "__Mapped__0" model parameter holds.
+    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
+    MappedParameterModel& model = MappingControllerTesting::MapAsDirectSource(
+        mapping, mDirectFamily, 0, static_cast<int32_t>(mOtherKnob), modelParam);
+    mapping.GetSlot(0).mMacroParamIds = {static_cast<int32_t>(mOtherKnob)};
+    const auto itemed = static_cast<int32_t>(FindHostParamWithItems());
+
     const std::string knob = std::to_string(mKnob);
     struct Case {
         const char* what;
         int32_t editedMacro;
-        bool destinationHasItems;
+        int32_t destination;
         std::vector<std::string> actions;
     };
     const std::vector<Case> cases = {
-        {"no macro edited: the destination toggles", -1, false, {"toggle " + knob}},
-        {"an edited macro with a plain destination: it becomes the source", 0, false,
+        {"no macro edited: the destination toggles", -1, -1, {"toggle " + knob}},
+        {"an edited macro without destination: it becomes the source", 0, -1, {"source " + knob, "panel 0"}},
+        {"an edited macro with a plain destination: it becomes the source", 0, static_cast<int32_t>(mKnob),
          {"source " + knob, "panel 0"}},
-        {"an edited macro whose destination has items: the destination toggles", 1, true, {"toggle " + knob}},
+        {"an edited macro whose destination has items: the destination toggles", 0, itemed, {"toggle " + knob}},
+        {"no such macro: it becomes the source", 1, itemed, {"source " + knob, "panel 0"}},
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2, c.destination, model, 0));
         mapping.ClearRecordedActions();
-        mapping.ClearMappedDestinationHasItems();
         mapping.SetMapAssignMode(true);
         mapping.SetEditedMacro(c.editedMacro);
-        mapping.SetMacroParamId(c.editedMacro, mOtherKnob);
-        if (c.destinationHasItems)
-            mapping.SetMappedDestinationHasItems(c.editedMacro);
         mEvents.clear();
         Controller().SetLastSelectedParameterId(mKnob, false, false);
         EXPECT_EQ(mapping.GetRecordedActions(), c.actions) << c.what;
@@ -279,7 +302,6 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
 
     // An internal parameter is no macro destination.
     mapping.ClearRecordedActions();
-    mapping.ClearMappedDestinationHasItems();
     mapping.SetEditedMacro(-1);
     mapping.SetMapAssignMode(true);
     Controller().SetLastSelectedParameterId(ReservedInternal(kSelectedIndex), false, false);

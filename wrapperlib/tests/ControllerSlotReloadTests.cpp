@@ -2,6 +2,7 @@
 // resources folder left as it was, its MIDI controller table and preference
 // folder, and a part emptied by instrument 0.
 #include "ControllerSetterTestSupport.h"
+#include "MappingControllerTables.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "VST3/RemoteController.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,13 +115,22 @@ protected:
         return id.value_or(0) + part * 1000000;
     }
     std::string ResourcesFolder() const { return CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder(); }
-    // The mapping manager's record since the last call.
-    std::vector<std::string> TakeMappingActions()
+    // Maps slot 0's first host parameter, as a direct source held by "__Mapped__0", to destination.
+    Ondrel::WrapperLib::MappedParameterModel& MapIntoPart(int32_t destination)
     {
-        const std::vector<std::string>& all = mController->GetParamMappingMgr().GetRecordedActions();
-        std::vector<std::string> taken(all.begin() + static_cast<std::ptrdiff_t>(mMappingActionsSeen), all.end());
-        mMappingActionsSeen = all.size();
-        return taken;
+        auto& mapping = mController->GetParamMappingMgr();
+        mModelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
+        auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 0, 0, mModelParam);
+        EXPECT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(mModelParam), -2, destination, model, 0));
+        return model;
+    }
+    // The destination the model parameter holds.
+    int32_t StoredDestination() const
+    {
+        const auto& value = mController->FindParamInterface(static_cast<uint32_t>(mModelParam))->GetValue();
+        int32_t stored = 0;
+        std::memcpy(&stored, value.GetData(), sizeof stored);
+        return stored;
     }
     size_t CountLines(const std::string& text) const
     {
@@ -134,7 +145,9 @@ protected:
     std::filesystem::path mOtherFolder;
     std::string mResources;
     std::filesystem::path mProgramData;
-    size_t mMappingActionsSeen = 0;
+    // Outlives the controller, whose mapping tables may point into it.
+    Ondrel::WrapperLib::MappingFamily mFamily;
+    int32_t mModelParam = -1;
 };
 
 TEST_F(ControllerSlotReload, TheParameterFileIsReadAndTheResourcesFolderStaysOnEveryPath)
@@ -289,10 +302,12 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
     auto& console = const_cast<Ondrel::WrapperLib::RemoteController&>(*mController->GetRemoteConsole());
     console.slotParameters[1]["Cutoff"] = 1000000;
     console.slotParameters[2]["Cutoff"] = 2000000;
-    TakeMappingActions();
+    // A mapping of slot 0 into part 1 goes with the part's instrument.
+    auto& model = MapIntoPart(1000005);
 
     ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
-    EXPECT_TRUE(TakeMappingActions().empty());
+    EXPECT_EQ(StoredDestination(), -1);
+    EXPECT_EQ(model.mDestinationIds[0], -1);
     // The part's mapping tables are built for its new instrument and live.
     EXPECT_EQ(mController->GetParamMappingMgr().GetSlot(1).mInstrumentId, static_cast<int32_t>(kPart));
     EXPECT_TRUE(console.slotParameters[1].empty());
@@ -306,8 +321,10 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
     // The same instrument again: the resources folder registered again, nothing else.
     const size_t registered = CountLines("AddNewResourcesPath : ");
     console.slotParameters[1]["Cutoff"] = 1000000;
+    // A mapping inside slot 0 stays.
+    MapIntoPart(5);
     ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
-    EXPECT_TRUE(TakeMappingActions().empty());
+    EXPECT_EQ(StoredDestination(), 5);
     EXPECT_EQ(console.slotParameters[1].size(), 1u);
     EXPECT_EQ(CountLines("Reload params Kestrel V2"), 1u);
     EXPECT_EQ(CountLines("AddNewResourcesPath : "), registered + 1);
@@ -316,8 +333,9 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
     EXPECT_EQ(mController->GetSlot(0, 1).mActions.size(), 2u);
 
     // Instrument 0: the row told the part is empty, the part's actions and samples manager go.
+    MapIntoPart(1000000);
     ASSERT_TRUE(mController->ReloadParameters(1, 0, 0));
-    EXPECT_TRUE(TakeMappingActions().empty());
+    EXPECT_EQ(StoredDestination(), -1);
     EXPECT_EQ(mController->GetParamMappingMgr().GetSlot(1).mInstrumentId, 0);
     EXPECT_FALSE(mController->GetPresetManager()->GetPartInstrumentMark());
     EXPECT_TRUE(mController->GetSlot(0, 1).mActions.empty());

@@ -59,8 +59,11 @@
 #include "widgets/buttons/IButton.h"
 #include "widgets/controls/Glower.h"
 #include "widgets/curves/Histogram.h"
-#include "widgets/curves/StepSequencer.h"
-#include "widgets/curves/TranceGateSequencerEditor.h"
+#include "widgets/sequencers/MatrixHighlight.h"
+#include "widgets/sequencers/MatrixLine.h"
+#include "widgets/sequencers/RhythmicPatternEditor.h"
+#include "widgets/sequencers/StepSequencer.h"
+#include "widgets/sequencers/TranceGateSequencerEditor.h"
 #include "widgets/curves/ModulationCurve.h"
 #include "widgets/curves/VelocityCurveEditor.h"
 #include "widgets/controls/CircularStatusBar.h"
@@ -96,6 +99,7 @@
 #include "widgets/controls/Led.h"
 #include "widgets/displays/ImageVuMeter.h"
 #include "widgets/displays/SoftVuMeter.h"
+#include "widgets/displays/VuMeter.h"
 #include "widgets/displays/VuMeterClip.h"
 #include "widgets/displays/VuMeterPeakDisplay.h"
 #include "widgets/controls/CodeBox.h"
@@ -331,6 +335,11 @@ std::unique_ptr<SmartComponent> CreateStepSequencer(const CreatorArgs& args)
 {
     return StepSequencer::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(),
                                  args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateMatrixLine(const CreatorArgs& args)
+{
+    return MatrixLine::Create(args.node, args.name, args.builder.GetMidiAssignmentManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateTranceGateSequencerEditor(const CreatorArgs& args)
@@ -644,8 +653,8 @@ constexpr std::array kRows{
     Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowser>),
     Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kLoggerOutputCreator),
-    Row(0x8ce4d0fc1a01e052ULL, "matrixhighlight", "MatrixHighlight", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x7271e776643e2c42ULL, "matrixline", "MatrixLine", "E, N, M, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8ce4d0fc1a01e052ULL, "matrixhighlight", "MatrixHighlight", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MatrixHighlight>),
+    Row(0x7271e776643e2c42ULL, "matrixline", "MatrixLine", "E, N, M, S", 0, TagRule::kNone, &CreateMatrixLine),
     Row(0xb83d05b42386224fULL, "MCBBrowsertextitem", "MCBBrowserItem", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xace9dda111bf089eULL, "MCBDispatcher", "MCBDispatcher", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4a306a45a808379bULL, "MCBFileBrowser", "MCBFileBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
@@ -690,7 +699,7 @@ constexpr std::array kRows{
     Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, &CreateResizableCorner),
     Row(0x1e5024f21253acd8ULL, "reverb-screen", "ReverbScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<RhythmicPatternEditor>),
     Row(0x00000653196e9621ULL, "ribbon", "Ribbon", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x96ec4ad6469cc0cfULL, "sample-missing-popup", "SampleMissingPopup", "E, N, S", 0, TagRule::kSampleMissingPopup, &CreateSampleMissingPopup),
     Row(0x818014083b67923fULL, "samplebanklist", "SampleBankList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SampleBankList>),
@@ -752,7 +761,7 @@ constexpr std::array kRows{
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VoiceModulator>),
-    Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeter>),
     Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeterClip>),
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeterPeakDisplay>),
     Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

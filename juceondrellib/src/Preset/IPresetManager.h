@@ -60,6 +60,8 @@ public:
     virtual void AddStatisticsEvent(const std::string&, const std::string&, const nlohmann::json&, int) {}
     virtual void AddStatisticsEvent(const std::string&, const std::string&, int) {}
     virtual bool IsSoundDesignMode() { return false; }
+    // Whether the browser offers recommendations; this product offers none.
+    virtual bool IsRecommendationEnabled() { return false; }
     // A population ended: the plug-in's browser reads its filter lists again
     // when it browses all presets. Nothing by default.
     virtual void RefreshBrowserFilters() {}

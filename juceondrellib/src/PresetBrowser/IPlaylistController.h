@@ -90,6 +90,8 @@ public:
     }
     // The playlists menu's selection (-1: none).
     virtual void SetMenuSelection(int /*index*/) {}
+    // The preset files as entries at the end of the playlist's last song.
+    virtual void AddPresetFiles(const std::vector<std::string>& /*presetPaths*/, const std::string& /*playlist*/) {}
 };
 
 } // namespace Ondrel

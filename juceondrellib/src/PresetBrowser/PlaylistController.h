@@ -109,7 +109,7 @@ public:
     // The playlist's folder as an archive under `rootName`; false (logged)
     // on failure, and an earlier archive at that path is kept then.
     bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
-    void AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist);
+    void AddPresetFiles(const std::vector<std::string>& presetPaths, const std::string& playlist) override;
     // To the song of that name (the last song when there is none).
     void AddPresetFileToSong(const std::string& presetPath, const std::string& playlist, const std::string& song);
     // (path, position in the song) pairs; one save and one refresh.

@@ -27,6 +27,10 @@
 #include <utility>
 #include <vector>
 
+namespace juce {
+class KeyPress;
+}
+
 namespace Ondrel {
 class IPresetManager;
 class PresetData;
@@ -184,6 +188,12 @@ public:
                              bool useTransaction);
     // The playlist controller is in playlist mode.
     bool IsPlaylistActive() const;
+    // While a playlist is active, up and down step its current entry to the
+    // previous or next preset entry and load it; true when the key was taken
+    // (even with no entry to step to).
+    bool HandlePlaylistKey(const juce::KeyPress& key);
+    // A click on a result row that is not available; nothing here.
+    virtual void OnUnavailableRowClicked(int /*row*/) {}
     // An encoder's movement: whole steps and a fraction kept until it makes one.
     struct EncoderMovement {
         int32_t steps = 0;

@@ -5,6 +5,8 @@
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace Ondrel::JuceOndrelLib {
 
 namespace {
@@ -45,6 +47,21 @@ void PresetBrowserController::stepPlaylist(int direction)
         playlists.SetCurrentEntryIndex(found, true);
         playlists.LoadEntry(found, false);
     }
+}
+
+bool PresetBrowserController::HandlePlaylistKey(const juce::KeyPress& key)
+{
+    if (!IsPlaylistActive())
+        return false;
+    if (key.isKeyCode(juce::KeyPress::upKey)) {
+        stepPlaylist(-1);
+        return true;
+    }
+    if (key.isKeyCode(juce::KeyPress::downKey)) {
+        stepPlaylist(1);
+        return true;
+    }
+    return false;
 }
 
 int PresetBrowserController::SelectNextPreset(bool wrap)

@@ -5,6 +5,8 @@
 
 #include "PresetBrowser/BrowseNode.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace {
 
 using BrowserControllerTesting::FakePage;
@@ -86,6 +88,32 @@ TEST_F(PresetBrowserPresetStepsTest, APlayingPlaylistIsWalkedPastItsSongHeaders)
     EXPECT_EQ(fake.currentEntry, 0);
     EXPECT_EQ(fake.loads.size(), 2U);
     EXPECT_EQ(Current(), "beta"); // the result list is left alone
+}
+
+TEST_F(PresetBrowserPresetStepsTest, ThePlaylistKeysStepOnlyWhileAPlaylistPlays)
+{
+    const juce::KeyPress up(juce::KeyPress::upKey);
+    const juce::KeyPress down(juce::KeyPress::downKey);
+    EXPECT_FALSE(mBrowser->HandlePlaylistKey(down)); // no playlist controller
+    auto playlist = std::make_unique<FakePlaylist>();
+    FakePlaylist& fake = *playlist;
+    fake.items = {FakePlaylist::Song("One"), FakePlaylist::Entry("First"), FakePlaylist::Song("Two"),
+                  FakePlaylist::Entry("Second")};
+    fake.currentEntry = 1;
+    mBrowser->SetPlaylistController(std::move(playlist));
+    EXPECT_FALSE(mBrowser->HandlePlaylistKey(down)); // not playing
+    EXPECT_TRUE(fake.loads.empty());
+
+    fake.mode = true;
+    EXPECT_TRUE(mBrowser->HandlePlaylistKey(down));
+    EXPECT_EQ(fake.currentEntry, 3);
+    EXPECT_TRUE(mBrowser->HandlePlaylistKey(down)); // no entry after it: still taken
+    EXPECT_TRUE(mBrowser->HandlePlaylistKey(up));
+    EXPECT_EQ(fake.currentEntry, 1);
+    EXPECT_EQ(fake.loads, (std::vector<int>{3, 1}));
+    EXPECT_FALSE(mBrowser->HandlePlaylistKey(juce::KeyPress(juce::KeyPress::leftKey)));
+    EXPECT_FALSE(mBrowser->HandlePlaylistKey(juce::KeyPress('a')));
+    EXPECT_EQ(fake.loads.size(), 2U);
 }
 
 TEST_F(PresetBrowserPresetStepsTest, AnnouncementsRepeatTheirPrefixOnlyWhenItChanged)

@@ -1,7 +1,9 @@
 // The preset result list's tag keys over a real browser: Ctrl+digit toggles
 // the tag at that place on the selection with its announcement, Ctrl+L likes,
-// forward delete leaves the tag browsed.
+// forward delete leaves the tag browsed; the row menu's tags and playlists, and
+// a playing playlist taking the arrow keys.
 #include "BrowserControllerFixture.h"
+#include "HardwareAndPlaylistFakes.h"
 #include "support/UserBankPresetFile.h"
 
 #include "DeclarativeUI/SignalInfo.h"
@@ -169,11 +171,83 @@ TEST_F(ResultListTagKeys, RightClickSelectsTheRowAndItsMenuTogglesATag)
                                    list.get(), when, at, when, 1, false));
     EXPECT_EQ(list->GetSelection(), (std::vector<int>{2}));
     // Row 2 has no tag yet; the sub-menu's lines follow its title (items with actions carry no id).
-    EXPECT_EQ(lines, (Strings{"~Tags...#1", "Red#2", "Green#3", "Blue#4", "Add To Playlist", "+ New Playlist"}));
+    EXPECT_EQ(lines, (Strings{"Delete Preset", "-", "~Tags...#1", "Red#2", "Green#3", "Blue#4", "Add To Playlist",
+                              "+ New Playlist"}));
     ASSERT_TRUE(choose);
     choose(3);
     EXPECT_EQ(TagsOf(2), (Strings{"Green"}));
     EXPECT_EQ(TagsOf(0), (Strings{"Red"}));
+}
+
+TEST_F(ResultListTagKeys, PlaylistEntriesAddTheSelectionAndAPlayingPlaylistTakesTheArrowKeys)
+{
+    using Ondrel::JuceOndrelLib::PopupMenuRunner;
+    auto owned = std::make_unique<BrowserFakes::FakePlaylist>();
+    BrowserFakes::FakePlaylist& playlist = *owned;
+    mBrowser->SetPlaylistController(std::move(owned));
+    Model().AddPlaylist("Live", std::to_string(Ondrel::InstrumentCatalogue::kOwnInstrumentId), 0);
+    juce::PopupMenu shown;
+    const PopupMenuRunner::ScopedShower shower(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback) { shown = menu; });
+    const auto run = [&shown](const std::string& text) {
+        for (juce::PopupMenu::MenuItemIterator it(shown, true); it.next();)
+            if (it.getItem().text.toStdString() == text && it.getItem().action) {
+                it.getItem().action();
+                return true;
+            }
+        return false;
+    };
+    int newPlaylists = 0;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(list->GetSignal("CreateNewPlaylist", info));
+    auto* signal = Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<boost::signals2::signal<void()>*>(info.value);
+    const boost::signals2::scoped_connection connection = signal->connect([&newPlaylists] { ++newPlaylists; });
+
+    list->setSize(300, 100);
+    list->SetSelection({0, 2}, false);
+    const juce::Point<float> at{10.0f, 0.0f}; // row 0, selected: the selection stays
+    const juce::Time when(1000);
+    list->mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                   juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, list.get(),
+                                   list.get(), when, at, when, 1, false));
+    ASSERT_TRUE(run("Live"));
+    ASSERT_EQ(playlist.added.size(), 1u);
+    EXPECT_EQ(playlist.added[0].first, "Live");
+    EXPECT_EQ(playlist.added[0].second,
+              (Strings{Model().ResultRows()[0].filePath, Model().ResultRows()[2].filePath}));
+    EXPECT_EQ(newPlaylists, 0);
+    ASSERT_TRUE(run("+ New Playlist"));
+    EXPECT_EQ(newPlaylists, 1);
+
+    // Arrow keys walk the playing playlist; the list's selection stays.
+    playlist.mode = true;
+    playlist.items = {BrowserFakes::FakePlaylist::Song("Set"), BrowserFakes::FakePlaylist::Entry("A"),
+                      BrowserFakes::FakePlaylist::Entry("B")};
+    playlist.currentEntry = 1;
+    EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(playlist.loads, (std::vector<int>{2}));
+    EXPECT_EQ(list->GetSelection(), (std::vector<int>{0, 2}));
+    playlist.mode = false;
+    list->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    EXPECT_EQ(playlist.loads.size(), 1u);
+    EXPECT_NE(list->GetSelection(), (std::vector<int>{0, 2})); // the list's own arrow navigation
+}
+
+TEST_F(ResultListTagKeys, WithRecommendationsTheCurrentPresetRowIsFoundByItsKey)
+{
+    using Ondrel::JuceOndrelLib::PresetBrowserResultList;
+    for (auto& row : Model().ResultRows())
+        row.key = std::stoi(Model().GetPresetKeyFromPath(row.filePath));
+    PresetBrowserResultList browserList(
+        "PRL Body", std::make_unique<PresetsResultListController>(mBrowser.get(), &Model()),
+        Ondrel::JuceOndrelLib::SResultListInfos{}, PresetsResultList::kThreeColumns, juce::Colours::white);
+    Ondrel::PresetData current;
+    mManager.SetCurrentPreset(current, Model().ResultRows()[1].filePath, 0);
+    EXPECT_EQ(browserList.GetCurrentPresetRow(), -1); // recommendations off
+    browserList.SetRecommendationsEnabled(true);
+    EXPECT_EQ(browserList.GetCurrentPresetRow(), 1);
+    mManager.SetCurrentPreset(current, "/elsewhere/Unknown", 0);
+    EXPECT_EQ(browserList.GetCurrentPresetRow(), -1);
 }
 
 } // namespace

@@ -182,6 +182,25 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
+// Without a mapping description the instance opens as before; an unreadable one refuses it,
+// and the host goes on.
+TEST(TestHost, AnUnreadableMappingFileRefusesTheInstanceAndTheHostGoesOn)
+{
+    BundleCopy copy("orvex-bundle-mapping-test", "parameters info\n");
+    const std::string file = (copy.resources / "mapping.pref.xml").string();
+    CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(" No param mapping file : " + file), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+
+    std::ofstream(copy.resources / "mapping.pref.xml").flush();
+    run = Host("open " + Quoted(copy.bundle.string()));
+    EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
+    EXPECT_NE(run.output.find("[XML] Error on parse mapping file " + file + " : "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Error on opening mapping XML file : " + file), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
 // The bundle carries the instrument's own actions file, and the instance opens with it.
 TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
 {

@@ -2,7 +2,7 @@
 // painted with the mouse reach the step parameters as host edits, host
 // automation moves its own bar, and the tool buttons choose the tool and
 // change every step.
-#include "widgets/curves/StepSequencer.h"
+#include "widgets/sequencers/StepSequencer.h"
 #include "widgets/sliders/ISlider.h"
 
 #include "PanelEditorFixture.h"

@@ -35,6 +35,8 @@ struct EnvelopeParamIds {
 struct MappedParameterModel {
     // "__Mapped__" and "__HW_Mapped__" have no family.
     static constexpr int32_t kTypeWithoutFamily = 3;
+    static constexpr const char* kMappedName = "__Mapped__";
+    static constexpr const char* kHardwareMappedName = "__HW_Mapped__";
 
     std::vector<int32_t> mModelParamIds;
     std::vector<int32_t> mDestinationIds;
@@ -47,6 +49,65 @@ struct MappedParameterModel {
     std::vector<EnvelopeParamIds> mEnvelopes;
     uint64_t mEnvelopePointCount = 0;
     int32_t mType = kTypeWithoutFamily;
+    // Stored destinations of a "__Mapped__" model that its family's page does not list.
+    std::set<std::string> mExtraDestinationNames;
+};
+
+// One mapping seen from its destination: the source and the display parameters of its index.
+struct DestinationMapping {
+    int32_t mSourceId = -1;
+    float mSourceValueOverride = -1.0f; // -1: the source parameter's own value
+    int32_t mBaseValueParamId = -1;
+    int32_t mTotalValueParamId = -1;
+    int32_t mMinValueParamId = -1;
+    int32_t mMaxValueParamId = -1;
+    int32_t mAmountParamId = -1; // -1: a direct mapping
+    EnvelopeParamIds mEnvelope;
+};
+
+// Where a mapping index lives: a model of a slot record and a position in its lists.
+struct MappingModelPosition {
+    const MappedParameterModel* mModel = nullptr;
+    std::size_t mIndex = 0;
+};
+
+// A destination a mapping source may be given, as the destination menus list it.
+struct SelectableDestination {
+    int32_t mNumber = 0;
+    std::string mDisplayName;
+    std::string mName;
+
+    bool operator==(const SelectableDestination&) const = default;
+};
+
+// A mapping a source drives: its destination and the amount parameter of its index (-1: direct).
+struct SourceMapping {
+    int32_t mDestinationId = -1;
+    int32_t mAmountParamId = -1;
+};
+
+// Fixed capacity, so that it can be filled wherever a parameter changes without allocating.
+class SourceMappingList {
+public:
+    static constexpr std::size_t kCapacity = 36;
+
+    // False, nothing added, when full.
+    bool Add(const SourceMapping& mapping)
+    {
+        if (mCount == kCapacity)
+            return false;
+        mEntries[mCount++] = mapping;
+        return true;
+    }
+    bool Empty() const { return mCount == 0; }
+    std::size_t Size() const { return mCount; }
+    const SourceMapping& operator[](std::size_t index) const { return mEntries[index]; }
+    const SourceMapping* begin() const { return mEntries.data(); }
+    const SourceMapping* end() const { return mEntries.data() + mCount; }
+
+private:
+    std::array<SourceMapping, kCapacity> mEntries{};
+    std::size_t mCount = 0;
 };
 
 // A mappable parameter of a slot.

@@ -18,20 +18,10 @@ namespace Ondrel::WrapperLib {
 
 uint32_t ParamMappingMgr::GetMacroParamId(int32_t macro) const
 {
-    for (const auto& [index, paramId] : mMacroParams)
-        if (index == macro)
-            return paramId;
-    return 0xFFFFFFFFu;
-}
-
-void ParamMappingMgr::SetMacroParamId(int32_t macro, uint32_t paramId)
-{
-    for (auto& entry : mMacroParams)
-        if (entry.first == macro) {
-            entry.second = paramId;
-            return;
-        }
-    mMacroParams.emplace_back(macro, paramId);
+    const auto& macros = mSlots[std::min<uint32_t>(mCurrentSlot, kSlotCount - 1)].mMacroParamIds;
+    if (macro < 0 || static_cast<std::size_t>(macro) >= macros.size())
+        return ParamIds::kInvalid;
+    return static_cast<uint32_t>(macros[static_cast<std::size_t>(macro)]);
 }
 
 void ParamMappingMgr::AssignParamToCurrentMacro(uint32_t paramId)
@@ -86,23 +76,10 @@ void ParamMappingMgr::WriteStoredDestination(int32_t modelParamId, int32_t store
     mController->SetParamValue(BaseController::kSourceController, static_cast<uint32_t>(modelParamId), value);
 }
 
-namespace {
-
-bool SlotInRange(int32_t id, uint32_t& slot)
-{
-    slot = ParamIds::GetPart(static_cast<uint32_t>(id));
-    if (slot < ParamMappingMgr::kSlotCount)
-        return true;
-    OLOG("internal", CLog::kError, "out of range slot id ", slot, " ", ParamMappingMgr::kSlotCount);
-    return false;
-}
-
-} // namespace
-
 bool ParamMappingMgr::IsMacroParam(int32_t id) const
 {
     uint32_t slot = 0;
-    if (id < 0 || !SlotInRange(id, slot))
+    if (id < 0 || !SlotOfId(id, slot))
         return false;
     const auto* descriptors = DescriptorsOf(mSlots[slot].mInstrumentId);
     if (!descriptors)
@@ -145,7 +122,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                 if (destination == -1)
                     continue;
                 uint32_t destinationSlot = 0;
-                if (!SlotInRange(destination, destinationSlot))
+                if (!SlotOfId(destination, destinationSlot))
                     continue;
                 if (!macroReset && destinationSlot != slot)
                     continue;
@@ -158,7 +135,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
             }
         for (auto it = record.mListenedDestinationIds.begin(); it != record.mListenedDestinationIds.end();) {
             uint32_t destinationSlot = 0;
-            if (SlotInRange(*it, destinationSlot) && destinationSlot == slot) {
+            if (SlotOfId(*it, destinationSlot) && destinationSlot == slot) {
                 UnregisterFromParam(static_cast<uint32_t>(*it));
                 forgetBaseValue(*it);
                 it = record.mListenedDestinationIds.erase(it);

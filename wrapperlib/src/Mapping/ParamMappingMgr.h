@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -116,12 +117,29 @@ public:
     // -1: no macro is being edited.
     int32_t GetEditedMacro() const { return mEditedMacro; }
     void SetEditedMacro(int32_t macro) { mEditedMacro = macro; }
-    // The parameter that stands for a macro; -1 when unknown.
+    // The parameter of the current slot's macro (0-based); -1 when there is no such macro.
     uint32_t GetMacroParamId(int32_t macro) const;
-    void SetMacroParamId(int32_t macro, uint32_t paramId);
-    bool MappedDestinationHasItems(int32_t macro) const { return mMacrosWithItems.count(macro) != 0; }
-    void SetMappedDestinationHasItems(int32_t macro) { mMacrosWithItems.insert(macro); }
-    void ClearMappedDestinationHasItems() { mMacrosWithItems.clear(); }
+    // The macro's parameter drives a single destination whose value is one of several items.
+    bool MappedDestinationHasItems(int32_t macro) const;
+    // Appends, after what out holds, the mappings id drives as a source in the current slot.
+    void OnSourceParamChanged(uint32_t id, SourceMappingList& out) const;
+    // The n-th mapping index of source in the working slot: its model parameter, the mapping
+    // as its destination sees it, and where it lives.
+    bool GetMappingEntryOfSource(uint32_t source, uint64_t n, int32_t& outModelParamId, DestinationMapping& out,
+                                 MappingModelPosition& outPosition) const;
+    // What hardware control hardwareIndex reaches in the working slot through slot 0's
+    // hardware mappings (two hops); -1 when nothing.
+    int32_t GetHardwareMappedDestination(int32_t hardwareIndex) const;
+    // Every source of every model of the three slots.
+    void CollectAllSourceIds(std::set<int32_t>& out) const;
+    // Tells signal whether any mapping index of entry's model parameters holds a destination.
+    void NotifyMappedState(const MappableInfo& entry, const std::function<void(bool)>& signal) const;
+    // Renames id (and the direct sources driving it) after what mappings show it as.
+    void RefreshSourceNames(uint32_t id);
+    // The destinations the menus offer for paramName in the working slot.
+    std::vector<SelectableDestination> GetSelectableDestinations(const std::string& paramName, bool withPrefixes);
+    // A developer's view of a parameter's mapping, on standard output.
+    void DumpParamMapping(uint32_t id) const;
 
     // Maps paramId to (or unmaps it from) the macro being edited (recorded as "toggle <id>").
     void AssignParamToCurrentMacro(uint32_t paramId);
@@ -219,6 +237,20 @@ private:
     };
     TestedParam FindTestedParam(const std::string& name, int32_t instrumentId, int32_t slot) const;
     const MappableInfo* FindOwnMappable(int32_t id) const;
+    // The slot of an id, logged when out of range.
+    static bool SlotOfId(int64_t id, uint32_t& slot);
+    // The slot a mapping entry's models live in (the working slot for "any"); -1 outside the slots.
+    int32_t ModelSlotOf(const MappableInfo& entry) const;
+    // The position of the n-th mapping index of source in model.
+    static std::optional<std::size_t> FindSourcePosition(const MappedParameterModel& model, int32_t source,
+                                                         uint64_t n);
+    // A stored destination number as a parameter id (-1 stays -1).
+    int32_t ResolveStoredDestination(const MappableInfo& entry, int32_t stored) const;
+    const ParameterDescriptor* DescriptorOfId(int32_t id) const;
+    void RefreshSourceNames(uint32_t id, int depth);
+    // TEMPORARY: the direct sources of a destination, until the destination mappings are collected
+    // as value propagation does.
+    std::vector<int32_t> DirectSourcesOf(int32_t destination) const;
     bool IsMappableParam(int32_t id) const;
     void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const;
     bool DisplayConditionHolds(const ParamDisplayEntry& row, const ParameterDescriptors& descriptors,
@@ -243,8 +275,6 @@ private:
     bool mMapAssignMode = false;
     int32_t mEditedMacro = -1;
     int32_t mMapAssignTarget = -1;
-    std::vector<std::pair<int32_t, uint32_t>> mMacroParams;
-    std::set<int32_t> mMacrosWithItems;
     std::vector<std::string> mActions;
     // Guards the record; a copy of the manager gets a lock of its own.
     struct ActionsLock {

@@ -16,51 +16,60 @@
 
 namespace Ondrel::WrapperLib {
 
-namespace {
-
-// The slot of an id, logged when out of range.
-bool SlotOf(int64_t id, uint32_t& slot)
+bool ParamMappingMgr::SlotOfId(int64_t id, uint32_t& slot)
 {
     if (id < 0)
         return false;
     slot = ParamIds::GetPart(static_cast<uint32_t>(id));
-    if (slot < ParamMappingMgr::kSlotCount)
+    if (slot < kSlotCount)
         return true;
-    OLOG("internal", CLog::kError, "out of range slot id ", slot, " ", ParamMappingMgr::kSlotCount);
+    OLOG("internal", CLog::kError, "out of range slot id ", slot, " ", kSlotCount);
     return false;
 }
 
-} // namespace
+int32_t ParamMappingMgr::ModelSlotOf(const MappableInfo& entry) const
+{
+    const int32_t slot = entry.mSlot < 0 ? mWorkingSlot : entry.mSlot;
+    return slot >= 0 && slot < static_cast<int32_t>(kSlotCount) ? slot : -1;
+}
+
+std::optional<std::size_t> ParamMappingMgr::FindSourcePosition(const MappedParameterModel& model, int32_t source,
+                                                                uint64_t n)
+{
+    uint64_t seen = 0;
+    for (std::size_t p = 0; p < model.mSourceIds.size() && p < model.mModelParamIds.size(); ++p)
+        if (model.mSourceIds[p] == source && seen++ == n)
+            return p;
+    return std::nullopt;
+}
+
+int32_t ParamMappingMgr::ResolveStoredDestination(const MappableInfo& entry, int32_t stored) const
+{
+    if (stored == -1 || !entry.mFamily)
+        return -1;
+    const int32_t destSlot = entry.mFamily->mDestSlot;
+    if (destSlot == -2)
+        return stored;
+    const int32_t base = destSlot == -1 ? (entry.mSlot < 0 ? mWorkingSlot : entry.mSlot) : destSlot;
+    return stored + base * static_cast<int32_t>(ParamIds::kPartStride);
+}
 
 bool ParamMappingMgr::GetNthDestinationOfMapping(uint32_t source, const MappableInfo& entry, int32_t& out,
                                                  uint64_t n) const
 {
     if (n >= entry.mNbMapping || !entry.mFamily)
         return false;
-    const int32_t slot = entry.mSlot < 0 ? mWorkingSlot : entry.mSlot;
-    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount))
+    const int32_t slot = ModelSlotOf(entry);
+    if (slot < 0)
         return false;
     const auto model = mSlots[slot].mModels.find(entry.mFamily->mName);
     if (model == mSlots[slot].mModels.end())
         return false;
-    const MappedParameterModel& mapped = model->second;
-    uint64_t seen = 0;
-    for (std::size_t p = 0; p < mapped.mSourceIds.size() && p < mapped.mModelParamIds.size(); ++p) {
-        if (mapped.mSourceIds[p] != static_cast<int32_t>(source) || seen++ != n)
-            continue;
-        const int32_t stored = ReadStoredDestination(mapped.mModelParamIds[p]);
-        if (stored == -1)
-            return false;
-        const int32_t destSlot = entry.mFamily->mDestSlot;
-        if (destSlot == -2) {
-            out = stored;
-        } else {
-            const int32_t base = destSlot == -1 ? (entry.mSlot < 0 ? mWorkingSlot : entry.mSlot) : destSlot;
-            out = stored + base * static_cast<int32_t>(ParamIds::kPartStride);
-        }
-        return out != -1;
-    }
-    return false;
+    const auto p = FindSourcePosition(model->second, static_cast<int32_t>(source), n);
+    if (!p)
+        return false;
+    out = ResolveStoredDestination(entry, ReadStoredDestination(model->second.mModelParamIds[*p]));
+    return out != -1;
 }
 
 bool ParamMappingMgr::GetMappedDestinationParamIdAt(uint32_t source, int32_t& out, uint64_t n) const
@@ -89,7 +98,7 @@ std::vector<int32_t> ParamMappingMgr::GetSourcesOfDestination(uint32_t destinati
 {
     std::vector<int32_t> sources;
     uint32_t slot = 0;
-    if (!SlotOf(destination, slot))
+    if (!SlotOfId(destination, slot))
         return sources;
     for (const auto& [id, entry] : mSlots[slot].mMappables)
         for (uint64_t i = 0; i < entry.mNbMapping; ++i) {
@@ -104,7 +113,7 @@ std::vector<int32_t> ParamMappingMgr::GetSourcesOfDestination(uint32_t destinati
 const MappableInfo* ParamMappingMgr::FindOwnMappable(int32_t id) const
 {
     uint32_t slot = 0;
-    if (!SlotOf(id, slot))
+    if (!SlotOfId(id, slot))
         return nullptr;
     const auto entry = mSlots[slot].mMappables.find(id);
     return entry == mSlots[slot].mMappables.end() ? nullptr : &entry->second;
@@ -134,7 +143,7 @@ bool ParamMappingMgr::MappedDestinationIsEditable(uint32_t source) const
 bool ParamMappingMgr::IsMappableParam(int32_t id) const
 {
     uint32_t slot = 0;
-    if (!SlotOf(id, slot))
+    if (!SlotOfId(id, slot))
         return false;
     const ParameterDescriptors* descriptors = DescriptorsOf(mSlots[slot].mInstrumentId);
     if (!descriptors)
@@ -152,7 +161,7 @@ bool ParamMappingMgr::GetMacroNumberOfParam(uint32_t id, uint32_t& out) const
     while (std::find(visited.begin(), visited.end(), current) == visited.end()) {
         visited.push_back(current);
         uint32_t slot = 0;
-        if (!SlotOf(current, slot))
+        if (!SlotOfId(current, slot))
             return false;
         const auto& macros = mSlots[slot].mMacroParamIds;
         if (const auto found = std::find(macros.begin(), macros.end(), current); found != macros.end()) {
@@ -194,7 +203,7 @@ void ParamMappingMgr::GetParamNameParts(uint32_t id, std::string& name, std::str
 void ParamMappingMgr::GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const
 {
     uint32_t slot = 0;
-    if (!SlotOf(id, slot))
+    if (!SlotOfId(id, slot))
         return;
     const int32_t instrument = mSlots[slot].mInstrumentId;
     const InstrumentMappingInfo& info = mInstrumentInfos.at(static_cast<std::size_t>(instrument));
@@ -241,7 +250,7 @@ void ParamMappingMgr::GetParamNameParts(uint32_t id, std::string& name, std::str
         }
         uint32_t destinationSlot = 0;
         // A chain of direct sources is followed a bounded number of hops.
-        if (depth < static_cast<int>(kSlotCount) * 4 && SlotOf(destination, destinationSlot)) {
+        if (depth < static_cast<int>(kSlotCount) * 4 && SlotOfId(destination, destinationSlot)) {
             if (entry->second.mFamily)
                 prefix += entry->second.mFamily->mSlotPrefixes[destinationSlot];
             GetParamNameParts(static_cast<uint32_t>(destination), name, prefix, depth + 1);

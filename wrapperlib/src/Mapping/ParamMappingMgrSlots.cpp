@@ -22,8 +22,6 @@ namespace Ondrel::WrapperLib {
 namespace {
 
 constexpr const char* kMacroEditedName = "Macro Edited";
-constexpr const char* kMappedModelName = "__Mapped__";
-constexpr const char* kHardwareMappedModelName = "__HW_Mapped__";
 
 bool IsMacro(const ParameterDescriptor& descriptor)
 {
@@ -256,8 +254,8 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, int32_t instrumentId)
         for (const auto& [index, descriptor] : descriptors->GetMappingParams())
             AddModelParameter(record, slot, SlotId(slot, index), *descriptor);
     if (slot != 0) {
-        const MappedParameterModel& live = mSlots[0].mModels[kHardwareMappedModelName];
-        MappedParameterModel& hardware = record.mModels[kHardwareMappedModelName];
+        const MappedParameterModel& live = mSlots[0].mModels[MappedParameterModel::kHardwareMappedName];
+        MappedParameterModel& hardware = record.mModels[MappedParameterModel::kHardwareMappedName];
         hardware.mTotalValueParamIds = live.mTotalValueParamIds;
         hardware.mMinValueParamIds = live.mMinValueParamIds;
         hardware.mMaxValueParamIds = live.mMaxValueParamIds;
@@ -338,7 +336,7 @@ void ParamMappingMgr::AddModelParameter(MappingSlotData& record, uint32_t slot, 
 
 std::pair<int32_t, int32_t> ParamMappingMgr::GetMappingFamily(const std::string& name, uint32_t slot)
 {
-    if (name == kMappedModelName || name == kHardwareMappedModelName)
+    if (name == MappedParameterModel::kMappedName || name == MappedParameterModel::kHardwareMappedName)
         return {MappedParameterModel::kTypeWithoutFamily, 0};
     if (const auto cached = mFamilyCache.find(name); cached != mFamilyCache.end())
         return cached->second;

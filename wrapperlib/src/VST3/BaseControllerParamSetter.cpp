@@ -354,6 +354,13 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
                                     " name ", parameter.GetName(), " value ", normalized);
         return;
     }
+    if (slot >= 1 && sourceTag >= 11) {
+        // A source of a part's mappings reaches the engine through its destinations.
+        SourceMappingList driven;
+        mParamMappingMgr.OnSourceParamChanged(id, driven);
+        if (!driven.Empty())
+            return;
+    }
     // The engine plays the limited voices, whatever the user chose.
     if (const std::optional<float> limited = GetVoiceLimitedValue(id)) {
         const ParamValue effective = ParamValue::FromFloat(*limited);

@@ -196,6 +196,7 @@ TEST_F(EditorHooks, SmallPassThroughsOfTheController)
               (std::vector<std::string>{"load 2 0 0 0 4 0.500000", "load 2 0 0 0 5"}));
     // This instrument declares no macros: there is none at index 3 to generate.
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "generate 0 3 1"), 0);
+    EXPECT_EQ(CountLines("Trying to generate macro at 3"), 1u);
 
     // Without a preset manager the edited preset is a default record.
     auto* fresh = new BaseController();

@@ -165,23 +165,12 @@ void IVuMeter::timerCallback()
     Tick();
 }
 
-void IVuMeter::RequestRepaint()
-{
-    ++mRepaintRequests;
-    RepaintWholePaintingArea();
-}
-
-bool IVuMeter::IsMeterShowing() const
-{
-    return mShowingOverride.value_or(isShowing());
-}
-
 void IVuMeter::Tick()
 {
     const float old = mDisplayedLevel;
     mDisplayedLevel = Fall(old, mTargetLevel, mReleaseTicks);
     // Asked before the hook: a subclass may compare against what its hook stores.
-    const bool repaintLevel = IsMeterShowing() && NeedsRepaint(false, old, mDisplayedLevel);
+    const bool repaintLevel = mRepaints.IsShowing() && NeedsRepaint(false, old, mDisplayedLevel);
     OnLevelChanged(mDisplayedLevel);
     EmitParameterValueChanged(static_cast<double>(mDisplayedLevel));
     if (repaintLevel) {
@@ -200,7 +189,7 @@ void IVuMeter::Tick()
     } else {
         mPeakLevel = Fall(mPeakLevel, mTargetLevel, mPeakReleaseTicks);
     }
-    const bool repaintPeak = IsMeterShowing() && NeedsRepaint(true, oldPeak, mPeakLevel);
+    const bool repaintPeak = mRepaints.IsShowing() && NeedsRepaint(true, oldPeak, mPeakLevel);
     OnPeakChanged(mPeakLevel);
     if (repaintPeak) {
         RequestRepaint();

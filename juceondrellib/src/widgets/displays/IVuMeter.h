@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
+#include "widgets/displays/MeterRepaints.h"
 
 #include <juce_events/juce_events.h>
 
@@ -46,9 +47,9 @@ public:
     int GetReleaseTicks() const { return mReleaseTicks; }
     int GetPeakReleaseTicks() const { return mPeakReleaseTicks; }
     // Whole-meter repaints the meter asked for so far.
-    int GetRepaintRequests() const { return mRepaintRequests; }
+    int GetRepaintRequests() const { return mRepaints.Count(); }
     // Tests answer isShowing() here: headless components are never on screen.
-    void SetShowingOverride(std::optional<bool> showing) { mShowingOverride = showing; }
+    void SetShowingOverride(std::optional<bool> showing) { mRepaints.SetShowingOverride(showing); }
 
 protected:
     enum Mapping { kPpm = 0, kParam = 1 };
@@ -57,7 +58,7 @@ protected:
     // The meter's position of a linear level (PPM) or of a parameter value (param).
     float PositionOfValue(float value) const;
     // Repaints the whole meter, counted.
-    void RequestRepaint();
+    void RequestRepaint() { mRepaints.Request(); }
 
     int mMapping = kPpm;
     bool mVertical = true;
@@ -78,12 +79,8 @@ protected:
 
 private:
     void Tick();
-    bool IsMeterShowing() const;
-    // Repaints after the hook when the meter showed and the subclass asked for it.
-    void Show(bool isPeak, float oldPosition, float newPosition);
 
-    std::optional<bool> mShowingOverride;
-    int mRepaintRequests = 0;
+    MeterRepaints mRepaints{*this};
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -35,8 +35,7 @@ public:
 private:
     // The strip frame index (0 to frameCount - 1) of a position.
     int FrameOf(float position) const;
-    void LoadImages(const std::string& foreground, const std::string& peak, int overlap);
-    void BuildPeakFrames(int overlap);
+    ImageMeterView View() const;
     void PaintForeground(juce::Graphics& g, float level);
     void PaintPeak(juce::Graphics& g) const;
 

@@ -17,6 +17,10 @@
 #include "PresetBrowser/TagsController.h"
 #include "Utils/PopupMenuRunner.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/MenuSection.h"
+#include "dialogs/MessagePopup.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <boost/filesystem/path.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -64,6 +68,14 @@ std::string SubtypeOfLabel(const std::string& label)
     return cut == std::string::npos ? label : label.substr(cut + 2);
 }
 
+bool HasEnabledItem(const juce::PopupMenu& menu)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().isEnabled && !it.getItem().isSeparator && !it.getItem().isSectionHeader)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<PresetsResultListController> controller,
@@ -71,7 +83,8 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
     : ResultList(name, style, *this, {}),
       mController(std::move(controller)),
       mColumnsToDisplay(columns),
-      mColour(colour)
+      mColour(colour),
+      mCatalogueType(InstrumentCatalogue::OwnCatalogueType())
 {
     mRowRecords.push_back(SBrowserRow{});
     const std::vector<ColumnLayout> layout = LayoutOf(columns);
@@ -84,9 +97,12 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
     mRightClickActivation = true;
     RegisterSignal("StartDraggingPreset", DeclarativeUI::e_void_void, &mStartDraggingPreset);
     RegisterSignal("StartDraggingPresetList", DeclarativeUI::e_void_int, &mStartDraggingPresetList);
+    RegisterSignal("PresetDropped", DeclarativeUI::e_void_void, &mPresetDropped);
+    RegisterSignal("OpenRecommendation", DeclarativeUI::e_void_void, &mOpenRecommendation);
     RegisterSignal("EscapePressed", DeclarativeUI::e_void_void, &mEscapePressed);
     RegisterSignal("CreateNewPlaylist", DeclarativeUI::e_void_void, &mCreateNewPlaylist);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::e_void_string, &mCountSignal);
+    RegisterSlot("OpenRecommendation", DeclarativeUI::e_void_void, std::function<void()>([this] { RunRecommendation(); }));
 }
 
 PresetsResultList::~PresetsResultList() = default;
@@ -181,7 +197,7 @@ juce::Colour PresetsResultList::MarkColour(int row) const
         colour = mActiveTextColour;
     else if (row == GetHoveredRow() || row == GetHighlightedRow())
         colour = mHoverTextColour;
-    if (!IsRowClickable(row))
+    if (!IsRowEnabled(row))
         colour = colour.withAlpha(static_cast<juce::uint8>(std::min(255, juce::roundToInt(colour.getAlpha() / 2.0f))));
     return colour;
 }
@@ -228,17 +244,49 @@ void PresetsResultList::PaintContent(juce::Graphics& g)
     }
 }
 
-bool PresetsResultList::IsRowClickable(int row) const
+bool PresetsResultList::IsRowEnabled(int row) const
 {
     return row >= 0 && row < GetRowCount() && mRowRecords[static_cast<std::size_t>(row)].available;
 }
 
+PresetResultRow PresetsResultList::GetRowPresetRecord(int row) const
+{
+    const PresetResultRow* record = RecordOf(row);
+    return record != nullptr ? *record : PresetResultRow{};
+}
+
+IPresetManager* PresetsResultList::PresetManager() const
+{
+    PresetBrowserController* controller = mController != nullptr ? mController->mController : nullptr;
+    return controller != nullptr ? controller->GetPresetManager() : nullptr;
+}
+
 void PresetsResultList::mouseUp(const juce::MouseEvent& e)
 {
+    if (mDragStarted) {
+        // The base release only clears the drag mark: the release ends the drag and nothing else.
+        mPresetDropped();
+        if (mDragEndedCallback)
+            DragEnded();
+        ResultList::mouseUp(e);
+        return;
+    }
     const int x = e.getPosition().x;
-    const int row = e.getPosition().y / GetRowHeight();
-    if (e.mods.isPopupMenu() && InstrumentCatalogue::OwnCatalogueType() != InstrumentCatalogue::kEffectCategory) {
+    const int y = e.getPosition().y;
+    const int rowHeight = GetRowHeight();
+    const int row = y / rowHeight;
+    if (e.mods.isPopupMenu() && mCatalogueType != InstrumentCatalogue::kEffectCategory) {
         HandleRightClick(e);
+        return;
+    }
+    const int indent = mColumns.empty() ? 0 : mColumns.front().textX - mColumns.front().x;
+    if (mRecommendationsEnabled &&
+        x > getWidth() - ResultListPadding(getWidth(), mPaddingRatio) - rowHeight / 4 - indent / 2) {
+        const int target = y >= 0 && row < GetRowCount() ? row : -1;
+        if (IsRowSelected(target))
+            RunRecommendation();
+        else
+            ResultList::mouseUp(e);
         return;
     }
     if (IsOnHeart(x) && row >= 0 && row < GetRowCount()) {
@@ -253,6 +301,8 @@ void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
     const int count = GetRowCount();
     const int target = std::clamp(e.getPosition().y / GetRowHeight(), 0, count);
     std::vector<int> working = mSelection.size() <= 1 ? std::vector<int>{target} : mSelection;
+    // The extra section is about one row only.
+    const int menuRow = mSelection.size() <= 1 ? target : -1;
     if (target < count && !mRowRecords[static_cast<std::size_t>(target)].name.empty() && !IsRowSelected(target)) {
         ResultList::mouseUp(e);
         working = mSelection;
@@ -263,6 +313,14 @@ void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
         return;
 
     juce::PopupMenu menu;
+    juce::Component::SafePointer<PresetsResultList> self(this);
+    if (OffersDelete(working)) {
+        menu.addItem("Delete Preset", [self, presets = infos.paths.size()] {
+            if (self != nullptr)
+                self->OpenDeletePopup(presets);
+        });
+        menu.addSeparator();
+    }
     menu.addItem(1, "Tags...", false);
     const std::vector<TagRecord> tags = model->GetTags(false);
     for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -273,36 +331,102 @@ void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
         item.image = std::make_unique<juce::DrawableImage>(TagsController::CreateTagIcon(tags[i].colour, ticked));
         menu.addItem(std::move(item));
     }
-    if (mPlaylistsEnabled) {
-        juce::PopupMenu playlists;
-        const std::vector<std::string> names =
-            model->GetPlaylistNames(std::to_string(InstrumentCatalogue::kOwnInstrumentId));
-        // TEMPORARY: a playlist entry adds nothing until the playlist controller can add preset files.
-        for (const std::string& name : names)
-            playlists.addItem(juce::String::fromUTF8(name.c_str()), [] {});
-        if (!names.empty())
-            playlists.addSeparator();
-        juce::Component::SafePointer<PresetsResultList> self(this);
-        playlists.addItem("+ New Playlist", [self] {
-            if (self != nullptr)
-                self->mCreateNewPlaylist();
-        });
-        menu.addSubMenu("Add To Playlist", playlists);
-    }
+    if (mPlaylistsEnabled)
+        AddPlaylistMenu(menu, infos);
+    AddControllerSections(menu, menuRow, infos);
     const int tagCount = static_cast<int>(tags.size());
-    PopupMenuRunner::Show(menu, juce::PopupMenu::Options(),
-                          [self = juce::Component::SafePointer<PresetsResultList>(this), infos, tagCount](int id) {
-                              if (self != nullptr && id >= 2 && id < 2 + tagCount)
-                                  self->ToggleTagAt(id - 2, infos);
-                          });
+    PopupMenuRunner::Show(menu, juce::PopupMenu::Options(), [self, infos, tagCount](int id) {
+        if (self != nullptr && id >= 2 && id < 2 + tagCount)
+            self->ToggleTagAt(id - 2, infos);
+    });
+}
+
+bool PresetsResultList::OffersDelete(const std::vector<int>& rows) const
+{
+    if (!mDeleteKeyEnabled)
+        return false;
+    IPresetManager* manager = PresetManager();
+    if (manager != nullptr && manager->IsSoundDesignMode())
+        return true;
+    return std::none_of(rows.begin(), rows.end(),
+                        [this](int row) { return GetRowPresetRecord(row).identity.isFactory; });
+}
+
+void PresetsResultList::AddPlaylistMenu(juce::PopupMenu& menu, const SelectionInfos& infos)
+{
+    juce::Component::SafePointer<PresetsResultList> self(this);
+    juce::PopupMenu playlists;
+    const std::vector<std::string> names =
+        mController->GetModel()->GetPlaylistNames(std::to_string(InstrumentCatalogue::kOwnInstrumentId));
+    for (const std::string& name : names)
+        playlists.addItem(juce::String::fromUTF8(name.c_str()), [self, name, paths = infos.paths] {
+            PresetBrowserController* browser = self != nullptr ? self->mController->mController : nullptr;
+            if (IPlaylistController* controller = browser != nullptr ? browser->GetPlaylistController() : nullptr)
+                controller->AddPresetFiles(paths, name);
+        });
+    if (!names.empty())
+        playlists.addSeparator();
+    playlists.addItem("+ New Playlist", [self] {
+        if (self != nullptr)
+            self->mCreateNewPlaylist();
+    });
+    menu.addSubMenu("Add To Playlist", playlists);
+}
+
+void PresetsResultList::AddControllerSections(juce::PopupMenu& menu, int row, const SelectionInfos& infos)
+{
+    PresetBrowserController* browser = mController->mController;
+    if (browser == nullptr)
+        return;
+    MenuSection extra = browser->GetExtraMenuSection(row);
+    if (HasEnabledItem(extra.menu))
+        menu.addSubMenu(juce::String::fromUTF8(extra.title.c_str()), extra.menu);
+    // Copying asks for a new bank's name and reports refusals: both popups are needed.
+    if (mMessagePopup == nullptr || mTextInputPopup == nullptr)
+        return;
+    const MenuSection banks = browser->GetBanksSubMenu(infos.paths, *mMessagePopup, *mTextInputPopup);
+    if (banks.subMenus.empty())
+        return;
+    menu.addSeparator();
+    for (const auto& [title, subMenu] : banks.subMenus)
+        if (HasEnabledItem(subMenu))
+            menu.addSubMenu(juce::String::fromUTF8(title.c_str()), subMenu);
+}
+
+void PresetsResultList::OpenDeletePopup(std::size_t presetCount)
+{
+    if (mMessagePopup == nullptr || presetCount == 0)
+        return;
+    MessagePopup& popup = *mMessagePopup;
+    const std::string plural = presetCount > 1 ? "s" : "";
+    popup.SetPopupType(IMessagePopup::Delete);
+    if (DeclarativeUI::SmartComponent* title = popup.GetTitleComponent(); title != nullptr)
+        title->SetText("Delete Preset" + plural);
+    const std::string message = "Are you sure you want to delete " + std::to_string(presetCount) + " preset" + plural + "?";
+    popup.SetMessage(message);
+    popup.AutoResizeToMessage(message);
+    juce::Component::SafePointer<PresetsResultList> self(this);
+    popup.SetButton(
+        0, "Ok",
+        [self] {
+            if (self != nullptr && self->mController->mController != nullptr)
+                self->mController->mController->DeleteSelectedPresets();
+            return true;
+        },
+        true, true);
+    popup.SetButton(1, "Cancel", [] { return true; }, true, true);
+    popup.Open();
 }
 
 void PresetsResultList::HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods)
 {
     if (row < 0 || row >= GetRowCount())
         return;
-    if (!mRowRecords[static_cast<std::size_t>(row)].available)
+    if (!mRowRecords[static_cast<std::size_t>(row)].available) {
+        if (mController->mController != nullptr)
+            mController->mController->OnUnavailableRowClicked(row);
         return;
+    }
     if (IsOnHeart(x)) {
         const bool liked = !mRowRecords[static_cast<std::size_t>(row)].liked;
         if (IsRowSelected(row) && GetRowCount() >= static_cast<int>(mSelection.size()))
@@ -369,6 +493,8 @@ void PresetsResultList::ToggleTagAt(int index, const SelectionInfos& infos)
 
 bool PresetsResultList::keyPressed(const juce::KeyPress& key)
 {
+    if (mController->mController != nullptr && mController->mController->HandlePlaylistKey(key))
+        return true;
     const juce::ModifierKeys mods = key.getModifiers();
     if (key.getKeyCode() == juce::KeyPress::escapeKey && !mods.isAnyModifierKeyDown()) {
         mEscapePressed();
@@ -414,7 +540,21 @@ void PresetsResultList::focusGained(FocusChangeType)
 void PresetsResultList::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
 {
     ResultList::InitAfterAllGUILoaded(shared);
+    InitPopups(shared);
     EmitCountText();
+}
+
+void PresetsResultList::RunRecommendation()
+{
+    if (mDragStarted)
+        return;
+    mOpenRecommendation();
+    if (mSelection.empty() || mView == nullptr)
+        return;
+    const int row = mSelection.front();
+    const int top = row >= 0 && row < GetRowCount() ? row * GetRowHeight() : 0;
+    OndrelViewport& viewport = mView->GetViewport();
+    viewport.setViewPosition(viewport.getViewPositionX(), top);
 }
 
 void PresetsResultList::StartDrag(juce::DragAndDropContainer& container, const juce::Image& image,
@@ -479,6 +619,22 @@ void PresetBrowserResultList::FocusList()
     grabKeyboardFocus();
 }
 
+int PresetBrowserResultList::GetCurrentPresetRow() const
+{
+    PresetBrowserController* browser = Controller().mController;
+    PresetBrowserModel* model = Controller().GetModel();
+    IPresetManager* manager = browser != nullptr ? browser->GetPresetManager() : nullptr;
+    if (!AreRecommendationsEnabled() || model == nullptr || manager == nullptr)
+        return -1;
+    const std::string key = model->GetPresetKeyFromPath(manager->GetCurrentPresetPath());
+    if (key.empty())
+        return -1;
+    const std::vector<PresetResultRow>& records = model->ResultRows();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&key](const PresetResultRow& record) { return std::to_string(record.key) == key; });
+    return found == records.end() ? -1 : static_cast<int>(found - records.begin());
+}
+
 std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const rapidxml::xml_node<char>* node,
                                                                          const std::string& name,
                                                                          DeclarativeUI::SShared& shared,
@@ -497,8 +653,8 @@ std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const r
     auto list = std::make_unique<PresetBrowserResultList>(
         name, std::make_unique<PresetsResultListController>(browser, &browser->GetModel()), infos, columns,
         juce::Colour(0xFFFFFFFFu));
-    // TEMPORARY: the preset manager offers no recommendations yet, so the list shows none.
-    list->SetRecommendationsEnabled(false);
+    IPresetManager* manager = browser->GetPresetManager();
+    list->SetRecommendationsEnabled(manager != nullptr && manager->IsRecommendationEnabled());
     list->repaint();
     const auto playlists = shared.mNumericConstants.find("IS_USING_PLAYLISTS");
     list->SetPlaylistsEnabled(playlists == shared.mNumericConstants.end() || playlists->second == 1.0);

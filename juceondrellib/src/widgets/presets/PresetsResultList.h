@@ -2,7 +2,9 @@
 
 #include "DeclarativeUI/NamedSignal.h"
 #include "PresetBrowser/IPresetDragSource.h"
+#include "PresetBrowser/PresetResultRow.h"
 #include "PresetBrowser/PresetsResultListController.h"
+#include "dialogs/PopupsHelper.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/presets/SBrowserRow.h"
 #include "XmlForward.h"
@@ -20,12 +22,14 @@ class PresetDataId;
 
 namespace Ondrel::JuceOndrelLib {
 
-struct PresetResultRow;
-
 // The preset browser's result list: one row per preset of the current
 // result, with hearts for liked presets, the count text and the accessible
-// description. It is its own row model. Message thread only.
-class PresetsResultList : public SRows<SBrowserRow>, public ResultList, public IPresetDragSource {
+// description, the row menu (delete, tags, playlists, copy to bank) and
+// preset drags. It is its own row model. Message thread only.
+class PresetsResultList : public SRows<SBrowserRow>,
+                          public ResultList,
+                          public IPresetDragSource,
+                          public PopupsHelper {
 public:
     enum ColumnsToDisplay : int { kOneColumn = 0, kTwoColumns = 1, kThreeColumns = 2 };
 
@@ -54,14 +58,27 @@ public:
     // The first row showing that preset (name, and type or subtype) shows its heart in that state.
     void SetPresetLiked(const PresetDataId& preset, const std::string& type, const std::string& subtype, bool liked);
 
-    // A click on a row's heart likes it (or the whole selection it belongs to) instead of clicking it.
+    // A click on a row's heart likes it (or the whole selection it belongs to) instead of clicking it; a row
+    // that is not available goes to the controller alone.
     void HandleRowClick(int kind, int row, int x, juce::ModifierKeys mods) override;
-    // A release on a heart goes to the heart alone: the selection stays; the pop-up click opens the row menu.
+    // The end of a drag from this list ("PresetDropped"); a release on a heart goes to the heart alone (the
+    // selection stays); the pop-up click opens the row menu, except in an effect; with recommendations, a
+    // release at the right edge of a selected row opens its recommendation.
     void mouseUp(const juce::MouseEvent& e) override;
-    // Selects the row under the pointer unless it is selected, then shows the tag and playlist menu of the
-    // selection through PopupMenuRunner; choosing a tag toggles it on the selection.
-    void HandleRightClick(const juce::MouseEvent& e);
-    bool IsRowClickable(int row) const override;
+    // Selects the row under the pointer unless it is selected, then shows the row menu of the selection
+    // through PopupMenuRunner: delete, tags, playlists, the controller's extra section and copy to bank.
+    virtual void HandleRightClick(const juce::MouseEvent& e);
+    // The row's available flag; false out of range. Only such rows are selected by a click.
+    bool IsRowEnabled(int row) const;
+    bool IsRowClickable(int row) const override { return IsRowEnabled(row); }
+    // A copy of the model's record of the row; a default record without a model or out of its records.
+    virtual PresetResultRow GetRowPresetRecord(int row) const;
+    // "OpenRecommendation", then the first selected row scrolled to the top of the view; nothing while a
+    // drag from this list goes on.
+    void RunRecommendation();
+    // The confirmation of deleting the presets on the shared message popup; "Ok" deletes the selected rows'
+    // presets through the controller.
+    void OpenDeletePopup(std::size_t presetCount);
     // The base rows, then the featured marks, the hearts and the recommendation mark of the shown rows.
     void PaintContent(juce::Graphics& g) override;
     int GetColumnTextWidth(int column) const override;
@@ -72,6 +89,8 @@ public:
     virtual int GetCurrentPresetRow() const { return -1; }
 
     PresetsResultListController& Controller() const { return *mController; }
+    // The product's catalogue type: an effect has no row menu (its pop-up click is a plain click).
+    void SetCatalogueType(int type) { mCatalogueType = type; }
 
     // Offered by the row menu only when enabled; on by default.
     void SetPlaylistsEnabled(bool enabled) { mPlaylistsEnabled = enabled; }
@@ -122,6 +141,12 @@ private:
     // The model's record of a row; null without a model or out of its records.
     const PresetResultRow* RecordOf(int row) const;
     std::string FilePathOf(const PresetResultRow& record) const;
+    IPresetManager* PresetManager() const;
+    // "Delete Preset" unless deletion is off, or a factory preset is among the rows outside sound design.
+    bool OffersDelete(const std::vector<int>& rows) const;
+    void AddPlaylistMenu(juce::PopupMenu& menu, const SelectionInfos& infos);
+    // The controller's extra section for the row, and its copy-to-bank sub-menus.
+    void AddControllerSections(juce::PopupMenu& menu, int row, const SelectionInfos& infos);
 
     std::unique_ptr<PresetsResultListController> mController;
     ColumnsToDisplay mColumnsToDisplay;
@@ -129,9 +154,12 @@ private:
     bool mPlaylistsEnabled = true;
     bool mRecommendationsEnabled = false;
     int mFeaturedIconOffset = 40;
+    int mCatalogueType;
     DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
     DeclarativeUI::NamedSignal<void()> mEscapePressed;
     DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
+    DeclarativeUI::NamedSignal<void()> mPresetDropped;
+    DeclarativeUI::NamedSignal<void()> mOpenRecommendation;
     DeclarativeUI::NamedSignal<void()> mCreateNewPlaylist;
     DeclarativeUI::NamedSignal<void(const std::string&)> mCountSignal;
 };
@@ -142,6 +170,8 @@ public:
     using PresetsResultList::PresetsResultList;
     // Shows the list and gives it the keyboard focus.
     virtual void FocusList();
+    // With recommendations, the row of the preset manager's current preset file (by its database key); -1.
+    int GetCurrentPresetRow() const override;
     // Style from the node; the columns from "display-only-preset-name" and "display-only-two-columns";
     // throws without the preset manager's browser controller.
     static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<char>* node,

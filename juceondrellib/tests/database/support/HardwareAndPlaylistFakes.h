@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace BrowserFakes {
@@ -86,6 +87,10 @@ public:
     }
     std::string GetCurrentSongName() const override { return "Set"; }
     void SetMenuSelection(int index) override { menuSelection = index; }
+    void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist) override
+    {
+        added.emplace_back(playlist, paths);
+    }
 
     static PlaylistItem Song(const std::string& name)
     {
@@ -113,6 +118,7 @@ public:
     int menuSelection = -2;
     std::vector<int> loads;
     std::vector<int> programs;
+    std::vector<std::pair<std::string, std::vector<std::string>>> added; // (playlist, preset files)
 };
 
 } // namespace BrowserFakes

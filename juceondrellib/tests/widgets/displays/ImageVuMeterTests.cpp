@@ -1,55 +1,22 @@
 // The image level meter: strip frames for the level and the peak, the
 // default peak strip path, peak frames laid along the meter, the cropped
 // single image and the image load errors.
-#include "ButtonTestSupport.h"
-#include "GuiFixtures.h"
-#include "GuiTestSupport.h"
+#include "MeterImageBench.h"
 #include "PaintProbe.h"
 
 #include "widgets/displays/ImageVuMeter.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::ImageVuMeter;
 
-// A bench with one level parameter "Level" and the meter "m"; positions follow the parameter's own scale.
-class ImageMeterBench {
+// Positions follow the parameter's own scale.
+class ImageMeterBench : public MeterImageBench<ImageVuMeter> {
 public:
-    // count frames of w x h under name (".png" and ".astr"), frame n coloured colour(n).
-    void Strip(const std::string& name, int count, int w, int h, const std::function<juce::Colour(int)>& colour)
-    {
-        std::vector<std::string> frames;
-        for (int n = 1; n <= count; ++n)
-            frames.push_back(EncodePng(w, h, colour(n)));
-        mBench.Resources().Write(name + ".astr", EncodeStrip(w, h, frames));
-        mBench.Resources().Write(name + ".png", frames.front());
-    }
-    void Write(const std::string& name, const std::string& bytes) { mBench.Resources().Write(name, bytes); }
-    bool Build(const std::string& attributes, int w = 20, int h = 100)
-    {
-        mBench.mParameters = {FakeParameter{"Level"}};
-        const bool built = mBench.Build("<imagevumeter title='m' x='0' y='0' w='" + std::to_string(w) + "' h='" +
-                                        std::to_string(h) + "' param='Level' vu-mapping='param' " + attributes +
-                                        "/>");
-        if (built)
-            Meter().SetShowingOverride(true);
-        return built;
-    }
-    std::string Error() const { return mBench.Error(); }
-    ImageVuMeter& Meter() { return mBench.Get<ImageVuMeter>("m"); }
-    void Set(float value)
-    {
-        ButtonBench::ControllerOf(Meter()).SetValueFromHost(value);
-        Meter().UpdateViewFromModel(-1);
-    }
-
-private:
-    ButtonBench mBench;
+    ImageMeterBench() : MeterImageBench<ImageVuMeter>("imagevumeter", "vu-mapping='param'") {}
 };
 
 juce::Colour Shade(int n)

@@ -1,5 +1,5 @@
 // The preset result list as GUI files create it: its column layouts, its
-// featured-mark offset and the browser controller it needs.
+// featured-mark offset, the playlists constant and the browser controller it needs.
 #include "PresetMenuTestSupport.h"
 #include "ResultListTestSupport.h"
 
@@ -50,6 +50,18 @@ TEST_F(PresetBrowserResultListCreate, OptionsHaveTheirDefaultsAndReadTheOffset)
     ButtonBench moved(&mManager);
     ASSERT_TRUE(moved.Build(ListXml(" featured-icon-middle-offset-x='25'"))) << moved.Error();
     EXPECT_EQ(moved.Get<PresetBrowserResultList>("PRL Body").GetFeaturedIconOffset(), 25);
+}
+
+TEST_F(PresetBrowserResultListCreate, TheGuiConstantSwitchesThePlaylistsOff)
+{
+    for (const auto& [value, enabled] : {std::pair{"0", false}, std::pair{"1", true}, std::pair{"2", false}}) {
+        ButtonBench bench(&mManager);
+        const std::string path = bench.Resources().Write(
+            "gui.xml", GuiFile("<constants><double name='IS_USING_PLAYLISTS' value='" + std::string(value) +
+                               "'/></constants><components x='0' y='0'>" + ListXml("") + "</components>"));
+        ASSERT_TRUE(bench.BuildUI(path, "", "", false, nullptr)) << value << ": " << bench.Error();
+        EXPECT_EQ(bench.Get<PresetBrowserResultList>("PRL Body").ArePlaylistsEnabled(), enabled) << value;
+    }
 }
 
 TEST(PresetBrowserResultListCreateErrors, WithoutBrowserControllerNothingIsBuilt)

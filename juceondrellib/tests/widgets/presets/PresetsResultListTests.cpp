@@ -1,13 +1,23 @@
 // The preset result list's own rows: count texts, the accessible title,
-// hearts and liked flags, and the column layouts.
+// hearts and liked flags, the column layouts, drags and their end, and the
+// recommendation click.
 #include "ResultListTestSupport.h"
 
+#include "DeclarativeUI/SignalInfo.h"
 #include "LogLines.h"
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "widgets/presets/PresetsResultList.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace juce {
+// JUCE's Linux message loop step.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -27,6 +37,7 @@ public:
     {
     }
     using ResultList::mDragRows;
+    using ResultList::mDragStarted;
     void Fill(const std::vector<SBrowserRow>& rows)
     {
         mRowRecords = rows;
@@ -212,6 +223,72 @@ TEST(PresetsResultList, DragsEmitTheirSignalsAndLeaveUnreadablePresetsOut)
     EXPECT_EQ(signals.Take(), (Strings{"StartDraggingPresetList(1)", "StartDraggingPreset()"}));
     EXPECT_EQ(list.GetNumDraggedPresets(), 1);
     EXPECT_EQ(list.GetDragDescription(), "ROW_PRESET_DRAG");
+}
+
+TEST(PresetsResultList, TheReleaseEndingADragSignalsTheDropAndTheDragEndLater)
+{
+    PresetListBench bench;
+    ASSERT_TRUE(bench.built) << bench.Error();
+    bench.signals.Watch<>(*bench.list, "PresetDropped");
+    bench.list->SetSelection({0}, false);
+    int ended = 0;
+    bench.list->mDragEndedCallback = [&ended] { ++ended; };
+    bench.list->mDragStarted = true;
+    bench.list->mouseUp(MouseAtTime(*bench.list, 150, bench.list->GetRowHeight() * 2 + 1, 1000));
+    EXPECT_EQ(bench.signals.Take(), (Strings{"PresetDropped()"}));
+    EXPECT_FALSE(bench.list->mDragStarted);
+    EXPECT_EQ(bench.list->GetSelection(), (std::vector<int>{0})); // the release selects nothing
+    EXPECT_EQ(ended, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ended == 0 && std::chrono::steady_clock::now() < deadline)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(bench.list->mDragEndedCallback);
+
+    // A plain release is no drop.
+    bench.list->mouseUp(MouseAtTime(*bench.list, 150, bench.list->GetRowHeight() * 2 + 1, 3000));
+    EXPECT_TRUE(bench.signals.Take().empty());
+    EXPECT_EQ(bench.list->GetSelection(), (std::vector<int>{2}));
+}
+
+TEST(PresetsResultList, RecommendationsOpenFromTheRightEdgeOfASelectedRow)
+{
+    PresetListBench bench;
+    ASSERT_TRUE(bench.built) << bench.Error();
+    bench.signals.Watch<>(*bench.list, "OpenRecommendation");
+    std::vector<SBrowserRow> rows(40, SBrowserRow{"Row"});
+    bench.list->Fill(rows);
+    bench.signals.Take();
+    const int rowHeight = bench.list->GetRowHeight();
+    const int edge = bench.list->getWidth() - 2;
+
+    // Off (this product): the right edge is an ordinary click.
+    EXPECT_FALSE(bench.list->AreRecommendationsEnabled());
+    bench.list->SetSelection({3}, false);
+    bench.list->mouseUp(MouseAtTime(*bench.list, edge, rowHeight * 3 + 1, 1000));
+    EXPECT_TRUE(bench.signals.Take().empty());
+
+    bench.list->SetRecommendationsEnabled(true);
+    // An unselected row gets selected; the selected one opens its recommendation.
+    bench.list->mouseUp(MouseAtTime(*bench.list, edge, rowHeight * 20 + 1, 3000));
+    EXPECT_EQ(bench.list->GetSelection(), (std::vector<int>{20}));
+    EXPECT_TRUE(bench.signals.Take().empty());
+    bench.list->mouseUp(MouseAtTime(*bench.list, edge, rowHeight * 20 + 1, 5000));
+    EXPECT_EQ(bench.signals.Take(), (Strings{"OpenRecommendation()"}));
+    ASSERT_NE(bench.list->GetView(), nullptr);
+    EXPECT_EQ(bench.list->GetView()->GetViewport().getViewPositionY(), 20 * rowHeight);
+
+    // Through the slot; nothing while a drag from the list goes on.
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo slot;
+    ASSERT_TRUE(bench.list->GetSlot("OpenRecommendation", slot));
+    const auto open = *slot.value.Get<std::function<void()>>();
+    bench.list->mDragStarted = true;
+    open();
+    EXPECT_TRUE(bench.signals.Take().empty());
+    bench.list->mDragStarted = false;
+    open();
+    EXPECT_EQ(bench.signals.Take(), (Strings{"OpenRecommendation()"}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "widgets/curves/TranceGateSequencerEditor.h"
+#include "widgets/sequencers/TranceGateSequencerEditor.h"
 
 #include "AColour.h"
 #include "DeclarativeUI/IParameterController.h"

@@ -6,7 +6,7 @@
 #include "GuiFixtures.h"
 #include "PaintProbe.h"
 
-#include "widgets/curves/StepSequencer.h"
+#include "widgets/sequencers/StepSequencer.h"
 #include "widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // clicks and drags around the ring, the tied arcs, colours and missing roles.
 #include "ButtonTestSupport.h"
 
-#include "widgets/curves/TranceGateSequencerEditor.h"
+#include "widgets/sequencers/TranceGateSequencerEditor.h"
 
 #include <gtest/gtest.h>
 

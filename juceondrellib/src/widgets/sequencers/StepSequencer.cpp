@@ -1,4 +1,4 @@
-#include "widgets/curves/StepSequencer.h"
+#include "widgets/sequencers/StepSequencer.h"
 
 #include "AColour.h"
 #include "CException.h"

@@ -1,0 +1,121 @@
+// The controller with mapping tables written into its manager: what its
+// parameters are called, and where a part's mapping sources send their values.
+#include "ControllerSetterTestSupport.h"
+#include "MappingControllerTables.h"
+
+#include "Mapping/ParamMappingMgr.h"
+#include "Params/ItemList.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParameterDescriptor.h"
+#include "VST3/BaseController.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using Ondrel::WrapperLib::BaseController;
+using Ondrel::WrapperLib::MappingFamily;
+using Ondrel::WrapperLib::ParamValue;
+using Ondrel::WrapperLib::ParameterDescriptor;
+namespace MappingFlags = Ondrel::WrapperLib::MappingFlags;
+
+class ControllerMappingTables : public StartedController {
+protected:
+    void TearDown() override
+    {
+        StartedController::TearDown();
+        if (mSourceDescriptor)
+            mSourceDescriptor->mMappingFlags = mSourceFlags;
+    }
+    // The first host parameter with (or without) several items.
+    static uint32_t FindHostParam(bool withItems)
+    {
+        const auto& records = Descriptors().GetVstDescriptors();
+        for (uint32_t id = 0; id < records.size(); ++id) {
+            const bool items = records[id].mItemList != nullptr && records[id].mItemList->mItemNames.size() > 1;
+            if (items == withItems && records[id].mNbMapping <= 1)
+                return id;
+        }
+        ADD_FAILURE() << "no such host parameter";
+        return 0;
+    }
+    std::string ShownName(uint32_t id) const { return mController->FindParamInterface(id)->GetName(); }
+    size_t TitleRestarts() const
+    {
+        const auto calls = mHandler.Calls();
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(),
+                                              "restart " + std::to_string(Steinberg::Vst::kParamTitlesChanged)));
+    }
+
+    MappingFamily mFamily;
+    ParameterDescriptor* mSourceDescriptor = nullptr;
+    uint64_t mSourceFlags = 0;
+};
+
+TEST_F(ControllerMappingTables, ADirectSourceIsRenamedAfterItsDestinationAndBack)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    const uint32_t source = FindHostParam(false);
+    const uint32_t destination = FindHostParam(true);
+    mSourceDescriptor = &Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
+    mSourceFlags = mSourceDescriptor->mMappingFlags;
+    mSourceDescriptor->mMappingFlags |= MappingFlags::kMappable;
+    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
+    auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 0, static_cast<int32_t>(source),
+                                                              modelParam);
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2,
+                                              static_cast<int32_t>(destination), model, 0));
+    mHandler.Clear();
+
+    // Refreshing the destination renames the source driving it directly; the host hears of it.
+    mapping.RefreshSourceNames(destination);
+    EXPECT_EQ(ShownName(source), Descriptors().GetDescriptor(destination).mName);
+    EXPECT_GE(TitleRestarts(), 1u);
+    // Names that stay tell the host nothing; nor does no parameter.
+    mHandler.Clear();
+    mapping.RefreshSourceNames(destination);
+    mapping.RefreshSourceNames(0xFFFFFFFFu);
+    EXPECT_EQ(TitleRestarts(), 0u);
+
+    // Unmapped, a direct source has no mapped name: it shows its descriptor's display name.
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2, -1, model, 0));
+    mapping.RefreshSourceNames(source);
+    EXPECT_EQ(ShownName(source), Descriptors().GetDescriptor(source).mDisplayName);
+}
+
+TEST_F(ControllerMappingTables, APartsMappedSourceReachesTheEngineOnlyThroughItsDestinations)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    // Part 1 plays this instrument too.
+    ASSERT_TRUE(mController->ReloadParameters(1, BaseController::kOwnInstrumentId, 0));
+    const uint32_t source = IdOf("WIDTH_OSC1") + 1000000u;
+    const uint32_t destination = IdOf("FINE_TUNE_OSC1") + 1000000u;
+    ASSERT_NE(mController->FindParamInterface(source), nullptr);
+    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__1"));
+    auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 1, static_cast<int32_t>(source),
+                                                              modelParam);
+    const std::string transfer = "could not process internal paramdata (id:" + std::to_string(source);
+    const auto count = [&] {
+        const auto lines = mLog.Lines();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(transfer) != std::string::npos;
+        }));
+    };
+    const auto transfers = [&] {
+        ParamValue value = ParamValue::FromFloat(0.25f);
+        const size_t before = count();
+        mController->SetParamValue(BaseController::kFirstGuiSource, source, value);
+        return count() - before;
+    };
+    EXPECT_EQ(transfers(), 1u) << "unmapped, the source's value goes to the engine";
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2,
+                                              static_cast<int32_t>(destination), model, 0));
+    EXPECT_EQ(transfers(), 0u) << "mapped, its destination carries it";
+}
+
+} // namespace
