@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Ondrel::JuceOndrelLib;
+using Ondrel::PresetDataId;
 
 constexpr int kRecords = 10000;
 

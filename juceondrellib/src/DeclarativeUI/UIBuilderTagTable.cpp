@@ -79,6 +79,7 @@
 #include "widgets/presets/SimpleFilledComponent.h"
 #include "widgets/presets/SmartFilledIcon.h"
 #include "widgets/presets/DropPresetComponent.h"
+#include "widgets/presets/PresetBrowser.h"
 #include "widgets/presets/PresetsResultListHeader.h"
 #include "widgets/presets/PresetsResultList.h"
 #include "widgets/presets/SmartFilledTypes.h"
@@ -150,6 +151,7 @@
 #include <array>
 #include <utility>
 #include <cstdio>
+#include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI::TagTable {
 
@@ -247,6 +249,15 @@ std::unique_ptr<SmartComponent> CreatePresetResultList(const CreatorArgs& args)
 {
     return PresetBrowserResultList::Create(args.node, args.name, args.builder.GetShared(),
                                            args.builder.GetPresetManager());
+}
+
+// The page needs the builder's preset manager and its browser controller.
+std::unique_ptr<SmartComponent> CreatePresetBrowser(const CreatorArgs& args)
+{
+    IPresetManager* manager = args.builder.GetPresetManager();
+    if (manager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return std::make_unique<PresetBrowser>(args.name, *manager);
 }
 
 std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
@@ -696,7 +707,7 @@ constexpr std::array kRows{
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
-    Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, kPlaceholderCreator),
+    Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, &CreatePresetBrowser),
     Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, &CreatePresetResultList),
     Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PresetBrowserResultListHeader>),
     Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, &CreatePresetLoader),

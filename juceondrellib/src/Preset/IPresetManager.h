@@ -72,6 +72,15 @@ public:
     // True (text set) when a text is stored under key for slot.
     virtual bool GetSlotText(const std::string& /*key*/, std::string& /*text*/, int /*slot*/) const { return false; }
     virtual void SetSlotText(const std::string& /*key*/, const std::string& /*text*/, bool /*notify*/, int /*slot*/) {}
+    // Named numbers among a slot's preferences (the browser's list settings): true (value set) when one
+    // is stored under name; none are kept by default.
+    virtual bool GetSlotParameterValue(const std::string& /*name*/, float& /*value*/, int /*slot*/) const
+    {
+        return false;
+    }
+    virtual void SetSlotParameterValue(const std::string& /*name*/, float /*value*/, bool /*notify*/, int /*slot*/) {}
+    // Makes that hardware controller the current one; nothing without a plug-in controller.
+    virtual void SelectMidiController(const std::string& /*name*/) {}
     virtual void SetSoundDesignMode(bool) {}
     virtual bool IsSoundDesignToolAvailable() { return false; }
     virtual bool IsValidatorMode() { return false; }

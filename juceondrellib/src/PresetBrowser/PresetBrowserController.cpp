@@ -663,9 +663,16 @@ void PresetBrowserController::RestoreResultListPreferences()
     IResultListHeader* header = mBrowserPage != nullptr ? mBrowserPage->GetResultListHeader() : nullptr;
     if (header == nullptr)
         return;
+    // A reader set by the owner comes first; else the preset manager's stored preferences of part 0.
     const auto read = [this](const char* name, double& value) {
         value = 0;
-        return mPreferences && mPreferences(name, value);
+        if (mPreferences)
+            return mPreferences(name, value);
+        float stored = 0.0f;
+        if (mPresetManager == nullptr || !mPresetManager->GetSlotParameterValue(name, stored, 0))
+            return false;
+        value = stored;
+        return true;
     };
     double value = 0;
     constexpr int kTypeColumn = 2;

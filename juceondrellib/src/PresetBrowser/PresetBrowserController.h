@@ -101,6 +101,13 @@ public:
     // The page goes: its lists and chips list are forgotten with it.
     void ClearBrowserComponent();
     IPresetBrowserPage* GetBrowserComponent() const { return mBrowserPage; }
+    // The page reported itself wired (SetViewLoaded with true) and no editor closed since.
+    bool IsViewLoaded() const { return mViewLoaded; }
+    // Back from playlist browsing to the filtered list; with `hidePanels` the
+    // page's filter panels close. The current preset's identity.
+    PresetDataId SwitchToFilterModePreset(bool hidePanels);
+    // The connected hardware controller shows the browser again.
+    void RefreshHardwareBrowser();
     void RestoreResultListPreferences();
     // How the preferences of the result list are read (slot 0 of the preset
     // manager's slot parameters); without one none exist.

@@ -416,6 +416,21 @@ void PresetBrowserController::LeavePlaylistMode()
         mBrowserPage->Update();
 }
 
+PresetDataId PresetBrowserController::SwitchToFilterModePreset(bool hidePanels)
+{
+    if (IsPlaylistActive())
+        LeavePlaylistMode();
+    if (hidePanels && mBrowserPage != nullptr)
+        mBrowserPage->HideFilterPanels();
+    return GetCurrentPresetId();
+}
+
+void PresetBrowserController::RefreshHardwareBrowser()
+{
+    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
+        hardware->RefreshBrowser();
+}
+
 void PresetBrowserController::BrowseSoundBanks()
 {
     SetCurrentFilterCategory(BrowseNode::kSoundBanks, false);

@@ -189,6 +189,10 @@ public:
     std::string GetPresetKeyFromPath(const std::string& path);
     std::string GetPackKey(const std::string& name, bool factory);
     std::string GetPresetFilePath(const PresetDataId& identity, bool matchFactory);
+    // The file of a result record: none for a playlist's entry, else GetPresetFilePath.
+    std::string FindPresetFilePath(const PresetResultRow& record, bool matchFactory);
+    // The result list's type column: the type, with " > " and the subtype when it has one.
+    static std::string GetTypeLabel(const PresetResultRow& record);
     std::string GetSubtypeV2Key(const std::string& subtype, const std::string& type);
     // The subtypes in use under the type merged with its standard ones,
     // sorted without regard to case.

@@ -127,6 +127,17 @@ std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& identity, 
     return path;
 }
 
+std::string PresetBrowserModel::FindPresetFilePath(const PresetResultRow& record, bool matchFactory)
+{
+    return GetPresetFilePath(record.identity, matchFactory);
+}
+
+std::string PresetBrowserModel::GetTypeLabel(const PresetResultRow& record)
+{
+    const PresetDataId& identity = record.identity;
+    return identity.subtype.empty() ? identity.type : identity.type + " > " + identity.subtype;
+}
+
 std::string PresetBrowserModel::GetSubtypeV2Key(const std::string& subtype, const std::string& type)
 {
     const std::string typeKey = GetTypeV2Key(type);

@@ -188,8 +188,20 @@ def panel_include(name="page.xml", x=0, y=50, w=1800, h=1075, label="Included Pa
     return "\t".join(["include", "", name, "", str(x), str(y), str(w), str(h), label, ""])
 
 
+def checked_in_files():
+    """The shipped table's own checked-in sub-files (the files its include rows name), by name."""
+    files = {}
+    for line in layout_lines():
+        cells = line.split("\t")
+        if len(cells) > 2 and cells[0] == "include":
+            with open(os.path.join(os.path.dirname(LAYOUT), cells[2]), encoding="utf-8") as sub:
+                files[cells[2]] = sub.read()
+    return files
+
+
 class TableCopy:
-    """A changed copy of the layout table in a temporary folder, with checked-in sub-files beside it."""
+    """A changed copy of the layout table in a temporary folder, with checked-in sub-files beside it: the
+    shipped table's own, then the test's."""
 
     def __init__(self, change, files):
         self.folder = tempfile.TemporaryDirectory()
@@ -197,6 +209,7 @@ class TableCopy:
         # line numbers).
         lines = ["#" if line.startswith("include\theader\t") else line for line in layout_lines()]
         change(lines)
+        files = {**checked_in_files(), **files}
         self.path = os.path.join(self.folder.name, "layout.tsv")
         with open(self.path, "w", encoding="utf-8") as copy:
             copy.write("\n".join(lines))

@@ -37,6 +37,8 @@ public:
     bool GetGuiString(const std::string& name, std::string& out) const;
     // Replaces the text entry of that name (kept until the next Save).
     void SetGuiString(const std::string& name, const std::string& text) { mGuiStrings[name] = text; }
+    // Replaces the number entry of that name (kept until the next Save).
+    void SetGuiValue(const std::string& name, float value) { mGuiValues[name] = value; }
 
     const std::vector<ParamEntry>& GetParamValues() const { return mParamValues; }
     const std::vector<DataEntry>& GetDataValues() const { return mDataValues; }

@@ -570,6 +570,24 @@ JuceOndrelLib::IHardwareBrowsingOutput* PresetManager::GetOutputHWManager()
     return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
 }
 
+bool PresetManager::GetSlotParameterValue(const std::string& name, float& value, int slot) const
+{
+    return mController != nullptr && mController->GetSlotGuiValue(slot, name, value);
+}
+
+// Nobody listens to these values: the notification has nothing to reach.
+void PresetManager::SetSlotParameterValue(const std::string& name, float value, bool /*notify*/, int slot)
+{
+    if (mController != nullptr)
+        mController->SetSlotGuiValue(slot, name, value);
+}
+
+void PresetManager::SelectMidiController(const std::string& name)
+{
+    if (mController != nullptr)
+        mController->SetMidiControllerName(name);
+}
+
 void PresetManager::BeginPresetUndoRecord(int part)
 {
     if (mController != nullptr)

@@ -70,6 +70,10 @@ public:
     void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag) override;
     // The controller's hardware output manager.
     JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override;
+    // The browser's list settings among the slot's preferences (its preference file).
+    bool GetSlotParameterValue(const std::string& name, float& value, int slot) const override;
+    void SetSlotParameterValue(const std::string& name, float value, bool notify, int slot) override;
+    void SelectMidiController(const std::string& name) override;
     void BeginPresetUndoRecord(int part) override;
     void CommitPresetUndoRecord() override;
     void CancelPresetUndoRecord() override;

@@ -178,6 +178,10 @@ public:
     float GetParamNormalizedValue(uint32_t id);
     // Stores the slot's preference parameters and saves its file.
     bool SaveSlotPreferences(int slot);
+    // A named GUI number of the slot's preference file; false for a slot out of range or a name not stored.
+    bool GetSlotGuiValue(int slot, const std::string& name, float& value) const;
+    // Stores the number and saves the file; a slot out of range is ignored.
+    void SetSlotGuiValue(int slot, const std::string& name, float value);
 
     // The NKS groups and pages of slot 0's host parameters.
     std::vector<NksGroup> BuildNksPages() const;

@@ -16,6 +16,7 @@
 #include "PathUtils.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "Performance/ScopedTimer.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "Resources.h"
 #include "VST3/ControllerAudioPath.h"
@@ -465,9 +466,9 @@ bool BaseController::RebuildGuiForView(JucedBaseView& view)
             }
         }
     } unbracket{*this, bracketed};
-    // 3: the browser drops its references to the old widgets.
-    RequireBrowserController();
-    // TEMPORARY: the browser controller's GUI-attached state and the sound store's browsing state arrive with the browser.
+    // 3: the browser drops its references to the old widgets; the new page is wired again.
+    RequireBrowserController().SetViewLoaded(false);
+    // TEMPORARY: the sound store's browsing state arrives with the sound store.
     // 4: the old GUI goes; the parts' views are closed.
     view.mViewComp = nullptr;
     for (int slot = 1; slot < kSlotCount; ++slot)

@@ -40,7 +40,8 @@ void BaseController::BrowsePresetFromHardware(int step)
         return;
     RecordHardwareUsage("Browse Preset");
     const PresetDataId selected = browser.MovePresetSelection({step, 0.0f});
-    // TEMPORARY: the browser's shown preset and its preset view's update signal come with the browser page.
+    // TEMPORARY: the browser's shown preset and its preset view's update signal come with the
+    // preset information panel.
     if (browser.IsPlaylistActive() || selected.name.empty())
         return;
     EditorState& editor = Editor();
@@ -118,7 +119,7 @@ void BaseController::BrowseFilterFromHardware(int step, bool wrap)
     browser.FinishInitialization();
     RecordHardwareUsage("Browse Filter");
     // TEMPORARY: the sound store's own filter browsing and the preset view's update signal come
-    // with the sound store and the browser page.
+    // with the sound store and the preset information panel.
     const JuceOndrelLib::BrowsingDisplay display = browser.BrowseTurn({step, 0.0f}, wrap);
     browser.SendBrowsingDisplayToHardware(display);
 }

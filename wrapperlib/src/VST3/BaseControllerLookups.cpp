@@ -155,6 +155,22 @@ bool BaseController::SaveSlotPreferences(int slot)
     return record.mPreferences.Save();
 }
 
+bool BaseController::GetSlotGuiValue(int slot, const std::string& name, float& value) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return false;
+    return mSlotTables[0][static_cast<size_t>(slot)].mPreferences.GetGuiValue(name, value);
+}
+
+void BaseController::SetSlotGuiValue(int slot, const std::string& name, float value)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    Preferences& preferences = mSlotTables[0][static_cast<size_t>(slot)].mPreferences;
+    preferences.SetGuiValue(name, value);
+    preferences.Save();
+}
+
 bool BaseController::SaveSlotPreferences(int slot, uint32_t id)
 {
     if (slot < 0 || slot >= kSlotCount)

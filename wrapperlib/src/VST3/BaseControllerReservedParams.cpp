@@ -10,6 +10,7 @@
 #include "Params/BaseParameter.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/ItemList.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/ControllerEditorState.h"
@@ -67,10 +68,11 @@ uint32_t BaseController::ReservedIdOf(int table, int index) const
 bool BaseController::IsHardwareEventIgnored(uint32_t source)
 {
     // A preset manager without a browser controller throws here (caught at the listener).
-    // TEMPORARY: the browser's view state comes with the preset browser page; until then
-    // its view never shows.
-    if (mPresetManager)
-        RequireBrowserController();
+    if (mPresetManager) {
+        const JuceOndrelLib::IPresetBrowserPage* page = RequireBrowserController().GetBrowserComponent();
+        if (page != nullptr && page->IsBrowseViewShowing())
+            return true;
+    }
     return source > kLastHardwareSource || ((kIgnoredSourceMask >> source) & 1u) != 0;
 }
 
@@ -332,7 +334,13 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
     if (is(kShift)) {
         ControllerLog().LogArgs("midi", CLog::kWarning, "[MidiController] SHIFT ", number);
         editor.hardwareShift = number != 0.0f;
-        // TEMPORARY: releasing the shift refreshes the browser page's panel state once the page exists.
+        // Released: the page's hardware view shows its state again, and the hardware its selection.
+        if (!editor.hardwareShift) {
+            if (JuceOndrelLib::IPresetBrowserPage* page = browser.GetBrowserComponent()) {
+                page->RefreshHardwareView();
+                ShowBrowserSelection();
+            }
+        }
         return true;
     }
     if (is(kBack) && number >= 0.5f)

@@ -52,6 +52,8 @@ public:
     void ResetSortIndicators(int thirdColumnKind);
 
     Button* GetRandomButton() const { return mRandomButton; }
+    Button* GetFavoritesButton() const { return mFavoritesButton; }
+    Button* GetFeaturedButton() const { return mFeaturedButton; }
 
     // IResultListHeader: the controller's restoring of the list preferences.
     int GetColumnCount() const override { return static_cast<int>(mColumns.size()); }
