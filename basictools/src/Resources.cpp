@@ -270,8 +270,17 @@ std::string Resources::FindLibraryFolder(const std::string& baseName)
         return PathUtils::GetParentFolder(candidate);
     if (PathExists("./" + file))
         return "./";
+    // The Shared folder the data files come from: for a bundle built in place, the build's own.
+    std::string shared;
+    try {
+        shared = SharedFolderOf(GetDyLibFullPath(), mProgramDataFolder);
+    } catch (const std::runtime_error&) {
+    }
     for (const std::string& folder : {libraryRoot + "/Shared/", libraryRoot + "/../../Shared/",
-                                      GetResourcesFolder() + "../../Shared/", mProgramDataFolder + "/Ondrel/Shared/"}) {
+                                      GetResourcesFolder() + "../../Shared/", shared,
+                                      mProgramDataFolder + "/Ondrel/Shared/"}) {
+        if (folder.empty())
+            continue;
         candidate = folder + file;
         if (PathExists(candidate))
             return PathUtils::GetParentFolder(candidate);
