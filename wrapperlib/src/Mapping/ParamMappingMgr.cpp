@@ -9,6 +9,7 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
@@ -74,6 +75,41 @@ void ParamMappingMgr::WriteStoredDestination(int32_t modelParamId, int32_t store
         return;
     ParamValue value = ParamValue::FromData(&stored, sizeof(stored));
     mController->SetParamValue(BaseController::kSourceController, static_cast<uint32_t>(modelParamId), value);
+}
+
+void ParamMappingMgr::WriteParamValue(int32_t tag, int32_t id, const ParamValue& value)
+{
+    if (!mController || !mController->FindParamInterface(static_cast<uint32_t>(id)))
+        return;
+    ParamValue copy = value;
+    mController->SetParamValue(tag, static_cast<uint32_t>(id), copy);
+}
+
+bool ParamMappingMgr::OpenEditGesture(int32_t id)
+{
+    if (!mController || mController->GetEditedParamId() != ParamIds::kInvalid)
+        return false;
+    mController->BeginEdit(11, static_cast<uint32_t>(id));
+    return true;
+}
+
+void ParamMappingMgr::CloseEditGesture(int32_t id)
+{
+    if (mController)
+        mController->EndEdit(11, static_cast<uint32_t>(id));
+}
+
+void ParamMappingMgr::MarkPartModified(int32_t id)
+{
+    if (mController && mController->GetPresetManager())
+        mController->GetPresetManager()->MarkParameterModified(
+            static_cast<uint32_t>(id), static_cast<int>(ParamIds::GetPart(static_cast<uint32_t>(id))), -1);
+}
+
+void ParamMappingMgr::RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant)
+{
+    if (mController)
+        mController->HandleSpecialParamChange(tag, static_cast<uint32_t>(id), value, secondVariant);
 }
 
 bool ParamMappingMgr::IsMacroParam(int32_t id) const
