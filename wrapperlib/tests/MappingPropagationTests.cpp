@@ -330,6 +330,48 @@ TEST_F(MappingPropagation, ADestinationOutsideTheCurrentSlotsListenedSetIsNotWri
     EXPECT_TRUE(mManager.TagsWrittenTo(mCutoff).size() == 1u) << "only the display parameters' copy";
 }
 
+TEST_F(MappingPropagation, TheListenerLetsDirectSetsOfADestinationKeepTheirValue)
+{
+    Map(0, mCutoff);
+    mManager.Set(mCutoff, 0.2f);
+    mManager.Set(mMacro1, 0.5f);
+    mManager.PropagateMacroValue(mMacro1, 0.5f);
+    const struct {
+        uint32_t tag;
+        bool absorbed;
+    } cases[] = {{2, false}, {4, false}, {6, false}, {8, false}, {9, false},
+                 {0, true},  {3, true},  {5, true},  {10, true}, {11, true}, {13, true}};
+    // The tags that are no direct set come first: they leave the base at 0.2.
+    for (const auto& c : cases) {
+        mManager.Set(mCutoff, 0.9f);
+        mManager.ParamChangedNotification(static_cast<uint32_t>(mCutoff), ParamValue::FromFloat(0.9f), c.tag);
+        EXPECT_NEAR(mManager.GetBaseValues()[0].second, c.absorbed ? 0.4f : 0.2f, 1e-6f) << c.tag;
+        EXPECT_NEAR(mManager.Value(mCutoff), 0.9f, 1e-6f) << c.tag;
+    }
+    // A model parameter's new stored destination reaches its model.
+    const int32_t stored = mLevel;
+    mManager.ParamChangedNotification(static_cast<uint32_t>(mStem[1]), ParamValue::FromData(&stored, sizeof(stored)),
+                                      2);
+    EXPECT_EQ(Stem().mDestinationIds[1], mLevel);
+}
+
+TEST_F(MappingPropagation, ResettingTheMacroMappingsKeepsEachDestinationsValue)
+{
+    Map(0, mCutoff);
+    mManager.Set(mCutoff, 0.2f);
+    mManager.Set(mMacro1, 0.5f);
+    mManager.PropagateMacroValue(mMacro1, 0.5f);
+    ASSERT_NEAR(mManager.Value(mCutoff), 0.7f, 1e-6f);
+    ASSERT_TRUE(mManager.ClearSlotMappings(1, true));
+    EXPECT_EQ(Stem().mDestinationIds[0], -1);
+    EXPECT_EQ(mManager.mStored[mStem[0]], -1);
+    EXPECT_NEAR(mManager.Value(mCutoff), 0.7f, 1e-6f);
+    EXPECT_NEAR(mManager.GetBaseValues()[0].second, 0.7f, 1e-6f) << "no contribution is left";
+    mManager.Set(mMacro1, 1.0f);
+    mManager.PropagateMacroValue(mMacro1, 1.0f);
+    EXPECT_NEAR(mManager.Value(mCutoff), 0.7f, 1e-6f) << "the macro drives it no more";
+}
+
 TEST_F(MappingPropagation, BaseValuesAreOverwrittenOrAppendedWithoutReallocating)
 {
     const auto* before = mManager.GetBaseValues().data();

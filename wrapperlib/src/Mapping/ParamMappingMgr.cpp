@@ -106,6 +106,11 @@ void ParamMappingMgr::MarkPartModified(int32_t id)
             static_cast<uint32_t>(id), static_cast<int>(ParamIds::GetPart(static_cast<uint32_t>(id))), -1);
 }
 
+bool ParamMappingMgr::IsUndoApplying() const
+{
+    return mController && mController->GetUndoSystem().IsApplying();
+}
+
 void ParamMappingMgr::RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant)
 {
     if (mController)
@@ -166,8 +171,9 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                 if (i < model.mDestinationIds.size())
                     model.mDestinationIds[i] = -1;
                 WriteStoredDestination(model.mModelParamIds[i], -1);
-                // TEMPORARY: a reset macro mapping re-applies the destination's own value through
-                // ApplyDestinationTotal once value propagation exists; until then it keeps its value.
+                // The destination keeps its value without the removed mapping.
+                if (macroReset)
+                    ApplyDestinationTotal(2, destination, ReadFloat(destination));
             }
         for (auto it = record.mListenedDestinationIds.begin(); it != record.mListenedDestinationIds.end();) {
             uint32_t destinationSlot = 0;

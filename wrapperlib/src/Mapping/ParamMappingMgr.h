@@ -250,6 +250,8 @@ protected:
     virtual void CloseEditGesture(int32_t id);
     // Tells the preset manager that id's part was edited.
     virtual void MarkPartModified(int32_t id);
+    // Whether the controller's undo system is applying an undo or redo step.
+    virtual bool IsUndoApplying() const;
     // The controller's reaction to its specially named parameters after a mapped change.
     virtual void RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant);
 
@@ -291,6 +293,8 @@ private:
     void RefreshSourceNames(uint32_t id, int depth);
     bool IsMappableParam(int32_t id) const;
     void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const;
+    // A model parameter of a slot record changed: its model follows the stored destination.
+    void OnModelParamChanged(uint32_t id, const ParamValue& value);
     // A parameter's float value (0 for none or for data, logged).
     float ReadFloat(int32_t id) const;
     void WriteFloat(int32_t tag, int32_t id, float value);
