@@ -388,6 +388,11 @@ public:
     int ScaleEncoderTicks(int ticks);
     // The slot-0 host parameter whose host gesture was opened last and is still open (-1: none).
     uint32_t GetEditedParamId() const { return mHostGestures.MostRecent(); }
+    // The id whose host gesture stands for a gesture on id: a single-destination source's
+    // destination, a range parameter's destination, a part's direct target; else id itself.
+    uint32_t ResolveGestureParamId(uint32_t id) const;
+    // A mapping source with exactly one free destination (its host edits go to the destination).
+    static bool IsSingleDestinationSource(const ParameterDescriptor& descriptor);
     // Whether a host gesture of the slot-0 host parameter id is open.
     bool IsUnderHostGesture(uint32_t id) const;
     // Ends at the host every gesture still open (the editor closes, the plug-in ends).

@@ -381,7 +381,9 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
             SendParamDataToProcessor(id, current);
             return;
         }
-        // TEMPORARY: a macro with a single destination reports the destination instead, with the mapping manager.
+        // A source with a single destination: its gesture and value reach the host as the destination's.
+        if (IsSingleDestinationSource(descriptor))
+            return;
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[performEdit] ", id, " ", parameter.GetName());
         const double normalized = current.GetFloat();
         if (performEdit(id, normalized) != kResultOk)
