@@ -119,3 +119,41 @@ TEST_F(ControllerMappingTables, APartsMappedSourceReachesTheEngineOnlyThroughIts
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControllerMappingTables, ADirectSourcesEditsReachTheHostAsItsDestinations)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    const uint32_t source = FindHostParam(false);
+    const uint32_t destination = FindHostParam(true);
+    mSourceDescriptor = &Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
+    mSourceFlags = mSourceDescriptor->mMappingFlags;
+    mSourceDescriptor->mMappingFlags |= MappingFlags::kMappable;
+    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
+    auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 0, static_cast<int32_t>(source),
+                                                              modelParam);
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2,
+                                              static_cast<int32_t>(destination), model, 0));
+    const std::string d = std::to_string(destination);
+    mHandler.Clear();
+
+    // Moved on its own: one gesture on the destination, which takes the value.
+    ParamValue value = ParamValue::FromFloat(0.6f);
+    mController->SetParamValue(BaseController::kFirstGuiSource, source, value);
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + d, "perform " + d, "end " + d}));
+    EXPECT_FLOAT_EQ(mController->GetParamNormalizedValue(destination), 0.6f);
+
+    // Inside the user's gesture on the source: that gesture is the destination's, and the only one.
+    mHandler.Clear();
+    mController->BeginEdit(BaseController::kFirstGuiSource, source);
+    value = ParamValue::FromFloat(0.3f);
+    mController->SetParamValue(BaseController::kFirstGuiSource, source, value);
+    mController->EndEdit(BaseController::kFirstGuiSource, source);
+    EXPECT_EQ(mHandler.Calls(), (std::vector<std::string>{"begin " + d, "perform " + d, "end " + d}));
+    EXPECT_FLOAT_EQ(mController->GetParamNormalizedValue(destination), 0.3f);
+    EXPECT_EQ(mController->ResolveGestureParamId(source), destination);
+    EXPECT_EQ(mController->ResolveGestureParamId(destination), destination);
+}
+
+} // namespace

@@ -87,28 +87,33 @@ struct SourceMapping {
 };
 
 // Fixed capacity, so that it can be filled wherever a parameter changes without allocating.
-class SourceMappingList {
+template <typename Entry, std::size_t Capacity>
+class FixedMappingList {
 public:
-    static constexpr std::size_t kCapacity = 36;
+    static constexpr std::size_t kCapacity = Capacity;
 
     // False, nothing added, when full.
-    bool Add(const SourceMapping& mapping)
+    bool Add(const Entry& entry)
     {
         if (mCount == kCapacity)
             return false;
-        mEntries[mCount++] = mapping;
+        mEntries[mCount++] = entry;
         return true;
     }
     bool Empty() const { return mCount == 0; }
     std::size_t Size() const { return mCount; }
-    const SourceMapping& operator[](std::size_t index) const { return mEntries[index]; }
-    const SourceMapping* begin() const { return mEntries.data(); }
-    const SourceMapping* end() const { return mEntries.data() + mCount; }
+    const Entry& operator[](std::size_t index) const { return mEntries[index]; }
+    const Entry* begin() const { return mEntries.data(); }
+    const Entry* end() const { return mEntries.data() + mCount; }
 
 private:
-    std::array<SourceMapping, kCapacity> mEntries{};
+    std::array<Entry, kCapacity> mEntries{};
     std::size_t mCount = 0;
 };
+
+using SourceMappingList = FixedMappingList<SourceMapping, 36>;
+// The mappings reaching one destination.
+using DestinationMappingList = FixedMappingList<DestinationMapping, 36>;
 
 // A mappable parameter of a slot.
 struct MappableInfo {

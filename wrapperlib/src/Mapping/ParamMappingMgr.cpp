@@ -9,6 +9,7 @@
 #include "Params/ParamInterface.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
+#include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
@@ -76,6 +77,46 @@ void ParamMappingMgr::WriteStoredDestination(int32_t modelParamId, int32_t store
     mController->SetParamValue(BaseController::kSourceController, static_cast<uint32_t>(modelParamId), value);
 }
 
+void ParamMappingMgr::WriteParamValue(int32_t tag, int32_t id, const ParamValue& value)
+{
+    if (!mController || !mController->FindParamInterface(static_cast<uint32_t>(id)))
+        return;
+    ParamValue copy = value;
+    mController->SetParamValue(tag, static_cast<uint32_t>(id), copy);
+}
+
+bool ParamMappingMgr::OpenEditGesture(int32_t id)
+{
+    if (!mController || mController->GetEditedParamId() != ParamIds::kInvalid)
+        return false;
+    mController->BeginEdit(11, static_cast<uint32_t>(id));
+    return true;
+}
+
+void ParamMappingMgr::CloseEditGesture(int32_t id)
+{
+    if (mController)
+        mController->EndEdit(11, static_cast<uint32_t>(id));
+}
+
+void ParamMappingMgr::MarkPartModified(int32_t id)
+{
+    if (mController && mController->GetPresetManager())
+        mController->GetPresetManager()->MarkParameterModified(
+            static_cast<uint32_t>(id), static_cast<int>(ParamIds::GetPart(static_cast<uint32_t>(id))), -1);
+}
+
+bool ParamMappingMgr::IsUndoApplying() const
+{
+    return mController && mController->GetUndoSystem().IsApplying();
+}
+
+void ParamMappingMgr::RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant)
+{
+    if (mController)
+        mController->HandleSpecialParamChange(tag, static_cast<uint32_t>(id), value, secondVariant);
+}
+
 bool ParamMappingMgr::IsMacroParam(int32_t id) const
 {
     uint32_t slot = 0;
@@ -130,8 +171,9 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                 if (i < model.mDestinationIds.size())
                     model.mDestinationIds[i] = -1;
                 WriteStoredDestination(model.mModelParamIds[i], -1);
-                // TEMPORARY: a reset macro mapping re-applies the destination's own value through
-                // ApplyDestinationTotal once value propagation exists; until then it keeps its value.
+                // The destination keeps its value without the removed mapping.
+                if (macroReset)
+                    ApplyDestinationTotal(2, destination, ReadFloat(destination));
             }
         for (auto it = record.mListenedDestinationIds.begin(); it != record.mListenedDestinationIds.end();) {
             uint32_t destinationSlot = 0;

@@ -42,6 +42,10 @@ struct ParameterDescriptor;
 // TEMPORARY: the operations that later macro work completes (notifications,
 // slot switching, value propagation, mapping edits) still only record their
 // calls, so that callers can be checked.
+// A destination's stored base value: overwritten, or appended.
+void SetBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float value);
+float GetOrAddBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float defaultValue);
+
 class ParamMappingMgr : public IParamListener {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -141,6 +145,34 @@ public:
     // A developer's view of a parameter's mapping, on standard output.
     void DumpParamMapping(uint32_t id) const;
 
+    // Value propagation: a destination's value is its base value plus the contribution
+    // of every mapping reaching it (the source through the mapping's envelope, scaled
+    // by its bipolar amount), clamped to 0..1.
+    // Appends the mappings that reach destId (logged once when they do not all fit).
+    void CollectDestinationMappings(int32_t destId, DestinationMappingList& out) const;
+    float ComputeMappingContribution(const DestinationMapping& mapping, int32_t destId) const;
+    // Stores base as destId's base value and writes its total.
+    void ApplyDestinationValue(int32_t tag, int32_t destId, float base);
+    // destId was set to value directly: its base value absorbs the contributions.
+    void ApplyDestinationTotal(int32_t tag, int32_t destId, float value);
+    void WriteDestinationValue(const DestinationMappingList& list, int32_t destId, float base, float total);
+    void UpdateMappingDisplayParams(const DestinationMappingList& list, int32_t destId, float base, float total);
+    // A macro (a source with several mapping indices) changed.
+    void PropagateMacroValue(int32_t sourceId, float value);
+    // A source with a single mapping index changed.
+    void OnDirectSourceChanged(int32_t tag, int32_t sourceId, float value);
+    // The instrument's link rows whose parameter is destId.
+    void ApplyLinkRows(int32_t tag, int32_t destId);
+    // An amount, amount-envelope, minimum or maximum display parameter changed.
+    void OnMappingRangeParamChanged(int32_t tag, int32_t paramId, float value);
+    bool GetDestinationOfMappableParam(const std::string& mappableParamName, int32_t& outDestId,
+                                       uint64_t mappingIndex) const;
+    const std::vector<std::pair<int32_t, float>>& GetBaseValues() const { return mBaseValues; }
+    bool IsMappingModified() const { return mMappingModified; }
+    void SetMappingModified(bool modified) { mMappingModified = modified; }
+    // Set while the controller restores the MIDI controller of a host state.
+    void SetSlotSwitchBlocked(bool blocked) { mSlotSwitchBlocked = blocked; }
+
     // Maps paramId to (or unmaps it from) the macro being edited (recorded as "toggle <id>").
     void AssignParamToCurrentMacro(uint32_t paramId);
     // Makes paramId the map-assign source, publishing its target when asked; the new target
@@ -211,6 +243,17 @@ protected:
     virtual void WriteStoredDestination(int32_t modelParamId, int32_t stored);
     // A parameter's current value; null when there is no such parameter.
     virtual const ParamValue* ReadParamValue(uint32_t id) const;
+    // Sets an existing parameter through the controller's setter (nothing otherwise).
+    virtual void WriteParamValue(int32_t tag, int32_t id, const ParamValue& value);
+    // Opens an edit gesture (tag 11) on id when none is open; whether it did.
+    virtual bool OpenEditGesture(int32_t id);
+    virtual void CloseEditGesture(int32_t id);
+    // Tells the preset manager that id's part was edited.
+    virtual void MarkPartModified(int32_t id);
+    // Whether the controller's undo system is applying an undo or redo step.
+    virtual bool IsUndoApplying() const;
+    // The controller's reaction to its specially named parameters after a mapped change.
+    virtual void RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant);
 
 private:
     void Record(std::string action);
@@ -248,11 +291,22 @@ private:
     int32_t ResolveStoredDestination(const MappableInfo& entry, int32_t stored) const;
     const ParameterDescriptor* DescriptorOfId(int32_t id) const;
     void RefreshSourceNames(uint32_t id, int depth);
-    // TEMPORARY: the direct sources of a destination, until the destination mappings are collected
-    // as value propagation does.
-    std::vector<int32_t> DirectSourcesOf(int32_t destination) const;
     bool IsMappableParam(int32_t id) const;
     void GetParamNameParts(uint32_t id, std::string& name, std::string& prefix, int depth) const;
+    // A model parameter of a slot record changed: its model follows the stored destination.
+    void OnModelParamChanged(uint32_t id, const ParamValue& value);
+    // A parameter's float value (0 for none or for data, logged).
+    float ReadFloat(int32_t id) const;
+    void WriteFloat(int32_t tag, int32_t id, float value);
+    void WriteFloatIfChanged(int32_t tag, int32_t id, float value);
+    // Slot switching, a blocked switch or a slot load under way.
+    bool IsBusy() const { return mSwitchingSlot || mSlotSwitchBlocked || mLoadingSlots; }
+    bool IsListenedInCurrentSlot(int32_t destId) const;
+    float SumContributions(const DestinationMappingList& list, int32_t destId) const;
+    // Applies the current base values to every destination of a source with several indices.
+    void ReapplyDestinationsOf(int32_t sourceId, uint64_t nbMapping);
+    // The id of name in the working slot's instrument; -1 when it has none.
+    int32_t WorkingSlotParamId(const std::string& name) const;
     bool DisplayConditionHolds(const ParamDisplayEntry& row, const ParameterDescriptors& descriptors,
                                uint32_t slot) const;
 
@@ -260,6 +314,9 @@ private:
     IPresetManager* mPresetManager = nullptr;
     int32_t mWorkingSlot = 0;
     std::vector<std::pair<int32_t, float>> mBaseValues;
+    bool mMappingModified = false;
+    bool mSlotSwitchBlocked = false;
+    bool mLoadingSlots = false;
     std::atomic<bool> mMappingsChanged{false};
     // The family look-ups of one InitializeSlot call.
     std::unordered_map<std::string, std::pair<int32_t, int32_t>> mFamilyCache;

@@ -12,29 +12,6 @@
 
 namespace Ondrel::WrapperLib {
 
-std::vector<int32_t> ParamMappingMgr::DirectSourcesOf(int32_t destination) const
-{
-    std::vector<int32_t> sources;
-    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
-        for (const auto& [name, model] : mSlots[slot].mModels)
-            for (std::size_t j = 0; j < model.mDestinationIds.size() && j < model.mSourceIds.size(); ++j) {
-                const int32_t source = model.mSourceIds[j];
-                if (model.mDestinationIds[j] != destination || source == -1)
-                    continue;
-                if (j < model.mAmountParamIds.size() && model.mAmountParamIds[j] != -1)
-                    continue;
-                if (model.mType == kMappingTypeSlot) {
-                    const auto entry = mSlots[0].mMappables.find(source);
-                    if (entry == mSlots[0].mMappables.end()
-                        || (entry->second.mSlot < 0 ? static_cast<int32_t>(slot) : entry->second.mSlot)
-                               != static_cast<int32_t>(mCurrentSlot))
-                        continue;
-                }
-                sources.push_back(source);
-            }
-    return sources;
-}
-
 void ParamMappingMgr::RefreshSourceNames(uint32_t id)
 {
     if (id == ParamIds::kInvalid)
@@ -50,8 +27,11 @@ void ParamMappingMgr::RefreshSourceNames(uint32_t id)
         if (mController)
             mController->SetParamDisplayName(static_cast<uint32_t>(next),
                                              GetParamDisplayName(static_cast<uint32_t>(next), true));
-        for (int32_t source : DirectSourcesOf(next))
-            pending.push_back(source);
+        DestinationMappingList mappings;
+        CollectDestinationMappings(next, mappings);
+        for (const DestinationMapping& mapping : mappings)
+            if (mapping.mAmountParamId == -1)
+                pending.push_back(mapping.mSourceId);
     }
 }
 

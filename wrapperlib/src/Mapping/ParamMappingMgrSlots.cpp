@@ -161,12 +161,6 @@ void ParamMappingMgr::ListenTo(uint32_t id)
         mController->GetParamInterface(id, this);
 }
 
-void ParamMappingMgr::ParamChangedNotification(uint32_t /*id*/, const ParamValue& /*value*/, uint32_t /*source*/)
-{
-    // TEMPORARY: the reactions to MIDI learn, map-assign, part-button and model changes come with the
-    // manager's notifications.
-}
-
 bool ParamMappingMgr::InitMacroParameters(MappingSlotData& record, uint32_t slot, int32_t instrumentId,
                                           int32_t expected)
 {

@@ -14,6 +14,7 @@
 #include "VST3/SdkAdditions/SingleComponentEffect.h"
 #include "VST3/SlotData.h"
 #include "VST3/SlotRecord.h"
+#include "VST3/SlotValueArrays.h"
 #include "Params/ParamListenerTable.h"
 #include "VST3/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
@@ -391,10 +392,24 @@ public:
     int ScaleEncoderTicks(int ticks);
     // The slot-0 host parameter whose host gesture was opened last and is still open (-1: none).
     uint32_t GetEditedParamId() const { return mHostGestures.MostRecent(); }
+    // The id whose host gesture stands for a gesture on id: a single-destination source's
+    // destination, a range parameter's destination, a part's direct target; else id itself.
+    uint32_t ResolveGestureParamId(uint32_t id) const;
+    // A mapping source with exactly one free destination (its host edits go to the destination).
+    static bool IsSingleDestinationSource(const ParameterDescriptor& descriptor);
     // Whether a host gesture of the slot-0 host parameter id is open.
     bool IsUnderHostGesture(uint32_t id) const;
     // Ends at the host every gesture still open (the editor closes, the plug-in ends).
     void EndOpenHostGestures();
+    // The reaction to specially named parameters after a mapped change (tag 5 or above 10);
+    // the base controller has none.
+    virtual void HandleSpecialParamChange(int32_t /*sourceTag*/, uint32_t /*id*/, float /*value*/,
+                                          bool /*secondVariant*/)
+    {
+    }
+    // The values the processor host and the mapping manager store per slot (any thread).
+    SlotValueArrays& GetSlotValues() { return mSlotValues; }
+    const SlotValueArrays& GetSlotValues() const { return mSlotValues; }
     // GUI widget bindings: each registration answers a new source tag (13 on).
     virtual uint32_t RegisterController(uint32_t id, IParamListener* listener);
     virtual void UnregisterController(uint32_t id, IParamListener* listener);
@@ -1043,6 +1058,7 @@ private:
 
     std::unique_ptr<class ControllerAudioPath, AudioPathDeleter> mAudio;
     std::unique_ptr<class ControllerEngineLink, EngineLinkDeleter> mEngineLink;
+    SlotValueArrays mSlotValues;
     std::atomic<bool> mMultiCore{false};
     std::array<std::atomic<uint8_t>, kSlotCount> mSlotGuiVisible{};
     // Engine-change pending flags of the two slot tables, set when a slot is prepared for another instrument.
@@ -1088,6 +1104,9 @@ private:
     void MarkPresetModifiedByChange(int32_t sourceTag, const ParamInterface& parameter, const ParamValue& value,
                                     const ParameterDescriptor& descriptor, uint32_t slot);
     void ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uint32_t slot, float value);
+    // The mapping manager's reactions to a change of a parameter with mapping roles.
+    void ApplyMappingHooks(int32_t sourceTag, uint32_t id, const ParameterDescriptor& descriptor,
+                           const ParamValue& value);
     // A GUI change of the MIDI channel switches off what sounds.
     void ApplyMidiChannelChange(uint32_t id);
     // The stored value to the host (slot-0 host parameters) or to the engine.

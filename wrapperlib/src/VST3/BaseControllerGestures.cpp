@@ -3,8 +3,12 @@
 #include "VST3/BaseController.h"
 
 #include "Params/IParamListener.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParameterDescriptor.h"
 #include "Params/ParamIds.h"
 #include "VST3/ControllerLog.h"
+
+#include <algorithm>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -17,10 +21,46 @@ bool HasHostGesture(uint32_t id)
 
 } // namespace
 
+uint32_t BaseController::ResolveGestureParamId(uint32_t id) const
+{
+    if (id == ParamIds::kInvalid)
+        return id;
+    const ParameterDescriptor& descriptor = GetParamDescriptor(id);
+    int32_t result = -1;
+    // A source with a single free destination is edited as that destination.
+    if (IsSingleDestinationSource(descriptor))
+        mParamMappingMgr.GetMappedDestinationParamId(id, result);
+    auto candidate = static_cast<int32_t>(id);
+    constexpr uint64_t kRangeFlags =
+        MappingFlags::kMappingAmountEnvelope | MappingFlags::kMappingMinimum | MappingFlags::kMappingMaximum;
+    if ((descriptor.mMappingFlags & kRangeFlags) != 0) {
+        result = -1;
+        if (!mParamMappingMgr.GetDestinationOfMappableParam(
+                descriptor.mMappableParamName, result,
+                static_cast<uint64_t>(std::max(descriptor.mMappingIndex, 0))))
+            result = -1;
+        candidate = result;
+    }
+    if (candidate != -1 && ParamIds::GetPart(static_cast<uint32_t>(candidate)) >= 1) {
+        // A part's mapped target: the gesture stands for what it drives directly.
+        SourceMappingList driven;
+        mParamMappingMgr.OnSourceParamChanged(static_cast<uint32_t>(candidate), driven);
+        for (const SourceMapping& mapping : driven)
+            if (mapping.mDestinationId != -1 && mapping.mAmountParamId == -1)
+                result = mapping.mDestinationId;
+    }
+    return static_cast<uint32_t>(result != -1 ? result : candidate);
+}
+
+bool BaseController::IsSingleDestinationSource(const ParameterDescriptor& descriptor)
+{
+    return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping == 1
+        && descriptor.mMappedSlot == -1;
+}
+
 void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
 {
-    // TEMPORARY: macros and mapped targets resolve to their destination once the mapping manager exists.
-    const uint32_t host = id;
+    const uint32_t host = ResolveGestureParamId(id);
     // A state being restored opens no host gesture: the host records none of its values as edits.
     // Gestures are counted per id: a drag over two parameters keeps both open at the host.
     if (HasHostGesture(host) && !IsStateBeingApplied() && mHostGestures.Open(host)) {
@@ -32,7 +72,7 @@ void BaseController::BeginEdit(int32_t sourceTag, uint32_t id)
 
 void BaseController::EndEdit(int32_t sourceTag, uint32_t id)
 {
-    const uint32_t host = id;
+    const uint32_t host = ResolveGestureParamId(id);
     if (HasHostGesture(host)) {
         if (mHostGestures.IsOpen(host)) {
             if (mHostGestures.Close(host))

@@ -209,7 +209,7 @@ bool BaseController::ApplyParamValue(int32_t sourceTag, uint32_t id, ParamValue&
         ApplyLinkedParamChanges(sourceTag, id, slot, parameter->GetValue().GetFloat());
     if (sourceTag >= 11)
         ApplyMidiChannelChange(id);
-    // TEMPORARY: the macro and mapping propagation arrives with the mapping manager.
+    ApplyMappingHooks(sourceTag, id, descriptor, parameter->GetValue());
 
     ForwardParamValue(sourceTag, id, *parameter, descriptor, slot);
     return true;
@@ -250,6 +250,41 @@ void BaseController::ApplyLinkedParamChanges(int32_t sourceTag, uint32_t id, uin
         ParamValue linked = ParamValue::FromFloat(otherValue);
         SetParamValue(sourceTag, other, linked);
     }
+}
+
+void BaseController::ApplyMappingHooks(int32_t sourceTag, uint32_t id, const ParameterDescriptor& descriptor,
+                                       const ParamValue& value)
+{
+    const uint64_t roles = descriptor.mMappingFlags & MappingFlags::kAnyMappingRole;
+    // Store-only, restored, display-only, mapping display and mapped destination writes never propagate.
+    if (roles == 0 || sourceTag == kSourceStoreOnly || sourceTag == kSourceLockedRestore
+        || sourceTag == kSourceDisplayOnly || sourceTag == kSourcePropagation || sourceTag == kSourceMappingManager)
+        return;
+    const auto source = static_cast<int32_t>(id);
+    const float number = value.IsFloat() ? value.GetFloat() : 0.0f;
+    if ((roles & MappingFlags::kMappable) != 0) {
+        if (descriptor.mNbMapping == 1)
+            mParamMappingMgr.OnDirectSourceChanged(sourceTag, source, number);
+        else
+            mParamMappingMgr.PropagateMacroValue(source, number);
+    }
+    if ((roles
+         & (MappingFlags::kMappingAmount | MappingFlags::kMappingAmountEnvelope | MappingFlags::kMappingMinimum
+            | MappingFlags::kMappingMaximum))
+        != 0)
+        mParamMappingMgr.OnMappingRangeParamChanged(sourceTag, source, number);
+    const uint64_t index = static_cast<uint64_t>(std::max(descriptor.mMappingIndex, 0));
+    int32_t destination = -1;
+    if ((roles & MappingFlags::kMappingBaseValue) != 0
+        && mParamMappingMgr.GetDestinationOfMappableParam(descriptor.mMappableParamName, destination, index))
+        mParamMappingMgr.ApplyDestinationValue(sourceTag, destination, number);
+    if ((roles & MappingFlags::kMappingTotalValue) != 0
+        && mParamMappingMgr.GetDestinationOfMappableParam(descriptor.mMappableParamName, destination, index)
+        && destination != -1) {
+        ParamValue total = value;
+        SetParamValue(sourceTag, static_cast<uint32_t>(destination), total);
+    }
+    // TEMPORARY: macro names follow their name parameters with the mapping labels.
 }
 
 void BaseController::GetLinkedParamChanges(uint8_t /*slot*/, uint32_t /*id*/,
@@ -346,7 +381,9 @@ void BaseController::ForwardParamValue(int32_t sourceTag, uint32_t id, ParamInte
             SendParamDataToProcessor(id, current);
             return;
         }
-        // TEMPORARY: a macro with a single destination reports the destination instead, with the mapping manager.
+        // A source with a single destination: its gesture and value reach the host as the destination's.
+        if (IsSingleDestinationSource(descriptor))
+            return;
         ControllerLog().LogArgs("parameters", CLog::kNotice, "[performEdit] ", id, " ", parameter.GetName());
         const double normalized = current.GetFloat();
         if (performEdit(id, normalized) != kResultOk)

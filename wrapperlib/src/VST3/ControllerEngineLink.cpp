@@ -98,6 +98,11 @@ bool ControllerEngineLink::IsSmoothTransitionRunning() const
     return mAudio.SwapInProgress().load();
 }
 
+void ControllerEngineLink::WriteSlotValue(uint32_t id, float value)
+{
+    mController.GetSlotValues().Write(id, value);
+}
+
 float ControllerEngineLink::GetParamFloatValue(uint32_t id) const
 {
     const uint32_t part = ParamIds::GetPart(id);

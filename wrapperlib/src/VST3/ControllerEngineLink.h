@@ -31,7 +31,8 @@ public:
     bool IsSmoothTransitionRunning() const override;
     float GetParamFloatValue(uint32_t id) const override;
     const void* GetParamData(uint32_t id, size_t& size) const override;
-    void WriteSlotValue(uint32_t /*id*/, float /*value*/) override {}
+    // Into the controller's per-slot value arrays; an id they do not keep is dropped.
+    void WriteSlotValue(uint32_t id, float value) override;
     // The store's published snapshot and its audio bank of pick-up states.
     std::optional<MidiAssignment> FindMidiAssignment(uint16_t channel, uint16_t controller) override;
     bool IsMidiLearning() const override;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Ondrel::WrapperLib {
+
+// The controller's copy of the values the engines of each slot see: per slot
+// one array for host-visible and one for internal parameters, indexed by the
+// parameter's index within its slot. One thread stores while another reads:
+// the entries are atomic floats, and nothing here allocates or locks after
+// construction.
+class SlotValueArrays {
+public:
+    static constexpr uint32_t kSlotCount = 3;
+    // Entries per array: a slot's parameter index at or above it is not kept.
+    static constexpr std::size_t kCapacity = 8192;
+
+    SlotValueArrays();
+
+    // False, nothing stored, for an id outside the slots or beyond the capacity.
+    bool Write(uint32_t id, float value);
+    // The stored value (0 until written); none for an id Write refuses.
+    std::optional<float> Read(uint32_t id) const;
+
+private:
+    using Array = std::unique_ptr<std::atomic<float>[]>;
+    std::atomic<float>* EntryOf(uint32_t id) const;
+
+    std::array<Array, kSlotCount> mHostVisible;
+    std::array<Array, kSlotCount> mInternal;
+};
+
+} // namespace Ondrel::WrapperLib
