@@ -321,7 +321,13 @@ void PresetBrowser::EmitMidiOutputName(const std::string& name, bool option6)
 void PresetBrowser::Update()
 {
     SelectCurrentPresetInList();
-    mNewPresetToDisplay(std::string(), 0);
+    EmitNewPresetToDisplay();
+}
+
+void PresetBrowser::ResultListKeyPressed(const juce::KeyPress& key)
+{
+    if (mResultList != nullptr)
+        mResultList->keyPressed(key);
 }
 
 void PresetBrowser::ShowResultCount(int selected, int rows)

@@ -88,11 +88,16 @@ public:
     // The current preset's row again, and "NewPresetToDisplay".
     void Update() override;
 
+    // What the toolbar asks of the page.
+    void SelectCurrentPresetInList() override;
+    void EmitNewPresetToDisplay() override { mNewPresetToDisplay(std::string(), 0); }
+    // Command + a digit on the toolbar: the result list's tag keys.
+    void ResultListKeyPressed(const juce::KeyPress& key) override;
+    void SelectPack(const std::string& bank, bool closePanels) override;
+
     // The page's own operations.
-    void SelectCurrentPresetInList();
     // Row -1 clears the selection; with scroll the list shows the row.
     void SelectRow(int row, bool scroll);
-    void SelectPack(const std::string& bank, bool closePanels);
     virtual void ShowBanksPanel(bool show);
     virtual void OnResultListSelectionChanged();
     void OpenExplorePage();

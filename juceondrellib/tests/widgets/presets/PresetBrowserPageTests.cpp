@@ -322,6 +322,29 @@ TEST_F(PresetBrowserPage, TheCurrentPresetsRowIsSelectedUnlessItComesFromAPlayli
     EXPECT_TRUE(List().GetSelection().empty());
 }
 
+// The toolbar reaches the page through the page interface only.
+TEST_F(PresetBrowserPage, TheToolbarsCallsSelectTheCurrentRowAndPassCommandKeysToTheList)
+{
+    ASSERT_TRUE(Build()) << mBench->Error();
+    Ondrel::JuceOndrelLib::IPresetBrowserPage& asPage = *page;
+    Ondrel::PresetDataId& current = mManager.GetCurrentPreset().id;
+    current.name = "Gamma";
+    current.bank = "Other";
+    Model().ResultRows()[static_cast<size_t>(RowOf("Gamma"))].filePath = mBrowser->GetPresetFilePath(current);
+    asPage.SelectCurrentPresetInList();
+    EXPECT_EQ(List().GetSelection(), std::vector<int>{RowOf("Gamma")});
+
+    // Ctrl+L from the toolbar likes the list's selection, as the list's own key does.
+    asPage.ResultListKeyPressed(juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 0));
+    std::string favorite;
+    Model().GetDatabase().execute(
+        "SELECT favorite FROM Preset_Id WHERE key_id = ?",
+        {Ondrel::JuceOndrelLib::SqlValue::Key(
+            std::to_string(Model().ResultRows()[static_cast<size_t>(RowOf("Gamma"))].key))},
+        Ondrel::JuceOndrelLib::Database::RowToText, &favorite);
+    EXPECT_EQ(favorite, "1");
+}
+
 TEST_F(PresetBrowserPage, SelectingABankShowsItsNameAndImageAndAnEmptyOneShowsTheFilters)
 {
     ASSERT_TRUE(Build()) << mBench->Error();
