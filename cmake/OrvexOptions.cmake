@@ -41,11 +41,3 @@ if(ORVEX_SANITIZE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
-
-# gold links the test programs in less than half the CPU time and memory of the default linker;
-# it honours the version scripts and --exclude-libs of the plug-in and the engine library.
-find_program(ORVEX_GOLD_PROGRAM ld.gold)
-option(ORVEX_GOLD_LINKER "Link with gold when it is installed" ON)
-if(ORVEX_GOLD_LINKER AND ORVEX_GOLD_PROGRAM)
-    add_link_options(-fuse-ld=gold)
-endif()
