@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Groups the sources of a test or benchmark program into batches that compile as one unit each.
+"""Groups the sources of a test or benchmark program (or of a library, folder by folder) into batches
+that compile as one unit each.
 
 Compiling several sources as one unit shares the work on the headers and templates they have in
 common, but one source can then change what a later one means without any error: a helper or
@@ -18,10 +19,13 @@ Every batch file includes all of its members' headers first (X11's last), so eac
 before any member's own code, as it is when the member compiles alone. A source with a conditional include,
 an include after its first declaration, or a macro of its own compiles alone.
 
-Usage: unity_batches.py OUT_DIR PREFIX BATCH_SIZE SOURCE...
+Usage: unity_batches.py [--by-folder] OUT_DIR PREFIX BATCH_SIZE SOURCE...
 Writes OUT_DIR/PREFIX_N.cpp for every batch of two or more (only when their text changes) and
 prints one line per source, also kept in OUT_DIR/batches.txt: the batch file it joined, or
-"alone <source> <reason>".
+"alone <source> <reason>". With --by-folder a batch holds sources of one folder only and is named
+PREFIX_<folder>_N.cpp, so that a source added to or removed from one folder leaves the batches of
+every other folder as they were (a library's batches, rebuilt after each such change); its batch
+files name their sources by full path, so that __FILE__ stays what it is when a source compiles alone.
 """
 
 import os
@@ -387,6 +391,9 @@ class Scan:
                 elif t == ">" and angle:
                     angle -= 1
                 elif angle == 0 and t == "operator":
+                    # A class's own operator defined out of line (X::operator=) is found only through
+                    # its class: it changes no expression of another source.
+                    member = idx > 0 and toks[idx - 1] == "::"
                     op = "operator"
                     idx += 1
                     while idx < len(toks) and toks[idx] != "(":
@@ -394,7 +401,8 @@ class Scan:
                         idx += 1
                     if idx + 1 < len(toks) and toks[idx + 1] == ")" and op == "operator":
                         op = "operator()"
-                    self._declare(op, "definition", function=True)
+                    if not member:
+                        self._declare(op, "definition", function=True)
                     last_name = None
                     in_initializer = True  # the rest is its parameter list and qualifiers
                     continue
@@ -415,6 +423,26 @@ class Scan:
             self._declare(last_name, "definition")
 
 
+# assert.h is made to be read again (with NDEBUG changed in between).
+REREADABLE = {"assert.h"}
+SYSTEM_HEADER_FOLDERS = ("/usr/share/juce/modules", "/usr/include", "/usr/local/include")
+GUARD = re.compile(r"^\s*#\s*(pragma\s+once\b|ifndef\s+(\w+)\s*\n\s*#\s*define\s+(\w+))", re.M)
+
+
+def has_include_guard(path):
+    """Whether the header's first directive is #pragma once or an #ifndef X / #define X pair."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = strip_code(f.read(MAX_FILE_BYTES))
+    except OSError:
+        return True
+    first = re.search(r"^\s*#.*$", text, re.M)
+    if not first:
+        return False
+    m = GUARD.match(text, first.start())
+    return bool(m) and (m.group(1).startswith("pragma") or m.group(2) == m.group(3))
+
+
 class Project:
     """Project headers reached from a source, with their macros and identifiers."""
 
@@ -430,6 +458,7 @@ class Project:
                     for k in range(len(rel)):
                         self.by_suffix.setdefault("/".join(rel[k:]), []).append(path)
         self.scans = {}
+        self._guarded = {}
         self._x11_macros = None
 
     def scan(self, path):
@@ -443,6 +472,23 @@ class Project:
             return [local]
         # Any project header with that path ending: more than the compiler reads, never less.
         return self.by_suffix.get(os.path.normpath(target), [])
+
+    def unguarded(self, from_path, quoted, target):
+        """The first header an include names that has no include guard (nor #pragma once), or None:
+        a batch reads each member's headers first and then the member again, so such a header
+        would be read twice. Looked for beside the source, in the project and in the system's
+        header folders."""
+        if target in REREADABLE:
+            return None
+        found = self.resolve(from_path, target) if quoted else []
+        found += [os.path.join(folder, target) for folder in SYSTEM_HEADER_FOLDERS
+                  if os.path.isfile(os.path.join(folder, target))]
+        for header in found:
+            if header not in self._guarded:
+                self._guarded[header] = has_include_guard(header)
+            if not self._guarded[header]:
+                return header
+        return None
 
     def x11_macros(self):
         if self._x11_macros is None:
@@ -574,17 +620,30 @@ def conflict(a, b, reach):
     return None
 
 
-def include_line(member, quoted, target, line, out_dir):
-    """The member's include as the batch file writes it: a header beside the member by its path
-    from the batch file (relative, so that checkouts in other folders share compiled results)."""
+def include_path(path, out_dir, absolute):
+    """How a batch file names a file it includes, which is also that file's __FILE__: by its path
+    from the batch file, so that checkouts in other folders share compiled results, or by its
+    full path, as the compiler names a source compiled alone (a library's messages quote it)."""
+    return path if absolute else os.path.relpath(path, out_dir)
+
+
+def include_line(member, quoted, target, line, out_dir, absolute=False):
+    """The member's include as the batch file writes it: a header beside the member by the path
+    include_path gives."""
     if quoted:
         local = os.path.normpath(os.path.join(os.path.dirname(member), target))
         if os.path.isfile(local):
-            return '#include "%s"' % os.path.relpath(local, out_dir)
+            return '#include "%s"' % include_path(local, out_dir, absolute)
     return line
 
 
-def batch(project, out_dir, prefix, size, sources):
+def folder_slug(project, path):
+    """The folder of path as part of a file name: its path from the project root, "_" for "/"."""
+    folder = os.path.relpath(os.path.dirname(path), project.root)
+    return re.sub(r"[^A-Za-z0-9]+", "_", folder).strip("_") or "root"
+
+
+def batch(project, out_dir, prefix, size, sources, by_folder=False):
     """Writes the batch files of sources and returns the report's lines."""
     reach = {}
     alone = []
@@ -597,8 +656,14 @@ def batch(project, out_dir, prefix, size, sources):
         if scan.macros:
             alone.append("alone %s defines %s" % (source, sorted(scan.macros)[0]))
             continue
+        unguarded = next((h for h in (project.unguarded(source, q, t) for q, t, _ in scan.includes) if h), None)
+        if unguarded:
+            alone.append("alone %s includes %s, which has no include guard" % (source, os.path.basename(unguarded)))
+            continue
         reach[source] = project.reach(source)
         for group in batches:
+            if by_folder and os.path.dirname(group[0].path) != os.path.dirname(source):
+                continue
             if len(group) < size and all(conflict(scan, other, reach) is None for other in group):
                 group.append(scan)
                 break
@@ -606,20 +671,26 @@ def batch(project, out_dir, prefix, size, sources):
             batches.append([scan])
     os.makedirs(out_dir, exist_ok=True)
     report = []
-    number = 0
+    numbers = {}  # batch name stem -> batches written under it
+    written = set()
     for group in batches:
         if len(group) == 1:
-            reasons = [c for c in (conflict(group[0], o[0], reach) for o in batches if o is not group) if c]
+            others = [o for o in batches if o is not group and not (
+                by_folder and os.path.dirname(o[0].path) != os.path.dirname(group[0].path))]
+            reasons = [c for c in (conflict(group[0], o[0], reach) for o in others) if c]
             alone.append("alone %s %s" % (group[0].path, reasons[0] if reasons else "no partner"))
             continue
-        number += 1
-        path = os.path.join(out_dir, "%s_%d.cpp" % (prefix, number))
+        stem = "%s_%s" % (prefix, folder_slug(project, group[0].path)) if by_folder else prefix
+        numbers[stem] = numbers.get(stem, 0) + 1
+        name = "%s_%d.cpp" % (stem, numbers[stem])
+        written.add(name)
+        path = os.path.join(out_dir, name)
         lines = ["// Written by the build (cmake/unity_batches.py): these sources compile as one unit.",
                  "// Every header first, as each source reads them when it compiles alone."]
         seen, late = set(), []
         for member in group:
             for quoted, target, line in member.includes:
-                text = include_line(member.path, quoted, target, line, out_dir)
+                text = include_line(member.path, quoted, target, line, out_dir, by_folder)
                 if text not in seen:
                     seen.add(text)
                     # X11's macros (KeyPress, None, Bool...) break headers read after them, which a
@@ -628,15 +699,14 @@ def batch(project, out_dir, prefix, size, sources):
                         project.reaches_x11(h) for h in (project.resolve(member.path, target) if quoted else []))
                     (late if x11 else lines).append(text)
         lines += late
-        lines += ['#include "%s"' % os.path.relpath(member.path, out_dir) for member in group]
+        lines += ['#include "%s"' % include_path(member.path, out_dir, by_folder) for member in group]
         write_if_changed(path, "\n".join(lines) + "\n")
         report += ["%s %s" % (path, member.path) for member in group]
     report += alone
     write_if_changed(os.path.join(out_dir, "batches.txt"), "\n".join(report) + "\n")
     # Batch files of an earlier run that this one no longer has.
     for name in os.listdir(out_dir):
-        m = re.match(re.escape(prefix) + r"_(\d+)\.cpp$", name)
-        if m and int(m.group(1)) > number:
+        if re.match(re.escape(prefix) + r"_(\w+_)?\d+\.cpp$", name) and name not in written:
             os.remove(os.path.join(out_dir, name))
     return report
 
@@ -654,13 +724,16 @@ def write_if_changed(path, text):
 
 
 def main(argv):
+    by_folder = len(argv) > 1 and argv[1] == "--by-folder"
+    if by_folder:
+        argv = argv[:1] + argv[2:]
     if len(argv) < 5 or not argv[3].isdigit():
         sys.stderr.write(__doc__)
         return 2
     out_dir, prefix, size = argv[1], argv[2], max(1, int(argv[3]))
     sources = [os.path.abspath(s) for s in argv[4:]]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    print("\n".join(batch(Project(root), out_dir, prefix, size, sources)))
+    print("\n".join(batch(Project(root), out_dir, prefix, size, sources, by_folder)))
     return 0
 
 

@@ -33,11 +33,12 @@ class Batching(unittest.TestCase):
             f.write(textwrap.dedent(text))
         return path
 
-    def batches(self, *sources, size=8):
+    def batches(self, *sources, size=8, by_folder=False):
         """{source name: batch file or the reason it stands alone}."""
         project = unity_batches.Project(self.root)
         out = os.path.join(self.root, "out")
-        lines = unity_batches.batch(project, out, "batch", size, [os.path.join(self.root, s) for s in sources])
+        lines = unity_batches.batch(project, out, "batch", size, [os.path.join(self.root, s) for s in sources],
+                                    by_folder)
         result = {}
         for line in lines:
             if line.startswith("alone "):
@@ -122,6 +123,51 @@ class Batching(unittest.TestCase):
         result = self.batches(*names, size=2)
         self.assertEqual(sorted(result.values()), ["alone: no partner", "batch_1.cpp", "batch_1.cpp",
                                                    "batch_2.cpp", "batch_2.cpp"], result)
+
+    def test_a_class_operator_defined_out_of_line_shares_a_batch(self):
+        self.write("include/Box.h", "#pragma once\nstruct Box { Box& operator=(const Box&); bool operator==(const Box&) const; };\n")
+        self.write("box.cpp", """
+            #include "include/Box.h"
+            Box& Box::operator=(const Box&) { return *this; }
+            bool Box::operator==(const Box&) const { return true; }
+            """)
+        self.write("other.cpp", "namespace { int kOther = 1; }\n")
+        self.write("free.cpp", "struct P {};\nbool operator<(const P&, const P&) { return true; }\n")
+        result = self.batches("box.cpp", "other.cpp", "free.cpp")
+        self.assertEqual(result["box.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["other.cpp"], "batch_1.cpp", result)
+        self.assertTrue(result["free.cpp"].startswith("alone"), result)
+
+    def test_a_source_including_a_header_without_guard_compiles_alone(self):
+        self.write("include/Guarded.h", "#pragma once\nstruct Guarded {};\n")
+        self.write("include/Classic.h", "// notice\n#ifndef CLASSIC_H\n#define CLASSIC_H\nstruct Classic {};\n#endif\n")
+        self.write("include/Bare.h", "// read once only\nstruct Bare {};\n")
+        self.write("one.cpp", '#include "include/Guarded.h"\n#include "include/Classic.h"\n#include <assert.h>\n')
+        self.write("two.cpp", '#include "include/Guarded.h"\nnamespace { int kTwo = 1; }\n')
+        self.write("bare.cpp", '#include "include/Bare.h"\n')
+        result = self.batches("one.cpp", "two.cpp", "bare.cpp")
+        self.assertEqual(result["one.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["two.cpp"], "batch_1.cpp", result)
+        self.assertEqual(result["bare.cpp"], "alone: includes Bare.h, which has no include guard")
+
+    def test_by_folder_batches_keep_each_folder_apart_and_its_own_names(self):
+        for name in ("a/a1.cpp", "a/a2.cpp", "b/b1.cpp", "b/b2.cpp", "a/a3.cpp"):
+            self.write(name, "namespace { int k%s = 1; }\n" % os.path.basename(name)[:2])
+        result = self.batches("a/a1.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", by_folder=True)
+        self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a2.cpp": "batch_a_1.cpp",
+                                  "b1.cpp": "batch_b_1.cpp", "b2.cpp": "batch_b_1.cpp"})
+        out = os.path.join(self.root, "out")
+        with open(os.path.join(out, "batch_b_1.cpp"), encoding="utf-8") as f:
+            folder_b = f.read()
+        # By full path: __FILE__ in a library's messages stays what it is when the source compiles alone.
+        self.assertIn('#include "%s"' % os.path.join(self.root, "b", "b1.cpp"), folder_b.splitlines())
+        # A source added to one folder leaves the other folder's batch as it was.
+        result = self.batches("a/a1.cpp", "a/a3.cpp", "b/b1.cpp", "a/a2.cpp", "b/b2.cpp", size=2, by_folder=True)
+        self.assertEqual(result, {"a1.cpp": "batch_a_1.cpp", "a3.cpp": "batch_a_1.cpp", "a2.cpp": "alone: no partner",
+                                  "b1.cpp": "batch_b_1.cpp", "b2.cpp": "batch_b_1.cpp"})
+        self.assertEqual(sorted(n for n in os.listdir(out) if n.endswith(".cpp")), ["batch_a_1.cpp", "batch_b_1.cpp"])
+        with open(os.path.join(out, "batch_b_1.cpp"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), folder_b)
 
     def test_a_batch_reads_every_header_first_and_the_members_after(self):
         self.write("include/Lib.h", "#pragma once\nnamespace Lib { struct Widget {}; }\n")

@@ -4,6 +4,7 @@
 #include "ButtonTestSupport.h"
 #include "MessagePopupTestSupport.h"
 
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/MenuSection.h"
 #include "PresetBrowser/PresetBrowserController.h"
