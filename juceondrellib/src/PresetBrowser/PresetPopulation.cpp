@@ -512,8 +512,11 @@ void PresetPopulation::LoadFeatured()
         const auto* pathAttribute = item->first_attribute("path");
         const auto* ignoreAttribute = item->first_attribute("ignore-not-existing");
         const std::string ignore = ignoreAttribute != nullptr ? ignoreAttribute->value() : "";
-        items.emplace_back(mSettings.dataRoot + (pathAttribute != nullptr ? pathAttribute->value() : ""),
-                           ignore == "true" || ignore == "1");
+        // Paths are below the data root, written with or without their leading separator.
+        const std::string below = pathAttribute != nullptr ? pathAttribute->value() : "";
+        const bool joined = below.empty() || below.front() == '/' ||
+                            (!mSettings.dataRoot.empty() && mSettings.dataRoot.back() == '/');
+        items.emplace_back(mSettings.dataRoot + (joined ? "" : "/") + below, ignore == "true" || ignore == "1");
     }
     std::reverse(items.begin(), items.end());
     ScopedTransaction transaction(database);

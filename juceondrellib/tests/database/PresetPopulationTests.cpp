@@ -239,7 +239,8 @@ TEST_F(PresetPopulationTest, FeaturedListCountsDownAndMissingItemsAreLogged)
     WritePreset("Orvex V3", "Bank", "C");
     const auto featured = [&](const std::string& attributesOfB) {
         mFolder.WriteFile("Orvex V3/presets.featured.xml",
-                          "<rootnode><item path=\"/Orvex V3/Factory/Bank/A\"/>"
+                          // A's path is written without its leading separator, as the factory bank does.
+                          "<rootnode><item path=\"Orvex V3/Factory/Bank/A\"/>"
                           "<item path=\"/Orvex V3/Factory/Bank/B\" " +
                               attributesOfB +
                               "/>"

@@ -364,7 +364,11 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
             std::this_thread::yield();
         EXPECT_TRUE(log.Contains("Cannot send midi message. Output port seems closed."));
     }
-    // Destroying the manager joined its worker.
+    // Destroying the manager joined its worker. A joined thread can still be listed for a moment while the
+    // kernel finishes its exit, so its entry is given a while to go.
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < gone)
+        std::this_thread::yield();
     EXPECT_FALSE(AThreadIsNamed("OutputMidiMgr"));
 }
 
