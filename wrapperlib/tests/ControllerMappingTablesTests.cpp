@@ -44,6 +44,22 @@ protected:
         ADD_FAILURE() << "no such host parameter";
         return 0;
     }
+    // Makes source a mappable host parameter that drives destination directly, through the model
+    // parameter "__Mapped__0"; false when the destination is refused.
+    bool MapDirectly(uint32_t source, uint32_t destination)
+    {
+        auto& mapping = mController->GetParamMappingMgr();
+        mSourceDescriptor = &Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
+        mSourceFlags = mSourceDescriptor->mMappingFlags;
+        mSourceDescriptor->mMappingFlags |= MappingFlags::kMappable;
+        mModelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
+        mModel = &MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 0, static_cast<int32_t>(source),
+                                                              mModelParam);
+        return mapping
+            .SetMappingDestination(static_cast<uint32_t>(mModelParam), -2, static_cast<int32_t>(destination), *mModel,
+                                   0)
+            .has_value();
+    }
     std::string ShownName(uint32_t id) const { return mController->FindParamInterface(id)->GetName(); }
     size_t TitleRestarts() const
     {
@@ -53,6 +69,8 @@ protected:
     }
 
     MappingFamily mFamily;
+    int32_t mModelParam = -1;
+    Ondrel::WrapperLib::MappedParameterModel* mModel = nullptr;
     ParameterDescriptor* mSourceDescriptor = nullptr;
     uint64_t mSourceFlags = 0;
 };
@@ -62,14 +80,7 @@ TEST_F(ControllerMappingTables, ADirectSourceIsRenamedAfterItsDestinationAndBack
     auto& mapping = mController->GetParamMappingMgr();
     const uint32_t source = FindHostParam(false);
     const uint32_t destination = FindHostParam(true);
-    mSourceDescriptor = &Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
-    mSourceFlags = mSourceDescriptor->mMappingFlags;
-    mSourceDescriptor->mMappingFlags |= MappingFlags::kMappable;
-    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
-    auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 0, static_cast<int32_t>(source),
-                                                              modelParam);
-    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2,
-                                              static_cast<int32_t>(destination), model, 0));
+    ASSERT_TRUE(MapDirectly(source, destination));
     mHandler.Clear();
 
     // Refreshing the destination renames the source driving it directly; the host hears of it.
@@ -83,7 +94,7 @@ TEST_F(ControllerMappingTables, ADirectSourceIsRenamedAfterItsDestinationAndBack
     EXPECT_EQ(TitleRestarts(), 0u);
 
     // Unmapped, a direct source has no mapped name: it shows its descriptor's display name.
-    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2, -1, model, 0));
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(mModelParam), -2, -1, *mModel, 0));
     mapping.RefreshSourceNames(source);
     EXPECT_EQ(ShownName(source), Descriptors().GetDescriptor(source).mDisplayName);
 }
@@ -124,17 +135,9 @@ namespace {
 
 TEST_F(ControllerMappingTables, ADirectSourcesEditsReachTheHostAsItsDestinations)
 {
-    auto& mapping = mController->GetParamMappingMgr();
     const uint32_t source = FindHostParam(false);
     const uint32_t destination = FindHostParam(true);
-    mSourceDescriptor = &Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
-    mSourceFlags = mSourceDescriptor->mMappingFlags;
-    mSourceDescriptor->mMappingFlags |= MappingFlags::kMappable;
-    const auto modelParam = static_cast<int32_t>(IdOf("__Mapped__0"));
-    auto& model = MappingControllerTesting::MapAsDirectSource(mapping, mFamily, 0, static_cast<int32_t>(source),
-                                                              modelParam);
-    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2,
-                                              static_cast<int32_t>(destination), model, 0));
+    ASSERT_TRUE(MapDirectly(source, destination));
     const std::string d = std::to_string(destination);
     mHandler.Clear();
 
