@@ -584,7 +584,7 @@ std::string PresetsResultList::FilePathOf(const PresetResultRow& record) const
 {
     if (!record.filePath.empty())
         return record.filePath;
-    return mController->GetModel()->GetPresetFilePath(record.identity, record.identity.isFactory);
+    return mController->GetModel()->FindPresetFilePath(record, record.identity.isFactory);
 }
 
 std::string PresetsResultList::GetDraggedPresetPath() const
