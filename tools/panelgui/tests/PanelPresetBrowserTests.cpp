@@ -4,67 +4,16 @@
 // keeps its list settings in the plug-in's preference file, and shows the
 // missing-files notice that the controller asks for. A snapshot of the open
 // page is written beside the test program.
-#include "PanelEditorFixture.h"
+#include "PanelPresetBrowserFixture.h"
 
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetManager/PresetManager.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/presets/PresetBrowser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-
 using namespace PanelTest;
 using Ondrel::JuceOndrelLib::PresetBrowser;
-using Ondrel::JuceOndrelLib::PresetBrowserController;
-
-namespace {
-
-class PanelPresetBrowser : public PanelEditor {
-protected:
-    void PrepareResources() override
-    {
-        PanelEditor::PrepareResources();
-        // The factory bank where the plug-in looks for it: beside its resources folder.
-        namespace fs = std::filesystem;
-        const fs::path bank = fs::path(ORVEX_BUNDLE_RESOURCES).parent_path() / "preset";
-        ASSERT_TRUE(fs::exists(bank)) << bank;
-        fs::copy(bank, fs::path(mContents.Folder()).parent_path() / "preset", fs::copy_options::recursive);
-    }
-    void TearDown() override
-    {
-        if (mView != nullptr)
-            Close(mView);
-        PanelEditor::TearDown();
-    }
-    PresetBrowserController& Browser() { return *mController->GetPresetManager()->GetPresetBrowserController(); }
-    // The editor open and the factory bank listed.
-    void OpenWithBank()
-    {
-        mView = Open();
-        ASSERT_NE(mView, nullptr);
-        ASSERT_EQ(mController->GetUIBuilder(0)->GetLastError(), "");
-        ASSERT_TRUE(PumpUntil([&] { return Page().mResultList->GetRowCount() == kFactoryPresets; }, 60000))
-            << Page().mResultList->GetRowCount();
-    }
-    PresetBrowser& Page() { return Widget<PresetBrowser>("Preset Browser"); }
-    SmartComponent& Panel() { return Widget("Preset Browser Page"); }
-    void EmitOpen()
-    {
-        Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
-        ASSERT_TRUE(Page().GetSignal("OpenGuiPageLibrary", info));
-        (*Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<boost::signals2::signal<void()>*>(info.value))();
-        Pump(50);
-    }
-
-    static constexpr int kFactoryPresets = 33;
-    JucedBaseView* mView = nullptr;
-};
-
-} // namespace
 
 TEST_F(PanelPresetBrowser, TheLibrarySignalOpensThePageOverTheFactoryBankAndItsButtonAndEscapeCloseIt)
 {

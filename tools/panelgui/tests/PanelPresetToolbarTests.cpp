@@ -1,7 +1,8 @@
 // The preset toolbar in the shipped panel's header: its buttons, its link to
 // the browser controller and the shared save popup, and the drop target over
-// the instrument whose load request reaches the preset loader through it.
-#include "PanelEditorFixture.h"
+// the instrument whose load request reaches the preset loader through it; over
+// the factory bank, its steps, likes and library button with the real browser page.
+#include "PanelPresetBrowserFixture.h"
 
 #include "DeclarativeUI/SignalValue.h"
 #include "DeclarativeUI/Signals.h"
@@ -50,6 +51,106 @@ TEST_F(PanelEditor, TheHeaderHoldsThePresetToolbarAndADropOnTheInstrumentLoadsTh
     auto& message = dynamic_cast<OJ::MessagePopup&>(Popup());
     EXPECT_EQ(message.GetMessageComponent()->GetText(), "The preset can't be found.");
     Close(view);
+}
+
+// The toolbar of an editor over the factory bank, with the browser page attached.
+class PanelPresetToolbarWithPage : public PanelPresetBrowser {
+protected:
+    OJ::BrowserToolbarPreset& Toolbar() { return Widget<OJ::BrowserToolbarPreset>("ToolbarPreset"); }
+    // One step with the next button, its deferred load run at once; the loaded preset's path.
+    std::string LoadNextThroughToolbar()
+    {
+        OJ::BrowserToolbarPreset& toolbar = Toolbar();
+        toolbar.GetNextButton()->SimulateMouseClick();
+        const std::string path = toolbar.GetPendingPresetPath();
+        EXPECT_FALSE(path.empty());
+        const std::string name = Browser().GetPresetIdentityByPath(path).name;
+        toolbar.timerCallback(OJ::BrowserToolbarPreset::kReloadTimer);
+        EXPECT_TRUE(PumpUntil([&] { return mController->GetPresetManager()->GetCurrentPreset().id.name == name; }))
+            << mController->GetPresetManager()->GetCurrentPreset().id.name << " instead of " << name;
+        return path;
+    }
+    int RowOf(const std::string& path)
+    {
+        const auto& rows = Browser().GetModel().ResultRows();
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].filePath == path)
+                return static_cast<int>(row);
+        return -1;
+    }
+};
+
+TEST_F(PanelPresetToolbarWithPage, ALoadThroughTheNextButtonSelectsThePresetsRowInThePage)
+{
+    OpenWithBank();
+    int displayed = 0;
+    OJ::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(Page().GetSignal("NewPresetToDisplay", info));
+    const boost::signals2::scoped_connection counting =
+        OJ::DeclarativeUI::SignalValueCast<boost::signals2::signal<void(const std::string&, int)>*>(info.value)
+            ->connect([&](const std::string&, int) { ++displayed; });
+
+    for (int step = 0; step < 2; ++step) {
+        Toolbar().GetNextButton()->SimulateMouseClick();
+        const std::string path = Toolbar().GetPendingPresetPath();
+        const int row = RowOf(path);
+        ASSERT_GE(row, 0) << path;
+        // The selection the step left behind goes: the load alone must bring it back.
+        Page().mResultList->SetSelection({}, false);
+        displayed = 0;
+        const std::string name = Browser().GetPresetIdentityByPath(path).name;
+        Toolbar().timerCallback(OJ::BrowserToolbarPreset::kReloadTimer);
+        ASSERT_TRUE(PumpUntil([&] { return mController->GetPresetManager()->GetCurrentPreset().id.name == name; }))
+            << mController->GetPresetManager()->GetCurrentPreset().id.name << " instead of " << name;
+        EXPECT_EQ(Page().mResultList->GetSelection(), std::vector<int>{row}) << "step " << step;
+        EXPECT_GE(displayed, 1) << "step " << step;
+        EXPECT_EQ(Browser().GetModel().GetCurrentRow(), row);
+    }
+}
+
+TEST_F(PanelPresetToolbarWithPage, TheLikeKeyAndTheHeartChangeTheDatabaseAndThePagesRow)
+{
+    OpenWithBank();
+    const std::string path = LoadNextThroughToolbar();
+    const std::string name = Browser().GetPresetIdentityByPath(path).name;
+    ASSERT_FALSE(Browser().GetPresetIdentityByPath(path).favorite);
+    const auto pageRowLiked = [&] {
+        for (const auto& record : Page().mResultList->Records())
+            if (record.name == name)
+                return record.liked;
+        ADD_FAILURE() << "no row " << name;
+        return false;
+    };
+    ASSERT_FALSE(pageRowLiked());
+
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        bool liked;
+    };
+    const std::vector<Step> steps = {
+        {"Ctrl+L", [&] { EXPECT_TRUE(Toolbar().keyPressed(juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 0))); },
+         true},
+        {"heart click", [&] { Toolbar().GetFavoriteButton()->SimulateMouseClick(); }, false},
+        {"heart click again", [&] { Toolbar().GetFavoriteButton()->SimulateMouseClick(); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Browser().GetPresetIdentityByPath(path).favorite, step.liked) << step.how;
+        EXPECT_EQ(pageRowLiked(), step.liked) << step.how;
+        EXPECT_EQ(Toolbar().GetFavoriteButton()->GetToggleState(), step.liked) << step.how;
+        EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().id.favorite, step.liked) << step.how;
+    }
+}
+
+TEST_F(PanelPresetToolbarWithPage, TheLibraryButtonOpensThePage)
+{
+    OpenWithBank();
+    ASSERT_FALSE(Panel().isVisible());
+    OJ::ButtonBase* library = Toolbar().GetLibButton();
+    ASSERT_EQ(library, &Widget("Toolbar_Preset_Lib"));
+    library->SimulateMouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return Panel().isShowing(); }));
 }
 
 } // namespace
