@@ -10,6 +10,7 @@
 #include "Resources.h"
 
 #include <juce_graphics/juce_graphics.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,24 @@ protected:
         view->release();
         mX.Destroy(mParent);
         mParent = 0;
+    }
+
+    // The plug-in closed and opened again: the controller replaced by a new
+    // instance over the same data folders, given the host state.
+    void ReopenWithState(const std::string& bytes)
+    {
+        mController->terminate();
+        mController->release();
+        mController = new Ondrel::WrapperLib::BaseController();
+        mController->LoadDescriptionFiles("Orvex V3.so");
+        ASSERT_EQ(mController->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)),
+                  Steinberg::kResultOk);
+        mController->setComponentHandler(&mHandler);
+        Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream, false);
+        Steinberg::int32 written = 0;
+        stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), &written);
+        stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(mController->setState(stream), Steinberg::kResultOk);
     }
 
     SmartComponent& Root() { return *mController->GetViewComponent(); }

@@ -2,11 +2,13 @@
 // learn is switched on, a knob is clicked and a controller arrives through the
 // host's MIDI path; the list shows the assignment, the knob its controller, the
 // name display the unsaved mark; the configuration is saved under a name and
-// goes with the host state. Snapshots of the open page are written beside the
+// goes with the host state, which brings it back in a new instance. Snapshots of the open page are written beside the
 // test program.
 #include "Midi/MidiAssignmentResultList.h"
 #include "Midi/MidiAssignementCC.h"
+#include "Midi/MidiMinMaxSlider.h"
 #include "Midi/OndrelToolbarMidiConfig.h"
+#include "MidiLearn/MidiAssignable.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/controls/TextBox.h"
@@ -18,6 +20,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace PanelTest;
 using Ondrel::JuceOndrelLib::MidiAssignmentResultList;
@@ -41,6 +44,21 @@ void ClickOn(juce::Component& component)
 {
     component.mouseDown(MidiPageMouse(component));
     component.mouseUp(MidiPageMouse(component));
+}
+
+// The items of a menu's section, by its header: text and tick.
+std::vector<std::pair<std::string, bool>> SectionItems(const juce::PopupMenu& menu, const std::string& header)
+{
+    std::vector<std::pair<std::string, bool>> items;
+    bool inside = false;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSectionHeader)
+            inside = item.text.toStdString() == header;
+        else if (inside && !item.isSeparator)
+            items.emplace_back(item.text.toStdString(), item.isTicked);
+    }
+    return items;
 }
 
 } // namespace
@@ -84,6 +102,14 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     EXPECT_EQ(list.Records()[row].ccCell->GetEditor().getText().toStdString(), "20");
     EXPECT_EQ(knobBinding.GetMidiAssignable(cutoff).GetAssignedController(), 20);
     EXPECT_EQ(knobBinding.GetMidiAssignable(cutoff).GetAssignedChannel(), 0);
+    // The knob's tint tells it has a controller now.
+    EXPECT_EQ(knobBinding.GetMidiAssignable(cutoff).GetOverlayColour().getARGB(),
+              Ondrel::JuceOndrelLib::MidiAssignable::kSelectedFill);
+    // The new row's range is the cutoff's whole range, in its own units.
+    ASSERT_NE(list.Records()[row].minCell, nullptr);
+    ASSERT_NE(list.Records()[row].maxCell, nullptr);
+    EXPECT_EQ(list.Records()[row].minCell->GetText(), "10.0Hz");
+    EXPECT_EQ(list.Records()[row].maxCell->GetText(), "20000Hz");
     const std::string shown = Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), '*');
@@ -91,8 +117,13 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     WriteSnapshot(*mController->GetViewComponent(), "midi-page-learned.png");
 
     // "Save Current Config As... " under a name of the user's.
-    PopupMenuRunner::ScopedShower menus([](const juce::PopupMenu&, const juce::PopupMenu::Options&,
-                                           PopupMenuRunner::Callback done) { done(OndrelToolbarMidiConfig::kSaveAs); });
+    int menuChoice = OndrelToolbarMidiConfig::kSaveAs;
+    std::vector<std::pair<std::string, bool>> userConfigs;
+    PopupMenuRunner::ScopedShower menus([&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&,
+                                            PopupMenuRunner::Callback done) {
+        userConfigs = SectionItems(menu, "User");
+        done(menuChoice);
+    });
     auto& toolbar = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
     toolbar.onSmartComponentClicked(toolbar.GetMenuButton(), MidiPageMouse(*toolbar.GetMenuButton()));
     ASSERT_TRUE(toolbar.GetSavePopup()->isVisible());
@@ -115,5 +146,19 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     // The toggle closes the page again.
     ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
     EXPECT_TRUE(PumpUntil([&] { return !page.isVisible(); }));
+    Close(view);
+
+    // The plug-in closed and opened again: a new instance given the host state.
+    ReopenWithState(bytes);
+    EXPECT_EQ(mController->GetCurrentMidiConfigName(), "My Setup");
+    EXPECT_EQ(mController->GetParamForController(20, 0, false), cutoff);
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText(), "My Setup");
+    menuChoice = 0; // the menu is only looked at
+    auto& reopened = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
+    reopened.onSmartComponentClicked(reopened.GetMenuButton(), MidiPageMouse(*reopened.GetMenuButton()));
+    const std::vector<std::pair<std::string, bool>> expected{{"My Setup", true}};
+    EXPECT_EQ(userConfigs, expected) << "listed under User, ticked as the current one";
     Close(view);
 }
