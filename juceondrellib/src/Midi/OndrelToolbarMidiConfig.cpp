@@ -155,10 +155,18 @@ void OndrelToolbarMidiConfig::InitAfterAllGUILoaded(DeclarativeUI::SShared& shar
 
 void OndrelToolbarMidiConfig::OrderControllerBox()
 {
-    const std::vector<std::string> values = mControllerBox->GetParamItemList(DeclarativeUI::kNoParamId);
-    if (values.size() < 2 || InstrumentCatalogue::OwnCatalogueType() == kEffectCatalogueType)
-        return;
+    const std::vector<int> order = ControllerDisplayOrder(
+        mControllerBox->GetParamItemList(DeclarativeUI::kNoParamId), InstrumentCatalogue::OwnCatalogueType());
+    if (!order.empty())
+        mControllerBox->SetDisplayOrder(order);
+}
+
+std::vector<int> OndrelToolbarMidiConfig::ControllerDisplayOrder(const std::vector<std::string>& values,
+                                                                 int32_t productType)
+{
     std::vector<int> order;
+    if (values.size() < 2 || productType == kEffectCatalogueType)
+        return order;
     for (const int row : kOrderedControllerRows) {
         const std::string expected = MidiConfigManager::kControllerDisplayOrderNames[static_cast<std::size_t>(row)];
         const auto found = std::find(values.begin(), values.end(), expected);
@@ -170,7 +178,7 @@ void OndrelToolbarMidiConfig::OrderControllerBox()
     }
     for (auto position = order.size(); position < values.size(); ++position)
         order.push_back(static_cast<int>(position));
-    mControllerBox->SetDisplayOrder(order);
+    return order;
 }
 
 // --- display and publication ---------------------------------------------------------

@@ -65,6 +65,11 @@ public:
     static std::unique_ptr<OndrelToolbarMidiConfig> Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                            DeclarativeUI::UIBuilder& builder);
 
+    // The controller box's display order: the store's known controllers first, in their order, then the
+    // other values in place; empty (the box keeps its order) for fewer than two values or in an effect
+    // product (catalogue type productType 9). Throws when a known controller is not among the values.
+    static std::vector<int> ControllerDisplayOrder(const std::vector<std::string>& values, int32_t productType);
+
     void UpdateAfterChildrenLoading() override;
     // Throws when "MidiSavePopup" or the message popup "MidiDeletePopup" is
     // missing, or a controller name is not among the controller box's values.

@@ -7,6 +7,7 @@
 #include "ComboboxTestSupport.h"
 #include "GuiTestSupport.h"
 #include "LogLines.h"
+#include "Catalogue/InstrumentCatalogue.h"
 #include "Midi/MidiAssignmentRecord.h"
 #include "Midi/MidiListTestSupport.h"
 #include "Midi/MidiTestSupport.h"
@@ -609,6 +610,17 @@ TEST(ToolbarControllerBox, TheTenControllerNamesComeFirstInTheirOrder)
     EXPECT_EQ(order[10], 10u);
     EXPECT_EQ(order[11], 11u);
     EXPECT_FALSE(bench.Box().mShowPopup) << "the toolbar opens the box's menu itself";
+}
+
+TEST(ToolbarControllerBox, AnEffectProductKeepsTheBoxsOrder)
+{
+    // Catalogue type 9 is an effect; this instrument's own type orders the box.
+    EXPECT_TRUE(OndrelToolbarMidiConfig::ControllerDisplayOrder(kControllerValues, 9).empty());
+    const std::vector<int> own = OndrelToolbarMidiConfig::ControllerDisplayOrder(
+        kControllerValues, Ondrel::InstrumentCatalogue::OwnCatalogueType());
+    ASSERT_EQ(own.size(), kControllerValues.size());
+    EXPECT_EQ(kControllerValues[static_cast<std::size_t>(own[1])], "Clavero mk3");
+    EXPECT_TRUE(OndrelToolbarMidiConfig::ControllerDisplayOrder({"Petrel"}, 0).empty());
 }
 
 TEST(ToolbarControllerBox, AMissingNameFailsTheBuildAndOneValueKeepsTheOrder)
