@@ -7,6 +7,7 @@
 #include "Json/DefaultTags.h"
 #include "Json/PlaylistFile.h"
 #include "Json/TagFile.h"
+#include "PathUtils.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetTexts.h"
@@ -513,10 +514,11 @@ void PresetPopulation::LoadFeatured()
         const auto* ignoreAttribute = item->first_attribute("ignore-not-existing");
         const std::string ignore = ignoreAttribute != nullptr ? ignoreAttribute->value() : "";
         // Paths are below the data root, written with or without their leading separator.
-        const std::string below = pathAttribute != nullptr ? pathAttribute->value() : "";
-        const bool joined = below.empty() || below.front() == '/' ||
-                            (!mSettings.dataRoot.empty() && mSettings.dataRoot.back() == '/');
-        items.emplace_back(mSettings.dataRoot + (joined ? "" : "/") + below, ignore == "true" || ignore == "1");
+        std::string_view below = pathAttribute != nullptr ? pathAttribute->value() : "";
+        if (below.starts_with('/'))
+            below.remove_prefix(1);
+        items.emplace_back(PathUtils::WithTrailingSlash(mSettings.dataRoot) + std::string(below),
+                           ignore == "true" || ignore == "1");
     }
     std::reverse(items.begin(), items.end());
     ScopedTransaction transaction(database);

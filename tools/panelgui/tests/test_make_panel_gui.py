@@ -7,7 +7,6 @@ Usage: test_make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE
 import html
 import os
 import re
-import shutil
 import sys
 import tempfile
 import unittest
@@ -213,11 +212,6 @@ class TableCopy:
         self.path = os.path.join(self.folder.name, "layout.tsv")
         with open(self.path, "w", encoding="utf-8") as copy:
             copy.write("\n".join(lines))
-        # The shipped table's own checked-in sub-files, then the case's.
-        shipped = os.path.dirname(os.path.abspath(LAYOUT))
-        for name in os.listdir(shipped):
-            if name.endswith(".xml"):
-                shutil.copy(os.path.join(shipped, name), self.folder.name)
         for name, text in files.items():
             with open(os.path.join(self.folder.name, name), "w", encoding="utf-8") as sub:
                 sub.write(text)

@@ -80,14 +80,14 @@ void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t 
 {
     const uint8_t status = static_cast<uint8_t>((on ? 0x90 : 0x80) | (channel & 0x0F));
     if (!mNoteQueue->Push(Processor::ProcessorMidiEvent::Pack(status, note & 0x7F, velocity & 0x7F)))
-        OLOG("parameters", CLog::kError, "No more space available in the midi notes outputqueue");
+        mNoteQueueFull.store(1, std::memory_order_relaxed);
 }
 
 bool OutputMidiManager::AddParamOnAudioOutputQueue(const ParamOutput& output)
 {
     if (mParamQueue->Push(output))
         return true;
-    OLOG("parameters", CLog::kError, "No more space available in the parameter outputqueue");
+    mParamQueueFull.store(1, std::memory_order_relaxed);
     return false;
 }
 
@@ -95,7 +95,7 @@ void OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue()
 {
     for (const uint8_t status : {uint8_t{0xB0}, uint8_t{0xB1}}) {
         if (!mNoteQueue->Push(Processor::ProcessorMidiEvent::Pack(status, 0x7B, 0x00)))
-            OLOG("parameters", CLog::kError, "No more space available in the midi notes outputqueue");
+            mNoteQueueFull.store(1, std::memory_order_relaxed);
     }
     Wake();
 }
@@ -130,6 +130,7 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
     while (mStop.load() == 0) {
         // The audio thread sets the flag without the mutex: the wait also wakes on a timeout.
         mCondition.wait_for(lock, std::chrono::milliseconds(100), [this] { return mWake.load() != 0; });
+        ReportFullQueues();
         if (mWake.exchange(0) == 0)
             continue;
         try {
@@ -141,6 +142,15 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
         }
         mWorkerPasses.fetch_add(1);
     }
+}
+
+void OutputMidiManager::ReportFullQueues()
+{
+    // The audio side only marks a refused entry: logging there would allocate and lock.
+    if (mParamQueueFull.exchange(0, std::memory_order_relaxed) != 0)
+        OLOG("parameters", CLog::kError, "No more space available in the parameter outputqueue");
+    if (mNoteQueueFull.exchange(0, std::memory_order_relaxed) != 0)
+        OLOG("parameters", CLog::kError, "No more space available in the midi notes outputqueue");
 }
 
 void OutputMidiManager::ProcessEngineOutputQueue()

@@ -209,6 +209,8 @@ private:
     void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
     void ProcessEngineOutputQueue();
     void ProcessMidiForwardQueue();
+    // Logs, on the worker, that the audio side found a queue full since the last look.
+    void ReportFullQueues();
     bool ShouldIgnoreSource(uint32_t source) const;
     bool IsOutsideEchoWindow(const ControllerAction& action) const;
     void QueueParamChange(ControllerAction& action, uint32_t id, const ParamValue& value, uint32_t source);
@@ -254,6 +256,8 @@ private:
     std::unique_ptr<PacingTimer> mTimer;
     std::atomic<uint8_t> mStop{0};
     std::atomic<uint64_t> mWorkerPasses{0};
+    std::atomic<uint8_t> mParamQueueFull{0};
+    std::atomic<uint8_t> mNoteQueueFull{0};
     // Last: started once everything it uses exists, joined first.
     std::thread mWorker;
 };

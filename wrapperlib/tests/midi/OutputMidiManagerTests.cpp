@@ -349,13 +349,14 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
         for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
             ASSERT_TRUE(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
         EXPECT_FALSE(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
-        EXPECT_TRUE(log.Contains("No more space available in the parameter outputqueue"));
         const uint64_t passes = manager.GetWorkerPasses();
         manager.WakeIfPending();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         EXPECT_TRUE(manager.GetParamQueue().Empty());
+        // The refused entry is reported by the worker, not on the audio side.
+        EXPECT_TRUE(log.Contains("No more space available in the parameter outputqueue"));
         // Without a port a forwarded note is logged, not sent.
         manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
         const uint64_t again = manager.GetWorkerPasses();
