@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -63,6 +64,16 @@ public:
     std::vector<float> reserved11;
 };
 
+// A browser whose rows may be unavailable; it keeps the clicks on such rows.
+class PartlyAvailableBrowser : public PresetBrowserController {
+public:
+    using PresetBrowserController::PresetBrowserController;
+    bool IsRowAvailable(int row) const override { return unavailable.count(row) == 0; }
+    void OnUnavailableRowClicked(int row) override { unavailableClicks.push_back(row); }
+    std::set<int> unavailable;
+    std::vector<int> unavailableClicks;
+};
+
 const std::string kToggle = " x='0' y='0' w='20' h='20' monostable='0'";
 
 std::string Button(const std::string& title)
@@ -97,8 +108,8 @@ class PresetBrowserPage : public ::testing::Test {
 protected:
     PresetBrowserPage()
     {
-        auto owned = std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
-                                                               Strings{"Orvex V3"});
+        auto owned = std::make_unique<PartlyAvailableBrowser>(mFolder.Path() + "/db.db3", &mManager,
+                                                              Strings{"Orvex V3"});
         mBrowser = owned.get();
         mManager.SetPresetBrowserController(std::move(owned));
         mBrowser->Initialize(false, false, false);
@@ -158,7 +169,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI mGui;
     TemporaryFolder mFolder;
     PageManager mManager;
-    PresetBrowserController* mBrowser = nullptr;
+    PartlyAvailableBrowser* mBrowser = nullptr;
     std::unique_ptr<ButtonBench> mBench;
     PresetBrowser* page = nullptr;
 };
@@ -290,6 +301,22 @@ TEST_F(PresetBrowserPage, TheThirdColumnShowsTheDesignerOrTheBank)
     Header().SetColumnType(2, 1);
     page->RefreshResultList(false);
     EXPECT_EQ(List().Records()[static_cast<size_t>(RowOf("Alpha"))].column3, "Bank");
+}
+
+// The controller decides which rows can be loaded; a click on another row goes to it alone.
+TEST_F(PresetBrowserPage, RowsTheControllerHoldsUnavailableAreShownSoAndLoadNothing)
+{
+    ASSERT_TRUE(Build()) << mBench->Error();
+    for (const auto& row : List().Records())
+        EXPECT_TRUE(row.available) << row.name;
+    mBrowser->unavailable = {1};
+    page->RefreshResultList(false);
+    EXPECT_TRUE(List().Records()[0].available);
+    EXPECT_FALSE(List().Records()[1].available);
+    List().HandleRowClick(1, 1, List().getWidth() / 2, {});
+    EXPECT_EQ(mBrowser->unavailableClicks, std::vector<int>{1});
+    EXPECT_TRUE(mManager.loads.empty());
+    EXPECT_TRUE(List().GetSelection().empty());
 }
 
 // Without a header of three columns the kind is the designer, whatever the list would show.
