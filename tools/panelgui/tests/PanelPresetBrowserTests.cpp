@@ -172,7 +172,7 @@ TEST_F(PanelPresetBrowser, TheListPaintsNamesHeartsAndFeaturedMarksWithTheShippe
 }
 
 // The hardware browse tree clicks the shipped page's filter buttons: browsing the types opens their panel,
-// and the editor's page going leaves no view behind.
+// and after the GUI is built again the tree clicks the new page's buttons.
 TEST_F(PanelPresetBrowser, HardwareBrowsingOpensTheFilterPanelOfTheBrowsedCategory)
 {
     using Ondrel::JuceOndrelLib::BrowseNode;
@@ -192,4 +192,20 @@ TEST_F(PanelPresetBrowser, HardwareBrowsingOpensTheFilterPanelOfTheBrowsedCatego
     WriteSnapshot(Root(), "preset-browser-page-hardware.png");
     Browser().ResetBrowsing(true);
     EXPECT_EQ(Widget("Browse Panel Title Current Category").GetText(), "");
+
+    // The GUI is built again: the tree takes the new page's buttons, none of the old one's.
+    Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").SetToggleState(false);
+    EXPECT_TRUE(mController->RebuildGui());
+    Pump(50);
+    ASSERT_EQ(Browser().GetBrowserComponent(), &Page());
+    types = nullptr;
+    for (const auto& child : Browser().GetBrowseRoot().children)
+        if (child->kind == BrowseNode::kTypes)
+            types = child->view;
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types, Page().FindButton("Types Filter Button"));
+    EXPECT_FALSE(types->IsToggledOn());
+    Browser().SetCurrentFilterCategory(BrowseNode::kTypes, false);
+    Pump(50);
+    EXPECT_TRUE(Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").GetToggleState());
 }
