@@ -143,6 +143,25 @@ TEST_F(AnimationTest, FadingFollowsTheEasingCurve)
     }
 }
 
+TEST_F(AnimationTest, HideFadesOutBeforeTheTargetIsHidden)
+{
+    Animation& animation = Build("time-ms='200' nb-step='3' type='hide' alpha-fading='1'");
+    target->setVisible(true);
+    target->setVisible(false);
+    EXPECT_TRUE(target->isVisible()) << "shown until the last step has passed";
+    EXPECT_FLOAT_EQ(target->getAlpha(), 1.0f);
+    animation.timerCallback();
+    EXPECT_NEAR(target->getAlpha(), 0.5f, 1.0f / 255.0f);
+    animation.timerCallback();
+    EXPECT_FLOAT_EQ(target->getAlpha(), 0.0f);
+    EXPECT_TRUE(target->isVisible());
+    animation.timerCallback();
+    EXPECT_FALSE(target->isVisible());
+    EXPECT_EQ(bench.Take(), (std::vector<std::string>{"AnimationStarted()", "AnimationLastStep()", "AnimationEnded()"}));
+    target->setVisible(true);
+    EXPECT_TRUE(target->isVisible()) << "type hide: showing is plain";
+}
+
 TEST_F(AnimationTest, StripFramesRunForwardOrReversedAndArePreloaded)
 {
     for (const bool reversed : {false, true}) {

@@ -223,6 +223,17 @@ TEST_F(MsAnimatorTest, OvershootsAreHeldAndStillStepsAreNotShownDifferently)
     EXPECT_EQ(Shown(), juce::Point<int>(200, 100)) << "placed again at its step for the new size";
 }
 
+TEST_F(MsAnimatorTest, WithoutParamNothingIsBoundAndEmptyComponentsAreNotScaled)
+{
+    MultipleStepComponentAnimator& animator = Build("", TwoSteps());
+    EXPECT_FALSE(animator.HasController()) << "the binding holds no parameter";
+    EXPECT_EQ(animator.GetDisableParamId(), DUI::kNoParamId);
+    a->setSize(0, 20);
+    bench.Call<void()>(animator, "animateVoid");
+    Tick(animator, 200);
+    EXPECT_TRUE(a->getTransform().isIdentity()) << "keeps its plain transform";
+}
+
 TEST_F(MsAnimatorTest, BuildErrors)
 {
     EXPECT_EQ(BuildError("component='x'", TwoSteps()), "The Animator root component x has not been found.");
