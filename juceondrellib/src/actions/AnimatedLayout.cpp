@@ -5,7 +5,6 @@
 #include "CLog.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -76,32 +75,24 @@ std::vector<AnimatedLayout::ChildTiming> AnimatedLayout::ReadChildTimings(const 
                                                                           bool withPoints)
 {
     std::vector<ChildTiming> timings;
-    UIBuilderUtils::ForEachChildNode(
-        const_cast<rapidxml::xml_node<char>*>(node), shared, {},
-        [&](rapidxml::xml_node<char>* child) {
-            const std::string_view tag(child->name(), child->name_size());
-            if (tag == "group" || tag == "replace")
-                return;
-            if (tag != "smartcomponent")
-                throw Ondrel::CException(prefix + " Unknown node " + std::string(tag), "Create", __LINE__);
-            const auto* title = child->first_attribute("title");
-            const auto timeMs = AnimatedLayoutInteger(child, "time-ms");
-            const auto nbStep = AnimatedLayoutInteger(child, "nb-step");
-            if (title == nullptr || !timeMs || !nbStep)
-                return;
-            ChildTiming timing;
-            timing.title = shared.ReplaceConstants(std::string(title->value(), title->value_size()));
-            timing.timeMs = std::max(0, *timeMs);
-            timing.nbStep = *nbStep;
-            if (withPoints) {
-                timing.initialX = AnimatedLayoutFormula(child, "initial-pos-x", shared);
-                timing.finalX = AnimatedLayoutFormula(child, "final-pos-x", shared);
-                timing.initialY = AnimatedLayoutFormula(child, "initial-pos-y", shared);
-                timing.finalY = AnimatedLayoutFormula(child, "final-pos-y", shared);
-            }
-            timings.push_back(timing);
-        },
-        0);
+    ForEachItemNode(node, shared, prefix, [&](rapidxml::xml_node<char>* child) {
+        const auto* title = child->first_attribute("title");
+        const auto timeMs = AnimatedLayoutInteger(child, "time-ms");
+        const auto nbStep = AnimatedLayoutInteger(child, "nb-step");
+        if (title == nullptr || !timeMs || !nbStep)
+            return;
+        ChildTiming timing;
+        timing.title = shared.ReplaceConstants(std::string(title->value(), title->value_size()));
+        timing.timeMs = std::max(0, *timeMs);
+        timing.nbStep = *nbStep;
+        if (withPoints) {
+            timing.initialX = AnimatedLayoutFormula(child, "initial-pos-x", shared);
+            timing.finalX = AnimatedLayoutFormula(child, "final-pos-x", shared);
+            timing.initialY = AnimatedLayoutFormula(child, "initial-pos-y", shared);
+            timing.finalY = AnimatedLayoutFormula(child, "final-pos-y", shared);
+        }
+        timings.push_back(timing);
+    });
     return timings;
 }
 

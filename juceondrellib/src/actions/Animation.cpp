@@ -203,8 +203,10 @@ void Animation::PreloadImages()
 {
     if (!mSettings.preloadImages || mSettings.imgPath.empty() || mTarget == nullptr)
         return;
+    // A strip shorter than nb-step has no more frames to give: a huge nb-step costs no more than the strip.
     for (int frame = 1; frame <= mSettings.nbStep; ++frame)
-        mTarget->GetImageFromStrip(kImageKey, frame);
+        if (!mTarget->GetImageFromStrip(kImageKey, frame).isValid())
+            break;
 }
 
 void Animation::onSmartComponentToggled(SmartComponent* sender)

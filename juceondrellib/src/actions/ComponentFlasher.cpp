@@ -165,13 +165,18 @@ const SmartComponent* ComponentFlasher::GetFlashing() const
     return nullptr;
 }
 
-void ComponentFlasher::StartPhase()
+void ComponentFlasher::RestoreActive()
 {
     stopTimer();
     mAttributes.tick = 0;
     for (auto& [component, entry] : mComponents)
         if (entry.active)
             WriteColour(*component, entry.attribute, entry.baseColour);
+}
+
+void ComponentFlasher::StartPhase()
+{
+    RestoreActive();
     if (mAttributes.fadeInSteps > 0) {
         mAttributes.phase = kFadeIn;
     } else if (mAttributes.holdSteps > 0) {
@@ -277,11 +282,7 @@ void ComponentFlasher::timerCallback()
 
 void ComponentFlasher::FinishFlash()
 {
-    stopTimer();
-    mAttributes.tick = 0;
-    for (auto& [component, entry] : mComponents)
-        if (entry.active)
-            WriteColour(*component, entry.attribute, entry.baseColour);
+    RestoreActive();
 }
 
 void ComponentFlasher::onSmartComponentDeleted(SmartComponent* component)

@@ -79,6 +79,8 @@ private:
         bool active = false;
     };
 
+    // Stops the timer and writes back the own colour of every entry taking part.
+    void RestoreActive();
     void StartPhase();
     void StartTimer();
     float Amount(const FlashEntry& entry) const;

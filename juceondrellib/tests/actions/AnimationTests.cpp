@@ -189,6 +189,19 @@ TEST_F(AnimationTest, StripFramesRunForwardOrReversedAndArePreloaded)
     }
 }
 
+TEST_F(AnimationTest, PreloadingStopsAtTheEndOfAShortStrip)
+{
+    const std::string strip = Strip("short", 3);
+    target->setVisible(false);
+    Build("time-ms='1000' nb-step='2000000000' type='show' trig-even-on-first-time='1' img-path='" + strip + "'");
+    LogLines log({"gui"});
+    target->setVisible(true);
+    std::size_t failedFetches = 0;
+    for (const LogLines::Line& line : log.Lines())
+        failedFetches += line.message.find("image was not found") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(failedFetches, 1u) << "one failed fetch, not two thousand million: " << log.Dump();
+}
+
 TEST_F(AnimationTest, DrawAsImageShowsNoFramesAndPaintsFromASnapshot)
 {
     const std::string strip = Strip("snap", 3);
