@@ -87,6 +87,9 @@ TEST_F(AnimatedLayoutTest, HidingAnItemSlidesTheNextAndShrinksAtTheEnd)
     Tick(layout, 260);
     EXPECT_EQ(c.getX(), 100);
     EXPECT_EQ(main->getWidth(), 200);
+    // The owner's records agree with the stacking: every shown item moves the next one on.
+    const auto& records = main->GetSmartChildren();
+    EXPECT_DOUBLE_EQ(records[2].unscaledBounds.getX(), 100.0);
     EXPECT_FALSE(layout.isTimerRunning());
     EXPECT_TRUE(layout.GetMoves().empty());
 }
