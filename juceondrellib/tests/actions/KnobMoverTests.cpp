@@ -183,6 +183,28 @@ TEST_F(KnobMoverTest, TheFakePaintsTheRealKnobsFrame)
     std::cout << "knob mover picture: " << png.getFullPathName() << std::endl;
 }
 
+TEST_F(KnobMoverTest, AHandleFaderPaintsItsHandleAlongTheTrack)
+{
+    const std::string handle = mResources.Write("handle.png", EncodePng(8, 4, juce::Colours::lime));
+    OrvexTest::MutableXml xml("<knob param=\"Cutoff\" image=\"" + handle + "\" style=\"kVerticalFader\"/>");
+    std::unique_ptr<Slider> fader(dynamic_cast<Slider*>(Slider::Create(xml.Root(), "fd", nullptr, mShared).release()));
+    fader->setBounds(100, 0, 40, 40);
+    fader->UpdateAfterChildrenLoading();
+    ASSERT_EQ(fader->GetImageCount(), 0);
+    mShared.mComponents.emplace("fd", fader.get());
+    mTable.params[2].value = 0.0f;
+    KnobMover& km = Make("time-ms='100' nb-step='4' type='show'", "<knob title='fd'/>");
+    km.StartAnimation();
+    const juce::Image image = box->createComponentSnapshot(box->getLocalBounds());
+    // The handle is 40 wide and 20 high; at 0.5 it stands at y = (40 - 20) x 0.5.
+    EXPECT_EQ(image.getPixelAt(120, 15), juce::Colours::lime);
+    EXPECT_EQ(image.getPixelAt(120, 5).getAlpha(), 0);
+    EXPECT_EQ(image.getPixelAt(120, 35).getAlpha(), 0);
+    km.GetFakeSliders().front()->Forget();
+    EXPECT_TRUE(box->createComponentSnapshot(box->getLocalBounds()).getPixelAt(120, 15).isTransparent())
+        << "a fake without its knob paints nothing";
+}
+
 TEST_F(KnobMoverTest, AGoneContainerEndsTheAnimations)
 {
     KnobMover& km = Make("time-ms='100' nb-step='4' type='show'");

@@ -234,6 +234,17 @@ TEST_F(MsAnimatorTest, WithoutParamNothingIsBoundAndEmptyComponentsAreNotScaled)
     EXPECT_TRUE(a->getTransform().isIdentity()) << "keeps its plain transform";
 }
 
+TEST_F(MsAnimatorTest, TheInitStepIsAppliedOnceLoaded)
+{
+    std::string children = TwoSteps();
+    children.replace(children.find("title='a'"), 9, "title='a' init-step='1'");
+    MultipleStepComponentAnimator& animator = Build("", children);
+    ASSERT_EQ(Shown(), juce::Point<int>(0, 0));
+    animator.onAllGUILoaded();
+    EXPECT_EQ(Shown(), juce::Point<int>(200, 100)) << "step 1's initial rectangle";
+    EXPECT_TRUE(bench.Take().empty());
+}
+
 TEST_F(MsAnimatorTest, BuildErrors)
 {
     EXPECT_EQ(BuildError("component='x'", TwoSteps()), "The Animator root component x has not been found.");
