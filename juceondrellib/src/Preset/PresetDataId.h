@@ -58,6 +58,8 @@ public:
     // Set by the single/multi conversion; never stored, never compared.
     uint8_t convertedFromSingle = 0;
     uint8_t convertedFromMulti = 0;
+    // Set on the record read from the host's saved state; never stored, never compared.
+    bool restoredFromHostState = false;
 
     // Identity equality: the preset-defining fields only (no category, tags,
     // variation, store ids, extra info or bookkeeping metadata).
