@@ -43,7 +43,7 @@ public:
     bool SelectHardwareSlot(int currentSlot, int index) override
     {
         hardwareSlotRequests.emplace_back(currentSlot, index);
-        return false;
+        return acceptHardwareSlot;
     }
     Ondrel::PresetDataId ResetBrowsing(bool) override
     {
@@ -75,6 +75,7 @@ public:
     std::vector<bool> saves;
     int partBusy = 0;
     std::vector<std::pair<int, int>> hardwareSlotRequests;
+    bool acceptHardwareSlot = false;
     int resets = 0;
     std::vector<int> presetSteps;
     std::vector<int> filterSteps;
@@ -418,6 +419,13 @@ TEST_F(HardwareControls, ThePartButtonSelectsTheNextPartOrEditsOnItsLongPress)
     ASSERT_FALSE(mBrowser->hardwareSlotRequests.empty());
     EXPECT_EQ(mBrowser->hardwareSlotRequests.back(), (std::pair<int, int>{0, 1}))
         << "a single preset: the browser is asked to select the part";
+    EXPECT_FLOAT_EQ(Value(kCommon, "MapControllerTab"), 0.0f) << "declined";
+    // A browser that takes the selection publishes the part on the tab.
+    mBrowser->acceptHardwareSlot = true;
+    Set(kCommon, "MapControllerTab", 1.0f);
+    Set(kCommon, "MapControllerTab", 0.0f);
+    EXPECT_FLOAT_EQ(Value(kCommon, "MapControllerTab"), 0.5f);
+    mBrowser->acceptHardwareSlot = false;
 
     // Held until timer 3 fired, in a multi preset: part editing opens, no part is selected.
     MakeMultiPreset();
