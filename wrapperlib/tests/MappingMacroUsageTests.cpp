@@ -139,6 +139,8 @@ TEST_F(MappingMacroUsage, APresetsMacroUsageDecidesWhichDefaultsItsPartLoads)
          {true, false, false, true}},
         {"a single of a multi host version", 0, 1, 0, {}, hwMapped, false, false, 0.0f, "5.0.0", 0, false,
          {true, true, false, true}},
+        {"a factory single whose part is hardware mapped", 0, 1, 0, {}, hwMapped, true, false, 0.0f, "", 0, false,
+         {true, true, false, false}},
     };
     for (const Case& c : cases) {
         Ondrel::PresetData preset;
