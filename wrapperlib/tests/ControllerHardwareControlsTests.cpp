@@ -40,6 +40,11 @@ public:
     void ApplyCategoryFilter() override { ++categoryFilters; }
     void SavePresetShortcut(bool shift) override { saves.push_back(shift); }
     int QueryHardwarePart(int /*part*/) override { return partBusy; }
+    bool SelectHardwareSlot(int currentSlot, int index) override
+    {
+        hardwareSlotRequests.emplace_back(currentSlot, index);
+        return acceptHardwareSlot;
+    }
     Ondrel::PresetDataId ResetBrowsing(bool) override
     {
         ++resets;
@@ -69,6 +74,8 @@ public:
     int categoryFilters = 0;
     std::vector<bool> saves;
     int partBusy = 0;
+    std::vector<std::pair<int, int>> hardwareSlotRequests;
+    bool acceptHardwareSlot = false;
     int resets = 0;
     std::vector<int> presetSteps;
     std::vector<int> filterSteps;
@@ -134,7 +141,6 @@ protected:
     }
     OutputHWManager& Hardware() { return *mController->GetOutputHWManager(); }
     Ondrel::WrapperLib::OutputMidiManager& Midi() { return *mController->GetOutputMidiManager(); }
-    const std::vector<std::string>& MappingActions() { return mController->GetParamMappingMgr().GetRecordedActions(); }
     // The controller the MIDI output talks to, as a choice of "MIDI Controller" would make it.
     void UseController(const std::string& name) { Midi().SetCurrentControllerByName(name); }
     // "MIDI Controller" set by the host: this instrument lists no controller definitions, its
@@ -410,23 +416,32 @@ TEST_F(HardwareControls, ThePartButtonSelectsTheNextPartOrEditsOnItsLongPress)
     EXPECT_TRUE(mController->IsControllerTimerRunning(BaseController::kTimerHardwareLongPress));
     Set(kCommon, "MapControllerTab", 0.0f);
     EXPECT_FALSE(mController->IsControllerTimerRunning(BaseController::kTimerHardwareLongPress));
-    EXPECT_EQ(MappingActions().back(), "hw select 0 1") << "a single preset: the mappings move on";
+    ASSERT_FALSE(mBrowser->hardwareSlotRequests.empty());
+    EXPECT_EQ(mBrowser->hardwareSlotRequests.back(), (std::pair<int, int>{0, 1}))
+        << "a single preset: the browser is asked to select the part";
+    EXPECT_FLOAT_EQ(Value(kCommon, "MapControllerTab"), 0.0f) << "declined";
+    // A browser that takes the selection publishes the part on the tab.
+    mBrowser->acceptHardwareSlot = true;
+    Set(kCommon, "MapControllerTab", 1.0f);
+    Set(kCommon, "MapControllerTab", 0.0f);
+    EXPECT_FLOAT_EQ(Value(kCommon, "MapControllerTab"), 0.5f);
+    mBrowser->acceptHardwareSlot = false;
 
     // Held until timer 3 fired, in a multi preset: part editing opens, no part is selected.
     MakeMultiPreset();
-    const size_t actions = MappingActions().size();
+    const size_t actions = mBrowser->hardwareSlotRequests.size();
     Set(kCommon, "MapControllerTab", 1.0f);
     mController->HandleControllerTimer(BaseController::kTimerHardwareLongPress);
     Set(kCommon, "MapControllerTab", 0.0f);
     EXPECT_EQ(Hardware().GetFirstPartEditCount(), 1);
-    EXPECT_EQ(MappingActions().size(), actions);
+    EXPECT_EQ(mBrowser->hardwareSlotRequests.size(), actions);
     EXPECT_EQ(mBrowser->GetHardwarePart(), 0);
 }
 
 TEST_F(HardwareControls, TheEssentialKeyboardOnlyExplainsItsPartButtonInASinglePreset)
 {
     UseController("Clavero Essential mk3");
-    const size_t actions = MappingActions().size();
+    const size_t actions = mBrowser->hardwareSlotRequests.size();
     Set(kCommon, "MapControllerTab", 1.0f);
     Set(kCommon, "MapControllerTab", 0.0f);
     EXPECT_EQ(Hardware().GetShownText(), "No Part / Long press to edit");
@@ -434,7 +449,7 @@ TEST_F(HardwareControls, TheEssentialKeyboardOnlyExplainsItsPartButtonInASingleP
     Set(kCommon, "MapControllerTab", 1.0f);
     Set(kCommon, "MapControllerTab", 0.0f);
     EXPECT_EQ(Hardware().GetShownText(), "Single part / Long press to edit");
-    EXPECT_EQ(MappingActions().size(), actions);
+    EXPECT_EQ(mBrowser->hardwareSlotRequests.size(), actions);
 }
 
 TEST_F(HardwareControls, SelectNextPartGoesRoundThePartsOfAMultiPreset)
@@ -480,7 +495,8 @@ TEST_F(HardwareControls, TheEssentialKeyboardsScreensFollowThePartSelection)
     mController->GetPresetManager()->SetCurrentPartIndex(0);
     mController->SelectNextPart();
     EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kBusyState);
-    EXPECT_EQ(MappingActions().back(), "hw select 0 1");
+    ASSERT_FALSE(mBrowser->hardwareSlotRequests.empty());
+    EXPECT_EQ(mBrowser->hardwareSlotRequests.back(), (std::pair<int, int>{0, 1}));
 }
 
 TEST_F(HardwareControls, KeyRangeStepsTheBoundTheManagerEdits)

@@ -159,4 +159,32 @@ TEST_F(ControllerMappingTables, ADirectSourcesEditsReachTheHostAsItsDestinations
     EXPECT_EQ(mController->ResolveGestureParamId(destination), destination);
 }
 
+TEST_F(ControllerMappingTables, TheSetterHandsMacroNamesToTheManagerOnlyForEdits)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    const uint32_t name = IdOf("__Mapped__0");
+    mSourceDescriptor = &Descriptors().GetDescriptorForOndrelMandatoryParameter(name);
+    mSourceFlags = mSourceDescriptor->mMappingFlags;
+    mSourceDescriptor->mMappingFlags |= MappingFlags::kMacroNameParam;
+    Ondrel::WrapperLib::MappingSlotData& slot0 = mapping.GetSlot(0);
+    slot0.mMacroParamIds = {static_cast<int32_t>(FindHostParam(false))};
+    slot0.mMacroNameParamIds = {static_cast<int32_t>(name)};
+    slot0.mMacroNames = {""};
+
+    // Names of at most four bytes: the size this parameter takes.
+    const struct {
+        int32_t tag;
+        const char* text;
+        const char* expected;
+    } cases[] = {{1, "Stor", ""}, {4, "Rest", ""},    {6, "Disp", ""},
+                 {8, "Map", ""},  {9, "Dest", ""},    {2, "Hot", "Hot"},
+                 {0, "Host", "Host"}, {BaseController::kFirstGuiSource, "Wide", "Wide"}};
+    for (const auto& c : cases) {
+        ParamValue value = ParamValue::FromData(c.text, std::string(c.text).size());
+        mController->SetParamValue(c.tag, name, value);
+        EXPECT_EQ(slot0.mMacroNames.front(), c.expected) << c.tag;
+        slot0.mMacroNames = {""};
+    }
+}
+
 } // namespace

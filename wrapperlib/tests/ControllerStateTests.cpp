@@ -211,7 +211,10 @@ TEST_F(ControllerState, RoundTripIntoANewInstanceRestoresValuesAndTheModifiedMar
     StateTestController restored;
     ASSERT_TRUE(restored.Start());
     EXPECT_FALSE(restored.Get().GetPresetManager()->IsCurrentPresetModified());
+    EXPECT_FALSE(restored.Get().GetPresetManager()->GetCurrentPreset().id.restoredFromHostState);
     ASSERT_EQ(restored.Restore(saved), kResultOk);
+    EXPECT_TRUE(restored.Get().GetPresetManager()->GetCurrentPreset().id.restoredFromHostState)
+        << "the macro usage of a restored state is read as such";
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_FLOAT_EQ(static_cast<float>(restored.Get().getParamNormalized(ids[i])), values[i]) << ids[i];
     EXPECT_TRUE(restored.Get().GetPresetManager()->IsCurrentPresetModified());

@@ -1,6 +1,7 @@
 // Value propagation from macros and direct sources to their destinations, over
 // tables built from a fixture instrument and completed by hand.
 #include "MappingTablesFixture.h"
+#include "RecordingMappingSelector.h"
 
 #include <gtest/gtest.h>
 
@@ -303,8 +304,12 @@ TEST_F(MappingPropagation, ADirectSourcePassesItsValueStraightToItsDestination)
     ASSERT_TRUE(mManager.SetMappingDestination(static_cast<uint32_t>(mOther), -1, mLevel, other, 0));
     mManager.GetSlot(0).mListenedDestinationIds.insert(mLevel);
     mManager.Set(mLevel, 0.0f);
+    RecordingMappingSelector selector(0, false);
+    mManager.RecordParamSelector(mKnob, &selector);
     mManager.OnDirectSourceChanged(13, mKnob, 0.6f);
     EXPECT_NEAR(mManager.Value(mLevel), 0.6f, 1e-6f);
+    EXPECT_EQ(selector.mText, "Level") << "the source's selector names what it drives";
+    EXPECT_TRUE(selector.mHasMapping);
     const std::vector<std::string> expected{"special 13 " + std::to_string(mLevel), "begin " + std::to_string(mLevel),
                                             "modified " + std::to_string(mLevel), "end " + std::to_string(mLevel)};
     EXPECT_EQ(mManager.mEvents, expected);

@@ -61,6 +61,8 @@ public:
     // Set on the current identity when a conversion or a part load made it differ from its file; never
     // stored, never compared, cleared when a whole preset becomes current.
     uint8_t partChangeMark = 0;
+    // Set on the record read from the host's saved state; never stored, never compared.
+    bool restoredFromHostState = false;
 
     // Identity equality: the preset-defining fields only (no category, tags,
     // variation, store ids, extra info or bookkeeping metadata).

@@ -558,6 +558,9 @@ public:
     // Non-zero when the hardware may not leave the part now; the base browser has no parts.
     virtual int QueryHardwarePart(int /*part*/) { return 0; }
     virtual void SwitchHardwarePart(int part) { mHardwarePart = part; }
+    // The hardware asks to select the part of button index while currentSlot is selected;
+    // true when the browser takes the selection (this product's browser declines).
+    virtual bool SelectHardwareSlot(int /*currentSlot*/, int /*index*/) { return false; }
     int GetHardwarePart() const { return mHardwarePart; }
     // May be absent.
     IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }

@@ -13,7 +13,7 @@
 
 namespace Ondrel::WrapperLib {
 
-class ParamSelector;
+class IMappingSelector;
 
 // The amount-envelope parameters of one mapping index: fixed capacity, so that
 // the audio thread can read them without allocating.
@@ -80,6 +80,16 @@ struct SelectableDestination {
     bool operator==(const SelectableDestination&) const = default;
 };
 
+// A mapped destination of the working slot as the selectors show it.
+struct MappedDestinationEntry {
+    int32_t mSource = -1;
+    int32_t mDestination = -1;
+    int32_t mSecondDestination = -1; // what the destination itself drives; -1 for none
+    int32_t mIndex = 0;
+
+    bool operator==(const MappedDestinationEntry&) const = default;
+};
+
 // A mapping a source drives: its destination and the amount parameter of its index (-1: direct).
 struct SourceMapping {
     int32_t mDestinationId = -1;
@@ -143,7 +153,7 @@ struct MappingSlotData {
     std::vector<std::string> mMacroNames;
     std::unordered_map<int32_t, MappableInfo> mMappables;
     // The selectors showing each mappable parameter's mapping (the macro panel adds them).
-    std::map<int32_t, std::vector<ParamSelector*>> mMappingWidgets;
+    std::map<int32_t, std::vector<IMappingSelector*>> mMappingWidgets;
     std::set<int32_t> mListenedDestinationIds;
     std::unordered_map<int32_t, ModelParamRef> mModelParamRefs;
 };

@@ -135,7 +135,8 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
     if (slot >= kSlotCount)
         return false;
     MappingSlotData& own = mSlots[slot];
-    // TEMPORARY: the macro panel's slot-cleared hook and the selectors' texts come with the macro panel.
+    // TEMPORARY: the macro panel's slot-cleared hook comes with the macro panel.
+    BlankMappingLabels(own);
     const auto forgetBaseValue = [this](int32_t id) {
         mBaseValues.erase(std::remove_if(mBaseValues.begin(), mBaseValues.end(),
                                          [id](const auto& pair) { return pair.first == id; }),
@@ -202,11 +203,6 @@ void ParamMappingMgr::Record(std::string action)
     mActions.push_back(std::move(action));
 }
 
-void ParamMappingMgr::ProcessHwSelectSlotEvent(int32_t current, int32_t next)
-{
-    Record("hw select " + std::to_string(current) + " " + std::to_string(next));
-}
-
 void ParamMappingMgr::SetCurrentPart(int32_t part)
 {
     mCurrentPart = part;
@@ -217,12 +213,6 @@ bool ParamMappingMgr::FixMappings(int32_t mode, int32_t part)
 {
     Record("fix " + std::to_string(mode) + " " + std::to_string(part));
     return false;
-}
-
-void ParamMappingMgr::SetGuiOpen(bool open)
-{
-    mGuiOpen = open;
-    Record(open ? "gui 1" : "gui 0");
 }
 
 void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,

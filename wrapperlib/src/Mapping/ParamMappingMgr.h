@@ -19,6 +19,7 @@
 
 namespace Ondrel {
 class IPresetManager;
+class PresetData;
 }
 
 namespace Ondrel::WrapperLib {
@@ -197,7 +198,8 @@ public:
     // "slot 0", "part 1", "fix 0 2").
     const std::vector<std::string>& GetRecordedActions() const { return mActions; }
     void ClearRecordedActions();
-    // The editor's GUI build brackets (recorded as "gui 1" / "gui 0").
+    // The editor's GUI is being built (true) or has been built (false): labels and
+    // macro names are refreshed once the build ends.
     void SetGuiOpen(bool open);
     bool IsGuiOpen() const { return mGuiOpen; }
     // Reloads the current part's mappings, recorded with all its arguments:
@@ -205,11 +207,13 @@ public:
     void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
                          std::optional<float> value = std::nullopt);
     // The macros of the current slot (generation recorded as "generate <mode> <index> <single>").
-    bool AnyMacroHasDestination() const { return false; }
-    bool AnyMacroHasSpecialDestination() const { return false; }
+    bool AnyMacroHasDestination() const;
+    // A macro of the current slot drives an internal parameter.
+    bool AnyMacroHasSpecialDestination() const;
     // Default macros of slot 0 (one when single); false, logged, for a single index without macro.
     bool GenerateMacro(int32_t mode, std::size_t index, bool single);
-    // The hardware asks to move from one part's mappings to another's (recorded as "hw select <from> <to>").
+    // The hardware asks to select part next (0..2) while current is selected; the
+    // preset browser controller decides. Throws std::runtime_error while there is none.
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
 
     // The names of the known hardware MIDI controllers, which the description may name.
@@ -236,6 +240,53 @@ public:
     static constexpr std::size_t kMaxFamilies = 65536;
     static constexpr long kMaxSlotPages = 64;
     static constexpr std::size_t kMaxBlockPasses = 65536;
+
+    // Mapping labels and macro names: the selectors of a mappable parameter show what
+    // it is mapped to; each macro shows the name its name parameter holds.
+    // The mapped destinations of the working slot, model by model in key order.
+    std::vector<MappedDestinationEntry> CollectMappedDestinations() const;
+    // id's selectors show destination (-1: none) for the mapping index given.
+    void RefreshMappingDisplay(int32_t id, int32_t destination, int32_t index);
+    // A macro-name parameter changed (ignored while the GUI is being built).
+    void OnMacroNameParamChanged(int32_t paramId);
+    // A selector showing paramId's mapping (not owned: it is forgotten before it goes).
+    void RecordParamSelector(int32_t paramId, IMappingSelector* selector);
+    void ForgetParamSelector(IMappingSelector* selector);
+
+    // Macro usage and hardware part selection.
+    // Which defaults loading slot of preset needs (part: the part asked for); sets modified
+    // when the preset uses macros, never clears it.
+    void GetPresetPartMacroUsage(const PresetData& preset, int32_t part, uint32_t slot, bool& loadMappings,
+                                 bool& loadMacros, bool& modified, bool& loadSecondaryMappings) const;
+    // The model of the 0-based macro in record; null when there is none.
+    static MappedParameterModel* FindMacroModel(MappingSlotData& record, uint64_t macroIndex);
+    static const MappedParameterModel* FindMacroModel(const MappingSlotData& record, uint64_t macroIndex);
+    // A copy of the model of the macro "Macro Edited" selects, in slot 0 or in the current slot.
+    bool GetEditedMacroModel(MappedParameterModel& out) const;
+    bool GetEditedMacroModelOfCurrentSlot(MappedParameterModel& out) const;
+    // True when id was already listed; lists it otherwise.
+    bool AddUniqueId(int32_t id);
+    const std::vector<int32_t>& GetSlotTransferIds() const { return mSlotTransferIds; }
+    void ClearSlotTransferIds() { mSlotTransferIds.clear(); }
+    // Set while the preset browser controller is asked to select a part.
+    bool IsHwSlotSelectPending() const { return mHwSlotSelectPending; }
+
+private:
+    // The labels of a slot's selectors are blanked before they are refreshed.
+    static void BlankMappingLabels(MappingSlotData& record);
+    // The slot of a parameter id held as an int (internal ids read negative); false for -1.
+    static bool SlotOfParam(int32_t id, uint32_t& slot);
+    // A macro's name, or its parameter's display name while the name is empty.
+    std::string MacroDisplayName(int32_t macroId) const;
+    // The id of a parameter of a slot's instrument; none when it has no such parameter.
+    std::optional<int32_t> SlotParamId(const std::string& name, uint32_t slot) const;
+    // The 0-based macro "Macro Edited" selects; none when the parameter does not exist.
+    std::optional<uint64_t> EditedMacroIndex() const;
+    template <typename Found>
+    bool AnyMacroDestination(Found found) const;
+
+    bool mHwSlotSelectPending = false;
+    std::vector<int32_t> mSlotTransferIds;
 
 protected:
     // The destination number a model parameter holds (-1 for none), and its write with tag 2.

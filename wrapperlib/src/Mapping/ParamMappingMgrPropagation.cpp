@@ -283,7 +283,7 @@ void ParamMappingMgr::WriteDestinationValue(const DestinationMappingList& list, 
                            IdAt(model->second.mTotalValueParamIds, static_cast<std::size_t>(position - sources.begin())),
                            total);
         }
-        // TEMPORARY: the mapping display of the source is refreshed with the mapping labels.
+        RefreshMappingDisplay(mapping.mSourceId, destId, 0);
         RefreshSourceNames(static_cast<uint32_t>(mapping.mSourceId));
     }
     WriteFloat(kTagDisplay, destId, total);

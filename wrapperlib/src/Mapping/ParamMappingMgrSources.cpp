@@ -24,7 +24,8 @@ int32_t IdAt(const std::vector<int32_t>& ids, std::size_t index)
 const ParameterDescriptor* ParamMappingMgr::DescriptorOfId(int32_t id) const
 {
     uint32_t slot = 0;
-    if (!SlotOfId(id, slot))
+    // Internal ids read as negative numbers: they have descriptors too.
+    if (!SlotOfParam(id, slot))
         return nullptr;
     const ParameterDescriptors* descriptors = DescriptorsOf(mSlots[slot].mInstrumentId);
     if (!descriptors)

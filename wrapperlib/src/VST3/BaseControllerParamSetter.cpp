@@ -284,7 +284,8 @@ void BaseController::ApplyMappingHooks(int32_t sourceTag, uint32_t id, const Par
         ParamValue total = value;
         SetParamValue(sourceTag, static_cast<uint32_t>(destination), total);
     }
-    // TEMPORARY: macro names follow their name parameters with the mapping labels.
+    if ((roles & MappingFlags::kMacroNameParam) != 0)
+        mParamMappingMgr.OnMacroNameParamChanged(source);
 }
 
 void BaseController::GetLinkedParamChanges(uint8_t /*slot*/, uint32_t /*id*/,

@@ -314,6 +314,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* stream)
         return result == HostStateReader::kFailed ? kResultFalse : kResultOk;
     }
     DumpStateRecord(parsed, "debug_setStateController" + std::to_string(number) + ".bin");
+    parsed.id.restoredFromHostState = true;
     if (state.componentStateFromStream) {
         for (const auto& [name, value] : state.componentStateRecord.parameters)
             parsed.parameters[name] = value;
