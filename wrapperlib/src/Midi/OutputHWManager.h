@@ -91,6 +91,15 @@ public:
     void EnterBrowserState(int state);
     int GetBrowserStateEntries() const { return mBrowserStateEntries; }
 
+    // --- What the MIDI output's controller changes hand the manager ---
+    // The quit notice to the controller about to be left: the display text "_Q" (kept) for the
+    // "Petrel 3", counted here.
+    void SendPetrel3Quit();
+    int GetQuitNoticeCount() const { return mQuitNotices; }
+    // The controller now current (its screens and lamps start again), recorded.
+    void OnCurrentControllerChanged(const std::string& name) { mControllerChanges.push_back(name); }
+    const std::vector<std::string>& GetControllerChanges() const { return mControllerChanges; }
+
     // --- What the preset browser hands the hardware ---
     // Holds a copy of the preset (the screens that show it come later).
     void ShowPreset(const PresetData& preset, bool resetBrowser, bool isLoaded) override;
@@ -170,6 +179,8 @@ private:
     int mBrowserStateEntries = 0;
     bool mShowsPlaylists = false;
     int mBrowserRefreshes = 0;
+    int mQuitNotices = 0;
+    std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;
 };
 

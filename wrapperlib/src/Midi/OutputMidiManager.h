@@ -44,6 +44,11 @@ struct OutputMidiHooks {
     std::function<std::string()> mPreferredController;
     // The mapped RPN format's value of a parameter (see SenderContext::mMappedValue).
     std::function<std::optional<std::pair<double, double>>(int32_t, float)> mMappedRpnValue;
+    // Before another controller becomes current: the hardware-controller manager's quit notice
+    // to the controller still in use.
+    std::function<void()> mControllerQuitting;
+    // After a controller became current (whether or not its port opened), with its name.
+    std::function<void(const std::string&)> mCurrentControllerChanged;
 };
 
 // Keeps a hardware controller in step with the plug-in: its definitions, the current
@@ -53,17 +58,17 @@ struct OutputMidiHooks {
 class OutputMidiManager : public IParamListener {
 public:
     static constexpr size_t kQueueCapacity = 512;
-    static constexpr uint8_t kModeEchoNotes = 1;
-    static constexpr uint8_t kModeAllNotesOffOnRefresh = 2;
+    // The current definition's "midiforward": engine notes relayed, or all notes off on a part refresh.
+    static constexpr int32_t kForwardAll = 1;
+    static constexpr int32_t kForwardParts = 2;
 
-    struct ParamOutput {
+    // A parameter value from the engine, as the audio thread queues it.
+    struct EngineOutput {
         uint32_t mParamId = 0;
-        int32_t mSampleOffset = 0;
         float mValue = 0.0f;
-        uint8_t mNoteOrChannel = 0;
     };
-    using ParamQueue = SpscRing<ParamOutput, kQueueCapacity>;
-    using NoteQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
+    using EngineOutputQueue = SpscRing<EngineOutput, kQueueCapacity>;
+    using MidiForwardQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     struct PendingChange {
@@ -134,10 +139,11 @@ public:
     const ParamValue* FindLastValue(uint32_t id) const;
     void SendAction(const ControllerAction& action, const ParamValue& value);
 
-    // Audio side. Full queues log and drop.
+    // Audio side. Full queues drop the entry (the worker logs it).
     void AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t slot, uint8_t channel);
-    bool AddParamOnAudioOutputQueue(const ParamOutput& output);
-    // Controller 123 (all notes off) on channels 1 and 2, then a wake-up.
+    bool AddParameterPacketOnAudioMidiOutputQueue(uint32_t id, float value);
+    // Controller 123 (all notes off) on channels 1 and 2, then a wake-up; only while engine notes
+    // are relayed and the current controller forwards parts.
     void SendAllNotesOffOnAudioMidiOutputQueue();
     // Wakes the sender thread when either queue holds something.
     void WakeIfPending();
@@ -189,14 +195,16 @@ public:
     const std::string& GetSecondPortName() const { return mSecondPortName; }
     void SetSecondPortName(std::string name) { mSecondPortName = std::move(name); }
 
-    bool IsOutputEnabled() const { return mOutputEnabled.load(std::memory_order_relaxed) != 0; }
-    void SetOutputEnabled(bool on) { mOutputEnabled.store(on ? 1 : 0); }
-    uint8_t GetMode() const { return mMode.load(std::memory_order_relaxed); }
-    void SetMode(uint8_t mode) { mMode.store(mode); }
+    // Set at construction only: the processor host relays engine notes only while it is on.
+    bool IsNoteRelayEnabled() const { return mNoteRelayEnabled; }
+    // The current definition's "midiforward" (0 none, 1 all, 2 parts); read on the audio thread.
+    int32_t GetMidiForwardMode() const { return mMidiForwardMode.load(std::memory_order_relaxed); }
 
-    // The rings' write ends (audio thread) and, for tests, a drain outside the worker.
-    ParamQueue& GetParamQueue() { return *mParamQueue; }
-    NoteQueue& GetNoteQueue() { return *mNoteQueue; }
+    // The rings: the audio thread owns their write ends, the worker their read ends. Nothing in
+    // the plug-in writes the second parameter ring; the worker drains it like the engine's.
+    EngineOutputQueue& GetEngineOutputQueue() { return *mEngineOutputQueue; }
+    EngineOutputQueue& GetParamOutputQueue() { return *mParamOutputQueue; }
+    MidiForwardQueue& GetMidiForwardQueue() { return *mMidiForwardQueue; }
     // How many wake-ups the worker has handled (each drains both rings).
     uint64_t GetWorkerPasses() const { return mWorkerPasses.load(); }
 
@@ -207,7 +215,10 @@ private:
     void WaitAndSendQueueDataToOutput();
     // The port changes under the port flag: the worker may be sending on the old one.
     void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
+    void ProcessParamOutputQueue();
     void ProcessEngineOutputQueue();
+    // Every entry of a parameter ring as an engine change (never sent to the controller).
+    void DrainParamRing(EngineOutputQueue& ring);
     void ProcessMidiForwardQueue();
     // Logs, on the worker, that the audio side found a queue full since the last look.
     void ReportFullQueues();
@@ -222,10 +233,11 @@ private:
     void ReportPortState(int state) const;
     SenderContext MakeSenderContext() const;
 
-    std::atomic<uint8_t> mOutputEnabled{0};
-    std::atomic<uint8_t> mMode{0};
-    std::unique_ptr<ParamQueue> mParamQueue;
-    std::unique_ptr<NoteQueue> mNoteQueue;
+    const bool mNoteRelayEnabled;
+    std::atomic<int32_t> mMidiForwardMode{0};
+    std::unique_ptr<EngineOutputQueue> mEngineOutputQueue;
+    std::unique_ptr<EngineOutputQueue> mParamOutputQueue;
+    std::unique_ptr<MidiForwardQueue> mMidiForwardQueue;
     std::atomic<uint8_t> mWake{0};
     std::mutex mMutex;
     std::condition_variable mCondition;

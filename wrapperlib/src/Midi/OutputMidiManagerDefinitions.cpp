@@ -97,13 +97,15 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
     // A copy: closing may not outlive the definition it reads.
     const ControllerDefinition previous = FindController(mCurrentControllerName);
     CloseController(previous);
+    if (mHooks.mControllerQuitting)
+        mHooks.mControllerQuitting();
     timerCallback();
     StopTimer();
     mPendingChanges.clear();
     mLastValues.clear();
 
     mCurrentControllerName = definition.mName;
-    SetMode(static_cast<uint8_t>(definition.mMidiForward));
+    mMidiForwardMode.store(static_cast<int32_t>(definition.mMidiForward), std::memory_order_relaxed);
     mInputDeviceName.clear();
     mOutputDeviceName.clear();
     ReplacePort(nullptr);
@@ -137,6 +139,8 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
         mCurrentPortName = outputName;
         status = SetMidiOutput(definition, inputName, outputName, index);
     }
+    if (mHooks.mCurrentControllerChanged)
+        mHooks.mCurrentControllerChanged(mCurrentControllerName);
     return status;
 }
 
