@@ -6,6 +6,7 @@
 
 #include <ProcessorMidiEvent.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
 
 namespace Ondrel::WrapperLib {
@@ -32,6 +33,12 @@ OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool
       mRPNOutputSuppressed(rpnOutputSuppressed),
       mRPNFormat(format),
       mClock([] { return std::chrono::steady_clock::now(); }),
+      mListDevices([] {
+          std::vector<std::string> names;
+          for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
+              names.push_back(device.name.toStdString());
+          return names;
+      }),
       mTimer(std::make_unique<PacingTimer>(*this)),
       mWorker([this] { WaitAndSendQueueDataToOutput(); })
 {
@@ -51,30 +58,6 @@ OutputMidiManager::~OutputMidiManager()
     mTimer.reset();
     ReplacePort(nullptr);
     mPortFactory.reset();
-}
-
-bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
-{
-    // A defined controller is found among the MIDI output devices.
-    if (!name.empty() && FindController(name).mName == name) {
-        juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        return messages == nullptr || !messages->isThisTheMessageThread() || SelectControllerOnMessageThread(name);
-    }
-    // TEMPORARY: a controller without definition opens a port of its own name.
-    ReplacePort(nullptr);
-    mCurrentControllerName = name;
-    mCurrentPortName = name;
-    if (!mPortFactory)
-        return true;
-    ReplacePort(mPortFactory->OpenPortByName(mCurrentPortName));
-    return mCurrentPort != nullptr;
-}
-
-uint16_t OutputMidiManager::GetControllerFlags(const std::string& name) const
-{
-    const auto found = mControllerFlags.find(name);
-    const uint16_t set = found != mControllerFlags.end() ? found->second : 0;
-    return static_cast<uint16_t>(set | (FindController(name).mFlags & 0xFFFF));
 }
 
 void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t /*slot*/,

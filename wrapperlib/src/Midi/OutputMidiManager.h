@@ -71,6 +71,7 @@ public:
     using MidiForwardQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using DeviceLister = std::function<std::vector<std::string>()>;
     struct PendingChange {
         uint32_t mParamId;
         ParamValue mValue;
@@ -91,6 +92,8 @@ public:
     void SetHooks(OutputMidiHooks hooks) { mHooks = std::move(hooks); }
     // The clock of the echo window (the steady clock unless a test sets one).
     void SetClock(Clock clock) { mClock = std::move(clock); }
+    // The names of the MIDI output devices, in system order (JUCE's list unless a test sets one).
+    void SetDeviceLister(DeviceLister lister) { mListDevices = std::move(lister); }
     JuceOndrelLib::MidiRPN::Format GetRPNFormat() const { return mRPNFormat; }
 
     // Definitions (message thread). A definition error is logged and passed on as
@@ -106,8 +109,9 @@ public:
     void RegisterParamListeners();
     const std::vector<uint32_t>& GetListenedParamIds() const { return mListenedParamIds; }
 
-    // Makes the named controller current with JUCE's MIDI output devices; only on the JUCE
-    // message thread (false elsewhere).
+    // Makes the named controller's definition current (the built-in empty one for a name no
+    // definition has) with the present MIDI output devices; only on the JUCE message thread
+    // (false elsewhere). False when its port failed to open.
     bool SelectControllerOnMessageThread(const std::string& name);
     // Controller and device selection (message thread): 0 the port failed to open, 1 a port
     // is open, 2 nothing was opened.
@@ -148,8 +152,7 @@ public:
     // Wakes the sender thread when either queue holds something.
     void WakeIfPending();
 
-    // Every value-like action of the current controller again with its parameter's value
-    // (counted, so that callers can see that it was asked for).
+    // Every value-like action of the current controller again with its parameter's value.
     void SendAllParamValuesToController();
     // The control actions of a control number (-1: all) follow the current configuration's
     // assignment of that control on the first channel (knob takeover while assigned).
@@ -158,41 +161,29 @@ public:
     void AddRPNActionsFromMidiConfig(const JuceOndrelLib::MidiConfigManager& store);
     // Appends the name of every definition per output name that a present device matches.
     void GetConnectedControllers(std::vector<std::string>& names) const;
+    // The same over a given device list.
     void GetConnectedControllers(const std::vector<std::string>& devices, std::vector<std::string>& names) const;
-    struct FeedbackRequests {
-        int mSendAll = 0;
-        std::vector<std::pair<const JuceOndrelLib::MidiConfigManager*, int32_t>> mAssignmentChanges;
-    };
-    const FeedbackRequests& GetFeedbackRequests() const { return mFeedback; }
 
-    // TEMPORARY: the controller definitions and the port handling arrive with
-    // the MIDI output subsystem. Until then a controller's port carries the
-    // controller's name, the port factory is handed in by whoever provides the
-    // ports, and a definition's single-instance flag is set the same way.
-    // The hardware controller chosen for MIDI output, its port opened through
-    // the factory: false when the port could not be opened (no factory: nothing
-    // to open, true).
-    bool SetCurrentControllerByName(const std::string& name);
     const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
-    const std::string& GetCurrentPortName() const { return mCurrentPortName; }
     IMidiOutputPort* GetCurrentOutputPort() const { return mCurrentPort.get(); }
     IMidiOutputPortFactory* GetPortFactory() const { return mPortFactory.get(); }
+    // The factory chosen by the controller core (the single-output library's, else JUCE's).
     void SetPortFactory(std::unique_ptr<IMidiOutputPortFactory> factory) { mPortFactory = std::move(factory); }
-    // The flag word of a controller's definition (0 for an unknown controller). Bit 9, the
-    // "singleinstance_link" flag: one instance at a time holds the port.
-    static constexpr uint16_t kSingleInstanceLink = 0x200;
-    uint16_t GetControllerFlags(const std::string& name) const;
+    // The low 16 bits of a controller's definition flags (0 for an unknown controller); with
+    // "singleinstance_link" one instance at a time holds the port.
+    uint16_t GetControllerFlags(const std::string& name) const
+    {
+        return static_cast<uint16_t>(FindController(name).mFlags & 0xFFFF);
+    }
     uint16_t GetCurrentControllerFlags() const { return GetControllerFlags(mCurrentControllerName); }
-    void SetControllerFlags(const std::string& name, uint16_t flags) { mControllerFlags[name] = flags; }
     bool HasSingleInstanceLink(const std::string& name) const
     {
         return (GetControllerFlags(name) & kSingleInstanceLink) != 0;
     }
-    void SetSingleInstanceLink(const std::string& name) { mControllerFlags[name] |= kSingleInstanceLink; }
-    // The ports the standalone application hears of: the current controller's, and a second
-    // one that the port settings choose (empty: none).
-    const std::string& GetFirstPortName() const { return mCurrentPortName; }
-    const std::string& GetSecondPortName() const { return mSecondPortName; }
+    // The ports the standalone application hears of: the current controller's input device, and
+    // a second one chosen by name, else its output device.
+    std::string GetFirstPortName() const { return GetInputDeviceName(); }
+    std::string GetSecondPortName() const { return mSecondPortName.empty() ? GetOutputDeviceName() : mSecondPortName; }
     void SetSecondPortName(std::string name) { mSecondPortName = std::move(name); }
 
     // Set at construction only: the processor host relays engine notes only while it is on.
@@ -241,12 +232,9 @@ private:
     std::atomic<uint8_t> mWake{0};
     std::mutex mMutex;
     std::condition_variable mCondition;
-    FeedbackRequests mFeedback;
     std::string mCurrentControllerName;
-    std::string mCurrentPortName;
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     std::unique_ptr<IMidiOutputPort> mCurrentPort;
-    std::map<std::string, uint16_t> mControllerFlags;
     std::string mSecondPortName;
 
     ControllerDefinitionSet mDefinitions;
@@ -264,6 +252,7 @@ private:
     std::string mOutputDeviceName;
     OutputMidiHooks mHooks;
     Clock mClock;
+    DeviceLister mListDevices;
     bool mTimerRunning = false;
     std::unique_ptr<PacingTimer> mTimer;
     std::atomic<uint8_t> mStop{0};

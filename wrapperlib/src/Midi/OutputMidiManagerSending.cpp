@@ -180,7 +180,6 @@ void OutputMidiManager::SendAction(const ControllerAction& action, const ParamVa
 
 void OutputMidiManager::SendAllParamValuesToController()
 {
-    ++mFeedback.mSendAll;
     ControllerDefinition& definition = CurrentDefinition();
     const bool paced = definition.mSleepBetweenMessages;
     // Copies: sending at once may reach this definition's actions again.

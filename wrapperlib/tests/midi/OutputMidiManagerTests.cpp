@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -463,6 +464,96 @@ bool WakeAndWaitForAPass(OutputMidiManager& manager)
     while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     return manager.GetWorkerPasses() != passes;
+}
+
+// Counts what it sends and every time two threads were inside it at once.
+struct SharedUse {
+    std::atomic<int> sent{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<bool> inside{false};
+};
+
+class CountingPort : public Ondrel::WrapperLib::IMidiOutputPort {
+public:
+    explicit CountingPort(SharedUse& use) : mUse(use) {}
+    bool LockPort() override { return true; }
+    bool UnlockPort() override { return true; }
+    bool SendDataNow(const juce::MidiMessage&) override { return Use(); }
+    bool SendMessage(const juce::MidiBuffer&) override { return Use(); }
+    bool SendSoftDisconnect() override { return true; }
+    int GetLockState() const override { return 0; }
+    bool CanSpeak() const override { return true; }
+
+private:
+    bool Use()
+    {
+        if (mUse.inside.exchange(true))
+            ++mUse.overlaps;
+        // A little work inside, so that an unguarded second thread would meet this one here.
+        std::this_thread::yield();
+        mUse.sent.fetch_add(1);
+        mUse.inside.store(false);
+        return true;
+    }
+    SharedUse& mUse;
+};
+
+class CountingPortFactory : public Ondrel::WrapperLib::IMidiOutputPortFactory {
+public:
+    explicit CountingPortFactory(SharedUse& use) : mUse(use) {}
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(int) override
+    {
+        return std::make_unique<CountingPort>(mUse);
+    }
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
+    std::string GetOpenFailureMessage(const std::string&) override { return {}; }
+
+private:
+    SharedUse& mUse;
+};
+
+// The audio thread queues notes block by block while the message thread sends controller
+// messages: the worker and the message thread take turns on the port and nothing is lost.
+TEST(OutputManagerQueues, AudioPushesAndMessageSendsShareThePortInTurn)
+{
+    constexpr int kBlocks = 40;
+    constexpr int kNotesPerBlock = 32;
+    constexpr int kActions = 400;
+    SharedUse use;
+    OutputMidiManager manager;
+    manager.SetPortFactory(std::make_unique<CountingPortFactory>(use));
+    ControllerDefinition controller;
+    controller.mName = "c";
+    controller.mOutputNames = {"Dev"};
+    std::string input;
+    std::string output;
+    ASSERT_EQ(manager.SetCurrentController(controller, {"Dev"}, input, output), 1);
+    std::thread audio([&manager] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int block = 0; block < kBlocks; ++block) {
+            for (int note = 0; note < kNotesPerBlock; ++note)
+                manager.AddMidiNoteOnAudioMidiOutputQueue(static_cast<uint8_t>(note), 100, true, 0, 0);
+            manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f);
+            manager.WakeIfPending();
+            // The next block once the worker took this one (the ring never fills).
+            while (!manager.GetMidiForwardQueue().Empty() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+    });
+    Ondrel::WrapperLib::ControllerAction led;
+    led.mType = Ondrel::WrapperLib::ControllerActionType::SetLed;
+    led.mProtocolVersion = 1;
+    led.mItemId = 2;
+    for (int i = 0; i < kActions; ++i)
+        manager.SendAction(led, ParamValue::FromFloat(i % 2 == 0 ? 1.0f : 0.0f));
+    audio.join();
+    constexpr int kExpected = kBlocks * kNotesPerBlock + kActions;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (use.sent.load() < kExpected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(use.sent.load(), kExpected);
+    EXPECT_EQ(use.overlaps.load(), 0);
+    EXPECT_TRUE(manager.GetEngineOutputQueue().Empty());
 }
 
 TEST(OutputManagerQueues, TheWorkerSurvivesAThrowingPortAndReleasesThePort)
