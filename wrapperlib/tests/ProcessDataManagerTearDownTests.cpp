@@ -145,7 +145,12 @@ TEST_F(ProcessDataManagerTearDown, NotesPlayedIntoSlotOneShowOnBothNoteParameter
     mManager->RefreshSlotParameters(1);
     mData.mMidiEvents.mCount = 1;
     mData.mMidiEvents.mRecords[0] = {ProcessorMidiEvent::Pack(0x90, 60, 100), 0, 3};
+    const uint64_t passes = mController->mOutputMidi.GetWorkerPasses();
     TearDown(1);
+    // The output manager relays no engine note (its relay is off): nothing queued, no wake-up.
+    EXPECT_TRUE(mController->mOutputMidi.GetEngineOutputQueue().Empty());
+    EXPECT_TRUE(mController->mOutputMidi.GetMidiForwardQueue().Empty());
+    EXPECT_EQ(mController->mOutputMidi.GetWorkerPasses(), passes);
     auto& queue = mManager->GetQueues(1).mParamOutputQueue;
     OutputParamValue value;
     ASSERT_TRUE(queue.Pop(value));

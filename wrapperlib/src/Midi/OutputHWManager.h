@@ -23,7 +23,8 @@ class BaseController;
 // The hardware rows of the controller hand it LED states, display buttons,
 // soft-connect events, back events for the screen tree and preset requests,
 // recorded, and the playlist position of the playlist screens; its part selection, key-range field and browser state are set
-// from outside.
+// from outside. The MIDI output's controller changes hand it the quit notice (counted) and the
+// new controller's name (recorded).
 class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
 public:
     struct Screen {
