@@ -14,16 +14,16 @@ using Ondrel::WrapperLib::ParamValue;
 
 constexpr int kChanges = 100;
 
-// One audio-thread push into the parameter ring; a full ring is emptied outside the timing.
+// One audio-thread push into the engine output ring; a full ring is emptied outside the timing.
 void BM_OutputMidiParameterPush(benchmark::State& state)
 {
     OutputMidiManager manager;
     size_t queued = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
+        benchmark::DoNotOptimize(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
         if (++queued == OutputMidiManager::kQueueCapacity) {
             state.PauseTiming();
-            manager.GetParamQueue().DropAll();
+            manager.GetEngineOutputQueue().DropAll();
             queued = 0;
             state.ResumeTiming();
         }
@@ -39,7 +39,7 @@ void BM_OutputMidiNotePush(benchmark::State& state)
         manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
         if (++queued == OutputMidiManager::kQueueCapacity) {
             state.PauseTiming();
-            manager.GetNoteQueue().DropAll();
+            manager.GetMidiForwardQueue().DropAll();
             queued = 0;
             state.ResumeTiming();
         }

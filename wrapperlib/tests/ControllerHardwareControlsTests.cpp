@@ -9,6 +9,8 @@
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
+#include "midi/ControllerDefinitionsText.h"
+#include "midi/RecordingMidiPort.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -141,8 +143,22 @@ protected:
     }
     OutputHWManager& Hardware() { return *mController->GetOutputHWManager(); }
     Ondrel::WrapperLib::OutputMidiManager& Midi() { return *mController->GetOutputMidiManager(); }
-    // The controller the MIDI output talks to, as a choice of "MIDI Controller" would make it.
-    void UseController(const std::string& name) { Midi().SetCurrentControllerByName(name); }
+    // The controller the MIDI output talks to, defined (with these flag attributes) and chosen as
+    // the installed controllers file and a choice of "MIDI Controller" would make it current.
+    void UseController(const std::string& name, const std::string& flags = "")
+    {
+        DefineControllers(Controller(name, flags));
+        ASSERT_TRUE(Midi().SelectControllerOnMessageThread(name));
+        ASSERT_EQ(Midi().GetCurrentControllerName(), name);
+    }
+    static std::string Controller(const std::string& name, const std::string& flags)
+    {
+        return MidiTest::ControllerOnItsDevice(name, flags.empty() ? "" : "<flags " + flags + "/>");
+    }
+    void DefineControllers(const std::string& controllers, const Ondrel::WrapperLib::ControllerParamInfo& params = {})
+    {
+        ASSERT_TRUE(MidiTest::LoadDefinitions(Midi(), controllers, params));
+    }
     // "MIDI Controller" set by the host: this instrument lists no controller definitions, its
     // one item is "None".
     void ChooseListedController() { Set(kInternal, "MIDI Controller", 0.0f); }
@@ -162,6 +178,17 @@ protected:
 TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
 {
     Hardware().SetScreenShown(true);
+    // A controller on a present device whose one value action shows the resend.
+    auto record = std::make_shared<MidiTest::PortRecord>();
+    Midi().SetDeviceLister([] { return std::vector<std::string>{"Petrel mkII"}; });
+    Midi().SetPortFactory(std::make_unique<MidiTest::RecordingPortFactory>(record));
+    Ondrel::WrapperLib::ControllerParamInfo params;
+    params.mIdOfName = [](const std::string& name) { return static_cast<int32_t>(IdOf(name)); };
+    DefineControllers(Controller("Petrel mkII", "") + R"(<controller name="Valued" midiname="Petrel mkII" sleep_between_messages="0">)"
+                          R"(<action type="set_value" version="1" param="WIDTH_OSC1" itemid="1"/></controller>)",
+                      params);
+    ASSERT_TRUE(Midi().SelectControllerOnMessageThread("Valued"));
+    ASSERT_NE(Midi().GetCurrentOutputPort(), nullptr);
     struct Row {
         Table table;
         const char* name;
@@ -174,7 +201,7 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         {kVst, "HardwareDisplayControl3",
          [&] { return !Hardware().GetDisplayButtons().empty() && Hardware().GetDisplayButtons().back().first == 2; }},
         {kVst, "HardwareBackControl", [&] { return !Hardware().GetScreen()->events.empty(); }},
-        {kVst, "SendValuesToMIDIController", [&] { return Midi().GetFeedbackRequests().mSendAll > 0; }},
+        {kVst, "SendValuesToMIDIController", [&] { return !record->mMessages.empty(); }},
     };
     for (const Row& row : rows) {
         for (const int32_t source : {BaseController::kSourceHost, BaseController::kSourceController,
@@ -253,13 +280,16 @@ TEST_F(HardwareControls, ActiveFilterButtonsLeaveFilterBrowsing)
 TEST_F(HardwareControls, TheChosenControllerIsNamedKeptAndGivesTheBrowserItsSwitches)
 {
     // Bits 1, 3, 7 and 8: switches 0, 1 and 5, the filter panel, and the step buttons' release.
-    Midi().SetControllerFlags("None", 0x2 | 0x8 | 0x80 | 0x100);
+    const std::string petrel = Controller("Petrel mkII", "");
+    DefineControllers(petrel + Controller("None", R"(can_select_filtering_mode="1" lock_in_category="1" )"
+                                                  R"(include_all_type_subtype="1" )"
+                                                  R"(include_all_type_subtype_only_on_controller="1")"));
     // The chosen controller's fallback configuration becomes the store's.
     Ondrel::JuceOndrelLib::MidiAssignmentConfig none;
     none.SetName("None");
     none.mIsFactory = true;
     mController->GetMidiConfigManager().StoreConfig(none.Record(), none, true);
-    UseController("Petrel mkII");
+    ASSERT_TRUE(Midi().SelectControllerOnMessageThread("Petrel mkII"));
     ChooseListedController();
     EXPECT_EQ(Midi().GetCurrentControllerName(), "None");
     EXPECT_EQ(mController->GetMidiConfigManager().GetCurrentFallbackMidiConfigName(), "None");
@@ -275,7 +305,7 @@ TEST_F(HardwareControls, TheChosenControllerIsNamedKeptAndGivesTheBrowserItsSwit
     EXPECT_EQ(std::string(static_cast<const char*>(record->mData), record->mSize), "None");
 
     // Without flags every switch goes off.
-    Midi().SetControllerFlags("None", 0);
+    DefineControllers(petrel + Controller("None", ""));
     ChooseListedController();
     for (size_t option = 0; option < expected.size(); ++option)
         EXPECT_FALSE(mBrowser->GetBrowsingOption(option)) << option;
@@ -295,6 +325,8 @@ public:
 
 TEST_F(HardwareControls, TheStandaloneApplicationHearsOfTheControllersPorts)
 {
+    // "None" on a device of its name: its input and output port.
+    DefineControllers(Controller("None", ""));
     PortNames listener;
     mController->SetListener(&listener);
     listener.names.clear();
@@ -333,32 +365,30 @@ TEST_F(HardwareControls, WhileLearningOnlyTheControllerChoiceActs)
 TEST_F(HardwareControls, AShiftThatSwapsBrowsingTurnsPresetKnobsIntoFilterKnobs)
 {
     struct Case {
-        uint16_t flags;
+        bool shiftSwaps; // bit 2 of the definition's flags
         bool shift;
         const char* knob;
         bool browsesFilters;
     };
     const Case cases[] = {
-        {0x4, true, "Browse Preset", true},   {0x4, false, "Browse Preset", false},
-        {0x4, false, "Browse Filter", false}, {0x4, true, "Browse Filter", true},
-        {0x0, true, "Browse Preset", false},  {0x0, false, "Browse Filter", true},
+        {true, true, "Browse Preset", true},    {true, false, "Browse Preset", false},
+        {true, false, "Browse Filter", false},  {true, true, "Browse Filter", true},
+        {false, true, "Browse Preset", false},  {false, false, "Browse Filter", true},
     };
     for (const Case& c : cases) {
-        Midi().SetControllerFlags("Clavero mk3", c.flags);
-        UseController("Clavero mk3");
+        UseController("Clavero mk3", c.shiftSwaps ? R"(fix_browsing_params="1")" : "");
         Set(kVst, "HW Controller Shift", c.shift ? 1.0f : 0.0f);
         mBrowser->presetSteps.clear();
         mBrowser->filterSteps.clear();
         Set(kVst, c.knob, 1.0f);
-        EXPECT_EQ(!mBrowser->filterSteps.empty(), c.browsesFilters) << c.knob << " flags " << c.flags << " " << c.shift;
-        EXPECT_EQ(!mBrowser->presetSteps.empty(), !c.browsesFilters) << c.knob << " flags " << c.flags;
+        EXPECT_EQ(!mBrowser->filterSteps.empty(), c.browsesFilters) << c.knob << " swaps " << c.shiftSwaps << " " << c.shift;
+        EXPECT_EQ(!mBrowser->presetSteps.empty(), !c.browsesFilters) << c.knob << " swaps " << c.shiftSwaps;
     }
 }
 
 TEST_F(HardwareControls, StepButtonsAreReleasedAtOnceWhenTheShiftSelectsWithoutLoading)
 {
-    Midi().SetControllerFlags("Clavero mk3", 0x2);
-    UseController("Clavero mk3");
+    UseController("Clavero mk3", R"(can_select_filtering_mode="1")");
     Set(kVst, "HW Controller Shift", 1.0f);
     mHandler.Clear();
     Set(kVst, "Next Preset", 1.0f);

@@ -3,8 +3,11 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "Midi/OutputMidiManager.h"
+#include "midi/ControllerDefinitionsText.h"
 #include "VST3/HostDetection.h"
 #include "VST3/RemoteController.h"
+
+#include <juce_events/juce_events.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +25,14 @@ constexpr float kRest = 64.0f / 127.0f;
 
 class HardwareConversions : public StartedController {
 protected:
-    void Select(const std::string& controller) { mController->GetOutputMidiManager()->SetCurrentControllerByName(controller); }
+    // The controller defined and chosen, as the installed controllers file and the "MIDI
+    // Controller" choice would make it current.
+    static void Select(BaseController& controller, const std::string& name)
+    {
+        ASSERT_TRUE(MidiTest::UseDefinedController(*controller.GetOutputMidiManager(), name,
+                                                   MidiTest::ControllerOnItsDevice(name)));
+    }
+    void Select(const std::string& name) { Select(*mController, name); }
     std::vector<int> Steps(uint32_t id, const std::vector<float>& values)
     {
         std::vector<int> steps;
@@ -79,7 +89,7 @@ TEST_F(HardwareConversions, TwoControllersOfOneProcessShareTheLastValues)
     auto* other = new BaseController();
     other->LoadDescriptionFiles("Orvex V3.so");
     ASSERT_EQ(other->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)), Steinberg::kResultOk);
-    other->GetOutputMidiManager()->SetCurrentControllerByName("Generic 9 Knobs");
+    Select(*other, "Generic 9 Knobs");
     // The other instance knows the value this one stored: a move, not a first value.
     EXPECT_EQ(other->ComputeEncoderStep(id, 0.6f), 1);
     EXPECT_EQ(mController->ComputeEncoderStep(id, 0.55f), -1);
@@ -95,20 +105,24 @@ TEST_F(HardwareConversions, RemoteConsoleIsNamedAfterTheProduct)
     EXPECT_EQ(console->GetOwner(), mController);
 }
 
+const std::string kWrenletAndPetrel =
+    MidiTest::ControllerOnItsDevice("Wrenlet") + MidiTest::ControllerOnItsDevice("Petrel mkII");
+
 // Runs in a copy of this test program named like Bitwig Studio (see below).
 TEST(HardwareButtonToggle, InBitwigStudioTheWrenletsButtonsToggle)
 {
     if (std::getenv("ORVEX_TEST_AS_BITWIG") == nullptr)
         GTEST_SKIP() << "runs in the copy named Bitwig Studio";
     ASSERT_EQ(HostDetection::GetHostType(), 10);
+    const juce::ScopedJuceInitialiser_GUI juce;
     OutputMidiManager manager;
-    manager.SetCurrentControllerByName("Wrenlet");
+    ASSERT_TRUE(MidiTest::UseDefinedController(manager, "Wrenlet", kWrenletAndPetrel));
     std::vector<float> answers;
     for (int event = 0; event < 3; ++event)
         answers.push_back(BaseController::ApplyButtonToggle(manager, 4242, 1.0f));
     EXPECT_EQ(answers, (std::vector<float>{1.0f, 0.0f, 1.0f}));
     // Another controller's buttons pass unchanged.
-    manager.SetCurrentControllerByName("Petrel mkII");
+    ASSERT_TRUE(manager.SelectControllerOnMessageThread("Petrel mkII"));
     EXPECT_EQ(BaseController::ApplyButtonToggle(manager, 4242, 1.0f), 1.0f);
 }
 
@@ -116,8 +130,9 @@ TEST(HardwareButtonToggle, ElsewhereTheValuesPassUnchangedAndBitwigTogglesInACop
 {
     if (std::getenv("ORVEX_TEST_AS_BITWIG") != nullptr)
         GTEST_SKIP();
+    const juce::ScopedJuceInitialiser_GUI juce;
     OutputMidiManager manager;
-    manager.SetCurrentControllerByName("Wrenlet");
+    ASSERT_TRUE(MidiTest::UseDefinedController(manager, "Wrenlet", kWrenletAndPetrel));
     EXPECT_EQ(BaseController::ApplyButtonToggle(manager, 4243, 1.0f), 1.0f);
     EXPECT_EQ(BaseController::ApplyButtonToggle(manager, 4243, 1.0f), 1.0f);
     EXPECT_EQ(BaseController::ApplyButtonToggle(manager, 4243, 0.0f), 0.0f);

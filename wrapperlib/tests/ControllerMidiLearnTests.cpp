@@ -12,6 +12,8 @@
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
+#include "midi/ControllerDefinitionsText.h"
+#include "midi/RecordingMidiPort.h"
 
 #include <gtest/gtest.h>
 
@@ -152,12 +154,37 @@ protected:
             count += call == "restart " + std::to_string(Vst::kMidiCCAssignmentChanged) ? 1 : 0;
         return count;
     }
-    const Ondrel::WrapperLib::OutputMidiManager::FeedbackRequests& Feedback() const
+    Ondrel::WrapperLib::OutputMidiManager& Output() const { return *Controller().GetOutputMidiManager(); }
+    // A hardware controller on a present device: the knob as a value (item 1), controls 74 and
+    // 75 as values of whatever they are assigned to.
+    void UseFeedbackController()
     {
-        return Controller().GetOutputMidiManager()->GetFeedbackRequests();
+        Output().SetDeviceLister([] { return std::vector<std::string>{"Dev"}; });
+        Output().SetPortFactory(std::make_unique<MidiTest::RecordingPortFactory>(mPort));
+        Ondrel::WrapperLib::ControllerParamInfo params;
+        params.mIdOfName = [this](const std::string& name) { return name == "Knob" ? static_cast<int32_t>(mKnob) : -1; };
+        ASSERT_TRUE(MidiTest::LoadDefinitions(Output(), R"(<controller name="Feedback" midiname="Dev" sleep_between_messages="0">
+            <action type="set_value" version="1" param="Knob" itemid="1"/>
+            <actions type="set_value" version="1"><control control="74" itemid="4"/><control control="75" itemid="5"/></actions>
+          </controller>)", params));
+        ASSERT_TRUE(Output().SelectControllerOnMessageThread("Feedback"));
+        ASSERT_NE(Output().GetCurrentOutputPort(), nullptr);
+    }
+    int32_t ControlTarget(int32_t control) const
+    {
+        return Output().FindController("Feedback").mControlActions.at(control).mParamId;
+    }
+    // The messages sent since `from` that carry the item.
+    size_t SentForItem(size_t from, uint8_t item) const
+    {
+        size_t count = 0;
+        for (size_t i = from; i < mPort->mMessages.size(); ++i)
+            count += mPort->mMessages[i].size() > 7 && mPort->mMessages[i][7] == item ? 1 : 0;
+        return count;
     }
     std::vector<std::string> Both(const std::string& event) const { return {"first: " + event, "second: " + event}; }
 
+    std::shared_ptr<MidiTest::PortRecord> mPort = std::make_shared<MidiTest::PortRecord>();
     std::vector<std::string> mEvents;
     RecordingListener mFirst{"first", mEvents};
     RecordingListener mSecond{"second", mEvents};
@@ -169,18 +196,20 @@ protected:
 
 TEST_F(ControllerMidiLearn, ClickingTheLearnSwitchEndsTheSelectionAndResendsTheFeedback)
 {
+    UseFeedbackController();
     SetLearn(true);
     Controller().SetLastSelectedParameterId(mKnob, false, false);
     ASSERT_FLOAT_EQ(Selected(), static_cast<float>(mKnob));
     mEvents.clear();
     mHandler.Clear();
-    const int sentBefore = Feedback().mSendAll;
+    const size_t sentBefore = mPort->mMessages.size();
 
     Controller().SetLastSelectedParameterId(ReservedInternal(kAssignIndex), false, false);
     EXPECT_FLOAT_EQ(Selected(), -1.0f);
     EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), kNone);
     EXPECT_EQ(mEvents, Both("selected -1 0"));
-    EXPECT_EQ(Feedback().mSendAll, sentBefore + 1);
+    // The knob's value went to the controller again.
+    EXPECT_EQ(SentForItem(sentBefore, 1), 1u);
     EXPECT_TRUE(LearnOn()); // the switch itself is the widget's business
     EXPECT_EQ(Restarts(), 0u);
 }
@@ -339,21 +368,27 @@ TEST_F(ControllerMidiLearn, RangeRelativeAndFlagsReachTheStoreAndTheListenersInO
 
 TEST_F(ControllerMidiLearn, NotificationsReachTheListenersThenTheHardwareFeedback)
 {
-    const auto& changes = Feedback().mAssignmentChanges;
-    const MidiConfigManager* store = &Controller().GetMidiConfigManager();
+    UseFeedbackController();
+    MidiAssignmentConfig& working = Controller().GetMidiConfigManager().GetWorkingConfig(false);
+    working.mCCAssignments.clear();
+    working.AddCCAssignment(74, 0, mKnob, false, false);
+    working.AddCCAssignment(75, 0, mOtherKnob, false, false);
+    ASSERT_EQ(ControlTarget(74), -1);
 
-    size_t before = changes.size();
+    // Every control of the controller follows the configuration.
+    mEvents.clear();
     Manager().NotifyConfigChanged();
     EXPECT_EQ(mEvents, Both("configs"));
-    ASSERT_EQ(changes.size(), before + 1);
-    EXPECT_EQ(changes.back(), std::make_pair(store, -1));
+    EXPECT_EQ(ControlTarget(74), static_cast<int32_t>(mKnob));
+    EXPECT_EQ(ControlTarget(75), static_cast<int32_t>(mOtherKnob));
 
+    // One assignment: that control only.
+    working.mCCAssignments.clear();
     mEvents.clear();
-    before = changes.size();
     Manager().NotifyAssignmentChanged(mKnob, 74, 1, false, 0.25f, 0.75f);
     EXPECT_EQ(mEvents, Both("assignment " + std::to_string(mKnob) + " 74 1 0 0.25 0.75"));
-    ASSERT_EQ(changes.size(), before + 1);
-    EXPECT_EQ(changes.back(), std::make_pair(store, 74));
+    EXPECT_EQ(ControlTarget(74), -1);
+    EXPECT_EQ(ControlTarget(75), static_cast<int32_t>(mOtherKnob));
 
     // Deleting a configuration first ends the selection.
     SetLearn(true);

@@ -3,6 +3,7 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "GUI/StandalonePortSettings.h"
+#include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,29 @@ TEST_F(ControllerMidiOutputStartUp, TheDefinitionsAreLoadedListenedToAndGiveTheS
     EXPECT_TRUE(ports.openAllOutputs);
     EXPECT_EQ(ports.excludedInputs, (std::vector<std::string>{"Thru", "Loop"}));
     EXPECT_EQ(ports.controllerFirstPort, "Petrel 3 MIDI");
+}
+
+TEST_F(ControllerMidiOutputStartUp, ControllerChangesReachTheHardwareManager)
+{
+    Ondrel::WrapperLib::OutputMidiManager& manager = *mController->GetOutputMidiManager();
+    const Ondrel::WrapperLib::OutputHWManager* hardware = mController->GetOutputHWManager();
+    ASSERT_NE(hardware, nullptr);
+    const auto select = [&manager](const std::string& name) {
+        std::string input;
+        std::string output;
+        manager.SetCurrentController(manager.FindController(name), {}, input, output);
+    };
+    // An unknown name makes the built-in empty definition current.
+    select("Other");
+    EXPECT_EQ(hardware->GetControllerChanges().back(), "");
+    const int quits = hardware->GetQuitNoticeCount();
+    select("Petrel 3");
+    EXPECT_EQ(hardware->GetControllerChanges().back(), "Petrel 3");
+    EXPECT_EQ(hardware->GetQuitNoticeCount(), quits);
+    // Leaving the Petrel 3 tells it to quit.
+    select("Other");
+    EXPECT_EQ(hardware->GetQuitNoticeCount(), quits + 1);
+    EXPECT_EQ(hardware->GetControllerChanges().back(), "");
 }
 
 } // namespace

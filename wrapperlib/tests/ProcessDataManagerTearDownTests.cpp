@@ -86,8 +86,14 @@ TEST_F(ProcessDataManagerTearDown, EngineMidiBecomesHostEvents)
     EXPECT_FLOAT_EQ(note.noteOn.velocity, 1.0f);
 }
 
-TEST_F(ProcessDataManagerTearDown, RefreshOfRowZeroSendsAllNotesOffInModeTwo)
+TEST_F(ProcessDataManagerTearDown, RefreshOfRowZeroSendsAllNotesOffWhenTheControllerForwardsParts)
 {
+    // A manager that relays engine notes (never so in the plug-in), bound before the set-up.
+    mManager.reset();
+    mController = std::make_unique<FakeProcessHostController>(kInstrument, true);
+    mController->mReservedInternal[{5, 0}] = kMidiChannelId;
+    mManager = std::make_unique<ProcessDataManager>();
+    mManager->SetUp(mController.get(), nullptr);
     OutputMidiManager& midi = mController->mOutputMidi;
     // A controller's port that records what the manager's worker thread forwards.
     auto record = std::make_shared<MidiTest::PortRecord>();
@@ -97,9 +103,14 @@ TEST_F(ProcessDataManagerTearDown, RefreshOfRowZeroSendsAllNotesOffInModeTwo)
     controller.mOutputNames = {"Dev"};
     std::string input;
     std::string output;
+    // Forwarding all notes: a refresh sends nothing.
+    controller.mMidiForward = OutputMidiManager::kForwardAll;
     ASSERT_EQ(midi.SetCurrentController(controller, {"Dev"}, input, output), 1);
-    midi.SetOutputEnabled(true);
-    midi.SetMode(OutputMidiManager::kModeAllNotesOffOnRefresh);
+    mManager->RefreshSlotParameters(0);
+    EXPECT_TRUE(midi.GetMidiForwardQueue().Empty());
+
+    controller.mMidiForward = OutputMidiManager::kForwardParts;
+    ASSERT_EQ(midi.SetCurrentController(controller, {"Dev"}, input, output), 1);
     const uint64_t passes = midi.GetWorkerPasses();
     mManager->RefreshSlotParameters(0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -109,10 +120,20 @@ TEST_F(ProcessDataManagerTearDown, RefreshOfRowZeroSendsAllNotesOffInModeTwo)
     EXPECT_EQ(record->mMessages[0], (MidiTest::Bytes{0xB0, 0x7B, 0x00}));
     EXPECT_EQ(record->mMessages[1], (MidiTest::Bytes{0xB1, 0x7B, 0x00}));
     EXPECT_EQ(mManager->GetSlotVstValues(0).size(), 4u);
+}
 
-    midi.SetMode(OutputMidiManager::kModeEchoNotes);
+TEST_F(ProcessDataManagerTearDown, WithoutTheNoteRelayARefreshQueuesNoAllNotesOff)
+{
+    OutputMidiManager& midi = mController->mOutputMidi;
+    ControllerDefinition controller;
+    controller.mName = "c";
+    controller.mMidiForward = OutputMidiManager::kForwardParts;
+    std::string input;
+    std::string output;
+    midi.SetCurrentController(controller, {}, input, output);
+    ASSERT_EQ(midi.GetMidiForwardMode(), OutputMidiManager::kForwardParts);
     mManager->RefreshSlotParameters(0);
-    EXPECT_TRUE(midi.GetNoteQueue().Empty());
+    EXPECT_TRUE(midi.GetMidiForwardQueue().Empty());
 }
 
 TEST_F(ProcessDataManagerTearDown, NotesPlayedIntoSlotOneShowOnBothNoteParameters)
@@ -124,7 +145,12 @@ TEST_F(ProcessDataManagerTearDown, NotesPlayedIntoSlotOneShowOnBothNoteParameter
     mManager->RefreshSlotParameters(1);
     mData.mMidiEvents.mCount = 1;
     mData.mMidiEvents.mRecords[0] = {ProcessorMidiEvent::Pack(0x90, 60, 100), 0, 3};
+    const uint64_t passes = mController->mOutputMidi.GetWorkerPasses();
     TearDown(1);
+    // The output manager relays no engine note (its relay is off): nothing queued, no wake-up.
+    EXPECT_TRUE(mController->mOutputMidi.GetEngineOutputQueue().Empty());
+    EXPECT_TRUE(mController->mOutputMidi.GetMidiForwardQueue().Empty());
+    EXPECT_EQ(mController->mOutputMidi.GetWorkerPasses(), passes);
     auto& queue = mManager->GetQueues(1).mParamOutputQueue;
     OutputParamValue value;
     ASSERT_TRUE(queue.Pop(value));

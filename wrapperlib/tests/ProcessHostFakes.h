@@ -22,7 +22,9 @@ class FakeProcessHostController : public Ondrel::WrapperLib::IProcessHostControl
 public:
     using ParameterDescriptor = Ondrel::WrapperLib::ParameterDescriptor;
 
-    explicit FakeProcessHostController(uint32_t instrumentId = 5) : mProxy(3, instrumentId)
+    // relayEngineNotes: the output manager's construction-time switch (off in the plug-in).
+    explicit FakeProcessHostController(uint32_t instrumentId = 5, bool relayEngineNotes = false)
+        : mOutputMidi(Ondrel::JuceOndrelLib::MidiRPN::Format::Normalized, relayEngineNotes), mProxy(3, instrumentId)
     {
         mSlotEngines[0] = instrumentId;
     }

@@ -215,6 +215,29 @@ TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
 
+// The hardware controller's port library is looked for in the Shared folder beside the bundle;
+// a bundle without it uses JUCE's MIDI ports, says so, and opens all the same.
+TEST(TestHost, ABundleWithoutThePortLibraryFallsBackToJucePorts)
+{
+    const std::filesystem::path library =
+        std::filesystem::path(ORVEX_BUNDLE_PATH).parent_path() / "data" / "Shared" / "libportmux.so";
+    BundleCopy copy("orvex-bundle-portmux-test", "midi error\n");
+    CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("portmux.dll not found !"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+
+    if (!std::filesystem::exists(library))
+        GTEST_SKIP() << "the build has no " << library;
+    const std::filesystem::path shared = copy.root / "data" / "Shared";
+    std::filesystem::create_directories(shared);
+    std::filesystem::copy_file(library, shared / library.filename());
+    run = Host("open " + Quoted(copy.bundle.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("portmux.dll not found !"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
+}
+
 // An actions file with a tag no action has refuses the instance; the host goes on.
 TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
 {

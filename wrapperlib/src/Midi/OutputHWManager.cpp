@@ -27,6 +27,12 @@ bool OutputHWManager::IsCurrentController(const std::string& name) const
     return midi != nullptr && midi->GetCurrentControllerName() == name;
 }
 
+void OutputHWManager::SendPetrel3Quit()
+{
+    if (IsCurrentController("Petrel 3"))
+        ++mQuitNotices;
+}
+
 void OutputHWManager::BrowsePresetStep(int step)
 {
     if (mController != nullptr)

@@ -23,7 +23,8 @@ class BaseController;
 // The hardware rows of the controller hand it LED states, display buttons,
 // soft-connect events, back events for the screen tree and preset requests,
 // recorded, and the playlist position of the playlist screens; its part selection, key-range field and browser state are set
-// from outside.
+// from outside. The MIDI output's controller changes hand it the quit notice (counted) and the
+// new controller's name (recorded).
 class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
 public:
     struct Screen {
@@ -90,6 +91,15 @@ public:
     // A state entered (counted); the state already current is not entered again.
     void EnterBrowserState(int state);
     int GetBrowserStateEntries() const { return mBrowserStateEntries; }
+
+    // --- What the MIDI output's controller changes hand the manager ---
+    // The quit notice to the controller about to be left: the display text "_Q" (kept) for the
+    // "Petrel 3", counted here.
+    void SendPetrel3Quit();
+    int GetQuitNoticeCount() const { return mQuitNotices; }
+    // The controller now current (its screens and lamps start again), recorded.
+    void OnCurrentControllerChanged(const std::string& name) { mControllerChanges.push_back(name); }
+    const std::vector<std::string>& GetControllerChanges() const { return mControllerChanges; }
 
     // --- What the preset browser hands the hardware ---
     // Holds a copy of the preset (the screens that show it come later).
@@ -170,6 +180,8 @@ private:
     int mBrowserStateEntries = 0;
     bool mShowsPlaylists = false;
     int mBrowserRefreshes = 0;
+    int mQuitNotices = 0;
+    std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;
 };
 

@@ -1,10 +1,12 @@
 #include "Midi/OutputMidiManager.h"
 
 #include "CLog.h"
+#include "Midi/PortBusyGuard.h"
 #include "ThreadName.h"
 
 #include <ProcessorMidiEvent.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
 
 namespace Ondrel::WrapperLib {
@@ -24,12 +26,19 @@ private:
 
 OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool noteRelayEnabled,
                                      bool rpnOutputSuppressed)
-    : mOutputEnabled(noteRelayEnabled ? 1 : 0),
-      mParamQueue(std::make_unique<ParamQueue>()),
-      mNoteQueue(std::make_unique<NoteQueue>()),
+    : mNoteRelayEnabled(noteRelayEnabled),
+      mEngineOutputQueue(std::make_unique<EngineOutputQueue>()),
+      mParamOutputQueue(std::make_unique<EngineOutputQueue>()),
+      mMidiForwardQueue(std::make_unique<MidiForwardQueue>()),
       mRPNOutputSuppressed(rpnOutputSuppressed),
       mRPNFormat(format),
       mClock([] { return std::chrono::steady_clock::now(); }),
+      mListDevices([] {
+          std::vector<std::string> names;
+          for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
+              names.push_back(device.name.toStdString());
+          return names;
+      }),
       mTimer(std::make_unique<PacingTimer>(*this)),
       mWorker([this] { WaitAndSendQueueDataToOutput(); })
 {
@@ -51,41 +60,17 @@ OutputMidiManager::~OutputMidiManager()
     mPortFactory.reset();
 }
 
-bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
-{
-    // A defined controller is found among the MIDI output devices.
-    if (!name.empty() && FindController(name).mName == name) {
-        juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        return messages == nullptr || !messages->isThisTheMessageThread() || SelectControllerOnMessageThread(name);
-    }
-    // TEMPORARY: a controller without definition opens a port of its own name.
-    ReplacePort(nullptr);
-    mCurrentControllerName = name;
-    mCurrentPortName = name;
-    if (!mPortFactory)
-        return true;
-    ReplacePort(mPortFactory->OpenPortByName(mCurrentPortName));
-    return mCurrentPort != nullptr;
-}
-
-uint16_t OutputMidiManager::GetControllerFlags(const std::string& name) const
-{
-    const auto found = mControllerFlags.find(name);
-    const uint16_t set = found != mControllerFlags.end() ? found->second : 0;
-    return static_cast<uint16_t>(set | (FindController(name).mFlags & 0xFFFF));
-}
-
 void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t /*slot*/,
                                                          uint8_t channel)
 {
     const uint8_t status = static_cast<uint8_t>((on ? 0x90 : 0x80) | (channel & 0x0F));
-    if (!mNoteQueue->Push(Processor::ProcessorMidiEvent::Pack(status, note & 0x7F, velocity & 0x7F)))
+    if (!mMidiForwardQueue->Push(Processor::ProcessorMidiEvent::Pack(status, note & 0x7F, velocity & 0x7F)))
         mNoteQueueFull.store(1, std::memory_order_relaxed);
 }
 
-bool OutputMidiManager::AddParamOnAudioOutputQueue(const ParamOutput& output)
+bool OutputMidiManager::AddParameterPacketOnAudioMidiOutputQueue(uint32_t id, float value)
 {
-    if (mParamQueue->Push(output))
+    if (mEngineOutputQueue->Push({id, value}))
         return true;
     mParamQueueFull.store(1, std::memory_order_relaxed);
     return false;
@@ -93,8 +78,10 @@ bool OutputMidiManager::AddParamOnAudioOutputQueue(const ParamOutput& output)
 
 void OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue()
 {
+    if (!mNoteRelayEnabled || GetMidiForwardMode() != kForwardParts)
+        return;
     for (const uint8_t status : {uint8_t{0xB0}, uint8_t{0xB1}}) {
-        if (!mNoteQueue->Push(Processor::ProcessorMidiEvent::Pack(status, 0x7B, 0x00)))
+        if (!mMidiForwardQueue->Push(Processor::ProcessorMidiEvent::Pack(status, 0x7B, 0x00)))
             mNoteQueueFull.store(1, std::memory_order_relaxed);
     }
     Wake();
@@ -102,7 +89,7 @@ void OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue()
 
 void OutputMidiManager::WakeIfPending()
 {
-    if (!mParamQueue->Empty() || !mNoteQueue->Empty())
+    if (!mEngineOutputQueue->Empty() || !mParamOutputQueue->Empty() || !mMidiForwardQueue->Empty())
         Wake();
 }
 
@@ -114,10 +101,11 @@ void OutputMidiManager::Wake()
 
 void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
 {
-    while (mPortBusy.exchange(1, std::memory_order_acquire) != 0)
-        std::this_thread::yield();
-    std::unique_ptr<IMidiOutputPort> old = std::exchange(mCurrentPort, std::move(port));
-    mPortBusy.store(0, std::memory_order_release);
+    std::unique_ptr<IMidiOutputPort> old;
+    {
+        const PortBusyGuard busy(mPortBusy);
+        old = std::exchange(mCurrentPort, std::move(port));
+    }
     // Closed outside the flag: closing may call back into the manager.
     old.reset();
 }
@@ -134,6 +122,7 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
         if (mWake.exchange(0) == 0)
             continue;
         try {
+            ProcessParamOutputQueue();
             ProcessEngineOutputQueue();
             ProcessMidiForwardQueue();
         } catch (const std::exception& error) {
@@ -153,22 +142,31 @@ void OutputMidiManager::ReportFullQueues()
         OLOG("parameters", CLog::kError, "No more space available in the midi notes outputqueue");
 }
 
+void OutputMidiManager::ProcessParamOutputQueue()
+{
+    DrainParamRing(*mParamOutputQueue);
+}
+
 void OutputMidiManager::ProcessEngineOutputQueue()
 {
+    DrainParamRing(*mEngineOutputQueue);
+}
+
+void OutputMidiManager::DrainParamRing(EngineOutputQueue& ring)
+{
     // Engine feedback (source 6) never goes to the controller; the entries are only consumed.
-    ParamOutput output;
-    while (mParamQueue->Pop(output))
+    EngineOutput output;
+    while (ring.Pop(output))
         ParamChangedNotification(output.mParamId, ParamValue::FromFloat(output.mValue), kSourceEngine);
 }
 
 void OutputMidiManager::ProcessMidiForwardQueue()
 {
     uint32_t packed = 0;
-    while (mNoteQueue->Pop(packed)) {
+    while (mMidiForwardQueue->Pop(packed)) {
         const uint8_t bytes[3] = {static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>((packed >> 8) & 0x7F),
                                   static_cast<uint8_t>((packed >> 16) & 0x7F)};
-        while (mPortBusy.exchange(1, std::memory_order_acquire) != 0)
-            std::this_thread::yield();
+        const PortBusyGuard busy(mPortBusy);
         if (mCurrentPort) {
             const juce::MidiMessage message(bytes, 3);
             if (CSingleton<CLog>::GetInstance()->IsEnabled("midi", CLog::kDebug))
@@ -177,7 +175,6 @@ void OutputMidiManager::ProcessMidiForwardQueue()
         } else {
             OLOG("midi", CLog::kError, "Cannot send midi message. Output port seems closed.");
         }
-        mPortBusy.store(0, std::memory_order_release);
     }
 }
 

@@ -44,6 +44,11 @@ struct OutputMidiHooks {
     std::function<std::string()> mPreferredController;
     // The mapped RPN format's value of a parameter (see SenderContext::mMappedValue).
     std::function<std::optional<std::pair<double, double>>(int32_t, float)> mMappedRpnValue;
+    // Before another controller becomes current: the hardware-controller manager's quit notice
+    // to the controller still in use.
+    std::function<void()> mControllerQuitting;
+    // After a controller became current (whether or not its port opened), with its name.
+    std::function<void(const std::string&)> mCurrentControllerChanged;
 };
 
 // Keeps a hardware controller in step with the plug-in: its definitions, the current
@@ -53,19 +58,20 @@ struct OutputMidiHooks {
 class OutputMidiManager : public IParamListener {
 public:
     static constexpr size_t kQueueCapacity = 512;
-    static constexpr uint8_t kModeEchoNotes = 1;
-    static constexpr uint8_t kModeAllNotesOffOnRefresh = 2;
+    // The current definition's "midiforward": engine notes relayed, or all notes off on a part refresh.
+    static constexpr int32_t kForwardAll = 1;
+    static constexpr int32_t kForwardParts = 2;
 
-    struct ParamOutput {
+    // A parameter value from the engine, as the audio thread queues it.
+    struct EngineOutput {
         uint32_t mParamId = 0;
-        int32_t mSampleOffset = 0;
         float mValue = 0.0f;
-        uint8_t mNoteOrChannel = 0;
     };
-    using ParamQueue = SpscRing<ParamOutput, kQueueCapacity>;
-    using NoteQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
+    using EngineOutputQueue = SpscRing<EngineOutput, kQueueCapacity>;
+    using MidiForwardQueue = SpscRing<uint32_t, kQueueCapacity>; // packed MIDI, status in the low byte
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using DeviceLister = std::function<std::vector<std::string>()>;
     struct PendingChange {
         uint32_t mParamId;
         ParamValue mValue;
@@ -86,6 +92,8 @@ public:
     void SetHooks(OutputMidiHooks hooks) { mHooks = std::move(hooks); }
     // The clock of the echo window (the steady clock unless a test sets one).
     void SetClock(Clock clock) { mClock = std::move(clock); }
+    // The names of the MIDI output devices, in system order (JUCE's list unless a test sets one).
+    void SetDeviceLister(DeviceLister lister) { mListDevices = std::move(lister); }
     JuceOndrelLib::MidiRPN::Format GetRPNFormat() const { return mRPNFormat; }
 
     // Definitions (message thread). A definition error is logged and passed on as
@@ -101,8 +109,9 @@ public:
     void RegisterParamListeners();
     const std::vector<uint32_t>& GetListenedParamIds() const { return mListenedParamIds; }
 
-    // Makes the named controller current with JUCE's MIDI output devices; only on the JUCE
-    // message thread (false elsewhere).
+    // Makes the named controller's definition current (the built-in empty one for a name no
+    // definition has) with the present MIDI output devices; only on the JUCE message thread
+    // (false elsewhere). False when its port failed to open.
     bool SelectControllerOnMessageThread(const std::string& name);
     // Controller and device selection (message thread): 0 the port failed to open, 1 a port
     // is open, 2 nothing was opened.
@@ -134,16 +143,16 @@ public:
     const ParamValue* FindLastValue(uint32_t id) const;
     void SendAction(const ControllerAction& action, const ParamValue& value);
 
-    // Audio side. Full queues log and drop.
+    // Audio side. Full queues drop the entry (the worker logs it).
     void AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t slot, uint8_t channel);
-    bool AddParamOnAudioOutputQueue(const ParamOutput& output);
-    // Controller 123 (all notes off) on channels 1 and 2, then a wake-up.
+    bool AddParameterPacketOnAudioMidiOutputQueue(uint32_t id, float value);
+    // Controller 123 (all notes off) on channels 1 and 2, then a wake-up; only while engine notes
+    // are relayed and the current controller forwards parts.
     void SendAllNotesOffOnAudioMidiOutputQueue();
     // Wakes the sender thread when either queue holds something.
     void WakeIfPending();
 
-    // Every value-like action of the current controller again with its parameter's value
-    // (counted, so that callers can see that it was asked for).
+    // Every value-like action of the current controller again with its parameter's value.
     void SendAllParamValuesToController();
     // The control actions of a control number (-1: all) follow the current configuration's
     // assignment of that control on the first channel (knob takeover while assigned).
@@ -152,51 +161,41 @@ public:
     void AddRPNActionsFromMidiConfig(const JuceOndrelLib::MidiConfigManager& store);
     // Appends the name of every definition per output name that a present device matches.
     void GetConnectedControllers(std::vector<std::string>& names) const;
+    // The same over a given device list.
     void GetConnectedControllers(const std::vector<std::string>& devices, std::vector<std::string>& names) const;
-    struct FeedbackRequests {
-        int mSendAll = 0;
-        std::vector<std::pair<const JuceOndrelLib::MidiConfigManager*, int32_t>> mAssignmentChanges;
-    };
-    const FeedbackRequests& GetFeedbackRequests() const { return mFeedback; }
 
-    // TEMPORARY: the controller definitions and the port handling arrive with
-    // the MIDI output subsystem. Until then a controller's port carries the
-    // controller's name, the port factory is handed in by whoever provides the
-    // ports, and a definition's single-instance flag is set the same way.
-    // The hardware controller chosen for MIDI output, its port opened through
-    // the factory: false when the port could not be opened (no factory: nothing
-    // to open, true).
-    bool SetCurrentControllerByName(const std::string& name);
     const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
-    const std::string& GetCurrentPortName() const { return mCurrentPortName; }
     IMidiOutputPort* GetCurrentOutputPort() const { return mCurrentPort.get(); }
     IMidiOutputPortFactory* GetPortFactory() const { return mPortFactory.get(); }
+    // The factory chosen by the controller core (the single-output library's, else JUCE's).
     void SetPortFactory(std::unique_ptr<IMidiOutputPortFactory> factory) { mPortFactory = std::move(factory); }
-    // The flag word of a controller's definition (0 for an unknown controller). Bit 9, the
-    // "singleinstance_link" flag: one instance at a time holds the port.
-    static constexpr uint16_t kSingleInstanceLink = 0x200;
-    uint16_t GetControllerFlags(const std::string& name) const;
+    // The low 16 bits of a controller's definition flags (0 for an unknown controller); with
+    // "singleinstance_link" one instance at a time holds the port.
+    uint16_t GetControllerFlags(const std::string& name) const
+    {
+        return static_cast<uint16_t>(FindController(name).mFlags & 0xFFFF);
+    }
     uint16_t GetCurrentControllerFlags() const { return GetControllerFlags(mCurrentControllerName); }
-    void SetControllerFlags(const std::string& name, uint16_t flags) { mControllerFlags[name] = flags; }
     bool HasSingleInstanceLink(const std::string& name) const
     {
         return (GetControllerFlags(name) & kSingleInstanceLink) != 0;
     }
-    void SetSingleInstanceLink(const std::string& name) { mControllerFlags[name] |= kSingleInstanceLink; }
-    // The ports the standalone application hears of: the current controller's, and a second
-    // one that the port settings choose (empty: none).
-    const std::string& GetFirstPortName() const { return mCurrentPortName; }
-    const std::string& GetSecondPortName() const { return mSecondPortName; }
+    // The ports the standalone application hears of: the current controller's input device, and
+    // a second one chosen by name, else its output device.
+    std::string GetFirstPortName() const { return GetInputDeviceName(); }
+    std::string GetSecondPortName() const { return mSecondPortName.empty() ? GetOutputDeviceName() : mSecondPortName; }
     void SetSecondPortName(std::string name) { mSecondPortName = std::move(name); }
 
-    bool IsOutputEnabled() const { return mOutputEnabled.load(std::memory_order_relaxed) != 0; }
-    void SetOutputEnabled(bool on) { mOutputEnabled.store(on ? 1 : 0); }
-    uint8_t GetMode() const { return mMode.load(std::memory_order_relaxed); }
-    void SetMode(uint8_t mode) { mMode.store(mode); }
+    // Set at construction only: the processor host relays engine notes only while it is on.
+    bool IsNoteRelayEnabled() const { return mNoteRelayEnabled; }
+    // The current definition's "midiforward" (0 none, 1 all, 2 parts); read on the audio thread.
+    int32_t GetMidiForwardMode() const { return mMidiForwardMode.load(std::memory_order_relaxed); }
 
-    // The rings' write ends (audio thread) and, for tests, a drain outside the worker.
-    ParamQueue& GetParamQueue() { return *mParamQueue; }
-    NoteQueue& GetNoteQueue() { return *mNoteQueue; }
+    // The rings: the audio thread owns their write ends, the worker their read ends. Nothing in
+    // the plug-in writes the second parameter ring; the worker drains it like the engine's.
+    EngineOutputQueue& GetEngineOutputQueue() { return *mEngineOutputQueue; }
+    EngineOutputQueue& GetParamOutputQueue() { return *mParamOutputQueue; }
+    MidiForwardQueue& GetMidiForwardQueue() { return *mMidiForwardQueue; }
     // How many wake-ups the worker has handled (each drains both rings).
     uint64_t GetWorkerPasses() const { return mWorkerPasses.load(); }
 
@@ -207,7 +206,10 @@ private:
     void WaitAndSendQueueDataToOutput();
     // The port changes under the port flag: the worker may be sending on the old one.
     void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
+    void ProcessParamOutputQueue();
     void ProcessEngineOutputQueue();
+    // Every entry of a parameter ring as an engine change (never sent to the controller).
+    void DrainParamRing(EngineOutputQueue& ring);
     void ProcessMidiForwardQueue();
     // Logs, on the worker, that the audio side found a queue full since the last look.
     void ReportFullQueues();
@@ -222,19 +224,17 @@ private:
     void ReportPortState(int state) const;
     SenderContext MakeSenderContext() const;
 
-    std::atomic<uint8_t> mOutputEnabled{0};
-    std::atomic<uint8_t> mMode{0};
-    std::unique_ptr<ParamQueue> mParamQueue;
-    std::unique_ptr<NoteQueue> mNoteQueue;
+    const bool mNoteRelayEnabled;
+    std::atomic<int32_t> mMidiForwardMode{0};
+    std::unique_ptr<EngineOutputQueue> mEngineOutputQueue;
+    std::unique_ptr<EngineOutputQueue> mParamOutputQueue;
+    std::unique_ptr<MidiForwardQueue> mMidiForwardQueue;
     std::atomic<uint8_t> mWake{0};
     std::mutex mMutex;
     std::condition_variable mCondition;
-    FeedbackRequests mFeedback;
     std::string mCurrentControllerName;
-    std::string mCurrentPortName;
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     std::unique_ptr<IMidiOutputPort> mCurrentPort;
-    std::map<std::string, uint16_t> mControllerFlags;
     std::string mSecondPortName;
 
     ControllerDefinitionSet mDefinitions;
@@ -252,6 +252,7 @@ private:
     std::string mOutputDeviceName;
     OutputMidiHooks mHooks;
     Clock mClock;
+    DeviceLister mListDevices;
     bool mTimerRunning = false;
     std::unique_ptr<PacingTimer> mTimer;
     std::atomic<uint8_t> mStop{0};

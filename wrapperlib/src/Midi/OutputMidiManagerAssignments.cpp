@@ -5,8 +5,6 @@
 #include "CLog.h"
 #include "Midi/MidiConfigManager.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
-
 #include <algorithm>
 
 namespace Ondrel::WrapperLib {
@@ -20,7 +18,6 @@ constexpr int kNoTakeover = 0;
 
 void OutputMidiManager::OnMidiAssignmentChanged(JuceOndrelLib::MidiConfigManager& store, int32_t control)
 {
-    mFeedback.mAssignmentChanges.emplace_back(&store, control);
     ControllerDefinition& definition = CurrentDefinition();
     if (definition.mName.empty())
         return;
@@ -77,11 +74,9 @@ void OutputMidiManager::AddRPNActionsFromMidiConfig(const JuceOndrelLib::MidiCon
 
 void OutputMidiManager::GetConnectedControllers(std::vector<std::string>& names) const
 {
-    std::vector<std::string> devices;
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices()) {
-        devices.push_back(device.name.toStdString());
-        OLOG("midi", CLog::kNotice, "Device found : ", devices.back());
-    }
+    const std::vector<std::string> devices = mListDevices();
+    for (const std::string& device : devices)
+        OLOG("midi", CLog::kNotice, "Device found : ", device);
     GetConnectedControllers(devices, names);
 }
 

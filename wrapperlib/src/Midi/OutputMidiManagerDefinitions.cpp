@@ -5,7 +5,7 @@
 #include "CLog.h"
 #include "xml_tools.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 
@@ -65,12 +65,9 @@ bool OutputMidiManager::SelectControllerOnMessageThread(const std::string& name)
     juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
     if (messages == nullptr || !messages->isThisTheMessageThread())
         return false;
-    std::vector<std::string> devices;
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
-        devices.push_back(device.name.toStdString());
     std::string input;
     std::string output;
-    return SetCurrentController(FindController(name), devices, input, output) != 0;
+    return SetCurrentController(FindController(name), mListDevices(), input, output) != 0;
 }
 
 namespace {
@@ -97,13 +94,15 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
     // A copy: closing may not outlive the definition it reads.
     const ControllerDefinition previous = FindController(mCurrentControllerName);
     CloseController(previous);
+    if (mHooks.mControllerQuitting)
+        mHooks.mControllerQuitting();
     timerCallback();
     StopTimer();
     mPendingChanges.clear();
     mLastValues.clear();
 
     mCurrentControllerName = definition.mName;
-    SetMode(static_cast<uint8_t>(definition.mMidiForward));
+    mMidiForwardMode.store(static_cast<int32_t>(definition.mMidiForward), std::memory_order_relaxed);
     mInputDeviceName.clear();
     mOutputDeviceName.clear();
     ReplacePort(nullptr);
@@ -134,9 +133,10 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
             }
         }
         mRequestedOutputDeviceName = outputName;
-        mCurrentPortName = outputName;
         status = SetMidiOutput(definition, inputName, outputName, index);
     }
+    if (mHooks.mCurrentControllerChanged)
+        mHooks.mCurrentControllerChanged(mCurrentControllerName);
     return status;
 }
 
@@ -208,9 +208,7 @@ bool OutputMidiManager::SelectControllerForInputDevice(const std::string& device
         std::string output = static_cast<size_t>(position) < definition.mOutputNames.size()
                                  ? definition.mOutputNames[static_cast<size_t>(position)]
                                  : std::string();
-        std::vector<std::string> devices;
-        for (const juce::MidiDeviceInfo& info : juce::MidiOutput::getAvailableDevices())
-            devices.push_back(info.name.toStdString());
+        const std::vector<std::string> devices = mListDevices();
         if (definition.mSubstringMatch != 0) {
             const auto found = std::find_if(devices.begin(), devices.end(), [&output](const std::string& name) {
                 return name.find(output) != std::string::npos;

@@ -4,31 +4,14 @@
 
 #include "CLog.h"
 #include "Midi/ControllerActionTable.h"
+#include "Midi/PortBusyGuard.h"
 
 #include <algorithm>
 #include <sstream>
-#include <thread>
 
 namespace Ondrel::WrapperLib {
 
 namespace {
-
-// Holds the manager's port flag: the message thread's senders and the worker's forwarding
-// never use the port at once.
-class PortBusyGuard {
-public:
-    explicit PortBusyGuard(std::atomic<uint8_t>& flag) : mFlag(flag)
-    {
-        while (mFlag.exchange(1, std::memory_order_acquire) != 0)
-            std::this_thread::yield();
-    }
-    ~PortBusyGuard() { mFlag.store(0, std::memory_order_release); }
-    PortBusyGuard(const PortBusyGuard&) = delete;
-    PortBusyGuard& operator=(const PortBusyGuard&) = delete;
-
-private:
-    std::atomic<uint8_t>& mFlag;
-};
 
 std::string ValueText(const ParamValue& value)
 {
@@ -197,7 +180,6 @@ void OutputMidiManager::SendAction(const ControllerAction& action, const ParamVa
 
 void OutputMidiManager::SendAllParamValuesToController()
 {
-    ++mFeedback.mSendAll;
     ControllerDefinition& definition = CurrentDefinition();
     const bool paced = definition.mSleepBetweenMessages;
     // Copies: sending at once may reach this definition's actions again.

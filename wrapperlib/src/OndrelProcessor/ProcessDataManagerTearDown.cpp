@@ -138,8 +138,7 @@ void ProcessDataManager::QueueOutputValues(ProcessDataWithBuffers& data, uint32_
             return;
         }
         if (descriptor.HasFlag(ParamFlags::kRealTimeMidi) && mOutputMidiManager)
-            mOutputMidiManager->AddParamOnAudioOutputQueue(
-                {static_cast<uint32_t>(output.mParamId), output.mSampleOffset, value, 0});
+            mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(static_cast<uint32_t>(output.mParamId), value);
     }
 }
 
@@ -236,7 +235,7 @@ void ProcessDataManager::EchoNotes(ProcessDataWithBuffers& data, uint32_t slot, 
 
 void ProcessDataManager::EchoEventList(const MidiEventList& events, uint32_t slot)
 {
-    const bool outputEnabled = mOutputMidiManager && mOutputMidiManager->IsOutputEnabled();
+    const bool outputEnabled = mOutputMidiManager && mOutputMidiManager->IsNoteRelayEnabled();
     for (uint32_t index = 0; index < events.mCount; ++index) {
         const Processor::ProcessorMidiEvent& event = events.mRecords[index];
         const uint8_t kind = event.Status() & 0xF0;
@@ -247,9 +246,9 @@ void ProcessDataManager::EchoEventList(const MidiEventList& events, uint32_t slo
             NoteEcho& entry = mNoteEcho[note];
             entry = {static_cast<int32_t>(*mNoteBase[slot] + note), on ? event.Data2() / 127.0f : 0.0f, channel};
             if (outputEnabled) {
-                mOutputMidiManager->AddParamOnAudioOutputQueue(
-                    {static_cast<uint32_t>(entry.mParamId), 0, entry.mValue, channel});
-                if (mOutputMidiManager->GetMode() == OutputMidiManager::kModeEchoNotes)
+                mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(static_cast<uint32_t>(entry.mParamId),
+                                                                             entry.mValue);
+                if (mOutputMidiManager->GetMidiForwardMode() == OutputMidiManager::kForwardAll)
                     mOutputMidiManager->AddMidiNoteOnAudioMidiOutputQueue(
                         note, static_cast<uint8_t>(entry.mValue * 127.0f), on, slot, channel);
             }
@@ -262,16 +261,16 @@ void ProcessDataManager::EchoEventList(const MidiEventList& events, uint32_t slo
                     mPolyPressureParamId = assignment->mTargetId;
             }
             if (mPolyPressureParamId)
-                mOutputMidiManager->AddParamOnAudioOutputQueue(
-                    {*mPolyPressureParamId, 0, event.Data2() / 127.0f, note});
+                mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(*mPolyPressureParamId,
+                                                                             event.Data2() / 127.0f);
         }
     }
 }
 
 void ProcessDataManager::RefreshSlotParameters(uint32_t row)
 {
-    if (row == 0 && mOutputMidiManager && mOutputMidiManager->IsOutputEnabled() &&
-        mOutputMidiManager->GetMode() == OutputMidiManager::kModeAllNotesOffOnRefresh)
+    // The manager sends it only while it relays engine notes to a controller that forwards parts.
+    if (row == 0 && mOutputMidiManager)
         mOutputMidiManager->SendAllNotesOffOnAudioMidiOutputQueue();
     if (mController == nullptr || row >= kValueSlotCount)
         return;

@@ -369,6 +369,9 @@ public:
     void SetBrowsingMode(int32_t mode);
     // Kept in slot 0's preferences and given to the browser.
     void SetMidiControllerName(const std::string& name);
+    // The output manager made that controller current: its name for the host state, the
+    // browser's hardware side started again with it, and the hardware-controller manager told.
+    void OnCurrentControllerChanged(const std::string& name);
     std::string GetCurrentFallbackMidiConfigName();
 
     // The parameter object of an id in the active slot table; null for none.
@@ -1029,6 +1032,8 @@ private:
     bool ApplyHardwareControlRule(uint32_t id, const ParamValue& value, uint32_t source);
     // "MIDI Controller": the chosen controller's port, name, notifications and browser switches.
     void ApplyMidiControllerChoice(uint32_t id, float value, uint32_t source);
+    // "MidiControllerName", kept in the host state, cut to what its parameter holds.
+    void RecordMidiControllerName(const std::string& name, uint32_t source);
     // The octave and transpose buttons: the parts the hardware selects are stepped.
     void StepSelectedParts(const char* event, int delta, bool transpose);
     // "MapControllerTab": the part button's press, long press and release.

@@ -182,13 +182,7 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
                                                                  ReservedItemIndex(value, names.size()))];
     GetMidiConfigManager().SetCurrentFallbackMidiConfigName(text);
     TryOpenMidiPort(text);
-    static const ReservedName kName = ReservedName::Internal("MidiControllerName");
-    if (const uint32_t nameId = kName.IdIn(*this); nameId != ParamIds::kInvalid) {
-        // The name is kept in the state, cut to what its parameter holds.
-        const size_t room = DescriptorOfId(nameId).mDefaultValue.GetSize();
-        ParamValue name = ParamValue::FromData(text.data(), std::min(text.size(), room));
-        SetParamValue(static_cast<int32_t>(source), nameId, name);
-    }
+    RecordMidiControllerName(text, source);
     if (source == static_cast<uint32_t>(kSourceHost)) {
         // A factory configuration left as it was follows the controller.
         const JuceOndrelLib::MidiAssignmentConfig& current = GetMidiConfigManager().GetWorkingConfig(false);
@@ -215,6 +209,17 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
     if (bit(1))
         mPresetManager->SetReservedVstParam11(Editor().hardwareShift ? 0.0f : 1.0f);
     browser.SetHardwareControllerName(text);
+}
+
+void BaseController::RecordMidiControllerName(const std::string& text, uint32_t source)
+{
+    static const ReservedName kName = ReservedName::Internal("MidiControllerName");
+    const uint32_t nameId = kName.IdIn(*this);
+    if (nameId == ParamIds::kInvalid)
+        return;
+    const size_t room = DescriptorOfId(nameId).mDefaultValue.GetSize();
+    ParamValue name = ParamValue::FromData(text.data(), std::min(text.size(), room));
+    SetParamValue(static_cast<int32_t>(source), nameId, name);
 }
 
 void BaseController::StepSelectedParts(const char* event, int delta, bool transpose)

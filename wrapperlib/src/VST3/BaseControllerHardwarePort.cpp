@@ -44,7 +44,8 @@ std::map<int32_t, float>& ButtonToggles()
 
 void BaseController::TryOpenMidiPort(const std::string& controllerName)
 {
-    if (!mOutputMidiManager || mOutputMidiManager->SetCurrentControllerByName(controllerName))
+    // Only a port that failed to open asks for the popup; no device or no definition is no failure.
+    if (!mOutputMidiManager || mOutputMidiManager->SelectControllerOnMessageThread(controllerName))
         return;
     const int32_t category = GetHostCategory();
     if (!mOutputMidiManager->HasSingleInstanceLink(controllerName) || category == kHostCategoryProTools
@@ -68,8 +69,8 @@ void BaseController::ShowPortFailurePopup(const std::string& controllerName)
     popup->SetPopupType(JuceOndrelLib::IMessagePopup::Error);
     if (JuceOndrelLib::DeclarativeUI::SmartComponent* title = popup->GetTitleComponent())
         title->SetText("Information");
-    // The port the manager tried last, whatever name the caller had.
-    const std::string port = mOutputMidiManager ? mOutputMidiManager->GetCurrentPortName() : std::string();
+    // The device the manager tried last, whatever name the caller had.
+    const std::string port = mOutputMidiManager ? mOutputMidiManager->GetRequestedOutputDeviceName() : std::string();
     std::string message;
     if (GetHostName() == "Standalone Ondrel")
         message = "Couldn't open port " + port + ".";

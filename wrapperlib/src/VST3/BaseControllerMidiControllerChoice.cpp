@@ -8,6 +8,7 @@
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Midi/OutputHWManager.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/BaseControllerMidiState.h"
 #include "VST3/ControllerLog.h"
@@ -125,6 +126,18 @@ void BaseController::SetMidiControllerName(const std::string& name)
     // TEMPORARY: the browser's hardware selection and the hardware controller's
     // browser screens join with the hardware-controller subsystem.
     RequireBrowserController().SetHardwareControllerName(name);
+}
+
+void BaseController::OnCurrentControllerChanged(const std::string& name)
+{
+    RecordMidiControllerName(name, static_cast<uint32_t>(kSourceController));
+    // Without a browser (no GUI file) only the state and the hardware manager follow.
+    if (PresetBrowserController* browser = mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr) {
+        browser->ResetHardwareBrowsing();
+        browser->SetHardwareControllerName(name);
+    }
+    if (mOutputHWManager)
+        mOutputHWManager->OnCurrentControllerChanged(name);
 }
 
 bool BaseController::IsHostMidiControllerParam(uint32_t id) const

@@ -6,6 +6,8 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "DynamicLibrary.h"
 #include "GUI/StandalonePortSettings.h"
+#include "Midi/MappedRpnValue.h"
+#include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "Midi/OutputPortFactoryChoice.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -55,6 +57,14 @@ void BaseController::CreateOutputMidiManager()
             ControllerLog().LogArgs("midi", CLog::kError, error.what());
         }
     };
+    hooks.mMappedRpnValue = [this](int32_t id, float x) {
+        return MappedRpnValue(GetParamDescriptor(static_cast<uint32_t>(id)), x);
+    };
+    hooks.mControllerQuitting = [this] {
+        if (mOutputHWManager)
+            mOutputHWManager->SendPetrel3Quit();
+    };
+    hooks.mCurrentControllerChanged = [this](const std::string& name) { OnCurrentControllerChanged(name); };
     hooks.mPreferredController = [this] {
         std::string preference;
         mSlotTables[0][0].mPreferences.GetGuiString("MidiController", preference);

@@ -126,7 +126,7 @@ void BaseController::ChooseMidiController(const std::vector<std::string>& connec
     ControllerMidiState& state = MidiState();
     state.mChosenControllerName = ChooseMidiControllerName(connected, preference, defaultName);
     if (mOutputMidiManager)
-        mOutputMidiManager->SetCurrentControllerByName(state.mChosenControllerName);
+        mOutputMidiManager->SelectControllerOnMessageThread(state.mChosenControllerName);
 
     const auto id = static_cast<uint32_t>(OptionalParamId::IdOf(GetReservedInternalParamId(kMidiControllerIndex, 0)));
     const ParameterDescriptors* descriptors =

@@ -38,7 +38,7 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
 {
     CSingleton<CLog>::DestroyInstance(); // logging off
     CSingleton<InstrumentParamDescArray>::DestroyInstance();
-    FakeProcessHostController controller(5);
+    FakeProcessHostController controller(5, true);
     ParameterDescriptors& table = CSingleton<InstrumentParamDescArray>::GetInstance()->At(5);
     for (uint32_t index = 0; index < 8; ++index) {
         ParameterDescriptor record = ParamsTestRecords::Named("Param" + std::to_string(index));
@@ -55,7 +55,6 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
     table.SetReverseMasterId(mirrorIndex, 0);
     controller.mReserved[{0, 0}] = 1000;
     controller.mReservedInternal[{5, 0}] = 0x80000000u;
-    controller.mOutputMidi.SetOutputEnabled(true);
 
     NoOpFactory factory;
     PlugInHandler handler("No-op", 5, &factory, nullptr);
@@ -111,7 +110,8 @@ TEST(ProcessHostAllocation, TenThousandBlocksAfterWarmUpAllocateNothing)
         queues.mDataReturnQueue.DropAll();
         // The output manager's worker drains its rings after each wake-up.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((!controller.mOutputMidi.GetParamQueue().Empty() || !controller.mOutputMidi.GetNoteQueue().Empty())
+        while ((!controller.mOutputMidi.GetEngineOutputQueue().Empty()
+                || !controller.mOutputMidi.GetMidiForwardQueue().Empty())
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         host.outputEvents.mEvents.clear();

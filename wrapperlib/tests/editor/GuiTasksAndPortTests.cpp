@@ -19,6 +19,7 @@
 #include "VST3/ReservedParamIds.h"
 #include "VST3/ControllerAudioPath.h"
 #include "dialogs/MessagePopup.h"
+#include "midi/ControllerDefinitionsText.h"
 
 #include <cstring>
 #include <memory>
@@ -224,12 +225,12 @@ private:
 class FakePortFactory : public Ondrel::WrapperLib::IMidiOutputPortFactory {
 public:
     explicit FakePortFactory(std::shared_ptr<PortBook> book) : mBook(std::move(book)) {}
-    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(int) override { return nullptr; }
-    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPortByName(const std::string&) override
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(int) override
     {
         ++mBook->opens;
         return mBook->refuse ? nullptr : std::make_unique<FakePort>(mBook);
     }
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
     std::string GetOpenFailureMessage(const std::string& port) override { return mText.empty() ? "" : mText + port; }
     std::string mText = "Close the other instance that uses ";
 
@@ -262,8 +263,19 @@ protected:
         std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << kPopupGui;
         auto factory = std::make_unique<FakePortFactory>(mBook);
         mFactory = factory.get();
-        Manager().SetPortFactory(std::move(factory));
-        Manager().SetSingleInstanceLink("Petrel mkII");
+        UseFakePorts(Manager(), std::move(factory));
+    }
+    // The controllers defined and present: "None" (the instrument's one "MIDI Controller" item),
+    // a generic one and the "Petrel mkII", which is one instance's at a time.
+    static void UseFakePorts(Ondrel::WrapperLib::OutputMidiManager& manager, std::unique_ptr<FakePortFactory> factory)
+    {
+        manager.SetPortFactory(std::move(factory));
+        manager.SetDeviceLister(
+            [] { return std::vector<std::string>{"None", "Generic MIDI Controller", "Petrel mkII"}; });
+        ASSERT_TRUE(MidiTest::LoadDefinitions(
+            manager, MidiTest::ControllerOnItsDevice("Petrel mkII", R"(<flags singleinstance_link="1"/>)")
+                         + MidiTest::ControllerOnItsDevice("Generic MIDI Controller")
+                         + MidiTest::ControllerOnItsDevice("None")));
     }
     Ondrel::WrapperLib::OutputMidiManager& Manager() { return *mController->GetOutputMidiManager(); }
     MessagePopup* Popup()
@@ -427,7 +439,7 @@ TEST_F(HardwarePort, TheReleaseComesFiftyMillisecondsLaterAndNotForAControllerGo
     ASSERT_EQ(other->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&mHost)), Steinberg::kResultOk);
     auto otherBook = std::make_shared<PortBook>();
     otherBook->refuse = false;
-    other->GetOutputMidiManager()->SetPortFactory(std::make_unique<FakePortFactory>(otherBook));
+    UseFakePorts(*other->GetOutputMidiManager(), std::make_unique<FakePortFactory>(otherBook));
     other->TryOpenMidiPort("Petrel mkII");
     other->ReleaseMidiControllerLater();
     other->terminate();

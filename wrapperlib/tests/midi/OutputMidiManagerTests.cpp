@@ -1,7 +1,9 @@
 #include "ContentLoaderTestSupport.h"
 #include "ControllerTestSupport.h"
+#include "Midi/MappedRpnValue.h"
 #include "Midi/MidiConfigManager.h"
 #include "Midi/OutputMidiManager.h"
+#include "Params/ParameterDescriptor.h"
 #include "RecordingMidiPort.h"
 #include "XmlDocument.h"
 #include "xml_tools.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,6 +52,8 @@ protected:
         hooks.mIsHostAutomating = [this] { return mAutomating; };
         hooks.mCurrentValue = [](uint32_t id) { return std::make_optional(ParamValue::FromFloat(id == 12 ? 0.5f : 1.0f)); };
         hooks.mListenToParam = [this](uint32_t id) { mListened.push_back(id); };
+        hooks.mControllerQuitting = [this] { mQuitsAt.push_back(Sent()); };
+        hooks.mCurrentControllerChanged = [this](const std::string& name) { mChanged.push_back(name); };
         mManager.SetHooks(std::move(hooks));
     }
 
@@ -60,7 +65,10 @@ protected:
         ASSERT_TRUE(mManager.LoadMIDIControllers(mDocument->Root(), "defs.xml", Params(), ""));
         EXPECT_EQ(mManager.GetCurrentControllerName(), "c");
         EXPECT_EQ(mStates, std::vector<int>{0});
+        EXPECT_EQ(mChanged, std::vector<std::string>{"c"});
         mStates.clear();
+        mQuitsAt.clear();
+        mChanged.clear();
     }
     int Select(const std::string& name, const std::vector<std::string>& devices = {"Other", "Dev"})
     {
@@ -86,6 +94,8 @@ protected:
     std::vector<int> mStates;
     std::vector<std::string> mOpened;
     std::vector<uint32_t> mListened;
+    std::vector<size_t> mQuitsAt; // how many messages had gone out at each quit notice
+    std::vector<std::string> mChanged;
     bool mAutomating = false;
     std::string mInput;
     std::string mOutput;
@@ -119,6 +129,9 @@ TEST_F(OutputManager, SelectingAControllerClosesThePreviousOneAndOpensItsDevice)
     ASSERT_EQ(Sent(), 3u);
     EXPECT_EQ(mRecord->mMessages[1][7], 0x01);
     EXPECT_EQ(mRecord->mMessages[2], (Bytes{0xF0, 0x7D, 0, 0, 0x02, 0x08, 0x03, 0x03, 0x00, 0xF7}));
+    // The quit notice follows the close actions; the new controller is announced, port or not.
+    EXPECT_EQ(mQuitsAt, (std::vector<size_t>{0, 3}));
+    EXPECT_EQ(mChanged, (std::vector<std::string>{"c", "quiet"}));
     EXPECT_EQ(mManager.FindLastValue(12), nullptr);
     EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
 
@@ -320,6 +333,66 @@ TEST_F(OutputManager, ADefinitionErrorLeavesNoDefinitionAndIsPassedOn)
     EXPECT_TRUE(mManager.GetDefinitions().mDefinitions.empty());
 }
 
+// Controller "c" current with its port open on a recording factory.
+void OpenController(OutputMidiManager& manager, const std::shared_ptr<MidiTest::PortRecord>& record)
+{
+    manager.SetPortFactory(std::make_unique<MidiTest::RecordingPortFactory>(record));
+    ControllerDefinition controller;
+    controller.mName = "c";
+    controller.mOutputNames = {"Dev"};
+    std::string input;
+    std::string output;
+    ASSERT_EQ(manager.SetCurrentController(controller, {"Dev"}, input, output), 1);
+}
+
+TEST(OutputManagerRpn, TheMappedFormatSendsTheValueOfTheParametersKnobMapping)
+{
+    ControllerLogRecorder log;
+    Ondrel::WrapperLib::ParameterDescriptor descriptor;
+    descriptor.mMapping.SetRange(-1.0f, 1.0f);
+    OutputMidiManager manager(Ondrel::JuceOndrelLib::MidiRPN::Format::Mapped, false, false);
+    Ondrel::WrapperLib::OutputMidiHooks hooks;
+    std::vector<int32_t> asked;
+    hooks.mMappedRpnValue = [&](int32_t id, float x) {
+        asked.push_back(id);
+        return Ondrel::WrapperLib::MappedRpnValue(descriptor, x);
+    };
+    manager.SetHooks(std::move(hooks));
+    auto record = std::make_shared<MidiTest::PortRecord>();
+    OpenController(manager, record);
+    Ondrel::WrapperLib::ControllerAction rpn;
+    rpn.mType = Ondrel::WrapperLib::ControllerActionType::Rpn;
+    rpn.mProtocolVersion = 1;
+    rpn.mParamId = 12;
+    rpn.mItemId = 5;
+    struct Case {
+        float x;
+        bool reversed;
+        uint8_t lsb;
+        uint8_t msb;
+    };
+    // +1.0 is 8191, -1.0 is 8192, +0.5 is 4095; a reversed knob turns 1.0 into -1.0.
+    const Case cases[] = {{1.0f, false, 0x7F, 0x3F}, {0.0f, false, 0x00, 0x40}, {0.75f, false, 0x7F, 0x1F},
+                          {1.0f, true, 0x00, 0x40}};
+    for (const Case& c : cases) {
+        descriptor.mMapping.SetFlipped(c.reversed);
+        record->mMessages.clear();
+        manager.SendAction(rpn, ParamValue::FromFloat(c.x));
+        ASSERT_EQ(record->mMessages.size(), 1u) << c.x;
+        EXPECT_EQ(record->mMessages[0], (Bytes{0xB0, 0x64, 0x05, 0xB0, 0x65, 0x00, 0xB0, 0x26, c.lsb, 0xB0, 0x06, c.msb}))
+            << c.x << (c.reversed ? " reversed" : "");
+    }
+    EXPECT_EQ(asked, std::vector<int32_t>(std::size(cases), 12));
+    // A value outside the mapping's range is refused with a warning.
+    descriptor.mMapping.SetFlipped(false);
+    descriptor.mMapping.SetRange(2.0f, 5.0f);
+    record->mMessages.clear();
+    manager.SendAction(rpn, ParamValue::FromFloat(0.5f));
+    EXPECT_TRUE(record->mMessages.empty());
+    EXPECT_TRUE(log.Contains("Converting param to RPN or NRPN failed due to out of mapping range. Value : 0.5"
+                             " / Mapping Min : 2 / Mapping Max : 5"));
+}
+
 } // namespace
 
 namespace {
@@ -347,16 +420,25 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
             std::this_thread::yield();
         EXPECT_TRUE(AThreadIsNamed("OutputMidiMgr"));
         for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
-            ASSERT_TRUE(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
-        EXPECT_FALSE(manager.AddParamOnAudioOutputQueue({12, 0, 0.5f, 0}));
+            ASSERT_TRUE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
+        EXPECT_FALSE(manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f));
         const uint64_t passes = manager.GetWorkerPasses();
         manager.WakeIfPending();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
-        EXPECT_TRUE(manager.GetParamQueue().Empty());
+        EXPECT_TRUE(manager.GetEngineOutputQueue().Empty());
         // The refused entry is reported by the worker, not on the audio side.
         EXPECT_TRUE(log.Contains("No more space available in the parameter outputqueue"));
+        // The second parameter ring holds as many and is drained the same way.
+        for (size_t i = 0; i < OutputMidiManager::kQueueCapacity; ++i)
+            ASSERT_TRUE(manager.GetParamOutputQueue().Push({13, 0.25f}));
+        EXPECT_FALSE(manager.GetParamOutputQueue().Push({13, 0.25f}));
+        const uint64_t drained = manager.GetWorkerPasses();
+        manager.WakeIfPending();
+        while (manager.GetWorkerPasses() == drained && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_TRUE(manager.GetParamOutputQueue().Empty());
         // Without a port a forwarded note is logged, not sent.
         manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
         const uint64_t again = manager.GetWorkerPasses();
@@ -371,6 +453,134 @@ TEST(OutputManagerQueues, TheRingsHold512EntriesAndTheWorkerDrainsThemAfterAWake
     while (AThreadIsNamed("OutputMidiMgr") && std::chrono::steady_clock::now() < gone)
         std::this_thread::yield();
     EXPECT_FALSE(AThreadIsNamed("OutputMidiMgr"));
+}
+
+// Waits (bounded) until the worker has finished a pass begun after the call.
+bool WakeAndWaitForAPass(OutputMidiManager& manager)
+{
+    const uint64_t passes = manager.GetWorkerPasses();
+    manager.WakeIfPending();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (manager.GetWorkerPasses() == passes && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return manager.GetWorkerPasses() != passes;
+}
+
+// Counts what it sends and every time two threads were inside it at once.
+struct SharedUse {
+    std::atomic<int> sent{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<bool> inside{false};
+};
+
+class CountingPort : public Ondrel::WrapperLib::IMidiOutputPort {
+public:
+    explicit CountingPort(SharedUse& use) : mUse(use) {}
+    bool LockPort() override { return true; }
+    bool UnlockPort() override { return true; }
+    bool SendDataNow(const juce::MidiMessage&) override { return Use(); }
+    bool SendMessage(const juce::MidiBuffer&) override { return Use(); }
+    bool SendSoftDisconnect() override { return true; }
+    int GetLockState() const override { return 0; }
+    bool CanSpeak() const override { return true; }
+
+private:
+    bool Use()
+    {
+        if (mUse.inside.exchange(true))
+            ++mUse.overlaps;
+        // A little work inside, so that an unguarded second thread would meet this one here.
+        std::this_thread::yield();
+        mUse.sent.fetch_add(1);
+        mUse.inside.store(false);
+        return true;
+    }
+    SharedUse& mUse;
+};
+
+class CountingPortFactory : public Ondrel::WrapperLib::IMidiOutputPortFactory {
+public:
+    explicit CountingPortFactory(SharedUse& use) : mUse(use) {}
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPort(int) override
+    {
+        return std::make_unique<CountingPort>(mUse);
+    }
+    std::unique_ptr<Ondrel::WrapperLib::IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
+    std::string GetOpenFailureMessage(const std::string&) override { return {}; }
+
+private:
+    SharedUse& mUse;
+};
+
+// The audio thread queues notes block by block while the message thread sends controller
+// messages: the worker and the message thread take turns on the port and nothing is lost.
+TEST(OutputManagerQueues, AudioPushesAndMessageSendsShareThePortInTurn)
+{
+    constexpr int kBlocks = 40;
+    constexpr int kNotesPerBlock = 32;
+    constexpr int kActions = 400;
+    SharedUse use;
+    OutputMidiManager manager;
+    manager.SetPortFactory(std::make_unique<CountingPortFactory>(use));
+    ControllerDefinition controller;
+    controller.mName = "c";
+    controller.mOutputNames = {"Dev"};
+    std::string input;
+    std::string output;
+    ASSERT_EQ(manager.SetCurrentController(controller, {"Dev"}, input, output), 1);
+    std::thread audio([&manager] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int block = 0; block < kBlocks; ++block) {
+            for (int note = 0; note < kNotesPerBlock; ++note)
+                manager.AddMidiNoteOnAudioMidiOutputQueue(static_cast<uint8_t>(note), 100, true, 0, 0);
+            manager.AddParameterPacketOnAudioMidiOutputQueue(12, 0.5f);
+            manager.WakeIfPending();
+            // The next block once the worker took this one (the ring never fills).
+            while (!manager.GetMidiForwardQueue().Empty() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+    });
+    Ondrel::WrapperLib::ControllerAction led;
+    led.mType = Ondrel::WrapperLib::ControllerActionType::SetLed;
+    led.mProtocolVersion = 1;
+    led.mItemId = 2;
+    for (int i = 0; i < kActions; ++i)
+        manager.SendAction(led, ParamValue::FromFloat(i % 2 == 0 ? 1.0f : 0.0f));
+    audio.join();
+    constexpr int kExpected = kBlocks * kNotesPerBlock + kActions;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (use.sent.load() < kExpected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(use.sent.load(), kExpected);
+    EXPECT_EQ(use.overlaps.load(), 0);
+    EXPECT_TRUE(manager.GetEngineOutputQueue().Empty());
+}
+
+TEST(OutputManagerQueues, TheWorkerSurvivesAThrowingPortAndReleasesThePort)
+{
+    ControllerLogRecorder log;
+    auto record = std::make_shared<MidiTest::PortRecord>();
+    OutputMidiManager manager;
+    OpenController(manager, record);
+    record->mThrowOnSend = true;
+    manager.AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 0, 0);
+    manager.AddMidiNoteOnAudioMidiOutputQueue(62, 100, true, 0, 0);
+    ASSERT_TRUE(WakeAndWaitForAPass(manager));
+    EXPECT_TRUE(log.Contains("the port went away"));
+    EXPECT_TRUE(log.Contains("OutputMidiManager::WaitAndSendQueueDataToOutput working quit unexpectedly"));
+    EXPECT_TRUE(record->mMessages.empty());
+    // The note after the failed one waits for the next wake-up, and still goes out.
+    record->mThrowOnSend = false;
+    manager.AddMidiNoteOnAudioMidiOutputQueue(64, 90, false, 0, 1);
+    ASSERT_TRUE(WakeAndWaitForAPass(manager));
+    EXPECT_EQ(record->mMessages, (std::vector<Bytes>{{0x90, 62, 100}, {0x81, 64, 90}}));
+    // The failed send gave the port back: the message thread can use it.
+    Ondrel::WrapperLib::ControllerAction led;
+    led.mType = Ondrel::WrapperLib::ControllerActionType::SetLed;
+    led.mProtocolVersion = 1;
+    led.mItemId = 2;
+    manager.SendAction(led, ParamValue::FromFloat(1.0f));
+    EXPECT_EQ(record->mMessages.size(), 3u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct PortRecord {
     std::vector<int> mOpenedIndexes;
     bool mRefuseOpening = false;
     int mUnlocks = 0;
+    // A single message sent while set throws instead of being recorded.
+    bool mThrowOnSend = false;
 };
 
 class RecordingMidiPort : public Ondrel::WrapperLib::IMidiOutputPort {
@@ -32,6 +35,8 @@ public:
     }
     bool SendDataNow(const juce::MidiMessage& message) override
     {
+        if (mRecord->mThrowOnSend)
+            throw std::runtime_error("the port went away");
         mRecord->mMessages.emplace_back(message.getRawData(), message.getRawData() + message.getRawDataSize());
         return true;
     }
