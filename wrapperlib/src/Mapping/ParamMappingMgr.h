@@ -229,6 +229,12 @@ public:
     // The controller applied a hardware part edit: the next part-button release selects nothing.
     void SetHwPartEdited() { mHwPartEdited = true; }
     int32_t GetMapAssignTarget() const { return mMapAssignTarget; }
+    // Makes slot the current and the working slot without loading it.
+    void MakeSlotCurrent(uint32_t slot)
+    {
+        mCurrentSlot = slot;
+        mWorkingSlot = static_cast<int32_t>(slot);
+    }
     // Write "CurrentMapAssignTargetParamId" (-1.0 for -1) and "SplitPointMode".
     void SetMapAssignTargetParam(int32_t id);
     void SetSplitPointModeParam(bool on);

@@ -375,8 +375,7 @@ bool ParamMappingMgr::FixMacroMapping(uint32_t slot, uint32_t macroIndex)
     if (slot >= kSlotCount || mSlots[slot].mInstrumentId == 0)
         return false;
     if (slot != mCurrentSlot) {
-        mCurrentSlot = slot;
-        mWorkingSlot = static_cast<int32_t>(slot);
+        MakeSlotCurrent(slot);
         LoadCurrentSlot(kTagWrite, false, false, false, 0);
     }
     SelectMacro(static_cast<int32_t>(macroIndex));
