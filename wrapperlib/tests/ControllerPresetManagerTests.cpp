@@ -123,6 +123,27 @@ TEST_F(ControllerPresetManager, APresetLoadIsOneUndoStepThatUndoAndRedoLoadBack)
     EXPECT_EQ(History().GetTransactionCount(), 3);
 }
 
+TEST_F(ControllerPresetManager, APresetLoadMakesTheMainPartsMappingsCurrentAgain)
+{
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    const auto tab = Descriptors().FindParamId("MapControllerTab");
+    if (tab) {
+        ParamValue value = ParamValue::FromFloat(0.5f);
+        mController->SetParamValue(BaseController::kSourceController, *tab, value);
+    }
+    mappings.MakeSlotCurrent(1);
+    mappings.SetMappingModified(true);
+    Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Plain", 0.625f), false));
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Plain");
+    EXPECT_EQ(mappings.GetCurrentSlot(), 0u) << "a preset of this instrument, loaded whole";
+    EXPECT_EQ(mappings.GetWorkingSlot(), 0);
+    EXPECT_FALSE(mappings.IsMappingModified()) << "the preset uses no macros";
+    EXPECT_FALSE(mappings.IsLoadingSlots());
+    EXPECT_FALSE(mappings.IsSwitchingSlot());
+    if (tab)
+        EXPECT_FLOAT_EQ(ValueOf(*tab).GetFloat(), 0.0f) << "the slot is published";
+}
+
 TEST_F(ControllerPresetManager, WithoutABrowserALoadIsNoUndoStep)
 {
     ASSERT_EQ(Manager().FindPresetBrowserController(), nullptr);

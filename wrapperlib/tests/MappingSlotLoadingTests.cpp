@@ -187,6 +187,7 @@ TEST_F(MappingSlotLoading, DefaultMacrosAreLoadedWithTheirNamesRangesAndEnvelope
     Build();
     mManager.Set(mCutoff, 0.8f);
     mManager.Set(mLevel, 0.4f);
+    mManager.mValues[static_cast<uint32_t>(mMotionText)] = ParamValue::FromData("Sweep", 5);
     ParamsLogRecorder log({"timing", "macro", "parameters"});
     Load(false, true);
     EXPECT_EQ(log.CountContaining("LoadCurrentSlot 0 Mappings (0) and macros (1)"), 1u);
@@ -212,7 +213,7 @@ TEST_F(MappingSlotLoading, DefaultMacrosAreLoadedWithTheirNamesRangesAndEnvelope
         EXPECT_FLOAT_EQ(PointY(2, 0, p), ys[p]) << p;
     }
     EXPECT_FLOAT_EQ(mManager.Value(Envelope(2, 0).mLastActivePointIndexParamId), 3.0f / 4.0f);
-    EXPECT_EQ(mManager.Text(mName[1]), "Motion") << "an empty display parameter keeps the default's name";
+    EXPECT_EQ(mManager.Text(mName[1]), "Sweep") << "the display parameter's text names the macro";
 
     // Macro 3 has no default: every index unmapped, the macro at 0.0, nothing listened for it.
     mManager.Set(mMacro[2], 0.7f);

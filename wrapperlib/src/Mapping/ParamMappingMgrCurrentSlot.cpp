@@ -215,7 +215,6 @@ int32_t ParamMappingMgr::SelectMapAssignTarget(int32_t paramId, bool publish)
         return mMapAssignTarget;
     const auto& mappables = mSlots[slot].mMappables;
     const auto info = mappables.find(paramId);
-    int32_t target = -1;
     if (info == mappables.end()) {
         mMapAssignTarget = -1;
     } else {
@@ -242,14 +241,14 @@ int32_t ParamMappingMgr::SelectMapAssignTarget(int32_t paramId, bool publish)
                 break;
             }
         }
-        target = mMapAssignTarget;
-        const int32_t published = ReservedId("CurrentMapAssignTargetParamId");
-        if (publish && published != -1) {
-            int32_t w = -1;
-            if (target != -1 && info->second.mNbMapping <= 1)
-                GetMappedDestinationParamIdAt(static_cast<uint32_t>(target), w, 0);
-            WriteFloat(kTagWrite, published, w == -1 ? -1.0f : static_cast<float>(w));
-        }
+    }
+    const int32_t published = ReservedId("CurrentMapAssignTargetParamId");
+    if (publish && published != -1) {
+        const int32_t target = mMapAssignTarget;
+        int32_t w = -1;
+        if (target != -1 && info != mappables.end() && info->second.mNbMapping <= 1)
+            GetMappedDestinationParamIdAt(static_cast<uint32_t>(target), w, 0);
+        WriteFloat(kTagWrite, published, w == -1 ? -1.0f : static_cast<float>(w));
     }
     return mMapAssignTarget;
 }

@@ -110,7 +110,8 @@ TEST_F(EditorHooks, RootViewSlotsActOnTheEditorAndKeepTheirFirstRegistration)
     // No standalone application listens: the request waits for one.
     CallSlot(root, "OpenAudioSettings");
     EXPECT_EQ(view->GetPending().count(0), 1u);
-    // "Automap" loads slot 0's mappings and macros from their defaults.
+    // "Automap" loads slot 0's mappings and macros from their defaults (the load is timed).
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     const std::string automap = R"(LoadCurrentSlot 0 Mappings \(1\) and macros \(1\))";
     CallSlot(root, "Automap");
     EXPECT_EQ(CountLines(automap), 1u);
@@ -190,6 +191,7 @@ TEST_F(EditorHooks, SmallPassThroughsOfTheController)
     EXPECT_FALSE(mController->AnyMacroHasSpecialDestination());
     mController->GenerateMacro(3);
     // A reload of one macro of a slot loads no defaults and leaves the working slot as it was.
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     mController->ReloadCurrentMapping(2, 1);
     mController->ReloadCurrentMapping(0);
     EXPECT_EQ(CountLines(R"(LoadCurrentSlot 2 Mappings \(0\) and macros \(0\))"), 1u);
