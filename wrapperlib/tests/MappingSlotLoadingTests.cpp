@@ -88,7 +88,7 @@ protected:
 // two-state Switch, and the manager's reserved parameters.
 class MappingSlotLoading : public MappingSlotTables {
 protected:
-    static constexpr const char* kDefaults = R"(<defaultmappingmacro>
+    static constexpr const char* kDefaults = R"(<defaultmappingmacro name="d">
         <macro name="Bright"><dest name="Cutoff" min="0.2" max="0.6"/></macro>
         <macro name="Motion" display_param_name="MotionText">
             <dest name="Level" env_step1="0" env_step2="0.5" env_step3="1"/></macro>
@@ -135,7 +135,14 @@ protected:
         for (int32_t id : mName)
             mManager.mValues[static_cast<uint32_t>(id)] = ParamValue::FromData("", 0);
         mManager.mValues[static_cast<uint32_t>(mMotionText)] = ParamValue::FromData("", 0);
-        ASSERT_TRUE(mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument)));
+        {
+            ParamsLogRecorder initLog({"parameters", "description"});
+            const bool ok = mManager.Init(nullptr, static_cast<int32_t>(kFixtureInstrument));
+            std::string lines;
+            for (const std::string& line : initLog.Lines())
+                lines += line + "\n";
+            ASSERT_TRUE(ok) << lines;
+        }
         ASSERT_TRUE(mManager.InitializeSlot(0, static_cast<int32_t>(kFixtureInstrument)));
         mManager.ExchangeSlot(0);
         ASSERT_EQ(Model(1).mModelParamIds.size(), 2u);
@@ -313,7 +320,7 @@ TEST_F(MappingSlotLoading, AMacroIndexReloadsOnlyThatMacroInItsSlot)
 
 TEST_F(MappingSlotLoading, TwoDefaultMacrosOnOneDestinationLeaveItToTheLater)
 {
-    Build(R"(<defaultmappingmacro><macro name="A"><dest name="Cutoff"/></macro>
+    Build(R"(<defaultmappingmacro name="d"><macro name="A"><dest name="Cutoff"/></macro>
              <macro name="B"><dest name="Cutoff"/></macro></defaultmappingmacro>)");
     ParamsLogRecorder log({"macro"});
     Load(false, true);
@@ -326,7 +333,7 @@ TEST_F(MappingSlotLoading, TwoDefaultMacrosOnOneDestinationLeaveItToTheLater)
 
 TEST_F(MappingSlotLoading, AMissingDefaultParameterKeepsTheStoredDestination)
 {
-    Build(R"(<defaultmappingmacro><macro name="A"><dest name="Nowhere"/></macro></defaultmappingmacro>)");
+    Build(R"(<defaultmappingmacro name="d"><macro name="A"><dest name="Nowhere"/></macro></defaultmappingmacro>)");
     mManager.mStored[ModelParam(1, 0)] = mLevel;
     ParamsLogRecorder log({"parameters"});
     Load(false, true);
