@@ -143,6 +143,8 @@ void LoadCurrentSlotOfEightMacrosOfSixteenIndices(benchmark::State& state)
         benchmark::DoNotOptimize(slot.mManager.mValues.data());
     }
     state.counters["indices"] = kMacros * kIndices;
+    // Every stored destination became a live, listened one.
+    state.counters["listened"] = static_cast<double>(slot.mManager.GetSlot(0).mListenedDestinationIds.size());
 }
 BENCHMARK(LoadCurrentSlotOfEightMacrosOfSixteenIndices)->Unit(benchmark::kMillisecond);
 
