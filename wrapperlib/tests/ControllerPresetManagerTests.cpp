@@ -6,6 +6,9 @@
 
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Mapping/ParamMappingMgr.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
 #include "Actions/SampleExportHelper.h"
 #include "Undo/IUndoSystem.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +146,71 @@ TEST_F(ControllerPresetManager, APresetLoadMakesTheMainPartsMappingsCurrentAgain
     EXPECT_FALSE(mappings.IsSwitchingSlot());
     if (tab)
         EXPECT_FLOAT_EQ(ValueOf(*tab).GetFloat(), 0.0f) << "the slot is published";
+}
+
+TEST_F(ControllerPresetManager, AMappingSavedWithItsPresetComesBackWithItsLoad)
+{
+    // A host parameter made a direct mapping source through the model parameter "__Mapped__0".
+    const uint32_t source = PresetHostParam(0);
+    const uint32_t destination = PresetHostParam(1);
+    const uint32_t other = PresetHostParam(2);
+    ParameterDescriptor& descriptor = Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
+    const ParameterDescriptor before = descriptor;
+    struct Restore {
+        ParameterDescriptor& target;
+        const ParameterDescriptor& saved;
+        ~Restore() { target = saved; }
+    } restore{descriptor, before};
+    descriptor.mMappingFlags |= MappingFlags::kMappable;
+    descriptor.mMappingParamName = "__Mapped__0";
+    descriptor.mNbMapping = 1;
+    std::ofstream(mContents.Folder() + "/mapping.pref.xml")
+        << R"(<rootnode><param name="__Mapped__" dest_slot="0"><dest name=")"
+               + Descriptors().GetDescriptor(destination).mName + R"("/></param></rootnode>)";
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    ASSERT_TRUE(mappings.LoadConfig());
+    ASSERT_TRUE(mappings.InitializeSlot(0, 0));
+    mappings.ExchangeSlot(0);
+    // The descriptor tables listed their mapping parameters at start-up: the source joins by hand.
+    const auto family = std::find_if(mappings.GetFamilies().begin(), mappings.GetFamilies().end(),
+                                     [](const MappingFamily& entry) { return entry.mName == "__Mapped__"; });
+    ASSERT_NE(family, mappings.GetFamilies().end());
+    MappingSlotData& slot = mappings.GetSlot(0);
+    slot.mMappables[static_cast<int32_t>(source)] = {&*family, descriptor.mName, "__Mapped__0", 1, 0};
+    ASSERT_FALSE(slot.mModels.at("__Mapped__").mSourceIds.empty());
+    slot.mModels.at("__Mapped__").mSourceIds[0] = static_cast<int32_t>(source);
+
+    // An edit with its undo step; the source then drives its destination.
+    const int32_t steps = History().GetTransactionCount();
+    mappings.SetMappedParameterModel(source, destination, 0);
+    EXPECT_EQ(History().GetTransactionCount(), steps + 1);
+    int32_t mapped = -1;
+    ASSERT_TRUE(mappings.GetMappedDestinationParamId(source, mapped));
+    EXPECT_EQ(mapped, static_cast<int32_t>(destination));
+    Set(kGuiSource, source, 0.7f);
+    EXPECT_NEAR(ValueOf(destination).GetFloat(), 0.7f, 1e-6f);
+
+    // Saved with the preset, replaced, and loaded again: the saved mapping is live again.
+    Ondrel::PresetData record = mController->GetEditedPresetData();
+    ASSERT_EQ(record.textParameters.count("__Mapped__0"), 1u);
+    record.id.name = "Mapped";
+    record.id.bank = "Bank";
+    record.id.instrumentId = 5;
+    record.id.instrumentVersion = "3.0.0.1";
+    const std::string path = mFolder.Path() + "/Mapped";
+    ASSERT_TRUE(Ondrel::PresetData::WritePresetFile(path, record));
+    Pause();
+    mappings.SetMappedParameterModel(source, other, 0);
+    ASSERT_TRUE(mappings.GetMappedDestinationParamId(source, mapped));
+    ASSERT_EQ(mapped, static_cast<int32_t>(other));
+    Manager().LoadPresetFromInfo(Request(path, false));
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Mapped");
+    ASSERT_TRUE(mappings.GetMappedDestinationParamId(source, mapped));
+    EXPECT_EQ(mapped, static_cast<int32_t>(destination));
+    EXPECT_EQ(mappings.GetSlot(0).mModels.at("__Mapped__").mDestinationIds.at(0), static_cast<int32_t>(destination));
+    EXPECT_EQ(mappings.GetSlot(0).mListenedDestinationIds.count(static_cast<int32_t>(destination)), 1u);
+    Set(kGuiSource, source, 0.2f);
+    EXPECT_NEAR(ValueOf(destination).GetFloat(), 0.2f, 1e-6f);
 }
 
 TEST_F(ControllerPresetManager, WithoutABrowserALoadIsNoUndoStep)
