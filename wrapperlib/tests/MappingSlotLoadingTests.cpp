@@ -97,7 +97,9 @@ protected:
     void Build(const std::string& defaults = kDefaults)
     {
         mFolder.WriteFile("mapping.pref.xml", R"(<rootnode><param name="__Mapped__" dest_slot="0"><dest name="Cutoff"/>
-            </param>)" + defaults + "</rootnode>");
+            </param><param name="__HW_Mapped__" dest_slot="0"><dest name="Level"><layout name="Pad" param="Switch"/>
+            </dest></param>)" + defaults + "</rootnode>");
+        mManager.SetControllerNames({"Pad"});
         mEdited = Id(Add("Macro Edited", 0, {}, 1, {}, 3));
         for (int m = 1; m <= 3; ++m)
             mMacro.push_back(Id(Add(MacroName(m), MappingFlags::kMappable, MacroName(m) + "_Mapped1", 2)));
@@ -121,13 +123,18 @@ protected:
             }
         mKnob = Id(Add("Knob", MappingFlags::kMappable, "__Mapped__1", 1));
         mStem = Id(Add("__Mapped__1", MappingFlags::kIsMappingParam));
+        mHwKnob = Id(Add("HwKnob", MappingFlags::kMappable, "__HW_Mapped__1", 1));
+        mHwModel = Id(Add("__HW_Mapped__1", MappingFlags::kIsMappingParam));
+        mMidiController = Id(Add("MIDI Controller", 0, {}, 1, {}, 2));
+        Descriptors().GetDescriptorForOndrelMandatoryParameter(static_cast<uint32_t>(mMidiController))
+            .mItemList->mItemNames = {"None", "Pad"};
         mCutoff = Id(Add("Cutoff", 0));
         mLevel = Id(Add("Level", 0));
         mSwitch = Id(Add("Switch", 0, {}, 1, {}, 2));
         mMotionText = Id(Add("MotionText", 0));
         for (const char* name : {"MapControllerTab", "MapAssignModeOn", "MIDI Assign",
                                  "CurrentParamIdSelectedForMidiCCAssignment", "CurrentMapAssignTargetParamId",
-                                 "SplitPointMode", "HardwareMappingChanged", "ControllerTabSelect1",
+                                 "SplitPointMode", "HardwareMappingChanged", "MidiControllerName", "ControllerTabSelect1",
                                  "ControllerTabSelect2", "ControllerTabSelect3"})
             mReserved[name] = Id(Add(name, 0));
         for (uint32_t id = 0; id < Descriptors().GetVstDescriptors().size(); ++id)
@@ -151,6 +158,7 @@ protected:
         for (int32_t id : mModel)
             mManager.mStored[id] = -1;
         mManager.mStored[mStem] = -1;
+        mManager.mStored[mHwModel] = -1;
         for (int32_t id : mAmount)
             mManager.Set(id, 1.0f);
         for (int32_t id : mMax)
@@ -184,6 +192,7 @@ protected:
     }
 
     LoadingMappingMgr mManager;
+    int32_t mHwKnob = -1, mHwModel = -1, mMidiController = -1;
     int32_t mEdited = -1, mKnob = -1, mStem = -1, mCutoff = -1, mLevel = -1, mSwitch = -1, mMotionText = -1;
     std::vector<int32_t> mMacro, mModel, mName, mAmount, mBase, mTotal, mMin, mMax;
     std::map<std::string, int32_t> mReserved;
@@ -308,6 +317,25 @@ TEST_F(MappingSlotLoading, SecondaryMappingsLoadOnlyTheOddIndicesBelowEight)
     EXPECT_EQ(mManager.mStored[mStem], mCutoff) << "all indices take their defaults";
 }
 
+TEST_F(MappingSlotLoading, HardwareMappingsFollowTheCurrentMidiControllersLayout)
+{
+    Build();
+    mManager.Set(mLevel, 0.25f);
+    mManager.Set(mSwitch, 1.0f);
+    Load(true, false);
+    EXPECT_EQ(mManager.mStored[mHwModel], mLevel) << "no layout for controller \"None\"";
+    EXPECT_EQ(mManager.LastTag(mHwKnob), 9) << "the hardware source shows its destination's value";
+    EXPECT_FLOAT_EQ(mManager.Value(mHwKnob), 0.25f);
+    mManager.Set(mMidiController, 1.0f);
+    Load(true, false);
+    EXPECT_EQ(mManager.mStored[mHwModel], mSwitch) << "the layout of controller \"Pad\"";
+    EXPECT_FLOAT_EQ(mManager.Value(mHwKnob), 1.0f);
+    // Without defaults the stored destination stays.
+    mManager.mStored[mHwModel] = mCutoff;
+    Load(false, false);
+    EXPECT_EQ(mManager.mStored[mHwModel], mCutoff);
+}
+
 TEST_F(MappingSlotLoading, AMacroIndexReloadsOnlyThatMacroInItsSlot)
 {
     Build();
@@ -364,6 +392,18 @@ TEST_F(MappingSlotLoading, SetCurrentSlotNeedsSlotSwitchingAndPublishesTheSlot)
     EXPECT_FALSE(mManager.IsMappingModified());
     EXPECT_FALSE(mManager.IsLoadingSlots());
     EXPECT_FALSE(mManager.IsSwitchingSlot());
+
+    // The MIDI controller's name reloads slot 0, unless restored or while the GUI is built.
+    const auto controllerNamed = [&](uint32_t tag) {
+        mManager.MakeSlotCurrent(2);
+        Notify("MidiControllerName", 0.5f, tag);
+        return mManager.GetCurrentSlot() == 0;
+    };
+    EXPECT_FALSE(controllerNamed(4));
+    mManager.SetGuiOpen(true);
+    EXPECT_FALSE(controllerNamed(2));
+    mManager.SetGuiOpen(false);
+    EXPECT_TRUE(controllerNamed(2));
 
     // A preset that uses a macro keeps its own mappings and counts as modified.
     Preset().parameters["__Macro1"] = 0.25f;
