@@ -123,7 +123,8 @@ protected:
             }
         mKnob = Id(Add("Knob", MappingFlags::kMappable, "__Mapped__1", 1));
         mStem = Id(Add("__Mapped__1", MappingFlags::kIsMappingParam));
-        mHwKnob = Id(Add("HwKnob", MappingFlags::kMappable, "__HW_Mapped__1", 1));
+        mHwKnob = Id(Add("HwKnob", MappingFlags::kMappable | MappingFlags::kMapAssignable, "__HW_Mapped__1", 1));
+        Descriptors().GetDescriptorForOndrelMandatoryParameter(static_cast<uint32_t>(mHwKnob)).mMappedSlot = 0;
         mHwModel = Id(Add("__HW_Mapped__1", MappingFlags::kIsMappingParam));
         mMidiController = Id(Add("MIDI Controller", 0, {}, 1, {}, 2));
         Descriptors().GetDescriptorForOndrelMandatoryParameter(static_cast<uint32_t>(mMidiController))
@@ -523,6 +524,44 @@ TEST_F(MappingSlotLoading, MappingADestinationToASecondMacroUnmapsItFromTheFirst
     mManager.SetMappedParameterModel(static_cast<uint32_t>(mMacro[0]), static_cast<uint32_t>(mLevel), -1);
     EXPECT_EQ(Stored(1, 0), -1);
     EXPECT_EQ(Stored(1, 1), -1);
+}
+
+TEST_F(MappingSlotLoading, ASecondDestinationOfAMacroBendsItsEnvelopeSoThatBothKeepTheirValues)
+{
+    Build();
+    mManager.Set(mCutoff, 0.3f);
+    mManager.Set(mLevel, 0.6f);
+    mManager.SetMappedParameterModel(static_cast<uint32_t>(mMacro[0]), static_cast<uint32_t>(mCutoff), 0);
+    ASSERT_NEAR(mManager.Value(mMacro[0]), 0.3f, 1e-6f) << "a single destination moves the macro";
+    mManager.SetMappedParameterModel(static_cast<uint32_t>(mMacro[0]), static_cast<uint32_t>(mLevel), 1);
+    EXPECT_NEAR(mManager.Value(mMacro[0]), 0.3f, 1e-6f) << "the second one bends its envelope instead";
+    EXPECT_FLOAT_EQ(PointX(1, 1, 1), 0.3f);
+    EXPECT_FLOAT_EQ(PointY(1, 1, 1), 0.6f);
+    EXPECT_FLOAT_EQ(PointX(1, 1, 2), 1.0f);
+    EXPECT_FLOAT_EQ(mManager.Value(Envelope(1, 1).mLastActivePointIndexParamId), 0.5f);
+    EXPECT_NEAR(mManager.Value(mLevel), 0.6f, 1e-6f);
+    EXPECT_NEAR(mManager.Value(mCutoff), 0.3f, 1e-6f);
+}
+
+TEST_F(MappingSlotLoading, TheMapAssignTargetIsTheFirstFreeAssignableParameter)
+{
+    Build();
+    const auto select = [&](int32_t id) { return mManager.SelectMapAssignTarget(id, true); };
+    const int32_t published = mReserved["CurrentMapAssignTargetParamId"];
+    EXPECT_EQ(select(-1), -1);
+    EXPECT_FLOAT_EQ(mManager.Value(published), -1.0f);
+    EXPECT_EQ(select(mMacro[0]), -1) << "a macro is no map-assign source";
+    EXPECT_EQ(select(mHwKnob), mHwKnob) << "an assignable parameter is its own target";
+    // Knob gets the free assignable parameter as its destination, and keeps it.
+    EXPECT_EQ(select(mKnob), mHwKnob);
+    EXPECT_EQ(mManager.mStored[mStem], mHwKnob);
+    EXPECT_EQ(select(mKnob), mHwKnob);
+    // The user's click maps the target; it keeps its value.
+    mManager.Set(mLevel, 0.45f);
+    mManager.AssignParamToMapAssignTarget(mLevel);
+    EXPECT_EQ(mManager.mStored[mHwModel], mLevel);
+    EXPECT_NEAR(mManager.Value(mLevel), 0.45f, 1e-6f);
+    EXPECT_FLOAT_EQ(mManager.Value(published), static_cast<float>(mLevel));
 }
 
 TEST_F(MappingSlotLoading, EachEditIsOneUndoStep)
