@@ -43,9 +43,8 @@ struct ParameterDescriptor;
 // description, and for each of the three slots its macros, mappable parameters
 // and mapping models. Message thread only, except mMappingsChanged.
 //
-// TEMPORARY: the operations that later macro work completes (notifications,
-// slot switching, value propagation, mapping edits) still only record their
-// calls, so that callers can be checked.
+// TEMPORARY: the hardware slot selection, the part index and the GUI build
+// bracket still only record their calls, so that callers can be checked.
 // A destination's stored base value: overwritten, or appended.
 void SetBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float value);
 float GetOrAddBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float defaultValue);
