@@ -33,6 +33,7 @@ public:
     std::optional<Ondrel::PresetData> mPreset;
     Ondrel::WrapperLib::UndoSystem* mUndo = nullptr;
     int mPresetEdits = 0;
+    bool mWroteWhileLoading = false;
 
     float Value(int32_t id) const
     {
@@ -60,6 +61,7 @@ protected:
     {
         mWrites.push_back({tag, id, value.IsFloat() ? value.GetFloat() : -1.0f});
         mValues[static_cast<uint32_t>(id)] = value;
+        mWroteWhileLoading = mWroteWhileLoading || IsLoadingSlots();
         ParamChangedNotification(static_cast<uint32_t>(id), value, static_cast<uint32_t>(tag));
     }
     void WriteStoredDestination(int32_t modelParamId, int32_t stored) override
@@ -208,6 +210,8 @@ TEST_F(MappingSlotLoading, DefaultMacrosAreLoadedWithTheirNamesRangesAndEnvelope
     ParamsLogRecorder log({"timing", "macro", "parameters"});
     Load(false, true);
     EXPECT_EQ(log.CountContaining("LoadCurrentSlot 0 Mappings (0) and macros (1)"), 1u);
+    EXPECT_TRUE(mManager.mWroteWhileLoading) << "the load's writes are marked as a slot load";
+    EXPECT_FALSE(mManager.IsLoadingSlots());
 
     // Macro 1: Cutoff, its range widened to include the current value (0.2 .. 0.8), and its name.
     EXPECT_EQ(Stored(1, 0), mCutoff);

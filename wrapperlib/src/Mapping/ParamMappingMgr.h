@@ -387,6 +387,19 @@ private:
                                uint32_t slot) const;
 
     // ---- Slot loading, slot switching and mapping edits ----
+    // Sets a flag for as long as it lives, then gives it back its previous value (also
+    // when an exception leaves the scope).
+    class FlagScope {
+    public:
+        explicit FlagScope(bool& flag) : mFlag(flag), mPrevious(flag) { mFlag = true; }
+        ~FlagScope() { mFlag = mPrevious; }
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
+
+    private:
+        bool& mFlag;
+        bool mPrevious;
+    };
     struct LoadEntry {
         int32_t mSource = -1;
         int32_t mDestination = -1;

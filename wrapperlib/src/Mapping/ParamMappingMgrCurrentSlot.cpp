@@ -29,18 +29,6 @@ constexpr uint32_t kTagEdit = 11;
 // The float nearest 1/3: the tab value of slot 1.
 constexpr float kSlotStep = 0.33333334f;
 
-// Resets a flag also when an exception leaves the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~FlagScope() { mFlag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& mFlag;
-};
-
 uint32_t TabSlotOf(float value)
 {
     return static_cast<uint32_t>(std::clamp(static_cast<int>(value * 3.0f), 0, 2));

@@ -108,6 +108,8 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadM
     CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings (" + Bit(loadMappings) + ") and macros ("
                        + Bit(loadMacros) + ")",
                    CLog::kNotice, true, "timing");
+    // Destinations of a slot other than the current one are written while it loads.
+    const FlagScope loading(mLoadingSlots);
     const int32_t previousWorkingSlot = mWorkingSlot;
     if (macroIndex) {
         if (slot >= kSlotCount) {
