@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,24 @@ TEST_F(MappingSlotLoading, AMissingDefaultParameterKeepsTheStoredDestination)
     Load(false, true);
     EXPECT_EQ(log.CountContaining("ParamMappingMgr: Can't find parameter 'Nowhere' in slot 0"), 1u);
     EXPECT_EQ(Stored(1, 0), mLevel);
+}
+
+TEST_F(MappingSlotLoading, ARangeErrorLeavesTheSlotSwitchButNoNotification)
+{
+    Build();
+    // A preset of an instrument beyond the catalogue: its default macros cannot be looked up.
+    Preset(200);
+    mManager.EnableSlotSwitching(true);
+    EXPECT_THROW(mManager.SetCurrentSlot(0), std::out_of_range);
+    EXPECT_FALSE(mManager.IsLoadingSlots());
+    EXPECT_FALSE(mManager.IsSwitchingSlot());
+    // Through a notification (the MIDI controller's name switches to slot 0) the error is
+    // logged and goes no further.
+    ParamsLogRecorder log({"parameters"});
+    EXPECT_NO_THROW(Notify("MidiControllerName", 0.5f));
+    EXPECT_EQ(log.CountContaining("[ParamMappingMgr] " + std::to_string(mReserved["MidiControllerName"])), 1u);
+    EXPECT_FALSE(mManager.IsLoadingSlots());
+    EXPECT_FALSE(mManager.IsSwitchingSlot());
 }
 
 TEST_F(MappingSlotLoading, SetCurrentSlotNeedsSlotSwitchingAndPublishesTheSlot)
