@@ -7,6 +7,7 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Mapping/ParamMappingMgr.h"
+#include "Midi/OutputHWManager.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
@@ -132,8 +133,13 @@ TEST_F(ControllerPresetManager, APresetLoadMakesTheMainPartsMappingsCurrentAgain
     ParamMappingMgr& mappings = mController->GetParamMappingMgr();
     const auto tab = Descriptors().FindParamId("MapControllerTab");
     if (tab) {
+        // The tab selects the part; the hardware's part display follows.
+        ASSERT_NE(mController->GetOutputHWManager(), nullptr);
+        const int shown = mController->GetOutputHWManager()->GetCurrentPartChanges();
         ParamValue value = ParamValue::FromFloat(0.5f);
         mController->SetParamValue(BaseController::kSourceController, *tab, value);
+        EXPECT_EQ(mappings.GetCurrentSlot(), 1u);
+        EXPECT_EQ(mController->GetOutputHWManager()->GetCurrentPartChanges(), shown + 1);
     }
     mappings.MakeSlotCurrent(1);
     mappings.SetMappingModified(true);
