@@ -7,7 +7,6 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Mapping/ParamMappingMgr.h"
-#include "Midi/OutputHWManager.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
@@ -131,16 +130,7 @@ TEST_F(ControllerPresetManager, APresetLoadIsOneUndoStepThatUndoAndRedoLoadBack)
 TEST_F(ControllerPresetManager, APresetLoadMakesTheMainPartsMappingsCurrentAgain)
 {
     ParamMappingMgr& mappings = mController->GetParamMappingMgr();
-    const auto tab = Descriptors().FindParamId("MapControllerTab");
-    if (tab) {
-        // The tab selects the part; the hardware's part display follows.
-        ASSERT_NE(mController->GetOutputHWManager(), nullptr);
-        const int shown = mController->GetOutputHWManager()->GetCurrentPartChanges();
-        ParamValue value = ParamValue::FromFloat(0.5f);
-        mController->SetParamValue(BaseController::kSourceController, *tab, value);
-        EXPECT_EQ(mappings.GetCurrentSlot(), 1u);
-        EXPECT_EQ(mController->GetOutputHWManager()->GetCurrentPartChanges(), shown + 1);
-    }
+    // (This instrument declares no slot tab: the published slot is checked on fixture tables.)
     mappings.MakeSlotCurrent(1);
     mappings.SetMappingModified(true);
     Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Plain", 0.625f), false));
@@ -150,8 +140,6 @@ TEST_F(ControllerPresetManager, APresetLoadMakesTheMainPartsMappingsCurrentAgain
     EXPECT_FALSE(mappings.IsMappingModified()) << "the preset uses no macros";
     EXPECT_FALSE(mappings.IsLoadingSlots());
     EXPECT_FALSE(mappings.IsSwitchingSlot());
-    if (tab)
-        EXPECT_FLOAT_EQ(ValueOf(*tab).GetFloat(), 0.0f) << "the slot is published";
 }
 
 TEST_F(ControllerPresetManager, AMappingSavedWithItsPresetComesBackWithItsLoad)

@@ -83,6 +83,10 @@ protected:
         ParamMappingMgr::NotifyNoMidiAssignSelection();
     }
     void MarkPresetEdited() override { ++mPresetEdits; }
+    void NotifyCurrentPartChanged() override { ++mPartDisplays; }
+
+public:
+    int mPartDisplays = 0;
 };
 
 // Three macros of two mapping indices each (amount, base, total, minimum, maximum and a
@@ -449,6 +453,7 @@ TEST_F(MappingSlotLoading, TheSlotTabSelectsTheCurrentSlot)
         EXPECT_EQ(mManager.GetCurrentSlot(), c.slot) << c.value;
         EXPECT_EQ(mManager.GetWorkingSlot(), static_cast<int32_t>(c.slot)) << c.value;
     }
+    EXPECT_EQ(mManager.mPartDisplays, 4) << "the hardware's part display follows each change (1.0 changes nothing)";
     // The hardware's tab only holds the split point; a restore and the GUI's build change nothing.
     Notify("MapControllerTab", 0.9f, 5);
     EXPECT_EQ(mManager.GetCurrentSlot(), 1u);
