@@ -78,10 +78,6 @@ protected:
     void MirrorSourceValue(int32_t sourceId, float value) override { mMirrored.emplace_back(sourceId, value); }
     Ondrel::JuceOndrelLib::IUndoSystem* UndoSystem() const override { return mUndo; }
     bool IsUndoApplying() const override { return mUndo && mUndo->IsApplying(); }
-    void NotifyNoMidiAssignSelection() override
-    {
-        ParamMappingMgr::NotifyNoMidiAssignSelection();
-    }
     void MarkPresetEdited() override { ++mPresetEdits; }
     void NotifyCurrentPartChanged() override { ++mPartDisplays; }
 
@@ -140,10 +136,10 @@ protected:
         mLevel = Id(Add("Level", 0));
         mSwitch = Id(Add("Switch", 0, {}, 1, {}, 2));
         mMotionText = Id(Add("MotionText", 0));
-        for (const char* name : {"MapControllerTab", "MapAssignModeOn", "MIDI Assign",
-                                 "CurrentParamIdSelectedForMidiCCAssignment", "CurrentMapAssignTargetParamId",
-                                 "SplitPointMode", "HardwareMappingChanged", "MidiControllerName", "ControllerTabSelect1",
-                                 "ControllerTabSelect2", "ControllerTabSelect3"})
+        for (const char* name :
+             {"MapControllerTab", "MapAssignModeOn", "MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
+              "CurrentMapAssignTargetParamId", "SplitPointMode", "HardwareMappingChanged", "MidiControllerName",
+              "ControllerTabSelect1", "ControllerTabSelect2", "ControllerTabSelect3"})
             mReserved[name] = Id(Add(name, 0));
         for (uint32_t id = 0; id < Descriptors().GetVstDescriptors().size(); ++id)
             mManager.mValues[id] = ParamValue::FromFloat(0.0f);

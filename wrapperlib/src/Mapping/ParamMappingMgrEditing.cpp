@@ -59,8 +59,8 @@ int32_t ParamMappingMgr::ActivePointIndex(const EnvelopeParamIds& envelope) cons
         return 0;
     const auto last = static_cast<int64_t>(ReadFloat(envelope.mLastActivePointIndexParamId)
                                            * static_cast<float>(envelope.mPointXCount));
-    return static_cast<int32_t>(
-        std::min<int64_t>(static_cast<int64_t>(points) - 1, std::clamp<int64_t>(last, 0, static_cast<int64_t>(points))));
+    const auto count = static_cast<int64_t>(points);
+    return static_cast<int32_t>(std::min<int64_t>(count - 1, std::clamp<int64_t>(last, 0, count)));
 }
 
 void ParamMappingMgr::MarkPresetEdited()
@@ -504,8 +504,8 @@ bool ParamMappingMgr::MapByNames(const std::string& sourceName, const std::strin
     }
     const int32_t changed = SlotParamId(mCurrentSlot, "HardwareMappingChanged");
     WriteFloat(kTagEdit, changed, 1.0f);
-    SetMappedParameterModel(static_cast<uint32_t>(source), dest == -1 ? ParamIds::kInvalid : static_cast<uint32_t>(dest),
-                            index);
+    const uint32_t destination = dest == -1 ? ParamIds::kInvalid : static_cast<uint32_t>(dest);
+    SetMappedParameterModel(static_cast<uint32_t>(source), destination, index);
     MarkPresetEdited();
     return named != -1;
 }

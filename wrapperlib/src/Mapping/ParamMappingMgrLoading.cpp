@@ -219,8 +219,8 @@ int32_t ParamMappingMgr::RepairStoredDestination(const std::string& name, Mapped
         const auto id = static_cast<uint32_t>(d);
         const uint32_t plain = ParamIds::WithoutInternalFlag(id);
         if (plain < kOldIdLimit) {
-            const uint32_t moved = ParamIds::IsInternal(id) ? ((id + (plain / kOldStride) * 940000u) | ParamIds::kInternalFlag)
-                                                           : id + (plain / kOldStride) * 940000u;
+            const uint32_t shifted = id + (plain / kOldStride) * (ParamIds::kPartStride - kOldStride);
+            const uint32_t moved = ParamIds::IsInternal(id) ? (shifted | ParamIds::kInternalFlag) : shifted;
             d = static_cast<int32_t>(moved);
             mMappingsChanged.exchange(true);
             if (k < model.mDestinationIds.size())
@@ -260,7 +260,8 @@ std::string ParamMappingMgr::CurrentMidiControllerName() const
         return {};
     const auto& items = descriptor->mItemList->mItemNames;
     const auto count = static_cast<int64_t>(items.size());
-    const auto item = std::clamp<int64_t>(static_cast<int64_t>(ReadFloat(id) * static_cast<float>(count)), 0, count - 1);
+    const auto scaled = static_cast<int64_t>(ReadFloat(id) * static_cast<float>(count));
+    const auto item = std::clamp<int64_t>(scaled, 0, count - 1);
     return items[static_cast<std::size_t>(item)];
 }
 
