@@ -289,8 +289,9 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
     // The mode's own switch stops there.
     const uint64_t modeWord = Controller().GetCommonParamId(12, 0);
     if (OptionalParamId::IsFound(modeWord)) {
+        mapping.SetMacroPanelOpenParam(true);
         Controller().SetLastSelectedParameterId(static_cast<uint32_t>(OptionalParamId::IdOf(modeWord)), false, false);
-        EXPECT_TRUE(mapping.GetRecordedActions().empty());
+        EXPECT_TRUE(mapping.IsMacroPanelOpen());
         EXPECT_TRUE(mEvents.empty());
     }
 
@@ -307,34 +308,34 @@ TEST_F(ControllerMidiLearn, MapAssignModeRoutesClicksToTheMacros)
         const char* what;
         int32_t editedMacro;
         int32_t destination;
-        std::vector<std::string> actions;
+        // Selecting a map-assign source closes the panel; assigning to the macro leaves it open.
+        bool becomesSource;
     };
     const std::vector<Case> cases = {
-        {"no macro edited: the destination toggles", -1, -1, {"toggle " + knob}},
-        {"an edited macro without destination: it becomes the source", 0, -1, {"source " + knob, "panel 0"}},
-        {"an edited macro with a plain destination: it becomes the source", 0, static_cast<int32_t>(mKnob),
-         {"source " + knob, "panel 0"}},
-        {"an edited macro whose destination has items: the destination toggles", 0, itemed, {"toggle " + knob}},
-        {"no such macro: it becomes the source", 1, itemed, {"source " + knob, "panel 0"}},
+        {"no macro edited: the destination is assigned", -1, -1, false},
+        {"an edited macro without destination: it becomes the source", 0, -1, true},
+        {"an edited macro with a plain destination: it becomes the source", 0, static_cast<int32_t>(mKnob), true},
+        {"an edited macro whose destination has items: the destination is assigned", 0, itemed, false},
+        {"no such macro: it becomes the source", 1, itemed, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(modelParam), -2, c.destination, model, 0));
-        mapping.ClearRecordedActions();
+        mapping.SetMacroPanelOpenParam(true);
         mapping.SetMapAssignMode(true);
         mapping.SetEditedMacro(c.editedMacro);
         mEvents.clear();
         Controller().SetLastSelectedParameterId(mKnob, false, false);
-        EXPECT_EQ(mapping.GetRecordedActions(), c.actions) << c.what;
+        EXPECT_EQ(mapping.IsMacroPanelOpen(), !c.becomesSource) << c.what;
         // MIDI learn goes on afterwards.
         EXPECT_EQ(mEvents, Both("selected " + knob + " 0")) << c.what;
     }
 
     // An internal parameter is no macro destination.
-    mapping.ClearRecordedActions();
-    mapping.SetEditedMacro(-1);
+    mapping.SetMacroPanelOpenParam(true);
+    mapping.SetEditedMacro(0);
     mapping.SetMapAssignMode(true);
     Controller().SetLastSelectedParameterId(ReservedInternal(kSelectedIndex), false, false);
-    EXPECT_TRUE(mapping.GetRecordedActions().empty());
+    EXPECT_TRUE(mapping.IsMacroPanelOpen());
 }
 
 TEST_F(ControllerMidiLearn, RangeRelativeAndFlagsReachTheStoreAndTheListenersInOrder)

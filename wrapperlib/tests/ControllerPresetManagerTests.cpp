@@ -6,6 +6,9 @@
 
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Mapping/ParamMappingMgr.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
 #include "Actions/SampleExportHelper.h"
 #include "Undo/IUndoSystem.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +54,12 @@ TEST_F(ControllerPresetManager, TheStartUpListensToTheManagerAndMakesTheFirstMap
     ASSERT_NE(listener, nullptr);
     EXPECT_EQ(Manager().GetListeners().count(const_cast<ControllerPresetListener*>(listener)), 1u);
     EXPECT_GE(listener->GetCurrentPresetChanges(), 1) << "told of the current preset at the end of the start-up";
-    ASSERT_FALSE(MappingActions().empty());
-    EXPECT_EQ(MappingActions().front(), "slot 0");
+    const ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    EXPECT_TRUE(mappings.IsSlotSwitchEnabled()) << "the start-up enables slot switching";
+    EXPECT_EQ(mappings.GetCurrentSlot(), 0u);
     EXPECT_FALSE(mController->IsInitialMapping());
-    EXPECT_FALSE(mController->GetParamMappingMgr().IsSwitchingSlot());
+    EXPECT_FALSE(mappings.IsSwitchingSlot());
+    EXPECT_FALSE(mappings.IsLoadingSlots());
 }
 
 TEST_F(ControllerPresetManager, AUsersChangeMarksThePresetModifiedAndSelectsItsPart)
@@ -121,6 +127,86 @@ TEST_F(ControllerPresetManager, APresetLoadIsOneUndoStepThatUndoAndRedoLoadBack)
     EXPECT_EQ(History().GetTransactionCount(), 3);
 }
 
+TEST_F(ControllerPresetManager, APresetLoadMakesTheMainPartsMappingsCurrentAgain)
+{
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    // (This instrument declares no slot tab: the published slot is checked on fixture tables.)
+    mappings.MakeSlotCurrent(1);
+    mappings.SetMappingModified(true);
+    Manager().LoadPresetFromInfo(Request(WritePreset(mFolder.Path(), "Plain", 0.625f), false));
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Plain");
+    EXPECT_EQ(mappings.GetCurrentSlot(), 0u) << "a preset of this instrument, loaded whole";
+    EXPECT_EQ(mappings.GetWorkingSlot(), 0);
+    EXPECT_FALSE(mappings.IsMappingModified()) << "the preset uses no macros";
+    EXPECT_FALSE(mappings.IsLoadingSlots());
+    EXPECT_FALSE(mappings.IsSwitchingSlot());
+}
+
+TEST_F(ControllerPresetManager, AMappingSavedWithItsPresetComesBackWithItsLoad)
+{
+    // A host parameter made a direct mapping source through the model parameter "__Mapped__0".
+    const uint32_t source = PresetHostParam(0);
+    const uint32_t destination = PresetHostParam(1);
+    const uint32_t other = PresetHostParam(2);
+    ParameterDescriptor& descriptor = Descriptors().GetDescriptorForOndrelMandatoryParameter(source);
+    const ParameterDescriptor before = descriptor;
+    struct Restore {
+        ParameterDescriptor& target;
+        const ParameterDescriptor& saved;
+        ~Restore() { target = saved; }
+    } restore{descriptor, before};
+    descriptor.mMappingFlags |= MappingFlags::kMappable;
+    descriptor.mMappingParamName = "__Mapped__0";
+    descriptor.mNbMapping = 1;
+    std::ofstream(mContents.Folder() + "/mapping.pref.xml")
+        << R"(<rootnode><param name="__Mapped__" dest_slot="0"><dest name=")"
+               + Descriptors().GetDescriptor(destination).mName + R"("/></param></rootnode>)";
+    ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+    ASSERT_TRUE(mappings.LoadConfig());
+    ASSERT_TRUE(mappings.InitializeSlot(0, 0));
+    mappings.ExchangeSlot(0);
+    // The descriptor tables listed their mapping parameters at start-up: the source joins by hand.
+    const auto family = std::find_if(mappings.GetFamilies().begin(), mappings.GetFamilies().end(),
+                                     [](const MappingFamily& entry) { return entry.mName == "__Mapped__"; });
+    ASSERT_NE(family, mappings.GetFamilies().end());
+    MappingSlotData& slot = mappings.GetSlot(0);
+    slot.mMappables[static_cast<int32_t>(source)] = {&*family, descriptor.mName, "__Mapped__0", 1, 0};
+    ASSERT_FALSE(slot.mModels.at("__Mapped__").mSourceIds.empty());
+    slot.mModels.at("__Mapped__").mSourceIds[0] = static_cast<int32_t>(source);
+
+    // An edit with its undo step; the source then drives its destination.
+    const int32_t steps = History().GetTransactionCount();
+    mappings.SetMappedParameterModel(source, destination, 0);
+    EXPECT_EQ(History().GetTransactionCount(), steps + 1);
+    int32_t mapped = -1;
+    ASSERT_TRUE(mappings.GetMappedDestinationParamId(source, mapped));
+    EXPECT_EQ(mapped, static_cast<int32_t>(destination));
+    Set(kGuiSource, source, 0.7f);
+    EXPECT_NEAR(ValueOf(destination).GetFloat(), 0.7f, 1e-6f);
+
+    // Saved with the preset, replaced, and loaded again: the saved mapping is live again.
+    Ondrel::PresetData record = mController->GetEditedPresetData();
+    ASSERT_EQ(record.textParameters.count("__Mapped__0"), 1u);
+    record.id.name = "Mapped";
+    record.id.bank = "Bank";
+    record.id.instrumentId = 5;
+    record.id.instrumentVersion = "3.0.0.1";
+    const std::string path = mFolder.Path() + "/Mapped";
+    ASSERT_TRUE(Ondrel::PresetData::WritePresetFile(path, record));
+    Pause();
+    mappings.SetMappedParameterModel(source, other, 0);
+    ASSERT_TRUE(mappings.GetMappedDestinationParamId(source, mapped));
+    ASSERT_EQ(mapped, static_cast<int32_t>(other));
+    Manager().LoadPresetFromInfo(Request(path, false));
+    EXPECT_EQ(Manager().GetCurrentPreset().id.name, "Mapped");
+    ASSERT_TRUE(mappings.GetMappedDestinationParamId(source, mapped));
+    EXPECT_EQ(mapped, static_cast<int32_t>(destination));
+    EXPECT_EQ(mappings.GetSlot(0).mModels.at("__Mapped__").mDestinationIds.at(0), static_cast<int32_t>(destination));
+    EXPECT_EQ(mappings.GetSlot(0).mListenedDestinationIds.count(static_cast<int32_t>(destination)), 1u);
+    Set(kGuiSource, source, 0.2f);
+    EXPECT_NEAR(ValueOf(destination).GetFloat(), 0.2f, 1e-6f);
+}
+
 TEST_F(ControllerPresetManager, WithoutABrowserALoadIsNoUndoStep)
 {
     ASSERT_EQ(Manager().FindPresetBrowserController(), nullptr);
@@ -142,19 +228,11 @@ TEST_F(ControllerPresetManager, PartIndexAndMappingFixUpsReachTheMappingManager)
     Manager().SetCurrentPartIndex(0);
     EXPECT_FALSE(mappings.IsMacroPanelOpen());
     EXPECT_EQ(std::vector<std::string>(MappingActions().begin() + static_cast<long>(start), MappingActions().end()),
-              (std::vector<std::string>{"panel 1", "part 1", "part 0", "panel 0"}));
+              (std::vector<std::string>{"part 1", "part 0"}));
 
-    const size_t fixes = MappingActions().size();
+    // Parts without instrument and an instrument without macros: nothing to repair.
     EXPECT_FALSE(Manager().FixMacroMappings());
-    EXPECT_EQ(std::vector<std::string>(MappingActions().begin() + static_cast<long>(fixes), MappingActions().end()),
-              (std::vector<std::string>{"fix 0 0", "fix 1 0", "fix 2 0", "fix 3 0"}));
-
-    Manager().GetCurrentPreset().id.instrumentId = 60;
-    const size_t multi = MappingActions().size();
-    Manager().FixMacroMappings();
-    EXPECT_EQ(std::vector<std::string>(MappingActions().begin() + static_cast<long>(multi), MappingActions().end()),
-              (std::vector<std::string>{"fix 0 1", "fix 0 2", "fix 0 0", "fix 1 0", "fix 1 1", "fix 1 2", "fix 2 0",
-                                        "fix 2 1", "fix 2 2", "fix 3 0", "fix 3 1", "fix 3 2"}));
+    EXPECT_EQ(mappings.GetCurrentSlot(), 0u);
 
     std::vector<Ondrel::PresetData> imported;
     Manager().ImportPresets("/no/reader.syx", imported, "Bank");

@@ -1,5 +1,6 @@
 // Which defaults a preset's part needs, the macro questions and the hardware's part
 // selection, over tables built from a fixture instrument.
+#include "HardwareSlotBrowser.h"
 #include "MappingTablesFixture.h"
 
 #include "Preset/IPresetManager.h"
@@ -33,20 +34,6 @@ protected:
         mWrites.emplace_back(id, value.IsFloat() ? value.GetFloat() : -1.0f);
         mValues[static_cast<uint32_t>(id)] = value;
     }
-};
-
-class HardwareSlotBrowser : public Ondrel::JuceOndrelLib::PresetBrowserController {
-public:
-    explicit HardwareSlotBrowser(Ondrel::IPresetManager* manager) : PresetBrowserController("", manager, {"Orvex V3"})
-    {
-    }
-    bool SelectHardwareSlot(int currentSlot, int index) override
-    {
-        mAsked.emplace_back(currentSlot, index);
-        return mAccept;
-    }
-    bool mAccept = false;
-    std::vector<std::pair<int, int>> mAsked;
 };
 
 std::string IntBytes(int32_t value)

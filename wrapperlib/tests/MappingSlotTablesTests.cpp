@@ -270,9 +270,9 @@ TEST_F(MappingSlotTables, QueriesFollowStoredDestinations)
     EXPECT_FALSE(manager.MappedDestinationIsMacro(static_cast<uint32_t>(knob)));
     manager.mStored[knobModel] = -1;
     EXPECT_TRUE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(knob))) << "no destination in slot 0";
-    manager.SetCurrentSlot(1);
+    manager.MakeSlotCurrent(1);
     EXPECT_FALSE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(knob))) << "no destination in slot 1";
-    manager.SetCurrentSlot(0);
+    manager.MakeSlotCurrent(0);
     EXPECT_FALSE(manager.MappedDestinationIsEditable(static_cast<uint32_t>(cutoff))) << "not a mappable parameter";
 
     // A macro of slot 0 mapped into slot 1 is unmapped by clearing slot 1; its other mapping stays.

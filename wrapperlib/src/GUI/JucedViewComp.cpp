@@ -1,5 +1,6 @@
 #include "GUI/JucedViewComp.h"
 
+#include "CLog.h"
 #include "DeclarativeUI/DisplayLookup.h"
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/UIBuilder.h"
@@ -69,8 +70,14 @@ void JucedViewComp::RegisterSignalsAndSlots()
                  }));
     RegisterSlot("Automap", DUI::e_void_void, std::function<void()>([this] {
                      JucedBaseView* view = GetEditorView();
-                     if (view != nullptr && view->GetController() != nullptr)
-                         view->GetController()->GetParamMappingMgr().LoadCurrentSlot(2, true, true, 0, 0);
+                     if (view == nullptr || view->GetController() == nullptr)
+                         return;
+                     // The mappings and macros of the main part start again from their defaults.
+                     try {
+                         view->GetController()->GetParamMappingMgr().LoadCurrentSlot(2, true, true, false, 0);
+                     } catch (const std::exception& error) {
+                         OLOG("parameters", CLog::kError, "Automap: ", error.what());
+                     }
                  }));
     RegisterSlot("FocusSearchBar", DUI::e_void_void, std::function<void()>([this] {
                      if (JucedBaseView* view = GetEditorView())

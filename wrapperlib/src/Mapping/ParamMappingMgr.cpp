@@ -25,32 +25,6 @@ uint32_t ParamMappingMgr::GetMacroParamId(int32_t macro) const
     return static_cast<uint32_t>(macros[static_cast<std::size_t>(macro)]);
 }
 
-void ParamMappingMgr::AssignParamToCurrentMacro(uint32_t paramId)
-{
-    Record("toggle " + std::to_string(paramId));
-}
-
-int32_t ParamMappingMgr::SelectMapAssignTarget(int32_t paramId, bool /*publish*/)
-{
-    // TEMPORARY: choosing and publishing the target comes with the mapping edits.
-    Record("source " + std::to_string(paramId));
-    return mMapAssignTarget;
-}
-
-void ParamMappingMgr::SetMacroPanelOpenParam(bool open)
-{
-    mMacroPanelOpen = open;
-    Record(open ? "panel 1" : "panel 0");
-}
-
-void ParamMappingMgr::SetCurrentSlot(uint32_t slot)
-{
-    mSwitchingSlot = true;
-    mCurrentSlot = slot;
-    Record("slot " + std::to_string(slot));
-    mSwitchingSlot = false;
-}
-
 const ParamValue* ParamMappingMgr::ReadParamValue(uint32_t id) const
 {
     ParamInterface* param = mController ? mController->FindParamInterface(id) : nullptr;
@@ -207,22 +181,6 @@ void ParamMappingMgr::SetCurrentPart(int32_t part)
 {
     mCurrentPart = part;
     Record("part " + std::to_string(part));
-}
-
-bool ParamMappingMgr::FixMappings(int32_t mode, int32_t part)
-{
-    Record("fix " + std::to_string(mode) + " " + std::to_string(part));
-    return false;
-}
-
-void ParamMappingMgr::LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
-                                      std::optional<float> value)
-{
-    std::string action = "load " + std::to_string(mode) + " " + std::to_string(notify ? 1 : 0) + " "
-                         + std::to_string(refresh ? 1 : 0) + " " + std::to_string(first) + " " + std::to_string(index);
-    if (value)
-        action += " " + std::to_string(*value);
-    Record(std::move(action));
 }
 
 

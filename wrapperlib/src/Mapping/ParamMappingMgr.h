@@ -20,6 +20,9 @@
 namespace Ondrel {
 class IPresetManager;
 class PresetData;
+namespace JuceOndrelLib {
+class IUndoSystem;
+}
 }
 
 namespace Ondrel::WrapperLib {
@@ -40,9 +43,8 @@ struct ParameterDescriptor;
 // description, and for each of the three slots its macros, mappable parameters
 // and mapping models. Message thread only, except mMappingsChanged.
 //
-// TEMPORARY: the operations that later macro work completes (notifications,
-// slot switching, value propagation, mapping edits) still only record their
-// calls, so that callers can be checked.
+// TEMPORARY: the hardware slot selection, the part index and the GUI build
+// bracket still only record their calls, so that callers can be checked.
 // A destination's stored base value: overwritten, or appended.
 void SetBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float value);
 float GetOrAddBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float defaultValue);
@@ -174,25 +176,25 @@ public:
     // Set while the controller restores the MIDI controller of a host state.
     void SetSlotSwitchBlocked(bool blocked) { mSlotSwitchBlocked = blocked; }
 
-    // Maps paramId to (or unmaps it from) the macro being edited (recorded as "toggle <id>").
+    // Maps paramId to the first free trailing position of the macro being edited, or makes
+    // it the assignment target when the macro already drives it.
     void AssignParamToCurrentMacro(uint32_t paramId);
-    // Makes paramId the map-assign source, publishing its target when asked; the new target
-    // (recorded as "source <id>"; -1 until the map-assign selection exists).
+    // Makes paramId the map-assign source, publishing its target when asked; the new target.
     int32_t SelectMapAssignTarget(int32_t paramId, bool publish);
+    // Writes "MapAssignModeOn".
     void SetMacroPanelOpenParam(bool open);
     bool IsMacroPanelOpen() const { return mMacroPanelOpen; }
 
-    // The mapping slot whose mappings are current; the switching flag is set while it changes
-    // (the setter marks no preset modified meanwhile).
-    void SetCurrentSlot(uint32_t slot);
+    // After a load of part (0: the whole preset) the current preset's mappings and macros
+    // are restored and the current slot chosen; the switching flag is set meanwhile (the
+    // setter marks no preset modified). Nothing before slot switching is enabled or while
+    // it is blocked.
+    void SetCurrentSlot(uint32_t part);
     uint32_t GetCurrentSlot() const { return mCurrentSlot; }
     bool IsSwitchingSlot() const { return mSwitchingSlot; }
     // The part the macro panel edits.
     void SetCurrentPart(int32_t part);
     int32_t GetCurrentPart() const { return mCurrentPart; }
-    // The fix-up of a part's mappings in one mode; true when it changed something
-    // (never: the stand-in holds no mappings).
-    bool FixMappings(int32_t mode, int32_t part);
 
     // What the actions above were asked, in order ("toggle 12", "source 12", "panel 0",
     // "slot 0", "part 1", "fix 0 2").
@@ -202,10 +204,13 @@ public:
     // macro names are refreshed once the build ends.
     void SetGuiOpen(bool open);
     bool IsGuiOpen() const { return mGuiOpen; }
-    // Reloads the current part's mappings, recorded with all its arguments:
-    // "load <mode> <notify> <refresh> <first> <index>" and " <value>" when one is given.
-    void LoadCurrentSlot(int32_t mode, bool notify, bool refresh, int32_t first, int32_t index,
-                         std::optional<float> value = std::nullopt);
+    // Turns the stored model parameters of the working slot (of slot, when macroIndex is
+    // given) back into live mappings: repairs old and impossible destinations, optionally
+    // loads the description's defaults (hardware and direct mappings, macros, or only the
+    // odd secondary indices below 8) and re-applies every value. Tag 4 (a preset load)
+    // also restores the base values. Range errors of the description leave as exceptions.
+    void LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadMacros, bool loadSecondaryMappings, uint32_t slot,
+                         std::optional<uint64_t> macroIndex = std::nullopt);
     // The macros of the current slot (generation recorded as "generate <mode> <index> <single>").
     bool AnyMacroHasDestination() const;
     // A macro of the current slot drives an internal parameter.
@@ -215,6 +220,45 @@ public:
     // The hardware asks to select part next (0..2) while current is selected; the
     // preset browser controller decides. Throws std::runtime_error while there is none.
     void ProcessHwSelectSlotEvent(int32_t current, int32_t next);
+
+    // ---- Slot loading, slot switching and mapping edits ----
+    // The controller allows slot switching once its start-up is done.
+    void EnableSlotSwitching(bool enabled) { mSlotSwitchEnabled = enabled; }
+    bool IsSlotSwitchEnabled() const { return mSlotSwitchEnabled; }
+    bool IsLoadingSlots() const { return mLoadingSlots; }
+    // A preset load of the whole preset starts from no live mapping.
+    void ResetForPresetLoad();
+    // The controller applied a hardware part edit: the next part-button release selects nothing.
+    void SetHwPartEdited() { mHwPartEdited = true; }
+    int32_t GetMapAssignTarget() const { return mMapAssignTarget; }
+    // Makes slot the current and the working slot without loading it.
+    void MakeSlotCurrent(uint32_t slot)
+    {
+        mCurrentSlot = slot;
+        mWorkingSlot = static_cast<int32_t>(slot);
+    }
+    // Write "CurrentMapAssignTargetParamId" (-1.0 for -1) and "SplitPointMode".
+    void SetMapAssignTargetParam(int32_t id);
+    void SetSplitPointModeParam(bool on);
+    // Maps (destId) or unmaps (-1) mapping index index of sourceId, with one undo step;
+    // index -1 means 0 for a source of a single index and is refused otherwise.
+    void SetMappedParameterModel(uint32_t sourceId, uint32_t destId, int32_t index);
+    void SetMappedParameterModelAndMarkModified(uint32_t sourceId, uint32_t destId, int32_t index);
+    // Fits range, amount and envelope of a newly mapped index of a macro so that its
+    // destination keeps its value; -1: the macro "Macro Edited" selects.
+    void InitMappingRange(int32_t macroIndex, uint32_t index);
+    // Adds a point at (x, y) unless an active segment already passes through it.
+    bool FitEnvelopeToPoint(const EnvelopeParamIds& envelope, float x, float y);
+    // One straight segment from (0, 0) to (1, 1), a neutral amount and range.
+    void ResetMappingDisplayParams(const DestinationMapping& mapping);
+    // The repair pass after a load: remaps indices whose range is out of 0..1; true when it did.
+    bool FixMacroMapping(uint32_t slot, uint32_t macroIndex);
+    void SelectMacro(int32_t macroIndex);
+    void AssignParamToMapAssignTarget(int32_t paramId);
+    // Maps sourceName's index to destName (after up to hops mapped destinations); whether
+    // destName was found.
+    bool MapByNames(const std::string& sourceName, const std::string& destName, int32_t index, int32_t hops);
+
 
     // The names of the known hardware MIDI controllers, which the description may name.
     void SetControllerNames(std::vector<std::string> names) { mControllerNames = std::move(names); }
@@ -306,6 +350,24 @@ protected:
     // The controller's reaction to its specially named parameters after a mapped change.
     virtual void RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant);
 
+    // ---- Slot loading and mapping edits: the controller's side ----
+    // The current preset of the preset manager (null without one).
+    virtual const PresetData* CurrentPreset() const;
+    // Registers the manager on destination id; false when there is no such parameter.
+    virtual bool ListenToDestination(int32_t id);
+    // Stores a source's value straight into the engine value tables (not at start-up).
+    virtual void MirrorSourceValue(int32_t sourceId, float value);
+    // The undo system, when there is one.
+    virtual JuceOndrelLib::IUndoSystem* UndoSystem() const;
+    // A load is running in the preset manager.
+    virtual bool IsPresetLoadInProgress() const;
+    // The controller tells its MIDI-assignment listeners that nothing is selected.
+    virtual void NotifyNoMidiAssignSelection();
+    // The hardware's part display follows the current slot.
+    virtual void NotifyCurrentPartChanged();
+    // Tells the preset manager that the preset was edited (part 0).
+    virtual void MarkPresetEdited();
+
 private:
     void Record(std::string action);
     // Registers the manager on an existing parameter of the controller (nothing otherwise).
@@ -360,6 +422,75 @@ private:
     int32_t WorkingSlotParamId(const std::string& name) const;
     bool DisplayConditionHolds(const ParamDisplayEntry& row, const ParameterDescriptors& descriptors,
                                uint32_t slot) const;
+
+    // ---- Slot loading, slot switching and mapping edits ----
+    // Sets a flag for as long as it lives, then gives it back its previous value (also
+    // when an exception leaves the scope).
+    class FlagScope {
+    public:
+        explicit FlagScope(bool& flag) : mFlag(flag), mPrevious(flag) { mFlag = true; }
+        ~FlagScope() { mFlag = mPrevious; }
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
+
+    private:
+        bool& mFlag;
+        bool mPrevious;
+    };
+    struct LoadEntry {
+        int32_t mSource = -1;
+        int32_t mDestination = -1;
+        uint64_t mRun = 0;
+    };
+    struct LegacyRules {
+        bool mBefore520 = false;
+        bool mBefore520With22 = false;
+        bool mBefore585 = false;
+        int32_t mInstrumentPart1 = 0;
+        int32_t mInstrumentPart2 = 0;
+    };
+    LegacyRules LegacyRulesFor(uint32_t slot) const;
+    void LoadModel(const std::string& name, MappedParameterModel& model, const LegacyRules& legacy,
+                   bool loadMappings, bool loadMacros, bool loadSecondaryMappings,
+                   std::optional<uint64_t> macroIndex, std::vector<LoadEntry>& loads);
+    int32_t RepairStoredDestination(const std::string& name, MappedParameterModel& model, std::size_t k,
+                                    int32_t fs, int32_t d, const LegacyRules& legacy);
+    // Each answers the destination the index ends with; false: the index registers nothing.
+    bool LoadHardwareIndex(MappedParameterModel& model, std::size_t k, const MappingPage& page, int32_t fs,
+                           bool apply, int32_t& d);
+    bool LoadDirectIndex(const MappingFamily& family, MappedParameterModel& model, std::size_t k,
+                         const MappingPage& page, int32_t fs, bool apply, int32_t& d);
+    void LoadMacroIndex(const MappingFamily& family, MappedParameterModel& model, std::size_t k, int32_t fs,
+                        int32_t& d, std::vector<LoadEntry>& loads);
+    void UnmapSharedDestination(int32_t d, const MappingFamily& family, std::size_t k, std::vector<LoadEntry>& loads);
+    void WriteMacroDisplayParams(const MappingFamily& family, MappedParameterModel& model, std::size_t k,
+                                 int32_t d, const MappingCurveDesc& curve);
+    int32_t DefaultsInstrumentOf(uint32_t slot) const;
+    std::string CurrentMidiControllerName() const;
+    void RestoreBaseValues();
+    void ReapplyLoadedValues(int32_t tag, const std::vector<LoadEntry>& loads);
+    void WriteDataIfChanged(int32_t tag, int32_t id, const std::string& text);
+    void UnmapStored(MappedParameterModel& model, std::size_t k);
+    // The parameter of name in slot's instrument; -1 when it has none.
+    int32_t SlotParamId(uint32_t slot, const std::string& name) const;
+    // The id of one of slot 0's reserved names; -1 when the instrument lacks it.
+    int32_t ReservedId(const char* name) const;
+    int32_t ActivePointIndex(const EnvelopeParamIds& envelope) const;
+    MappedParameterModel* FindModel(uint32_t slot, const std::string& name);
+    void ChooseSlots(uint32_t part, bool partEmpty, std::vector<uint32_t>& slots);
+    bool OnSlotTabChanged(uint32_t id, const ParamValue& value, uint32_t source);
+    bool OnPartButtonChanged(uint32_t id, const ParamValue& value);
+    void OnMapAssignModeChanged(const ParamValue& value);
+    void RefreshAfterEdit(uint32_t source, int32_t dest, int32_t index);
+    void UnmapFromOtherMacros(uint32_t source, int32_t dest, int32_t index);
+    void InitTwoStateRange(MappedParameterModel& model, uint32_t index);
+    float FloatOf(const ParamValue& value) const;
+    // Any parameter other than the reserved ones the notification handles itself.
+    void OnOtherParamChanged(uint32_t id, const ParamValue& value, uint32_t source);
+
+    bool mSlotSwitchEnabled = false;
+    bool mPartButtonChord = false;
+    bool mHwPartEdited = false;
 
     BaseController* mController = nullptr;
     IPresetManager* mPresetManager = nullptr;

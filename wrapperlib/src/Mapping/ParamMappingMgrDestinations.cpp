@@ -155,8 +155,31 @@ bool ParamMappingMgr::GenerateMacro(int32_t mode, std::size_t index, bool single
         mWorkingSlot = workingSlot;
         return false;
     }
-    // TEMPORARY: selecting each macro and assigning its hardware destinations come with the mapping edits.
-    Record("generate " + std::to_string(mode) + " " + std::to_string(index) + (single ? " 1" : " 0"));
+    static const char* const kNames[] = {"Brightness", "Timbre", "Time", "Movement"};
+    const std::size_t first = single ? index : 0;
+    const std::size_t last = single ? index + 1 : count;
+    for (std::size_t i = first; i < last; ++i) {
+        SelectMacro(static_cast<int32_t>(i));
+        const std::string name = i < 4 ? kNames[i] : "Macro " + std::to_string(i + 1);
+        const MappedParameterModel* model = FindModel(0, "Macro" + std::to_string(i + 1) + "_Mapped");
+        const bool mapped = model != nullptr
+                            && std::any_of(model->mModelParamIds.begin(), model->mModelParamIds.end(),
+                                           [this](int32_t id) { return ReadStoredDestination(id) != -1; });
+        const auto assignFrom = [this, i](int32_t slot) {
+            mWorkingSlot = slot;
+            const int32_t destination = GetHardwareMappedDestination(static_cast<int32_t>(i));
+            mWorkingSlot = 0;
+            AssignParamToCurrentMacro(destination == -1 ? ParamIds::kInvalid : static_cast<uint32_t>(destination));
+        };
+        if (!mapped || mode == 1) {
+            assignFrom(1);
+            const int32_t nameParam = i < mSlots[0].mMacroNameParamIds.size() ? mSlots[0].mMacroNameParamIds[i] : -1;
+            if (nameParam != -1)
+                WriteParamValue(2, nameParam, ParamValue::FromData(name.data(), name.size()));
+        }
+        if (!mapped || mode == 2)
+            assignFrom(2);
+    }
     mCurrentSlot = currentSlot;
     mWorkingSlot = workingSlot;
     return true;

@@ -15,8 +15,6 @@ namespace {
 constexpr uint32_t kTagHost = 0;
 constexpr uint32_t kTagEngine = 3;
 constexpr uint32_t kTagHardware = 5;
-constexpr uint32_t kTagDisplayOnly = 6;
-constexpr uint32_t kTagDisplay = 8;
 constexpr uint32_t kTagSingleShot = 10;
 constexpr uint32_t kTagEdit = 11;
 
@@ -31,14 +29,8 @@ int32_t StoredDestinationOf(const ParamValue& value)
 
 } // namespace
 
-void ParamMappingMgr::ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source)
+void ParamMappingMgr::OnOtherParamChanged(uint32_t id, const ParamValue& value, uint32_t source)
 {
-    if (source == kTagDisplayOnly || source == kTagDisplay)
-        return;
-    const std::vector<uint32_t> reserved = ReservedListenedIds();
-    if (std::find(reserved.begin(), reserved.end(), id) != reserved.end())
-        // TEMPORARY: MIDI learn, map-assign, slot switching and the part buttons come with slot switching.
-        return;
     // A mapped destination set directly keeps the value it was given: its base absorbs the contributions.
     if (value.IsFloat()
         && (source == kTagHost || source >= kTagEdit || source == kTagEngine || source == kTagHardware

@@ -41,6 +41,9 @@ public:
     // `controller` may be null: then nothing is looked up through it.
     explicit OutputHWManager(BaseController* controller = nullptr) : mController(controller) {}
 
+    // The mapping manager's current slot changed: the part display follows (counted).
+    void OnCurrentPartChanged() { ++mCurrentPartChanges; }
+    int GetCurrentPartChanges() const { return mCurrentPartChanges; }
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
     // Null while no controller screen is shown.
@@ -151,6 +154,7 @@ public:
 private:
     BaseController* mController;
     bool mModified = false;
+    int mCurrentPartChanges = 0;
     bool mHasScreen = false;
     Screen mScreen;
     int mLikeLedUpdates = 0;

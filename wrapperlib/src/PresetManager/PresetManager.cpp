@@ -392,6 +392,9 @@ bool PresetManager::RunStep2(const Step2Request& request)
         // 8: the values the worker wrote become the live ones.
         if (request.asynchronous)
             mController->RefreshParamsAfterPresetLoad(slot);
+        // 9: a whole preset starts from no live mapping.
+        if (part == 0)
+            mController->GetParamMappingMgr().ResetForPresetLoad();
         // 10
         if (!swapped)
             if (std::atomic<int32_t>* fade = mController->GetFadeWord(slot))
@@ -404,6 +407,8 @@ bool PresetManager::RunStep2(const Step2Request& request)
         answer = mController->ApplyPolyLimits(mController->MakeSlotData(0, part));
         // 14
         SetCurrentPreset(request.preset, request.path, slot);
+        // 15: the loaded part's mappings and macros come back from the preset.
+        RestoreMappings(slot, request.preset.id.instrumentId);
         // 16
         mController->LockProcessorSlot(false, slot);
         locked = false;
@@ -729,17 +734,23 @@ bool PresetManager::FixMacroMappings()
     if (mController == nullptr)
         return false;
     ParamMappingMgr& mappings = mController->GetParamMappingMgr();
-    const bool allParts = GetCurrentPreset().id.instrumentId == kConvertingInstrument;
-    bool changed = false;
-    for (int mode = 0; mode < 4; ++mode) {
-        // Mode 0 fixes the parts before part 0, the other modes after it.
-        std::vector<int> parts{0};
-        if (allParts)
-            parts = mode == 0 ? std::vector<int>{1, 2, 0} : std::vector<int>{0, 1, 2};
-        for (int part : parts)
-            changed = mappings.FixMappings(mode, part) || changed;
+    // The parts' first macros, then the main part's fourth.
+    bool changed = mappings.FixMacroMapping(1, 0);
+    changed = mappings.FixMacroMapping(2, 0) || changed;
+    return mappings.FixMacroMapping(0, 3) || changed;
+}
+
+void PresetManager::RestoreMappings(uint32_t part, int32_t instrumentId)
+{
+    // A failed restore leaves the load itself standing: it is logged, never thrown on.
+    try {
+        ParamMappingMgr& mappings = mController->GetParamMappingMgr();
+        mappings.SetCurrentSlot(part);
+        if (instrumentId == PresetData::kPolyvaneInstrumentId)
+            FixMacroMappings();
+    } catch (const std::exception& error) {
+        OLOG("parameters", CLog::kError, "[Load] the mappings were not restored: ", error.what());
     }
-    return changed;
 }
 
 void PresetManager::ImportPresets(const std::string& /*file*/, std::vector<PresetData>& /*presets*/,

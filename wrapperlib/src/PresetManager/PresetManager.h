@@ -93,6 +93,9 @@ public:
     void ImportPresets(const std::string& file, std::vector<PresetData>& presets, const std::string& bankName);
     // The macro mapping manager's fix-ups of every mode; true when one changed something.
     bool FixMacroMappings();
+    // After a load of part: the mapping manager makes it current and, for the multi-part
+    // host, repairs its macro mappings.
+    void RestoreMappings(uint32_t part, int32_t instrumentId);
 
     // The controller's host-state path: the loader back to its initial request
     // state, then the record loaded through the wrapper (state-restore values)

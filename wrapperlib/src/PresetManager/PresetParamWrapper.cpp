@@ -25,11 +25,10 @@ namespace {
 constexpr uint32_t kPartCount = static_cast<uint32_t>(BaseController::kSlotCount);
 constexpr int kLoadTargetRecords = 1;
 
-// TEMPORARY: the macro mapping manager's storing switch; until that manager
-// exists the switch is on, so parameters stored only with it are stored.
-bool MappingStoringSwitch()
+// Parameters stored only on a macro change are stored once the mappings were edited.
+bool MappingStoringSwitch(BaseController& controller)
 {
-    return true;
+    return controller.GetParamMappingMgr().IsMappingModified();
 }
 
 const ParameterDescriptor& DefaultDescriptor()
@@ -276,7 +275,7 @@ void PresetParamWrapper::StoreParameterInPreset(PresetData& preset, unsigned par
     const std::string key = KeyOf(descriptor.mName, part);
     const ParamValue& value = parameter->GetValue();
     const bool switchedOff =
-        descriptor.HasFlag(ParamFlags::kSavedInPresetOnMacroChange) && !MappingStoringSwitch();
+        descriptor.HasFlag(ParamFlags::kSavedInPresetOnMacroChange) && !MappingStoringSwitch(*mController);
     const bool equalsDefault = descriptor.HasFlag(ParamFlags::kOptimizedSave) && value == descriptor.mDefaultValue;
     const bool erase = equalsDefault || descriptor.HasFlag(ParamFlags::kResetOnLoad) || switchedOff;
     if (value.IsFloat()) {

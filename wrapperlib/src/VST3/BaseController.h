@@ -767,8 +767,9 @@ public:
     bool AnyMacroHasDestination();
     bool AnyMacroHasSpecialDestination();
     void GenerateMacro(int index);
-    // The mapping manager loads the current slot again (source 2, no notification, no refresh).
-    void ReloadCurrentMapping(int index, std::optional<float> value = std::nullopt);
+    // The mapping manager reloads slot's mappings (tag 2, no defaults); with a macro index
+    // only that macro's defaults, in that slot.
+    void ReloadCurrentMapping(unsigned slot, std::optional<uint64_t> macroIndex = std::nullopt);
     // The preset being edited with its live values; a default record without a preset manager.
     PresetData GetEditedPresetData();
     // The preset manager's notifications: the hardware controller's modified mark, screen and like LED follow.

@@ -118,9 +118,13 @@ void BaseController::GenerateMacro(int index)
         mParamMappingMgr.GenerateMacro(0, static_cast<std::size_t>(index), true);
 }
 
-void BaseController::ReloadCurrentMapping(int index, std::optional<float> value)
+void BaseController::ReloadCurrentMapping(unsigned slot, std::optional<uint64_t> macroIndex)
 {
-    mParamMappingMgr.LoadCurrentSlot(kSourceController, false, false, 0, index, value);
+    try {
+        mParamMappingMgr.LoadCurrentSlot(kSourceController, false, false, false, slot, macroIndex);
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("parameters", CLog::kError, "ReloadCurrentMapping: ", error.what());
+    }
 }
 
 PresetData BaseController::GetEditedPresetData()

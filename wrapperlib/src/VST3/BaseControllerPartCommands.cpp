@@ -71,6 +71,8 @@ void BaseController::StepPartTranspose(int part, int delta, bool transpose)
     if (part != 1 && part != 2)
         return;
     Editor().changedFromHardware = true;
+    // The part button held for this edit selects no part when it is released.
+    mParamMappingMgr.SetHwPartEdited();
     const std::string name = "Slot" + std::to_string(part) + (transpose ? "_Transpose" : "_TransposeOctave");
     const uint32_t id = GetFunParamNameToId(0)(name);
     if (id == ParamIds::kInvalid)
@@ -103,6 +105,8 @@ void BaseController::StepPartMidiChannel(int part, int steps)
     if (part != 1 && part != 2)
         return;
     Editor().changedFromHardware = true;
+    // The part button held for this edit selects no part when it is released.
+    mParamMappingMgr.SetHwPartEdited();
     const uint32_t id = GetFunParamNameToId(0)("Slot" + std::to_string(part) + "_MidiChannel");
     if (id == ParamIds::kInvalid)
         return;
@@ -119,6 +123,8 @@ void BaseController::StepPartKeyRange(int steps)
     if (!mOutputHWManager)
         return;
     Editor().changedFromHardware = true;
+    // The part button held for this edit selects no part when it is released.
+    mParamMappingMgr.SetHwPartEdited();
     static const char* const kBounds[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
     const int field = mOutputHWManager->GetKeyRangeField();
     if (field < 0 || field >= static_cast<int>(std::size(kBounds)))

@@ -194,8 +194,16 @@ tresult BaseController::RunStartUp(FUnknown* context)
         for (IPresetManager::IListener* listener : mPresetManager->GetListeners())
             listener->OnCurrentPresetChanged();
     // 33: the first mapping slot; its values mark no preset modified.
+    mParamMappingMgr.EnableSlotSwitching(true);
     mInitialMapping = true;
-    mParamMappingMgr.SetCurrentSlot(0);
+    try {
+        mParamMappingMgr.SetCurrentSlot(0);
+    } catch (const std::exception& error) {
+        mInitialMapping = false;
+        ControllerLog().LogArgs("parameters", CLog::kError, "initialize: the first mapping slot failed: ",
+                                error.what());
+        return kResultFalse;
+    }
     mInitialMapping = false;
     // 34: activity of parts 1 and 2.
     if (mPresetManager) {

@@ -392,7 +392,10 @@ void BaseController::ApplyStoredHostState()
     {
         // Still part of the restore: the selection is no user's change.
         ScopedFlag applying(state.stateBeingApplied);
+        // The restored controller must not switch mapping slots half-way through the restore.
+        mParamMappingMgr.SetSlotSwitchBlocked(true);
         RestoreMidiControllerSelection();
+        mParamMappingMgr.SetSlotSwitchBlocked(false);
         // A configuration the store refuses leaves the current one in place (the store logs why).
         // Without the key the user's default configuration becomes current (the standalone
         // application keeps its own).
@@ -404,6 +407,11 @@ void BaseController::ApplyStoredHostState()
         }
         else if (mHostName != kStandaloneHost && !mDefaultConfig.name.empty())
             SetCurrentMidiConfigName(mDefaultConfig);
+    }
+    try {
+        mParamMappingMgr.SetCurrentSlot(0);
+    } catch (const std::exception& error) {
+        ControllerLog().LogArgs("parameters", CLog::kError, "the host state's mapping slot failed: ", error.what());
     }
     ClearUndoAfterHostState();
 }

@@ -37,6 +37,12 @@ void BaseController::RecordParamChangeForUndo(int32_t sourceTag, uint32_t id, co
     const ParamInterface* parameter = FindParamForSetter(id, slot);
     if (parameter == nullptr)
         return;
+    // A mapping source whose destination may be edited names that destination.
+    uint32_t editable = ControllerUndo::kNoParam;
+    int32_t destination = -1;
+    if (mParamMappingMgr.MappedDestinationIsEditable(id)
+        && mParamMappingMgr.GetMappedDestinationParamIdAt(id, destination, 0) && destination != -1)
+        editable = static_cast<uint32_t>(destination);
     const ControllerUndo::Change change{
         sourceTag,
         id,
@@ -46,8 +52,7 @@ void BaseController::RecordParamChangeForUndo(int32_t sourceTag, uint32_t id, co
         mSlotTables[static_cast<size_t>(LookupSlotTable())][slot].mInstrumentId,
         true,
         IsStateBeingApplied(),
-        // TEMPORARY: a macro's editable destination comes from the mapping manager once it exists.
-        ControllerUndo::kNoParam,
+        editable,
     };
     if (mUndo->undo.Record(change))
         OnParamValueRecorded(sourceTag, id, newValue);

@@ -110,16 +110,18 @@ TEST_F(EditorHooks, RootViewSlotsActOnTheEditorAndKeepTheirFirstRegistration)
     // No standalone application listens: the request waits for one.
     CallSlot(root, "OpenAudioSettings");
     EXPECT_EQ(view->GetPending().count(0), 1u);
+    // "Automap" loads slot 0's mappings and macros from their defaults (the load is timed).
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
+    const std::string automap = R"(LoadCurrentSlot 0 Mappings \(1\) and macros \(1\))";
     CallSlot(root, "Automap");
-    EXPECT_EQ(mController->GetParamMappingMgr().GetRecordedActions().back(), "load 2 1 1 0 0");
+    EXPECT_EQ(CountLines(automap), 1u);
     view->release();
 
     // Without an editor view the slots do nothing.
-    const size_t actions = mController->GetParamMappingMgr().GetRecordedActions().size();
     for (const char* slot : {"OpenAudioSettings", "OpenAbout", "Automap", "FocusSearchBar", "ZoomIn", "ZoomOut"})
         CallSlot(root, slot);
     EXPECT_EQ(CountLines("No component called AboutPanel"), 1u);
-    EXPECT_EQ(mController->GetParamMappingMgr().GetRecordedActions().size(), actions);
+    EXPECT_EQ(CountLines(automap), 1u);
 }
 
 // A controller whose builders would get a preset manager of another kind.
@@ -188,14 +190,13 @@ TEST_F(EditorHooks, SmallPassThroughsOfTheController)
     EXPECT_FALSE(mController->AnyMacroHasDestination());
     EXPECT_FALSE(mController->AnyMacroHasSpecialDestination());
     mController->GenerateMacro(3);
-    mController->ReloadCurrentMapping(4, 0.5f);
-    mController->ReloadCurrentMapping(5);
-    const auto& actions = mController->GetParamMappingMgr().GetRecordedActions();
-    ASSERT_GE(actions.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(actions.end() - 2, actions.end()),
-              (std::vector<std::string>{"load 2 0 0 0 4 0.500000", "load 2 0 0 0 5"}));
+    // A reload of one macro of a slot loads no defaults and leaves the working slot as it was.
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
+    mController->ReloadCurrentMapping(2, 1);
+    mController->ReloadCurrentMapping(0);
+    EXPECT_EQ(CountLines(R"(LoadCurrentSlot 2 Mappings \(0\) and macros \(0\))"), 1u);
+    EXPECT_EQ(mController->GetParamMappingMgr().GetWorkingSlot(), 0);
     // This instrument declares no macros: there is none at index 3 to generate.
-    EXPECT_EQ(std::count(actions.begin(), actions.end(), "generate 0 3 1"), 0);
     EXPECT_EQ(CountLines("Trying to generate macro at 3"), 1u);
 
     // Without a preset manager the edited preset is a default record.
