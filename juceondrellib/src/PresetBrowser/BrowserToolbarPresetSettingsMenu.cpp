@@ -35,6 +35,7 @@ constexpr int kStandaloneLikeHost = 1;
 constexpr int kNoOpeningPresetHost = 7;
 constexpr int kUserBanks = 1;
 constexpr int kAllBanks = 2;
+constexpr int kAllModes = 2;
 
 juce::String Text(const std::string& text)
 {
@@ -167,7 +168,7 @@ void BrowserToolbarPreset::BuildSettingsMenuImportExport(juce::PopupMenu& menu)
     PresetBrowserController& controller = Controller();
     const int bankKind = mPresetManager.IsSoundDesignMode() ? kAllBanks : kUserBanks;
     juce::PopupMenu banks;
-    for (const std::string& bank : controller.GetVisibleBankNames(bankKind, -1, static_cast<int>(kThisInstrument)))
+    for (const std::string& bank : controller.GetVisibleBankNames(bankKind, kAllModes, static_cast<int>(kThisInstrument)))
         banks.addItem(Entry(bank, true, [this, bank] { onExportPack(bank); }));
     juce::PopupMenu exports;
     exports.addItem(Entry("Export Preset...", true, [this] { onExportPreset(); }));
@@ -286,7 +287,12 @@ void BrowserToolbarPreset::BuildSettingsMenuTags(juce::PopupMenu& menu, const Pr
                     current.GetTagsController().AddPresetsToTag(paths, name);
             },
             isCarried);
-        item.setImage(std::make_unique<juce::DrawableImage>(TagsController::CreateTagIcon(tag.colour, isCarried)));
+        try {
+            item.setImage(
+                std::make_unique<juce::DrawableImage>(TagsController::CreateTagIcon(tag.colour, isCarried)));
+        } catch (const std::exception&) {
+            // A colour the table does not know (the database is outside input): the item goes without its icon.
+        }
         menu.addItem(std::move(item));
     }
 }

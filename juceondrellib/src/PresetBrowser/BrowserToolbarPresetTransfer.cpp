@@ -206,7 +206,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             return;
         }
         IPresetManager& manager = toolbar.mPresetManager;
-        constexpr int kAnyMode = -1;
+        constexpr int kAnyMode = 2;
         constexpr int kUserBanks = 1;
         constexpr int kAllBanks = 2;
         std::vector<PresetData> presets;
@@ -344,7 +344,15 @@ bool BrowserToolbarPreset::ImportPresetFile(const std::string& path)
     std::vector<PresetDataId> errors;
     bool imported = false;
     try {
-        if (PresetArchiveTransfer::Import(mPresetManager, path, presets, errors)) {
+        bool read = PresetArchiveTransfer::Import(mPresetManager, path, presets, errors);
+        if (read && presets.empty() && errors.empty()) {
+            // Not an archive: a preset file of its own, else nothing that can be imported.
+            PresetData single;
+            read = PresetData::ReadPresetFile(path, single, kUpgrade);
+            if (read)
+                presets.push_back(std::move(single));
+        }
+        if (read) {
             PresetArchiveTransfer::AddPresetsToDataBase(mPresetManager, presets, true);
             imported = true;
             if (!presets.empty() && mUpdateFiltersAfterImport) {
