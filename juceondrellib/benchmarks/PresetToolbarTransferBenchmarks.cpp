@@ -192,7 +192,7 @@ void BM_ToolbarExportBankOf250Presets(benchmark::State& state)
     state.counters["archive_MB"] =
         static_cast<double>(std::filesystem::file_size(target, error)) / (1024.0 * 1024.0);
     if (error)
-        state.SkipWithError("no archive written");
+        state.SkipWithError(("no archive written: " + panel.Outcome()).c_str());
 }
 BENCHMARK(BM_ToolbarExportBankOf250Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
