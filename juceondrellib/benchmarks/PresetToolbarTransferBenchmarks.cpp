@@ -71,6 +71,7 @@ struct TransferPanel {
         for (int i = 0; i < bankPresets; ++i) {
             Ondrel::PresetData record = InstrumentSizedRecord("Pad " + std::to_string(i));
             record.id.bank = "Pads";
+            record.id.soundDesigner = "Designer";
             const std::string path = folder + "/data/files/Pad " + std::to_string(i);
             Ondrel::PresetData::WritePresetFile(path, record);
             browser->GetModel().AddOrUpdatePreset(record.id, path, 1700000000);
