@@ -42,10 +42,13 @@ juce::String Text(const std::string& text)
     return juce::String::fromUTF8(text.c_str());
 }
 
+// An item acting through its action; JUCE triggers only items with a non-zero id, so each gets one of its own.
 juce::PopupMenu::Item Entry(const std::string& text, bool enabled, std::function<void()> action, bool ticked = false)
 {
+    static int lastId = 0;
+    lastId = lastId % 1000000 + 1;
     juce::PopupMenu::Item item(Text(text));
-    item.setEnabled(enabled).setTicked(ticked).setAction(std::move(action));
+    item.setID(lastId).setEnabled(enabled).setTicked(ticked).setAction(std::move(action));
     return item;
 }
 

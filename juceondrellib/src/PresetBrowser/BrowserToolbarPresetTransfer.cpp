@@ -272,8 +272,7 @@ void BrowserToolbarPreset::ImportNext(std::vector<juce::File> files, size_t inde
     const juce::File file = files[index];
     mExportFolder = file.getParentDirectory();
     const std::string path = file.getFullPathName().toStdString();
-    if (EndsWithNoCase(path, PlaylistController::GetPlaylistFileExtension()) &&
-        !file.hasFileExtension(".syx")) {
+    if (EndsWithNoCase(path, PlaylistController::GetPlaylistFileExtension())) {
         const juce::Component::SafePointer<BrowserToolbarPreset> self(this);
         // The archive completes later; the next file waits for it.
         const bool started = ImportPlaylistArchive(path, [self, files, index, allSucceeded](bool ok) {

@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -149,6 +151,19 @@ TEST_F(SettingsMenuTest, SectionsInOrderWithoutADefaultPreset)
                        "sub Resize Window{Zoom Out;Zoom In;Small;Large tick;}", "---", "Tutorials",
                        "sub Help{User Manual;FAQ;}", "About", "---"}));
     EXPECT_FALSE(toolbar.GetSettingsButton()->GetToggleState()) << "off once the menu closed";
+    // JUCE triggers only items with an id: every item has one of its own.
+    std::set<int> ids;
+    std::function<void(const juce::PopupMenu&)> collect = [&](const juce::PopupMenu& menu) {
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+            const juce::PopupMenu::Item& item = it.getItem();
+            if (item.subMenu != nullptr)
+                collect(*item.subMenu);
+            else if (!item.isSeparator)
+                EXPECT_TRUE(item.itemID != 0 && ids.insert(item.itemID).second) << item.text;
+        }
+    };
+    collect(LastMenu());
+    EXPECT_EQ(ids.size(), 14u);
     EXPECT_EQ(mMenus.Options().back().getTargetComponent(), toolbar.GetSettingsButton());
     EXPECT_EQ(mMenus.Options().back().getMinimumWidth(), toolbar.GetSettingsButton()->getWidth());
 
