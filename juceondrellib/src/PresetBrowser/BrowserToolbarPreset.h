@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetPopupMenu.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/SavePopupListener.h"
@@ -249,6 +250,8 @@ protected:
     void EmitText(const std::string& signal, const std::string& value);
     // The user area of the desktop's main display; empty when there is none.
     virtual juce::Rectangle<int> MainDisplayArea() const;
+    // Writes the archive of an export (the preset manager's archive writer).
+    virtual PresetArchiveTransfer::ExportResult WriteArchive(const std::string& path, std::vector<PresetData> presets);
     // Places a tool window, shows it and brings it to the front.
     virtual void ShowToolWindow(juce::DocumentWindow& window, juce::Rectangle<int> bounds);
 

@@ -133,6 +133,12 @@ void BrowserToolbarPreset::ShowResultMessage(int type, const std::string& messag
     mMessagePopup->Open();
 }
 
+PresetArchiveTransfer::ExportResult BrowserToolbarPreset::WriteArchive(const std::string& path,
+                                                                      std::vector<PresetData> presets)
+{
+    return PresetArchiveTransfer::Export(mPresetManager, path, std::move(presets));
+}
+
 // --- the export of the current preset ------------------------------------------------------------
 
 std::string BrowserToolbarPreset::PresetExportFileName(const PresetData& preset) const
@@ -172,7 +178,7 @@ void BrowserToolbarPreset::onExportPreset()
                                                   MakePresetDescriptionJson(current.id, current.modified),
                                                   kUsageRevision);
         const PresetArchiveTransfer::ExportResult result =
-            PresetArchiveTransfer::Export(toolbar.mPresetManager, target.getFullPathName().toStdString(), {copy});
+            toolbar.WriteArchive(target.getFullPathName().toStdString(), {copy});
         if (result.success) {
             if (toolbar.mMessagePopup != nullptr)
                 toolbar.mMessagePopup->Close();
@@ -221,7 +227,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
         toolbar.mExportFolder = target.getParentDirectory();
         manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
         const PresetArchiveTransfer::ExportResult result =
-            PresetArchiveTransfer::Export(manager, target.getFullPathName().toStdString(), std::move(presets));
+            toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
         if (result.success) {
             if (toolbar.mMessagePopup != nullptr)
                 toolbar.mMessagePopup->Close();

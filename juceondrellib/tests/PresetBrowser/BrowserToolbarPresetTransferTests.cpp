@@ -8,6 +8,8 @@
 #include "Preset/PresetArchiveTransfer.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "Utils/FileDialogRunner.h"
+#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "widgets/controls/TextBox.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,36 @@ public:
 private:
     FileDialogRunner::Callback mHeld;
     FileDialogRunner::ScopedShower mScope;
+};
+
+// A page that announces the imported bank through its two named signals.
+class SignalPage : public FakePage, public OJ::DeclarativeUI::SmartComponent {
+public:
+    SignalPage() : SmartComponent("page")
+    {
+        RegisterSignal("SetBankName", OJ::DeclarativeUI::e_void_string, &mBankName);
+        RegisterSignal("SetBankImage", OJ::DeclarativeUI::e_void_string, &mBankImage);
+    }
+    OJ::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override
+    {
+        return FakePage::FindComponent(name);
+    }
+
+private:
+    OJ::DeclarativeUI::NamedSignal<void(const std::string&)> mBankName;
+    OJ::DeclarativeUI::NamedSignal<void(const std::string&)> mBankImage;
+};
+
+// A toolbar whose archive writer fails without a message.
+class SilentFailureToolbar : public BrowserToolbarPreset {
+public:
+    using BrowserToolbarPreset::BrowserToolbarPreset;
+
+protected:
+    PresetArchiveTransfer::ExportResult WriteArchive(const std::string&, std::vector<PresetData>) override
+    {
+        return {false, ""};
+    }
 };
 
 class TransferTest : public ToolbarFixture {
@@ -268,6 +300,52 @@ TEST_F(TransferTest, OneArchivedPresetOfThisInstrumentLoadsAfterTheImport)
     const Strings selected = mBrowser->GetPacksController().GetSelectedNames();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_NE(mManager.loadRequests[0].find("/" + selected[0] + "/"), std::string::npos);
+}
+
+TEST_F(TransferTest, ImportedBanksAreSelectedAndAnnouncedByThePage)
+{
+    BrowserToolbarPreset& toolbar = Build();
+    SignalPage page;
+    mBrowser->setBrowserComponent(&page);
+    SignalJournal journal;
+    journal.Watch<const std::string&>(page, "SetBankName");
+    journal.Watch<const std::string&>(page, "SetBankImage");
+    // Every preset of an archive is stored into the bank of its first.
+    toolbar.Import("");
+    mDialogs.Answer({WriteArchive("two", {"One", "Two"}, 5, "Chords")});
+    EXPECT_EQ(MessageText(), "Presets imported successfully.");
+    EXPECT_EQ(mBrowser->GetPacksController().GetSelectedNames(), Strings{"Chords"});
+    const Strings calls = journal.Take();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "SetBankName(Chords)");
+    EXPECT_EQ(calls[1].rfind("SetBankImage(", 0), 0u) << calls[1];
+    mBrowser->ClearBrowserComponent();
+
+    // Without "update-filters-after-import" the selection stays.
+    mBrowser->GetPacksController().SetSelectedNames({}, false);
+    TextBoxBench bench(&mManager, 900, 600);
+    ASSERT_TRUE(bench.Build(ToolbarXml("", "browser_toolbar_preset", "update-filters-after-import='0'") +
+                            SavePopupXml() + kMessagePopupXml))
+        << bench.Error();
+    bench.Get<BrowserToolbarPreset>("ToolbarPreset").Import("");
+    mDialogs.Answer({WriteArchive("three", {"Three"}, 5, "Keys")});
+    EXPECT_TRUE(mBrowser->GetPacksController().GetSelectedNames().empty());
+}
+
+TEST_F(TransferTest, FailedExportsWithoutAMessageShowTheGenericText)
+{
+    Build();
+    SilentFailureToolbar toolbar("silent", mManager, "", false, 0, 0);
+    toolbar.InitPopups(mBench.Shared());
+    toolbar.onExportPreset();
+    mDialogs.Answer({Out() + "/preset"});
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(TitleText(), "Error");
+    EXPECT_EQ(MessageText(), "An error occured while exporting the preset(s).");
+    EXPECT_EQ(mManager.events.size(), 1u) << "the usage event stays recorded";
+    toolbar.onExportPack("Mine");
+    mDialogs.Answer({Out() + "/bank"});
+    EXPECT_EQ(MessageText(), "An error occured while exporting the bank.");
 }
 
 TEST_F(TransferTest, OnePresetOfAnotherInstrumentIsAddedButReported)
