@@ -120,8 +120,8 @@ void BrowserToolbarPreset::BuildSettingsMenuDeletePreset(juce::PopupMenu& menu)
 {
     PresetBrowserController& controller = Controller();
     const PresetDataId identity = mPresetManager.GetCurrentPreset().id;
-    if (!controller.CanOverwriteCurrentPreset() || identity.convertedFromSingle != 0 ||
-        identity.convertedFromMulti != 0)
+    // A preset just converted to a multi has no file of its own yet.
+    if (!controller.CanOverwriteCurrentPreset() || identity.convertedFromSingle != 0)
         return;
     const bool playlistPreset = identity.playlistPreset != 0;
     menu.addItem(Entry("Delete Preset", true,

@@ -332,6 +332,11 @@ TEST_F(SettingsMenuTest, PresetInfoMenuTagsAndPlaylists)
     EXPECT_EQ(Texts(LastMenu()), (Strings{"Save Preset", "Save Preset As...", "Delete Preset"}));
     Choose(LastMenu(), "Delete Preset");
     EXPECT_EQ(journal.Take(), Strings{"DeletePlaylistPreset()"});
+
+    // A preset just converted to a multi cannot be deleted.
+    mManager.GetCurrentPreset().id.convertedFromSingle = 1;
+    toolbar.ShowPresetInfoMenu();
+    EXPECT_EQ(Texts(LastMenu()), (Strings{"Save Preset", "Save Preset As..."}));
 }
 
 TEST_F(SettingsMenuTest, AddToPlaylistAppendsToItsLastSong)
