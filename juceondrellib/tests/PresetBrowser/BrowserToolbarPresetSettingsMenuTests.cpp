@@ -333,10 +333,19 @@ TEST_F(SettingsMenuTest, PresetInfoMenuTagsAndPlaylists)
     Choose(LastMenu(), "Delete Preset");
     EXPECT_EQ(journal.Take(), Strings{"DeletePlaylistPreset()"});
 
+    // A stored colour the colour table does not know: the tag is listed without its icon.
+    mManager.GetCurrentPreset().id.playlistPreset = 0;
+    model.AddTag("odd", "Odd", 9, true, "no colour");
+    toolbar.ShowPresetInfoMenu();
+    const juce::PopupMenu::Item* odd = FindItem(LastMenu(), "Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->image, nullptr);
+
     // A preset just converted to a multi cannot be deleted.
     mManager.GetCurrentPreset().id.convertedFromSingle = 1;
     toolbar.ShowPresetInfoMenu();
-    EXPECT_EQ(Texts(LastMenu()), (Strings{"Save Preset", "Save Preset As..."}));
+    const Strings converted = Texts(LastMenu());
+    EXPECT_EQ(std::find(converted.begin(), converted.end(), "Delete Preset"), converted.end());
 }
 
 TEST_F(SettingsMenuTest, AddToPlaylistAppendsToItsLastSong)
