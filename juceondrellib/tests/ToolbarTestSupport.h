@@ -20,6 +20,7 @@
 #include "dialogs/MessagePopup.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -47,9 +48,41 @@ public:
     std::vector<std::pair<int, std::string>> loads;
 };
 
+// A stub manager that records the usage events, loads and NKS2 writes the
+// toolbar asks for, with switchable tool modes.
+class RecordingManager : public Ondrel::StubPresetManager {
+public:
+    void AddStatisticsEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
+                            int) override
+    {
+        events.push_back(category + ":" + event + ":" + content.dump());
+    }
+    void AddStatisticsEvent(const std::string& category, const std::string& event, int) override
+    {
+        events.push_back(category + ":" + event);
+    }
+    bool IsSoundDesignToolAvailable() override { return soundDesignTools; }
+    bool IsValidatorMode() override { return validator; }
+    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override
+    {
+        loadRequests.push_back(info.path);
+    }
+    void WriteNks2Description() override { ++nksWrites; }
+    // The edited preset is the current one: there is no parameter wrapper.
+    PresetData GetEditedPresetData() override { return GetCurrentPreset(); }
+
+    Strings events;
+    Strings loadRequests;
+    int nksWrites = 0;
+    bool soundDesignTools = false;
+    bool validator = false;
+};
+
 // The page's side the toolbar calls.
 class FakePage : public OJ::IPresetBrowserPage {
 public:
+    int GetSelectedRowCount() const override { return selected; }
+    int selected = 0;
     OJ::IResultListHeader* GetResultListHeader() override { return nullptr; }
     OJ::DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override { return lists.Find(name); }
     void SelectCurrentPresetInList() override { calls.push_back("select"); }
@@ -148,7 +181,7 @@ protected:
 
     LogLines mLog;
     TemporaryFolder mFolder;
-    Ondrel::StubPresetManager mManager;
+    RecordingManager mManager;
     RecordingController* mBrowser = nullptr;
     Strings mPaths;
     std::string mFactoryPath;

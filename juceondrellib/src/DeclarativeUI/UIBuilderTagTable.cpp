@@ -268,14 +268,18 @@ std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
 
 std::unique_ptr<SmartComponent> CreateBrowserToolbarPreset(const CreatorArgs& args)
 {
-    return BrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
-                                        args.builder.GetPresetManager());
+    auto toolbar = BrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
+                                                args.builder.GetPresetManager());
+    toolbar->SetBuilder(&args.builder);
+    return toolbar;
 }
 
 std::unique_ptr<SmartComponent> CreateSimpleBrowserToolbarPreset(const CreatorArgs& args)
 {
-    return SimpleBrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
-                                              args.builder.GetPresetManager());
+    auto toolbar = SimpleBrowserToolbarPreset::Create(args.node, args.name, args.builder.GetShared(),
+                                                      args.builder.GetPresetManager());
+    toolbar->SetBuilder(&args.builder);
+    return toolbar;
 }
 
 std::unique_ptr<SmartComponent> CreatePresetSavePopup(const CreatorArgs& args)

@@ -84,6 +84,15 @@ public:
     virtual void SetSoundDesignMode(bool) {}
     virtual bool IsSoundDesignToolAvailable() { return false; }
     virtual bool IsValidatorMode() { return false; }
+    // Sysex files: whether the plug-in converts them, and the conversion of
+    // one into presets (stored, and listed in `converted`); none by default.
+    virtual bool HasSysexConverter() { return false; }
+    virtual void ImportPresets(const std::string& /*file*/, std::vector<PresetData>& /*converted*/,
+                               const std::string& /*name*/)
+    {
+    }
+    // Writes the plug-in's NKS2 page description file; nothing without a plug-in controller.
+    virtual void WriteNks2Description() {}
     virtual bool IsStateRestoring() { return false; }
     virtual bool IsPresetLoadStep1Running() { return false; }
     virtual bool IsPresetLoading() { return false; }

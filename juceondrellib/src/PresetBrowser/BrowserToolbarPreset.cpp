@@ -6,13 +6,16 @@
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/OwnedSignal.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "OndrelImageManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "PresetBrowser/SaveRequest.h"
+#include "SoundDesignManager/SoundDesignerWindow.h"
 #include "StringUtils.h"
+#include "TutoEditor/TutoEditorWindow.h"
 #include "Utils/PopupMenuRunner.h"
 #include "Utils/XMLTextAttributes.h"
 #include "dialogs/MessagePopup.h"
@@ -137,6 +140,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     *mAlive = false;
+    if (mTutoEditorWindow != nullptr && mBuilder != nullptr)
+        mBuilder->SetEditorListener(nullptr);
     stopTimer(kReloadTimer);
     ForgetButtons();
     mPresetManager.RemoveListener(this);
@@ -176,21 +181,21 @@ void BrowserToolbarPreset::RegisterSignalsAndSlots()
     RegisterSlot("NewPresetToLoad", e_void_string_int,
                  std::function<void(const std::string&, int)>(
                      [this](const std::string& path, int slotNumber) { LoadPresetByPath(path, slotNumber); }));
-    slot("Save", [this] { SaveCurrentPreset(SaveRequest{false, 0}); });
-    slot("SaveAs", [this] { SaveCurrentPreset(SaveRequest{true, 0}); });
-    slot("OpenSettingsMenu", [this] { ShowSettingsMenu(); });
+    slot("Save", [this] { SlotTarget().SaveCurrentPreset(SaveRequest{false, static_cast<int>(mSlotIndex)}); });
+    slot("SaveAs", [this] { SlotTarget().SaveCurrentPreset(SaveRequest{true, static_cast<int>(mSlotIndex)}); });
+    slot("OpenSettingsMenu", [this] { SlotTarget().ShowSettingsMenu(); });
     slot("ConvertSingleToMulti", [this] { mPresetManager.ConvertCurrentEditedPresetFromSingleToMulti(true); });
     slot("ConvertSingleToMultiWithoutDuplicatingChild",
          [this] { mPresetManager.ConvertCurrentEditedPresetFromSingleToMulti(false); });
     slot("ConvertMultiToSingle", [this] { mPresetManager.ConvertCurrentEditedPresetFromMultiToSingle(); });
-    slot("PresetInfoMenuClicked", [this] { ShowPresetInfoMenu(); });
+    slot("PresetInfoMenuClicked", [this] { SlotTarget().ShowPresetInfoMenu(); });
     RegisterSlot("LoadPreviousOrNextPreset", e_void_int, std::function<void(int)>([this](int next) {
                      if (next != 0)
-                         LoadNextPreset();
+                         SlotTarget().LoadNextPreset();
                      else
-                         LoadPreviousPreset();
+                         SlotTarget().LoadPreviousPreset();
                  }));
-    slot("FocusToolbar", [this] { FocusLibButton(); });
+    slot("FocusToolbar", [this] { SlotTarget().FocusLibButton(); });
 }
 
 std::unique_ptr<BrowserToolbarPreset> BrowserToolbarPreset::Create(const rapidxml::xml_node<char>* node,
@@ -500,6 +505,17 @@ void BrowserToolbarPreset::LoadPresetByPath(const std::string& path, int slot)
     Controller().LoadPresetFromPath(1, slot, path, 3);
 }
 
+void BrowserToolbarPreset::LinkMainToolbar(BrowserToolbarPreset* main)
+{
+    mMainToolbar = main != this ? main : nullptr;
+}
+
+BrowserToolbarPreset& BrowserToolbarPreset::SlotTarget()
+{
+    BrowserToolbarPreset* main = mMainToolbar.getComponent();
+    return mSlotIndex != 0 && main != nullptr ? *main : *this;
+}
+
 // --- the preset manager's news -------------------------------------------------------------
 
 const PresetDataId& BrowserToolbarPreset::DisplayedIdentity() const
@@ -731,15 +747,6 @@ void BrowserToolbarPreset::RequestSave()
 
 // --- menus and the page ---------------------------------------------------------------------------
 
-void BrowserToolbarPreset::ShowSettingsMenu()
-{
-    juce::PopupMenu menu;
-    BuildSettingsMenu(menu);
-    if (menu.getNumItems() == 0)
-        return;
-    PopupMenuRunner::Show(menu, juce::PopupMenu::Options().withTargetComponent(mSettingsButton), [](int) {});
-}
-
 void BrowserToolbarPreset::ShowPresetInfoMenu()
 {
     Controller();
@@ -747,7 +754,8 @@ void BrowserToolbarPreset::ShowPresetInfoMenu()
     juce::PopupMenu menu;
     BuildSettingsMenuSave(menu);
     BuildSettingsMenuDeletePreset(menu);
-    // The recommendation section waits for the plug-in to offer recommendations (it answers no).
+    if (mPresetManager.IsRecommendationEnabled())
+        BuildSettingsMenuRecommendation(menu);
     BuildSettingsMenuTags(menu, identity);
     BuildSettingsMenuPlaylists(menu, identity);
     if (menu.getNumItems() == 0)

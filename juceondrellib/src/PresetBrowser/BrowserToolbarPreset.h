@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetPopupMenu.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/SavePopupListener.h"
@@ -10,6 +11,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,11 +22,24 @@ namespace juce {
 class PopupMenu;
 }
 
+namespace boost::filesystem {
+class path;
+}
+
 namespace Ondrel::JuceOndrelLib {
 
 namespace DeclarativeUI {
 template <typename Sig>
 class NamedSignal;
+class UIBuilder;
+} // namespace DeclarativeUI
+
+namespace SoundDesignManager {
+class SoundDesignerWindow;
+}
+
+namespace TutoEditor {
+class TutoEditorWindow;
 }
 
 class ATopLevelComponent;
@@ -81,8 +96,9 @@ public:
     void SetFavoriteToggle(bool on) override;
     void ClickLibraryButton() override;
     void ShowPresetLoadStatus(int status) override;
-    // Filled by the bank export; nothing yet.
-    void onExportPack(const std::string& /*bank*/) override {}
+    // Writes the bank's presets of this instrument (user presets only
+    // outside sound-design mode) to an archive the user names.
+    void onExportPack(const std::string& bank) override;
 
     // --- the save popup (SavePopupListener) ---------------------------------------------
     void OnPresetSaved(const PresetDataId& saved) override { PopupSaveOk(saved, true); }
@@ -106,14 +122,60 @@ public:
     virtual void SelectBankInBrowser(const std::string& bank, bool flag);
     virtual void ShowPresetInfoMenu();
     virtual void FocusLibButton();
-    // The settings menu and its sections; the sections add nothing yet.
+    // The settings menu, built afresh from its sections at each opening.
     virtual void ShowSettingsMenu();
-    virtual void BuildSettingsMenu(juce::PopupMenu& /*menu*/) {}
-    virtual void BuildSettingsMenuSave(juce::PopupMenu& /*menu*/) {}
-    virtual void BuildSettingsMenuDeletePreset(juce::PopupMenu& /*menu*/) {}
-    virtual void BuildSettingsMenuRecommendation(juce::PopupMenu& /*menu*/) {}
-    virtual void BuildSettingsMenuTags(juce::PopupMenu& /*menu*/, const PresetDataId& /*preset*/) {}
-    virtual void BuildSettingsMenuPlaylists(juce::PopupMenu& /*menu*/, const PresetDataId& /*preset*/) {}
+    virtual bool BuildSettingsMenuNewPreset(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuSave(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuDeletePreset(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuSaveAsOpeningPreset(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuImportExport(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuResolution(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuSkins(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuMIDI(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuTutos(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuHelp(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuAbout(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuModes(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuExtra(juce::PopupMenu& /*menu*/) {}
+    virtual void BuildSettingsMenuRecommendation(juce::PopupMenu& menu);
+    virtual void BuildSettingsMenuTags(juce::PopupMenu& menu, const PresetDataId& preset);
+    virtual void BuildSettingsMenuPlaylists(juce::PopupMenu& menu, const PresetDataId& preset);
+    // The preset files a tags or playlists item acts on: the selected rows
+    // when the page shows two or more, else the preset's file.
+    static std::vector<std::string> GetTargetPresetPaths(PresetBrowserController* controller,
+                                                         const PresetDataId& preset);
+
+    // --- the tool windows -------------------------------------------------------------
+    void OpenSoundDesignWindow();
+    void OpenTutoEditorWindow();
+    // TEMPORARY: the empty sound-design window until the sound-design tools land.
+    virtual std::unique_ptr<SoundDesignManager::SoundDesignerWindow> CreateSoundDesignerWindow(float width,
+                                                                                               float height);
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
+    TutoEditor::TutoEditorWindow* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
+    // The windows' bounds in a main display's user area of W x H.
+    static juce::Rectangle<int> SoundDesignWindowBounds(int width, int height);
+    static juce::Rectangle<int> TutoEditorWindowBounds(int width, int height);
+
+    // --- export and import --------------------------------------------------------------
+    // Writes the current preset to an archive the user names.
+    void onExportPreset();
+    // The import run over the files the user chooses; `patterns` is the
+    // controller's preset file wildcard (empty: every file).
+    void Import(const std::string& patterns);
+    // One file of the run, by its kind (Sysex, playlist archive, backup,
+    // preset file or archive); false leaves its message on screen.
+    bool Import(const boost::filesystem::path& file);
+    virtual void ImportBackupFile(const boost::filesystem::path& /*file*/) {}
+    // "<instrument>_Preset_<name>_<time>" and "<instrument>_Bank_<bank>_<time>".
+    std::string PresetExportFileName(const PresetData& preset) const;
+    static std::string BankExportFileName(const std::string& bank, const juce::Time& time);
+    const juce::File& GetExportFolder() const { return mExportFolder; }
+    void SetExportFolder(const juce::File& folder) { mExportFolder = folder; }
+    // The clock of the exports' file names; tests set their own.
+    void SetClock(std::function<juce::Time()> clock) { mClock = std::move(clock); }
+    // The builder whose resolutions, skins, mode files and windows the menu uses (may be null).
+    void SetBuilder(DeclarativeUI::UIBuilder* builder) { mBuilder = builder; }
 
     void timerCallback(int timerId) override;
     void LoadNextPreset();
@@ -127,6 +189,11 @@ public:
     void IsMandatoryButtonsDefined();
     // The slot "NewPresetToLoad".
     void LoadPresetByPath(const std::string& path, int slot);
+    // A part's toolbar has no buttons of its own: linked to the main GUI's
+    // toolbar, its save, menu, step and focus slots act there (saves for its
+    // part). Null clears the link; a destroyed main toolbar clears it too.
+    void LinkMainToolbar(BrowserToolbarPreset* main);
+    BrowserToolbarPreset* GetMainToolbar() const { return mMainToolbar.getComponent(); }
 
     // --- what tests and derived toolbars read -----------------------------------------
     ButtonBase* GetPresetButton() const { return mPresetButton; }
@@ -181,6 +248,12 @@ protected:
     void Emit(const std::string& signal);
     void EmitInt(const std::string& signal, int value);
     void EmitText(const std::string& signal, const std::string& value);
+    // The user area of the desktop's main display; empty when there is none.
+    virtual juce::Rectangle<int> MainDisplayArea() const;
+    // Writes the archive of an export (the preset manager's archive writer).
+    virtual PresetArchiveTransfer::ExportResult WriteArchive(const std::string& path, std::vector<PresetData> presets);
+    // Places a tool window, shows it and brings it to the front.
+    virtual void ShowToolWindow(juce::DocumentWindow& window, juce::Rectangle<int> bounds);
 
     IPresetManager& mPresetManager;
     IPresetBrowserPage* mPresetBrowser = nullptr;
@@ -215,17 +288,36 @@ protected:
     bool mPopupShowSubtype = false;
     std::vector<std::string> mSubtypeForTypes;
     int mHost;
+    DeclarativeUI::UIBuilder* mBuilder = nullptr;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
+    std::unique_ptr<TutoEditor::TutoEditorWindow> mTutoEditorWindow;
+    std::function<juce::Time()> mClock = [] { return juce::Time::getCurrentTime(); };
 
 private:
+    // The toolbar the slots act on: the linked main toolbar for a part's toolbar, else this one.
+    BrowserToolbarPreset& SlotTarget();
     void RegisterSignalsAndSlots();
     void ScanBackgroundFolders();
     // Steps 6 to 9 of the preset menu, once its choice arrived.
     void ApplyPresetMenuChoice(int chosen);
     void ForgetButtons();
+    // The message popup set-ups of the exports and the import.
+    void ShowWaitMessage(int type, const std::string& title, const std::string& message);
+    void ShowTypedMessage(int type, const std::string& message);
+    // An information popup titled "Error".
+    void ShowImportError(const std::string& message);
+    void ShowResultMessage(int type, const std::string& message, const std::string& details);
+    void ConfirmOpeningPreset();
+    // The run's files one after another; a playlist archive completes later.
+    void ImportNext(std::vector<juce::File> files, size_t index, bool allSucceeded);
+    // Steps of a preset file or archive import; false when it failed.
+    bool ImportPresetFile(const std::string& path);
+    bool ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
 
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void()>>> mVoidSignals;
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>>> mIntSignals;
     std::map<std::string, std::unique_ptr<DeclarativeUI::NamedSignal<void(const std::string&)>>> mTextSignals;
+    juce::Component::SafePointer<BrowserToolbarPreset> mMainToolbar;
     // Lets a menu still open when the toolbar goes find out.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #include "Json/TagFile.h"
 #include "PathUtils.h"
 #include "Resources.h"
+#include "XMLReader.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
@@ -195,6 +196,39 @@ void PresetBrowserController::addInstruments(const std::vector<std::string>& nam
 std::string PresetBrowserController::GetPresetFolder() const
 {
     return PathUtils::GetParentFolder(mDatabasePath);
+}
+
+bool PresetBrowserController::CheckCriticalFiles()
+{
+    bool intact = true;
+    Database& database = mModel.GetDatabase();
+    if (database.IsLoaded() && !mDatabasePath.empty()) {
+        std::string answer;
+        const auto firstText = [](void* user, int columns, char** texts, char**) {
+            if (columns > 0 && texts[0] != nullptr && static_cast<std::string*>(user)->empty())
+                *static_cast<std::string*>(user) = texts[0];
+            return 0;
+        };
+        if (database.execute("PRAGMA quick_check(1);", firstText, &answer) != 0 || answer != "ok") {
+            OLOG("database", CLog::kError, "The preset database failed its check: ", mDatabasePath, " ", answer);
+            intact = false;
+        }
+    }
+    const std::string descriptions = mDescriptionsFile.empty() ? DefaultDescriptionsFile() : mDescriptionsFile;
+    std::error_code error;
+    if (!descriptions.empty() && fs::exists(descriptions, error)) {
+        bool readable = false;
+        try {
+            readable = XMLReader(descriptions).IsOk();
+        } catch (const std::exception&) {
+        }
+        if (!readable) {
+            OLOG("database", CLog::kError, "The preset descriptions file cannot be read: ", descriptions);
+            intact = false;
+        }
+    }
+    mCriticalFilesIntact = intact;
+    return intact;
 }
 
 void PresetBrowserController::SetFactoryFolder(const std::string& folder)

@@ -432,6 +432,7 @@ public:
     // Builds the file choosers' wildcard from the two extensions.
     void GetPresetFileWildcard();
     const std::string& GetPresetFileWildcardText() const { return mPresetFileWildcard; }
+    const std::string& GetBackupExtension() const { return mBackupExtension; }
     // The remote console's look-ups; instrument 0: every listed one, an
     // instrument the browser does not list finds nothing. The prefixes keep
     // the LIKE meaning of "%" and "_".
@@ -473,6 +474,10 @@ public:
     // The installation's critical files were found intact (unless set otherwise).
     bool AreCriticalFilesIntact() const { return mCriticalFilesIntact; }
     void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
+    // Reads the files the browser cannot do without: the preset database must
+    // answer SQLite's quick check, and the factory descriptions file, when
+    // installed, must parse. Sets and returns the critical-files state.
+    bool CheckCriticalFiles();
     PacksController& GetPacksController() { return mPacksController; }
     FilterTypesController& GetTypesController() { return mTypesController; }
     FilterSubtypesController& GetSubtypesController() { return mSubtypesController; }

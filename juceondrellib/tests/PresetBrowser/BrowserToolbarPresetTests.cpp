@@ -246,6 +246,32 @@ TEST_F(BrowserToolbarPresetTest, SlotToolbarsLoadIntoTheirPart)
     EXPECT_EQ(mBrowser->loads[0], std::make_pair(2, mPaths[1]));
 }
 
+TEST_F(BrowserToolbarPresetTest, SlotToolbarActsOnTheLinkedMainToolbar)
+{
+    BrowserToolbarPreset& main = Build();
+    BrowserToolbarPreset slot("slot toolbar", mManager, "", false, 0, 2);
+    // Unlinked, it has no save popup to open.
+    CallSlot<void()>(slot, "SaveAs");
+    EXPECT_FALSE(main.GetSavePopup()->isVisible());
+
+    slot.LinkMainToolbar(&main);
+    EXPECT_EQ(slot.GetMainToolbar(), &main);
+    CallSlot<void(int)>(slot, "LoadPreviousOrNextPreset", 1);
+    EXPECT_EQ(PresetButtonText(main), "Beta") << "steps the main list";
+    EXPECT_TRUE(main.isTimerRunning(0));
+    CallSlot<void()>(slot, "SaveAs");
+    EXPECT_TRUE(main.GetSavePopup()->isVisible()) << "the main toolbar's save popup";
+
+    slot.LinkMainToolbar(nullptr);
+    EXPECT_EQ(slot.GetMainToolbar(), nullptr);
+    // A main toolbar that goes clears the link.
+    auto other = std::make_unique<BrowserToolbarPreset>("other", mManager, "", false, 0, 0);
+    slot.LinkMainToolbar(other.get());
+    other.reset();
+    EXPECT_EQ(slot.GetMainToolbar(), nullptr);
+    CallSlot<void(int)>(slot, "LoadPreviousOrNextPreset", 0);
+}
+
 TEST_F(BrowserToolbarPresetTest, BackgroundVariantsByType)
 {
     // The shared folder inside a folder of the test: "<resources>../Shared".

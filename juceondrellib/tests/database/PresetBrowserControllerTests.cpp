@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,29 @@ TEST_F(PresetBrowserControllerTest, SchemaIsCreatedOnceAndOldVersionsAreRebuilt)
     bare.GetModel().GetDatabase().execute("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Preset_Id'",
                                           Database::RowToText, &tables);
     EXPECT_EQ(tables, "1");
+}
+
+TEST_F(PresetBrowserControllerTest, CriticalFilesAreTheDatabaseAndTheDescriptions)
+{
+    {
+        auto browser = Make();
+        browser->SetDescriptionsFile(mFolder.Path() + "/absent-descriptions.xml");
+        EXPECT_TRUE(browser->CheckCriticalFiles()) << "a sound database, no descriptions installed";
+        std::ofstream(mFolder.Path() + "/descriptions.xml") << "<rootnode><item name='x'";
+        browser->SetDescriptionsFile(mFolder.Path() + "/descriptions.xml");
+        EXPECT_FALSE(browser->CheckCriticalFiles());
+        EXPECT_FALSE(browser->AreCriticalFilesIntact());
+        std::ofstream(mFolder.Path() + "/descriptions.xml") << "<rootnode><item name='x'/></rootnode>";
+        EXPECT_TRUE(browser->CheckCriticalFiles());
+    }
+    // A database file that is not one.
+    std::filesystem::remove(DatabasePath());
+    std::ofstream(DatabasePath(), std::ios::binary) << std::string(4096, 'x');
+    DatabaseLogRecorder log;
+    auto damaged = Make();
+    damaged->SetDescriptionsFile(mFolder.Path() + "/absent-descriptions.xml");
+    EXPECT_FALSE(damaged->CheckCriticalFiles());
+    EXPECT_EQ(log.CountContaining("The preset database failed its check"), 1U);
 }
 
 TEST_F(PresetBrowserControllerTest, UnknownInstrumentNamesAreSkipped)

@@ -5,6 +5,9 @@
 #include "PanelPresetBrowserFixture.h"
 
 #include "DeclarativeUI/SignalValue.h"
+#include "Preset/PresetArchiveTransfer.h"
+#include "Utils/FileDialogRunner.h"
+#include "Utils/PopupMenuRunner.h"
 #include "DeclarativeUI/Signals.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -151,6 +154,57 @@ TEST_F(PanelPresetToolbarWithPage, TheLibraryButtonOpensThePage)
     ASSERT_EQ(library, &Widget("Toolbar_Preset_Lib"));
     library->SimulateMouseClick();
     EXPECT_TRUE(PumpUntil([&] { return Panel().isShowing(); }));
+}
+
+// The item at "Sub/Text" of a menu; null when there is none.
+const juce::PopupMenu::Item* FindMenuItem(const juce::PopupMenu& menu, const std::string& path)
+{
+    const size_t slash = path.find('/');
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.text.toStdString() != path.substr(0, slash))
+            continue;
+        if (slash == std::string::npos)
+            return &item;
+        return item.subMenu != nullptr ? FindMenuItem(*item.subMenu, path.substr(slash + 1)) : nullptr;
+    }
+    return nullptr;
+}
+
+TEST_F(PanelPresetToolbarWithPage, TheSettingsMenuExportsTheLoadedPresetToTheChosenFile)
+{
+    OpenWithBank();
+    const std::string path = LoadNextThroughToolbar();
+    const std::string name = Browser().GetPresetIdentityByPath(path).name;
+    std::vector<juce::PopupMenu> menus;
+    OJ::PopupMenuRunner::ScopedShower menuScope(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, OJ::PopupMenuRunner::Callback done) {
+            menus.push_back(menu);
+            done(0);
+        });
+    std::vector<std::string> titles;
+    const std::string target = mContents.Folder() + "/exported preset";
+    OJ::FileDialogRunner::ScopedShower dialogScope(
+        [&](const OJ::FileDialogRunner::Request& request, OJ::FileDialogRunner::Callback done) {
+            titles.push_back(request.title);
+            // The wait message is up while the dialog is open.
+            EXPECT_TRUE(Popup().isVisible());
+            done(juce::Array<juce::File>{juce::File(target)});
+        });
+    Toolbar().GetSettingsButton()->SimulateMouseClick();
+    ASSERT_EQ(menus.size(), 1u) << "the settings button opens the menu";
+    const juce::PopupMenu::Item* exportPreset = FindMenuItem(menus[0], "Export/Export Preset...");
+    ASSERT_NE(exportPreset, nullptr);
+    ASSERT_NE(FindMenuItem(menus[0], "Resize Window/Zoom In"), nullptr);
+    exportPreset->action();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Export Preset Factory/" + Browser().GetPresetIdentityByPath(path).bank + "/" + name);
+    EXPECT_FALSE(Popup().isVisible());
+    std::vector<Ondrel::PresetData> records;
+    std::vector<Ondrel::PresetDataId> failed;
+    ASSERT_TRUE(Ondrel::PresetArchiveTransfer::Import(*mController->GetPresetManager(), target, records, failed));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].id.name, name);
 }
 
 } // namespace

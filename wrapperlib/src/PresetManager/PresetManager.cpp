@@ -758,6 +758,12 @@ void PresetManager::ImportPresets(const std::string& /*file*/, std::vector<Prese
 {
 }
 
+void PresetManager::WriteNks2Description()
+{
+    if (mController != nullptr)
+        mController->DumpNksParameters();
+}
+
 
 void PresetManager::ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp)
 {

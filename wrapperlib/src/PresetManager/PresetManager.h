@@ -90,7 +90,10 @@ public:
     // False: this plug-in reads no preset banks.
     bool CanImportPresets(const std::string& /*file*/) const { return false; }
     // Without a bank reader (this plug-in has none) nothing is imported.
-    void ImportPresets(const std::string& file, std::vector<PresetData>& presets, const std::string& bankName);
+    void ImportPresets(const std::string& file, std::vector<PresetData>& presets,
+                       const std::string& bankName) override;
+    // The controller's NKS2 description ("<instrument>_NKS2.txt" on the desktop).
+    void WriteNks2Description() override;
     // The macro mapping manager's fix-ups of every mode; true when one changed something.
     bool FixMacroMappings();
     // After a load of part: the mapping manager makes it current and, for the multi-part

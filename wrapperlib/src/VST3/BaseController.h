@@ -1234,6 +1234,8 @@ private:
     // The slot view's toolbars and settings panel into the main GUI's places; false when one does not fit.
     bool PlaceSlotViewParts(unsigned slot, bool light);
     void ReturnSlotViewParts(unsigned slot);
+    // Links the part view's preset toolbar to the main GUI's (main null: unlinks).
+    static void LinkSlotPresetToolbar(JucedUIBuilder& slotBuilder, JucedUIBuilder* main);
     std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
     // The slot reload's message-thread part: the part's previous content and view go.
     void ReleaseSlotContentOnGuiThread(unsigned slot);

@@ -13,6 +13,7 @@
 #include "OndrelImageManager.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "CException.h"
+#include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetManager/PresetManager.h"
 #include "ResourceCaseCheck.h"
 #include "PathUtils.h"
@@ -298,8 +299,19 @@ bool BaseController::PlaceSlotViewParts(unsigned slot, bool light)
             settingsPlace->LayoutChildren();
         }
     }
-    // TEMPORARY: the slot's preset toolbar is linked to the main one once the browser toolbar keeps links.
+    LinkSlotPresetToolbar(builder, main);
     return result;
+}
+
+void BaseController::LinkSlotPresetToolbar(JucedUIBuilder& slotBuilder, JucedUIBuilder* main)
+{
+    using JuceOndrelLib::BrowserToolbarPreset;
+    auto* slotToolbar = dynamic_cast<BrowserToolbarPreset*>(slotBuilder.GetPresetBrowserComponents().toolbarPreset);
+    if (slotToolbar == nullptr)
+        return;
+    slotToolbar->LinkMainToolbar(
+        main != nullptr ? dynamic_cast<BrowserToolbarPreset*>(main->GetPresetBrowserComponents().toolbarPreset)
+                        : nullptr);
 }
 
 void BaseController::ReturnSlotViewParts(unsigned slot)
@@ -316,6 +328,7 @@ void BaseController::ReturnSlotViewParts(unsigned slot)
     JucedUIBuilder* main = FindUIBuilder(0);
     MoveBack(main != nullptr ? main->FindComponent(SlotName("Settings Slot ", slot, " Content")) : nullptr,
              "settingsPanel", builder->FindComponent("Settings_Content_Fixed"));
+    LinkSlotPresetToolbar(*builder, nullptr);
 }
 
 void BaseController::CloseSlotView(unsigned slot, bool resetGuiVisible)

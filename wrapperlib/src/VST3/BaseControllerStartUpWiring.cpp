@@ -103,6 +103,9 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
     // The browser's texts for screen readers, posted while announcements are on.
     created.SetAnnouncer([this](const std::string& text) { AnnounceForAccessibility(text); });
     mPresetManager->SetPresetBrowserController(std::move(browser));
+    // Checked before the population takes the database; the toolbar tells
+    // the user to reinstall once the GUI stands.
+    created.CheckCriticalFiles();
     created.Initialize(true, true, false);
 }
 

@@ -2,6 +2,8 @@
 // into the main GUI's holder, its toolbars and settings panel moved into the
 // main GUI's places and back, and the view following the current part.
 #include "EditorTestSupport.h"
+#include "../../../juceondrellib/tests/MessagePopupTestSupport.h"
+#include "../../../juceondrellib/tests/SavePopupTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "DeclarativeUI/SignalConnector.h"
@@ -10,6 +12,9 @@
 #include "PresetManager/PresetManager.h"
 #include "widgets/windows/BaseViewOpenGLAdapter.h"
 #include "widgets/buttons/Button.h"
+#include "DeclarativeUI/SignalValue.h"
+#include "PresetBrowser/BrowserToolbarPreset.h"
+#include "PresetBrowser/PresetSavePopup.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +38,7 @@ struct MainGuiShape {
     int toolbarPlaceHeight = 40;
     bool withHolder = true;
     bool withPlaces = true;
+    bool withPresetToolbar = false;
 };
 
 std::string MainGui(const MainGuiShape& shape)
@@ -47,6 +53,17 @@ std::string MainGui(const MainGuiShape& shape)
                  "      <smartcomponent title=\"Settings Slot 1 Content\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" bg-color=\"#2A3B4D\"/>\n"
                  "    </smartcomponent>\n"
                  "    <smartcomponent title=\"Slot 1 Toolbar_bottom_Specific\" x=\"0\" y=\"452\" w=\"600\" h=\"48\" bg-color=\"#33485E\"/>\n";
+    if (shape.withPresetToolbar) {
+        places += "    <browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"300\" h=\"40\">";
+        int x = 0;
+        for (const char* button : {"Toolbar_Preset_Preset", "Toolbar_Settings_Button", "Toolbar_Preset_Previous",
+                                   "Toolbar_Preset_Next", "Toolbar_Preset_Favorite"}) {
+            places += std::string("<button title=\"") + button + "\" x=\"" + std::to_string(x) +
+                      "\" y=\"0\" w=\"40\" h=\"30\"/>";
+            x += 50;
+        }
+        places += "</browser_toolbar_preset>\n" + OrvexTest::SavePopupXml() + OrvexTest::kMessagePopupXml + "\n";
+    }
     const std::string holder =
         shape.withHolder ? "    <smartcomponent title=\"Slot 1 View\" x=\"0\" y=\"48\" w=\"600\" h=\"400\" bg-color=\"#101820\"/>\n"
                          : "";
@@ -59,6 +76,7 @@ struct PartGuiShape {
     int toolbarWidth = 240;
     bool withToolbar = true;
     bool withColour1 = true;
+    bool withPresetToolbar = false;
 };
 
 std::string PartGui(const PartGuiShape& shape)
@@ -77,7 +95,10 @@ std::string PartGui(const PartGuiShape& shape)
             : "";
     return "<rootnode syntax_version=\"1\">\n" + constants +
            "  <components x=\"0\" y=\"0\" w=\"600\" h=\"400\" bg-color=\"#3A2E4A\">\n"
-           "    <smartcomponent title=\"Part Panel\" x=\"20\" y=\"60\" w=\"400\" h=\"260\" bg-color=\"#6A4A8E\"/>\n"
+           "    <smartcomponent title=\"Part Panel\" x=\"20\" y=\"60\" w=\"400\" h=\"260\" bg-color=\"#6A4A8E\"/>\n" +
+           std::string(shape.withPresetToolbar
+                           ? "    <browser_toolbar_preset title=\"ToolbarPreset\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"
+                           : "") +
            "    <smartcomponent title=\"toolbarfile\" x=\"0\" y=\"0\" w=\"600\" h=\"40\">\n" +
            toolbar +
            "    </smartcomponent>\n"
@@ -239,6 +260,32 @@ TEST_F(SlotViews, BuildMovesThePartsIntoTheMainGuiAndCloseMovesThemBack)
     EXPECT_FLOAT_EQ(GuiVisibleOfPart1(), 0.0f);
     Root()->EmitSlotLoaded(); // reaches nothing that went
     WritePng(Root()->createComponentSnapshot(Root()->getLocalBounds()), "slot_view_closed.png");
+}
+
+TEST_F(SlotViews, ThePartsPresetToolbarIsLinkedToTheMainOneWhileItsViewIsOpen)
+{
+    mMainShape.withPresetToolbar = true;
+    std::ofstream(mContents.Folder() + "/Orvex V3_gui.xml", std::ios::trunc) << MainGui(mMainShape);
+    PartGuiShape part;
+    part.withPresetToolbar = true;
+    WritePartGui(part);
+    OpenEditorWithPart();
+    using Ondrel::JuceOndrelLib::BrowserToolbarPreset;
+    auto* main = dynamic_cast<BrowserToolbarPreset*>(Main("ToolbarPreset"));
+    ASSERT_NE(main, nullptr) << mController->FindUIBuilder(0)->GetLastError();
+    ASSERT_TRUE(mController->BuildSlotView(1, kPartName, false, false));
+    auto* partToolbar = dynamic_cast<BrowserToolbarPreset*>(
+        mController->FindUIBuilder(1)->GetPresetBrowserComponents().toolbarPreset);
+    ASSERT_NE(partToolbar, nullptr);
+    EXPECT_EQ(partToolbar->GetSlotIndex(), 1u);
+    EXPECT_EQ(partToolbar->GetMainToolbar(), main);
+    // Its save-as opens the main toolbar's save popup.
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(partToolbar->GetSlot("SaveAs", info));
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<std::function<void()>>(info.value)();
+    EXPECT_TRUE(main->GetSavePopup()->isVisible());
+    mController->CloseSlotView(1, true);
+    EXPECT_EQ(mController->FindUIBuilder(1), nullptr);
 }
 
 TEST_F(SlotViews, AReleaseFromThePresetLoadersThreadClosesTheViewOnTheMessageThread)
