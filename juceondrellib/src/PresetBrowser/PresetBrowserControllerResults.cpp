@@ -357,10 +357,11 @@ std::optional<SqlStatement> PresetBrowserController::BuildNameSuggestionQuery(co
 {
     // Table and column name the statement's structure: only the search box's
     // own pairs are accepted, never a text from elsewhere.
-    static const std::array<std::pair<const char*, const char*>, 6> kPairs = {{
+    static const std::array<std::pair<const char*, const char*>, 7> kPairs = {{
         {"Preset_Id", "key_id"},
         {"Packs", "pack"},
         {"Types_V2", "type_v2"},
+        {"Subtypes_V2", "subtype_v2"},
         {"Sound_Designers", "sound_designer"},
         {"Artists", "artist"},
         {"Characteristics", "characteristic_key"},
