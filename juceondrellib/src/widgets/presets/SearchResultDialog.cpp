@@ -124,6 +124,9 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
         mContainers[zone]->Background().SetColour(juce::Colours::transparentBlack);
     }
     find(" Filter Zone", mZones, "SearchResultDialog not all mandatory Zones component have been found.");
+    // The dialog's height follows the zones shown: its content keeps its own size.
+    for (const SmartChildEntry& entry : GetSmartChildren())
+        entry.child->mLayoutMode = ByScale;
     Text().SetLayout(kFittedText);
     Text().SetColour(Text().GetColour());
     setAlwaysOnTop(true);
