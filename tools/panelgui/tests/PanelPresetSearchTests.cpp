@@ -5,6 +5,7 @@
 #include "PanelPresetBrowserFixture.h"
 
 #include "PresetBrowser/ActiveFiltersModel.h"
+#include "widgets/controls/EditableButton.h"
 #include "widgets/presets/ActiveFiltersComponent.h"
 #include "widgets/presets/SearchResultComponent.h"
 #include "widgets/presets/SearchResultDialog.h"
