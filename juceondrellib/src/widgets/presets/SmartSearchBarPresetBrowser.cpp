@@ -26,8 +26,10 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     MakeOwnedSignal(mFilterValidatedVoid, *this, "FilterValidatedVoid", e_void_void);
     MakeOwnedSignal(mFilterValidated, *this, "FilterValidated", e_void_int);
     MakeOwnedSignal(mDeleteKeyPressed, *this, "DeleteKeyPressed", e_void_void);
-    // Gaining the focus does not by itself enter editing.
+    // Gaining the focus does not by itself enter editing; the bar itself takes
+    // the focus from its editor (Tab) and from the chips.
     mEditOnFocus = false;
+    setWantsKeyboardFocus(true);
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
