@@ -42,6 +42,14 @@ TEST_F(PanelPresetBrowser, ATypedTextProposesFiltersUnderTheFieldAndAProposalBec
     Pump(50);
     WriteSnapshot(Root(), "preset-browser-search.png");
 
+    // Closing the page takes the proposals away with it, though they live under the root.
+    Panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+    EmitOpen();
+    bar.timerCallback(SmartSearchBarPresetBrowser::kSearchTimer);
+    ASSERT_TRUE(dialog.isShowing());
+
     Ondrel::JuceOndrelLib::SearchResultComponent* pill = nullptr;
     for (auto* candidate : dialog.GetResults())
         if (candidate->GetText() == type)

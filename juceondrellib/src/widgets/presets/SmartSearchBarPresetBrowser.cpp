@@ -210,6 +210,13 @@ void SmartSearchBarPresetBrowser::focusLost(FocusChangeType)
         SearchDelayElapsed();
 }
 
+void SmartSearchBarPresetBrowser::NotifyShowingChanged(bool showing)
+{
+    if (!showing && mResultDialog != nullptr)
+        mResultDialog->HideResults();
+    SmartSearchBar::NotifyShowingChanged(showing);
+}
+
 void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor)
 {
     if (mResultDialog != nullptr)

@@ -48,6 +48,8 @@ public:
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void UpdateEditorTitle() override;
+    // The dialog lives under the GUI's root: it goes with the bar when the page closes.
+    void NotifyShowingChanged(bool showing) override;
     void SearchDelayElapsed() override;
     void ReturnDelayElapsed() override;
 
