@@ -74,6 +74,7 @@ inline std::string PageXml(const std::string& chipsAttributes = {})
 {
     return kMessagePopupXml + "<presetbrowser title='Preset Browser' x='0' y='0' w='1000' h='700'>" +
            Toggle("Packs Filter Button") + Toggle("Types Filter Button") + kSearchBar +
+           "<button title='clear_searchbar_button' x='0' y='330' w='20' h='20' monostable='1'/>" +
            "<activefilterscomponent title='Active Filters' x='420' y='360' w='500' h='30' item-h='24'"
            " dynamic-width='1' cross='1' not-matching='show' text-color-active='0xFFFF0000'" +
            chipsAttributes + "/>" + DialogXml() +

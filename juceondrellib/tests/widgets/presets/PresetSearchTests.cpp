@@ -250,6 +250,28 @@ TEST_F(PresetSearch, ChipsWithoutTheirModelAndTheHiddenTrailingElement)
     EXPECT_EQ(ChipNames(), Strings{"Keys"});
 }
 
+TEST_F(PresetSearch, ThePageFiltersByTheBarsTextAndEmptiesIt)
+{
+    Build();
+    Search("alp");
+    DUI::SignalInfo info;
+    ASSERT_TRUE(page->GetSlot("UpdateSearchBar", info));
+    (*info.value.Get<std::function<void()>>())();
+    EXPECT_EQ(mBrowser->GetModel().Settings().searchText, "alp");
+    ASSERT_EQ(page->mResultList->Records().size(), 1u);
+    EXPECT_EQ(page->mResultList->Records().front().name, "Alpha");
+
+    // The clear button ends the editing; the page's own clearing empties the bar and searches again.
+    bar->SetEditing(true);
+    Click(mBench->Get<Ondrel::JuceOndrelLib::Button>("clear_searchbar_button"));
+    EXPECT_FALSE(bar->IsEditing());
+    mJournal->Take();
+    page->ClearSearchBar();
+    EXPECT_EQ(bar->GetText(), "");
+    EXPECT_EQ(mJournal->Take(), Strings{"IsEmpty(1)"});
+    EXPECT_TRUE(bar->isTimerRunning(SmartSearchBarPresetBrowser::kSearchTimer));
+}
+
 TEST_F(PresetSearch, ARowClickHidesTheSuggestions)
 {
     Build();
