@@ -573,8 +573,13 @@ class Writer:
 
     def module_file(self, module):
         w, h = module.cell[2], module.cell[3]
-        children = [template_use("ModuleFrame", [("TITLE", module.label + " Frame"), ("X", 0), ("Y", 0), ("W", w),
-                                                 ("H", h), ("TEXT", module.label)])]
+        frame = [("TITLE", module.label + " Frame"), ("X", 0), ("Y", 0), ("W", w), ("H", h), ("TEXT", module.label)]
+        if module.name == HEADER_FILE:
+            # The header's cells fill its middle and right: the name goes into the space before the first.
+            first = min((row.cell[0] for row in module.children), default=w)
+            children = [template_use("HeaderFrame", frame + [("TW", max(first - 24, 0))])]
+        else:
+            children = [template_use("ModuleFrame", frame)]
         for row in module.children:
             if row.row == "description":
                 children.append(self.description(row))
@@ -640,7 +645,7 @@ class Writer:
 
 # Components each template of gui_xml/templates.xml builds (the jack outputs of every family as JackOut).
 TEMPLATE_COMPONENTS = {"KnobS": 2, "KnobBipolarS": 2, "Selector": 3, "Switch": 2, "Momentary": 2, "Lamp": 1,
-                       "JackOut": 2, "ModuleFrame": 2, "Label": 1, "CurveEditor": 1, "WhiteKey": 1, "BlackKey": 1}
+                       "JackOut": 2, "ModuleFrame": 2, "HeaderFrame": 2, "Label": 1, "CurveEditor": 1, "WhiteKey": 1, "BlackKey": 1}
 # Elements of the panel that are read by their owner instead of becoming components.
 NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components", "rootnode", "constants", "string",
                   "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",

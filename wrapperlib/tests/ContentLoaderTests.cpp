@@ -28,8 +28,10 @@ namespace {
 
 TEST_F(ContentLoaderTest, EmptyPathFailsBeforeReadingButCreatesTheDescriptors)
 {
+    // The read itself: the process keeps one result per key, so through LoadSharedXml the empty
+    // key would answer whatever an earlier test's empty read stored.
     ContentLoader loader(kInstrument, true, {});
-    EXPECT_EQ(loader.LoadSharedXml("", "host"), 2u);
+    EXPECT_EQ(loader.ReadContent("host"), 2u);
     EXPECT_EQ(mLog.CountContaining("[XML] File not initialized, unlock and exit."), 1u);
     EXPECT_EQ(mLog.CountContaining("Parsing processor contents file"), 0u);
     EXPECT_NO_THROW(loader.GetParameterDescriptors());

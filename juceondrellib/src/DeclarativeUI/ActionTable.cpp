@@ -2,6 +2,10 @@
 
 #include "CException.h"
 #include "actions/ABComparison.h"
+#include "actions/AnimatedLayout.h"
+#include "actions/Animation.h"
+#include "actions/ComponentAnimator.h"
+#include "actions/ComponentFlasher.h"
 #include "actions/DiscreteConstantConverter.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
@@ -10,12 +14,14 @@
 #include "actions/Expression.h"
 #include "actions/FilePathFormatter.h"
 #include "actions/GroupVoiceManager.h"
+#include "actions/KnobMover.h"
 #include "actions/Layout.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
 #include "actions/ModulationManager.h"
 #include "actions/MultiComponentListener.h"
+#include "actions/MultipleStepComponentAnimator.h"
 #include "actions/ParamBlockModifier.h"
 #include "actions/ParamBlockSelector.h"
 #include "actions/ParamChangedNotifier.h"
@@ -24,6 +30,7 @@
 #include "actions/ResizableTabbedGroup.h"
 #include "actions/ResizableTabbedGroupControlled.h"
 #include "actions/SignalDispatcher.h"
+#include "actions/SlidingTabbedGroupControlled.h"
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
 #include "actions/UnisonPolyConstrainer.h"
@@ -162,6 +169,41 @@ ISmartComponentListener* CreateABComparison(const ActionArgs& args)
     return ABComparison::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateAnimation(const ActionArgs& args)
+{
+    return Animation::Create(args.node, args.name, args.component, args.shared);
+}
+
+ISmartComponentListener* CreateComponentFlasher(const ActionArgs& args)
+{
+    return ComponentFlasher::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateSlidingTabbedGroup(const ActionArgs& args)
+{
+    return SlidingTabbedGroupControlled::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateAnimatedLayout(const ActionArgs& args)
+{
+    return AnimatedLayout::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateComponentAnimator(const ActionArgs& args)
+{
+    return ComponentAnimator::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMultipleStepComponentAnimator(const ActionArgs& args)
+{
+    return MultipleStepComponentAnimator::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateKnobMover(const ActionArgs& args)
+{
+    return KnobMover::Create(args.node, args.name, args.component, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -174,24 +216,20 @@ constexpr ActionRow Row(const char* tag, const char* className, ActionArgument a
     return ActionRow{Hash(tag), tag, className, argument, followUp, creator, controlled};
 }
 
-constexpr ActionRow HashRow(uint64_t hash, const char* className)
-{
-    return ActionRow{hash, nullptr, className, kNone, kNothing, &CreatePlaceholder, nullptr};
-}
-
 // Panel files select these two rows by these hashes.
 static_assert(Hash("exclusive_combobox") == 0x06d9affe9c8a3b35ull);
 static_assert(Hash("linkedcompparamdispatcher") == 0x56f3b0160d71efa3ull);
+static_assert(Hash("ms-component-animator") == 0x5605117d5c6dee2dull);
 
 // The action classes by tag. A row's creator is the placeholder until its
 // class exists.
 ActionRow gRows[] = {
     Row("abcomparison", "ABComparison", kNone, kNothing, &CreateABComparison),
-    Row("animated-layout", "AnimatedLayout", kNone, ActionFollowUp::kActionsList),
-    Row("animation", "Animation", kComponent),
+    Row("animated-layout", "AnimatedLayout", kNone, ActionFollowUp::kActionsList, &CreateAnimatedLayout),
+    Row("animation", "Animation", kComponent, kNothing, &CreateAnimation),
     Row("click_and_drag_selector", "ClickAndDragSelector"),
-    Row("component-animator", "ComponentAnimator"),
-    Row("component-flasher", "ComponentFlasher"),
+    Row("component-animator", "ComponentAnimator", kNone, kNothing, &CreateComponentAnimator),
+    Row("component-flasher", "ComponentFlasher", kNone, kNothing, &CreateComponentFlasher),
     Row("copyselector", "CopySelector"),
     Row("data_dispatcher", "DataDispatcher"),
     Row("discrete_constant_converter", "DiscreteConstantConverter", kNone, ActionFollowUp::kDiscreteConverter,
@@ -207,7 +245,7 @@ ActionRow gRows[] = {
     Row("function-generator", "FunctionGenerator"),
     Row("group_dispatcher", "GroupDispatcher"),
     Row("groupvoicemanager", "GroupVoiceManager", kPresets, kNothing, &CreateGroupVoiceManager),
-    Row("knob-mover", "KnobMover", kComponent),
+    Row("knob-mover", "KnobMover", kComponent, kNothing, &CreateKnobMover),
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList, &CreateLayout),
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
@@ -226,7 +264,8 @@ ActionRow gRows[] = {
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
     Row("signal_dispatcher", "SignalDispatcher", kNone, kNothing, &CreateSignalDispatcher),
-    Row("sliding_tabbed_group", "SlidingTabbedGroupControlled", kNone, ActionFollowUp::kTabbedGroup),
+    Row("sliding_tabbed_group", "SlidingTabbedGroupControlled", kNone, ActionFollowUp::kTabbedGroup,
+        &CreateSlidingTabbedGroup),
     Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
         &CreateTabbedGroupControlled),
     Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
@@ -236,8 +275,8 @@ ActionRow gRows[] = {
     Row("view_linked_group", "ViewLinkedGroup"),
     Row("exclusive_combobox", "ExclusiveComboboxValue"),
     Row("linkedcompparamdispatcher", "LinkedComponentParamDispatcher"),
-    // Panel files select this row by a hash whose tag text is not known.
-    HashRow(0x5605117d5c6dee2dull, "MultipleStepComponentAnimator"),
+    Row("ms-component-animator", "MultipleStepComponentAnimator", kNone, kNothing,
+        &CreateMultipleStepComponentAnimator),
 };
 
 ActionRow* FindMutable(uint64_t hash)

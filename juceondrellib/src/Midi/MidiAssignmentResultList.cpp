@@ -242,13 +242,13 @@ void MidiAssignmentResultList::StyleControllerCells(MidiAssignementChannel& chan
     ccCell.SetFont(ListFont(), true);
     ccCell.Text().SetFontSize(ListFont().getHeight());
     ccCell.Text().SetJustification(kCentred);
-    ccCell.GetEditor().setJustification(juce::Justification(kCentred));
+    ccCell.SetEditorJustification(juce::Justification(kCentred));
     ccCell.GetHoverDrawable().Background().SetColour(juce::Colour(kCellHoverColour));
     ccCell.SetRepaintOnMouseActivity(true);
     ccCell.SetTextColour(GetTextColour());
     ccCell.SetBackgroundColour(juce::Colour(0x00000000u));
     ccCell.SetInputRestriction(3, "0123456789");
-    ccCell.GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellHoverColour));
+    ccCell.SetEditorColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellHoverColour));
     if (!edit)
         ccCell.setMouseCursor(juce::MouseCursor::IBeamCursor);
     ccCell.UpdateAfterChildrenLoading();
@@ -258,7 +258,7 @@ void MidiAssignmentResultList::StyleControllerCells(MidiAssignementChannel& chan
         ccCell.SetEditing(false);
     }
     ccCell.setEnabled(!edit);
-    ccCell.GetEditor().setEnabled(!edit);
+    ccCell.SetEditorEnabled(!edit);
 
     addAndMakeVisible(channelCell);
     addAndMakeVisible(ccCell);

@@ -23,7 +23,7 @@ CLog& Log()
 // and every further save would add a copy).
 std::string StoredName(const TextBox& editor, std::size_t maxBytes)
 {
-    return editor.GetEditor().getText().toStdString().substr(0, maxBytes);
+    return editor.GetEditorText().toStdString().substr(0, maxBytes);
 }
 
 } // namespace

@@ -152,6 +152,7 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::strin
             mCurrentPreset.slotGroups = preset.slotGroups;
         }
         mCurrentPreset.modified = false;
+        mCurrentPreset.id.partChangeMark = 0;
         if (part == 0)
             mCurrentPreset.slotGroups.resize(mCurrentPreset.slots.size());
     } else {
@@ -173,6 +174,7 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::strin
             if (filled.instrumentId == 0)
                 current.id.mode = 1;
         }
+        current.id.partChangeMark = 1;
         for (const auto& [key, value] : preset.parameters)
             current.parameters[key] = value;
         for (const auto& [key, value] : preset.textParameters)
@@ -180,6 +182,7 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::strin
     }
     if (mWrapper)
         PresetData::RefreshInstrumentVersions(*mWrapper, mCurrentPreset);
+    mCurrentPresetChanged = true;
     NotifyListeners(kCurrentPresetChanged);
 }
 
@@ -206,6 +209,7 @@ void IPresetManager::SetCurrentPresetId(const PresetDataId& identity, unsigned i
 void IPresetManager::SelectPart(int part, int subPart)
 {
     mCurrentPreset.modified = true;
+    mCurrentPresetChanged = true;
     const std::vector<PresetDataId>& slots = mCurrentPreset.slots;
     const PresetDataId* selection = nullptr;
     if (part == 0) {
@@ -273,10 +277,12 @@ bool IPresetManager::ConvertToMulti()
     AddStatisticsEvent("Multi", "Convert To Multi", 1);
     id.mode = 1;
     id.convertedFromSingle = 1;
+    id.partChangeMark = 1;
     if ((id.instrumentId == 60 || id.instrumentId == 1) && id.instrumentPart1 != 0 && id.instrumentPart2 != 0 &&
         id.convertedFromMulti == 0)
         id.convertedFromMulti = 1;
     mCurrentPreset.modified = true;
+    mCurrentPresetChanged = true;
     NotifyListeners(kCurrentPresetChanged);
     return true;
 }
@@ -285,8 +291,10 @@ bool IPresetManager::ConvertToSingle(int slot)
 {
     CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kNotice, "Turn Multi to Single By removing slot ", slot);
     mCurrentPreset.id.mode = 0;
+    mCurrentPreset.id.partChangeMark = 1;
     if (mCurrentPreset.slots.size() == 2)
         mCurrentPreset.id.name = mCurrentPreset.slots[slot == 2 ? 0 : 1].name;
+    mCurrentPresetChanged = true;
     NotifyListeners(kCurrentPresetChanged);
     return true;
 }

@@ -176,6 +176,10 @@ public:
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
     // Set by the information panel while it applies a name, comment or
     // characteristics change: no preset is loaded meanwhile.
+    // Set by part selection, the conversions and every load; the browser clears it when it takes its
+    // current preset.
+    bool IsCurrentPresetChanged() const { return mCurrentPresetChanged; }
+    void SetCurrentPresetChanged(bool changed) { mCurrentPresetChanged = changed; }
     bool IsInfoPanelEditing() const { return mInfoPanelEditing; }
     void SetInfoPanelEditing(bool editing) { mInfoPanelEditing = editing; }
     int GetLoadedPart() const { return mLoadedPart; }
@@ -214,6 +218,7 @@ private:
     std::unique_ptr<IPresetParamWrapper> mWrapper;
     bool mBrowserRefreshDeferred = false;
     bool mInfoPanelEditing = false;
+    bool mCurrentPresetChanged = false;
     PresetDataId mSelectedPartIdentity;
     int mSelectedPart = 0;
     int mSelectedSubPart = -1;

@@ -141,6 +141,7 @@ PresetData::PresetData(const PresetDataId& identity, const PresetData& source, u
     }
     id.convertedFromSingle = 0;
     id.convertedFromMulti = 0;
+    id.partChangeMark = 0;
 }
 
 bool PresetData::IsSameAs(const PresetData& other) const

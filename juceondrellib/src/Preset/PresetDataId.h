@@ -58,6 +58,9 @@ public:
     // Set by the single/multi conversion; never stored, never compared.
     uint8_t convertedFromSingle = 0;
     uint8_t convertedFromMulti = 0;
+    // Set on the current identity when a conversion or a part load made it differ from its file; never
+    // stored, never compared, cleared when a whole preset becomes current.
+    uint8_t partChangeMark = 0;
 
     // Identity equality: the preset-defining fields only (no category, tags,
     // variation, store ids, extra info or bookkeeping metadata).

@@ -41,4 +41,11 @@ BrowseNode* BrowseNode::ChildAt(int index) const
     return children[static_cast<size_t>(index)].get();
 }
 
+void BrowseNode::ForgetViews()
+{
+    view = nullptr;
+    for (const auto& child : children)
+        child->ForgetViews();
+}
+
 } // namespace Ondrel::JuceOndrelLib

@@ -52,6 +52,8 @@ struct BrowseNode {
     std::string GetItemName(int index) const;
     bool HasChildren() const { return !children.empty(); }
     BrowseNode* ChildAt(int index) const;
+    // This node and every node below it lose their view (the page that owned them went).
+    void ForgetViews();
 };
 
 } // namespace Ondrel::JuceOndrelLib

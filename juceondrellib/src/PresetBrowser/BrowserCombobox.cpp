@@ -273,7 +273,7 @@ void BrowserCombobox::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* c
 
 void BrowserCombobox::SetTextEditable(bool editable)
 {
-    mTextBox->GetEditor().setEnabled(editable);
+    mTextBox->SetEditorEnabled(editable);
     mTextBox->SetEditable(editable);
     DeclarativeUI::EmitOwnedSignal(mTextIsEditable, editable ? 1 : 0);
 }

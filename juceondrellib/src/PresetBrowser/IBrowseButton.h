@@ -2,8 +2,8 @@
 
 namespace Ondrel::JuceOndrelLib {
 
-// TEMPORARY until the browser page exists: a filter button of the page that a
-// node of the hardware browse tree clicks to open its category's view.
+// A filter button of the browser page that a node of the hardware browse
+// tree clicks to open its category's view; the page owns it.
 class IBrowseButton {
 public:
     virtual ~IBrowseButton() = default;

@@ -135,6 +135,11 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
       mOwnership(std::make_unique<FillOwnership>()), mTimer(std::make_unique<Timer>(*this))
 {
     mBrowseRoot.name = "Root";
+    // The browser has caught up with the manager's current preset.
+    mModel.SetCurrentPresetHook([this] {
+        if (mPresetManager != nullptr)
+            mPresetManager->SetCurrentPresetChanged(false);
+    });
     mModel.EnsureSchema();
     addInstruments(mInstrumentNames);
     mModel.ResultRows().reserve(kResultRowRoom);
@@ -535,6 +540,8 @@ void PresetBrowserController::SetViewLoaded(bool loaded)
 void PresetBrowserController::ClearBrowserComponent()
 {
     mBrowserPage = nullptr;
+    // The browse tree's views are the page's buttons.
+    mBrowseRoot.ForgetViews();
     for (SmartFilledController* controller : FilterCategories())
         controller->ForgetViews();
     mBankListController.ForgetViews();

@@ -192,6 +192,8 @@ public:
     // previous or next preset entry and load it; true when the key was taken
     // (even with no entry to step to).
     bool HandlePlaylistKey(const juce::KeyPress& key);
+    // Whether the result row can be loaded here; every row of this browser can.
+    virtual bool IsRowAvailable(int /*row*/) const { return true; }
     // A click on a result row that is not available; nothing here.
     virtual void OnUnavailableRowClicked(int /*row*/) {}
     // An encoder's movement: whole steps and a fraction kept until it makes one.

@@ -6,6 +6,7 @@
 #include "TagRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -206,7 +207,9 @@ public:
     // Look-up maps and result rows.
     void LoadLookupTables(LookupTables& tables);
     CharacteristicLookup LoadCharacteristicKeys();
+    // Runs the hook once the current preset is taken (an identity of instrument 0 is not).
     void SetCurrentPreset(const PresetDataId& identity, const std::string& path, int row);
+    void SetCurrentPresetHook(std::function<void()> hook) { mCurrentPresetHook = std::move(hook); }
     std::vector<std::string> GetFilePathsOfRows(const std::vector<int>& rows) const;
     // The path below the data root (the database's folder) or, for a factory
     // file of a read-only install, below the factory folder.
@@ -284,6 +287,7 @@ private:
     int mCurrentRow = -1;
     std::vector<int> mSelectedRows;
     int mPendingRow = -1;
+    std::function<void()> mCurrentPresetHook;
     std::vector<PresetResultRow> mResultRows;
     std::vector<std::string> mInstrumentKeys;
     std::string mCurrentPresetPath;

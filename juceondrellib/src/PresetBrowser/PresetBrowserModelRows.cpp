@@ -154,14 +154,17 @@ void PresetBrowserModel::SetCurrentPreset(const PresetDataId& identity, const st
         mCurrentPreset = PresetDataId();
         mCurrentPresetPath.clear();
         mCurrentRow = -1;
-        return; // a pending row chosen by hardware browsing stays
+        // A pending row chosen by hardware browsing stays.
+    } else {
+        if (identity.instrumentId == 0)
+            return;
+        mCurrentPreset = identity;
+        mCurrentPresetPath = path;
+        mCurrentRow = row;
+        mPendingRow = -1;
     }
-    if (identity.instrumentId == 0)
-        return;
-    mCurrentPreset = identity;
-    mCurrentPresetPath = path;
-    mCurrentRow = row;
-    mPendingRow = -1;
+    if (mCurrentPresetHook)
+        mCurrentPresetHook();
 }
 
 std::vector<std::string> PresetBrowserModel::GetFilePathsOfRows(const std::vector<int>& rows) const

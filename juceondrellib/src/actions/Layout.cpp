@@ -161,6 +161,14 @@ Layout::LayoutAttribute Layout::GetLayoutAttribute(const rapidxml::xml_node<char
             layout.fixedWidth = layout.component->getWidth();
     }
     layout.fitToScreen = ActionAttributes::ReadBool(node, shared, "fit-to-screen", false);
+    ForEachItemNode(node, shared, "[LAYOUT]",
+                    [&](rapidxml::xml_node<char>* child) { layout.items.push_back(ReadItem(child, layout, shared)); });
+    return layout;
+}
+
+void Layout::ForEachItemNode(const rapidxml::xml_node<char>* node, SShared& shared, const std::string& prefix,
+                             const std::function<void(rapidxml::xml_node<char>*)>& item)
+{
     UIBuilderUtils::ForEachChildNode(
         const_cast<rapidxml::xml_node<char>*>(node), shared, {},
         [&](rapidxml::xml_node<char>* child) {
@@ -168,11 +176,10 @@ Layout::LayoutAttribute Layout::GetLayoutAttribute(const rapidxml::xml_node<char
             if (tag == "group" || tag == "replace")
                 return;
             if (tag != "smartcomponent")
-                throw Ondrel::CException("[LAYOUT] Unknown node " + std::string(tag), __func__, __LINE__);
-            layout.items.push_back(ReadItem(child, layout, shared));
+                throw Ondrel::CException(prefix + " Unknown node " + std::string(tag), "GetLayoutAttribute", __LINE__);
+            item(child);
         },
         0);
-    return layout;
 }
 
 Layout::Layout(const std::string& layoutName, const LayoutAttribute& attributes)

@@ -5,6 +5,7 @@
 #include "XmlForward.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // child node and for contradicting item attributes.
     static LayoutAttribute GetLayoutAttribute(const rapidxml::xml_node<char>* node, const std::string& name,
                                               SShared& shared);
+    // Calls item for every "smartcomponent" child (loops and conditions expanded, "group" and "replace"
+    // skipped); any other child throws "<prefix> Unknown node <tag>".
+    static void ForEachItemNode(const rapidxml::xml_node<char>* node, SShared& shared, const std::string& prefix,
+                                const std::function<void(rapidxml::xml_node<char>*)>& item);
 
     Layout(const std::string& layoutName, const LayoutAttribute& attributes);
     ~Layout() override;

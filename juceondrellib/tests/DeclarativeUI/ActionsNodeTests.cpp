@@ -5,6 +5,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "UIBuilderTestSupport.h"
+#include "actions/AnimatedLayout.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/TabbedGroup.h"
@@ -158,7 +159,7 @@ TEST_F(ActionsNodeTest, NestedNodesLayersAndTimes)
     Build("<actions><actions><abcomparison title='n'/></actions><accessibilitylayer title='n'/>"
           "<animated-layout title='l'/></actions>");
     EXPECT_NE(Action<RecordingAction>("n"), nullptr);
-    EXPECT_NE(Action<PlaceholderAction>("l"), nullptr);
+    EXPECT_NE(Action<AnimatedLayout>("l"), nullptr);
     EXPECT_EQ(mBuilder.GetAccessibilityLayers().GetLayerNames(), (std::vector<std::string>{"n"}));
     const auto& times = mBuilder.GetActionBuildTimes();
     EXPECT_EQ(times.count("abcomparison"), 1u);
@@ -191,8 +192,7 @@ TEST_F(ActionsNodeTest, SlidingGroupOfIvorineSlotIsAPlainGroup)
     AddProbe("a");
     const std::string xml = "<actions><sliding_tabbed_group title='g'><controller component='a'/>"
                             "</sliding_tabbed_group></actions>";
-    Build(xml);
-    EXPECT_NE(Action<PlaceholderAction>("g"), nullptr);
+    EXPECT_EQ(BuildError(xml), "Sliding tabbed group g needs a default child with a param");
     FakeBuilder slot;
     slot.Shared().mSlotIndex = 1;
     slot.SetInstrumentName("Ivorine V");

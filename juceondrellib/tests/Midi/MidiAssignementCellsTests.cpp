@@ -89,7 +89,7 @@ struct CCCell {
         cell.GetEditor().setText({}, false);
         cell.GetEditor().insertTextAtCaret(juce::String(text));
     }
-    std::string Text() const { return cell.GetEditor().getText().toStdString(); }
+    std::string Text() const { return cell.GetEditorText().toStdString(); }
     void Return() { cell.textEditorReturnKeyPressed(cell.GetEditor()); }
     void Escape() { cell.textEditorEscapeKeyPressed(cell.GetEditor()); }
     MidiAssignementCC cell;

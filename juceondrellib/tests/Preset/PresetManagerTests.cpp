@@ -183,6 +183,39 @@ TEST_F(PresetManagerTest, ConversionsToSingleAndMulti)
     mManager.SetUndoSystem(nullptr);
 }
 
+// A part load or a conversion makes the current identity differ from its file; a whole preset made
+// current is a file again. Part selection, the conversions and every load raise the changed flag.
+TEST_F(PresetManagerTest, PartChangesMarkTheCurrentIdentityAndRaiseTheChangedFlag)
+{
+    PresetData host = Named("Host", "B", 60);
+    host.slots.resize(2);
+    const auto state = [&] {
+        const bool changed = mManager.IsCurrentPresetChanged();
+        mManager.SetCurrentPresetChanged(false);
+        return std::pair{static_cast<int>(mManager.GetCurrentPreset().id.partChangeMark), changed};
+    };
+    mManager.SetCurrentPreset(host, "/h", 0);
+    EXPECT_EQ(state(), (std::pair{0, true}));
+    PresetData part = Named("Part", "B", 60);
+    part.id.mode = 1;
+    part.slots.resize(2);
+    mManager.SetCurrentPreset(part, "/p", 2);
+    EXPECT_EQ(state(), (std::pair{1, true}));
+    // Saved or loaded whole (even from a marked record): no mark.
+    PresetData marked = host;
+    marked.id.partChangeMark = 1;
+    mManager.SetCurrentPreset(marked, "/h", 0);
+    EXPECT_EQ(state(), (std::pair{0, true}));
+    mManager.SelectPart(1, 0);
+    EXPECT_EQ(state(), (std::pair{0, true}));
+    for (const bool toMulti : {true, false}) {
+        mManager.SetCurrentPreset(host, "/h", 0);
+        state();
+        EXPECT_TRUE(toMulti ? mManager.ConvertToMulti() : mManager.ConvertToSingle(1));
+        EXPECT_EQ(state(), (std::pair{1, true})) << toMulti;
+    }
+}
+
 TEST_F(PresetManagerTest, TemporaryCopies)
 {
     mManager.SetCurrentPreset(Named("Lead", "B"), "/l", 0);

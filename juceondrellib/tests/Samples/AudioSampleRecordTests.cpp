@@ -151,13 +151,18 @@ TEST(SampleHelpers, LexicallyNormalPaths)
 // No folder of the instrument's own in the program data: the one shipped beside the binary.
 TEST(DefaultSamplesFolder, FallsBackToTheBinarysDataFolder)
 {
+    namespace fs = std::filesystem;
     const std::string name = "Orvex Default Folder Test " + std::to_string(::getpid());
-    const std::filesystem::path shipped =
-        std::filesystem::path(Ondrel::Resources::GetDyLibFolder()) / "data" / "sample" / name;
-    std::filesystem::create_directories(shipped);
+    const fs::path data = fs::path(Ondrel::Resources::GetDyLibFolder()) / "data";
+    const fs::path shipped = data / "sample" / name;
+    // Whatever of the folder chain this test creates, it removes again, so the tree it runs in stays clean.
+    const fs::path created = !fs::exists(data) ? data : !fs::exists(data / "sample") ? data / "sample" : shipped;
+    fs::create_directories(shipped);
+    // The resource finder logs its own discovery on first use: let that happen before listening.
+    CSingleton<Ondrel::Resources>::GetInstance()->GetProgramDataFolder();
     LogLines log({"description"});
     const std::string chosen = ISamplesManager::GetDefaultSamplesFolder(name);
-    std::filesystem::remove_all(shipped);
+    fs::remove_all(created);
 
     EXPECT_EQ(chosen, shipped.string());
     ASSERT_EQ(log.Lines().size(), 1u);

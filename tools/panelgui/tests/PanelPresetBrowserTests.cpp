@@ -2,10 +2,13 @@
 // controller and database filled with the factory bank: it opens on
 // "OpenGuiPageLibrary" and the header's library button, lists the bank, closes with its button and Escape,
 // keeps its list settings in the plug-in's preference file, and shows the
-// missing-files notice that the controller asks for. A snapshot of the open
-// page is written beside the test program.
+// missing-files notice that the controller asks for, paints its rows with the
+// shipped fonts, and lets the hardware browse tree click its filter buttons.
+// Snapshots of the open page and of the list are written beside the test program.
 #include "PanelPresetBrowserFixture.h"
 
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/IBrowseButton.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 
@@ -101,4 +104,108 @@ TEST_F(PanelPresetBrowser, TheMissingFilesNoticeComesFromTheControllersDeferredT
               "Some files are missing\nSoftware can be used but you might miss some content.");
     EXPECT_EQ(Widget("MessagePopup Buttons 1").GetText(), "Ok");
     EXPECT_EQ(Widget("MessagePopup Buttons 2").GetText(), "Reinstall");
+}
+
+namespace {
+
+// Pixels of the area that stand out from the colour at its top-left corner (the row's background).
+int InkPixels(const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection(image.getBounds());
+    const float background = image.getPixelAt(area.getX(), area.getY()).getPerceivedBrightness();
+    int ink = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ink += std::abs(image.getPixelAt(x, y).getPerceivedBrightness() - background) > 0.15f ? 1 : 0;
+    return ink;
+}
+
+// Pixels of the area that differ between two images of the same size.
+int ChangedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    area = area.getIntersection(a.getBounds());
+    int changed = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            changed += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return changed;
+}
+
+} // namespace
+
+// The list as drawn with the shipped fonts: names in the first column, the icon font's heart and featured
+// mark only on the rows that have them, the selected row in the active colour.
+TEST_F(PanelPresetBrowser, TheListPaintsNamesHeartsAndFeaturedMarksWithTheShippedFonts)
+{
+    OpenWithBank();
+    EmitOpen();
+    ASSERT_TRUE(Panel().isShowing());
+    auto& list = *Page().mResultList;
+    auto& rows = list.Records();
+    ASSERT_GE(rows.size(), 3u);
+    const int height = list.GetRowHeight();
+    ASSERT_GT(height, 0);
+    const auto snapshot = [&] { return list.createComponentSnapshot({0, 0, list.getWidth(), 3 * height}, false, 1.0f); };
+    const auto band = [&](int row) { return juce::Rectangle<int>(0, row * height, list.getWidth(), height); };
+    list.SetSelection({}, false);
+    for (std::size_t row = 0; row < 3; ++row)
+        rows[row].liked = rows[row].featured = false;
+    const juce::Image plain = snapshot();
+    rows[1].liked = true;
+    rows[2].featured = true;
+    const juce::Image marked = snapshot();
+
+    const auto& first = list.GetColumns().front();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(InkPixels(plain, {first.textX, row * height, first.width / 2, height}), 20) << "the name of row " << row;
+    EXPECT_EQ(ChangedPixels(plain, marked, band(0)), 0) << "a row without marks is unchanged";
+    const juce::Rectangle<int> heart(list.HeartCentreX() - height / 2, height, height, height);
+    EXPECT_GT(ChangedPixels(plain, marked, heart), 10) << "the heart glyph in its cell";
+    EXPECT_EQ(ChangedPixels(plain, marked, band(1)), ChangedPixels(plain, marked, heart)) << "nothing but the heart";
+    EXPECT_GT(ChangedPixels(plain, marked, band(2)), 10) << "the featured glyph";
+    EXPECT_EQ(ChangedPixels(plain, marked, heart.translated(0, height)), 0) << "the featured row has no heart";
+
+    // Selected, the liked row's heart takes the active colour.
+    list.SetSelection({1}, false);
+    EXPECT_GT(ChangedPixels(marked, snapshot(), heart), 10);
+    WriteSnapshot(list, "preset-browser-list.png");
+}
+
+// The hardware browse tree clicks the shipped page's filter buttons: browsing the types opens their panel,
+// and after the GUI is built again the tree clicks the new page's buttons.
+TEST_F(PanelPresetBrowser, HardwareBrowsingOpensTheFilterPanelOfTheBrowsedCategory)
+{
+    using Ondrel::JuceOndrelLib::BrowseNode;
+    OpenWithBank();
+    EmitOpen();
+    Ondrel::JuceOndrelLib::IBrowseButton* types = nullptr;
+    for (const auto& child : Browser().GetBrowseRoot().children)
+        if (child->kind == BrowseNode::kTypes)
+            types = child->view;
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types, Page().FindButton("Types Filter Button"));
+    Browser().SetCurrentFilterCategory(BrowseNode::kTypes, false);
+    Pump(50);
+    EXPECT_TRUE(types->IsToggledOn());
+    EXPECT_TRUE(Widget("Types Filter Panel").isVisible());
+    EXPECT_EQ(Widget("Browse Panel Title Current Category").GetText(), "Types");
+    WriteSnapshot(Root(), "preset-browser-page-hardware.png");
+    Browser().ResetBrowsing(true);
+    EXPECT_EQ(Widget("Browse Panel Title Current Category").GetText(), "");
+
+    // The GUI is built again: the tree takes the new page's buttons, none of the old one's.
+    Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").SetToggleState(false);
+    EXPECT_TRUE(mController->RebuildGui());
+    Pump(50);
+    ASSERT_EQ(Browser().GetBrowserComponent(), &Page());
+    types = nullptr;
+    for (const auto& child : Browser().GetBrowseRoot().children)
+        if (child->kind == BrowseNode::kTypes)
+            types = child->view;
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types, Page().FindButton("Types Filter Button"));
+    EXPECT_FALSE(types->IsToggledOn());
+    Browser().SetCurrentFilterCategory(BrowseNode::kTypes, false);
+    Pump(50);
+    EXPECT_TRUE(Widget<Ondrel::JuceOndrelLib::Button>("Types Filter Button").GetToggleState());
 }

@@ -480,8 +480,10 @@ bool PresetManager::ConvertToSingle(int slot)
     OLOG("preset", CLog::kNotice, "Turn Multi to Single By removing slot ", slot);
     PresetData& current = GetCurrentPreset();
     current.id.mode = 0;
+    current.id.partChangeMark = 1;
     if (current.slots.size() == 2)
         current.id.name = current.slots[slot == 2 ? 0 : 1].name;
+    SetCurrentPresetChanged(true);
     NotifyListeners(kCurrentPresetChanged);
     GetPresetLoader().SetLoadInProgress(false);
     return true;

@@ -341,8 +341,11 @@ void BaseController::ApplyGuiSizePreference()
                 ParamValue stored = ParamValue::FromFloat(value);
                 SetParamValue(kSourceController, static_cast<uint32_t>(OptionalParamId::IdOf(id)), stored);
             }
-            return;
+            break;
         }
+    // The stored size is kept where it fits the display the editor opens on; one that does not (the
+    // preferences are written at the first start, before the user chose anything, or the screen is
+    // smaller now) gives way to the largest size that fits, so the panel never opens beyond the screen.
     if (JucedUIBuilder* builder = FindUIBuilder(0))
         builder->FitResolutionToDisplay();
 }

@@ -7,6 +7,8 @@ namespace Ondrel::JuceOndrelLib {
 CodeBox::CodeBox(const std::string& name, const STextBoxAttribute& attributes)
     : TextBox(name, attributes), mHighlightCharacters{'<', '>', '/', '='}
 {
+    // Its coloured runs live in the editor only.
+    GetEditor();
 }
 
 CodeBox::~CodeBox()
@@ -56,9 +58,9 @@ std::vector<CodeBox::Run> CodeBox::SplitIntoRuns(const std::string& text) const
 
 void CodeBox::Append(const std::string& text, const Run& run)
 {
-    mEditor.setColour(juce::TextEditor::textColourId, run.colour);
-    mEditor.moveCaretToEnd();
-    mEditor.insertTextAtCaret(juce::String::fromUTF8(text.data() + run.begin, static_cast<int>(run.end - run.begin)));
+    GetEditor().setColour(juce::TextEditor::textColourId, run.colour);
+    GetEditor().moveCaretToEnd();
+    GetEditor().insertTextAtCaret(juce::String::fromUTF8(text.data() + run.begin, static_cast<int>(run.end - run.begin)));
 }
 
 bool CodeBox::FillInPieces(const std::string& text, const std::vector<Run>& runs)
@@ -73,51 +75,51 @@ bool CodeBox::FillInPieces(const std::string& text, const std::vector<Run>& runs
         const std::size_t last = std::min(runs.size(), first + perPiece);
         for (std::size_t r = first; r < last; ++r)
             Append(text, runs[r]);
-        const int length = mEditor.getTotalNumChars();
+        const int length = GetEditor().getTotalNumChars();
         expectedLength += length;
         if (last == runs.size())
             break;
-        mEditor.setReadOnly(false);
-        mEditor.setHighlightedRegion({0, length});
-        mEditor.insertTextAtCaret({});
-        mEditor.setReadOnly(true);
+        GetEditor().setReadOnly(false);
+        GetEditor().setHighlightedRegion({0, length});
+        GetEditor().insertTextAtCaret({});
+        GetEditor().setReadOnly(true);
         stashed = true;
     }
     if (!stashed)
         return true;
     // A box that is not editable keeps its editor disabled, and a disabled editor refuses to undo.
-    const bool enabled = mEditor.isEnabled();
-    mEditor.setEnabled(true);
-    mEditor.setReadOnly(false);
-    mEditor.undo();
+    const bool enabled = GetEditor().isEnabled();
+    GetEditor().setEnabled(true);
+    GetEditor().setReadOnly(false);
+    GetEditor().undo();
     // The undo leaves the removals to be redone, which would empty the box: replacing the last
     // character by itself in its own colour drops them and leaves an undo step that changes nothing.
-    const int length = mEditor.getTotalNumChars();
+    const int length = GetEditor().getTotalNumChars();
     if (length > 0) {
         const juce::Range<int> lastCharacter(length - 1, length);
-        const juce::String character = mEditor.getTextInRange(lastCharacter);
-        mEditor.setColour(juce::TextEditor::textColourId, runs.back().colour);
-        mEditor.setHighlightedRegion(lastCharacter);
-        mEditor.insertTextAtCaret(character);
+        const juce::String character = GetEditor().getTextInRange(lastCharacter);
+        GetEditor().setColour(juce::TextEditor::textColourId, runs.back().colour);
+        GetEditor().setHighlightedRegion(lastCharacter);
+        GetEditor().insertTextAtCaret(character);
     }
-    mEditor.setReadOnly(true);
-    mEditor.setEnabled(enabled);
-    return mEditor.getTotalNumChars() == expectedLength;
+    GetEditor().setReadOnly(true);
+    GetEditor().setEnabled(enabled);
+    return GetEditor().getTotalNumChars() == expectedLength;
 }
 
 void CodeBox::SetHighlightedText(const std::string& text)
 {
     const std::vector<Run> runs = SplitIntoRuns(text);
     FillEditorSilently([&] {
-        mEditor.clear();
+        GetEditor().clear();
         if (FillInPieces(text, runs))
             return;
-        mEditor.clear();
+        GetEditor().clear();
         for (const Run& run : runs)
             Append(text, run);
     });
     SmartComponent::SetText(text);
-    mEditor.setColour(juce::TextEditor::textColourId, juce::Colour(kPlainColour));
+    GetEditor().setColour(juce::TextEditor::textColourId, juce::Colour(kPlainColour));
 }
 
 } // namespace Ondrel::JuceOndrelLib

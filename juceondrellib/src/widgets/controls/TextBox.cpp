@@ -24,7 +24,6 @@ constexpr juce::uint8 kPlaceholderAlpha = 0xB2;
 
 TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
     : SmartComponent(name),
-      mEditor(name + " TextEditor"),
       mDiscreteOffset(attributes.discreteOffset),
       mForceEmptyText(attributes.forceEmptyText),
       mHideEditorIfNotFocused(attributes.hideEditorIfNotFocused),
@@ -42,27 +41,19 @@ TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
 {
     DeclarativeUI::MakeOwnedSignal(mTextValidatedSuccessfully, *this, "TextValidatedSuccessfully",
                                    DeclarativeUI::e_void_string);
+    mEditorSettings.name = juce::String::fromUTF8(name.c_str()) + " TextEditor";
+    mEditorSettings.multiLine = attributes.multiline;
+    mEditorSettings.returnStartsNewLine = attributes.returnStartsNewLine;
+    mEditorSettings.passwordChar = attributes.passwordChar;
     mNormalFillColour = Background().GetColour();
     SetEditable(attributes.editable);
-
-    addAndMakeVisible(mEditor);
-    mEditor.setPopupMenuEnabled(false);
     AddEditorListener(this);
-    // The box forwards the mouse and hands the keyboard focus over itself.
-    mEditor.setInterceptsMouseClicks(false, false);
-    mEditor.setWantsKeyboardFocus(false);
-
     InstallInputFilter(attributes.maxLength);
-    if (attributes.passwordChar != 0)
-        mEditor.setPasswordCharacter(attributes.passwordChar);
 
     // The box's drawable paints background and border.
     for (int id : {juce::TextEditor::backgroundColourId, juce::TextEditor::focusedOutlineColourId,
                    juce::TextEditor::outlineColourId, juce::TextEditor::shadowColourId})
-        mEditor.setColour(id, juce::Colours::transparentBlack);
-    mEditor.setScrollbarsShown(mShowScrollbar);
-    if (mScrollbarWidth != -1)
-        mEditor.setScrollBarThickness(mScrollbarWidth);
+        SetEditorColour(id, juce::Colours::transparentBlack);
 
     // Defaults that the XML read afterwards may override.
     Background().SetColour(juce::Colour(0xFF000000u));
@@ -70,16 +61,16 @@ TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
     Border().SetColour(juce::Colour(0xFFFFFFFFu));
 
     if (attributes.highlightColour != juce::Colour(kUnsetColour))
-        mEditor.setColour(juce::TextEditor::highlightColourId, attributes.highlightColour);
+        SetEditorColour(juce::TextEditor::highlightColourId, attributes.highlightColour);
     if (attributes.highlightedTextColour != juce::Colour(kUnsetColour))
-        mEditor.setColour(juce::TextEditor::highlightedTextColourId, attributes.highlightedTextColour);
+        SetEditorColour(juce::TextEditor::highlightedTextColourId, attributes.highlightedTextColour);
 
-    mEditor.setMultiLine(attributes.multiline, attributes.multiline);
-    mEditor.setReturnKeyStartsNewLine(attributes.returnStartsNewLine);
     SetEditing(false);
-    mEditor.setEscapeAndReturnKeysConsumed(false);
     if (attributes.useIBeamCursor)
         setMouseCursor(juce::MouseCursor::IBeamCursor);
+    // The box cannot draw these itself: wrapped lines, a scrolled view, masked characters.
+    if (attributes.multiline || attributes.showScrollbar || attributes.passwordChar != 0)
+        MakeEditor();
 }
 
 TextBox::~TextBox()
@@ -87,9 +78,12 @@ TextBox::~TextBox()
     mGlobalMouseHandler.mOwner = nullptr;
     if (mListeningGlobally)
         juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
-    for (juce::TextEditor::Listener* listener : mEditorListeners)
-        mEditor.removeListener(listener);
-    mEditor.setInputFilter(nullptr, false);
+    if (mEditor) {
+        for (juce::TextEditor::Listener* listener : mEditorListeners)
+            mEditor->removeListener(listener);
+        mEditor->setInputFilter(nullptr, false);
+        mEditor.reset();
+    }
 }
 
 void TextBox::InstallInputFilter(int maxLength)
@@ -113,15 +107,18 @@ void TextBox::InstallInputFilter(int maxLength)
         mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(maxLength, "");
         break;
     }
-    mEditor.setInputFilter(mInputFilter.get(), false);
+    if (mEditor)
+        mEditor->setInputFilter(mInputFilter.get(), false);
 }
 
 void TextBox::SetInputRestriction(int maxLength, const char* allowedCharacters)
 {
-    mEditor.setInputFilter(nullptr, false);
+    if (mEditor)
+        mEditor->setInputFilter(nullptr, false);
     mInputFilter = std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(
         maxLength, juce::String::fromUTF8(allowedCharacters != nullptr ? allowedCharacters : ""));
-    mEditor.setInputFilter(mInputFilter.get(), false);
+    if (mEditor)
+        mEditor->setInputFilter(mInputFilter.get(), false);
 }
 
 void TextBox::AddEditorListener(juce::TextEditor::Listener* listener)
@@ -130,7 +127,8 @@ void TextBox::AddEditorListener(juce::TextEditor::Listener* listener)
                                    mEditorListeners.end())
         return;
     mEditorListeners.push_back(listener);
-    mEditor.addListener(listener);
+    if (mEditor)
+        mEditor->addListener(listener);
 }
 
 void TextBox::RemoveEditorListener(juce::TextEditor::Listener* listener)
@@ -139,14 +137,15 @@ void TextBox::RemoveEditorListener(juce::TextEditor::Listener* listener)
     if (found == mEditorListeners.end())
         return;
     mEditorListeners.erase(found);
-    mEditor.removeListener(listener);
+    if (mEditor)
+        mEditor->removeListener(listener);
 }
 
 // --- edit mode -------------------------------------------------------------------
 
 bool TextBox::EditorHasFocus() const
 {
-    return mEditor.hasKeyboardFocus(true);
+    return mEditor && mEditor->hasKeyboardFocus(true);
 }
 
 void TextBox::EmitCurrentlyEditing(bool editing)
@@ -171,12 +170,14 @@ void TextBox::SetEditing(bool editing)
 {
     mEditing = editing;
     UpdateBorderColour(editing);
+    if (editing)
+        GetEditor();
     if (mHideEditorIfNotFocused) {
-        const bool editorVisible = editing || mEditor.isEmpty();
-        mEditor.setVisible(editorVisible);
+        const bool editorVisible = editing || GetEditorText().isEmpty();
+        SetEditorVisible(editorVisible);
         SetTextShown(!editorVisible);
         if (editorVisible && !editing && EditorHasFocus())
-            mEditor.giveAwayKeyboardFocus();
+            mEditor->giveAwayKeyboardFocus();
     }
     if (editing && mFocusEditorWhenEditing)
         StartEditing();
@@ -188,23 +189,25 @@ void TextBox::StartEditing()
 {
     ForEachListener([this](ISmartComponentListener* listener) { listener->onSmartComponentFocusGained(this); });
     UpdateEditorTitle();
-    const bool wanted = mEditor.getWantsKeyboardFocus();
-    mEditor.setWantsKeyboardFocus(true);
-    mEditor.grabKeyboardFocus();
-    mEditor.setWantsKeyboardFocus(wanted);
+    juce::TextEditor& editor = GetEditor();
+    const bool wanted = editor.getWantsKeyboardFocus();
+    editor.setWantsKeyboardFocus(true);
+    editor.grabKeyboardFocus();
+    editor.setWantsKeyboardFocus(wanted);
     UpdateGlobalListening();
     SelectAllText();
 }
 
 void TextBox::SelectAllText()
 {
-    mEditor.setCaretPosition(0);
-    mEditor.moveCaretToEnd(true);
+    juce::TextEditor& editor = GetEditor();
+    editor.setCaretPosition(0);
+    editor.moveCaretToEnd(true);
 }
 
 void TextBox::CommitText()
 {
-    FilterInputText(mEditor.getText().toStdString());
+    FilterInputText(GetEditorText().toStdString());
 }
 
 void TextBox::SetEditable(bool editable)
@@ -215,7 +218,7 @@ void TextBox::SetEditable(bool editable)
         SetEditing(false);
     }
     mGestureAllowed = true;
-    mEditor.setEnabled(editable);
+    SetEditorEnabled(editable);
     mEditable = editable;
     enablementChanged();
 }
@@ -245,17 +248,18 @@ void TextBox::textEditorTextChanged(juce::TextEditor&)
 {
     if (!mImmediateTextUpdate && !IsEllipsisOn())
         return;
-    mFullText = mEditor.getText().toStdString();
+    mFullText = GetEditorText().toStdString();
     if (mImmediateTextUpdate)
         CommitText();
 }
 
 void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
 {
-    if (!mEditor.isEnabled() || !isEnabled() || IsDisabledHere() || mEditor.getReturnKeyStartsNewLine())
+    juce::TextEditor& editor = GetEditor();
+    if (!editor.isEnabled() || !isEnabled() || IsDisabledHere() || editor.getReturnKeyStartsNewLine())
         return;
-    if (mForceEmptyText && mEditor.isEmpty())
-        mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
+    if (mForceEmptyText && editor.isEmpty())
+        editor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
     CommitText();
     SetEditing(false);
     DeclarativeUI::EmitOwnedSignal(mReturnKeyPressed);
@@ -265,9 +269,10 @@ void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
 
 void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
-    if (!mEditor.isEnabled())
+    juce::TextEditor& editor = GetEditor();
+    if (!editor.isEnabled())
         return;
-    mEditor.setText(juce::String::fromUTF8(GetText().c_str()), false);
+    editor.setText(juce::String::fromUTF8(GetText().c_str()), false);
     EncodeText();
     SetEditing(false);
     DeclarativeUI::EmitOwnedSignal(mEscapeKeyPressed);
@@ -276,14 +281,15 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void TextBox::textEditorFocusLost(juce::TextEditor&)
 {
+    juce::TextEditor& editor = GetEditor();
     const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != this && focused != &mEditor) {
+    if (focused != this && focused != &editor) {
         mEditing = false;
         EmitCurrentlyEditing(false);
     }
     UpdateGlobalListening();
-    if (mForceEmptyText && mEditor.isEmpty())
-        mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
+    if (mForceEmptyText && editor.isEmpty())
+        editor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
     CommitText();
     if (mEndEditPending) {
         NotifyEditFinished(true);
@@ -295,11 +301,12 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
 void TextBox::focusGained(FocusChangeType cause)
 {
     if (mEditOnFocus) {
-        if (mHideEditorIfNotFocused && !(mEditor.isVisible() && EditorHasFocus())) {
+        if (mHideEditorIfNotFocused && !(IsEditorVisible() && EditorHasFocus())) {
             mEditing = true;
+            GetEditor();
             UpdateGlobalListening();
             EmitCurrentlyEditing(true);
-            mEditor.setVisible(true);
+            SetEditorVisible(true);
             SetTextShown(false);
         }
         StartEditing();
@@ -320,7 +327,8 @@ void TextBox::focusOfChildComponentChanged(FocusChangeType)
         Border().SetColour(mNormalBorderColour);
         repaint();
     }
-    mEditor.setCaretPosition(0);
+    if (mEditor)
+        mEditor->setCaretPosition(0);
 }
 
 // --- mouse -----------------------------------------------------------------------
@@ -336,7 +344,8 @@ void TextBox::mouseDown(const juce::MouseEvent& e)
     if (IsEllipsisOn())
         FilterInputText(mFullText);
     SetEditing(!mDontEditOnSimpleClick || mEditing);
-    mEditor.mouseDown(e.getEventRelativeTo(&mEditor));
+    juce::TextEditor& editor = GetEditor();
+    editor.mouseDown(e.getEventRelativeTo(&editor));
     repaint();
 }
 
@@ -346,8 +355,8 @@ void TextBox::mouseDrag(const juce::MouseEvent& e)
     SmartComponent::mouseDrag(e);
     if (self == nullptr || !IsEditable())
         return;
-    if (mEditor.isCaretVisible() && mEditor.isEnabled())
-        mEditor.mouseDrag(e.getEventRelativeTo(&mEditor));
+    if (mEditor && mEditor->isCaretVisible() && mEditor->isEnabled())
+        mEditor->mouseDrag(e.getEventRelativeTo(mEditor.get()));
 }
 
 void TextBox::mouseDoubleClick(const juce::MouseEvent& e)
@@ -357,8 +366,9 @@ void TextBox::mouseDoubleClick(const juce::MouseEvent& e)
     if (self == nullptr || !IsEditable())
         return;
     SetEditing(true);
-    mEditor.moveCaretToStartOfLine(false);
-    mEditor.moveCaretToEnd(true);
+    juce::TextEditor& editor = GetEditor();
+    editor.moveCaretToStartOfLine(false);
+    editor.moveCaretToEnd(true);
     repaint();
 }
 
@@ -371,7 +381,8 @@ void TextBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDe
         return;
     mInWheelMove = true;
     // The editor scrolls its viewport when it can, else it passes the event back up to this box.
-    mEditor.mouseWheelMove(e.getEventRelativeTo(&mEditor), wheel);
+    juce::TextEditor& editor = GetEditor();
+    editor.mouseWheelMove(e.getEventRelativeTo(&editor), wheel);
     mInWheelMove = false;
 }
 
@@ -379,7 +390,7 @@ void TextBox::GlobalMouseHandler::mouseUp(const juce::MouseEvent& e)
 {
     if (mOwner == nullptr)
         return;
-    if (e.mouseWasDraggedSinceMouseDown() && !mOwner->mEditor.getHighlightedRegion().isEmpty())
+    if (e.mouseWasDraggedSinceMouseDown() && mOwner->mEditor && !mOwner->mEditor->getHighlightedRegion().isEmpty())
         return;
     if (mOwner->isMouseOver(false))
         return;
@@ -395,9 +406,8 @@ void TextBox::UpdateBorderColour(bool focused)
 {
     if (focused) {
         Border().SetColour(mFocusedBorderColour);
-        mEditor.setColour(juce::CaretComponent::caretColourId, mFocusedBorderColour == juce::Colour(kUnsetColour)
-                                                                   ? GetTextColour()
-                                                                   : mFocusedBorderColour);
+        SetEditorColour(juce::CaretComponent::caretColourId,
+                        mFocusedBorderColour == juce::Colour(kUnsetColour) ? GetTextColour() : mFocusedBorderColour);
     } else {
         Border().SetColour(mNormalBorderColour);
     }
@@ -413,43 +423,61 @@ void TextBox::enablementChanged()
 void TextBox::SetEmptyText(const std::string& text)
 {
     mEmptyText = text;
-    mEditor.setTextToShowWhenEmpty(juce::String::fromUTF8(text.c_str()), GetTextColour().withAlpha(kPlaceholderAlpha));
+    mEditorSettings.placeholder = juce::String::fromUTF8(text.c_str());
+    mEditorSettings.placeholderColour = GetTextColour().withAlpha(kPlaceholderAlpha);
+    if (mEditor)
+        mEditor->setTextToShowWhenEmpty(mEditorSettings.placeholder, mEditorSettings.placeholderColour);
+    else
+        repaint();
 }
 
 void TextBox::SetTextColour(juce::Colour colour)
 {
     SmartComponent::SetTextColour(colour);
-    mEditor.setColour(juce::TextEditor::textColourId, GetTextColour());
+    SetEditorColour(juce::TextEditor::textColourId, GetTextColour());
     if (!mEmptyText.empty())
         SetEmptyText(mEmptyText);
-    const juce::String text = mEditor.getText();
-    FillEditorSilently([&] {
-        mEditor.clear();
-        mEditor.setText(text, false);
-    });
+    // The editor's text keeps the colour it was typed in: it is filled again.
+    mEditorSettings.textColour = GetTextColour();
+    if (mEditor) {
+        const juce::String text = mEditor->getText();
+        FillEditorSilently([&] {
+            mEditor->clear();
+            mEditor->setText(text, false);
+        });
+    }
     repaint();
 }
 
 void TextBox::SetFont(const juce::Font& font, bool alsoSetSize)
 {
     SmartComponent::SetFont(font, alsoSetSize);
-    mEditor.applyFontToAllText(Text().GetFont(), true);
+    mEditorSettings.font = Text().GetFont();
+    if (mEditor)
+        mEditor->applyFontToAllText(Text().GetFont(), true);
 }
 
 void TextBox::UpdateEditorTitle()
 {
-    mEditor.setTitle(juce::String::fromUTF8(GetText().c_str()));
+    mEditorSettings.title = juce::String::fromUTF8(GetText().c_str());
+    if (mEditor)
+        mEditor->setTitle(mEditorSettings.title);
 }
 
 void TextBox::SetAccessibilityInfo(const juce::String& title, const juce::String& description,
                                    const juce::String& help, bool notify)
 {
-    mEditor.setTitle(title);
-    mEditor.setDescription(description);
-    mEditor.setHelpText(help);
-    if (notify)
-        if (juce::AccessibilityHandler* handler = mEditor.getAccessibilityHandler())
-            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+    mEditorSettings.title = title;
+    mEditorSettings.description = description;
+    mEditorSettings.help = help;
+    if (mEditor) {
+        mEditor->setTitle(title);
+        mEditor->setDescription(description);
+        mEditor->setHelpText(help);
+        if (notify)
+            if (juce::AccessibilityHandler* handler = mEditor->getAccessibilityHandler())
+                handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+    }
     SmartComponent::SetAccessibilityInfo(title, description, help, notify);
 }
 
@@ -471,13 +499,26 @@ juce::Rectangle<int> TextBox::EditorBoundsFromTextArea() const
 
 void TextBox::LayoutEditor()
 {
-    mEditor.setBounds(EditorBoundsFromTextArea());
+    SEditorSettings& settings = mEditorSettings;
+    settings.bounds = EditorBoundsFromTextArea();
     const juce::Font font = Text().GetFont();
-    if (!mEditor.isMultiLine()) {
-        mEditor.setBorder(juce::BorderSize<int>(0));
-        mEditor.setIndents(4, (mEditor.getHeight() - static_cast<int>(font.getHeight())) / 2);
+    settings.font = font;
+    const bool multiLine = IsMultiLine();
+    if (!multiLine) {
+        settings.border = juce::BorderSize<int>(0);
+        settings.leftIndent = 4;
+        settings.topIndent = (settings.bounds.getHeight() - static_cast<int>(font.getHeight())) / 2;
     }
-    mEditor.applyFontToAllText(font, true);
+    if (!mEditor) {
+        repaint();
+        return;
+    }
+    mEditor->setBounds(settings.bounds);
+    if (!multiLine) {
+        mEditor->setBorder(settings.border);
+        mEditor->setIndents(settings.leftIndent, settings.topIndent);
+    }
+    mEditor->applyFontToAllText(font, true);
 }
 
 void TextBox::LayoutChildren()
@@ -492,15 +533,19 @@ void TextBox::UpdateAfterChildrenLoading()
     // A "text" attribute reached the drawable directly: the editor shows it too.
     SetEditorText(GetText());
     UpdateEditorVisibilityForText();
-    if (mEditor.isMultiLine() && Text().GetLayout() == TextDrawable::SingleLine)
+    if (IsMultiLine() && Text().GetLayout() == TextDrawable::SingleLine)
         Text().SetLayout(TextDrawable::MultiLine);
-    mEditor.setBounds(EditorBoundsFromTextArea());
-    mEditor.setColour(juce::TextEditor::textColourId, GetTextColour());
-    mEditor.applyFontToAllText(Text().GetFont(), true);
+    mEditorSettings.bounds = EditorBoundsFromTextArea();
+    if (mEditor)
+        mEditor->setBounds(mEditorSettings.bounds);
+    SetEditorColour(juce::TextEditor::textColourId, GetTextColour());
+    mEditorSettings.font = Text().GetFont();
+    if (mEditor)
+        mEditor->applyFontToAllText(mEditorSettings.font, true);
     if (mJustifyTextEditor) {
         const int justification = Text().GetJustification();
-        mEditor.setJustification(juce::Justification(justification != 0 ? justification
-                                                                          : juce::Justification::centred));
+        SetEditorJustification(juce::Justification(justification != 0 ? justification
+                                                                        : juce::Justification::centred));
     }
     if (!mEmptyText.empty())
         SetEmptyText(mEmptyText);

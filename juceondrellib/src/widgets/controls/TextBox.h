@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
@@ -22,6 +23,12 @@ class NamedSignal;
 // decides whether the editor is what the user sees and types into. Entered
 // and assigned texts pass the text pipeline (FilterInputText), which
 // canonicalises them by data type. Message thread only.
+//
+// The editor is made on first need (editing, focus, a caller asking for it):
+// every editor made or destroyed costs a round trip to the display server, and
+// most boxes are never edited. Until then the box keeps the editor's settings
+// and paints the editor's text itself, laid out the way the editor would.
+// Multi-line, scrolling and password boxes make theirs at once.
 class TextBox : public DeclarativeUI::SmartComponent, public juce::TextEditor::Listener {
 public:
     enum DataType : int { String = 0, Filename = 1, LimitedString = 2, Dec = 3, Hex = 4 };
@@ -96,8 +103,16 @@ public:
     void SetInputRestriction(int maxLength, const char* allowedCharacters);
     void AddEditorListener(juce::TextEditor::Listener* listener);
     void RemoveEditorListener(juce::TextEditor::Listener* listener);
-    juce::TextEditor& GetEditor() { return mEditor; }
-    const juce::TextEditor& GetEditor() const { return mEditor; }
+    // The editor, made now if it is not yet.
+    juce::TextEditor& GetEditor();
+    bool HasEditor() const { return mEditor != nullptr; }
+    // The editor's text (what it holds, or will hold once made).
+    juce::String GetEditorText() const;
+    // Editor settings that do not make the editor.
+    void SetEditorColour(int colourId, juce::Colour colour);
+    juce::Colour FindEditorColour(int colourId) const;
+    void SetEditorJustification(juce::Justification justification);
+    void SetEditorEnabled(bool enabled);
     // What every mouse release on the desktop goes through (ends edit mode on a click outside).
     juce::MouseListener& GetGlobalMouseListener() { return mGlobalMouseHandler; }
     // Whether that listener is on the desktop: only while the box edits or its editor has the focus.
@@ -123,6 +138,7 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void enablementChanged() override;
+    void paint(juce::Graphics& g) override;
     void focusGained(FocusChangeType cause) override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
@@ -150,8 +166,9 @@ protected:
     // (no notification, no filtering, no undo step); caret and selection restored after.
     template <class Fill>
     void FillEditorSilently(Fill&& fill);
+    bool IsEditorVisible() const;
+    void SetEditorVisible(bool visible);
 
-    juce::TextEditor mEditor;
     bool mEditing = false;
     bool mGestureAllowed = true;
     int mDiscreteOffset = 0;
@@ -160,6 +177,32 @@ protected:
     std::string mFullText;
 
 private:
+    // What the editor is set to while it is not made; it gets all of it when it is.
+    struct SEditorSettings {
+        juce::String name;
+        juce::String text;
+        bool visible = true;
+        bool enabled = true;
+        bool multiLine = false;
+        bool returnStartsNewLine = false;
+        juce::juce_wchar passwordChar = 0;
+        juce::Rectangle<int> bounds;
+        // JUCE's own defaults until the layout sets them.
+        juce::BorderSize<int> border{1, 1, 1, 3};
+        int leftIndent = 4;
+        int topIndent = 4;
+        juce::Justification justification{juce::Justification::topLeft};
+        juce::Font font{14.0f};
+        // The colour the text was set in (the editor keeps it until the text changes).
+        juce::Colour textColour;
+        std::vector<std::pair<int, juce::Colour>> colours;
+        juce::String placeholder;
+        juce::Colour placeholderColour;
+        juce::String title;
+        juce::String description;
+        juce::String help;
+    };
+
     class GlobalMouseHandler : public juce::MouseListener {
     public:
         explicit GlobalMouseHandler(TextBox* owner) : mOwner(owner) {}
@@ -168,6 +211,11 @@ private:
     };
 
     static AttributesMap BuildAttributesMap(const AttributesMap& base);
+    // Makes the editor from the kept settings (TextBoxEditor.cpp).
+    void MakeEditor();
+    // The editor's single line of text or its placeholder, where the editor would draw it.
+    void PaintEditorStandIn(juce::Graphics& g) const;
+    bool IsMultiLine() const;
     void InstallInputFilter(int maxLength);
     void SetEditorText(const std::string& text);
     void EmitCurrentlyEditing(bool editing);
@@ -195,6 +243,8 @@ private:
     GlobalMouseHandler mGlobalMouseHandler;
     bool mListeningGlobally = false;
     std::unique_ptr<juce::TextEditor::InputFilter> mInputFilter;
+    SEditorSettings mEditorSettings;
+    std::unique_ptr<juce::TextEditor> mEditor;
     // An editor that stays empty: the input filter runs against it when a whole text is set.
     // One for all boxes, taken at the first filtering: every editor made or destroyed costs
     // a round trip to the display server (JUCE's editors listen to the whole desktop).
@@ -215,22 +265,23 @@ TextBox::STextBoxAttribute GetTextBoxAttribute(const rapidxml::xml_node<char>* n
 template <class Fill>
 void TextBox::FillEditorSilently(Fill&& fill)
 {
-    const juce::Range<int> selection = mEditor.getHighlightedRegion();
-    const int caret = mEditor.getCaretPosition();
-    const bool readOnly = mEditor.isReadOnly();
+    juce::TextEditor& editor = GetEditor();
+    const juce::Range<int> selection = editor.getHighlightedRegion();
+    const int caret = editor.getCaretPosition();
+    const bool readOnly = editor.isReadOnly();
     for (juce::TextEditor::Listener* listener : mEditorListeners)
-        mEditor.removeListener(listener);
-    mEditor.setInputFilter(nullptr, false);
-    mEditor.setReadOnly(true);
+        editor.removeListener(listener);
+    editor.setInputFilter(nullptr, false);
+    editor.setReadOnly(true);
     fill();
-    mEditor.setReadOnly(readOnly);
-    mEditor.setInputFilter(mInputFilter.get(), false);
+    editor.setReadOnly(readOnly);
+    editor.setInputFilter(mInputFilter.get(), false);
     for (juce::TextEditor::Listener* listener : mEditorListeners)
-        mEditor.addListener(listener);
-    const int length = mEditor.getTotalNumChars();
-    mEditor.setCaretPosition(juce::jmin(caret, length));
+        editor.addListener(listener);
+    const int length = editor.getTotalNumChars();
+    editor.setCaretPosition(juce::jmin(caret, length));
     if (!selection.isEmpty() && selection.getEnd() <= length)
-        mEditor.setHighlightedRegion(selection);
+        editor.setHighlightedRegion(selection);
 }
 
 } // namespace Ondrel::JuceOndrelLib

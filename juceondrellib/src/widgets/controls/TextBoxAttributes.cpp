@@ -151,15 +151,23 @@ AttributesMap TextBox::BuildAttributesMap(const AttributesMap& base)
     for (const auto& [name, id] : {std::pair{"highlight-color", juce::TextEditor::highlightColourId},
                                    std::pair{"highlighted-text-color", juce::TextEditor::highlightedTextColourId}})
         m.DefAccessors(
-            name, [id = id](const T& t) { return t.mEditor.findColour(id); },
-            [id = id](T& t, Colour c) { t.mEditor.setColour(id, c); }, Colour(kUnsetColour));
+            name, [id = id](const T& t) { return t.FindEditorColour(id); },
+            [id = id](T& t, Colour c) { t.SetEditorColour(id, c); }, Colour(kUnsetColour));
     m.DefReadWrite("focused-border-color", &T::mFocusedBorderColour, Colour(kUnsetColour));
     m.DefAccessors(
-        "multiline", [](const T& t) { return t.mEditor.isMultiLine(); },
-        [](T& t, bool on) { t.mEditor.setMultiLine(on, on); }, false);
+        "multiline", [](const T& t) { return t.IsMultiLine(); },
+        [](T& t, bool on) { t.GetEditor().setMultiLine(on, on); }, false);
     m.DefAccessors(
-        "return-starts-new-line", [](const T& t) { return t.mEditor.getReturnKeyStartsNewLine(); },
-        [](T& t, bool on) { t.mEditor.setReturnKeyStartsNewLine(on); }, false);
+        "return-starts-new-line",
+        [](const T& t) {
+            return t.mEditor ? t.mEditor->getReturnKeyStartsNewLine() : t.mEditorSettings.returnStartsNewLine;
+        },
+        [](T& t, bool on) {
+            t.mEditorSettings.returnStartsNewLine = on;
+            if (t.mEditor)
+                t.mEditor->setReturnKeyStartsNewLine(on);
+        },
+        false);
     m.DefReadWrite("immediate-text-update", &T::mImmediateTextUpdate, true);
     m.DefAccessors(
         "empty-text", [](const T& t) -> const std::string& { return t.mEmptyText; },

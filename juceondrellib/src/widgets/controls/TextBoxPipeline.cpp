@@ -74,14 +74,15 @@ void TextBox::FilterInputText(std::string_view text)
 
 std::string TextBox::EllipsizedForEditor(const std::string& text)
 {
-    const juce::Font font = mEditor.getFont();
+    const juce::Font font = mEditor ? mEditor->getFont() : mEditorSettings.font;
+    const int width = mEditor ? mEditor->getWidth() : mEditorSettings.bounds.getWidth();
     const auto widthOf = [&font](const std::string& t) {
         return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(t.data(),
                                                                                           static_cast<int>(t.size())))));
     };
     std::string shown = text;
     bool dropped = false;
-    while (!shown.empty() && widthOf(shown) > mEditor.getWidth()) {
+    while (!shown.empty() && widthOf(shown) > width) {
         // One character at a time, never half of a UTF-8 sequence.
         do
             shown.pop_back();
@@ -96,14 +97,25 @@ std::string TextBox::EllipsizedForEditor(const std::string& text)
 
 void TextBox::SetEditorText(const std::string& text)
 {
-    mEditor.setText(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), false);
+    const juce::String editorText = juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+    if (!mEditor && editorText.containsAnyOf("\r\n"))
+        MakeEditor(); // more than one line: only the editor lays that out
+    if (mEditor) {
+        mEditor->setText(editorText, false);
+        return;
+    }
+    if (editorText == mEditorSettings.text)
+        return;
+    mEditorSettings.text = editorText;
+    mEditorSettings.textColour = FindEditorColour(juce::TextEditor::textColourId);
+    repaint();
 }
 
 void TextBox::UpdateEditorVisibilityForText()
 {
     if (!mHideEditorIfNotFocused || mEditing)
         return;
-    mEditor.setVisible(GetText().empty());
+    SetEditorVisible(GetText().empty());
     SetTextShown(!GetText().empty());
 }
 
@@ -112,7 +124,8 @@ void TextBox::SetText(std::string_view text)
     FilterInputText(text);
     if (IsEllipsisOn())
         mFullText = std::string(text);
-    mEditor.moveCaretToStartOfLine(false);
+    if (mEditor)
+        mEditor->moveCaretToStartOfLine(false);
     mTooltip = GetText();
 }
 

@@ -8,11 +8,14 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetRecordHelpers.h"
 #include "Preset/ProductInfoUrl.h"
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ZoomableComponent.h"
+#include "widgets/presets/PageBrowseButton.h"
 #include "widgets/presets/SmartSearchBarPresetBrowser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -147,6 +150,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         mHomePanel = FindChild("Home Panel", true);
         mUserFilterButton = FindChildAs<Button>("User Filter Button");
         mCurrentTagTitle = FindChild("Browse Panel Title Current Tag", true);
+        mCurrentCategoryTitle = FindChild("Browse Panel Title Current Category", true);
         mGridFilterPanel = FindChild("Grid Filter Panel", true);
         mAnimatedFilterPanel = FindChild("Animated Filter Panel", true);
         listen(mGridFilterPanel);
@@ -188,9 +192,64 @@ void PresetBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     mPresetManager.SetReservedVstParam11(1.0f);
     mController->RefreshFilterViews();
     ClearPanelFlags();
+    EmitHardwareState();
+}
+
+void PresetBrowser::EmitHardwareState()
+{
     mChangeMidiController(mController->GetMidiOutputName());
     mShowLinkMidiControllerBtn(mController->GetBrowsingOption(6) ? 1 : 0);
     mChangeMidiFocusBtnState(mController->GetBrowsingModeDisplay());
+}
+
+void PresetBrowser::RefreshHardwareView()
+{
+    EmitHardwareState();
+    const BrowseNode* node = mController->GetCurrentBrowseNode();
+    SetCurrentCategoryText(node != nullptr ? node->name : std::string());
+}
+
+void PresetBrowser::RefreshHardwareHighlight()
+{
+    // Browsing over: no button keeps the hardware's look.
+    if (mController->GetCurrentBrowseNode() == nullptr)
+        for (const auto& entry : mBrowseButtons)
+            entry.second->SetHardwarePressed(false);
+    ShowPendingRow(mController->GetModel().GetPendingRow(), 0.0f);
+}
+
+void PresetBrowser::ShowPendingRow(int row, float /*remainder*/)
+{
+    // The list shows whole rows: the part of a step the encoder has not made yet shows nothing.
+    if (mResultList == nullptr)
+        return;
+    const bool inRange = row >= 0 && static_cast<size_t>(row) < mController->GetModel().ResultRows().size();
+    mResultList->SetHighlightedRow(inRange ? row : -1);
+}
+
+void PresetBrowser::SetCurrentCategoryText(const std::string& text)
+{
+    if (mCurrentCategoryTitle == nullptr || mCurrentCategoryTitle->GetText() == text)
+        return;
+    mCurrentCategoryTitle->SetText(text);
+    mCurrentCategoryTitle->repaint();
+}
+
+void PresetBrowser::SetPlaylistsMenuHighlight(int index)
+{
+    if (IPlaylistController* playlists = mController->GetPlaylistController())
+        playlists->SetMenuSelection(index);
+}
+
+IBrowseButton* PresetBrowser::FindButton(const std::string& name)
+{
+    const auto found = mBrowseButtons.find(name);
+    if (found != mBrowseButtons.end())
+        return found->second.get();
+    auto* button = FindChildAs<Button>(name);
+    if (button == nullptr)
+        return nullptr;
+    return mBrowseButtons.emplace(name, std::make_unique<PageBrowseButton>(*button)).first->second.get();
 }
 
 void PresetBrowser::ClearPanelFlags()
@@ -241,7 +300,8 @@ std::vector<SBrowserRow> PresetBrowser::BuildResultRows() const
     const std::vector<PresetResultRow>& records = mController->GetModel().ResultRows();
     std::vector<SBrowserRow> rows;
     rows.reserve(records.size());
-    for (const PresetResultRow& record : records) {
+    for (size_t index = 0; index < records.size(); ++index) {
+        const PresetResultRow& record = records[index];
         const PresetDataId& identity = record.identity;
         SBrowserRow row;
         row.name = identity.name;
@@ -252,8 +312,7 @@ std::vector<SBrowserRow> PresetBrowser::BuildResultRows() const
         row.multi = PresetData::IsMultiOfTwoParts(identity) ? 1 : 0;
         row.liked = identity.favorite;
         row.featured = record.featured;
-        // Every row of this product's browser is available.
-        row.available = true;
+        row.available = mController->IsRowAvailable(static_cast<int>(index));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -278,7 +337,9 @@ void PresetBrowser::SelectCurrentPresetInList()
     const std::vector<PresetResultRow>& records = model.ResultRows();
     const int count = static_cast<int>(records.size());
     int row = -1;
-    if (identity.playlistPreset == 0) {
+    // A preset changed in memory since the browser took it is none of the list's files.
+    const bool changedInMemory = identity.partChangeMark != 0 && mPresetManager.IsCurrentPresetChanged();
+    if (identity.playlistPreset == 0 && !changedInMemory) {
         const int current = model.GetCurrentRow();
         const std::vector<std::string> banks = controller.GetPacksController().GetSelectedNames();
         if (current >= 0 && current < count && records[static_cast<size_t>(current)].filePath == path)

@@ -21,6 +21,7 @@ namespace Ondrel::JuceOndrelLib {
 
 class Button;
 class MessagePopup;
+class PageBrowseButton;
 class PresetBrowserController;
 class SmartFilledController;
 class SmartSearchBarPresetBrowser;
@@ -89,6 +90,14 @@ public:
     bool IsBrowseViewShowing() const override { return isShowing(); }
     // The current preset's row again, and "NewPresetToDisplay".
     void Update() override;
+    // Hardware browsing: the display signals and the browsed category again; the pending row highlighted.
+    void RefreshHardwareView() override;
+    void RefreshHardwareHighlight() override;
+    void ShowPendingRow(int row, float remainder) override;
+    void SetCurrentCategoryText(const std::string& text) override;
+    void SetPlaylistsMenuHighlight(int index) override;
+    // The button of that name as a view of the browse tree; the page keeps it until it goes.
+    IBrowseButton* FindButton(const std::string& name) override;
 
     // What the toolbar asks of the page.
     void SelectCurrentPresetInList() override;
@@ -132,6 +141,8 @@ public:
     Button* mHomePageButton = nullptr;
     Button* mUserFilterButton = nullptr;
     DeclarativeUI::SmartComponent* mHomePanel = nullptr;
+    // The category a hardware controller browses.
+    DeclarativeUI::SmartComponent* mCurrentCategoryTitle = nullptr;
     // The filter buttons whose visibility follows the browser tab.
     std::unordered_set<DeclarativeUI::SmartComponent*> mFilterButtons;
     bool mInSelectionNotification = false;
@@ -176,6 +187,9 @@ private:
     // The third column's kind of the header (0 without one of three columns).
     int ThirdColumnKind() const;
     void LoadRow(int row);
+    // The hardware state the controller keeps: "ChangeMidiController", "ShowLinkMidiControllerBtn",
+    // "ChangeMidiFocusBtnState".
+    void EmitHardwareState();
     void FocusSearchBar(int startEditing);
     void HandleTabSwitch(int tab);
     void SetCurrentTag(const std::string& tag);
@@ -187,6 +201,8 @@ private:
     MessagePopup* mMessagePopup = nullptr;
     // The listened-to buttons and panels, for the destructor.
     std::vector<DeclarativeUI::SmartComponent*> mListened;
+    // The views handed to the browse tree by FindButton, by button name.
+    std::unordered_map<std::string, std::unique_ptr<PageBrowseButton>> mBrowseButtons;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -308,6 +308,8 @@ TEST_F(PartialSelectorTest, FlashPartialFlashesTheBlinkingItem)
     CallSlot<void(int)>(selector, "PartialSelect_Blink", 1);
     selector.timerCallback();
     EXPECT_EQ(flasher->GetFlashing(), &Item(1));
+    // The fade-in starts from the item's own colour; its first tick moves toward white.
+    const_cast<ComponentFlasher*>(flasher)->timerCallback();
     EXPECT_NE(Colour(1), kDefault) << "moving toward white";
     EXPECT_GT(Item(1).Background().GetColour().getBrightness(), juce::Colour(kDefault).getBrightness());
 }

@@ -5,7 +5,12 @@
 #include "ResultListTestSupport.h"
 
 #include "../../basictools/tests/TemporaryFolder.h"
+#include "Preset/PresetData.h"
 #include "Preset/StubPresetManager.h"
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/IBrowseButton.h"
+#include "PresetBrowser/IPlaylistsMenu.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SqlValue.h"
@@ -15,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -57,6 +64,16 @@ public:
     std::vector<float> reserved11;
 };
 
+// A browser whose rows may be unavailable; it keeps the clicks on such rows.
+class PartlyAvailableBrowser : public PresetBrowserController {
+public:
+    using PresetBrowserController::PresetBrowserController;
+    bool IsRowAvailable(int row) const override { return unavailable.count(row) == 0; }
+    void OnUnavailableRowClicked(int row) override { unavailableClicks.push_back(row); }
+    std::set<int> unavailable;
+    std::vector<int> unavailableClicks;
+};
+
 const std::string kToggle = " x='0' y='0' w='20' h='20' monostable='0'";
 
 std::string Button(const std::string& title)
@@ -64,8 +81,15 @@ std::string Button(const std::string& title)
     return "<button title='" + title + "'" + kToggle + "/>";
 }
 
+std::string HeaderXml(const std::string& attributes = {})
+{
+    return "<presetbrowserresultlistheader title='PRL Header' x='0' y='0' w='400' h='40'" + kListStyle + attributes +
+           ">" + Button("PRL Header Favorites Button") + Button("PRL Header Featured Button") +
+           "</presetbrowserresultlistheader>";
+}
+
 // The page's children as the shipped page has them; `extra` adds optional ones.
-std::string PageXml(const std::string& extra, bool withBody = true)
+std::string PageXml(const std::string& extra, bool withBody = true, const std::string& header = HeaderXml())
 {
     const std::string body = "<zoomablecomponent title='PRL View' x='0' y='40' w='400' h='300' attached_comp='PRL Body'"
                              " zooming='false'><presetbrowserresultlist title='PRL Body' x='0' y='0' w='400' h='300'" +
@@ -73,11 +97,7 @@ std::string PageXml(const std::string& extra, bool withBody = true)
     return kMessagePopupXml + "<presetbrowser title='Preset Browser' x='0' y='0' w='800' h='500'>" +
            Button("All Sounds Button") + Button("Liked Sounds Button") + Button("User Filter Button") +
            Button("Packs Filter Button") + Button("Types Filter Button") + Button("Characteristics Filter Button") +
-           Button("filter_button") + Button("sort_button") + extra +
-           "<presetbrowserresultlistheader title='PRL Header' x='0' y='0' w='400' h='40'" + kListStyle + ">" +
-           Button("PRL Header Favorites Button") + Button("PRL Header Featured Button") +
-           "</presetbrowserresultlistheader>" +
-           (withBody ? body : std::string()) +
+           Button("filter_button") + Button("sort_button") + extra + header + (withBody ? body : std::string()) +
            "<component title='Grid Filter Panel' x='420' y='0' w='300' h='400'>"
            "<smartfilledcomponent title='List Packs Filter' x='0' y='0' w='300' h='200' item-h='20'/>"
            "<smartfilledcomponent title='List Types Filter' x='0' y='200' w='300' h='200' item-h='20'/>"
@@ -88,8 +108,8 @@ class PresetBrowserPage : public ::testing::Test {
 protected:
     PresetBrowserPage()
     {
-        auto owned = std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
-                                                               Strings{"Orvex V3"});
+        auto owned = std::make_unique<PartlyAvailableBrowser>(mFolder.Path() + "/db.db3", &mManager,
+                                                              Strings{"Orvex V3"});
         mBrowser = owned.get();
         mManager.SetPresetBrowserController(std::move(owned));
         mBrowser->Initialize(false, false, false);
@@ -113,10 +133,10 @@ protected:
     }
     static std::string PathOf(const std::string& name) { return "/presets/" + name; }
     // Builds the page and fills its list; false on a build error.
-    bool Build(const std::string& extra = {})
+    bool Build(const std::string& extra = {}, const std::string& header = HeaderXml())
     {
         mBench = std::make_unique<ButtonBench>(&mManager, 1000, 700);
-        if (!mBench->Build(PageXml(extra)))
+        if (!mBench->Build(PageXml(extra, true, header)))
             return false;
         page = &mBench->Get<PresetBrowser>("Preset Browser");
         mBrowser->filterPresetList(true, true);
@@ -149,7 +169,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI mGui;
     TemporaryFolder mFolder;
     PageManager mManager;
-    PresetBrowserController* mBrowser = nullptr;
+    PartlyAvailableBrowser* mBrowser = nullptr;
     std::unique_ptr<ButtonBench> mBench;
     PresetBrowser* page = nullptr;
 };
@@ -283,6 +303,42 @@ TEST_F(PresetBrowserPage, TheThirdColumnShowsTheDesignerOrTheBank)
     EXPECT_EQ(List().Records()[static_cast<size_t>(RowOf("Alpha"))].column3, "Bank");
 }
 
+// The controller decides which rows can be loaded; a click on another row goes to it alone.
+TEST_F(PresetBrowserPage, RowsTheControllerHoldsUnavailableAreShownSoAndLoadNothing)
+{
+    ASSERT_TRUE(Build()) << mBench->Error();
+    for (const auto& row : List().Records())
+        EXPECT_TRUE(row.available) << row.name;
+    mBrowser->unavailable = {1};
+    page->RefreshResultList(false);
+    EXPECT_TRUE(List().Records()[0].available);
+    EXPECT_FALSE(List().Records()[1].available);
+    List().HandleRowClick(1, 1, List().getWidth() / 2, {});
+    EXPECT_EQ(mBrowser->unavailableClicks, std::vector<int>{1});
+    EXPECT_TRUE(mManager.loads.empty());
+    EXPECT_TRUE(List().GetSelection().empty());
+}
+
+// Without a header of three columns the kind is the designer, whatever the list would show.
+TEST_F(PresetBrowserPage, WithoutAThreeColumnHeaderTheThirdColumnShowsTheDesigner)
+{
+    for (const auto& [header, what] : std::vector<std::pair<std::string, std::string>>{
+             {std::string(), "no header"}, {HeaderXml(" display-only-two-columns='true'"), "two columns"}}) {
+        ASSERT_TRUE(Build({}, header)) << mBench->Error() << " " << what;
+        EXPECT_EQ(page->mResultListHeader == nullptr, header.empty()) << what;
+        ASSERT_EQ(RowNames().size(), 4u) << what;
+        for (const auto& [name, designer] :
+             std::vector<std::pair<std::string, std::string>>{{"Alpha", "Anna"}, {"Gamma", "Cleo"}})
+            EXPECT_EQ(List().Records()[static_cast<size_t>(RowOf(name))].column3, designer) << what;
+        if (page->mResultListHeader != nullptr) {
+            // The two-column header offers no third column to choose.
+            page->mResultListHeader->SetColumnType(1, 0);
+            page->RefreshResultList(false);
+            EXPECT_EQ(List().Records()[static_cast<size_t>(RowOf("Alpha"))].column3, "Anna");
+        }
+    }
+}
+
 TEST_F(PresetBrowserPage, LikingTheSelectionWritesOneFavouriteFlagForAllItsRows)
 {
     ASSERT_TRUE(Build()) << mBench->Error();
@@ -301,6 +357,52 @@ TEST_F(PresetBrowserPage, LikingTheSelectionWritesOneFavouriteFlagForAllItsRows)
     EXPECT_EQ(others, "3");
 }
 
+// Three presets with files of their own: liking them goes through every file and one row update.
+TEST_F(PresetBrowserPage, LikingTheSelectionRewritesEachFileOnceAndUpdatesTheRowsInOneStatement)
+{
+    namespace fs = std::filesystem;
+    Strings paths;
+    for (const char* name : {"Echo", "Fox", "Golf"}) {
+        Ondrel::PresetData record;
+        record.id.name = name;
+        record.id.bank = "Files";
+        record.id.instrumentId = 5;
+        record.id.type = "Keys";
+        record.id.subtype = "Sub";
+        record.id.soundDesigner = "Eve";
+        record.parameters = {{"CUTOFF", 0.5F}};
+        const std::string path = mFolder.Path() + "/User/Files/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(Ondrel::PresetData::WritePresetFile(path, record));
+        Model().AddOrUpdatePreset(record.id, path, 1700000000);
+        paths.push_back(path);
+    }
+    ASSERT_TRUE(Build()) << mBench->Error();
+    ASSERT_EQ(RowNames().size(), 7u);
+    const std::vector<int> rows{RowOf("Echo"), RowOf("Fox"), RowOf("Golf")};
+    List().SetSelection(rows, false);
+    mManager.events.clear();
+    List().SetRowsLiked(rows, true);
+
+    // SetFavorite once per row: one usage event and one rewritten file each.
+    EXPECT_EQ(mManager.events, (Strings{"Preset/Liked", "Preset/Liked", "Preset/Liked"}));
+    for (const std::string& path : paths) {
+        Ondrel::PresetData record;
+        ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(path, record, 0)) << path;
+        EXPECT_TRUE(record.id.favorite) << path;
+    }
+    // The last statement that wrote changed the three rows at once.
+    std::string changed;
+    Model().GetDatabase().execute("SELECT changes()", Ondrel::JuceOndrelLib::Database::RowToText, &changed);
+    EXPECT_EQ(changed, "3");
+    std::string liked;
+    Model().GetDatabase().execute("SELECT COUNT(*) FROM Preset_Id WHERE favorite = 1", {},
+                                  Ondrel::JuceOndrelLib::Database::RowToText, &liked);
+    EXPECT_EQ(liked, "3");
+    for (const int row : rows)
+        EXPECT_TRUE(List().Records()[static_cast<size_t>(row)].liked) << row;
+}
+
 TEST_F(PresetBrowserPage, TheCurrentPresetsRowIsSelectedUnlessItComesFromAPlaylistOrAnotherBank)
 {
     ASSERT_TRUE(Build()) << mBench->Error();
@@ -315,7 +417,28 @@ TEST_F(PresetBrowserPage, TheCurrentPresetsRowIsSelectedUnlessItComesFromAPlayli
     page->SelectCurrentPresetInList();
     EXPECT_TRUE(List().GetSelection().empty());
 
+    // Changed in memory (a conversion, a part load) since the browser took it: none of the list's files.
     current.playlistPreset = 0;
+    current.partChangeMark = 1;
+    mManager.SetCurrentPresetChanged(true);
+    page->SelectCurrentPresetInList();
+    EXPECT_TRUE(List().GetSelection().empty());
+    // Once the browser has taken the preset again the mark alone selects as before.
+    Model().SetCurrentPreset(current, Model().ResultRows()[static_cast<size_t>(RowOf("Gamma"))].filePath,
+                             RowOf("Gamma"));
+    EXPECT_FALSE(mManager.IsCurrentPresetChanged());
+    page->SelectCurrentPresetInList();
+    EXPECT_EQ(List().GetSelection(), std::vector<int>{RowOf("Gamma")});
+    // The manager's conversion sets both.
+    current.partChangeMark = 0;
+    ASSERT_TRUE(mManager.ConvertToMulti());
+    EXPECT_EQ(current.partChangeMark, 1);
+    EXPECT_TRUE(mManager.IsCurrentPresetChanged());
+    page->SelectCurrentPresetInList();
+    EXPECT_TRUE(List().GetSelection().empty());
+
+    current.mode = 0;
+    current.partChangeMark = 0;
     mBrowser->GetPacksController().SetSelectedNames({"Bank"}, false);
     Model().SetCurrentPreset(current, "", -1);
     page->SelectCurrentPresetInList();
@@ -472,6 +595,112 @@ TEST_F(PresetBrowserPage, TheMissingFilesNoticeIsAWarningWithReinstallAndOk)
     EXPECT_EQ(buttons[1].button->GetText(), "Reinstall");
     // No product address here: Reinstall opens nothing and closes.
     EXPECT_TRUE(buttons[1].onClick());
+}
+
+// Hardware browsing on the page: the browse tree's views are the page's buttons, the browsed category and
+// the pending row show, the playlists menu follows, and no view outlives the page.
+class RecordingPlaylistsMenu : public Ondrel::JuceOndrelLib::IPlaylistsMenu {
+public:
+    void RefreshPlaylists(bool) override {}
+    void OpenPlaylistsView() override {}
+    void SetHighlightedPlaylist(int index) override { highlights.push_back(index); }
+    std::vector<int> highlights;
+};
+
+Ondrel::JuceOndrelLib::IBrowseButton* RootView(PresetBrowserController& browser, int kind)
+{
+    for (const auto& child : browser.GetBrowseRoot().children)
+        if (child->kind == kind)
+            return child->view;
+    return nullptr;
+}
+
+void CollectViews(const Ondrel::JuceOndrelLib::BrowseNode& node,
+                  std::vector<const Ondrel::JuceOndrelLib::IBrowseButton*>& views)
+{
+    if (node.view != nullptr)
+        views.push_back(node.view);
+    for (const auto& child : node.children)
+        CollectViews(*child, views);
+}
+
+TEST_F(PresetBrowserPage, TheBrowseTreesViewsAreThePagesButtonsUntilThePageGoes)
+{
+    using Ondrel::JuceOndrelLib::BrowseNode;
+    ASSERT_TRUE(Build()) << mBench->Error();
+    Ondrel::JuceOndrelLib::IBrowseButton* types = RootView(*mBrowser, BrowseNode::kTypes);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types, page->FindButton("Types Filter Button"));
+    EXPECT_NE(RootView(*mBrowser, BrowseNode::kSoundBanks), nullptr);
+    // This page has no instruments button; no child of that name is no view.
+    EXPECT_EQ(RootView(*mBrowser, BrowseNode::kInstruments), nullptr);
+    EXPECT_EQ(page->FindButton("No Such Button"), nullptr);
+    EXPECT_EQ(page->FindButton("PRL Header"), nullptr) << "not a button";
+
+    // The hardware browses the types: their button is clicked as by the user and shows the hardware's choice.
+    ASSERT_FALSE(types->IsToggledOn());
+    mBrowser->SetCurrentFilterCategory(BrowseNode::kTypes, false);
+    EXPECT_TRUE(page->mTypesFilterButton->GetToggleState());
+    EXPECT_TRUE(types->IsToggledOn());
+    EXPECT_TRUE(page->mTypesFilterButton->IsHovered());
+    // Browsing over: the highlight lets the button go.
+    mBrowser->SetCurrentBrowseNode(nullptr);
+    page->RefreshHardwareHighlight();
+    EXPECT_FALSE(page->mTypesFilterButton->IsHovered());
+
+    // The editor closes: the tree keeps its nodes but no view of the page that went.
+    mBench.reset();
+    std::vector<const Ondrel::JuceOndrelLib::IBrowseButton*> views;
+    CollectViews(mBrowser->GetBrowseRoot(), views);
+    EXPECT_TRUE(views.empty()) << views.size();
+    mBrowser->SetCurrentFilterCategory(BrowseNode::kTypes, false);
+    mBrowser->RefreshBrowseViews();
+
+    // The next page hands in its own buttons.
+    ASSERT_TRUE(Build()) << mBench->Error();
+    EXPECT_EQ(RootView(*mBrowser, BrowseNode::kTypes), page->FindButton("Types Filter Button"));
+}
+
+TEST_F(PresetBrowserPage, TheHardwareViewShowsTheCategoryThePendingRowAndThePlaylistsHighlight)
+{
+    using Ondrel::JuceOndrelLib::BrowseNode;
+    ASSERT_TRUE(Build("<label title='Browse Panel Title Current Category' x='0' y='0' w='100' h='20'/>"))
+        << mBench->Error();
+    mBrowser->SetCurrentFilterCategory(BrowseNode::kTypes, false);
+    EXPECT_EQ(page->mCurrentCategoryTitle->GetText(), "Types");
+
+    // The view again: the display signals from the controller's state, the category of the browsed node.
+    SignalJournal journal;
+    journal.Watch<const std::string&>(*page, "ChangeMidiController");
+    journal.Watch<int>(*page, "ShowLinkMidiControllerBtn");
+    journal.Watch<int>(*page, "ChangeMidiFocusBtnState");
+    mBrowser->SetCurrentBrowseNode(nullptr);
+    page->RefreshHardwareView();
+    EXPECT_EQ(journal.Take(), (Strings{"ChangeMidiController()", "ShowLinkMidiControllerBtn(0)",
+                                       "ChangeMidiFocusBtnState(" + std::to_string(mBrowser->GetBrowsingModeDisplay()) +
+                                           ")"}));
+    EXPECT_EQ(page->mCurrentCategoryTitle->GetText(), "");
+
+    // The encoder's row is highlighted; a row out of the list highlights none.
+    mBrowser->MovePresetSelection({2, 0.0f});
+    const int pending = Model().GetPendingRow();
+    ASSERT_GE(pending, 0);
+    EXPECT_EQ(List().GetHighlightedRow(), pending);
+    page->ShowPendingRow(99, 0.4f);
+    EXPECT_EQ(List().GetHighlightedRow(), -1);
+    page->RefreshHardwareHighlight();
+    EXPECT_EQ(List().GetHighlightedRow(), pending);
+
+    // The playlists menu, when the playlist controller has one.
+    page->SetPlaylistsMenuHighlight(1);
+    RecordingPlaylistsMenu menu;
+    auto* playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController*>(mBrowser->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    playlists->SetMenu(&menu);
+    page->SetPlaylistsMenuHighlight(2);
+    page->SetPlaylistsMenuHighlight(-1);
+    playlists->SetMenu(nullptr);
+    EXPECT_EQ(menu.highlights, (std::vector<int>{2, -1}));
 }
 
 } // namespace
