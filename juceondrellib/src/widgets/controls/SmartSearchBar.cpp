@@ -17,7 +17,8 @@ SmartSearchBar::SmartSearchBar(const std::string& name, const STextBoxAttribute&
     MakeOwnedSignal(mSearchChangedString, *this, "SearchChangedString", e_void_string);
     MakeOwnedSignal(mIsEmpty, *this, "IsEmpty", e_void_int);
     RegisterSlot("ClearSearchBar", e_void_void, std::function<void()>([this] { ClearSearchBar(); }));
-    mEditor.addKeyListener(this);
+    if (HasEditor())
+        GetEditor().addKeyListener(this);
     SetInputRestriction(kMaxTextLength, ValidFileNameCharacters);
     // Return must reach the listeners and the editor, not become a click.
     SetClickOnReturnKey(false);
@@ -28,7 +29,13 @@ SmartSearchBar::~SmartSearchBar()
     if (isTimerRunning(kSearchTimer))
         stopTimer(kSearchTimer);
     stopTimer(kReturnTimer);
-    mEditor.removeKeyListener(this);
+    if (HasEditor())
+        GetEditor().removeKeyListener(this);
+}
+
+void SmartSearchBar::EditorMade(juce::TextEditor& editor)
+{
+    editor.addKeyListener(this);
 }
 
 TextBox::STextBoxAttribute SmartSearchBar::ReadAttributes(const rapidxml::xml_node<char>* node,

@@ -44,6 +44,8 @@ public:
     virtual void ReturnDelayElapsed() {}
 
     void LayoutChildren() override;
+    // Keys typed into the editor come to the bar first.
+    void EditorMade(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     // A committed change: the search delay starts again and "IsEmpty" tells the new state.
     void EncodeText() override;

@@ -106,7 +106,7 @@ void SmartSearchBarPresetBrowser::UpdateEditorTitle()
     else
         title += " Press Enter to filter by current name : " + text +
                  ", type in to change it, use arrow keys to select filters or tab to exit the editor. ";
-    mEditor.setTitle(juce::String::fromUTF8(title.c_str()));
+    SetEditorTitle(juce::String::fromUTF8(title.c_str()));
 }
 
 void SmartSearchBarPresetBrowser::ShowResults()
@@ -198,15 +198,16 @@ void SmartSearchBarPresetBrowser::focusGained(FocusChangeType cause)
 {
     if (mResultDialog != nullptr)
         mResultDialog->HideResults();
-    SetAccessibilityInfo(juce::String::fromUTF8(("Preset Searchbar : " + DescribeActiveFilters()).c_str()), {}, {},
-                         false);
+    // The bar's own title; the editor's is the editor title below.
+    SmartComponent::SetAccessibilityInfo(
+        juce::String::fromUTF8(("Preset Searchbar : " + DescribeActiveFilters()).c_str()), {}, {}, false);
     UpdateEditorTitle();
     SmartSearchBar::focusGained(cause);
 }
 
 void SmartSearchBarPresetBrowser::focusLost(FocusChangeType)
 {
-    if (juce::Component::getCurrentlyFocusedComponent() == &mEditor)
+    if (HasEditor() && juce::Component::getCurrentlyFocusedComponent() == &GetEditor())
         SearchDelayElapsed();
 }
 
@@ -252,14 +253,15 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
     const bool plain = SmartSearchBar::IsUnmodified(key);
     const bool left = code == juce::KeyPress::leftKey;
     const bool right = code == juce::KeyPress::rightKey;
-    const bool editorFocused = mEditor.hasKeyboardFocus(false);
+    const bool editorFocused = HasEditor() && GetEditor().hasKeyboardFocus(false);
     if (editorFocused) {
         // Characters, not bytes: the caret before the last character already counts as the end.
-        const int caret = mEditor.getCaretPosition();
-        if (plain && ((left && caret == 0) || (right && caret >= mEditor.getTotalNumChars() - 1)))
+        juce::TextEditor& editor = GetEditor();
+        const int caret = editor.getCaretPosition();
+        if (plain && ((left && caret == 0) || (right && caret >= editor.getTotalNumChars() - 1)))
             FocusChip(left);
         if (code == juce::KeyPress::tabKey) {
-            mEditor.giveAwayKeyboardFocus();
+            editor.giveAwayKeyboardFocus();
             grabKeyboardFocus();
             return true;
         }
