@@ -18,6 +18,7 @@
 #include "XMLUtils.h"
 #include "graphics/ALookAndFeel.h"
 #include "widgets/buttons/Button.h"
+#include "widgets/presets/SmartSearchBarPresetBrowser.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -286,8 +287,9 @@ void UIBuilder::FindPresetBrowserComponents()
     keepButton(mPresetBrowser.presetLibButton, "Toolbar_Preset_Lib");
     if (mPresetBrowser.toolbarPreset == nullptr)
         mPresetBrowser.toolbarPreset = dynamic_cast<BrowserToolbarPreset*>(FindComponent("ToolbarPreset"));
-    // TEMPORARY: the search bar and tags-list classes do not exist yet, so
-    // "searchbar" and "Tags List" stay none.
+    if (mPresetBrowser.searchBar == nullptr)
+        mPresetBrowser.searchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindComponent("searchbar"));
+    // TEMPORARY: the tags-list class does not exist yet, so "Tags List" stays none.
 }
 
 SmartComponent* UIBuilder::FindComponent(const std::string& name) const

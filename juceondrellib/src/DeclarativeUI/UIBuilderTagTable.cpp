@@ -79,7 +79,11 @@
 #include "widgets/presets/SimpleFilledComponent.h"
 #include "widgets/presets/SmartFilledIcon.h"
 #include "widgets/presets/DropPresetComponent.h"
+#include "widgets/presets/ActiveFiltersComponent.h"
 #include "widgets/presets/PresetBrowser.h"
+#include "widgets/presets/SearchResultDialog.h"
+#include "widgets/presets/SmartSearchBarPresetBrowser.h"
+#include "widgets/controls/SmartSearchBar.h"
 #include "widgets/presets/PresetsResultListHeader.h"
 #include "widgets/presets/PresetsResultList.h"
 #include "widgets/presets/SmartFilledTypes.h"
@@ -258,6 +262,17 @@ std::unique_ptr<SmartComponent> CreatePresetBrowser(const CreatorArgs& args)
     if (manager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     return std::make_unique<PresetBrowser>(args.name, *manager);
+}
+
+std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
+{
+    return SmartSearchBarPresetBrowser::Create(args.node, args.name, args.builder.GetShared(),
+                                               args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args)
+{
+    return SearchResultDialog::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
@@ -602,7 +617,7 @@ constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, cons
 // that hash; the others are checked against their text below.
 constexpr std::array kRows{
     Row(0x726fee050af36470ULL, "aboutpanel", "AboutPanel", "N", 0, TagRule::kNone, kAboutPanelCreator),
-    Row(0x94ace321741abd8dULL, "activefilterscomponent", "ActiveFiltersComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x94ace321741abd8dULL, "activefilterscomponent", "ActiveFiltersComponent", "E, N, P, S", 0, TagRule::kNone, &CreateSharedWidget<ActiveFiltersComponent>),
     Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, &CreateADSREnvelope),
     Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateBasicCurveEditor),
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
@@ -736,7 +751,7 @@ constexpr std::array kRows{
     Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, &CreateScaleCorner),
     Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
-    Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, &CreateSearchResultDialog),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
     Row(0x6a03a6f1ad396f36ULL, "simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", "E, N, P, S, B", 0, TagRule::kNone, &CreateSimpleBrowserToolbarPreset),
     Row(0xb6cd3467c0c74672ULL, "simplefilledcomponent", "SimpleFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSimpleFilledCreator),
@@ -749,8 +764,8 @@ constexpr std::array kRows{
     Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kSmartFilledIconCreator),
     Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kSmartFilledTypesCreator),
     Row(0x244d5c2b64a6eb9bULL, "smartfilledwithimage", "SmartFilledWithImage", "E, N, P, S", 0, TagRule::kNone, kSmartFilledWithImageCreator),
-    Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x8ee40474ffd6d0d7ULL, "smartsearchbar", "SmartSearchBar", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SmartSearchBar>),
+    Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, &CreatePresetSearchBar),
     Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kSoftKeyboardCreator),
     Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, &CreateVuMeter<SoftVuMeter>),
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -29,10 +29,13 @@ public:
     // action first when asked; the last chip leaves a subtype browsing
     // position of the hardware for its parent.
     void RemoveFilter(size_t index, bool invokeCallback);
+    // Drops every chip without touching the categories (a rebuild brings back the selected ones).
+    void Clear() { mFilters.clear(); }
 
     const std::vector<FilterInfo>& GetFilters() const { return mFilters; }
     std::vector<std::string> GetFilterNames() const;
     SimpleFilledComponent* GetView() const { return mView; }
+    PresetBrowserController* GetBrowserController() const { return mBrowserController; }
     // How often a rebuild was asked for, bound or not.
     int GetRebuildCount() const { return mRebuilds; }
 

@@ -13,6 +13,7 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
+#include "widgets/presets/ActiveFiltersComponent.h"
 #include "widgets/presets/SmartFilledComponent.h"
 
 #include <algorithm>
@@ -48,9 +49,11 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPage* page)
     const auto findList = [page](const std::string& name) {
         return dynamic_cast<SmartFilledComponent*>(page->FindComponent(name));
     };
-    // TEMPORARY: the chips list is looked up as a filter list until the chips widget exists.
-    if (SimpleFilledComponent* chips = find("Active Filters"))
+    if (SimpleFilledComponent* chips = find("Active Filters")) {
         mActiveFilters.Bind(this, nullptr, chips);
+        if (auto* view = dynamic_cast<ActiveFiltersComponent*>(chips))
+            view->SetModel(&mActiveFilters);
+    }
     const auto required = [](const SmartFilledComponent* list, const SmartFilledComponent* grid, const char* what) {
         if (list == nullptr && grid == nullptr)
             throw CException(std::string("SmartFilledComponent named \"List ") + what +

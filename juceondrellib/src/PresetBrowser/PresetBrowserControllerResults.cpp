@@ -357,10 +357,11 @@ std::optional<SqlStatement> PresetBrowserController::BuildNameSuggestionQuery(co
 {
     // Table and column name the statement's structure: only the search box's
     // own pairs are accepted, never a text from elsewhere.
-    static const std::array<std::pair<const char*, const char*>, 6> kPairs = {{
+    static const std::array<std::pair<const char*, const char*>, 7> kPairs = {{
         {"Preset_Id", "key_id"},
         {"Packs", "pack"},
         {"Types_V2", "type_v2"},
+        {"Subtypes_V2", "subtype_v2"},
         {"Sound_Designers", "sound_designer"},
         {"Artists", "artist"},
         {"Characteristics", "characteristic_key"},
@@ -372,20 +373,22 @@ std::optional<SqlStatement> PresetBrowserController::BuildNameSuggestionQuery(co
         OLOG("database", CLog::kError, "[BuildNameSuggestionQuery] unknown table and column: ", table, " ", column);
         return std::nullopt;
     }
-    SqlStatement statement("SELECT DISTINCT(t.name) FROM " + table + " t ");
+    // The names are few and the presets many: the names matching the text are
+    // read first, and each is kept when one visible preset uses it.
+    SqlStatement statement("SELECT DISTINCT(t.name) FROM " + table + " t WHERE LOWER(t.name) LIKE ");
+    // What was typed is matched as it is: a quote or "%" is a character, not SQL.
+    statement.Bind(ContainsPattern(typed));
+    statement += " ESCAPE '\\' AND EXISTS (SELECT 1 FROM ";
     if (table == "Characteristics")
-        statement += "INNER JOIN Preset_Characteristics pc ON pc." + column +
-                     " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
+        statement += "Preset_Characteristics pc INNER JOIN Preset_Id pi ON pi.key_id = pc.preset_key WHERE pc." +
+                     column + " = t.key_id";
     else
-        statement += "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
-    statement += "WHERE pi.hide_in_browser = 0  AND pi.instrument_key = " +
+        statement += "Preset_Id pi WHERE pi." + column + " = t.key_id";
+    statement += " AND pi.hide_in_browser = 0 AND pi.instrument_key = " +
                  std::to_string(InstrumentCatalogue::kOwnInstrumentId);
     if (mVariationFilter)
         statement += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter);
-    // What was typed is matched as it is: a quote or "%" is a character, not SQL.
-    statement += " AND LOWER(t.name) LIKE ";
-    statement.Bind(ContainsPattern(typed));
-    statement += " ESCAPE '\\'";
+    statement += ")";
     return statement;
 }
 

@@ -2,6 +2,7 @@
 #include "GUI/JucedBaseView.h"
 
 #include "CLog.h"
+#include "DeclarativeUI/ClickComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "PathUtils.h"
@@ -68,13 +69,16 @@ std::string UndoMessage(const std::string& name, const char* verb)
     return quoted + "\"" + verb;
 }
 
-// TEMPORARY: the preset browser's page, search bar and tags list are not
-// built yet; these shortcuts reach the browser controller (which must exist)
-// and do the part of their work it offers.
-void OpenBrowserSearch(BaseController& controller)
+// The browser's search bar takes the click as if the user had clicked it.
+void OpenBrowserSearch(BaseController& controller, const JuceOndrelLib::DeclarativeUI::UIBuilder& builder)
 {
     controller.RequireBrowserController();
+    JuceOndrelLib::DeclarativeUI::ClickComponent(builder.GetPresetBrowserComponents().searchBar);
 }
+
+// TEMPORARY: the preset browser's tags list is not built yet; these shortcuts
+// reach the browser controller (which must exist) and do the part of their
+// work it offers.
 
 void ShowLikedPresets(BaseController& controller)
 {
@@ -150,7 +154,7 @@ bool JucedBaseView::HandleShortcut(const juce::KeyPress& key)
     // 1: the browser's search.
     if (IsLetter(key, 'F') && modifiers == kCtrl) {
         if (mBuilder != nullptr && mController != nullptr)
-            OpenBrowserSearch(*mController);
+            OpenBrowserSearch(*mController, *mBuilder);
         return true;
     }
     // 2, 3: liked presets and tags (nothing for an effect product).

@@ -459,9 +459,14 @@ void TextBox::SetFont(const juce::Font& font, bool alsoSetSize)
 
 void TextBox::UpdateEditorTitle()
 {
-    mEditorSettings.title = juce::String::fromUTF8(GetText().c_str());
+    SetEditorTitle(juce::String::fromUTF8(GetText().c_str()));
+}
+
+void TextBox::SetEditorTitle(const juce::String& title)
+{
+    mEditorSettings.title = title;
     if (mEditor)
-        mEditor->setTitle(mEditorSettings.title);
+        mEditor->setTitle(title);
 }
 
 void TextBox::SetAccessibilityInfo(const juce::String& title, const juce::String& description,

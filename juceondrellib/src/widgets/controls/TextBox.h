@@ -168,6 +168,10 @@ protected:
     void FillEditorSilently(Fill&& fill);
     bool IsEditorVisible() const;
     void SetEditorVisible(bool visible);
+    // The editor's accessibility title, kept until the editor is made.
+    void SetEditorTitle(const juce::String& title);
+    // Called once the editor is made (it is made on first need): subclasses attach to it here.
+    virtual void EditorMade(juce::TextEditor& /*editor*/) {}
 
     bool mEditing = false;
     bool mGestureAllowed = true;

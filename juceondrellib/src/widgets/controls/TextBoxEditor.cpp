@@ -59,6 +59,7 @@ void TextBox::MakeEditor()
     editor.setVisible(settings.visible);
     for (juce::TextEditor::Listener* listener : mEditorListeners)
         editor.addListener(listener);
+    EditorMade(editor);
     repaint();
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/presets/PageBrowseButton.h"
+#include "widgets/presets/SmartSearchBarPresetBrowser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
@@ -139,6 +140,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
             mResultListHeader->mHeaderListeners.insert(this);
         mResultMessageButton = FindChildAs<Button>("PRL Message");
         listen(mResultMessageButton);
+        mSearchBar = FindChildAs<SmartSearchBarPresetBrowser>("searchbar");
         mLikedSoundsButton = FindChildAs<Button>("Liked Sounds Button");
         if (mLikedSoundsButton != nullptr)
             mLikedSoundsButton->SetAccessibilityInfo("Liked presets", "Opens the liked presets tab", {}, false);
@@ -437,9 +439,18 @@ void PresetBrowser::HideFilterPanels()
 
 void PresetBrowser::ResetSearchAndFilters()
 {
-    // TEMPORARY: the search bar's text and the active-filter chips join with their widgets.
-    mController->GetActiveFiltersModel().Rebuild();
+    if (mSearchBar != nullptr)
+        mSearchBar->EmptyText();
+    ActiveFiltersModel& chips = mController->GetActiveFiltersModel();
+    chips.Clear();
+    chips.Rebuild();
     ShowBanksPanel(false);
+}
+
+void PresetBrowser::ClearSearchBar()
+{
+    if (mSearchBar != nullptr)
+        mSearchBar->ClearSearchBar();
 }
 
 void PresetBrowser::SetPresetLiked(const PresetDataId& preset, const std::string& type, const std::string& subtype,
@@ -467,9 +478,16 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
         mController->filterPresetList(true, true);
         return;
     }
-    if (component != nullptr && component == mClearSearchButton && mResultList != nullptr)
-        // TEMPORARY: leaving the search bar's editing joins with the search bar.
+    if (component != nullptr && component == mClearSearchButton && mResultList != nullptr) {
+        if (mSearchBar != nullptr) {
+            mSearchBar->SetEditing(false);
+            if (mSearchBar->IsEditable() && mSearchBar->isEnabled()) {
+                mSearchBar->GetEditor().moveCaretToEnd(false);
+                mSearchBar->repaint();
+            }
+        }
         mResultList->grabKeyboardFocus();
+    }
 }
 
 bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component)
@@ -573,7 +591,8 @@ void PresetBrowser::OnRowClicked(int row, int kind)
     mController->LoadResultRow(row);
     mPresetManager.AddStatisticsEvent("Preset", "Clicked",
                                       MakePresetDescriptionJson(mController->GetModel().GetCurrentPreset(), false), 1);
-    // TEMPORARY: the search bar's result dialog is dismissed here once the search bar exists.
+    if (mSearchBar != nullptr)
+        mSearchBar->DismissResults(true);
 }
 
 void PresetBrowser::OnSelectionChanged(const std::vector<int>& /*selection*/)

@@ -24,6 +24,7 @@ class MessagePopup;
 class PageBrowseButton;
 class PresetBrowserController;
 class SmartFilledController;
+class SmartSearchBarPresetBrowser;
 
 // The preset browser page of the GUI XML (tag "presetbrowser"): it finds its
 // children by name once they are built, attaches itself to the browser
@@ -78,6 +79,7 @@ public:
     void HideFilterPanels() override;
     void EmitShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
     void ResetSearchAndFilters() override;
+    void ClearSearchBar() override;
     void SetPresetLiked(const PresetDataId& preset, const std::string& type, const std::string& subtype,
                         bool liked) override;
     // The hardware controller's display signals: "ChangeMidiController" and "ShowLinkMidiControllerBtn",
@@ -120,9 +122,9 @@ public:
     PresetBrowserResultList* mResultList = nullptr;
     PresetBrowserResultListHeader* mResultListHeader = nullptr;
     Button* mResultMessageButton = nullptr;
-    // TEMPORARY: the search bar and the tag list arrive with their own widgets; until then they stay null
-    // and what needs them does nothing.
-    DeclarativeUI::SmartComponent* mSearchBar = nullptr;
+    SmartSearchBarPresetBrowser* mSearchBar = nullptr;
+    // TEMPORARY: the tag list arrives with its own widget; until then it stays null and what needs it
+    // does nothing.
     DeclarativeUI::SmartComponent* mTagsList = nullptr;
     Button* mClearSearchButton = nullptr;
     DeclarativeUI::SmartComponent* mCurrentTagTitle = nullptr;

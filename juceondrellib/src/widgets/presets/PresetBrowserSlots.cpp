@@ -6,7 +6,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/presets/SmartSearchBarPresetBrowser.h"
 #include "widgets/lists/ZoomableComponent.h"
 
 #include <functional>
@@ -34,8 +34,7 @@ void PresetBrowser::RegisterPageSlots()
                      mController->Announce("Clear all filters");
                  }));
     RegisterSlot("UpdateSearchBar", e_void_void, Void([this] {
-                     const auto* bar = dynamic_cast<const TextBox*>(mSearchBar);
-                     mController->SetSearchText(bar != nullptr ? bar->GetFullText() : std::string());
+                     mController->SetSearchText(mSearchBar != nullptr ? mSearchBar->GetText() : std::string());
                      mController->filterPresetList(true, true);
                      if (mResultList != nullptr)
                          mResultList->SetHighlightedRow(-1);
@@ -119,9 +118,8 @@ void PresetBrowser::FocusSearchBar(int startEditing)
     HideFilterPanels();
     if (mSearchBar == nullptr || !mSearchBar->isShowing())
         return;
-    auto* box = dynamic_cast<TextBox*>(mSearchBar);
-    if (startEditing != 0 && box != nullptr)
-        box->StartEditing();
+    if (startEditing != 0)
+        mSearchBar->StartEditing();
     else
         mSearchBar->grabKeyboardFocus();
 }
