@@ -134,6 +134,24 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     EXPECT_GE(DistinctColours(image, 64), 32u);
 }
 
+// The size chosen on a large display is stored with the preferences; opened later on a display smaller
+// than that size, the panel takes the largest size that fits instead of reaching beyond the screen.
+TEST(EditorHost, OnASmallerDisplayTheStoredSizeGivesWayToOneThatFits)
+{
+    const BundleCopy copy("orvex-editor-small-display-test", "gui info\n");
+    const std::string editor = "editor " + Quoted(copy.bundle.string()) + " --snapshot ";
+    const CommandRun large = Host(editor + Quoted((copy.root / "large.png").string()));
+    ASSERT_EQ(large.status, 0) << large.output;
+    EXPECT_NE(large.output.find("editor: 1800x1250\n"), std::string::npos) << large.output;
+
+    const std::string smallDisplay = Quoted(ORVEX_XVFB_RUN_PATH) + " -a -s " + Quoted("-noreset -screen 0 1280x900x24");
+    const CommandRun small =
+        Execute(smallDisplay + " " + Quoted(ORVEX_HOST_PATH) + " " + editor + Quoted((copy.root / "small.png").string()));
+    ASSERT_EQ(small.status, 0) << small.output;
+    EXPECT_NE(small.output.find("editor: 1080x750\n"), std::string::npos) << small.output;
+    EXPECT_NE(small.output.find("X errors: 0\n"), std::string::npos) << small.output;
+}
+
 // A lamp and a read-out bound to the plug-in's parameters: the editor shows
 // their values and host changes (--set) move them.
 TEST(EditorHost, LampsAndReadOutsFollowTheirParameters)
