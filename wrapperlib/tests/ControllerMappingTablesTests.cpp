@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +32,61 @@ protected:
         StartedController::TearDown();
         if (mSourceDescriptor)
             mSourceDescriptor->mMappingFlags = mSourceFlags;
+        // Newest first: a descriptor changed twice gets its first state back.
+        for (auto saved = mSaved.rbegin(); saved != mSaved.rend(); ++saved) {
+            saved->descriptor->mMappingFlags = saved->flags;
+            saved->descriptor->mNbMapping = saved->nbMapping;
+        }
     }
+    // The first count host parameters without items and without mappings.
+    static std::vector<uint32_t> PlainHostParams(size_t count)
+    {
+        std::vector<uint32_t> ids;
+        const auto& records = Descriptors().GetVstDescriptors();
+        for (uint32_t id = 0; id < records.size() && ids.size() < count; ++id)
+            if ((records[id].mItemList == nullptr || records[id].mItemList->mItemNames.size() <= 1)
+                && records[id].mNbMapping <= 1 && records[id].mMappingFlags == 0 && !records[id].mName.empty())
+                ids.push_back(id);
+        EXPECT_EQ(ids.size(), count) << "not enough host parameters";
+        return ids;
+    }
+    // Makes id a mapping source of nbMapping indices for this test.
+    void MakeMappable(uint32_t id, uint64_t nbMapping)
+    {
+        ParameterDescriptor& descriptor = Descriptors().GetDescriptorForOndrelMandatoryParameter(id);
+        mSaved.push_back({&descriptor, descriptor.mMappingFlags, descriptor.mNbMapping});
+        descriptor.mMappingFlags |= MappingFlags::kMappable;
+        descriptor.mNbMapping = nbMapping;
+    }
+    // Makes macro a two-index macro of slot 0 whose first index drives destination
+    // through amount (model parameters "__Mapped__0" and "__Mapped__1"), as loading the
+    // slot would: the manager follows the destination.
+    void MapMacro(uint32_t macro, uint32_t amount, uint32_t destination)
+    {
+        auto& mapping = mController->GetParamMappingMgr();
+        MakeMappable(macro, 2);
+        mFamily.mName = "Macro";
+        mFamily.mDestSlot = -2;
+        Ondrel::WrapperLib::MappingSlotData& record = mapping.GetSlot(0);
+        record.mMappables[static_cast<int32_t>(macro)] = {&mFamily, "Macro1", "__Mapped__0", 2, 0};
+        Ondrel::WrapperLib::MappedParameterModel& model = record.mModels[mFamily.mName];
+        const auto first = static_cast<int32_t>(IdOf("__Mapped__0"));
+        model.mModelParamIds = {first, static_cast<int32_t>(IdOf("__Mapped__1"))};
+        model.mSourceIds = {static_cast<int32_t>(macro), static_cast<int32_t>(macro)};
+        model.mDestinationIds = {-1, -1};
+        model.mAmountParamIds = {static_cast<int32_t>(amount), -1};
+        ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(first), -2, static_cast<int32_t>(destination),
+                                                  model, 0));
+        record.mListenedDestinationIds.insert(static_cast<int32_t>(destination));
+    }
+    void Set(int32_t tag, uint32_t id, float value)
+    {
+        ParamValue moved = ParamValue::FromFloat(value);
+        mController->SetParamValue(tag, id, moved);
+    }
+    float FloatOf(uint32_t id) { return ValueOf(id).GetFloat(); }
+    static constexpr int32_t kGui = BaseController::kFirstGuiSource;
+    static constexpr int32_t kHost = BaseController::kSourceHost;
     // The first host parameter with (or without) several items.
     static uint32_t FindHostParam(bool withItems)
     {
@@ -73,6 +128,12 @@ protected:
     Ondrel::WrapperLib::MappedParameterModel* mModel = nullptr;
     ParameterDescriptor* mSourceDescriptor = nullptr;
     uint64_t mSourceFlags = 0;
+    struct SavedDescriptor {
+        ParameterDescriptor* descriptor;
+        uint64_t flags;
+        uint64_t nbMapping;
+    };
+    std::vector<SavedDescriptor> mSaved;
 };
 
 TEST_F(ControllerMappingTables, ADirectSourceIsRenamedAfterItsDestinationAndBack)
@@ -184,6 +245,99 @@ TEST_F(ControllerMappingTables, TheSetterHandsMacroNamesToTheManagerOnlyForEdits
         mController->SetParamValue(c.tag, name, value);
         EXPECT_EQ(slot0.mMacroNames.front(), c.expected) << c.tag;
         slot0.mMacroNames = {""};
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControllerMappingTables, AHostChangeOfADirectSourceMovesItsDestinationWithoutEditsToTheHost)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    const uint32_t source = FindHostParam(false);
+    const uint32_t destination = FindHostParam(true);
+    ASSERT_TRUE(MapDirectly(source, destination));
+    // Made through the manager's edit, as the user makes it: the manager follows the destination.
+    ASSERT_TRUE(mapping.SetMappingDestination(static_cast<uint32_t>(mModelParam), -2, -1, *mModel, 0));
+    mapping.SetMappedParameterModel(source, destination, -1);
+    ASSERT_EQ(mapping.GetSlot(0).mListenedDestinationIds.count(static_cast<int32_t>(destination)), 1u);
+    mHandler.Clear();
+
+    // The host's own value, as automation or a host-side edit sends it.
+    ASSERT_EQ(mController->setParamNormalized(source, 0.4), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(FloatOf(source), 0.4f);
+    EXPECT_FLOAT_EQ(FloatOf(destination), 0.4f) << "the destination follows a host change as it follows the GUI";
+    EXPECT_TRUE(mHandler.Calls().empty()) << "the host moved the source: it is sent no edit back";
+
+    // Through the setter with the host's tag, the same.
+    Set(kHost, source, 0.7f);
+    EXPECT_FLOAT_EQ(FloatOf(destination), 0.7f);
+    EXPECT_TRUE(mHandler.Calls().empty());
+    // The GUI's change is the user's edit: it reaches the host as the destination's.
+    Set(kGui, source, 0.2f);
+    EXPECT_FLOAT_EQ(FloatOf(destination), 0.2f);
+    const std::string d = std::to_string(destination);
+    std::vector<std::string> edits = mHandler.Calls();
+    edits.erase(std::remove_if(edits.begin(), edits.end(),
+                               [](const std::string& call) { return call.rfind("restart ", 0) == 0; }),
+                edits.end());
+    EXPECT_EQ(edits, (std::vector<std::string>{"begin " + d, "perform " + d, "end " + d}));
+}
+
+TEST_F(ControllerMappingTables, TheEngineEchoOfAHostMovedSourcesDestinationIsNoUndoStep)
+{
+    auto& history = mController->GetUndoSystem();
+    const uint32_t source = FindHostParam(false);
+    const uint32_t destination = FindHostParam(true);
+    ASSERT_TRUE(MapDirectly(source, destination));
+    ASSERT_TRUE(mController->GetParamMappingMgr().MappedDestinationIsEditable(source));
+
+    Set(BaseController::kSourceController, destination, 0.1f); // no undo step
+    Set(kHost, source, 0.4f); // host automation: no step, and its destination's echo is expected
+    Set(BaseController::kSourceEngine, destination, 0.45f);
+    EXPECT_EQ(history.GetTransactionCount(), 0) << "the echo is dropped once";
+    Set(kGui, destination, 0.6f);
+    ASSERT_EQ(history.GetTransactionCount(), 1) << "the user's next change of the destination is recorded";
+    // Undone, the destination goes back to the echo's value: only the user's change was recorded.
+    history.Undo();
+    EXPECT_FLOAT_EQ(FloatOf(destination), 0.45f);
+}
+
+TEST_F(ControllerMappingTables, ClearingASlotsMappingsWithItsMacrosLeavesEveryDestinationItsValue)
+{
+    auto& mapping = mController->GetParamMappingMgr();
+    ASSERT_TRUE(mController->ReloadParameters(1, BaseController::kOwnInstrumentId, 0));
+    const std::vector<uint32_t> ids = PlainHostParams(3);
+    ASSERT_EQ(ids.size(), 3u);
+    const uint32_t macro = ids[0];
+    const uint32_t amount = ids[1];
+    // Slot 0's macro on a destination of slot 0, then on one of part 1 (cleared with part 1).
+    const struct {
+        uint32_t clearedSlot;
+        uint32_t destination;
+    } cases[] = {{0, ids[2]}, {1, IdOf("FINE_TUNE_OSC1") + 1000000u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clearedSlot);
+        MapMacro(macro, amount, c.destination);
+        Set(BaseController::kSourceController, amount, 1.0f); // bipolar +1
+        Set(BaseController::kSourceController, c.destination, 0.2f);
+        Set(BaseController::kSourceController, macro, 0.0f);
+        Set(kGui, macro, 0.5f);
+        ASSERT_NEAR(FloatOf(c.destination), 0.7f, 1e-6f) << "the macro drives its destination";
+
+        ASSERT_TRUE(mapping.ClearSlotMappings(c.clearedSlot, true));
+        EXPECT_NEAR(FloatOf(c.destination), 0.7f, 1e-6f) << "the destination keeps its value";
+        int32_t left = -1;
+        EXPECT_FALSE(mapping.GetMappedDestinationParamIdAt(macro, left, 0)) << left;
+        const auto& bases = mapping.GetBaseValues();
+        EXPECT_TRUE(std::none_of(bases.begin(), bases.end(), [&](const auto& pair) {
+            return pair.first == static_cast<int32_t>(c.destination);
+        })) << "no base value of the destination is kept";
+        Set(kGui, macro, 1.0f);
+        EXPECT_NEAR(FloatOf(c.destination), 0.7f, 1e-6f) << "the macro drives it no more";
+        mapping.GetSlot(0).mModels.erase(mFamily.mName);
+        mapping.GetSlot(0).mMappables.erase(static_cast<int32_t>(macro));
     }
 }
 

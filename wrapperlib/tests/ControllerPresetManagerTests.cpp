@@ -305,4 +305,48 @@ TEST_F(ControllerPresetManager, AnUnparsableActionsFileOfAnInstrumentInNoSlotIsL
     EXPECT_TRUE(mLog.Contains("[XML] Error on parse file " + path + " : ")) << path;
 }
 
+TEST_F(ControllerPresetManager, AHostStateRestoreSwitchesTheMappingSlotOnlyAfterItsMidiControllerIsBack)
+{
+    CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
+    // Loads of slot 0 logged after the last line holding marker (all of them for an empty marker).
+    const auto slotZeroLoadsAfter = [this](const std::string& marker) {
+        const auto lines = mLog.Lines();
+        auto from = lines.begin();
+        for (auto line = lines.begin(); line != lines.end(); ++line)
+            if (!marker.empty() && line->find(marker) != std::string::npos)
+                from = line;
+        return std::count_if(from, lines.end(), [](const std::string& line) {
+            return line.find("LoadCurrentSlot 0 Mappings") != std::string::npos;
+        });
+    };
+    const auto slotZeroLoads = [&] { return slotZeroLoadsAfter(""); };
+    const uint32_t name = ReservedInternal(ReservedParamIds::InternalIndex("MidiControllerName"));
+    const auto rename = [&](const std::string& text) {
+        ParamValue value = ParamValue::FromData(text.data(), text.size());
+        mController->SetParamValue(BaseController::kSourceController, name, value);
+    };
+    // Outside a restore a new controller name makes slot 0 current again, which loads it.
+    auto before = slotZeroLoads();
+    rename("A");
+    ASSERT_EQ(slotZeroLoads(), before + 1);
+
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream, false);
+    ASSERT_EQ(mController->getState(stream), Steinberg::kResultOk);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    before = slotZeroLoads();
+    ASSERT_EQ(mController->setState(stream), Steinberg::kResultOk);
+    DrainMessages();
+    ASSERT_TRUE(mLog.Contains("Midi controller saved in state")) << "the restore selects its MIDI controller";
+    EXPECT_GT(slotZeroLoads(), before) << "the restore makes slot 0 current";
+    // The controller's name is written again while switching is blocked: from there on
+    // only the switch at the end of the restore loads the slot.
+    EXPECT_EQ(slotZeroLoadsAfter("Midi controller saved in state"), 1);
+    EXPECT_EQ(mController->GetParamMappingMgr().GetCurrentSlot(), 0u);
+
+    // Unblocked afterwards.
+    before = slotZeroLoads();
+    rename("B");
+    EXPECT_EQ(slotZeroLoads(), before + 1);
+}
+
 } // namespace

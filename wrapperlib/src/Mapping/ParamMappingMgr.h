@@ -43,8 +43,8 @@ struct ParameterDescriptor;
 // description, and for each of the three slots its macros, mappable parameters
 // and mapping models. Message thread only, except mMappingsChanged.
 //
-// TEMPORARY: the hardware slot selection, the part index and the GUI build
-// bracket still only record their calls, so that callers can be checked.
+// TEMPORARY: the part the macro panel edits (SetCurrentPart) is still recorded as
+// well, so that callers can be checked until the macro panel reads it.
 // A destination's stored base value: overwritten, or appended.
 void SetBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float value);
 float GetOrAddBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float defaultValue);
@@ -196,8 +196,7 @@ public:
     void SetCurrentPart(int32_t part);
     int32_t GetCurrentPart() const { return mCurrentPart; }
 
-    // What the actions above were asked, in order ("toggle 12", "source 12", "panel 0",
-    // "slot 0", "part 1", "fix 0 2").
+    // The parts SetCurrentPart was given, in order ("part 1").
     const std::vector<std::string>& GetRecordedActions() const { return mActions; }
     void ClearRecordedActions();
     // The editor's GUI is being built (true) or has been built (false): labels and
@@ -211,7 +210,7 @@ public:
     // also restores the base values. Range errors of the description leave as exceptions.
     void LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadMacros, bool loadSecondaryMappings, uint32_t slot,
                          std::optional<uint64_t> macroIndex = std::nullopt);
-    // The macros of the current slot (generation recorded as "generate <mode> <index> <single>").
+    // A macro of the current slot drives at least one destination.
     bool AnyMacroHasDestination() const;
     // A macro of the current slot drives an internal parameter.
     bool AnyMacroHasSpecialDestination() const;

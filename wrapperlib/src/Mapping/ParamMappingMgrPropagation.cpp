@@ -364,13 +364,7 @@ void ParamMappingMgr::OnDirectSourceChanged(int32_t tag, int32_t sourceId, float
 
 int32_t ParamMappingMgr::WorkingSlotParamId(const std::string& name) const
 {
-    if (name.empty() || mWorkingSlot < 0 || mWorkingSlot > 2)
-        return -1;
-    const ParameterDescriptors* descriptors = DescriptorsOf(mSlots[mWorkingSlot].mInstrumentId);
-    const auto index = descriptors ? descriptors->FindParamId(name) : std::nullopt;
-    if (!index)
-        return -1;
-    return static_cast<int32_t>(*index + static_cast<uint32_t>(mWorkingSlot) * ParamIds::kPartStride);
+    return mWorkingSlot < 0 ? -1 : SlotParamId(static_cast<uint32_t>(mWorkingSlot), name);
 }
 
 void ParamMappingMgr::ApplyLinkRows(int32_t tag, int32_t destId)
