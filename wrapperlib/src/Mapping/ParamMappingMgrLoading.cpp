@@ -115,7 +115,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadM
         mWorkingSlot = static_cast<int32_t>(slot);
     }
     MappingSlotData& record = mSlots.at(static_cast<std::size_t>(mWorkingSlot));
-    // TEMPORARY: clearing the selectors' labels comes with the parameter selector.
+    BlankMappingLabels(record);
     const LegacyRules legacy = LegacyRulesFor(slot);
     std::vector<LoadEntry> loads;
     for (auto& [name, model] : record.mModels)
@@ -135,7 +135,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadM
             if (const ParamValue* value = ReadParamValue(static_cast<uint32_t>(destination)))
                 WriteParamValue(kTagDestination, source, *value);
         }
-    // TEMPORARY: the selectors' discretisation and bipolar display comes with the parameter selector.
+    UpdateSelectorDisplays();
     if (macroIndex)
         mWorkingSlot = previousWorkingSlot;
 }
