@@ -337,6 +337,8 @@ private:
     // After a slot load: the working slot's selectors show their target's discretisation
     // and bipolar display, and take clicks again.
     void UpdateSelectorDisplays();
+    // A source a load leaves without a destination: its selectors show "-".
+    void ShowUnmappedLabel(int32_t source);
     // The slot of a parameter id held as an int (internal ids read negative); false for -1.
     static bool SlotOfParam(int32_t id, uint32_t& slot);
     // A macro's name, or its parameter's display name while the name is empty.

@@ -302,7 +302,7 @@ bool ParamMappingMgr::LoadDirectIndex(const MappingFamily& family, MappedParamet
         return true;
     }
     if (!family.mDefaultMapping || k >= page.size()) {
-        // TEMPORARY: the selectors of the source show "-" once the parameter selector exists.
+        ShowUnmappedLabel(IdAt(model.mSourceIds, k));
         return false;
     }
     d = -1;

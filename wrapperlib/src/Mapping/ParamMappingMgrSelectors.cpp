@@ -159,6 +159,20 @@ void ParamMappingMgr::UpdateSelectorDisplays()
         selector->EnableClickAfterLoad();
 }
 
+void ParamMappingMgr::ShowUnmappedLabel(int32_t source)
+{
+    if (source == -1 || mWorkingSlot < 0 || mWorkingSlot >= static_cast<int32_t>(kSlotCount))
+        return;
+    const MappingSlotData& record = mSlots[static_cast<std::size_t>(mWorkingSlot)];
+    const auto widgets = record.mMappingWidgets.find(source);
+    if (widgets == record.mMappingWidgets.end())
+        return;
+    for (IMappingSelector* selector : widgets->second) {
+        selector->SetTextWithoutNotification("-");
+        selector->RepaintWholeArea();
+    }
+}
+
 bool ParamMappingMgr::SourceHasMidiController(int32_t /*source*/) const
 {
     // TEMPORARY: the MIDI configuration's controller assignments reach the manager later;

@@ -67,6 +67,16 @@ void PrintTo(const Entry& entry, std::ostream* out)
     *out << entry.text << "#" << entry.id << (entry.ticked ? "*" : "") << "[" << entry.items.size() << "]";
 }
 
+// Appends every value the selector's int signal name emits to out.
+void Record(ParamSelector& selector, const char* name, std::vector<int>& out)
+{
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(selector.GetSignal(name, info)) << name;
+    auto* const* signal = info.value.Get<boost::signals2::signal<void(int)>*>();
+    ASSERT_NE(signal, nullptr);
+    (*signal)->connect([&out](int value) { out.push_back(value); });
+}
+
 // The fixture instrument with a selector of Knob's mapping and of Macro2, a build root,
 // and a menu shower that records each menu and answers what the test says.
 class ParamSelectorTest : public MappingSlotLoading {
@@ -318,14 +328,9 @@ TEST_F(ParamSelectorTest, ASlotLoadResetsTheDisplaysAndGivesClicksBack)
 {
     const auto selector = Make(R"(param="Macro1" mapping-index="0")");
     std::vector<int> steps, bipolar, clicks;
-    for (auto [name, out] : {std::pair{"SetNbDiscretizationSteps", &steps}, std::pair{"SetBipolar", &bipolar},
-                             std::pair{"EnableClick", &clicks}}) {
-        Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
-        ASSERT_TRUE(selector->GetSignal(name, info));
-        auto* const* signal = info.value.Get<boost::signals2::signal<void(int)>*>();
-        ASSERT_NE(signal, nullptr);
-        (*signal)->connect([out = out](int value) { out->push_back(value); });
-    }
+    Record(*selector, "SetNbDiscretizationSteps", steps);
+    Record(*selector, "SetBipolar", bipolar);
+    Record(*selector, "EnableClick", clicks);
     selector->setInterceptsMouseClicks(false, false);
     Load(false, true);
     EXPECT_EQ(selector->GetText(), "Cutoff") << "the default macro's first destination";
@@ -342,6 +347,23 @@ TEST_F(ParamSelectorTest, ASlotLoadResetsTheDisplaysAndGivesClicksBack)
     selector->UpdateAfterChildrenLoading();
     Load(false, true);
     EXPECT_EQ(clicks, std::vector<int>{1});
+}
+
+TEST_F(ParamSelectorTest, AssignModeOverlaysEveryShownMappingAndOnlyTheMappedOnesAfter)
+{
+    const auto mapped = Make(R"(param="Macro1" mapping-index="0")");
+    const auto unmapped = Make(R"(param="Macro1" mapping-index="1")");
+    Load(false, true);
+    ASSERT_TRUE(mapped->HasMapping());
+    ASSERT_FALSE(unmapped->HasMapping());
+    std::vector<int> first, second;
+    Record(*mapped, "SetParamDefined", first);
+    Record(*unmapped, "SetParamDefined", second);
+    Notify("MapAssignModeOn", 1.0f);
+    Notify("MapAssignModeOn", 0.0f);
+    // One overlay per listed mapping of the macro (two indices), on and then as mapped.
+    EXPECT_EQ(first, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(second, (std::vector<int>{1, 1, 0, 0}));
 }
 
 } // namespace
