@@ -5,12 +5,15 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/JucedUIBuilder.h"
+#include "GUI/JucedViewComp.h"
+#include "GUI/ParamSelector.h"
 #include "Params/ParameterDescriptors.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <rapidxml/rapidxml.hpp>
 #include <sstream>
 
 using Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled;
@@ -94,6 +97,26 @@ TEST_F(WrapperUIBuilder, RebindingMovesTheRegistrationOnlyForANewId)
     value = ParamValue::FromFloat(0.4f);
     mController->SetParamValue(5, b, value);
     EXPECT_EQ(view.mUpdates, (std::vector<ParamId>{b, b}));
+}
+
+TEST_F(WrapperUIBuilder, ThePlugInsOwnTagsAreBuiltByTheBuilder)
+{
+    Ondrel::WrapperLib::JucedViewComp root;
+    JucedUIBuilder builder(mController, 0, &root);
+    builder.GetShared().mRootComponent = &root;
+    std::string text = "<gui><param-selector param=\"" + NameAt(mController->GetSlotEngineId(0), 7)
+                       + "\" mapping-index=\"2\"/><macro-content-panel/><unknown-tag/></gui>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    rapidxml::xml_node<char>* node = document.first_node()->first_node();
+    std::unique_ptr<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent> selector(
+        builder.CreateCustomComponent(node, "Picker"));
+    const auto* built = dynamic_cast<Ondrel::WrapperLib::ParamSelector*>(selector.get());
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetMappingIndex(), 2);
+    EXPECT_EQ(built->getName(), "Picker");
+    EXPECT_EQ(builder.CreateCustomComponent(node->next_sibling(), "Panel"), nullptr);
+    EXPECT_EQ(builder.CreateCustomComponent(node->next_sibling()->next_sibling(), "Other"), nullptr);
 }
 
 class ParamDump : public WrapperUIBuilder {

@@ -22,6 +22,7 @@ public:
     void EmitMacroHasDestinations(bool hasDestinations) override { mMacroSignals.push_back(hasDestinations); }
     void EmitNbDiscretizationSteps(int steps) override { mSteps.push_back(steps); }
     void EmitBipolar(int bipolar) override { mBipolar.push_back(bipolar); }
+    void EnableClickAfterLoad() override { ++mClickEnables; }
 
     int32_t mIndex;
     bool mShowsPrefix;
@@ -32,6 +33,7 @@ public:
     std::vector<bool> mMacroSignals;
     std::vector<int> mSteps;
     std::vector<int> mBipolar;
+    int mClickEnables = 0;
 };
 
 } // namespace MappingTablesTesting

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "GUI/JucedGuiParamController.h"
+#include "GUI/ParamSelector.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
@@ -12,11 +13,14 @@
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
 
+#include <rapidxml/rapidxml.hpp>
+
 #include <cstdio>
 #include <iomanip>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace Ondrel::WrapperLib {
 namespace {
@@ -74,6 +78,18 @@ int JucedUIBuilder::GetParamIdFromName(const std::string& componentName, const s
     throw Ondrel::CException(std::string(internal ? "Internal" : "Vst") + " Parameter (name:" + paramName +
                                  ",idx:-1) not defined for component " + componentName,
                              "wrapperlib/src/GUI/JucedUIBuilder", 55);
+}
+
+JuceOndrelLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateCustomComponent(rapidxml::xml_node<char>* node,
+                                                                                    const std::string& name)
+{
+    if (node == nullptr || mController == nullptr)
+        return nullptr;
+    const std::string_view tag(node->name(), node->name_size());
+    if (tag == "param-selector")
+        return ParamSelector::Create(node, name, mController->GetParamMappingMgr(), mShared).release();
+    // TEMPORARY: "macro-content-panel" comes with the macro panel.
+    return nullptr;
 }
 
 void JucedUIBuilder::WriteParamInfos(bool all)

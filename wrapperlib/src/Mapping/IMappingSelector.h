@@ -25,6 +25,9 @@ public:
     // "SetNbDiscretizationSteps" and "SetBipolar".
     virtual void EmitNbDiscretizationSteps(int steps) = 0;
     virtual void EmitBipolar(int bipolar) = 0;
+    // After a slot load: a widget that took clicks when the GUI was built takes them
+    // again and says so ("EnableClick" 1); the others stay as they are.
+    virtual void EnableClickAfterLoad() = 0;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -296,6 +296,22 @@ public:
     void RecordParamSelector(int32_t paramId, IMappingSelector* selector);
     void ForgetParamSelector(IMappingSelector* selector);
 
+    // What the parameter selectors ask of the manager.
+    // The id of name in the first part's instrument; -1 when it has none.
+    int32_t FirstPartParamId(const std::string& name) const { return SlotParamId(0, name); }
+    // A selector of the first part's paramName; an unknown name is logged and registers nothing.
+    void RecordParamSelector(const std::string& paramName, IMappingSelector* selector);
+    void ForgetParamSelector(const std::string& paramName, IMappingSelector* selector);
+    // source drives a single destination whose value is one of several items.
+    bool SourceDestinationHasItems(uint32_t source) const;
+    // A click on a selector leaves assign mode; false when the click ends there (a
+    // single-index assign source that does not drive an item list).
+    bool LeaveAssignModeForSelector();
+    // paramName of the first part is a macro: leaves assign mode and selects it for editing.
+    bool OpenMacroTab(const std::string& paramName);
+    // "Assign" picked on a selector of paramName: assign mode with its target selected.
+    void StartAssignFromSelector(const std::string& paramName);
+
     // Macro usage and hardware part selection.
     // Which defaults loading slot of preset needs (part: the part asked for); sets modified
     // when the preset uses macros, never clears it.
@@ -317,6 +333,11 @@ public:
 private:
     // The labels of a slot's selectors are blanked before they are refreshed.
     static void BlankMappingLabels(MappingSlotData& record);
+    // After a slot load: the working slot's selectors show their target's discretisation
+    // and bipolar display, and take clicks again.
+    void UpdateSelectorDisplays();
+    // A source a load leaves without a destination: its selectors show "-".
+    void ShowUnmappedLabel(int32_t source);
     // The slot of a parameter id held as an int (internal ids read negative); false for -1.
     static bool SlotOfParam(int32_t id, uint32_t& slot);
     // A macro's name, or its parameter's display name while the name is empty.
@@ -348,6 +369,8 @@ protected:
     virtual bool IsUndoApplying() const;
     // The controller's reaction to its specially named parameters after a mapped change.
     virtual void RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant);
+    // The current MIDI configuration assigns a controller to source.
+    virtual bool SourceHasMidiController(int32_t source) const;
 
     // ---- Slot loading and mapping edits: the controller's side ----
     // The current preset of the preset manager (null without one).

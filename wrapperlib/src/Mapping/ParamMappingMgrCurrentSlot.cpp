@@ -3,6 +3,7 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "CLog.h"
+#include "Mapping/IMappingSelector.h"
 #include "Midi/OutputHWManager.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
@@ -250,7 +251,16 @@ void ParamMappingMgr::OnMapAssignModeChanged(const ParamValue& value)
         SelectMapAssignTarget(-1, true);
     }
     mMapAssignMode = on;
-    // TEMPORARY: the selectors' mapping overlays follow once the parameter selector exists.
+    // In assign mode every shown mapping is overlaid; outside it, only the mapped ones.
+    const MappingSlotData& record = mSlots[std::min<uint32_t>(mCurrentSlot, kSlotCount - 1)];
+    for (const MappedDestinationEntry& entry : CollectMappedDestinations()) {
+        const auto widgets = record.mMappingWidgets.find(entry.mSource);
+        if (widgets == record.mMappingWidgets.end())
+            continue;
+        const std::vector<IMappingSelector*> selectors = widgets->second;
+        for (IMappingSelector* selector : selectors)
+            selector->EmitMappingOverlay(mMapAssignMode || selector->HasMapping());
+    }
 }
 
 bool ParamMappingMgr::OnSlotTabChanged(uint32_t id, const ParamValue& value, uint32_t source)

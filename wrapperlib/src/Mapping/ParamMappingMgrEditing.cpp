@@ -98,6 +98,8 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t sourceId, uint32_t destId
         const auto apply = [this, sourceId, index](int32_t target) {
             SetMappedParameterModel(sourceId, static_cast<uint32_t>(target), index);
             RefreshSourceNames(sourceId);
+            // The assign target shown follows the restored mapping.
+            SelectMapAssignTarget(static_cast<int32_t>(sourceId), true);
             return true;
         };
         undo->AddChange([apply, dest] { return apply(dest); }, [apply, old] { return apply(old); }, text);

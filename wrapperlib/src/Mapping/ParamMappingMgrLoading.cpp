@@ -115,7 +115,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadM
         mWorkingSlot = static_cast<int32_t>(slot);
     }
     MappingSlotData& record = mSlots.at(static_cast<std::size_t>(mWorkingSlot));
-    // TEMPORARY: clearing the selectors' labels comes with the parameter selector.
+    BlankMappingLabels(record);
     const LegacyRules legacy = LegacyRulesFor(slot);
     std::vector<LoadEntry> loads;
     for (auto& [name, model] : record.mModels)
@@ -135,7 +135,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadM
             if (const ParamValue* value = ReadParamValue(static_cast<uint32_t>(destination)))
                 WriteParamValue(kTagDestination, source, *value);
         }
-    // TEMPORARY: the selectors' discretisation and bipolar display comes with the parameter selector.
+    UpdateSelectorDisplays();
     if (macroIndex)
         mWorkingSlot = previousWorkingSlot;
 }
@@ -302,7 +302,7 @@ bool ParamMappingMgr::LoadDirectIndex(const MappingFamily& family, MappedParamet
         return true;
     }
     if (!family.mDefaultMapping || k >= page.size()) {
-        // TEMPORARY: the selectors of the source show "-" once the parameter selector exists.
+        ShowUnmappedLabel(IdAt(model.mSourceIds, k));
         return false;
     }
     d = -1;

@@ -35,12 +35,7 @@ const ParameterDescriptor* ParamMappingMgr::DescriptorOfId(int32_t id) const
 
 bool ParamMappingMgr::MappedDestinationHasItems(int32_t macro) const
 {
-    const uint32_t param = GetMacroParamId(macro);
-    int32_t destination = -1;
-    if (param == ParamIds::kInvalid || !GetMappedDestinationParamId(param, destination))
-        return false;
-    const ParameterDescriptor* descriptor = DescriptorOfId(destination);
-    return descriptor && descriptor->mItemList && descriptor->mItemList->mItemNames.size() > 1;
+    return SourceDestinationHasItems(GetMacroParamId(macro));
 }
 
 void ParamMappingMgr::OnSourceParamChanged(uint32_t id, SourceMappingList& out) const
