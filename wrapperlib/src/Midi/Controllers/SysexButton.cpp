@@ -128,6 +128,16 @@ void SysexButton::SetAttributes(const rapidxml::xml_node<char>& node, SysexShare
     ReadButtonFlag(node, "action-on-long-press", shared, mActionOnLongPress);
 }
 
+boost::signals2::connection SysexButton::ConnectToggleOn(const std::function<void()>& listener)
+{
+    return mToggleOn->connect(listener);
+}
+
+boost::signals2::connection SysexButton::ConnectToggleOff(const std::function<void()>& listener)
+{
+    return mToggleOff->connect(listener);
+}
+
 void SysexButton::OnLongPress()
 {
     mLongPressFired = true;

@@ -3,7 +3,10 @@
 #include "Midi/Controllers/SysexComponent.h"
 #include "XmlForward.h"
 
+#include <boost/signals2/connection.hpp>
+
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace Ondrel::WrapperLib {
@@ -25,6 +28,9 @@ public:
     // "index", "text-active", "color-active", "monostable", "action-on-long-press".
     virtual void SetAttributes(const rapidxml::xml_node<char>& node, SysexShared& shared);
     virtual void OnLongPress();
+    // Direct connections to "ToggleOn" and "ToggleOff", for the owner to close.
+    boost::signals2::connection ConnectToggleOn(const std::function<void()>& listener);
+    boost::signals2::connection ConnectToggleOff(const std::function<void()>& listener);
 
     const std::optional<std::size_t>& GetIndex() const { return mIndex; }
     bool GetToggleState() const { return mToggleState; }

@@ -10,6 +10,7 @@
 #include "Midi/Controllers/SysexChildWalk.h"
 #include "Midi/Controllers/SysexComponent.h"
 #include "Midi/Controllers/SysexShared.h"
+#include "Midi/Controllers/SysexTabGroup.h"
 #include "Utils/XMLConnectors.h"
 #include "Utils/XMLConstants.h"
 #include "Utils/XMLTextAttributes.h"
@@ -213,6 +214,10 @@ void SysexUIBuilder::BuildActionsNode(Node& node)
         if (tag == "connect")
             return BuildConnect(node);
         break;
+    case TagHash("tab_group"):
+        if (tag == "tab_group")
+            return BuildTabGroup(node);
+        break;
     case TagHash("multi_connect"):
         if (tag == "multi_connect")
             return BuildMultiConnect(node);
@@ -263,6 +268,13 @@ void SysexUIBuilder::BuildMultiConnect(const Node& node)
                 Fail("[SYXML][multi_connect] Cannot connect signal " + signal + " from component  (" + source +
                      ") to slot " + slot + " for component (" + destination + ")");
         }
+}
+
+void SysexUIBuilder::BuildTabGroup(const Node& node)
+{
+    auto group = std::make_unique<SysexTabGroup>(LiteralAttribute(node, "title"));
+    group->SetAttributes(node, mShared);
+    mShared.AddAction(std::move(group));
 }
 
 void SysexUIBuilder::CallOnAllLoaded()

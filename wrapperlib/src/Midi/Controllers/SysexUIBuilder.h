@@ -45,6 +45,7 @@ private:
     void BuildActionsNode(rapidxml::xml_node<char>& node);
     void BuildConnect(const rapidxml::xml_node<char>& node);
     void BuildMultiConnect(const rapidxml::xml_node<char>& node);
+    void BuildTabGroup(const rapidxml::xml_node<char>& node);
     void CallOnAllLoaded();
 
     SysexShared& mShared;
