@@ -61,8 +61,7 @@ void OutputHWManager::HandleControllerValue(int steps, float fraction)
         if (mControllerBrowser->DispatchHardwareEvent(event))
             return;
     }
-    if (steps != 0)
-        mController->BrowsePresetFromHardware(steps);
+    mController->BrowsePresetFromHardware(steps, fraction);
 }
 
 void OutputHWManager::ShowPartTranspose(int part, const std::string& text, bool transpose, int delta)

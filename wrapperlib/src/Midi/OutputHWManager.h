@@ -63,6 +63,9 @@ public:
     void SetControllerBrowser(MidiControllerBrowser* browser) { mControllerBrowser = browser; }
     // An encoder value: offered to the screen tree, else to the preset browsing.
     void HandleControllerValue(int steps, float fraction);
+    // TEMPORARY: the refresh of the browser state after a build (counted).
+    void RefreshBrowserState() { ++mBrowserStateRefreshes; }
+    int GetBrowserStateRefreshCount() const { return mBrowserStateRefreshes; }
     // TEMPORARY: the states the hardware-controller manager keeps for the screens.
     uint32_t mMulti = 0;
     uint32_t mCurrentInstrumentId = 0;
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<SysexComponent> mSysexRoot;
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
+    int mBrowserStateRefreshes = 0;
     bool mModified = false;
     int mCurrentPartChanges = 0;
     bool mHasScreen = false;
