@@ -63,6 +63,9 @@ public:
     void SetControllerBrowser(MidiControllerBrowser* browser) { mControllerBrowser = browser; }
     // An encoder value: offered to the screen tree, else to the preset browsing.
     void HandleControllerValue(int steps, float fraction);
+    // TEMPORARY: the removal of a part of the current preset (recorded).
+    void RemoveSlotOnCurrentPreset(int slot) { mRemovedSlots.push_back(slot); }
+    const std::vector<int>& GetRemovedSlots() const { return mRemovedSlots; }
     // TEMPORARY: the refresh of the browser state after a build (counted).
     void RefreshBrowserState() { ++mBrowserStateRefreshes; }
     int GetBrowserStateRefreshCount() const { return mBrowserStateRefreshes; }
@@ -193,6 +196,7 @@ private:
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
     int mBrowserStateRefreshes = 0;
+    std::vector<int> mRemovedSlots;
     bool mModified = false;
     int mCurrentPartChanges = 0;
     bool mHasScreen = false;
