@@ -91,6 +91,7 @@ TEST_F(CV3BrowserTest, GlobalColours)
     EXPECT_TRUE(mLog.Contains("Set global color: FFFFFF"));
 
     TwoParts(true);
+    mBrowser.UpdateKeyboardSettingsColour();
     mBrowser.ChangeState(CV3Browser::kKeyboardSettings, false);
     Call("SetKeyboardSettingsSlot(1)");
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Colour(CV3Browser::kOrange), Colour(CV3Browser::kGreen)}));

@@ -124,9 +124,11 @@ protected:
     // The error line of a failed build of this file.
     std::string BuildError(const std::string& file)
     {
+        const std::size_t before = mLog.Lines().size();
         if (Build(file))
             return "built";
-        for (const std::string& line : mLog.Lines())
+        const std::vector<std::string> lines = mLog.Lines();
+        for (const std::string& line : std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()))
             if (line.find("[SYXML]") != std::string::npos)
                 return line;
         return "no error line";

@@ -55,7 +55,7 @@ TEST_F(SysexBuilderTest, ConstantErrors)
         {"<string name=\"VOL\" value=\"a\"/><string name=\"VOLUME\" value=\"b\" ignore-if-exists=\"1\"/>",
          "Conflict in constant names (one is a substring of the other): VOLUME vs VOL "},
         {"<xmlfile/>", "[SYXML] No support for xmlfile in constants node."},
-        {"<double name=\"HUGE\" value=\"1e308*10\"/>", ": attribute value too big: " + inf + " (max "},
+        {"<double name=\"HUGE\" value=\"1" + std::string(400, '0') + "\"/>", ": attribute value too big: " + inf + " (max "},
         {"<double name=\"NOVALUE\"/>", "Attribute (value) required not defined"},
     };
     for (const auto& item : cases) {
@@ -93,8 +93,8 @@ TEST_F(SysexBuilderTest, ConditionsAndLoops)
         EXPECT_EQ(Find("C") != nullptr, item.processed);
     }
 
-    ASSERT_TRUE(Build(Screens("<syxcomponent title=\"P\"><for src=\"1:3\"><syxcomponent title=\"X_$src\"/>"
-                              "<syxcomponent title=\"Y_$src\"/></for></syxcomponent>")));
+    ASSERT_TRUE(Build(Screens("<syxcomponent title=\"P\"><for src=\"I\" from=\"1\" to=\"3\"><syxcomponent title=\"X_I\"/>"
+                              "<syxcomponent title=\"Y_I\"/></for></syxcomponent>")));
     std::vector<std::string> names;
     for (const auto& child : Find("P")->GetChildren())
         names.push_back(child->GetName());
