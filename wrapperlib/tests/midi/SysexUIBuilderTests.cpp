@@ -127,6 +127,14 @@ TEST_F(SysexBuilderTest, FailedBuildsAreLoggedAndLeaveNoTree)
     }
 }
 
+TEST_F(SysexBuilderTest, LoopsCannotMakeEndlessTrees)
+{
+    EXPECT_THAT(BuildError(Screens("<for src=\"I\" from=\"1\" to=\"100\"><for src=\"J\" from=\"1\" to=\"100\">"
+                                   "<syxcomponent title=\"C_I_J\"/></for></for>")),
+                HasSubstr("[SYXML] Too many components (at most 4096)"));
+    EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
+}
+
 TEST_F(SysexBuilderTest, ConnectionsReachTheirSlots)
 {
     ASSERT_TRUE(Build(Screens("<syxcomponent title=\"A\"/><syxcomponent title=\"C\"/>", "",
