@@ -1,7 +1,13 @@
 #include "Midi/OutputHWManager.h"
 
 #include "CLog.h"
+#include "Midi/Controllers/HardwareEvent.h"
+#include "Midi/Controllers/MidiControllerBrowser.h"
+#include "Midi/Controllers/SysexComponent.h"
+#include "Midi/Controllers/SysexShared.h"
+#include "Midi/Controllers/SysexUIBuilder.h"
 #include "Midi/OutputMidiManager.h"
+#include "Resources.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/BrowseNode.h"
@@ -9,6 +15,54 @@
 #include "VST3/BaseController.h"
 
 namespace Ondrel::WrapperLib {
+
+OutputHWManager::OutputHWManager(BaseController* controller) : mController(controller) {}
+
+OutputHWManager::~OutputHWManager()
+{
+    mSysexShared.reset();
+    mSysexRoot.reset();
+}
+
+bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool reload)
+{
+    std::string name = controllerName;
+    if (reload && mSysexRoot)
+        name = mSysexRoot->GetName();
+    if (mSysexRoot && mSysexRoot->GetName() == name && !reload)
+        return true;
+    mControllerBrowser = nullptr;
+    std::string path;
+    if (!CSingleton<Ondrel::Resources>::GetInstance()->FindFile("controllers/browser/" + name + "-generated.xml", path,
+                                                                false, true)) {
+        mSysexRoot.reset();
+        return true;
+    }
+    mSysexRoot = std::make_unique<SysexComponent>(name);
+    mSysexShared = std::make_unique<SysexShared>(*this, mController, *mSysexRoot);
+    bool built = SysexUIBuilder(*mSysexShared).BuildSysexBrowserFromFile(path);
+    if (built && mControllerBrowser == nullptr) {
+        OLOG("controllers", CLog::kError, ": Midi Controller Browser not created");
+        built = false;
+    }
+    if (!built) {
+        mSysexRoot.reset();
+        mControllerBrowser = nullptr;
+    }
+    return built;
+}
+
+void OutputHWManager::HandleControllerValue(int steps, float fraction)
+{
+    if (mController == nullptr)
+        return;
+    if (mControllerBrowser != nullptr) {
+        HardwareEvent event = HardwareEvent::Turn(steps, fraction);
+        if (mControllerBrowser->DispatchHardwareEvent(event))
+            return;
+    }
+    mController->BrowsePresetFromHardware(steps, fraction);
+}
 
 void OutputHWManager::ShowPartTranspose(int part, const std::string& text, bool transpose, int delta)
 {

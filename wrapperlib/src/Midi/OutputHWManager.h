@@ -4,6 +4,8 @@
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,9 @@
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class MidiControllerBrowser;
+class SysexComponent;
+class SysexShared;
 
 // TEMPORARY: the hardware controllers' output manager (display messages,
 // LEDs, screens and their timers) comes with the MIDI output subsystem. Until
@@ -39,7 +44,40 @@ public:
     enum Led : int { kSaveLed = 0, kUndoLed = 1, kRedoLed = 2 };
 
     // `controller` may be null: then nothing is looked up through it.
-    explicit OutputHWManager(BaseController* controller = nullptr) : mController(controller) {}
+    explicit OutputHWManager(BaseController* controller = nullptr);
+    ~OutputHWManager() override;
+    OutputHWManager(const OutputHWManager&) = delete;
+    OutputHWManager& operator=(const OutputHWManager&) = delete;
+
+    // --- The controller screen tree ---
+    // Builds the screen file of the controller (reload: again, with the
+    // current tree's name when name is empty). A controller without a screen
+    // file has no tree and answers true; a failed build leaves no tree.
+    bool BuildSysexBrowser(const std::string& controllerName, bool reload);
+    // The root of the last build; null when there is none.
+    SysexComponent* GetSysexRoot() const { return mSysexRoot.get(); }
+    // The context of the last build (kept after a failed one until the next build).
+    SysexShared* GetSysexShared() const { return mSysexShared.get(); }
+    // Set by the browser while it is constructed; cleared by the builder.
+    MidiControllerBrowser* GetControllerBrowser() const { return mControllerBrowser; }
+    void SetControllerBrowser(MidiControllerBrowser* browser) { mControllerBrowser = browser; }
+    // An encoder value: offered to the screen tree, else to the preset browsing.
+    void HandleControllerValue(int steps, float fraction);
+    // TEMPORARY: the removal of a part of the current preset (recorded).
+    void RemoveSlotOnCurrentPreset(int slot) { mRemovedSlots.push_back(slot); }
+    const std::vector<int>& GetRemovedSlots() const { return mRemovedSlots; }
+    // TEMPORARY: the refresh of the browser state after a build (counted).
+    void RefreshBrowserState() { ++mBrowserStateRefreshes; }
+    int GetBrowserStateRefreshCount() const { return mBrowserStateRefreshes; }
+    // TEMPORARY: the states the hardware-controller manager keeps for the screens.
+    uint32_t mMulti = 0;
+    uint32_t mCurrentInstrumentId = 0;
+    uint32_t mFirstPartInstrumentId = 0;
+    uint32_t mSecondPartInstrumentId = 0;
+    bool mHighlightedPreset = false;
+    bool mLoadedPresetModified = false;
+    bool mFilterEntry = false;
+    PresetData mStoredCurrentPreset;
 
     // The mapping manager's current slot changed: the part display follows (counted).
     void OnCurrentPartChanged() { ++mCurrentPartChanges; }
@@ -153,6 +191,12 @@ public:
 
 private:
     BaseController* mController;
+    // The context goes before the tree it names (members are destroyed in reverse order).
+    std::unique_ptr<SysexComponent> mSysexRoot;
+    std::unique_ptr<SysexShared> mSysexShared;
+    MidiControllerBrowser* mControllerBrowser = nullptr;
+    int mBrowserStateRefreshes = 0;
+    std::vector<int> mRemovedSlots;
     bool mModified = false;
     int mCurrentPartChanges = 0;
     bool mHasScreen = false;

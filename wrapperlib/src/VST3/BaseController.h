@@ -830,9 +830,9 @@ public:
     void ToggleSlotTransferParam(SlotTransferRequest& request);
     // The keys handled so far are forgotten: each may flip its switch again.
     void ClearSlotTransferKeys();
-    // Hardware preset browsing: the browser's selection moved by step and announced (0: the browser's
-    // start-up is completed, nothing else). Throws std::runtime_error without a browser controller.
-    void BrowsePresetFromHardware(int step);
+    // Hardware preset browsing: the browser's selection moved by step (and the fraction of a step an
+    // encoder gives) and announced (0: the browser's start-up is completed, nothing else). Throws std::runtime_error without a browser controller.
+    void BrowsePresetFromHardware(int step, float fraction = 0.0f);
     // The hardware's validate button: a press starts the long-press timer (1); a release loads the
     // selection and announces it, unless the long press acted meanwhile.
     void ValidatePresetFromHardware(bool pressed);

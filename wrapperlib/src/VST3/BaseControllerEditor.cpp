@@ -4,6 +4,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "Midi/OutputHWManager.h"
 #include "VST3/SamplesPopupRegistration.h"
 #include "GUI/AAXJucedBaseView.h"
 #include "GUI/JucedBaseView.h"
@@ -478,7 +479,10 @@ bool BaseController::RebuildGuiForView(JucedBaseView& view)
         mSlotTables[0][static_cast<size_t>(slot)].mUIBuilder.reset();
     // 5: built again.
     const bool result = BuildGui(false);
-    // 6: TEMPORARY: the hardware controller screens are rebuilt here once the hardware managers exist.
+    // 6: TEMPORARY (until the hardware-controller manager lands): the controller screens are built
+    // again from their file.
+    if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser("", true))
+        mOutputHWManager->RefreshBrowserState();
     // 7: the new root in the view.
     if (JucedViewComp* root = GetViewComponent()) {
         view.mViewComp = root;

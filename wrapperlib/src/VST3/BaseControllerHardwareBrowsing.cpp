@@ -30,7 +30,7 @@ void BaseController::MarkLikePending()
     Editor().likePending = true;
 }
 
-void BaseController::BrowsePresetFromHardware(int step)
+void BaseController::BrowsePresetFromHardware(int step, float fraction)
 {
     if (!mPresetManager)
         return;
@@ -39,7 +39,7 @@ void BaseController::BrowsePresetFromHardware(int step)
     if (step == 0)
         return;
     RecordHardwareUsage("Browse Preset");
-    const PresetDataId selected = browser.MovePresetSelection({step, 0.0f});
+    const PresetDataId selected = browser.MovePresetSelection({step, fraction});
     // TEMPORARY: the browser's shown preset and its preset view's update signal come with the
     // preset information panel.
     if (browser.IsPlaylistActive() || selected.name.empty())

@@ -1,3 +1,4 @@
+#include "CException.h"
 #include "ContentLoaderTestSupport.h"
 #include "ControllerTestSupport.h"
 #include "Midi/MappedRpnValue.h"

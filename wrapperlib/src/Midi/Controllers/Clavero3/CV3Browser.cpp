@@ -1,0 +1,177 @@
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
+
+#include "CLog.h"
+#include "Midi/Controllers/Clavero3/CV3Format.h"
+#include "Midi/Controllers/HardwareEvent.h"
+#include "Midi/OutputHWManager.h"
+
+#include <cstdio>
+
+namespace Ondrel::WrapperLib {
+
+namespace UI = JuceOndrelLib::DeclarativeUI;
+
+CV3Browser::CV3Browser(const std::string& title, OutputHWManager& manager) : MidiControllerBrowser(title, manager)
+{
+    RegisterSlot<void(int)>("SetKeyboardSettingsSlot", UI::e_void_int, [this](int part) {
+        mKeyboardSettingsColour = HasTwoParts() ? (part != 0 ? kGreen : kOrange) : kBlue;
+        UpdateGlobalColor();
+    });
+    RegisterSlot<void(int)>("SetEditPresetControl", UI::e_void_int, [this](int control) {
+        mEditPresetColour = control == 0 ? kOrange : control == 1 ? kGreen : kBlue;
+        UpdateGlobalColor();
+    });
+    RegisterSlot<void(int)>("SetCurrentFilterCategory", UI::e_void_int, [this](int category) {
+        if (static_cast<uint32_t>(category) < kStateCount)
+            mFilterCategory = static_cast<uint32_t>(category);
+        else
+            OLOG("controllers", CLog::kError, "[CV3Browser] Trying to set a filter category that does not exists. ",
+                 category);
+    });
+    RegisterSlot<void()>("EnterEditPresetState", UI::e_void_void, [this] { SetState(kEditingPreset, false); });
+    RegisterSlot<void()>("EnterKeyboardSettingsState", UI::e_void_void,
+                         [this] { SetState(kKeyboardSettings, false); });
+}
+
+uint32_t CV3Browser::GetPartColour(int part)
+{
+    return part == 1 ? kOrange : part == 2 ? kGreen : kBlue;
+}
+
+bool CV3Browser::HasTwoParts() const
+{
+    return mManager.mMulti == 1 && (mManager.mCurrentInstrumentId == 60 || mManager.mCurrentInstrumentId == 1) &&
+           mManager.mFirstPartInstrumentId != 0 && mManager.mSecondPartInstrumentId != 0;
+}
+
+void CV3Browser::UpdateKeyboardSettingsColour()
+{
+    mKeyboardSettingsColour = HasTwoParts() ? kOrange : kBlue;
+    UpdateGlobalColor();
+}
+
+void CV3Browser::UpdateGlobalColor()
+{
+    uint32_t colour = mDefaultColour;
+    if (mState == kBrowsingFilters)
+        colour = GetPartColour(GetHotswapSlot());
+    else if (mState == kKeyboardSettings)
+        colour = mKeyboardSettingsColour;
+    else if (mState == kEditingPreset)
+        colour = mEditPresetColour;
+    if (colour == mSentGlobalColour)
+        return;
+    mSentGlobalColour = colour;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(colour & 0xFFFFFF));
+    OLOG("controllers", CLog::kDebug, "Set global color: ", hex);
+    SendBytes(CV3Format::GlobalColorMsg(colour));
+}
+
+void CV3Browser::OnControlledSlotChanged(int slot)
+{
+    const int hotswap = GetHotswapSlot();
+    int announced = slot;
+    if (hotswap == 2) {
+        mDefaultColour = kGreen;
+    } else if (hotswap == 1) {
+        mDefaultColour = kOrange;
+    } else if (mManager.mHighlightedPreset) {
+        mDefaultColour = kWhite;
+        announced = 0;
+    } else if (!HasTwoParts()) {
+        mDefaultColour = kBlue;
+    } else if (slot >= 0 && slot <= 2) {
+        mDefaultColour = GetPartColour(slot);
+    } else {
+        OLOG("controllers", CLog::kError, "[CV3Browser] Slot does not exist ", slot);
+    }
+    UpdateGlobalColor();
+    EmitInt("ControlledSlotChanged", announced);
+    const uint32_t colour = slot == 0 || !HasTwoParts() ? kBlue : slot == 1 ? kOrange : kGreen;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(colour));
+    EmitString("ControlledSlotColorChanged", hex);
+}
+
+void CV3Browser::ClearButtons(bool force)
+{
+    if (!force && !mChangingState)
+        return;
+    for (int index = 0; index < kButtonCount; ++index)
+        SendBytes(CV3Format::ButtonStateMsg(index, 0));
+}
+
+void CV3Browser::OnLeaveState(uint32_t /*previous*/, uint32_t next, bool /*fromHistory*/)
+{
+    // TEMPORARY: the effects of leaving a state on the preset browser come with its hotswap and
+    // filter-browsing operations.
+    mTargetState = next;
+    UpdateGlobalColor();
+}
+
+void CV3Browser::OnEnterState(uint32_t /*state*/)
+{
+    // TEMPORARY: the effects of entering a state on the preset browser come with its hotswap and
+    // filter-browsing operations.
+    mTargetState = kStateCount;
+    UpdateGlobalColor();
+}
+
+bool CV3Browser::HandleHardwareEvent(HardwareEvent& event)
+{
+    if (event.kind == HardwareEvent::kSoftConnect) {
+        ClearButtons(true);
+        Display(true);
+        return true;
+    }
+    if (mState != kRemovingPart2)
+        return false;
+    if (event.kind == HardwareEvent::kEncoderTurn)
+        return true;
+    if (event.kind != HardwareEvent::kEncoderClick)
+        return false;
+    if (event.pressed == 0) {
+        mManager.RemoveSlotOnCurrentPreset(2);
+        SetState(kBrowsingPresets, false);
+    }
+    return true;
+}
+
+void CV3Browser::ChangeState(uint32_t state, bool fromHistory)
+{
+    if (state >= kStateCount) {
+        OLOG("controllers", CLog::kError, "[CV3Browser] Trying to set a state that does not exists. ", state);
+        return;
+    }
+    SetState(state, fromHistory);
+}
+
+void CV3Browser::SetState(uint32_t state, bool fromHistory)
+{
+    OLOG("controllers", CLog::kDebug, "Set state ", state);
+    if (mState == state)
+        return;
+    const uint32_t previous = mState;
+    mState = state;
+    PushState(previous, state, fromHistory);
+}
+
+void CV3Browser::PushState(uint32_t previous, uint32_t next, bool fromHistory)
+{
+    if (previous == next)
+        return;
+    if (!mGoingBack) {
+        if (next == kBrowsingPresets)
+            mStateHistory.clear();
+        else
+            mStateHistory.push_back(previous);
+    }
+    mChangingState = true;
+    OnLeaveState(previous, next, fromHistory);
+    OnEnterState(next);
+    mChangingState = false;
+    EmitInt("StateChanged", static_cast<int>(next));
+}
+
+} // namespace Ondrel::WrapperLib

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DeclarativeUI/BasicShared.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+
+class BaseController;
+class ISysexAction;
+class OutputHWManager;
+class SysexComponent;
+
+// The context of one controller screen build: its constants, its named
+// components and actions, and what the file's actions may connect.
+class SysexShared : public JuceOndrelLib::BasicShared {
+public:
+    SysexShared(OutputHWManager& manager, BaseController* controller, SysexComponent& root);
+    ~SysexShared() override;
+    SysexShared(const SysexShared&) = delete;
+    SysexShared& operator=(const SysexShared&) = delete;
+
+    // Throw "[SYXML] '<name>' not found in components and actions." for an unknown name.
+    JuceOndrelLib::DeclarativeUI::Signals& GetSignals(const std::string& name) override;
+    JuceOndrelLib::DeclarativeUI::Slots& GetSlots(const std::string& name) override;
+
+    // Takes the action and names it (an earlier entry of that name is replaced).
+    ISysexAction& AddAction(std::unique_ptr<ISysexAction> action);
+
+    std::map<std::string, SysexComponent*> mComponents;
+    std::map<std::string, ISysexAction*> mActions;
+    std::map<std::string, JuceOndrelLib::DeclarativeUI::Signals*> mSignals;
+    std::map<std::string, JuceOndrelLib::DeclarativeUI::Slots*> mSlots;
+    std::vector<std::unique_ptr<ISysexAction>> mOwnedActions;
+    OutputHWManager& mManager;
+    BaseController* mController;
+    SysexComponent& mRoot;
+};
+
+} // namespace Ondrel::WrapperLib
