@@ -73,6 +73,8 @@ void BM_NotifiedLinkOf16PropagatesOneChange(benchmark::State& state)
         linked.UpdateViewFromModel(0);
         benchmark::DoNotOptimize(generator.mValues.data());
     }
+    if (generator.mValues[15] != value)
+        state.SkipWithError("the change did not propagate");
 }
 BENCHMARK(BM_NotifiedLinkOf16PropagatesOneChange);
 
@@ -97,6 +99,8 @@ void BM_DataDispatcherSplits4096BytesInto1024Blocks(benchmark::State& state)
         dispatcher.UpdateViewFromModel(0);
         benchmark::DoNotOptimize(generator.mValues.data());
     }
+    if (generator.mValues[kBlocks] != value)
+        state.SkipWithError("the blob was not split");
 }
 BENCHMARK(BM_DataDispatcherSplits4096BytesInto1024Blocks);
 

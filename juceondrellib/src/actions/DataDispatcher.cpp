@@ -121,6 +121,11 @@ DataDispatcher::DataDispatcher(const std::string& name, DeclarativeUI::IParamete
     mCheckValues.resize(mBlocks.size(), 1);
 }
 
+IParameterController* DataDispatcher::DestinationAt(std::size_t entry) const
+{
+    return entry < GetEntries().size() ? GetEntries()[entry].controller.get() : nullptr;
+}
+
 void DataDispatcher::UpdateViewFromModel(DeclarativeUI::ParamId id)
 {
     if (mUpdating)
@@ -146,6 +151,7 @@ void DataDispatcher::SplitSource()
     const auto* bytes = static_cast<const unsigned char*>(data);
     const std::size_t available = bytes == nullptr ? 0 : static_cast<std::size_t>(std::max(size, 0));
     std::size_t position = 0;
+    std::size_t entry = 1;
     for (std::size_t b = 0; b < mBlocks.size(); ++b) {
         const auto [destinationId, blockSize] = mBlocks[b];
         const auto length = static_cast<std::size_t>(blockSize);
@@ -154,7 +160,7 @@ void DataDispatcher::SplitSource()
             return;
         }
         if (destinationId != kGap) {
-            if (IParameterController* destination = FindParameterController(destinationId)) {
+            if (IParameterController* destination = DestinationAt(entry++)) {
                 if (length == 4) {
                     float value = 0.0f;
                     std::memcpy(&value, bytes + position, sizeof value);
@@ -205,6 +211,7 @@ void DataDispatcher::UpdateViewWhenChildrenChange()
     const std::size_t total = bytes == nullptr ? 0 : static_cast<std::size_t>(std::max(size, 0));
     mRebuilt.assign(bytes, bytes + total);
     std::size_t position = 0;
+    std::size_t entry = 1;
     for (const auto& [destinationId, blockSize] : mBlocks) {
         const auto length = static_cast<std::size_t>(blockSize);
         if (position + length > total) {
@@ -212,7 +219,7 @@ void DataDispatcher::UpdateViewWhenChildrenChange()
             break;
         }
         if (destinationId != kGap) {
-            if (const IParameterController* destination = FindParameterController(destinationId)) {
+            if (const IParameterController* destination = DestinationAt(entry++)) {
                 char* target = mRebuilt.data() + position;
                 if (length == 4) {
                     const float value = destination->GetValue();

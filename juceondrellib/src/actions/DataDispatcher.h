@@ -53,6 +53,8 @@ public:
 
 private:
     static std::vector<DeclarativeUI::ParamId> BoundIds(unsigned int source, const Blocks& blocks);
+    // The controller of a bound entry: the source is entry 0, the blocks that are no gap follow in order.
+    DeclarativeUI::IParameterController* DestinationAt(std::size_t entry) const;
     void SplitSource();
     void Forward();
 
