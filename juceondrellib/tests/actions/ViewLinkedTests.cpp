@@ -15,6 +15,18 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::ViewLinked;
 using Ondrel::JuceOndrelLib::ViewLinkedControlled;
 
+// The plug-in's undo system, recording what it is told about the undo order.
+class OrderRecordingUndo : public Ondrel::WrapperLib::UndoSystem {
+public:
+    OrderRecordingUndo() : UndoSystem([] { return int64_t{0}; }, [](std::function<void()>) {}) {}
+    void SetReverseUndoOrder(bool reverse) override
+    {
+        calls.push_back(reverse);
+        UndoSystem::SetReverseUndoOrder(reverse);
+    }
+    std::vector<bool> calls;
+};
+
 // 0-2 "L0"-"L2" (defaults 0.1, 0.2, 0.3); 3 "Ctl"; 4 "C" (continuous); 5-7 "D0"-"D2" of 5 items.
 class ViewLinkedTest : public ::testing::Test {
 protected:
@@ -196,8 +208,12 @@ TEST_F(ViewLinkedTest, ControlledLinkFollowsItsControlParameter)
     EXPECT_EQ(linked.GetLinkedParamIds(), (std::vector<unsigned int>{0, 1}));
     Set(0, 0.4f);
     EXPECT_FLOAT_EQ(V(1), 0.0f);
+    OrderRecordingUndo undo;
+    mBench->Presets().SetUndoSystem(&undo);
     Set(3, 1.0f);
     EXPECT_TRUE(linked.IsLinkActive());
+    EXPECT_EQ(undo.calls, std::vector<bool>{false});
+    mBench->Presets().SetUndoSystem(&mBench->Undo());
     Set(0, 0.5f);
     EXPECT_FLOAT_EQ(V(1), 0.5f);
     EXPECT_FLOAT_EQ(V(3), 1.0f); // the control is no linked parameter
