@@ -2,6 +2,7 @@
 // disabled in every listed combo box and released when left, non-exclusive
 // items, bit-count limits, combo boxes that go away, and the declaration
 // errors, over shared parameters and real combo boxes.
+#include "ComboboxTestSupport.h"
 #include "ParamStateTestSupport.h"
 
 #include "actions/ExclusiveComboboxValue.h"
@@ -72,6 +73,25 @@ TEST_F(ExclusiveComboTest, HeldItemsAreDisabledInEveryListedBox)
     Item(0, 3);
     Item(0, 2);
     EXPECT_EQ(Disabled("box1"), (std::vector<bool>{false, false, true, false}));
+}
+
+TEST_F(ExclusiveComboTest, ABoxShowsItsOwnCurrentItemEnabled)
+{
+    Build();
+    Item(0, 1);
+    Item(1, 2);
+    MenuRecorder menus;
+    Box("box0").ShowMenu();
+    const std::vector<std::string> items = menus.Last();
+    const auto line = [&items](const std::string& text) {
+        for (const std::string& item : items)
+            if (item.find(":" + text) != std::string::npos)
+                return item;
+        return std::string("none");
+    };
+    EXPECT_EQ(line("A").find(" off"), std::string::npos) << line("A");
+    EXPECT_NE(line("B").find(" off"), std::string::npos) << line("B");
+    EXPECT_EQ(line("C").find(" off"), std::string::npos) << line("C");
 }
 
 TEST_F(ExclusiveComboTest, BitCountsDestroyedBoxesAndNonComboTitles)
