@@ -6,16 +6,22 @@
 #include "actions/Animation.h"
 #include "actions/ComponentAnimator.h"
 #include "actions/ComponentFlasher.h"
+#include "actions/CopySelector.h"
+#include "actions/DataDispatcher.h"
 #include "actions/DiscreteConstantConverter.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/ExclusiveComboboxValue.h"
 #include "actions/Expression.h"
 #include "actions/FilePathFormatter.h"
+#include "actions/FunctionGenerator.h"
+#include "actions/GroupDispatcher.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/Layout.h"
+#include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MiniPresetManager.h"
 #include "actions/MsegPanelManager.h"
@@ -34,6 +40,8 @@
 #include "actions/TabbedGroup.h"
 #include "actions/TabbedGroupControlled.h"
 #include "actions/UnisonPolyConstrainer.h"
+#include "actions/ViewLinked.h"
+#include "actions/ViewLinkedGroup.h"
 
 #include <utility>
 
@@ -204,6 +212,60 @@ ISmartComponentListener* CreateKnobMover(const ActionArgs& args)
     return KnobMover::Create(args.node, args.name, args.component, args.shared);
 }
 
+Ondrel::IPresetManager& RequirePresets(const ActionArgs& args)
+{
+    if (args.presetManager == nullptr)
+        throw Ondrel::CException(args.row.className + std::string(" : ") + args.name +
+                                     " needs the plug-in's preset manager.",
+                                 __FILE__, __LINE__);
+    return *args.presetManager;
+}
+
+ISmartComponentListener* CreateViewLinked(const ActionArgs& args)
+{
+    return ViewLinked::Create(args.node, args.name, RequirePresets(args), args.shared);
+}
+
+ISmartComponentListener* CreateViewLinkedControlled(const ActionArgs& args)
+{
+    return ViewLinkedControlled::Create(args.node, args.name, RequirePresets(args), args.shared);
+}
+
+ISmartComponentListener* CreateViewLinkedGroup(const ActionArgs& args)
+{
+    return ViewLinkedGroup::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateLinkedComponentParamDispatcher(const ActionArgs& args)
+{
+    return LinkedComponentParamDispatcher::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateFunctionGenerator(const ActionArgs& args)
+{
+    return FunctionGenerator::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateDataDispatcher(const ActionArgs& args)
+{
+    return DataDispatcher::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateExclusiveComboboxValue(const ActionArgs& args)
+{
+    return ExclusiveComboboxValue::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateCopySelector(const ActionArgs& args)
+{
+    return CopySelector::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateGroupDispatcher(const ActionArgs& args)
+{
+    return GroupDispatcher::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -230,8 +292,8 @@ ActionRow gRows[] = {
     Row("click_and_drag_selector", "ClickAndDragSelector"),
     Row("component-animator", "ComponentAnimator", kNone, kNothing, &CreateComponentAnimator),
     Row("component-flasher", "ComponentFlasher", kNone, kNothing, &CreateComponentFlasher),
-    Row("copyselector", "CopySelector"),
-    Row("data_dispatcher", "DataDispatcher"),
+    Row("copyselector", "CopySelector", kNone, kNothing, &CreateCopySelector),
+    Row("data_dispatcher", "DataDispatcher", kNone, kNothing, &CreateDataDispatcher),
     Row("discrete_constant_converter", "DiscreteConstantConverter", kNone, ActionFollowUp::kDiscreteConverter,
         &CreateDiscreteConstantConverter),
     Row("discrete_param_converter", "DiscreteParamConverter", kNone, ActionFollowUp::kDiscreteConverter,
@@ -242,8 +304,8 @@ ActionRow gRows[] = {
     Row("envelopepanelmanager", "EnvelopePanelManager", kNone, kNothing, &CreateEnvelopePanelManager),
     Row("expression", "Expression", kNone, kNothing, &CreateExpression),
     Row("file-path-formatter", "FilePathFormatter", kNone, kNothing, &CreateFilePathFormatter),
-    Row("function-generator", "FunctionGenerator"),
-    Row("group_dispatcher", "GroupDispatcher"),
+    Row("function-generator", "FunctionGenerator", kNone, kNothing, &CreateFunctionGenerator),
+    Row("group_dispatcher", "GroupDispatcher", kNone, kNothing, &CreateGroupDispatcher),
     Row("groupvoicemanager", "GroupVoiceManager", kPresets, kNothing, &CreateGroupVoiceManager),
     Row("knob-mover", "KnobMover", kComponent, kNothing, &CreateKnobMover),
     Row("layout", "Layout", kNone, ActionFollowUp::kActionsList, &CreateLayout),
@@ -270,11 +332,12 @@ ActionRow gRows[] = {
         &CreateTabbedGroupControlled),
     Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
     Row("unisonpolyconstrainer", "UnisonPolyConstrainer", kNone, kNothing, &CreateUnisonPolyConstrainer),
-    Row("view_linked", "ViewLinked", kPresets),
-    Row("view_linked_controlled", "ViewLinkedControlled", kPresets),
-    Row("view_linked_group", "ViewLinkedGroup"),
-    Row("exclusive_combobox", "ExclusiveComboboxValue"),
-    Row("linkedcompparamdispatcher", "LinkedComponentParamDispatcher"),
+    Row("view_linked", "ViewLinked", kPresets, kNothing, &CreateViewLinked),
+    Row("view_linked_controlled", "ViewLinkedControlled", kPresets, kNothing, &CreateViewLinkedControlled),
+    Row("view_linked_group", "ViewLinkedGroup", kNone, kNothing, &CreateViewLinkedGroup),
+    Row("exclusive_combobox", "ExclusiveComboboxValue", kNone, kNothing, &CreateExclusiveComboboxValue),
+    Row("linkedcompparamdispatcher", "LinkedComponentParamDispatcher", kNone, kNothing,
+        &CreateLinkedComponentParamDispatcher),
     Row("ms-component-animator", "MultipleStepComponentAnimator", kNone, kNothing,
         &CreateMultipleStepComponentAnimator),
 };

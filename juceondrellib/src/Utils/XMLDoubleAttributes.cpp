@@ -45,4 +45,15 @@ double GetDoubleAttributeWithMax(const std::string& name, const rapidxml::xml_no
     return attribute == nullptr ? defaultValue : EvaluateWithMax(*attribute, name, constants, maximum, {});
 }
 
+unsigned GetUnsignedAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                     const rapidxml::xml_node<char>* fallback, const NumericConstants& constants,
+                                     unsigned defaultValue, unsigned maximum)
+{
+    const double value = GetDoubleAttributeWithMax(name, node, fallback, constants, defaultValue, maximum);
+    if (value < 0.0)
+        throw Ondrel::CException("attribute " + name + " too small: " + std::to_string(value) + " (min 0)", __FILE__,
+                                 __LINE__);
+    return static_cast<unsigned>(value);
+}
+
 } // namespace XMLUtils

@@ -26,4 +26,10 @@ double GetDoubleAttributeWithMax(const std::string& name, const rapidxml::xml_no
                                  const rapidxml::xml_node<char>* fallback, const NumericConstants& constants,
                                  double defaultValue, double maximum);
 
+// The same read as an unsigned integer (truncated); a negative value throws
+// "attribute <name> too small: <value> (min 0)".
+unsigned GetUnsignedAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                     const rapidxml::xml_node<char>* fallback, const NumericConstants& constants,
+                                     unsigned defaultValue, unsigned maximum);
+
 } // namespace XMLUtils

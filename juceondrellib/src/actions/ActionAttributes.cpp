@@ -6,6 +6,9 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 
 namespace Ondrel::JuceOndrelLib::ActionAttributes {
@@ -25,6 +28,16 @@ bool ReadBool(const rapidxml::xml_node<char>* node, const DeclarativeUI::SShared
     return XMLUtils::ResolveConstantReference(std::string_view(attribute->value(), attribute->value_size()), name,
                                               std::string_view(node->name(), node->name_size()),
                                               shared.mNumericConstants);
+}
+
+int ReadAtoi(const rapidxml::xml_node<char>* node, const char* name, int fallback)
+{
+    const auto* attribute = node == nullptr ? nullptr : node->first_attribute(name);
+    if (attribute == nullptr)
+        return fallback;
+    const std::string text(attribute->value(), attribute->value_size());
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace Ondrel::JuceOndrelLib::ActionAttributes

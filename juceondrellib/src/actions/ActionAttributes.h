@@ -21,4 +21,8 @@ uint32_t ParamIdOf(const std::string& actionName, const DeclarativeUI::SShared& 
 bool ReadBool(const rapidxml::xml_node<char>* node, const DeclarativeUI::SShared& shared, const char* name,
               bool fallback);
 
+// The attribute as written, read as a decimal integer the way C atoi does
+// (0 without digits, clamped to int); fallback when absent.
+int ReadAtoi(const rapidxml::xml_node<char>* node, const char* name, int fallback = 0);
+
 } // namespace Ondrel::JuceOndrelLib::ActionAttributes

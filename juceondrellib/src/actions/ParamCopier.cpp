@@ -1,5 +1,7 @@
 #include "actions/ParamCopier.h"
 
+#include "actions/ActionAttributes.h"
+
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -21,15 +23,9 @@ using DeclarativeUI::IParameterController;
 
 namespace {
 
-// The attribute as written, read as a decimal integer the way atoi does (0 without digits).
 int RawInt(const rapidxml::xml_node<char>* node, const char* name)
 {
-    const auto* attribute = node->first_attribute(name);
-    if (attribute == nullptr)
-        return 0;
-    const std::string text(attribute->value(), attribute->value_size());
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    return ActionAttributes::ReadAtoi(node, name);
 }
 
 bool RawFlag(const rapidxml::xml_node<char>* node, const char* name)

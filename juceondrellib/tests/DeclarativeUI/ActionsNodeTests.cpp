@@ -6,6 +6,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "UIBuilderTestSupport.h"
 #include "actions/AnimatedLayout.h"
+#include "actions/ExclusiveComboboxValue.h"
+#include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/PlaceholderAction.h"
 #include "actions/TabbedGroup.h"
@@ -182,9 +184,19 @@ TEST_F(ActionsNodeTest, RowsWithFurtherArgumentsAndByHash)
     EXPECT_EQ(ActionTable::Find(0x06d9affe9c8a3b35ull)->className, std::string("ExclusiveComboboxValue"));
     EXPECT_EQ(ActionTable::Find(0x56f3b0160d71efa3ull)->className, std::string("LinkedComponentParamDispatcher"));
     EXPECT_EQ(ActionTable::Find(0x5605117d5c6dee2dull)->className, std::string("MultipleStepComponentAnimator"));
-    Build("<actions><exclusive_combobox title='e'/><linkedcompparamdispatcher title='d'/></actions>");
-    EXPECT_EQ(Action<PlaceholderAction>("e")->GetClassName(), "ExclusiveComboboxValue");
-    EXPECT_EQ(Action<PlaceholderAction>("d")->GetClassName(), "LinkedComponentParamDispatcher");
+    // The rows chosen by hash build their own classes.
+    EXPECT_EQ(BuildError("<actions><linkedcompparamdispatcher title='d'/></actions>"),
+              "[LINKED COMPONENT PARAM DISPATCHER] Missing attribute param_prefix");
+    Build("<actions><exclusive_combobox title='e'/>"
+          "<linkedcompparamdispatcher title='d' param_prefix='L' params_count='0'/></actions>");
+    EXPECT_NE(Action<Ondrel::JuceOndrelLib::ExclusiveComboboxValue>("e"), nullptr);
+    EXPECT_NE(Action<Ondrel::JuceOndrelLib::LinkedComponentParamDispatcher>("d"), nullptr);
+    // A placeholder given to them stands in under their class names.
+    const RowCreator exclusive("exclusive_combobox", &ActionTable::CreatePlaceholder);
+    const RowCreator linked("linkedcompparamdispatcher", &ActionTable::CreatePlaceholder);
+    Build("<actions><exclusive_combobox title='e2'/><linkedcompparamdispatcher title='d2'/></actions>");
+    EXPECT_EQ(Action<PlaceholderAction>("e2")->GetClassName(), "ExclusiveComboboxValue");
+    EXPECT_EQ(Action<PlaceholderAction>("d2")->GetClassName(), "LinkedComponentParamDispatcher");
 }
 
 TEST_F(ActionsNodeTest, SlidingGroupOfIvorineSlotIsAPlainGroup)
@@ -299,7 +311,7 @@ TEST_F(ActionsNodeTest, ConnectionsToStandInsOnlyWarn)
 {
     AddProbe("a");
     GuiLogRecorder log;
-    Build("<actions><copyselector title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
+    Build("<actions><click_and_drag_selector title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
           "<multi_connect signal='MouseClick' slot='L'><src name='a'/><dest name='stand'/></multi_connect></actions>");
     EXPECT_EQ(log.CountGui("warning", "skipped: one end is a stand-in"), 2u);
 }

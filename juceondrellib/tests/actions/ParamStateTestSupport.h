@@ -196,7 +196,9 @@ public:
         loadStates.push_back(id);
         StubPresetManager::SetLoadRequestId(id);
     }
+    bool IsPresetLoading() override { return loading; }
     std::vector<int> loadStates;
+    bool loading = false;
 };
 
 // The parameters, the preset manager and its undo system (on a clock the tests move): made

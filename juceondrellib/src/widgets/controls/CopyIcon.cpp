@@ -161,6 +161,14 @@ void CopyIcon::HideUnlessActiveOrPasting()
         setVisible(false);
 }
 
+void CopyIcon::Flash()
+{
+    mBlinking = true;
+    mTicks = 0;
+    mCycles = 0;
+    startTimer(20);
+}
+
 void CopyIcon::timerCallback()
 {
     if (!mBlinking) {

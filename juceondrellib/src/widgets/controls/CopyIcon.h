@@ -35,6 +35,8 @@ public:
 
     void UpdateStatus(int partialIndex, int status);
     void SetCopyMode(int mode);
+    // Three blinking sweeps on the 20 ms timer, from the start.
+    void Flash();
     // "active-circle-color" dimmed as the on and active discs use it.
     static juce::Colour Dimmed(juce::Colour activeCircle) { return activeCircle.darker(0.3f); }
 

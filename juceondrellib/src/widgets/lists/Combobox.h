@@ -96,6 +96,8 @@ public:
     unsigned GetUsedSlotCount() const { return mUsedSlotCount; }
     uint64_t GetMainMenuSlotCount() const { return mMainMenuSlotCount; }
     const std::vector<bool>& GetDisabledItems() const { return mDisabledItems; }
+    // Marks the item (its bit; outside the bits nothing) shown disabled in the menu.
+    void SetItemDisabled(int index, int disabled);
     const std::vector<ComboboxSubMenu>& GetSubMenus() const { return mSubMenus; }
     bool HasAdditionalParameter() const { return mHasAdditionalParameter; }
     float GetIconItemHeightRatio() const { return mIconItemHeightRatio; }
@@ -118,7 +120,6 @@ protected:
     bool ControllerHasValues();
     // The menu text of a display slot: its item text, else its value text.
     std::string SlotText(unsigned slot);
-    void SetItemDisabled(int index, int disabled);
     void EmitClickOnItem(int slot);
     void EmitClickOnItemString(const std::string& text);
     void ResetDisplayOrder(std::size_t valueCount);
