@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -318,7 +319,9 @@ TEST_F(PresetInfoViewerTest, ASelectionSavesNoCharacteristicsUntilOneIsToggled)
     SmartFilledComponent& styles = *panel->GetCharacteristicsSets().front().component;
     styles.AddOrRemoveName(true, "Dark", false, false);
     panel->AddOrRemoveCharacteristicsView("Dark", 1);
-    EXPECT_EQ(FileIdentity(paths[1]).characteristics.at("Styles"), (std::vector<std::string>{"Bright", "Dark"}));
+    std::vector<std::string> gained = FileIdentity(paths[1]).characteristics.at("Styles");
+    std::sort(gained.begin(), gained.end());
+    EXPECT_EQ(gained, (std::vector<std::string>{"Bright", "Dark"}));
     EXPECT_EQ(FileIdentity(paths[0]).characteristics.at("Styles"), std::vector<std::string>{"Dark"});
 }
 
