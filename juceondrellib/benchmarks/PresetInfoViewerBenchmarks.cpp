@@ -11,6 +11,7 @@
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
+#include "dialogs/MessagePopup.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "widgets/controls/TextBox.h"
 #include "widgets/presets/PresetBrowser.h"
@@ -67,6 +68,7 @@ struct InfoBench {
         Ondrel::PresetData::WritePresetFile(path, record);
         presets.mBrowser->UpdatePresetInDatabase(record.id, path, 0, true);
         presets.mManager.GetCurrentPreset().id = record.id;
+        presets.mBrowser->GetModel().SetCurrentPreset(record.id, path, -1);
     }
     bool Ready() const { return built && page != nullptr && panel != nullptr && name != nullptr; }
 
@@ -110,16 +112,15 @@ void BM_PresetInfoViewer_SaveChangesRenamingOnePresetOf10000(benchmark::State& s
     for (auto _ : state) {
         renamedToB = !renamedToB;
         bench.name->SetText(renamedToB ? "Bench B" : "Bench A");
-        saved += bench.panel->SaveChanges() ? 1 : 0;
-        state.PauseTiming();
-        // The renamed preset stays the current one for the next rename.
-        bench.presets.mManager.GetCurrentPreset().id.name = renamedToB ? "Bench B" : "Bench A";
-        bench.panel->UpdateInfo();
-        state.ResumeTiming();
+        const bool ok = bench.panel->SaveChanges();
+        saved += ok ? 1 : 0;
+        if (!ok) {
+            auto* popup = bench.gui->Get<Ondrel::JuceOndrelLib::MessagePopup>("MessagePopup");
+            state.SkipWithError(("refused: " + popup->GetMessageComponent()->GetText()).c_str());
+            return;
+        }
     }
     state.counters["saved"] = static_cast<double>(saved);
-    if (saved != state.iterations())
-        state.SkipWithError("a rename was refused");
 }
 BENCHMARK(BM_PresetInfoViewer_SaveChangesRenamingOnePresetOf10000)->Unit(benchmark::kMillisecond);
 

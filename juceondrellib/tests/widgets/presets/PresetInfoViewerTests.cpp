@@ -94,6 +94,7 @@ protected:
     void MakeCurrent(const std::string& path)
     {
         mManager.GetCurrentPreset().id = FileIdentity(path);
+        mBrowser->GetModel().SetCurrentPreset(mManager.GetCurrentPreset().id, path, -1);
         page->mResultList->SetSelection({}, false);
         panel->UpdateInfo();
     }
@@ -179,6 +180,10 @@ TEST_F(PresetInfoViewerTest, ASaveTrimsTheNameAndItsStarAndWritesTheFile)
     EXPECT_EQ(written.bank, "Other");
     EXPECT_EQ(written.comment, "new words");
     EXPECT_EQ(name->GetText(), "Renamed");
+    // The renamed preset is still the one the panel describes.
+    EXPECT_EQ(mManager.GetCurrentPreset().id.name, "Renamed");
+    panel->UpdateInfo();
+    EXPECT_EQ(panel->GetCurrentInfo().keys.size(), 1u);
 }
 
 TEST_F(PresetInfoViewerTest, AnEmptyCommentKeepsEachPresetsOwnAndATypedOneGoesToAll)
