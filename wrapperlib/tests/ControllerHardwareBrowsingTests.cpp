@@ -4,6 +4,7 @@
 #include "ControllerSetterTestSupport.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 
+#include "PresetBrowser/IPresetView.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/ReservedParamIds.h"
@@ -109,6 +110,31 @@ TEST_F(HardwareBrowsing, TheEncoderMovesTheSelectionAndAnnouncesIt)
               (std::vector<std::string>{"Browsing presets, Preset B", "Preset C"}));
     EXPECT_TRUE(Recorded("Browse Preset"));
     EXPECT_TRUE(mBrowser->loads.empty());
+}
+
+// Counts the updates a panel receives; `showing` is what the panel answers.
+class CountingPresetView : public Ondrel::JuceOndrelLib::IPresetView {
+public:
+    bool IsPresetViewShowing() const override { return showing; }
+    void UpdatePresetView() override { ++updates; }
+    bool showing = false;
+    int updates = 0;
+};
+
+TEST_F(HardwareBrowsing, AHiddenInformationPanelFollowsTheEncoders)
+{
+    CountingPresetView view;
+    mBrowser->SetPresetView(&view);
+    mController->BrowsePresetFromHardware(1);
+    mController->BrowseFilterFromHardware(1, true);
+    EXPECT_EQ(view.updates, 2);
+    view.showing = true;
+    mController->BrowsePresetFromHardware(1);
+    mController->BrowseFilterFromHardware(1, true);
+    EXPECT_EQ(view.updates, 2) << "a panel on screen follows the selection itself";
+    mController->BrowsePresetFromHardware(0);
+    EXPECT_EQ(view.updates, 2);
+    mBrowser->SetPresetView(nullptr);
 }
 
 TEST_F(HardwareBrowsing, ValidateLoadsUnlessTheLongPressActed)

@@ -82,6 +82,7 @@
 #include "widgets/presets/ActiveFiltersComponent.h"
 #include "widgets/presets/PresetBrowser.h"
 #include "widgets/presets/SearchResultDialog.h"
+#include "widgets/presets/PresetInfoViewer.h"
 #include "widgets/presets/SmartSearchBarPresetBrowser.h"
 #include "widgets/controls/SmartSearchBar.h"
 #include "widgets/presets/PresetsResultListHeader.h"
@@ -268,6 +269,11 @@ std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
 {
     return SmartSearchBarPresetBrowser::Create(args.node, args.name, args.builder.GetShared(),
                                                args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreatePresetInfoViewer(const CreatorArgs& args)
+{
+    return PresetInfoViewer::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args)
@@ -725,7 +731,7 @@ constexpr std::array kRows{
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
-    Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
+    Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer", "E, N, S, P", 0, TagRule::kSlotPlain, &CreatePresetInfoViewer),
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, &CreatePresetBrowser),
     Row(0x66b825a9a0686777ULL, "presetbrowserresultlist", "PresetBrowserResultList", "E, N, S, P", 0, TagRule::kNone, &CreatePresetResultList),
     Row(0xbcedcb27bf1ef8a0ULL, "presetbrowserresultlistheader", "PresetBrowserResultListHeader", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PresetBrowserResultListHeader>),

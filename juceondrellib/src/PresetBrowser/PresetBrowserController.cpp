@@ -12,6 +12,7 @@
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/FillOwnership.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/IPresetView.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetPopulation.h"
 #include "PresetBrowser/PresetTexts.h"
@@ -580,6 +581,12 @@ void PresetBrowserController::ClearBrowserComponent()
         controller->ForgetViews();
     mBankListController.ForgetViews();
     mActiveFilters.Bind(this, nullptr, nullptr);
+}
+
+void PresetBrowserController::UpdateHiddenPresetView()
+{
+    if (mPresetView != nullptr && !mPresetView->IsPresetViewShowing())
+        mPresetView->UpdatePresetView();
 }
 
 void PresetBrowserController::timerCallback(int timerId)

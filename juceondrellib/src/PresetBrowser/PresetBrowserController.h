@@ -43,6 +43,7 @@ class FillOwnership;
 class IBrowserToolbar;
 class IHardwareBrowsingOutput;
 class IPresetBrowserPage;
+class IPresetView;
 class MessagePopup;
 struct MenuSection;
 struct SaveRequest;
@@ -101,6 +102,11 @@ public:
     // The page goes: its lists and chips list are forgotten with it.
     void ClearBrowserComponent();
     IPresetBrowserPage* GetBrowserComponent() const { return mBrowserPage; }
+    // The information panel, while it exists; it clears itself when it goes.
+    void SetPresetView(IPresetView* view) { mPresetView = view; }
+    IPresetView* GetPresetView() const { return mPresetView; }
+    // A panel that is not showing reads the moved selection again.
+    void UpdateHiddenPresetView();
     // The page reported itself wired (SetViewLoaded with true) and no editor closed since.
     bool IsViewLoaded() const { return mViewLoaded; }
     // Back from playlist browsing to the filtered list; with `hidePanels` the
@@ -659,6 +665,7 @@ private:
     // The browser's bank tiles.
     PacksController mBankListController;
     IPresetBrowserPage* mBrowserPage = nullptr;
+    IPresetView* mPresetView = nullptr;
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
     bool mViewLoaded = false;

@@ -197,8 +197,8 @@ TEST(ComponentsNode, SlotViewsLeaveSharedPanelsAndPresetBrowsersEmpty)
     EXPECT_EQ(outcome.tree, (std::vector<std::string>{"tool", "bar", "macro", "pb", "pv"}));
     EXPECT_EQ(builder.Shared().mUsedComponents.count("layout"), 0u);
 
-    // In the main view the toolbar's actions are read and a panel of that kind keeps its children (the
-    // information panel: the preset browser page itself needs the browser controller and its list).
+    // In the main view the toolbar's actions are read and the components keep their children (the slot-view
+    // panels' own creators need the browser controller or the MIDI store there; WidgetFactory covers them).
     ResourceFolderFixture main;
     main.Write("gui_xml/gui-toolbar-generated.xml",
                GuiFile(Boxed("<components><label title='tool'/></components><actions><layout title='L'/></actions>")));
@@ -207,7 +207,7 @@ TEST(ComponentsNode, SlotViewsLeaveSharedPanelsAndPresetBrowsersEmpty)
     const Outcome mainOutcome =
         BuildBody(main,
                   "<xmlfile_component title='bar' filename='gui_xml/gui-toolbar-generated.xml'/>"
-                  "<preset-viewer title='pb'><label title='inner'/></preset-viewer>",
+                  "<component title='pb'><label title='inner'/></component>",
                   0, &mainBuilder);
     ASSERT_TRUE(mainOutcome.built) << mainOutcome.error;
     EXPECT_EQ(mainOutcome.tree, (std::vector<std::string>{"tool", "pb", "  inner"}));

@@ -40,17 +40,18 @@ void BaseController::BrowsePresetFromHardware(int step, float fraction)
         return;
     RecordHardwareUsage("Browse Preset");
     const PresetDataId selected = browser.MovePresetSelection({step, fraction});
-    // TEMPORARY: the browser's shown preset and its preset view's update signal come with the
-    // preset information panel.
-    if (browser.IsPlaylistActive() || selected.name.empty())
-        return;
-    EditorState& editor = Editor();
-    std::string text;
-    if (editor.lastBrowseAnnouncement != kBrowsingLead) {
-        editor.lastBrowseAnnouncement = kBrowsingLead;
-        text = kBrowsingLead;
+    // TEMPORARY: the browser keeps no record of its shown preset yet; the panel reads the selection.
+    if (!browser.IsPlaylistActive() && !selected.name.empty()) {
+        EditorState& editor = Editor();
+        std::string text;
+        if (editor.lastBrowseAnnouncement != kBrowsingLead) {
+            editor.lastBrowseAnnouncement = kBrowsingLead;
+            text = kBrowsingLead;
+        }
+        AnnounceForAccessibility(text + selected.name);
     }
-    AnnounceForAccessibility(text + selected.name);
+    // A hidden information panel follows the moved selection.
+    browser.UpdateHiddenPresetView();
 }
 
 void BaseController::ValidatePresetFromHardware(bool pressed)
@@ -118,9 +119,9 @@ void BaseController::BrowseFilterFromHardware(int step, bool wrap)
     PresetBrowserController& browser = RequireBrowserController();
     browser.FinishInitialization();
     RecordHardwareUsage("Browse Filter");
-    // TEMPORARY: the sound store's own filter browsing and the preset view's update signal come
-    // with the sound store and the preset information panel.
+    // TEMPORARY: the sound store's own filter browsing comes with the sound store.
     const JuceOndrelLib::BrowsingDisplay display = browser.BrowseTurn({step, 0.0f}, wrap);
+    browser.UpdateHiddenPresetView();
     browser.SendBrowsingDisplayToHardware(display);
 }
 

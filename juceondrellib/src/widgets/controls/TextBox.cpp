@@ -210,6 +210,12 @@ void TextBox::CommitText()
     FilterInputText(GetEditorText().toStdString());
 }
 
+void TextBox::EndEditing()
+{
+    CommitText();
+    SetEditing(false);
+}
+
 void TextBox::SetEditable(bool editable)
 {
     mGestureAllowed = false;

@@ -81,6 +81,8 @@ public:
     bool IsEditing() const { return mEditing; }
     void StartEditing();
     void CommitText();
+    // Takes what was typed and leaves edit mode.
+    void EndEditing();
     void SetEditable(bool editable);
     bool IsEditable() const;
     void SelectAllText();

@@ -476,6 +476,16 @@ void SimpleFilledComponent::ApplyItemColours(Button& item)
     item.AddListener(this);
 }
 
+void SimpleFilledComponent::SetItemEditLimits(int maxLength, const std::string& allowedCharacters)
+{
+    mMaxLength = maxLength;
+    mAllowedCharacters = allowedCharacters;
+    for (EditableButton* item : GetItemButtons()) {
+        item->mMaxLength = maxLength;
+        item->mAllowedCharacters = allowedCharacters;
+    }
+}
+
 void SimpleFilledComponent::CreateItem(size_t index)
 {
     auto item = std::make_unique<EditableButton>(getName().toStdString() + kItemMiddle + std::to_string(index), false);

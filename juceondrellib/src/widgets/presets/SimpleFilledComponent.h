@@ -171,6 +171,8 @@ public:
     virtual void SetupItem(DeclarativeUI::SmartComponent& /*item*/, const std::string& /*text*/, int /*index*/) {}
 
     void SelectItems(const std::vector<std::string>& names, bool notify);
+    // What a typed item name may hold, for the items there are and those made later.
+    void SetItemEditLimits(int maxLength, const std::string& allowedCharacters);
     std::vector<std::string> GetVisibleNames() const;
     virtual void EmitTitleColour();
     void ClearHighlight();
