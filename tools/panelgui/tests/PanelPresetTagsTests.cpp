@@ -1,0 +1,41 @@
+// The tag list of the shipped preset browser page: the user's tags are listed in the filter column, a click
+// browses one, and the Edit button shows the hidden tags with their switches. Snapshots of the page with a
+// tag browsed and in edit mode are written beside the test program.
+#include "PanelPresetBrowserFixture.h"
+
+#include "PresetBrowser/TagsController.h"
+#include "widgets/presets/TagDetailComponent.h"
+#include "widgets/presets/TagsListComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using namespace PanelTest;
+using Ondrel::JuceOndrelLib::TagDetailComponent;
+using Ondrel::JuceOndrelLib::TagsListComponent;
+
+TEST_F(PanelPresetBrowser, TheTagListBrowsesATagAndItsEditButtonShowsTheHiddenOnes)
+{
+    OpenWithBank();
+    EmitOpen();
+    auto& list = Widget<TagsListComponent>("Tags List");
+    ASSERT_TRUE(list.isShowing());
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItems().size() == 3u; }, 5000)) << list.GetItems().size();
+    EXPECT_EQ(list.getHeight(), 3 * 36 + 2 * 4);
+
+    auto& orange = dynamic_cast<TagDetailComponent&>(*list.GetItems()[1]);
+    orange.SimulateMouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return Browser().GetTagsController().GetCurrentTagName() == "Orange"; }, 5000));
+    EXPECT_EQ(Browser().GetBrowsingMode(), 2);
+    Pump(50);
+    EXPECT_TRUE(orange.GetToggleState());
+    WriteSnapshot(Root(), "preset-browser-tag.png");
+
+    Widget("Tags Edit Button").SimulateMouseClick();
+    // Every tag of the population, the hidden ones too.
+    const size_t all = Browser().GetModel().GetTags(false).size();
+    ASSERT_GT(all, 3u);
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItems().size() == all; }, 5000)) << list.GetItems().size();
+    EXPECT_EQ(Widget("Tags Edit Button").GetText(), "Done");
+    Pump(50);
+    WriteSnapshot(Root(), "preset-browser-tags-edit.png");
+}
