@@ -89,6 +89,7 @@
 #include "widgets/presets/SmartFilledTypes.h"
 #include "widgets/presets/SmartFilledComponent.h"
 #include "widgets/presets/SmartFilledWithImage.h"
+#include "widgets/presets/PlaylistsMenu.h"
 #include "widgets/presets/TagsListComponent.h"
 #include "widgets/panel/UndoSystemDisplay.h"
 #include "widgets/panel/UndoSystemDisplayList.h"
@@ -274,6 +275,11 @@ std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args)
 {
     return SearchResultDialog::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreatePlaylistsMenu(const CreatorArgs& args)
+{
+    return PlaylistsMenu::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreateTagsList(const CreatorArgs& args)
@@ -729,7 +735,7 @@ constexpr std::array kRows{
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistsMenu),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kSlotPlain, kPlaceholderCreator),
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, &CreatePresetBrowser),
