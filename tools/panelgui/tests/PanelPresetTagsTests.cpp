@@ -3,13 +3,16 @@
 // tag browsed and in edit mode are written beside the test program.
 #include "PanelPresetBrowserFixture.h"
 
+#include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/TagsController.h"
+#include "widgets/presets/PlaylistsMenu.h"
 #include "widgets/presets/TagDetailComponent.h"
 #include "widgets/presets/TagsListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 using namespace PanelTest;
+using Ondrel::JuceOndrelLib::PlaylistsMenu;
 using Ondrel::JuceOndrelLib::TagDetailComponent;
 using Ondrel::JuceOndrelLib::TagsListComponent;
 
@@ -38,4 +41,23 @@ TEST_F(PanelPresetBrowser, TheTagListBrowsesATagAndItsEditButtonShowsTheHiddenOn
     EXPECT_EQ(Widget("Tags Edit Button").GetText(), "Done");
     Pump(50);
     WriteSnapshot(Root(), "preset-browser-tags-edit.png");
+}
+
+TEST_F(PanelPresetBrowser, ThePlaylistsMenuListsAndOpensThePlaylists)
+{
+    OpenWithBank();
+    auto& playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController&>(*Browser().GetPlaylistController());
+    for (std::string name : {"Live", "Rehearsal"}) {
+        std::string error;
+        ASSERT_TRUE(playlists.CreatePlaylist(name, error, false, {})) << error;
+    }
+    EmitOpen();
+    auto& menu = Widget<PlaylistsMenu>("Playlists Menu");
+    ASSERT_TRUE(menu.isShowing());
+    ASSERT_TRUE(PumpUntil([&] { return menu.GetItems().size() == 2u; }, 5000)) << menu.GetItems().size();
+    menu.GetItems()[1]->SimulateMouseClick();
+    EXPECT_EQ(playlists.GetCurrentPlaylistName(), "Rehearsal");
+    Pump(50);
+    EXPECT_TRUE(menu.GetItems()[1]->GetToggleState());
+    WriteSnapshot(Root(), "preset-browser-playlists.png");
 }
