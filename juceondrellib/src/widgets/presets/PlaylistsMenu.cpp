@@ -310,10 +310,71 @@ void PlaylistsMenu::RenamePlaylist(const std::string& oldName, const std::string
         ShowError(error);
 }
 
+// --- reordering --------------------------------------------------------------------
+
+void PlaylistsMenu::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& e)
+{
+    if (juce::roundToInt(e.getDistanceFromDragStart()) <= kDragThreshold || dynamic_cast<Button*>(component) == nullptr)
+        return;
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive())
+        return;
+    const int index = IndexOfItem(component);
+    if (index < 0)
+        return;
+    mSelection = {index};
+    mAnchor = index;
+    UpdateItemsState();
+    juce::Image image(juce::Image::ARGB, std::max(1, component->getWidth()), std::max(1, component->getHeight()), true);
+    {
+        juce::Graphics g(image);
+        component->paintEntireComponent(g, false);
+    }
+    image.multiplyAllAlphas(0.7f);
+    const juce::Point<int> offset(-e.getPosition().getX(), -(component->getHeight() + e.getPosition().getY()));
+    container->startDragging(kReorderDragDescription, this, juce::ScaledImage(image), false, &offset);
+}
+
+int PlaylistsMenu::DropPositionAt(juce::Point<int> point) const
+{
+    if (mItems.empty())
+        return -2;
+    int previousBottom = -1;
+    int lastBottom = 0;
+    for (size_t i = 0; i < mItems.size(); ++i) {
+        const Button& item = *mItems[i];
+        if (!item.isVisible())
+            continue;
+        const int top = previousBottom < 0 ? item.getY() : previousBottom;
+        if (point.x >= item.getX() && point.x < item.getRight() && point.y >= top && point.y < item.getBottom())
+            return point.y < item.getY() + item.getHeight() / 2 ? static_cast<int>(i) - 1 : static_cast<int>(i);
+        previousBottom = item.getBottom();
+        lastBottom = item.getBottom();
+    }
+    if (point.y >= 0 && point.y < getHeight() && point.y < lastBottom)
+        return -2;
+    return static_cast<int>(mItems.size()) - 1;
+}
+
+void PlaylistsMenu::PlaceDraggingLine(int position)
+{
+    if (position >= static_cast<int>(mItems.size())) {
+        mDraggingLine->setVisible(false);
+        return;
+    }
+    const int bottom = position >= 0 ? mItems[static_cast<size_t>(position)]->getBottom() : 0;
+    const int y = bottom < 1 ? 0 : std::clamp(bottom - 1, 0, std::max(0, getHeight() - 3));
+    mDraggingLine->setBounds(0, y, getWidth(), 3);
+    mDraggingLine->setVisible(true);
+    mDraggingLine->toFront(false);
+}
+
 // --- drops ------------------------------------------------------------------------
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
 {
+    if (details.sourceComponent.get() == this)
+        return true;
     const auto* source = dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
     return source != nullptr && source->CountDraggedPresets() > 0;
 }
@@ -327,6 +388,10 @@ void PlaylistsMenu::itemDragEnter(const SourceDetails&)
 
 void PlaylistsMenu::itemDragMove(const SourceDetails& details)
 {
+    if (details.sourceComponent.get() == this) {
+        PlaceDraggingLine(DropPositionAt(details.localPosition));
+        return;
+    }
     for (size_t i = 0; i < mItems.size(); ++i) {
         if (dynamic_cast<PlaylistDetailComponent*>(mItems[i].get()) == nullptr ||
             !mItems[i]->getBounds().contains(details.localPosition))
@@ -383,6 +448,13 @@ void PlaylistsMenu::itemDropped(const SourceDetails& details)
     if (juce::Component* source = details.sourceComponent.get())
         source->setMouseCursor(juce::MouseCursor::NormalCursor);
     mHasOpened = false;
+    if (details.sourceComponent.get() == this) {
+        mDraggingLine->setVisible(false);
+        const int position = DropPositionAt(details.localPosition);
+        if (mPlaylistController != nullptr && mAnchor >= 0 && position != -2)
+            mPlaylistController->MovePlaylist(mAnchor, position);
+        return;
+    }
     auto* source = dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
     const auto* playlist = mDropHover && mDropIndex < mItems.size()
                                ? dynamic_cast<const PlaylistDetailComponent*>(mItems[mDropIndex].get())

@@ -28,6 +28,9 @@ public:
     static constexpr int kHoverOpenMs = 400;
     static constexpr const char* kRenameGlyph = "\xEE\xA7\xBE";
     static constexpr int kMaxNameLength = 32;
+    static constexpr const char* kReorderDragDescription = "DRAG_PLAYLISTS_IN_MENU";
+    // A press must move further than this before a playlist is dragged.
+    static constexpr int kDragThreshold = 6;
     enum MenuId : int { kRename = 1, kDuplicate = 2, kDelete = 3 };
 
     PlaylistsMenu(const std::string& name, Ondrel::IPresetManager& presetManager, PlaylistController* controller);
@@ -55,6 +58,10 @@ public:
     void LayoutChildren() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     bool IsItemActive(int index) const override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    // Where a dragged playlist would go: after the item of that index (-1:
+    // first), -2 for no place.
+    int DropPositionAt(juce::Point<int> point) const;
 
     bool isInterestedInDragSource(const SourceDetails& details) override;
     void itemDragEnter(const SourceDetails& details) override;
@@ -72,6 +79,7 @@ protected:
 
 private:
     void ClearDragState();
+    void PlaceDraggingLine(int position);
     void ShowError(const std::string& error);
 
     PlaylistController* mPlaylistController = nullptr;

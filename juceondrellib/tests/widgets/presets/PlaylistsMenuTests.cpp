@@ -212,5 +212,40 @@ TEST_F(PlaylistsMenuTest, PresetsDroppedOnAPlaylistJoinItsLastSongWithOneUsageEv
     EXPECT_EQ(Playlists().GetSongPresets("Rehearsal", songs.back().keyId).size(), 2u);
 }
 
+// A press on the item at (x, y) dragged by (dx, dy).
+juce::MouseEvent DragOf(juce::Component& item, float dx, float dy)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {5.0f + dx, 5.0f + dy},
+                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &item, &item, now,
+                            {5.0f, 5.0f}, now, 1, false);
+}
+
+class DragHost : public juce::Component, public juce::DragAndDropContainer {};
+
+TEST_F(PlaylistsMenuTest, PlaylistsAreReorderedByDraggingThemInsideTheMenu)
+{
+    DragHost host;
+    host.setSize(300, 300);
+    host.addAndMakeVisible(*menu);
+    menu->onSmartComponentMouseDrag(&Item(1), DragOf(Item(1), 6.4f, 0.0f));
+    EXPECT_EQ(menu->GetAnchor(), -1) << "6 pixels start no drag";
+    menu->onSmartComponentMouseDrag(&Item(1), DragOf(Item(1), 0.0f, 7.0f));
+    EXPECT_EQ(menu->GetAnchor(), 1);
+    EXPECT_EQ(menu->GetSelection(), (std::set<int>{1}));
+
+    const juce::DragAndDropTarget::SourceDetails above{PlaylistsMenu::kReorderDragDescription, menu, {10, 5}};
+    ASSERT_TRUE(menu->isInterestedInDragSource(above));
+    EXPECT_EQ(menu->DropPositionAt({10, 5}), -1);
+    EXPECT_EQ(menu->DropPositionAt({10, 20}), 0);
+    menu->itemDragMove(above);
+    EXPECT_TRUE(menu->GetDraggingLine().isVisible());
+    EXPECT_EQ(menu->GetDraggingLine().getY(), 0) << "the line at the top";
+    menu->itemDropped(above);
+    mPosted.Run();
+    EXPECT_FALSE(menu->GetDraggingLine().isVisible());
+    EXPECT_EQ(Playlists().GetPlaylistNames(), (Strings{"Rehearsal", "Live"}));
+}
+
 } // namespace
 } // namespace OrvexTest
