@@ -89,6 +89,7 @@
 #include "widgets/presets/SmartFilledTypes.h"
 #include "widgets/presets/SmartFilledComponent.h"
 #include "widgets/presets/SmartFilledWithImage.h"
+#include "widgets/presets/NewPlaylistButton.h"
 #include "widgets/presets/PlaylistsMenu.h"
 #include "widgets/presets/TagsListComponent.h"
 #include "widgets/panel/UndoSystemDisplay.h"
@@ -275,6 +276,11 @@ std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args)
 {
     return SearchResultDialog::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateNewPlaylistButton(const CreatorArgs& args)
+{
+    return NewPlaylistButton::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreatePlaylistsMenu(const CreatorArgs& args)
@@ -720,7 +726,7 @@ constexpr std::array kRows{
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ModuleManager>),
     Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegPresetBrowser>),
     Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, &CreateNewPlaylistButton),
     Row(0xf34362cd77080b09ULL, "newsamplebanklist", "NewSampleBankList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleBankList>),
     Row(0x54f286df97f708f5ULL, "newsamplebrowser", "NewSampleBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleBrowser>),
     Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleList>),

@@ -11,6 +11,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/controls/TextBox.h"
+#include "widgets/presets/NewPlaylistButton.h"
 #include "widgets/presets/PlaylistDetailComponent.h"
 #include "widgets/presets/PlaylistsMenu.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 using Ondrel::JuceOndrelLib::DraggedPreset;
 using Ondrel::JuceOndrelLib::IPresetDragSource;
+using Ondrel::JuceOndrelLib::NewPlaylistButton;
 using Ondrel::JuceOndrelLib::PlaylistController;
 using Ondrel::JuceOndrelLib::PlaylistDetailComponent;
 using Ondrel::JuceOndrelLib::PlaylistsMenu;
@@ -56,6 +58,8 @@ std::string MenuPageXml()
     return kMessagePopupXml + kTextInputPopupXml +
            "<presetbrowser title='Preset Browser' x='0' y='0' w='600' h='500'>"
            "<playlistsmenu title='Playlists Menu' x='0' y='0' w='200' h='100' item-h='30'/>"
+           "<newplaylistbutton title='New Playlist Button' x='0' y='200' w='120' h='30' monostable='1'"
+           " text='+' text-color='0xFF101010' text-color-hover='0xFFEE0000'/>"
            "<zoomablecomponent title='PRL View' x='220' y='0' w='360' h='250' attached_comp='PRL Body'"
            " zooming='false'><presetbrowserresultlist title='PRL Body' x='0' y='0' w='360' h='250'" +
            kListStyle + "/></zoomablecomponent>"
@@ -245,6 +249,44 @@ TEST_F(PlaylistsMenuTest, PlaylistsAreReorderedByDraggingThemInsideTheMenu)
     mPosted.Run();
     EXPECT_FALSE(menu->GetDraggingLine().isVisible());
     EXPECT_EQ(Playlists().GetPlaylistNames(), (Strings{"Rehearsal", "Live"}));
+}
+
+TEST_F(PlaylistsMenuTest, TheNewPlaylistButtonMakesAPlaylistWithItsFirstSong)
+{
+    auto& button = mBench->Get<NewPlaylistButton>("New Playlist Button");
+    Click(button);
+    EXPECT_EQ(Text("TextInputPopup Title"), "New Playlist");
+    EXPECT_EQ(mBench->Get<TextInputPopup>("TextInputPopup").GetTextBox()->GetText(),
+              Playlists().MakeNewPlaylistName());
+    Confirm("Live");
+    std::vector<PlaylistSong> songs;
+    ASSERT_TRUE(Playlists().GetSongs("Live (1)", songs)) << "an existing name is made unique";
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].name, "Song 1");
+}
+
+TEST_F(PlaylistsMenuTest, PresetsDroppedOnTheNewPlaylistButtonFillTheNewPlaylist)
+{
+    auto& button = mBench->Get<NewPlaylistButton>("New Playlist Button");
+    mSource.paths = {WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "One"),
+                     WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "Two"),
+                     WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "Three")};
+    const juce::DragAndDropTarget::SourceDetails over{"ROW_PRESET_DRAG", &mSource, {5, 5}};
+    ASSERT_TRUE(button.isInterestedInDragSource(over));
+    button.itemDragMove(over);
+    EXPECT_EQ(button.Text().GetColour().getARGB(), 0xFFEE0000u);
+    button.itemDragExit(over);
+    EXPECT_EQ(button.Text().GetColour().getARGB(), 0xFFEE0000u) << "kept until the drag ends";
+    OrvexTest::CallSlot<void()>(button, "DragEnded");
+    EXPECT_NE(button.Text().GetColour().getARGB(), 0xFFEE0000u);
+
+    button.itemDragEnter(over);
+    button.itemDropped(over);
+    Confirm("Set");
+    std::vector<PlaylistSong> songs;
+    ASSERT_TRUE(Playlists().GetSongs("Set", songs));
+    ASSERT_EQ(songs.size(), 1u) << "no extra song";
+    EXPECT_EQ(Playlists().GetSongPresets("Set", songs[0].keyId).size(), 3u);
 }
 
 } // namespace
