@@ -57,10 +57,10 @@ TagsListComponent::TagsListComponent(const std::string& name, TagsController& co
 
 TagsListComponent::~TagsListComponent()
 {
+    // The "Liked Sounds Button" may already be gone: the listener part leaves
+    // the components it still watches by itself.
     if (mTagsController.GetView() == this)
         mTagsController.SetView(nullptr);
-    if (auto* liked = dynamic_cast<SmartComponent*>(mLikedSoundsButton))
-        liked->RemoveListener(this);
 }
 
 std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml_node<char>* node,
