@@ -19,6 +19,7 @@
 #include "graphics/ALookAndFeel.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/presets/SmartSearchBarPresetBrowser.h"
+#include "widgets/presets/TagsListComponent.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -289,7 +290,8 @@ void UIBuilder::FindPresetBrowserComponents()
         mPresetBrowser.toolbarPreset = dynamic_cast<BrowserToolbarPreset*>(FindComponent("ToolbarPreset"));
     if (mPresetBrowser.searchBar == nullptr)
         mPresetBrowser.searchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindComponent("searchbar"));
-    // TEMPORARY: the tags-list class does not exist yet, so "Tags List" stays none.
+    if (mPresetBrowser.tagsList == nullptr)
+        mPresetBrowser.tagsList = dynamic_cast<TagsListComponent*>(FindComponent("Tags List"));
 }
 
 SmartComponent* UIBuilder::FindComponent(const std::string& name) const

@@ -90,6 +90,9 @@
 #include "widgets/presets/SmartFilledTypes.h"
 #include "widgets/presets/SmartFilledComponent.h"
 #include "widgets/presets/SmartFilledWithImage.h"
+#include "widgets/presets/NewPlaylistButton.h"
+#include "widgets/presets/PlaylistsMenu.h"
+#include "widgets/presets/TagsListComponent.h"
 #include "widgets/panel/UndoSystemDisplay.h"
 #include "widgets/panel/UndoSystemDisplayList.h"
 #include "Midi/MidiAssignmentResultList.h"
@@ -279,6 +282,21 @@ std::unique_ptr<SmartComponent> CreatePresetInfoViewer(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args)
 {
     return SearchResultDialog::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateNewPlaylistButton(const CreatorArgs& args)
+{
+    return NewPlaylistButton::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreatePlaylistsMenu(const CreatorArgs& args)
+{
+    return PlaylistsMenu::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateTagsList(const CreatorArgs& args)
+{
+    return TagsListComponent::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreatePresetMultiLoader(const CreatorArgs& args)
@@ -714,7 +732,7 @@ constexpr std::array kRows{
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ModuleManager>),
     Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegPresetBrowser>),
     Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, &CreateNewPlaylistButton),
     Row(0xf34362cd77080b09ULL, "newsamplebanklist", "NewSampleBankList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleBankList>),
     Row(0x54f286df97f708f5ULL, "newsamplebrowser", "NewSampleBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleBrowser>),
     Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleList>),
@@ -729,7 +747,7 @@ constexpr std::array kRows{
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistsMenu),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer", "E, N, S, P", 0, TagRule::kSlotPlain, &CreatePresetInfoViewer),
     Row(0xf8c91f6bee0203dcULL, "presetbrowser", "PresetBrowser or DeclarativeUI::SmartComponent", "E, N, P, S", 0, TagRule::kSlotPlain, &CreatePresetBrowser),
@@ -787,7 +805,7 @@ constexpr std::array kRows{
     Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, &CreateTagsList),
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, &CreateTextInputPopup),
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<TextLayout>),

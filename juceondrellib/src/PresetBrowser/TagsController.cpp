@@ -59,6 +59,13 @@ std::string TagsController::GetCurrentTagDisplayName() const
     return {};
 }
 
+void TagsController::SetTagShownInList(const std::string& name, bool shown)
+{
+    for (TagInfo& tag : mTags)
+        if (tag.name == name)
+            tag.showInMenu = shown;
+}
+
 void TagsController::SetHighlightedTag(const std::string& name)
 {
     if (mView == nullptr)

@@ -24,6 +24,7 @@ public:
     using TagInfo = TagRecord;
 
     explicit TagsController(PresetBrowserController& owner) : mOwner(owner) {}
+    PresetBrowserController& GetBrowserController() const { return mOwner; }
 
     // The tag list read again: every tag in edit mode, else only those shown
     // in the menu. Database errors propagate.
@@ -44,6 +45,8 @@ public:
     bool IsEditMode() const { return mEditMode; }
     void SetEditMode(bool on) { mEditMode = on; }
     const std::vector<TagInfo>& GetTags() const { return mTags; }
+    // The listed tag of that name follows a change of its menu flag.
+    void SetTagShownInList(const std::string& name, bool shown);
 
     void AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName);
     void RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName);

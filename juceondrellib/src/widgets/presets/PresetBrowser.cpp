@@ -17,6 +17,7 @@
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/presets/PageBrowseButton.h"
 #include "widgets/presets/SmartSearchBarPresetBrowser.h"
+#include "widgets/presets/TagsListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         listen(mResultMessageButton);
         mSearchBar = FindChildAs<SmartSearchBarPresetBrowser>("searchbar");
         mLikedSoundsButton = FindChildAs<Button>("Liked Sounds Button");
+        mTagsList = FindChildAs<TagsListComponent>("Tags List");
         if (mLikedSoundsButton != nullptr)
             mLikedSoundsButton->SetAccessibilityInfo("Liked presets", "Opens the liked presets tab", {}, false);
         mAllSoundsButton = FindChildAs<Button>("All Sounds Button");

@@ -76,6 +76,7 @@ public:
     void DisplayMissingFilePopup() override;
     void ShowResultCount(int selected, int rows) override;
     DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override { return FindChild(name, true); }
+    bool HasTagsList() const override { return mTagsList != nullptr; }
     void HideFilterPanels() override;
     void EmitShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
     void ResetSearchAndFilters() override;
