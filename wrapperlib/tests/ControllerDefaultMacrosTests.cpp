@@ -34,7 +34,8 @@ protected:
     {
         const std::string contents = mContents.Folder() + "/Orvex V3.xml";
         std::string text = ReadText(contents);
-        InsertBefore(text, "</vst>", HostParams());
+        // Automatable host parameters come before the others.
+        InsertAfter(text, "<vst>", HostParams());
         InsertBefore(text, "</internal>", InternalParams());
         std::ofstream(contents, std::ios::trunc) << text;
         std::ofstream(mContents.Folder() + "/mapping.pref.xml") << R"(<rootnode><defaultmappingmacro name="d">
@@ -55,18 +56,29 @@ protected:
         ASSERT_NE(at, std::string::npos) << marker;
         text.insert(at, inserted);
     }
+    static void InsertAfter(std::string& text, const std::string& marker, const std::string& inserted)
+    {
+        const auto at = text.find(marker);
+        ASSERT_NE(at, std::string::npos) << marker;
+        text.insert(at + marker.size(), "\n" + inserted);
+    }
     static std::string Macro(int m) { return "__Macro" + std::to_string(m); }
     static std::string HostParams()
     {
         std::ostringstream out;
         for (int m = 1; m <= kMacros; ++m)
             out << "<param name=\"" << Macro(m) << "\" display_name=\"Macro " << m << "\" mappable=\"1\" mapping_param=\"Macro"
-                << m << "_Mapped\" nb_mapping=\"" << kIndices << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"0\"/>\n";
+                << m << "_Mapped1\" nb_mapping=\"" << kIndices << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"0\"/>\n";
         return out.str();
     }
     static std::string InternalParams()
     {
         std::ostringstream out;
+        // The macro panel's choice of macro: one item per macro.
+        out << "<param name=\"Macro Edited\" transmittedtoprocessor=\"0\" default_item=\"0\">";
+        for (int m = 1; m <= kMacros; ++m)
+            out << "<item text=\"" << m << "\"/>";
+        out << "</param>\n";
         for (int m = 1; m <= kMacros; ++m) {
             const std::string owner = Macro(m);
             const std::string prefix = "Macro" + std::to_string(m);
@@ -76,17 +88,21 @@ protected:
             for (int j = 1; j <= kIndices; ++j) {
                 const std::string index = std::to_string(j);
                 out << "<param name=\"" << prefix << "_Amount" << index << "\" is_mapping_amount_param=\"1\" mappable_param=\""
-                    << owner << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"1\"/>\n";
+                    << owner << "\" mapping_index=\"" << j - 1 << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"1\"/>\n";
+                for (const char* role : {"basevalue", "totalvalue", "minvalue", "maxvalue"})
+                    out << "<param name=\"" << prefix << "_" << role << index << "\" is_mapping_" << role
+                        << "_param=\"1\" mappable_param=\"" << owner << "\" mapping_index=\"" << j - 1
+                        << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"0\"/>\n";
                 // The last active point first (its items count the points), then every X, then every Y.
                 out << "<param name=\"" << prefix << "_Env" << index << "_Last\" is_mapping_amount_env_param=\"1\" mappable_param=\""
-                    << owner << "\" transmittedtoprocessor=\"0\" default_item=\"0\">";
+                    << owner << "\" mapping_index=\"" << j - 1 << "\" transmittedtoprocessor=\"0\" default_item=\"0\">";
                 for (int p = 0; p < kEnvelopePoints; ++p)
                     out << "<item text=\"" << p << "\"/>";
                 out << "</param>\n";
                 for (int p = 0; p < 2 * kEnvelopePoints; ++p)
                     out << "<param name=\"" << prefix << "_Env" << index << "_" << p
-                        << "\" is_mapping_amount_env_param=\"1\" mappable_param=\"" << owner
-                        << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"0\"/>\n";
+                        << "\" is_mapping_amount_env_param=\"1\" mappable_param=\"" << owner << "\" mapping_index=\""
+                        << j - 1 << "\" transmittedtoprocessor=\"0\" defaultvalnorm=\"0\"/>\n";
             }
             out << "<param name=\"" << prefix << "_Name\" is_macro_name_param=\"1\" transmittedtoprocessor=\"0\" datasize=\"64\"/>\n";
         }
