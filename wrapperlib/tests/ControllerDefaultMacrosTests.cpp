@@ -25,9 +25,10 @@ constexpr int kMacros = 2;
 constexpr int kIndices = 2;
 constexpr int kEnvelopePoints = 4;
 
-// The instrument's contents file with two macros of two mapping indices each (model,
-// amount and envelope parameters per index) and a macro-name parameter per macro, and a
-// mapping file whose default macros drive oscillator parameters.
+// The instrument's contents file with two macros of two mapping indices each (model, amount,
+// base, total, minimum, maximum and envelope parameters per index), a macro-name parameter per
+// macro and the macro panel's "Macro Edited", and a mapping file whose default macros drive
+// oscillator parameters.
 class ControllerDefaultMacros : public StartedController {
 protected:
     void SetUp() override
