@@ -377,3 +377,18 @@ TEST_F(PresetInfoViewerTest, ASaveCleansAndRelistsTheCategoriesOnlyWhenOneChange
     EXPECT_EQ(banks(), (std::vector<std::string>{"Kept", "New"}));
     EXPECT_EQ(listed(), (std::vector<std::string>{"Kept", "New"}));
 }
+
+TEST_F(PresetInfoViewerTest, TheDKeyLoadsTheNextPresetOnlyInSoundDesignMode)
+{
+    const std::string alpha = Write("Alpha");
+    const std::string beta = Write("Beta");
+    ASSERT_TRUE(Build()) << mBench->Error();
+    MakeCurrent(alpha);
+    mBrowser->SelectPresetByPath(alpha);
+    EXPECT_FALSE(panel->keyPressed(juce::KeyPress('d', 0, 'd')));
+    EXPECT_TRUE(mManager.loads.empty());
+    mManager.SetSoundDesignMode(true);
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress('d', 0, 'd')));
+    ASSERT_EQ(mManager.loads.size(), 1u);
+    EXPECT_EQ(Ondrel::NormalizePresetPath(mManager.loads.front(), true), beta);
+}
