@@ -524,13 +524,21 @@ bool PresetInfoViewer::SaveChanges()
         return false;
     }
 
-    const bool writeCharacteristics = SaveCharacteristics();
+    bool characteristicsEdited = false;
+    const bool writeCharacteristics = SaveCharacteristics(characteristicsEdited);
+    // Decided before the rows change: `current` is the stored state.
+    const bool categoriesChange = ChangesCategories(edited, current, characteristicsEdited);
     const std::vector<std::string> keys = current.keys;
     for (const std::string& key : keys)
         controller.UpdatePresetFileFromInfo(edited, key, writeCharacteristics);
-    controller.RemoveOrphanEntries(false);
-    if (!edited.differs.test(SelectedPresetsInfo::kName)) {
+    // A rename or a comment leaves every bank, type, designer, artist and
+    // characteristic in use: nothing can become orphaned and no category
+    // list can change, so those database-wide passes are skipped.
+    if (categoriesChange) {
+        controller.RemoveOrphanEntries(false);
         controller.UpdateSmartFilledControllers(false);
+    }
+    if (!edited.differs.test(SelectedPresetsInfo::kName)) {
         mPresetManager.SetInfoPanelEditing(true);
         controller.filterPresetList(true, true);
         mPresetManager.SetInfoPanelEditing(false);
@@ -538,7 +546,6 @@ bool PresetInfoViewer::SaveChanges()
         for (IPresetManager::IListener* listener : listeners)
             listener->OnCurrentPresetChanged();
     } else {
-        controller.UpdateSmartFilledControllers(false);
         controller.filterPresetList(true, !multiSelection);
     }
     if (IsPlaylistPreset())
@@ -730,7 +737,17 @@ void PresetInfoViewer::AddOrRemoveCharacteristicsSet(const std::string& value, i
     SaveChanges();
 }
 
-bool PresetInfoViewer::SaveCharacteristics()
+bool PresetInfoViewer::ChangesCategories(const SelectedPresetsInfo& edited, const SelectedPresetsInfo& stored,
+                                         bool characteristicsEdited)
+{
+    if (characteristicsEdited || edited.artistCleared || stored.keys.size() != 1)
+        return true;
+    return edited.typeKey != stored.typeKey || edited.subtypeKey != stored.subtypeKey ||
+           edited.packKey != stored.packKey || edited.soundDesigner != stored.soundDesigner ||
+           edited.artist != stored.artist;
+}
+
+bool PresetInfoViewer::SaveCharacteristics(bool& edited)
 {
     SelectedPresetsInfoModel::CharacteristicEdits edits;
     size_t recordCount = 0;
@@ -742,6 +759,7 @@ bool PresetInfoViewer::SaveCharacteristics()
             records.emplace_back(name, ticked != 0);
         recordCount += records.size();
     }
+    edited = recordCount > 0;
     if (IsMultiSelection() && recordCount == 0)
         return false;
     Characteristics selected;
@@ -749,7 +767,10 @@ bool PresetInfoViewer::SaveCharacteristics()
         if (selected.count(set.setName) == 0)
             selected[set.setName] = set.component->GetSelectedNames();
     if (mInfoModel.ApplyCharacteristics(selected, edits)) {
-        RefillCharacteristicValues();
+        // The offered values are those some preset uses: unchanged ticks
+        // rewrite the same links and leave them as they are.
+        if (edited)
+            RefillCharacteristicValues();
         RefreshCharacteristics(selected);
     }
     return true;

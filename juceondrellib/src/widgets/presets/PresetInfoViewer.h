@@ -115,7 +115,12 @@ private:
     Characteristics SelectionCharacteristics();
     void RefillCharacteristicValues();
     // Writes the characteristics edits; the result is the files' write flag.
-    bool SaveCharacteristics();
+    // `edited` tells whether any characteristic was ticked or unticked.
+    bool SaveCharacteristics(bool& edited);
+    // Whether a save moves a preset to another type, bank, designer or artist
+    // or edits its characteristics: only then can category lists change.
+    static bool ChangesCategories(const SelectedPresetsInfo& edited, const SelectedPresetsInfo& stored,
+                                  bool characteristicsEdited);
     void FocusResultListIfInside();
     void OpenPopup(int type, const std::string& title, const std::string& message);
     TextBox* InitTextBox(const std::string& title, int maxLength, bool editable, bool allowExtra, bool required);

@@ -331,3 +331,64 @@ TEST_F(PresetInfoViewerTest, ASelectionSavesNoCharacteristicsUntilOneIsToggled)
 }
 
 } // namespace
+
+// The names a one-column query returns, in its order.
+std::vector<std::string> ReadNames(Ondrel::JuceOndrelLib::Database& database, const std::string& sql)
+{
+    std::vector<std::string> names;
+    database.execute(
+        sql,
+        [](void* user, int count, char** texts, char**) {
+            if (count == 1 && texts[0] != nullptr)
+                static_cast<std::vector<std::string>*>(user)->emplace_back(texts[0]);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+TEST_F(PresetInfoViewerTest, ASaveCleansAndRelistsTheCategoriesOnlyWhenOneChanges)
+{
+    const std::string alpha = Write("Alpha", "Old");
+    Write("Beta", "Kept");
+    ASSERT_TRUE(Build()) << mBench->Error();
+    Ondrel::JuceOndrelLib::Database& database = mBrowser->GetModel().GetDatabase();
+    const auto banks = [&] { return ReadNames(database, "SELECT name FROM Packs ORDER BY name"); };
+    const auto listed = [&] {
+        std::vector<std::string> items = mBrowser->GetPacksController().GetItems();
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    ASSERT_EQ(banks(), (std::vector<std::string>{"Kept", "Old"}));
+
+    // A rename alone: the banks and their list stay, the result list shows the new name.
+    MakeCurrent(alpha);
+    name->SetText("Renamed");
+    ASSERT_TRUE(panel->SaveChanges());
+    EXPECT_EQ(banks(), (std::vector<std::string>{"Kept", "Old"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Kept", "Old"}));
+    EXPECT_EQ(ReadNames(database, "SELECT name FROM Preset_Id ORDER BY name"),
+              (std::vector<std::string>{"Beta", "Renamed"}));
+
+    // A move to another bank empties "Old": its row goes and the bank list follows.
+    MakeCurrent(Ondrel::NormalizePresetPath(UserFolder("Old") + "/Renamed", true));
+    pack->SetText("New");
+    ASSERT_TRUE(panel->SaveChanges());
+    EXPECT_EQ(banks(), (std::vector<std::string>{"Kept", "New"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Kept", "New"}));
+}
+
+TEST_F(PresetInfoViewerTest, TheDKeyLoadsTheNextPresetOnlyInSoundDesignMode)
+{
+    const std::string alpha = Write("Alpha");
+    const std::string beta = Write("Beta");
+    ASSERT_TRUE(Build()) << mBench->Error();
+    MakeCurrent(alpha);
+    mBrowser->SelectPresetByPath(alpha);
+    EXPECT_FALSE(panel->keyPressed(juce::KeyPress('d', 0, 'd')));
+    EXPECT_TRUE(mManager.loads.empty());
+    mManager.SetSoundDesignMode(true);
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress('d', 0, 'd')));
+    ASSERT_EQ(mManager.loads.size(), 1u);
+    EXPECT_EQ(Ondrel::NormalizePresetPath(mManager.loads.front(), true), beta);
+}
