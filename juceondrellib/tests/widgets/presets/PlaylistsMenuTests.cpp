@@ -1,4 +1,5 @@
 #include "ButtonTestSupport.h"
+#include "DraggedPresetFiles.h"
 #include "MessagePopupTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "database/support/PostedWork.h"
@@ -40,19 +41,6 @@ public:
     Strings events;
 };
 
-class PlaylistDropSource : public juce::Component, public IPresetDragSource {
-public:
-    std::vector<DraggedPreset> GetDraggedPresets() override
-    {
-        std::vector<DraggedPreset> presets;
-        for (const std::string& path : paths)
-            presets.push_back({{}, path});
-        return presets;
-    }
-    int GetNumDraggedPresets() const override { return static_cast<int>(paths.size()); }
-    Strings paths;
-};
-
 std::string MenuPageXml()
 {
     return kMessagePopupXml + kTextInputPopupXml +
@@ -60,12 +48,7 @@ std::string MenuPageXml()
            "<playlistsmenu title='Playlists Menu' x='0' y='0' w='200' h='100' item-h='30'/>"
            "<newplaylistbutton title='New Playlist Button' x='0' y='200' w='120' h='30' monostable='1'"
            " text='+' text-color='0xFF101010' text-color-hover='0xFFEE0000'/>"
-           "<zoomablecomponent title='PRL View' x='220' y='0' w='360' h='250' attached_comp='PRL Body'"
-           " zooming='false'><presetbrowserresultlist title='PRL Body' x='0' y='0' w='360' h='250'" +
-           kListStyle + "/></zoomablecomponent>"
-           "<smartfilledcomponent title='List Packs Filter' x='220' y='260' w='300' h='100' item-h='20'/>"
-           "<smartfilledcomponent title='List Types Filter' x='220' y='360' w='300' h='100' item-h='20'/>"
-           "</presetbrowser>";
+           + ResultListAndFiltersXml() + "</presetbrowser>";
 }
 
 class PlaylistsMenuTest : public ::testing::Test {
@@ -116,7 +99,7 @@ protected:
     PostedWork mPosted;
     std::unique_ptr<ButtonBench> mBench;
     SignalJournal mJournal;
-    PlaylistDropSource mSource;
+    DraggedPresetFiles mSource;
     PlaylistsMenu* menu = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "ButtonTestSupport.h"
+#include "DraggedPresetFiles.h"
 #include "MessagePopupTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "database/support/PostedWork.h"
@@ -39,20 +40,6 @@ using Strings = std::vector<std::string>;
 
 constexpr juce::uint32 kSwitchColour = 0xFF00AA00u;
 
-// Presets dragged from the result list.
-class TagDropSource : public juce::Component, public IPresetDragSource {
-public:
-    std::vector<DraggedPreset> GetDraggedPresets() override
-    {
-        std::vector<DraggedPreset> presets;
-        for (const std::string& path : paths)
-            presets.push_back({{}, path});
-        return presets;
-    }
-    int GetNumDraggedPresets() const override { return static_cast<int>(paths.size()); }
-    Strings paths;
-};
-
 std::string TagsPageXml()
 {
     return kMessagePopupXml + kTextInputPopupXml +
@@ -60,12 +47,7 @@ std::string TagsPageXml()
            "<button title='Liked Sounds Button' x='0' y='0' w='200' h='30' monostable='1'/>"
            "<tagslistcomponent title='Tags List' x='0' y='30' w='200' h='100' item-h='30' item-spacing='2'"
            " tag-icon-x='6' switch-color='0xFF00AA00'/>"
-           "<zoomablecomponent title='PRL View' x='220' y='0' w='360' h='250' attached_comp='PRL Body'"
-           " zooming='false'><presetbrowserresultlist title='PRL Body' x='0' y='0' w='360' h='250'" +
-           kListStyle + "/></zoomablecomponent>"
-           "<smartfilledcomponent title='List Packs Filter' x='220' y='260' w='300' h='100' item-h='20'/>"
-           "<smartfilledcomponent title='List Types Filter' x='220' y='360' w='300' h='100' item-h='20'/>"
-           "</presetbrowser>";
+           + ResultListAndFiltersXml() + "</presetbrowser>";
 }
 
 class TagsListTest : public ::testing::Test {
@@ -124,7 +106,7 @@ protected:
     PostedWork mPosted;
     std::unique_ptr<ButtonBench> mBench;
     SignalJournal mJournal;
-    TagDropSource mSource;
+    DraggedPresetFiles mSource;
     TagsListComponent* list = nullptr;
     Button* liked = nullptr;
 };
