@@ -303,6 +303,8 @@ private:
     void ForgetButtons();
     // The message popup set-ups of the exports and the import.
     void ShowWaitMessage(int type, const std::string& title, const std::string& message);
+    // Takes the wait message away (a cancelled dialog, a finished export); nothing without a popup.
+    void CloseWaitMessage();
     void ShowTypedMessage(int type, const std::string& message);
     // An information popup titled "Error".
     void ShowImportError(const std::string& message);

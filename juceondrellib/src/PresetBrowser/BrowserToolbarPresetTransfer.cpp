@@ -93,6 +93,12 @@ void BrowserToolbarPreset::ShowWaitMessage(int type, const std::string& title, c
     mMessagePopup->Open();
 }
 
+void BrowserToolbarPreset::CloseWaitMessage()
+{
+    if (mMessagePopup != nullptr)
+        mMessagePopup->Close();
+}
+
 void BrowserToolbarPreset::ShowTypedMessage(int type, const std::string& message)
 {
     if (mMessagePopup == nullptr)
@@ -167,8 +173,7 @@ void BrowserToolbarPreset::onExportPreset()
             return;
         BrowserToolbarPreset& toolbar = *self;
         if (chosen.isEmpty()) {
-            if (toolbar.mMessagePopup != nullptr)
-                toolbar.mMessagePopup->Close();
+            toolbar.CloseWaitMessage();
             return;
         }
         const juce::File target = chosen.getFirst();
@@ -180,8 +185,7 @@ void BrowserToolbarPreset::onExportPreset()
         const PresetArchiveTransfer::ExportResult result =
             toolbar.WriteArchive(target.getFullPathName().toStdString(), {copy});
         if (result.success) {
-            if (toolbar.mMessagePopup != nullptr)
-                toolbar.mMessagePopup->Close();
+            toolbar.CloseWaitMessage();
             return;
         }
         toolbar.ShowTypedMessage(IMessagePopup::Error, result.message.empty()
@@ -207,8 +211,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             return;
         BrowserToolbarPreset& toolbar = *self;
         if (chosen.isEmpty()) {
-            if (toolbar.mMessagePopup != nullptr)
-                toolbar.mMessagePopup->Close();
+            toolbar.CloseWaitMessage();
             return;
         }
         IPresetManager& manager = toolbar.mPresetManager;
@@ -229,8 +232,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
         const PresetArchiveTransfer::ExportResult result =
             toolbar.WriteArchive(target.getFullPathName().toStdString(), std::move(presets));
         if (result.success) {
-            if (toolbar.mMessagePopup != nullptr)
-                toolbar.mMessagePopup->Close();
+            toolbar.CloseWaitMessage();
             return;
         }
         toolbar.ShowTypedMessage(IMessagePopup::Error,
@@ -258,8 +260,7 @@ void BrowserToolbarPreset::Import(const std::string& patterns)
                                if (self == nullptr)
                                    return;
                                if (chosen.isEmpty()) {
-                                   if (self->mMessagePopup != nullptr)
-                                       self->mMessagePopup->Close();
+                                   self->CloseWaitMessage();
                                    return;
                                }
                                self->ImportNext(std::vector<juce::File>(chosen.begin(), chosen.end()), 0, true);
@@ -334,8 +335,7 @@ bool BrowserToolbarPreset::Import(const boost::filesystem::path& file)
     if (!backup.empty() && EndsWithNoCase(path, "." + backup)) {
         ImportBackupFile(file);
         // Nothing more happens for it: the wait message goes.
-        if (mMessagePopup != nullptr)
-            mMessagePopup->Close();
+        CloseWaitMessage();
         return false;
     }
     return ImportPresetFile(path);
