@@ -4,7 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "graphics/BaseLookAndFeel.h"
 #include "graphics/ComponentFXStack.h"
-#include "widgets/controls/Shadower.h"
+#include "widgets/wrappers/Shadower.h"
 #include "xml_tools.h"
 
 #include <benchmark/benchmark.h>

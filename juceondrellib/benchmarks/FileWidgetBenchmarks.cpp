@@ -7,9 +7,9 @@
 #include "DeclarativeUI/SShared.h"
 #include "TemporaryFolder.h"
 #include "ParamStateBenchSupport.h"
-#include "widgets/lists/FileDropTarget.h"
+#include "widgets/files/FileDropTarget.h"
 #include "widgets/presets/LocalPresetComboboxBrowser.h"
-#include "widgets/lists/MiniFileBrowser.h"
+#include "widgets/files/MiniFileBrowser.h"
 #include "Utils/PopupMenuRunner.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // laid out.
 #include "opengl/XvfbSupport.h"
 #include "widgets/controls/EditableButton.h"
-#include "widgets/presets/SimpleFilledComponent.h"
-#include "widgets/presets/SmartFilledComponent.h"
-#include "widgets/presets/SmartFilledTypes.h"
+#include "widgets/filters/SimpleFilledComponent.h"
+#include "widgets/filters/SmartFilledComponent.h"
+#include "widgets/filters/SmartFilledTypes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "BuiltGui.h"
 #include "GeneratedGui.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/controls/CustomShapedComponent.h"
+#include "widgets/wrappers/CustomShapedComponent.h"
 #include "widgets/lists/DynaList.h"
 #include "widgets/lists/Flex.h"
 #include "widgets/lists/TextLayout.h"

@@ -8,7 +8,7 @@
 #include "ResultListTestSupport.h"
 #include "UIBuilderTestSupport.h"
 
-#include "widgets/presets/PresetBrowser.h"
+#include "widgets/presetbrowser/PresetBrowser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,16 +6,16 @@
 #include "PresetMenuTestSupport.h"
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/presets/PresetInfoViewerTestSupport.h"
-#include "widgets/presets/PresetSearchTestSupport.h"
+#include "widgets/presetbrowser/PresetInfoViewerTestSupport.h"
+#include "widgets/presetbrowser/PresetSearchTestSupport.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "dialogs/MessagePopup.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/controls/TextBox.h"
-#include "widgets/presets/PresetBrowser.h"
-#include "widgets/presets/PresetInfoViewer.h"
+#include "widgets/textboxes/TextBox.h"
+#include "widgets/presetbrowser/PresetBrowser.h"
+#include "widgets/presetbrowser/PresetInfoViewer.h"
 
 #include <benchmark/benchmark.h>
 

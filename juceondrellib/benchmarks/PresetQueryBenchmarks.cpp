@@ -12,7 +12,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetLoader.h"
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "UIBuilderTestSupport.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/presets/ActiveFiltersComponent.h"
-#include "widgets/presets/SearchResultDialog.h"
-#include "widgets/presets/SmartSearchBarPresetBrowser.h"
+#include "widgets/presetbrowser/ActiveFiltersComponent.h"
+#include "widgets/presetbrowser/SearchResultDialog.h"
+#include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "PresetBrowser/PresetResultRow.h"
 #include "Resources.h"
 #include "widgets/lists/ZoomableComponent.h"
-#include "widgets/presets/PresetsResultList.h"
+#include "widgets/presetbrowser/PresetsResultList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagsController.h"
-#include "widgets/presets/TagsListComponent.h"
+#include "widgets/playlists/TagsListComponent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "opengl/XvfbSupport.h"
 
 #include "widgets/controls/CodeBox.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 #include "UndoTestSupport.h"
 #include "opengl/XvfbSupport.h"
 #include "Undo/IUndoSystemGetter.h"
-#include "widgets/controls/HighlightContainer.h"
-#include "widgets/controls/HighlightOverlay.h"
+#include "widgets/tips/HighlightContainer.h"
+#include "widgets/tips/HighlightOverlay.h"
 #include "widgets/panel/UndoSystemDisplayList.h"
 
 #include <benchmark/benchmark.h>

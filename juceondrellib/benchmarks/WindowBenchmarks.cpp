@@ -4,7 +4,7 @@
 
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/ProgressBar.h"
+#include "widgets/status/ProgressBar.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 // The bank and type lists that every browser page has, for the fake pages
 // of the controller tests.
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "LogLines.h"
 #include "widgets/controls/CodeBox.h"
-#include "widgets/controls/TextBox.h"
-#include "widgets/controls/TextBoxControlled.h"
+#include "widgets/textboxes/TextBox.h"
+#include "widgets/textboxes/TextBoxControlled.h"
 
 #include <string>
 #include <vector>

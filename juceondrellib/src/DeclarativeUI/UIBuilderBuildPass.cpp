@@ -18,8 +18,8 @@
 #include "XMLUtils.h"
 #include "graphics/ALookAndFeel.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/presets/SmartSearchBarPresetBrowser.h"
-#include "widgets/presets/TagsListComponent.h"
+#include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
+#include "widgets/playlists/TagsListComponent.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Midi/MidiAssignementWidgetBase.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <string>
 

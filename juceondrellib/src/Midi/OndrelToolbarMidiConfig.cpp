@@ -16,7 +16,7 @@
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/lists/Combobox.h"
 
 #include <algorithm>

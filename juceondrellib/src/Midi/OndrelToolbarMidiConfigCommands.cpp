@@ -8,7 +8,7 @@
 #include "Utils/FileDialogRunner.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 namespace Ondrel::JuceOndrelLib {
 namespace {

@@ -3,7 +3,7 @@
 #include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SearchFilters.h"
-#include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/filters/SimpleFilledComponent.h"
 
 #include <algorithm>
 #include <string>

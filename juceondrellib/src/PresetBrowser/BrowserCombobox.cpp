@@ -10,7 +10,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Utils/XMLTextAttributes.h"
 #include "Utils/PopupMenuRunner.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "XMLUtils.h"
 

@@ -17,7 +17,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Utils/FileDialogRunner.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <boost/filesystem/path.hpp>
 #include <boost/signals2/signal.hpp>

@@ -1,7 +1,7 @@
 #include "PresetBrowser/FilterCharacteristicsController.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/filters/SimpleFilledComponent.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "PresetBrowser/FilterTypesController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TypeOfSubtype.h"
-#include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/filters/SimpleFilledComponent.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 #include "Catalogue/PresetTaxonomy.h"
 #include "OndrelImageManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/filters/SimpleFilledComponent.h"
 
 #include <cstdlib>
 #include <filesystem>

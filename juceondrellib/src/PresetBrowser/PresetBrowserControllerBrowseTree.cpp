@@ -13,8 +13,8 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
-#include "widgets/presets/ActiveFiltersComponent.h"
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/presetbrowser/ActiveFiltersComponent.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <algorithm>
 #include <array>

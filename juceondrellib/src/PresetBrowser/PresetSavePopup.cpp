@@ -16,8 +16,8 @@
 #include "Utils/XMLTextAttributes.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/ButtonBase.h"
-#include "widgets/controls/TextBox.h"
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/textboxes/TextBox.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <stdexcept>
 

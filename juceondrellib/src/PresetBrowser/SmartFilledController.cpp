@@ -5,7 +5,7 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/presets/SimpleFilledComponent.h"
+#include "widgets/filters/SimpleFilledComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>

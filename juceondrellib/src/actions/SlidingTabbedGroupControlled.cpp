@@ -9,7 +9,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "widgets/buttons/ButtonBase.h"
-#include "widgets/controls/BlurableComponent.h"
+#include "widgets/wrappers/BlurableComponent.h"
 
 #include <rapidxml/rapidxml.hpp>
 

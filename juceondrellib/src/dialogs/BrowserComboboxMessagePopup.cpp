@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "widgets/buttons/ButtonBase.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 namespace Ondrel::JuceOndrelLib {
 

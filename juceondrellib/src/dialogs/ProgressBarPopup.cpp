@@ -1,7 +1,7 @@
 #include "dialogs/ProgressBarPopup.h"
 
 #include "CException.h"
-#include "widgets/controls/IStatusBar.h"
+#include "widgets/status/IStatusBar.h"
 
 namespace Ondrel::JuceOndrelLib {
 

@@ -9,7 +9,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "Utils/FileDialogRunner.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/buttons/IButton.h"
 #include "xml_tools.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/TextInputPopup.h"
 
 #include "CException.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <locale>
 

@@ -5,8 +5,8 @@
 #include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/MultiSampleMemory.h"
 #include "SampleMemoryTestSupport.h"
-#include "widgets/controls/Glower.h"
-#include "widgets/controls/Shadower.h"
+#include "widgets/wrappers/Glower.h"
+#include "widgets/wrappers/Shadower.h"
 
 #include <gtest/gtest.h>
 

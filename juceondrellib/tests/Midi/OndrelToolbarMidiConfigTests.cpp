@@ -15,7 +15,7 @@
 #include "Utils/FileDialogRunner.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/lists/Combobox.h"
 
 #include <gtest/gtest.h>

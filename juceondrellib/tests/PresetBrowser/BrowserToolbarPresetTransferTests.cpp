@@ -10,7 +10,7 @@
 #include "Utils/FileDialogRunner.h"
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "PresetBrowser/PresetTexts.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <gtest/gtest.h>
 

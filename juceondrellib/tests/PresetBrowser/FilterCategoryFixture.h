@@ -12,7 +12,7 @@
 #include "PresetBrowser/PresetLoader.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

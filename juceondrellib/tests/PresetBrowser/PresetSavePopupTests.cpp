@@ -13,8 +13,8 @@
 #include "PresetBrowser/PresetSavePopup.h"
 #include "PresetBrowser/SavePopupListener.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/controls/TextBox.h"
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/textboxes/TextBox.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "actions/LocalPresetManager.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/presets/LocalPresetComboboxBrowser.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "ActionBench.h"
 #include "actions/SlidingTabbedGroupControlled.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/BlurableComponent.h"
+#include "widgets/wrappers/BlurableComponent.h"
 
 #include <gtest/gtest.h>
 

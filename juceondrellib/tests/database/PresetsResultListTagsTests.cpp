@@ -8,7 +8,7 @@
 
 #include "DeclarativeUI/SignalInfo.h"
 #include "Utils/PopupMenuRunner.h"
-#include "widgets/presets/PresetsResultList.h"
+#include "widgets/presetbrowser/PresetsResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

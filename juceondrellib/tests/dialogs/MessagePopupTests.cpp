@@ -3,7 +3,7 @@
 #include "ButtonTestSupport.h"
 
 #include "dialogs/MessagePopup.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 namespace {
 

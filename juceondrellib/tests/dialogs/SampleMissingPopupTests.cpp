@@ -7,7 +7,7 @@
 #include "LogLines.h"
 #include "dialogs/SampleMissingPopup.h"
 #include "Utils/FileDialogRunner.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/buttons/IButton.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -5,7 +5,7 @@
 #include "GLFrame.h"
 #include "Resources.h"
 #include "XvfbSupport.h"
-#include "widgets/controls/BlurableComponent.h"
+#include "widgets/wrappers/BlurableComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "window/XWindowGrab.h"
 
 #include "PresetBrowser/BrowserCombobox.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 #include "widgets/buttons/ButtonBase.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The filter list's arrow keys with real keyboard focus, in a window on a
 // virtual display.
 #include "opengl/XvfbSupport.h"
-#include "widgets/presets/FilterListTestSupport.h"
+#include "widgets/filters/FilterListTestSupport.h"
 #include "window/ShownWindow.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // display: from the editor to the chips and back, Tab out of the editor, and
 // Down with nothing to propose.
 #include "opengl/XvfbSupport.h"
-#include "widgets/presets/PresetSearchTestSupport.h"
+#include "widgets/presetbrowser/PresetSearchTestSupport.h"
 #include "window/ShownWindow.h"
 
 #include "widgets/controls/EditableButton.h"

@@ -11,7 +11,7 @@
 #include "MidiLearn/MidiAssignable.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include "PanelEditorFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
-#include "widgets/presets/PresetBrowser.h"
+#include "widgets/presetbrowser/PresetBrowser.h"
 
 #include <boost/signals2.hpp>
 

@@ -7,9 +7,9 @@
 
 #include "PresetBrowser/BrowserCombobox.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/controls/TextBox.h"
-#include "widgets/presets/PresetInfoViewer.h"
-#include "widgets/presets/SmartFilledComponent.h"
+#include "widgets/textboxes/TextBox.h"
+#include "widgets/presetbrowser/PresetInfoViewer.h"
+#include "widgets/filters/SmartFilledComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

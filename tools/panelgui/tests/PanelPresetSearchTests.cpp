@@ -6,10 +6,10 @@
 
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "widgets/controls/EditableButton.h"
-#include "widgets/presets/ActiveFiltersComponent.h"
-#include "widgets/presets/SearchResultComponent.h"
-#include "widgets/presets/SearchResultDialog.h"
-#include "widgets/presets/SmartSearchBarPresetBrowser.h"
+#include "widgets/presetbrowser/ActiveFiltersComponent.h"
+#include "widgets/presetbrowser/SearchResultComponent.h"
+#include "widgets/presetbrowser/SearchResultDialog.h"
+#include "widgets/presetbrowser/SmartSearchBarPresetBrowser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

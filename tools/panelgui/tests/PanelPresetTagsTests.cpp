@@ -5,9 +5,9 @@
 
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/TagsController.h"
-#include "widgets/presets/PlaylistsMenu.h"
-#include "widgets/presets/TagDetailComponent.h"
-#include "widgets/presets/TagsListComponent.h"
+#include "widgets/playlists/PlaylistsMenu.h"
+#include "widgets/playlists/TagDetailComponent.h"
+#include "widgets/playlists/TagsListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

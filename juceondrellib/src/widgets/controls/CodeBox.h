@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <memory>
 #include <set>

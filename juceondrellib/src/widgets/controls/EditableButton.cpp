@@ -4,7 +4,7 @@
 #include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "XMLUtils.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <rapidxml/rapidxml.hpp>
 

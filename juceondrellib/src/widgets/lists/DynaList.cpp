@@ -13,8 +13,8 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/controls/ProgressBar.h"
-#include "widgets/controls/Shadower.h"
+#include "widgets/status/ProgressBar.h"
+#include "widgets/wrappers/Shadower.h"
 #include "widgets/keyboards/Spinner.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -3,7 +3,7 @@
 #include "ButtonTestSupport.h"
 
 #include "widgets/controls/EditableButton.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <gtest/gtest.h>
 

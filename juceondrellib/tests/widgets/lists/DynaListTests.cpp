@@ -4,8 +4,8 @@
 #include "ButtonTestSupport.h"
 
 #include "widgets/lists/DynaList.h"
-#include "widgets/controls/ProgressBar.h"
-#include "widgets/controls/Shadower.h"
+#include "widgets/status/ProgressBar.h"
+#include "widgets/wrappers/Shadower.h"
 
 #include <gtest/gtest.h>
 

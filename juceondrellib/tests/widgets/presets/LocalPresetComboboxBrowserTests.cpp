@@ -9,7 +9,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/presets/LocalPresetComboboxBrowser.h"
 #include "widgets/presets/LocalPresetErrors.h"
-#include "widgets/controls/TextBox.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <gtest/gtest.h>
 
