@@ -4,6 +4,7 @@
 // kept in the preferences coming back at start-up.
 
 #include "ControllerStateTestSupport.h"
+#include "../../basictools/tests/ParamsLogRecorder.h"
 
 #include "Params/BaseParameter.h"
 #include "Params/IParamListener.h"
@@ -50,6 +51,21 @@ TEST_F(ControllerHardwareSide, BrowsingModeAndControllerNameNeedTheBrowser)
     std::string stored;
     ASSERT_TRUE(Get().GetSlot(0, 0).mPreferences.GetGuiString("MidiController", stored));
     EXPECT_EQ(stored, "Petrel mkII");
+}
+
+// Every reserved parameter passes the reserved rules, the data ones too: the
+// controller's name is written at each controller change and must not be read
+// as a number on its way (which logged an error each time).
+TEST_F(ControllerHardwareSide, WritingTheControllerNameReadsNoDataAsANumber)
+{
+    const uint64_t nameId = Get().GetReservedInternalParamId(ReservedParamIds::InternalIndex("MidiControllerName"), 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(nameId));
+    ParamsLogRecorder log({"internal"}, CLog::kError);
+    const std::string name = "Petrel 3";
+    Ondrel::WrapperLib::ParamValue value = Ondrel::WrapperLib::ParamValue::FromData(name.c_str(), name.size() + 1);
+    Get().SetParamValue(2, static_cast<uint32_t>(OptionalParamId::IdOf(nameId)), value);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("GetFloat called"), std::string::npos) << line;
 }
 
 TEST_F(ControllerHardwareSide, AnUnknownControllerSelectsTheFirstItem)

@@ -258,7 +258,9 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
     static const ReservedName kClearFilters = Vst3("Clear Filters");
     static const ReservedName kBrowsePreset = Vst3("Browse Preset");
     static const ReservedName kValidatePreset = Vst3("Validate Preset");
-    const float number = FloatOf(value);
+    // Every reserved parameter passes here, the data ones too ("MidiControllerName"): none of those
+    // matches a rule below, so their value is not read as a number (which would log an error).
+    const float number = value.IsFloat() ? value.GetFloat() : 0.0f;
     if (is(kClearFilters)) {
         if (source != static_cast<uint32_t>(kSourceMidi) || !mPresetManager)
             return true;
