@@ -8,7 +8,8 @@
 #
 # Exits 0 when every step was seen, 1 when one was not, 77 (skipped) without Ardour, Xvfb
 # or xdotool. The pointer positions are those of Ardour 7.3's default layout on a
-# 1920 x 1280 screen.
+# 1920 x 1400 screen: Ardour frames the editor with its own 34-pixel bar, so the panel at 100 %
+# (1800 x 1250) takes 1284 pixels, more than a 1280-pixel screen has.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,6 +36,13 @@ if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
          XDG_DATA_HOME="$HOME_DIR/.local/share"
   mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
   cp -r "$BUNDLE" "$HOME/.vst3/"
+  # The README's install step: the controller's MIDI output library in the maker's Shared folder
+  # (without it the panel opens on a "Some files are missing" message, which would take the clicks).
+  PORTMUX="$(dirname "$BUNDLE")/data/Shared/libportmux.so"
+  if [ -f "$PORTMUX" ]; then
+    mkdir -p "$XDG_DATA_HOME/Ondrel/Shared"
+    cp "$PORTMUX" "$XDG_DATA_HOME/Ondrel/Shared/"
+  fi
   # Ardour trusts its scan cache only for a module older than the cache.
   find "$HOME/.vst3" -exec touch -d '-2 minutes' {} +
   LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$HOME/.vst3/$(basename "$BUNDLE")" \
@@ -67,7 +75,7 @@ if [ "${ORVEX_ARDOUR_INNER:-}" != 1 ]; then
   </Extra>
 </Ardour>
 EOF
-  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" xvfb-run -a -s "-noreset -screen 0 1920x1280x24" \
+  ORVEX_ARDOUR_INNER=1 ORVEX_ARDOUR_SESSION="$SESSION" xvfb-run -a -s "-noreset -screen 0 1920x1400x24" \
     "$0" "$BUNDLE" "$OUT"
   exit $?
 fi
