@@ -108,6 +108,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
 {
     if (slot >= kSlotCount)
         return false;
+    const PublishScope publish(*this);
     MappingSlotData& own = mSlots[slot];
     // TEMPORARY: the macro panel's slot-cleared hook comes with the macro panel.
     BlankMappingLabels(own);
@@ -142,7 +143,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                     continue;
                 if (!macroReset && destinationSlot != slot)
                     continue;
-                mMappingsChanged.exchange(true);
+                MarkMappingsChanged();
                 if (i < model.mDestinationIds.size())
                     model.mDestinationIds[i] = -1;
                 WriteStoredDestination(model.mModelParamIds[i], -1);

@@ -119,7 +119,8 @@ void ParamMappingMgr::SetSplitPointModeParam(bool on)
 
 void ParamMappingMgr::ResetForPresetLoad()
 {
-    mMappingsChanged.exchange(true);
+    const PublishScope publish(*this);
+    MarkMappingsChanged();
     for (MappingSlotData& record : mSlots)
         for (auto& [name, model] : record.mModels)
             std::fill(model.mDestinationIds.begin(), model.mDestinationIds.end(), -1);
@@ -155,6 +156,7 @@ void ParamMappingMgr::SetCurrentSlot(uint32_t part)
 {
     if (!mSlotSwitchEnabled || mSlotSwitchBlocked)
         return;
+    const PublishScope publish(*this);
     const FlagScope loading(mLoadingSlots);
     const FlagScope changing(mSwitchingSlot);
     const PresetData* preset = CurrentPreset();
@@ -330,6 +332,8 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t id, const ParamValue& va
 {
     if (source == 6 || source == static_cast<uint32_t>(kTagDisplay))
         return;
+    // What the audio thread evaluates follows once the notification is handled.
+    const PublishScope publish(*this);
     // A notification never lets an exception reach the setter's caller.
     try {
         const auto is = [this, id](const char* name) { return static_cast<int32_t>(id) == ReservedId(name); };
