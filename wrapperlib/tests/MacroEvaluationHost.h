@@ -1,7 +1,7 @@
 // The processor host playing macro automation of a fixture instrument: two macros
-// (two mapping indices each, model "Stem") with amount and minimum parameters, a
-// direct source Knob (model "Other"), and the engine parameters Cutoff,
-// Resonance, Mode and Volume of a no-op engine. The mapping manager reads the
+// (two mapping indices each by default, model "Stem") with amount and minimum
+// parameters, a direct source Knob (model "Other"), and the engine parameters
+// Cutoff, Resonance, Mode and Volume (and more when asked) of a no-op engine. The mapping manager reads the
 // sources' values from engine value tables the host writes.
 #pragma once
 
@@ -50,7 +50,7 @@ class MacroEvaluationHost {
 public:
     static constexpr uint32_t kInstrument = TablesController::kInstrument;
 
-    MacroEvaluationHost()
+    explicit MacroEvaluationHost(std::size_t indicesPerMacro = 2, std::size_t engineParams = 4)
         : mPrevious(CSingleton<Ondrel::Resources>::GetInstance()->GetResourcesFolder()),
           mController(mMapping.mTables), mHandler("No-op", kInstrument, &mFactory, nullptr)
     {
@@ -61,21 +61,22 @@ public:
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
         CSingleton<InstrumentParamDescArray>::GetInstance()->AddInstrument(kInstrument);
         const char* engineNames[] = {"Cutoff", "Resonance", "Mode", "Volume"};
-        for (uint32_t index = 0; index < 4; ++index) {
-            ParameterDescriptor record = ParamsTestRecords::Named(engineNames[index]);
-            record.mProcessorParamName = engineNames[index];
+        for (uint32_t index = 0; index < engineParams; ++index) {
+            const std::string name = index < 4 ? engineNames[index] : "Engine" + std::to_string(index);
+            ParameterDescriptor record = ParamsTestRecords::Named(name);
+            record.mProcessorParamName = name;
             record.mProcessorInstance = 0;
             mEngine.push_back(static_cast<int32_t>(ParamsTestRecords::Append(Table(), std::move(record), false)));
             Table().SetDescriptorPlugInsBinding(index, std::nullopt, index);
         }
         Add("Macro Edited", 0, {}, 1, 2);
-        mMacro1 = Add("Macro1", MappingFlags::kMappable, "Stem1", 2);
-        mMacro2 = Add("Macro2", MappingFlags::kMappable, "Stem3", 2);
-        for (int n = 1; n <= 4; ++n)
+        mMacro1 = Add("Macro1", MappingFlags::kMappable, "Stem1", indicesPerMacro);
+        mMacro2 = Add("Macro2", MappingFlags::kMappable, "Stem" + std::to_string(indicesPerMacro + 1), indicesPerMacro);
+        for (std::size_t n = 1; n <= 2 * indicesPerMacro; ++n)
             mStem.push_back(Add("Stem" + std::to_string(n), MappingFlags::kIsMappingParam));
         mKnob = Add("Knob", MappingFlags::kMappable, "Other1", 1);
         mOther = Add("Other1", MappingFlags::kIsMappingParam);
-        for (int n = 1; n <= 4; ++n) {
+        for (std::size_t n = 1; n <= 2 * indicesPerMacro; ++n) {
             mAmount.push_back(Add("Amount" + std::to_string(n), 0));
             mMin.push_back(Add("Min" + std::to_string(n), 0));
         }
@@ -107,7 +108,7 @@ public:
     static ParameterDescriptors& Table() { return CSingleton<InstrumentParamDescArray>::GetInstance()->At(kInstrument); }
     MappedParameterModel& Stem() { return mMapping.GetSlot(0).mModels.at("Stem"); }
     MappedParameterModel& Other() { return mMapping.GetSlot(0).mModels.at("Other"); }
-    // Maps a position of model "Stem" (Macro1: 0 and 1, Macro2: 2 and 3) to destination (-1: unmaps).
+    // Maps a position of model "Stem" (by default Macro1: 0 and 1, Macro2: 2 and 3) to destination (-1: unmaps).
     bool Map(std::size_t position, int32_t destination)
     {
         return mMapping.SetMappingDestination(static_cast<uint32_t>(mStem.at(position)), -1, destination, Stem(),
@@ -132,6 +133,9 @@ public:
                 packets.push_back(mData.mParameterChanges.mRecords[i]);
         return packets;
     }
+
+    // The process data of the last block.
+    const ProcessDataWithBuffers& Data() const { return mData; }
 
     EvaluatingMappingMgr mMapping;
     std::vector<int32_t> mEngine, mStem, mAmount, mMin;
