@@ -84,6 +84,9 @@ public:
                                          MappingValueList& changes, MappingValueList& bases,
                                          DestinationMappingsCache& mappingsCache,
                                          SourceDestinationsCache& destinationsCache) const;
+    // The current MIDI configuration assigns a controller to source (message thread).
+    virtual bool SourceHasMidiController(int32_t source) const;
+
     // Message thread: publishes the snapshot now, as a mapping change (logs the caches'
     // overflows since the last time).
     void PublishEvaluationSnapshot();
@@ -399,8 +402,6 @@ protected:
     virtual bool IsUndoApplying() const;
     // The controller's reaction to its specially named parameters after a mapped change.
     virtual void RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant);
-    // The current MIDI configuration assigns a controller to source.
-    virtual bool SourceHasMidiController(int32_t source) const;
     // The engine value tables the audio thread reads the sources' values from (null: none).
     virtual const SlotValueArrays* EngineValueTables() const;
 

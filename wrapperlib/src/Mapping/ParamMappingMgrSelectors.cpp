@@ -4,11 +4,13 @@
 
 #include "CLog.h"
 #include "Mapping/IMappingSelector.h"
+#include "Midi/MidiConfigManager.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/IPresetManager.h"
+#include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <array>
@@ -173,11 +175,13 @@ void ParamMappingMgr::ShowUnmappedLabel(int32_t source)
     }
 }
 
-bool ParamMappingMgr::SourceHasMidiController(int32_t /*source*/) const
+bool ParamMappingMgr::SourceHasMidiController(int32_t source) const
 {
-    // TEMPORARY: the MIDI configuration's controller assignments reach the manager later;
-    // until then no source counts as assigned.
-    return false;
+    if (mController == nullptr || source == -1)
+        return false;
+    const JuceOndrelLib::MidiConfigManager& configs = mController->GetMidiConfigManager();
+    return !configs.CollectParamAssignments(configs.GetWorkingConfig(false), static_cast<unsigned>(source), false)
+                .empty();
 }
 
 } // namespace Ondrel::WrapperLib
