@@ -440,7 +440,9 @@ private:
     private:
         ParamMappingMgr& mManager;
     };
-    std::unique_ptr<MappingEvaluationSnapshot> BuildEvaluationSnapshot() const;
+    // watched: the copied values whose change publishes again (amounts, minimums, envelopes).
+    std::unique_ptr<MappingEvaluationSnapshot>
+    BuildEvaluationSnapshot(std::vector<std::pair<int32_t, float>>& watched) const;
     // mappingsChanged: the audio thread empties its caches when it takes the snapshot.
     void PublishSnapshot(bool mappingsChanged);
     // A value or base value the published snapshot copied has changed since.

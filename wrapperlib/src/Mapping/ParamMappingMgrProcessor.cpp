@@ -122,13 +122,20 @@ void ParamMappingMgr::MarkMappingsChanged()
         PublishSnapshot(true);
 }
 
-std::unique_ptr<MappingEvaluationSnapshot> ParamMappingMgr::BuildEvaluationSnapshot() const
+std::unique_ptr<MappingEvaluationSnapshot>
+ParamMappingMgr::BuildEvaluationSnapshot(std::vector<std::pair<int32_t, float>>& watched) const
 {
     auto snapshot = std::make_unique<MappingEvaluationSnapshot>();
     snapshot->mFamilies = mFamilies;
-    const auto track = [&](int32_t id) {
+    // Sources' and destinations' values are only fallbacks (the engine tables and the
+    // base values come first): a change of theirs alone does not publish again.
+    const auto copy = [&](int32_t id) {
         if (id != -1)
             snapshot->mValues.emplace(id, ReadFloat(id));
+    };
+    const auto track = [&](int32_t id) {
+        if (id != -1 && snapshot->mValues.emplace(id, ReadFloat(id)).second)
+            watched.emplace_back(id, snapshot->mValues[id]);
     };
     for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
         snapshot->mMappables[slot] = mSlots[slot].mMappables;
@@ -145,7 +152,7 @@ std::unique_ptr<MappingEvaluationSnapshot> ParamMappingMgr::BuildEvaluationSnaps
             for (const int32_t modelParamId : model.mModelParamIds)
                 snapshot->mStoredDestinations.emplace(modelParamId, ReadStoredDestination(modelParamId));
             for (const int32_t id : model.mSourceIds)
-                track(id);
+                copy(id);
             for (const auto* ids : {&model.mAmountParamIds, &model.mMinValueParamIds})
                 for (const int32_t id : *ids)
                     track(id);
@@ -159,7 +166,7 @@ std::unique_ptr<MappingEvaluationSnapshot> ParamMappingMgr::BuildEvaluationSnaps
             for (const int32_t destination : model.mDestinationIds) {
                 if (destination == -1)
                     continue;
-                track(destination);
+                copy(destination);
                 const ParameterDescriptor* descriptor = DescriptorOfId(destination);
                 if (descriptor && descriptor->mItemList && descriptor->mItemList->mItemNames.size() == 2)
                     snapshot->mTwoStateIds.insert(destination);
@@ -180,9 +187,9 @@ void ParamMappingMgr::PublishEvaluationSnapshot()
 void ParamMappingMgr::PublishSnapshot(bool mappingsChanged)
 {
     mEvaluationStale = false;
-    std::unique_ptr<MappingEvaluationSnapshot> snapshot = BuildEvaluationSnapshot();
+    mPublishedValues.clear();
+    std::unique_ptr<MappingEvaluationSnapshot> snapshot = BuildEvaluationSnapshot(mPublishedValues);
     mPublishedBaseValues = snapshot->mBaseValues;
-    mPublishedValues.assign(snapshot->mValues.begin(), snapshot->mValues.end());
     mAudio->mExchange.Publish(std::move(snapshot));
     // Told only once the snapshot is there: the caches are rebuilt from it.
     if (mappingsChanged)
