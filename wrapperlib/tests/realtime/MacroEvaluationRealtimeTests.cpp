@@ -56,11 +56,14 @@ protected:
         mHost.MapKnob(mHost.mEngine[2]);
         mHost.mMapping.PublishEvaluationSnapshot();
     }
-    // The message thread's edits: remaps, unmaps and moved amounts, each published.
+    // The message thread's edits: remaps, unmaps, moved amounts and a macro moved from
+    // the GUI (its destinations' base values follow), each published.
     void Edit(int n)
     {
         mHost.Map(static_cast<std::size_t>(n % 3), n % 2 ? mHost.mEngine[3] : -1);
         mHost.mMapping.Set(mHost.mAmount[static_cast<std::size_t>(n % 4)], (n % 10) / 10.0f);
+        mHost.mMapping.Set(mHost.mMacro2, (n % 7) / 7.0f);
+        mHost.mMapping.PropagateMacroValue(mHost.mMacro2, (n % 7) / 7.0f);
         mHost.Map(static_cast<std::size_t>(n % 3), mHost.mEngine[static_cast<std::size_t>(n % 4)]);
         mHost.mMapping.PublishEvaluationSnapshot();
     }
