@@ -31,6 +31,7 @@ class IUndoSystem;
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class IMacroPanel;
 class ParamValue;
 class SlotValueArrays;
 
@@ -344,6 +345,9 @@ public:
     bool OpenMacroTab(const std::string& paramName);
     // "Assign" picked on a selector of paramName: assign mode with its target selected.
     void StartAssignFromSelector(const std::string& paramName);
+    // The GUI's macro panel (not owned: it is forgotten before it goes); null without one.
+    void SetMacroPanel(IMacroPanel* panel) { mMacroPanel = panel; }
+    IMacroPanel* GetMacroPanel() const { return mMacroPanel; }
 
     // Macro usage and hardware part selection.
     // Which defaults loading slot of preset needs (part: the part asked for); sets modified
@@ -384,6 +388,7 @@ private:
 
     bool mHwSlotSelectPending = false;
     std::vector<int32_t> mSlotTransferIds;
+    IMacroPanel* mMacroPanel = nullptr;
 
 protected:
     // The destination number a model parameter holds (-1 for none), and its write with tag 2.

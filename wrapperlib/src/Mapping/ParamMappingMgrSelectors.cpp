@@ -3,6 +3,7 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "CLog.h"
+#include "Mapping/IMacroPanel.h"
 #include "Mapping/IMappingSelector.h"
 #include "Midi/MidiConfigManager.h"
 #include "Params/ItemList.h"
@@ -71,7 +72,8 @@ bool ParamMappingMgr::LeaveAssignModeForSelector()
             return false;
         }
     }
-    // TEMPORARY: closing the macro panel ("CloseMacroPanel") comes with the macro panel.
+    if (mMacroPanel)
+        mMacroPanel->EmitCloseMacroPanel();
     SetMacroPanelOpenParam(false);
     return true;
 }
@@ -87,7 +89,10 @@ bool ParamMappingMgr::OpenMacroTab(const std::string& paramName)
     if (found == macros.end())
         return false;
     SetMacroPanelOpenParam(false);
-    // TEMPORARY: opening the edit view and the macro panel comes with the macro panel.
+    if (mMacroPanel) {
+        mMacroPanel->EmitOpenEditViewPanel(mCurrentPart);
+        mMacroPanel->EmitOpenMacroPanel();
+    }
     SelectMacro(static_cast<int32_t>(found - macros.begin()));
     return true;
 }
@@ -96,7 +101,8 @@ void ParamMappingMgr::StartAssignFromSelector(const std::string& paramName)
 {
     if (mPresetManager)
         mPresetManager->SetCurrentPartIndex(mCurrentPart);
-    // TEMPORARY: opening the macro panel's edit view comes with the macro panel.
+    if (mMacroPanel)
+        mMacroPanel->EmitOpenEditViewPanel(mCurrentPart);
     const int32_t assigned = ReservedId("MacroAssignedParamIdChanged");
     if (assigned != -1) {
         const std::array<int32_t, 2> none{-1, 0};

@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignalInfo.h"
 #include "GUI/JucedViewComp.h"
 #include "GUI/ParamSelector.h"
+#include "Mapping/IMacroPanel.h"
 #include "Utils/PopupMenuRunner.h"
 
 #include <boost/signals2/signal.hpp>
@@ -76,6 +77,15 @@ void Record(ParamSelector& selector, const char* name, std::vector<int>& out)
     ASSERT_NE(signal, nullptr);
     (*signal)->connect([&out](int value) { out.push_back(value); });
 }
+
+// A macro panel that records the signals the selectors make it emit.
+class RecordingMacroPanel : public Ondrel::WrapperLib::IMacroPanel {
+public:
+    void EmitOpenEditViewPanel(int part) override { mEvents.push_back("edit view " + std::to_string(part)); }
+    void EmitOpenMacroPanel() override { mEvents.push_back("open"); }
+    void EmitCloseMacroPanel() override { mEvents.push_back("close"); }
+    std::vector<std::string> mEvents;
+};
 
 // The fixture instrument with a selector of Knob's mapping and of Macro2, a build root,
 // and a menu shower that records each menu and answers what the test says.
@@ -279,8 +289,11 @@ TEST_F(ParamSelectorTest, PicksMapClearAndDismissedMenusChangeNothing)
 TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
 {
     const auto selector = Make(R"(param="Knob")");
+    RecordingMacroPanel panel;
+    mManager.SetMacroPanel(&panel);
     Click(*selector, 1);
     EXPECT_EQ(Click(*selector, ParamSelector::kResultAssign), 1);
+    EXPECT_EQ(panel.mEvents, std::vector<std::string>{"edit view 0"}) << "the panel shows the current part";
     const Ondrel::WrapperLib::ParamValue& assigned = mManager.mValues.at(static_cast<uint32_t>(mAssigned));
     ASSERT_FALSE(assigned.IsFloat());
     ASSERT_EQ(assigned.GetSize(), 8u);
@@ -295,8 +308,11 @@ TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
     EXPECT_EQ(mManager.mStored[mStem], mCutoff) << "a shown target is kept";
 
     // In assign mode a click on the selector of the assign source only leaves it.
+    panel.mEvents.clear();
     EXPECT_EQ(Click(*selector, 1), 0);
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
+    EXPECT_TRUE(panel.mEvents.empty()) << "the panel stays open";
+    mManager.SetMacroPanel(nullptr);
 
     // An empty selector of the whole preset first maps "Empty" (no such parameter: none);
     // assign mode then hands the unmapped source the free assignable control.
@@ -310,18 +326,31 @@ TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
 TEST_F(ParamSelectorTest, AMacroTabSelectsItsMacroAndAHiddenPopupOnlyLeavesAssignMode)
 {
     const auto tab = Make(R"(param="Macro2")");
+    // Without a macro panel the tab still selects its macro.
     Notify("MapAssignModeOn", 1.0f);
     EXPECT_EQ(Click(*tab, 1), 0) << "a macro tab opens no menu";
     EXPECT_FLOAT_EQ(mManager.Value(mEdited), 0.5f) << "the second of three macros";
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
 
+    RecordingMacroPanel panel;
+    mManager.SetMacroPanel(&panel);
+    mManager.SetCurrentPart(1);
+    Notify("MapAssignModeOn", 1.0f);
+    EXPECT_EQ(Click(*tab, 1), 0);
+    EXPECT_EQ(panel.mEvents, (std::vector<std::string>{"edit view 1", "open"}));
+    EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f) << "left before the panel opens";
+    mManager.SetCurrentPart(0);
+
+    panel.mEvents.clear();
     const auto quiet = Make(R"(param="Knob" show-popup="0")");
     Notify("MapAssignModeOn", 1.0f);
     ParamsLogRecorder log({"gui"});
     EXPECT_EQ(Click(*quiet, 1), 0);
     EXPECT_EQ(log.CountContaining("[param selector] do not show popup"), 1u);
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
+    EXPECT_EQ(panel.mEvents, std::vector<std::string>{"close"}) << "assign mode left through the panel";
     EXPECT_EQ(quiet->GetText(), "");
+    mManager.SetMacroPanel(nullptr);
 }
 
 TEST_F(ParamSelectorTest, ASlotLoadResetsTheDisplaysAndGivesClicksBack)
