@@ -8,7 +8,7 @@
 #include "DeclarativeUI/SignalInfo.h"
 #include "GUI/JucedViewComp.h"
 #include "GUI/ParamSelector.h"
-#include "Mapping/IMacroPanel.h"
+#include "RecordingMacroPanel.h"
 #include "Utils/PopupMenuRunner.h"
 
 #include <boost/signals2/signal.hpp>
@@ -78,14 +78,15 @@ void Record(ParamSelector& selector, const char* name, std::vector<int>& out)
     (*signal)->connect([&out](int value) { out.push_back(value); });
 }
 
-// A macro panel that records the signals the selectors make it emit.
-class RecordingMacroPanel : public Ondrel::WrapperLib::IMacroPanel {
-public:
-    void EmitOpenEditViewPanel(int part) override { mEvents.push_back("edit view " + std::to_string(part)); }
-    void EmitOpenMacroPanel() override { mEvents.push_back("open"); }
-    void EmitCloseMacroPanel() override { mEvents.push_back("close"); }
-    std::vector<std::string> mEvents;
-};
+// The panel signals the selectors emitted (the manager's refresh requests left out).
+std::vector<std::string> PanelSignals(const RecordingMacroPanel& panel)
+{
+    std::vector<std::string> signals;
+    for (const std::string& event : panel.mEvents)
+        if (event.rfind("edit view", 0) == 0 || event == "open" || event == "close")
+            signals.push_back(event);
+    return signals;
+}
 
 // The fixture instrument with a selector of Knob's mapping and of Macro2, a build root,
 // and a menu shower that records each menu and answers what the test says.
@@ -293,7 +294,7 @@ TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
     mManager.SetMacroPanel(&panel);
     Click(*selector, 1);
     EXPECT_EQ(Click(*selector, ParamSelector::kResultAssign), 1);
-    EXPECT_EQ(panel.mEvents, std::vector<std::string>{"edit view 0"}) << "the panel shows the current part";
+    EXPECT_EQ(PanelSignals(panel), std::vector<std::string>{"edit view 0"}) << "the panel shows the current part";
     const Ondrel::WrapperLib::ParamValue& assigned = mManager.mValues.at(static_cast<uint32_t>(mAssigned));
     ASSERT_FALSE(assigned.IsFloat());
     ASSERT_EQ(assigned.GetSize(), 8u);
@@ -311,7 +312,7 @@ TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
     panel.mEvents.clear();
     EXPECT_EQ(Click(*selector, 1), 0);
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
-    EXPECT_TRUE(panel.mEvents.empty()) << "the panel stays open";
+    EXPECT_TRUE(PanelSignals(panel).empty()) << "the panel stays open";
     mManager.SetMacroPanel(nullptr);
 
     // An empty selector of the whole preset first maps "Empty" (no such parameter: none);
@@ -337,7 +338,7 @@ TEST_F(ParamSelectorTest, AMacroTabSelectsItsMacroAndAHiddenPopupOnlyLeavesAssig
     mManager.SetCurrentPart(1);
     Notify("MapAssignModeOn", 1.0f);
     EXPECT_EQ(Click(*tab, 1), 0);
-    EXPECT_EQ(panel.mEvents, (std::vector<std::string>{"edit view 1", "open"}));
+    EXPECT_EQ(PanelSignals(panel), (std::vector<std::string>{"edit view 1", "open"}));
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f) << "left before the panel opens";
     mManager.SetCurrentPart(0);
 
@@ -348,7 +349,7 @@ TEST_F(ParamSelectorTest, AMacroTabSelectsItsMacroAndAHiddenPopupOnlyLeavesAssig
     EXPECT_EQ(Click(*quiet, 1), 0);
     EXPECT_EQ(log.CountContaining("[param selector] do not show popup"), 1u);
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
-    EXPECT_EQ(panel.mEvents, std::vector<std::string>{"close"}) << "assign mode left through the panel";
+    EXPECT_EQ(PanelSignals(panel), std::vector<std::string>{"close"}) << "assign mode left through the panel";
     EXPECT_EQ(quiet->GetText(), "");
     mManager.SetMacroPanel(nullptr);
 }
