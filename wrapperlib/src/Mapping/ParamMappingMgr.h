@@ -46,7 +46,8 @@ struct ParameterDescriptor;
 
 // The macro and parameter-mapping manager of one plug-in instance: the mapping
 // description, and for each of the three slots its macros, mappable parameters
-// and mapping models. Message thread only, except mMappingsChanged.
+// and mapping models. Message thread only, except the evaluation for the processor
+// host (IParamMappingMgr), which the audio thread calls.
 //
 // TEMPORARY: the part the macro panel edits (SetCurrentPart) is still recorded as
 // well, so that callers can be checked until the macro panel reads it.
