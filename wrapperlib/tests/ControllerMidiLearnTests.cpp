@@ -246,6 +246,19 @@ TEST_F(ControllerMidiLearn, InternalAndUnlearnableParametersChangeNothing)
         EXPECT_EQ(mLog.Lines()[i].find("SetLastSelectedParameterId"), std::string::npos) << mLog.Lines()[i];
 }
 
+TEST_F(ControllerMidiLearn, TheMappingManagerSeesTheControllersOfTheCurrentConfiguration)
+{
+    const Ondrel::WrapperLib::ParamMappingMgr& mapping = Controller().GetParamMappingMgr();
+    EXPECT_FALSE(mapping.SourceHasMidiController(static_cast<int32_t>(mKnob)));
+    ASSERT_TRUE(Controller().SetMIDICCAssigned(static_cast<int32_t>(mKnob), 74, 0, 0, false));
+    EXPECT_TRUE(mapping.SourceHasMidiController(static_cast<int32_t>(mKnob)));
+    EXPECT_FALSE(mapping.SourceHasMidiController(static_cast<int32_t>(mOtherKnob)));
+    EXPECT_FALSE(mapping.SourceHasMidiController(-1));
+    SetLearn(true);
+    Controller().SetLastSelectedParameterId(mKnob, true, false); // removes its assignments
+    EXPECT_FALSE(mapping.SourceHasMidiController(static_cast<int32_t>(mKnob)));
+}
+
 TEST_F(ControllerMidiLearn, ToggleLearnAndRemoval)
 {
     // Learn off: one click switches it on and selects the parameter.

@@ -86,6 +86,19 @@ TEST_F(MappingSlotLoading, StoredDestinationsAreCheckedAndKeptWithoutDefaults)
     EXPECT_EQ(log.CountContaining("Mapped Param Id not found 42424"), 1u);
     EXPECT_EQ(Stored(2, 0), -1);
     EXPECT_TRUE(mManager.TakeMappingsChanged());
+
+    // A stored destination changed afterwards (an undo, a host restore) is news for the audio thread too.
+    ASSERT_EQ(mManager.GetSlot(0).mModelParamRefs.count(ModelParam(1, 0)), 1u);
+    EXPECT_FALSE(mManager.TakeResetFlag());
+    const int32_t cutoff = mCutoff;
+    mManager.mStored[ModelParam(1, 0)] = cutoff; // what the model parameter now holds
+    mManager.ParamChangedNotification(static_cast<uint32_t>(ModelParam(1, 0)),
+                                      ParamValue::FromData(&cutoff, sizeof(cutoff)), 2);
+    EXPECT_EQ(Model(1).mDestinationIds[0], mCutoff);
+    EXPECT_TRUE(mManager.TakeResetFlag());
+    uint32_t destination = 0;
+    ASSERT_TRUE(mManager.GetMappedDestinationParamIdAt(static_cast<uint32_t>(mMacro[0]), destination, 0u));
+    EXPECT_EQ(destination, static_cast<uint32_t>(mCutoff));
 }
 
 TEST_F(MappingSlotLoading, OldPresetsOfTheMultiPartHostAreRepaired)

@@ -110,11 +110,15 @@ public:
         mEntries[mCount++] = entry;
         return true;
     }
+    void Clear() { mCount = 0; }
     bool Empty() const { return mCount == 0; }
     std::size_t Size() const { return mCount; }
     const Entry& operator[](std::size_t index) const { return mEntries[index]; }
+    Entry& operator[](std::size_t index) { return mEntries[index]; }
     const Entry* begin() const { return mEntries.data(); }
     const Entry* end() const { return mEntries.data() + mCount; }
+    Entry* begin() { return mEntries.data(); }
+    Entry* end() { return mEntries.data() + mCount; }
 
 private:
     std::array<Entry, kCapacity> mEntries{};

@@ -1,5 +1,7 @@
 #include "Mapping/ParamMappingMgr.h"
 
+#include "Mapping/IMacroPanel.h"
+
 #include "CLog.h"
 #include "CSingleton.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -108,8 +110,10 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
 {
     if (slot >= kSlotCount)
         return false;
+    const PublishScope publish(*this);
     MappingSlotData& own = mSlots[slot];
-    // TEMPORARY: the macro panel's slot-cleared hook comes with the macro panel.
+    if (mMacroPanel)
+        mMacroPanel->RebindMappingRows(slot);
     BlankMappingLabels(own);
     const auto forgetBaseValue = [this](int32_t id) {
         mBaseValues.erase(std::remove_if(mBaseValues.begin(), mBaseValues.end(),
@@ -142,7 +146,7 @@ bool ParamMappingMgr::ClearSlotMappings(uint32_t slot, bool clearMacroMappings)
                     continue;
                 if (!macroReset && destinationSlot != slot)
                     continue;
-                mMappingsChanged.exchange(true);
+                MarkMappingsChanged();
                 if (i < model.mDestinationIds.size())
                     model.mDestinationIds[i] = -1;
                 WriteStoredDestination(model.mModelParamIds[i], -1);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Mapping/MappingEvaluation.h"
 #include "Mapping/MappingSlotData.h"
+#include "OndrelProcessor/IParamMappingMgr.h"
 #include "Mapping/ParamMappingInstrumentData.h"
 #include "Params/IParamListener.h"
 #include "XmlForward.h"
@@ -11,6 +13,7 @@
 #include <utility>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -28,7 +31,9 @@ class IUndoSystem;
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class IMacroPanel;
 class ParamValue;
+class SlotValueArrays;
 
 // The parameter a mapping destination resolves to, with its curve.
 struct ResolvedDestination {
@@ -41,7 +46,8 @@ struct ParameterDescriptor;
 
 // The macro and parameter-mapping manager of one plug-in instance: the mapping
 // description, and for each of the three slots its macros, mappable parameters
-// and mapping models. Message thread only, except mMappingsChanged.
+// and mapping models. Message thread only, except the evaluation for the processor
+// host (IParamMappingMgr), which the audio thread calls.
 //
 // TEMPORARY: the part the macro panel edits (SetCurrentPart) is still recorded as
 // well, so that callers can be checked until the macro panel reads it.
@@ -49,16 +55,45 @@ struct ParameterDescriptor;
 void SetBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float value);
 float GetOrAddBaseValue(std::vector<std::pair<int32_t, float>>& values, int32_t id, float defaultValue);
 
-class ParamMappingMgr : public IParamListener {
+class ParamMappingMgr : public IParamListener, public IParamMappingMgr {
 public:
     static constexpr uint32_t kSlotCount = 3;
-    using MappableTable = std::unordered_map<int32_t, MappableInfo>;
+    using MappableTable = WrapperLib::MappableTable;
 
-    ParamMappingMgr() { mBaseValues.reserve(100); }
+    ParamMappingMgr();
     // The models point into the manager's own families: never copied.
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
-    ~ParamMappingMgr() override = default;
+    ~ParamMappingMgr() override;
+
+    // ---- Evaluation for the processor host (audio thread) ----
+    // The message thread publishes a snapshot of what the evaluation reads whenever the
+    // mappings or the values it copies change; the audio thread takes the newest at the
+    // start of each parameter block and reads only that snapshot and the engine value
+    // tables, in caches of fixed capacity: nothing here allocates or locks.
+    // True once after each mapping change; the caches are emptied then.
+    bool TakeResetFlag() override;
+    bool IsMappingSource(uint32_t id) const override;
+    // A direct source's destination with its value; nothing for other parameters.
+    std::optional<std::pair<uint32_t, float>> TranslateParam(uint32_t slot, uint32_t id, float value) override;
+    bool GetMappedDestinationParamIdAt(uint32_t source, uint32_t& destination, uint32_t n) const override;
+    float GetDestinationValue(uint32_t destination) const override;
+    // Appends the snapshot's base values to out, element by element.
+    void CopyBaseValues(MappingValueList& out) const;
+    // A source change turned into destination values (appended to changes), with the
+    // sources' values from tables when given, the base values of bases (read and extended).
+    void ProcessSourceChangeForProcessor(int32_t sourceId, const ParamValue& value, const SlotValueArrays* tables,
+                                         MappingValueList& changes, MappingValueList& bases,
+                                         DestinationMappingsCache& mappingsCache,
+                                         SourceDestinationsCache& destinationsCache) const;
+    // The current MIDI configuration assigns a controller to source (message thread).
+    virtual bool SourceHasMidiController(int32_t source) const;
+
+    // Message thread: publishes the snapshot now, as a mapping change (logs the caches'
+    // overflows since the last time).
+    void PublishEvaluationSnapshot();
+    // Destinations and mappings the audio thread's fixed tables could not hold.
+    uint64_t GetEvaluationOverflowCount() const;
     // The controller whose parameters the manager reads and writes (not owned).
     void SetController(BaseController* controller) { mController = controller; }
 
@@ -311,6 +346,9 @@ public:
     bool OpenMacroTab(const std::string& paramName);
     // "Assign" picked on a selector of paramName: assign mode with its target selected.
     void StartAssignFromSelector(const std::string& paramName);
+    // The GUI's macro panel (not owned: it is forgotten before it goes); null without one.
+    void SetMacroPanel(IMacroPanel* panel) { mMacroPanel = panel; }
+    IMacroPanel* GetMacroPanel() const { return mMacroPanel; }
 
     // Macro usage and hardware part selection.
     // Which defaults loading slot of preset needs (part: the part asked for); sets modified
@@ -351,6 +389,7 @@ private:
 
     bool mHwSlotSelectPending = false;
     std::vector<int32_t> mSlotTransferIds;
+    IMacroPanel* mMacroPanel = nullptr;
 
 protected:
     // The destination number a model parameter holds (-1 for none), and its write with tag 2.
@@ -369,8 +408,8 @@ protected:
     virtual bool IsUndoApplying() const;
     // The controller's reaction to its specially named parameters after a mapped change.
     virtual void RunSpecialParamHook(int32_t tag, int32_t id, float value, bool secondVariant);
-    // The current MIDI configuration assigns a controller to source.
-    virtual bool SourceHasMidiController(int32_t source) const;
+    // The engine value tables the audio thread reads the sources' values from (null: none).
+    virtual const SlotValueArrays* EngineValueTables() const;
 
     // ---- Slot loading and mapping edits: the controller's side ----
     // The current preset of the preset manager (null without one).
@@ -391,6 +430,49 @@ protected:
     virtual void MarkPresetEdited();
 
 private:
+    // ---- Evaluation for the processor host ----
+    struct AudioEvaluation;
+    // Marks a mapping change: published (and the audio thread told) at once, or when the
+    // outermost publishing scope ends.
+    void MarkMappingsChanged();
+    // Holds publishing back until the outermost scope ends, then publishes what changed.
+    class PublishScope {
+    public:
+        explicit PublishScope(ParamMappingMgr& manager);
+        ~PublishScope();
+        PublishScope(const PublishScope&) = delete;
+        PublishScope& operator=(const PublishScope&) = delete;
+
+    private:
+        ParamMappingMgr& mManager;
+    };
+    // watched: the copied values whose change publishes again (amounts, minimums, envelopes).
+    std::unique_ptr<MappingEvaluationSnapshot>
+    BuildEvaluationSnapshot(std::vector<std::pair<int32_t, float>>& watched) const;
+    // mappingsChanged: the audio thread empties its caches when it takes the snapshot.
+    void PublishSnapshot(bool mappingsChanged);
+    // A value or base value the published snapshot copied has changed since.
+    bool PublishedValuesChanged() const;
+    void PublishIfChanged();
+    float EvaluateDestination(const MappingEvaluationSnapshot& snapshot, int32_t destination, int32_t source,
+                              float value, const SlotValueArrays* tables, MappingValueList* bases,
+                              DestinationMappingsCache& mappingsCache, float* baseOut) const;
+    const SourceDestinationList& DestinationsOf(const MappingEvaluationSnapshot& snapshot, int32_t source,
+                                                SourceDestinationsCache& cache) const;
+    DestinationMappingList& MappingsOf(const MappingEvaluationSnapshot& snapshot, int32_t destination,
+                                       const SlotValueArrays* tables, DestinationMappingsCache& cache) const;
+    void ProcessSourceChange(const MappingEvaluationSnapshot& snapshot, int32_t sourceId, float value,
+                             const SlotValueArrays* tables, MappingValueList& changes, MappingValueList& bases,
+                             DestinationMappingsCache& mappingsCache, SourceDestinationsCache& destinationsCache,
+                             int depth) const;
+
+    std::unique_ptr<AudioEvaluation> mAudio;
+    int mPublishDepth = 0;
+    bool mEvaluationStale = false;
+    std::vector<std::pair<int32_t, float>> mPublishedBaseValues;
+    std::vector<std::pair<int32_t, float>> mPublishedValues;
+    uint64_t mLoggedOverflows = 0;
+
     void Record(std::string action);
     // Registers the manager on an existing parameter of the controller (nothing otherwise).
     void ListenTo(uint32_t id);

@@ -2,6 +2,8 @@
 // slot tab, the hardware part buttons and map-assign mode.
 #include "Mapping/ParamMappingMgr.h"
 
+#include "Mapping/IMacroPanel.h"
+
 #include "CLog.h"
 #include "Mapping/IMappingSelector.h"
 #include "Midi/OutputHWManager.h"
@@ -104,7 +106,8 @@ void ParamMappingMgr::SetMacroPanelOpenParam(bool open)
 {
     mMacroPanelOpen = open;
     WriteFloat(kTagWrite, ReservedId("MapAssignModeOn"), open ? 1.0f : 0.0f);
-    // TEMPORARY: repainting the panel's map-assign button comes with the macro panel.
+    if (mMacroPanel)
+        mMacroPanel->RepaintAssignButton();
 }
 
 void ParamMappingMgr::SetMapAssignTargetParam(int32_t id)
@@ -119,7 +122,8 @@ void ParamMappingMgr::SetSplitPointModeParam(bool on)
 
 void ParamMappingMgr::ResetForPresetLoad()
 {
-    mMappingsChanged.exchange(true);
+    const PublishScope publish(*this);
+    MarkMappingsChanged();
     for (MappingSlotData& record : mSlots)
         for (auto& [name, model] : record.mModels)
             std::fill(model.mDestinationIds.begin(), model.mDestinationIds.end(), -1);
@@ -155,6 +159,7 @@ void ParamMappingMgr::SetCurrentSlot(uint32_t part)
 {
     if (!mSlotSwitchEnabled || mSlotSwitchBlocked)
         return;
+    const PublishScope publish(*this);
     const FlagScope loading(mLoadingSlots);
     const FlagScope changing(mSwitchingSlot);
     const PresetData* preset = CurrentPreset();
@@ -194,7 +199,8 @@ void ParamMappingMgr::SetCurrentSlot(uint32_t part)
     }
     WriteFloat(kTagDisplay, tab, static_cast<float>(mCurrentSlot) * kSlotStep);
     mMappingModified = modified;
-    // TEMPORARY: the macro panel's controls follow once the panel exists.
+    if (mMacroPanel)
+        mMacroPanel->UpdateMacroKnobs();
 }
 
 int32_t ParamMappingMgr::SelectMapAssignTarget(int32_t paramId, bool publish)
@@ -282,6 +288,8 @@ bool ParamMappingMgr::OnSlotTabChanged(uint32_t id, const ParamValue& value, uin
     mWorkingSlot = static_cast<int32_t>(s);
     if (mPresetManager && !IsPresetLoadInProgress())
         LoadCurrentSlot(kTagWrite, false, false, false, s);
+    if (mMacroPanel)
+        mMacroPanel->UpdateMappingRows();
     SetMacroPanelOpenParam(false);
     NotifyCurrentPartChanged();
     return true;
@@ -330,6 +338,8 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t id, const ParamValue& va
 {
     if (source == 6 || source == static_cast<uint32_t>(kTagDisplay))
         return;
+    // What the audio thread evaluates follows once the notification is handled.
+    const PublishScope publish(*this);
     // A notification never lets an exception reach the setter's caller.
     try {
         const auto is = [this, id](const char* name) { return static_cast<int32_t>(id) == ReservedId(name); };
@@ -344,11 +354,14 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t id, const ParamValue& va
         }
         if (is("Macro Edited") && source >= kTagEdit) {
             WriteFloat(kTagWrite, ReservedId("CurrentMapAssignTargetParamId"), -1.0f);
-            // TEMPORARY: the macro panel's content follows once the panel exists.
+            if (mMacroPanel)
+                mMacroPanel->UpdateMappingRows();
         }
         if (is("MIDI Assign")) {
             if (FloatOf(value) > 0.0f)
                 SetMacroPanelOpenParam(false);
+            if (mMacroPanel)
+                mMacroPanel->UpdateMacroKnobs();
             return;
         }
         if (OnSlotTabChanged(id, value, source) || OnPartButtonChanged(id, value))

@@ -30,7 +30,9 @@ std::optional<int32_t> ParamMappingMgr::SetMappingDestination(uint32_t modelPara
                                                               int32_t destId, MappedParameterModel& model,
                                                               std::size_t index)
 {
-    mMappingsChanged.exchange(true);
+    // Published once the destination is stored.
+    const PublishScope publish(*this);
+    MarkMappingsChanged();
     int32_t stored = destId;
     if (destId != -1 && destSlot != -2 && destSlot != 0) {
         const uint32_t slot = ParamIds::GetPart(static_cast<uint32_t>(destId));

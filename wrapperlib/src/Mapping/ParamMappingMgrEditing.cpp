@@ -2,6 +2,8 @@
 // range fitting that keeps destinations at their values across the change.
 #include "Mapping/ParamMappingMgr.h"
 
+#include "Mapping/IMacroPanel.h"
+
 #include "CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
@@ -167,7 +169,8 @@ void ParamMappingMgr::RefreshAfterEdit(uint32_t source, int32_t dest, int32_t in
             RefreshMappingDisplay(entry.mSource, static_cast<int32_t>(source), index);
             break;
         }
-    // TEMPORARY: the macro panel refreshes once it exists.
+    if (mMacroPanel)
+        mMacroPanel->UpdateMappingRows();
 }
 
 void ParamMappingMgr::SetMappedParameterModelAndMarkModified(uint32_t sourceId, uint32_t destId, int32_t index)
@@ -438,7 +441,8 @@ void ParamMappingMgr::AssignParamToCurrentMacro(uint32_t paramId)
     }
     if (std::find(destinations.begin(), destinations.end(), static_cast<int32_t>(paramId)) != destinations.end()) {
         SetMapAssignTargetParam(static_cast<int32_t>(paramId));
-        // TEMPORARY: the macro panel refreshes once it exists.
+        if (mMacroPanel)
+            mMacroPanel->UpdateMappingRows();
         return;
     }
     std::size_t position = destinations.size();
@@ -455,6 +459,8 @@ void ParamMappingMgr::AssignParamToCurrentMacro(uint32_t paramId)
             const int32_t stored = ReadStoredDestination(current->mModelParamIds[position]);
             current->mDestinationIds[position] = stored == -1 ? -1 : stored + offset;
         }
+    if (mMacroPanel)
+        mMacroPanel->UpdateMappingRows();
 }
 
 void ParamMappingMgr::AssignParamToMapAssignTarget(int32_t paramId)

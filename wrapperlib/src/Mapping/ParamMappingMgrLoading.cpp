@@ -76,7 +76,8 @@ void ParamMappingMgr::WriteDataIfChanged(int32_t tag, int32_t id, const std::str
 
 void ParamMappingMgr::UnmapStored(MappedParameterModel& model, std::size_t k)
 {
-    mMappingsChanged.exchange(true);
+    const PublishScope publish(*this);
+    MarkMappingsChanged();
     if (k < model.mDestinationIds.size())
         model.mDestinationIds[k] = -1;
     WriteStoredDestination(model.mModelParamIds[k], -1);
@@ -104,6 +105,8 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t tag, bool loadMappings, bool loadM
     CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings (" + Bit(loadMappings) + ") and macros ("
                        + Bit(loadMacros) + ")",
                    CLog::kNotice, true, "timing");
+    // Published once, when the load is done.
+    const PublishScope publish(*this);
     // Destinations of a slot other than the current one are written while it loads.
     const FlagScope loading(mLoadingSlots);
     const int32_t previousWorkingSlot = mWorkingSlot;
@@ -218,7 +221,7 @@ int32_t ParamMappingMgr::RepairStoredDestination(const std::string& name, Mapped
             const uint32_t shifted = id + (plain / kOldStride) * (ParamIds::kPartStride - kOldStride);
             const uint32_t moved = ParamIds::IsInternal(id) ? (shifted | ParamIds::kInternalFlag) : shifted;
             d = static_cast<int32_t>(moved);
-            mMappingsChanged.exchange(true);
+            MarkMappingsChanged();
             if (k < model.mDestinationIds.size())
                 model.mDestinationIds[k] = d;
             WriteStoredDestination(modelId, d);

@@ -52,8 +52,10 @@ void ParamMappingMgr::OnModelParamChanged(uint32_t id, const ParamValue& value)
         int32_t destination = StoredDestinationOf(value);
         if (destination != -1 && ref.mDestSlot != -2)
             destination += ref.mDestSlot * static_cast<int32_t>(ParamIds::kPartStride);
-        if (ref.mIndex < model.mDestinationIds.size())
+        if (ref.mIndex < model.mDestinationIds.size() && model.mDestinationIds[ref.mIndex] != destination) {
             model.mDestinationIds[ref.mIndex] = destination;
+            MarkMappingsChanged();
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // drive, and the display parameters of each mapping follow.
 #include "Mapping/ParamMappingMgr.h"
 
+#include "Mapping/MappingEvaluation.h"
+
 #include "CLog.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
@@ -96,71 +98,18 @@ bool ParamMappingMgr::IsListenedInCurrentSlot(int32_t destId) const
 
 void ParamMappingMgr::CollectDestinationMappings(int32_t destId, DestinationMappingList& out) const
 {
-    if (destId == -1)
-        return;
-    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
-        for (const auto& [name, model] : mSlots[slot].mModels)
-            for (std::size_t j = 0; j < model.mDestinationIds.size(); ++j) {
-                if (model.mDestinationIds[j] != destId)
-                    continue;
-                const int32_t source = IdAt(model.mSourceIds, j);
-                if (source == -1)
-                    continue;
-                if (model.mType == kMappingTypeSlot) {
-                    // A per-slot family reaches its destination only from the current slot.
-                    const auto entry = mSlots[0].mMappables.find(source);
-                    if (entry == mSlots[0].mMappables.end()
-                        || (entry->second.mSlot < 0 ? static_cast<int32_t>(slot) : entry->second.mSlot)
-                               != static_cast<int32_t>(mCurrentSlot))
-                        continue;
-                }
-                DestinationMapping mapping;
-                mapping.mSourceId = source;
-                mapping.mBaseValueParamId = IdAt(model.mBaseValueParamIds, j);
-                mapping.mTotalValueParamId = IdAt(model.mTotalValueParamIds, j);
-                mapping.mMinValueParamId = IdAt(model.mMinValueParamIds, j);
-                mapping.mMaxValueParamId = IdAt(model.mMaxValueParamIds, j);
-                mapping.mAmountParamId = IdAt(model.mAmountParamIds, j);
-                if (j < model.mEnvelopes.size())
-                    mapping.mEnvelope = model.mEnvelopes[j];
-                if (!out.Add(mapping)) {
-                    OLOG("parameters", CLog::kError, "DestinationMappingList capacity exceeded (",
-                         DestinationMappingList::kCapacity, ") for destination ", destId);
-                    return;
-                }
-            }
+    if (!CollectMappingsReaching({&mSlots[0].mModels, &mSlots[1].mModels, &mSlots[2].mModels}, mSlots[0].mMappables,
+                                 mCurrentSlot, destId, out))
+        OLOG("parameters", CLog::kError, "DestinationMappingList capacity exceeded (",
+             DestinationMappingList::kCapacity, ") for destination ", destId);
 }
 
 float ParamMappingMgr::ComputeMappingContribution(const DestinationMapping& mapping, int32_t destId) const
 {
     if (mapping.mSourceId == -1 || mapping.mAmountParamId == -1)
         return 0.0f;
-    const float bipolar = 2.0f * ReadFloat(mapping.mAmountParamId) - 1.0f;
-    const float x = mapping.mSourceValueOverride == -1.0f ? ReadFloat(mapping.mSourceId)
-                                                          : mapping.mSourceValueOverride;
-    const bool twoState = ItemCountOf(DescriptorOfId(destId)) == 2;
-    const EnvelopeParamIds& envelope = mapping.mEnvelope;
-    const std::size_t points = std::min(envelope.mPointXCount, envelope.mPointYCount);
-    float y = x;
-    if (envelope.mPointXCount > 0 && points > 0) {
-        const auto count = static_cast<float>(envelope.mPointXCount);
-        const auto last = static_cast<int64_t>(ReadFloat(envelope.mLastActivePointIndexParamId) * count);
-        const std::size_t active =
-            std::min(points - 1, static_cast<std::size_t>(std::clamp<int64_t>(last, 0, static_cast<int64_t>(points))));
-        for (std::size_t k = 0; k < active; ++k) {
-            const float x0 = ReadFloat(envelope.mPointXParamIds[k]);
-            const float x1 = ReadFloat(envelope.mPointXParamIds[k + 1]);
-            if (x0 == x1)
-                continue;
-            const float y0 = ReadFloat(envelope.mPointYParamIds[k]);
-            const float y1 = ReadFloat(envelope.mPointYParamIds[k + 1]);
-            if (x0 <= x && x < x1)
-                y = twoState ? y0 : y0 + (x - x0) * (y1 - y0) / (x1 - x0);
-            else if (x == 1.0f && x1 == 1.0f)
-                y = y1;
-        }
-    }
-    return y * bipolar;
+    return MappingContribution(mapping, ItemCountOf(DescriptorOfId(destId)) == 2,
+                               [this](int32_t id) { return ReadFloat(id); });
 }
 
 float ParamMappingMgr::SumContributions(const DestinationMappingList& list, int32_t destId) const

@@ -2,6 +2,8 @@
 // drives, which sources drive a parameter, which macro a chain ends at.
 #include "Mapping/ParamMappingMgr.h"
 
+#include "Mapping/MappingEvaluation.h"
+
 #include "CLog.h"
 #include "CSingleton.h"
 #include "Params/ParamFlags.h"
@@ -45,13 +47,7 @@ std::optional<std::size_t> ParamMappingMgr::FindSourcePosition(const MappedParam
 
 int32_t ParamMappingMgr::ResolveStoredDestination(const MappableInfo& entry, int32_t stored) const
 {
-    if (stored == -1 || !entry.mFamily)
-        return -1;
-    const int32_t destSlot = entry.mFamily->mDestSlot;
-    if (destSlot == -2)
-        return stored;
-    const int32_t base = destSlot == -1 ? (entry.mSlot < 0 ? mWorkingSlot : entry.mSlot) : destSlot;
-    return stored + base * static_cast<int32_t>(ParamIds::kPartStride);
+    return WrapperLib::ResolveStoredDestination(entry, stored, mWorkingSlot);
 }
 
 bool ParamMappingMgr::GetNthDestinationOfMapping(uint32_t source, const MappableInfo& entry, int32_t& out,

@@ -3,12 +3,15 @@
 #include "Mapping/ParamMappingMgr.h"
 
 #include "CLog.h"
+#include "Mapping/IMacroPanel.h"
 #include "Mapping/IMappingSelector.h"
+#include "Midi/MidiConfigManager.h"
 #include "Params/ItemList.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/IPresetManager.h"
+#include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <array>
@@ -69,7 +72,8 @@ bool ParamMappingMgr::LeaveAssignModeForSelector()
             return false;
         }
     }
-    // TEMPORARY: closing the macro panel ("CloseMacroPanel") comes with the macro panel.
+    if (mMacroPanel)
+        mMacroPanel->EmitCloseMacroPanel();
     SetMacroPanelOpenParam(false);
     return true;
 }
@@ -85,7 +89,10 @@ bool ParamMappingMgr::OpenMacroTab(const std::string& paramName)
     if (found == macros.end())
         return false;
     SetMacroPanelOpenParam(false);
-    // TEMPORARY: opening the edit view and the macro panel comes with the macro panel.
+    if (mMacroPanel) {
+        mMacroPanel->EmitOpenEditViewPanel(mCurrentPart);
+        mMacroPanel->EmitOpenMacroPanel();
+    }
     SelectMacro(static_cast<int32_t>(found - macros.begin()));
     return true;
 }
@@ -94,7 +101,8 @@ void ParamMappingMgr::StartAssignFromSelector(const std::string& paramName)
 {
     if (mPresetManager)
         mPresetManager->SetCurrentPartIndex(mCurrentPart);
-    // TEMPORARY: opening the macro panel's edit view comes with the macro panel.
+    if (mMacroPanel)
+        mMacroPanel->EmitOpenEditViewPanel(mCurrentPart);
     const int32_t assigned = ReservedId("MacroAssignedParamIdChanged");
     if (assigned != -1) {
         const std::array<int32_t, 2> none{-1, 0};
@@ -173,11 +181,13 @@ void ParamMappingMgr::ShowUnmappedLabel(int32_t source)
     }
 }
 
-bool ParamMappingMgr::SourceHasMidiController(int32_t /*source*/) const
+bool ParamMappingMgr::SourceHasMidiController(int32_t source) const
 {
-    // TEMPORARY: the MIDI configuration's controller assignments reach the manager later;
-    // until then no source counts as assigned.
-    return false;
+    if (mController == nullptr || source == -1)
+        return false;
+    const JuceOndrelLib::MidiConfigManager& configs = mController->GetMidiConfigManager();
+    return !configs.CollectParamAssignments(configs.GetWorkingConfig(false), static_cast<unsigned>(source), false)
+                .empty();
 }
 
 } // namespace Ondrel::WrapperLib

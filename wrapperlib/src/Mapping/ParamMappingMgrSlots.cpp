@@ -391,6 +391,7 @@ uint32_t ParamMappingMgr::GetCurrentMappingPage(int32_t type) const
 void ParamMappingMgr::ExchangeSlot(uint32_t slot)
 {
     std::swap(mSlots.at(slot), mPendingSlots.at(slot));
+    MarkMappingsChanged();
 }
 
 } // namespace Ondrel::WrapperLib

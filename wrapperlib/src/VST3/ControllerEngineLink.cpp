@@ -98,6 +98,11 @@ bool ControllerEngineLink::IsSmoothTransitionRunning() const
     return mAudio.SwapInProgress().load();
 }
 
+IParamMappingMgr* ControllerEngineLink::GetParamMappingMgr()
+{
+    return &mController.GetParamMappingMgr();
+}
+
 void ControllerEngineLink::WriteSlotValue(uint32_t id, float value)
 {
     mController.GetSlotValues().Write(id, value);

@@ -26,8 +26,8 @@ public:
     uint32_t GetSlotEngineId(uint32_t slot) const override;
     const ParameterDescriptor& GetParamDescriptor(uint32_t id) const override;
     OutputMidiManager* GetOutputMidiManager() override;
-    // TEMPORARY: no parameter mappings until the macro subsystem exists.
-    IParamMappingMgr* GetParamMappingMgr() override { return nullptr; }
+    // The controller's macro and mapping manager.
+    IParamMappingMgr* GetParamMappingMgr() override;
     bool IsSmoothTransitionRunning() const override;
     float GetParamFloatValue(uint32_t id) const override;
     const void* GetParamData(uint32_t id, size_t& size) const override;

@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignalInfo.h"
 #include "GUI/JucedViewComp.h"
 #include "GUI/ParamSelector.h"
+#include "RecordingMacroPanel.h"
 #include "Utils/PopupMenuRunner.h"
 
 #include <boost/signals2/signal.hpp>
@@ -75,6 +76,16 @@ void Record(ParamSelector& selector, const char* name, std::vector<int>& out)
     auto* const* signal = info.value.Get<boost::signals2::signal<void(int)>*>();
     ASSERT_NE(signal, nullptr);
     (*signal)->connect([&out](int value) { out.push_back(value); });
+}
+
+// The panel signals the selectors emitted (the manager's refresh requests left out).
+std::vector<std::string> PanelSignals(const RecordingMacroPanel& panel)
+{
+    std::vector<std::string> signals;
+    for (const std::string& event : panel.mEvents)
+        if (event.rfind("edit view", 0) == 0 || event == "open" || event == "close")
+            signals.push_back(event);
+    return signals;
 }
 
 // The fixture instrument with a selector of Knob's mapping and of Macro2, a build root,
@@ -279,8 +290,11 @@ TEST_F(ParamSelectorTest, PicksMapClearAndDismissedMenusChangeNothing)
 TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
 {
     const auto selector = Make(R"(param="Knob")");
+    RecordingMacroPanel panel;
+    mManager.SetMacroPanel(&panel);
     Click(*selector, 1);
     EXPECT_EQ(Click(*selector, ParamSelector::kResultAssign), 1);
+    EXPECT_EQ(PanelSignals(panel), std::vector<std::string>{"edit view 0"}) << "the panel shows the current part";
     const Ondrel::WrapperLib::ParamValue& assigned = mManager.mValues.at(static_cast<uint32_t>(mAssigned));
     ASSERT_FALSE(assigned.IsFloat());
     ASSERT_EQ(assigned.GetSize(), 8u);
@@ -295,8 +309,11 @@ TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
     EXPECT_EQ(mManager.mStored[mStem], mCutoff) << "a shown target is kept";
 
     // In assign mode a click on the selector of the assign source only leaves it.
+    panel.mEvents.clear();
     EXPECT_EQ(Click(*selector, 1), 0);
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
+    EXPECT_TRUE(PanelSignals(panel).empty()) << "the panel stays open";
+    mManager.SetMacroPanel(nullptr);
 
     // An empty selector of the whole preset first maps "Empty" (no such parameter: none);
     // assign mode then hands the unmapped source the free assignable control.
@@ -310,18 +327,31 @@ TEST_F(ParamSelectorTest, AssignSelectsTheTargetForAssignModeAndMidiLearn)
 TEST_F(ParamSelectorTest, AMacroTabSelectsItsMacroAndAHiddenPopupOnlyLeavesAssignMode)
 {
     const auto tab = Make(R"(param="Macro2")");
+    // Without a macro panel the tab still selects its macro.
     Notify("MapAssignModeOn", 1.0f);
     EXPECT_EQ(Click(*tab, 1), 0) << "a macro tab opens no menu";
     EXPECT_FLOAT_EQ(mManager.Value(mEdited), 0.5f) << "the second of three macros";
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
 
+    RecordingMacroPanel panel;
+    mManager.SetMacroPanel(&panel);
+    mManager.SetCurrentPart(1);
+    Notify("MapAssignModeOn", 1.0f);
+    EXPECT_EQ(Click(*tab, 1), 0);
+    EXPECT_EQ(PanelSignals(panel), (std::vector<std::string>{"edit view 1", "open"}));
+    EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f) << "left before the panel opens";
+    mManager.SetCurrentPart(0);
+
+    panel.mEvents.clear();
     const auto quiet = Make(R"(param="Knob" show-popup="0")");
     Notify("MapAssignModeOn", 1.0f);
     ParamsLogRecorder log({"gui"});
     EXPECT_EQ(Click(*quiet, 1), 0);
     EXPECT_EQ(log.CountContaining("[param selector] do not show popup"), 1u);
     EXPECT_FLOAT_EQ(mManager.Value(mReserved.at("MapAssignModeOn")), 0.0f);
+    EXPECT_EQ(PanelSignals(panel), std::vector<std::string>{"close"}) << "assign mode left through the panel";
     EXPECT_EQ(quiet->GetText(), "");
+    mManager.SetMacroPanel(nullptr);
 }
 
 TEST_F(ParamSelectorTest, ASlotLoadResetsTheDisplaysAndGivesClicksBack)
