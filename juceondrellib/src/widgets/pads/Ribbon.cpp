@@ -48,7 +48,8 @@ std::unique_ptr<Ribbon> Ribbon::Create(rapidxml::xml_node<char>* node, const std
 
 float Ribbon::Value() const
 {
-    return const_cast<Ribbon*>(this)->GetParameterController(DeclarativeUI::kNoParamId).GetValue();
+    const auto& entries = GetEntries();
+    return !entries.empty() && entries.front().controller ? entries.front().controller->GetValue() : kCentre;
 }
 
 int Ribbon::ImageWidth() const
