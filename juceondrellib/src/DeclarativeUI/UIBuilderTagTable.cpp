@@ -62,6 +62,7 @@
 #include "widgets/displays/DistortionScreen.h"
 #include "widgets/displays/GraduationComponent.h"
 #include "widgets/displays/GrainShapeScreen.h"
+#include "widgets/displays/MultiBandEQ.h"
 #include "widgets/displays/ReverbScreen.h"
 #include "widgets/displays/TranceGateShapeScreen.h"
 #include "widgets/pads/JoystickPath.h"
@@ -741,7 +742,7 @@ constexpr std::array kRows{
     Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ModuleManager>),
     Row(0x8852ea863cecc9c8ULL, "msegpresetbrowser", "MsegPresetBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegPresetBrowser>),
-    Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0b218533d61353bULL, "multibandeq", "MultiBandEQ", "E, N, S", kNoChildren, TagRule::kNone, &CreateSharedWidget<MultiBandEQ>),
     Row(0xf622a85ab0d5cd7dULL, "newplaylistbutton", "NewPlaylistButton", "E, N, P, S", 0, TagRule::kNone, &CreateNewPlaylistButton),
     Row(0xf34362cd77080b09ULL, "newsamplebanklist", "NewSampleBankList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleBankList>),
     Row(0x54f286df97f708f5ULL, "newsamplebrowser", "NewSampleBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleBrowser>),
