@@ -1,9 +1,11 @@
 // One peaking band of the multi-band EQ bound over fake parameters: its
-// response at 1000 column frequencies from 10 Hz to 30 kHz.
+// response at 1000 column frequencies from 10 Hz to 30 kHz; and the whole
+// editor with five bands painted at 1000 x 300.
 #include "BuiltGui.h"
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/displays/EQBand.h"
+#include "widgets/displays/MultiBandEQ.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,5 +38,42 @@ void BM_EQBand_ComputeResponse1000Columns(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EQBand_ComputeResponse1000Columns)->Unit(benchmark::kMicrosecond);
+
+void BM_MultiBandEQ_Paint1000x300FiveBands(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    std::string bands;
+    const char* types[] = {"LowShelf", "Peak", "Peak", "Peak", "HiShelf"};
+    for (int b = 0; b < 5; ++b) {
+        const std::string n = std::to_string(b);
+        bands += std::string("<band type='") + types[b] +
+                 "' default-freq-mapping='1' default-gain-mapping='1' default-q-mapping='1'>"
+                 "<multiple_params title='Freq' param='F" + n + "'/><multiple_params title='Gain' param='G" + n +
+                 "'/><multiple_params title='Q' param='Q" + n + "'/></band>";
+    }
+    OrvexBench::BuiltGui<OrvexTest::FakeBuilder> gui("<multibandeq title='eq' x='0' y='0' w='1000' h='300' "
+                                                     "bg-color='ff101010' fg-color='ffffffff' grid-color='ff404040'>" +
+                                                         bands + "</multibandeq>",
+                                                     1000, 300);
+    for (int b = 0; b < 5; ++b)
+        for (const char* role : {"F", "G", "Q"}) {
+            OrvexTest::FakeParameter parameter{role + std::to_string(b)};
+            parameter.value = std::string(role) == "F" ? 0.2f * static_cast<float>(b) + 0.1f : 0.5f + 0.08f * static_cast<float>(b);
+            gui.GetBuilder().mParameters.push_back(parameter);
+        }
+    auto* eq = gui.Build() ? gui.Get<MultiBandEQ>("eq") : nullptr;
+    if (eq == nullptr) {
+        state.SkipWithError(gui.Error().c_str());
+        return;
+    }
+    eq->LayoutChildren();
+    juce::Image image(juce::Image::ARGB, 1000, 300, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        eq->PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(500, 150));
+    }
+}
+BENCHMARK(BM_MultiBandEQ_Paint1000x300FiveBands)->Unit(benchmark::kMillisecond);
 
 } // namespace
