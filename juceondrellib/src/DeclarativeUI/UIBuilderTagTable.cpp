@@ -63,6 +63,7 @@
 #include "widgets/displays/GraduationComponent.h"
 #include "widgets/displays/GrainShapeScreen.h"
 #include "widgets/displays/MultiBandEQ.h"
+#include "widgets/displays/ParamEQ.h"
 #include "widgets/displays/ReverbScreen.h"
 #include "widgets/displays/TranceGateShapeScreen.h"
 #include "widgets/pads/JoystickPath.h"
@@ -751,7 +752,7 @@ constexpr std::array kRows{
     Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OkCancelDialog>),
     Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, kPlaceholderCreator),
+    Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
