@@ -1,11 +1,13 @@
 // One peaking band of the multi-band EQ bound over fake parameters: its
 // response at 1000 column frequencies from 10 Hz to 30 kHz; and the whole
-// editor with five bands painted at 1000 x 300.
+// editor with five bands painted at 1000 x 300; the five-band parametric
+// EQ's curve rebuilt over a plot 1000 pixels wide with every band on.
 #include "BuiltGui.h"
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/displays/EQBand.h"
 #include "widgets/displays/MultiBandEQ.h"
+#include "widgets/displays/ParamEQ.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,5 +77,32 @@ void BM_MultiBandEQ_Paint1000x300FiveBands(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MultiBandEQ_Paint1000x300FiveBands)->Unit(benchmark::kMillisecond);
+
+void BM_ParamEQ_CurveRebuild1000PixelsFiveBands(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    std::string params;
+    for (int i = 0; i < 18; ++i)
+        params += "<multiple_params param='p" + std::to_string(i) + "'/>";
+    OrvexBench::BuiltGui<OrvexTest::FakeBuilder> gui(
+        "<param-eq title='E' x='0' y='0' w='1001' h='300' color='ffffffff'>" + params + "</param-eq>", 1001, 300);
+    for (int i = 0; i < 18; ++i) {
+        OrvexTest::FakeParameter parameter{"p" + std::to_string(i)};
+        parameter.value = 0.3f + 0.02f * static_cast<float>(i);
+        gui.GetBuilder().mParameters.push_back(parameter);
+    }
+    for (const int on : ParamEQ::kOnIndex)
+        gui.GetBuilder().mParameters[static_cast<std::size_t>(on)].value = 1.0f;
+    auto* eq = gui.Build() ? gui.Get<ParamEQ>("E") : nullptr;
+    if (eq == nullptr) {
+        state.SkipWithError(gui.Error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        eq->UpdateViewFromModel(Ondrel::JuceOndrelLib::DeclarativeUI::kNoParamId);
+        benchmark::DoNotOptimize(eq->GetCurvePath().getBounds());
+    }
+}
+BENCHMARK(BM_ParamEQ_CurveRebuild1000PixelsFiveBands)->Unit(benchmark::kMillisecond);
 
 } // namespace
