@@ -62,6 +62,7 @@
 #include "widgets/displays/DistortionScreen.h"
 #include "widgets/displays/GraduationComponent.h"
 #include "widgets/displays/GrainShapeScreen.h"
+#include "widgets/displays/LfoShapeScreen.h"
 #include "widgets/displays/MultiBandEQ.h"
 #include "widgets/displays/ParamEQ.h"
 #include "widgets/displays/ReverbScreen.h"
@@ -864,7 +865,7 @@ constexpr std::array kRows{
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
     Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LfoShapeScreen>),
     Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowserControlled>),
     Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
