@@ -93,4 +93,17 @@ TEST_F(LfoShapeScreenOpenGL, SquareWaveZeroLineAndFeedbackPoint)
 
     // The point rides the square's top at a quarter of the width.
     EXPECT_GT(frame.getPixelAt(40, 14).getBrightness(), 0.8f) << "the feedback point";
+
+    // The fade overlay: the quad (0, 0), (fade w, h), (w, h), (w, 0) in the fade colour; fade 0 covers all.
+    screen->DisplayFadeCurve(true);
+    juce::Image faded;
+    ASSERT_TRUE(mWindow.Run([&] {
+        GLFrame::Begin(kSize);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        screen->RenderOpenGLWithinParentContext();
+        faded = GLFrame::Read(kSize);
+    }));
+    GLFrame::Save(faded, "LfoShapeScreenOpenGL.Fade.png");
+    EXPECT_GT(faded.getPixelAt(120, 120).getBrightness(), 0.9f) << "white over the cycle";
 }

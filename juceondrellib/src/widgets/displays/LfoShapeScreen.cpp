@@ -75,16 +75,9 @@ LfoShapeScreen::LfoShapeScreen(const std::string& name, DeclarativeUI::IParamete
             mRoleIds[static_cast<std::size_t>(role - kRoleNames.begin())] =
                 ids[i] == DeclarativeUI::kNoParamId ? -1 : static_cast<int>(ids[i]);
     }
-    RegisterSlot("DisplayFadeCurve", DeclarativeUI::e_void_void, std::function<void()>([this] {
-                     mFadeDisplayOn = true;
-                     repaint();
-                     TriggerOpenGLRepaint();
-                 }));
-    RegisterSlot("HideFadeCurve", DeclarativeUI::e_void_void, std::function<void()>([this] {
-                     mFadeDisplayOn = false;
-                     repaint();
-                     TriggerOpenGLRepaint();
-                 }));
+    RegisterSlot("DisplayFadeCurve", DeclarativeUI::e_void_void,
+                 std::function<void()>([this] { DisplayFadeCurve(true); }));
+    RegisterSlot("HideFadeCurve", DeclarativeUI::e_void_void, std::function<void()>([this] { DisplayFadeCurve(false); }));
 }
 
 std::unique_ptr<LfoShapeScreen> LfoShapeScreen::Create(rapidxml::xml_node<char>* node, const std::string& name,
@@ -253,6 +246,51 @@ float LfoShapeScreen::PlaybackPosition() const
     return p < 0.0f ? p + 1.0f : p;
 }
 
+void LfoShapeScreen::DisplayFadeCurve(bool on)
+{
+    mFadeDisplayOn = on;
+    repaint();
+    TriggerOpenGLRepaint();
+}
+
+juce::Colour LfoShapeScreen::MainColour() const
+{
+    return IsDisabledHere() && mDisableColour.getAlpha() != 0 ? mDisableColour : Foreground().GetColour();
+}
+
+std::vector<LfoShapeScreen::Uniform> LfoShapeScreen::TracerUniforms() const
+{
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const float k = GetScale();
+    const float feedbackWidth = mFeedbackWidth < 0.0f ? w / 4.0f : mFeedbackWidth * k;
+    const float glow = mDrawGlow ? 6.0f * k : 0.0f;
+    const float x = PlaybackPosition() * w;
+    const float withFeedback = mFeedbackType == kPoint ? 0.0f : 1.0f;
+    const juce::Colour colour = MainColour();
+    const auto one = [](const char* name, float value) { return Uniform{name, {value, 0.0f, 0.0f, 0.0f}, 1}; };
+    const auto four = [](const char* name, juce::Colour c) {
+        return Uniform{name, {c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), c.getFloatAlpha()}, 4};
+    };
+    return {one("time", mShaderTime),
+            one("looped", 1.0f),
+            one("thickness", 3.0f * k),
+            one("glow_size", glow),
+            one("fill_under_curve", 1.0f),
+            one("alpha_fill", 1.0f),
+            one("bipolar", mUnipolar ? 0.0f : 1.0f),
+            four("color", colour),
+            one("curve_feedback", withFeedback),
+            one("fill_feedback", withFeedback),
+            one("feedback_width", feedbackWidth),
+            one("feedback_x0", x),
+            one("feedback_x1", x),
+            four("feedback_color", mFeedbackColour),
+            one("feedback_type", static_cast<float>(mFeedbackType == kPoint ? 0 : mFeedbackType)),
+            one("stereo", 0.0f),
+            one("margin_bottom", (h - mAmplitude) * 0.5f)};
+}
+
 void LfoShapeScreen::ReadSettingValues()
 {
     const auto read = [this](Role role, int live) {
@@ -395,8 +433,7 @@ void LfoShapeScreen::RenderOpenGLWithinParentContext()
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     const float k = GetScale();
-    const juce::Colour colour =
-        IsDisabledHere() && mDisableColour.getAlpha() != 0 ? mDisableColour : Foreground().GetColour();
+    const juce::Colour colour = MainColour();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, w, 0.0, h, -10.0, 10.0);
@@ -419,33 +456,19 @@ void LfoShapeScreen::RenderOpenGLWithinParentContext()
                                    std::chrono::duration_cast<std::chrono::microseconds>(now - mLastFrame).count()) *
                                1e-6f;
             mLastFrame = now;
-            const float feedbackWidth = mFeedbackWidth < 0.0f ? w / 4.0f : mFeedbackWidth * k;
             const float glow = mDrawGlow ? 6.0f * k : 0.0f;
             const int margin = static_cast<int>(std::ceil(std::max(3.0f * k, glow)));
-            const int feedbackType = mFeedbackType == kPoint ? 0 : mFeedbackType;
+            const std::vector<Uniform> uniforms = TracerUniforms();
             OpenGLGraphicalUtility::DrawSegments(
                 mVertices.data(), mVertexCount, margin, {0.0f, 0.0f, w, h},
-                [&](juce::OpenGLShaderProgram& shader) {
-                    shader.setUniform("time", mShaderTime);
-                    shader.setUniform("looped", 1.0f);
-                    shader.setUniform("thickness", 3.0f * k);
-                    shader.setUniform("glow_size", glow);
-                    shader.setUniform("fill_under_curve", 1.0f);
-                    shader.setUniform("alpha_fill", 1.0f);
-                    shader.setUniform("bipolar", mUnipolar ? 0.0f : 1.0f);
-                    shader.setUniform("color", colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(),
-                                      colour.getFloatAlpha());
-                    const float withFeedback = mFeedbackType == kPoint ? 0.0f : 1.0f;
-                    shader.setUniform("curve_feedback", withFeedback);
-                    shader.setUniform("fill_feedback", withFeedback);
-                    shader.setUniform("feedback_width", feedbackWidth);
-                    shader.setUniform("feedback_x0", p * w);
-                    shader.setUniform("feedback_x1", p * w);
-                    shader.setUniform("feedback_color", mFeedbackColour.getFloatRed(), mFeedbackColour.getFloatGreen(),
-                                      mFeedbackColour.getFloatBlue(), mFeedbackColour.getFloatAlpha());
-                    shader.setUniform("feedback_type", static_cast<float>(feedbackType));
-                    shader.setUniform("stereo", 0.0f);
-                    shader.setUniform("margin_bottom", (h - mAmplitude) * 0.5f);
+                [&uniforms](juce::OpenGLShaderProgram& shader) {
+                    for (const Uniform& uniform : uniforms) {
+                        if (uniform.count == 4)
+                            shader.setUniform(uniform.name, uniform.values[0], uniform.values[1], uniform.values[2],
+                                              uniform.values[3]);
+                        else
+                            shader.setUniform(uniform.name, uniform.values[0]);
+                    }
                 },
                 *program);
         }

@@ -51,6 +51,15 @@ public:
     void ComputeCurve();
     // Where the playback is, 0 .. 1 (0 while the phase feedback is exactly 0).
     float PlaybackPosition() const;
+    // The function tracer's uniforms for the current settings: a name and one or four floats.
+    struct Uniform {
+        const char* name;
+        std::array<float, 4> values;
+        int count;
+    };
+    std::vector<Uniform> TracerUniforms() const;
+    // Slots "DisplayFadeCurve" and "HideFadeCurve".
+    void DisplayFadeCurve(bool on);
 
     const std::vector<float>& GetCurve() const { return mCurve; }
     const std::vector<float>& GetVertices() const { return mVertices; }
@@ -67,6 +76,7 @@ private:
     DeclarativeUI::IParameterController* RoleController(Role role) const;
     float RoleValue(Role role) const;
     float SmoothingRange() const;
+    juce::Colour MainColour() const;
     void ReadSettingValues();
 
     std::array<int, kRoleCount> mRoleIds{};

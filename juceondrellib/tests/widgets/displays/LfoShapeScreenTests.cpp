@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace OrvexTest;
@@ -138,6 +140,26 @@ TEST(LfoShapeScreen, DragsChooseADirection)
     EXPECT_FLOAT_EQ(bench.Calls().values.back().value, 30.0f / 600.0f);
 }
 
+TEST(LfoShapeScreen, TracerUniforms)
+{
+    LfoBench bench;
+    LfoShapeScreen& screen = bench.Make();
+    screen.LayoutChildren();
+    std::map<std::string, float> values;
+    for (const LfoShapeScreen::Uniform& uniform : screen.TracerUniforms())
+        values[uniform.name] = uniform.values[0];
+    EXPECT_FLOAT_EQ(values.at("looped"), 1.0f);
+    EXPECT_FLOAT_EQ(values.at("thickness"), 3.0f) << "3 k at scale 1";
+    EXPECT_FLOAT_EQ(values.at("stereo"), 0.0f);
+    EXPECT_FLOAT_EQ(values.at("margin_bottom"), (50.0f - 40.0f) * 0.5f);
+    EXPECT_FLOAT_EQ(values.at("feedback_type"), 0.0f) << "the point type";
+    EXPECT_FLOAT_EQ(values.at("curve_feedback"), 0.0f);
+    EXPECT_FLOAT_EQ(values.at("glow_size"), 6.0f);
+    EXPECT_FLOAT_EQ(values.at("bipolar"), 1.0f);
+    EXPECT_FLOAT_EQ(values.at("feedback_x0"), 0.0f) << "no phase feedback: the scanner at 0";
+    EXPECT_EQ(values.size(), 17u);
+}
+
 TEST(LfoShapeScreen, SlotsFeedbackAndErrors)
 {
     LfoBench bench;
@@ -150,6 +172,10 @@ TEST(LfoShapeScreen, SlotsFeedbackAndErrors)
     DUI::SignalInfo slot;
     ASSERT_TRUE(screen.GetSlot("DisplayFadeCurve", slot));
     ASSERT_TRUE(screen.GetSlot("HideFadeCurve", slot));
+    screen.DisplayFadeCurve(true);
+    EXPECT_TRUE(screen.IsFadeDisplayed());
+    screen.DisplayFadeCurve(false);
+    EXPECT_FALSE(screen.IsFadeDisplayed());
 
     struct Case {
         std::string xml;
