@@ -41,6 +41,9 @@ struct FakeParameter {
     std::string label{};
     // The display mapping; none: the linear 0..1 one.
     std::shared_ptr<const Ondrel::MappingTools::PotardMappingVariant> mapping{};
+    // Whether a double click may reset it, and whether the controller is applying a preset.
+    bool resetable = false;
+    bool busy = false;
 };
 
 // What the fake controllers were asked to do, in order.
@@ -109,6 +112,8 @@ public:
     }
     Ondrel::JuceOndrelLib::MidiAssignable* AttachedMidiAssignable() const { return mAttached; }
     bool IsDataParam() const override { return !mParameter.data.empty(); }
+    bool IsResetable() const override { return mParameter.resetable; }
+    bool IsControllerBusy() const override { return mParameter.busy; }
     std::string GetValueAsString() const override
     {
         return std::string(mParameter.data.data(), strnlen(mParameter.data.data(), mParameter.data.size()));

@@ -5,6 +5,9 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace XMLUtils {
@@ -54,6 +57,45 @@ unsigned GetUnsignedAttributeWithMax(const std::string& name, const rapidxml::xm
         throw Ondrel::CException("attribute " + name + " too small: " + std::to_string(value) + " (min 0)", __FILE__,
                                  __LINE__);
     return static_cast<unsigned>(value);
+}
+
+std::optional<float> GetFloatAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                              const rapidxml::xml_node<char>* fallback,
+                                              const NumericConstants& constants, float maximum)
+{
+    const auto* attribute = GetAttribute(name, node, fallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    const auto value = static_cast<float>(
+        ArithmeticExpression(std::string_view(attribute->value(), attribute->value_size())).Evaluate(constants));
+    if (!(value <= maximum))
+        throw Ondrel::CException("attribute " + name + " too big: " + std::to_string(value) + " (max " +
+                                     std::to_string(maximum) + ")",
+                                 __FILE__, __LINE__);
+    return value;
+}
+
+std::optional<int> GetOptionalIntAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                                  const rapidxml::xml_node<char>* fallback,
+                                                  const NumericConstants& constants, int maximum)
+{
+    const auto* attribute = GetAttribute(name, node, fallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    const double value = std::trunc(
+        ArithmeticExpression(std::string_view(attribute->value(), attribute->value_size())).Evaluate(constants));
+    // Outside the int range (or not a number) there is no int to give.
+    if (!(value <= static_cast<double>(maximum)))
+        throw Ondrel::CException("attribute " + name + " too big: " + std::to_string(static_cast<long long>(
+                                     std::isnan(value) ? 0.0 : std::min(value, 9.2e18))) +
+                                     " (max " + std::to_string(maximum) + ")",
+                                 __FILE__, __LINE__);
+    if (value < static_cast<double>(std::numeric_limits<int>::min()))
+        throw Ondrel::CException("attribute " + name + " too small: " + std::to_string(static_cast<long long>(
+                                     std::max(value, -9.2e18))) + " (min " +
+                                     std::to_string(std::numeric_limits<int>::min()) + ")",
+                                 __FILE__, __LINE__);
+    return static_cast<int>(value);
 }
 
 } // namespace XMLUtils

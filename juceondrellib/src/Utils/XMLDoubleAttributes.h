@@ -3,6 +3,7 @@
 #include "XMLUtils.h"
 #include "XmlForward.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,15 @@ double GetDoubleAttributeWithMax(const std::string& name, const rapidxml::xml_no
 unsigned GetUnsignedAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
                                      const rapidxml::xml_node<char>* fallback, const NumericConstants& constants,
                                      unsigned defaultValue, unsigned maximum);
+
+// name (node, else fallback) as a float or an int (truncated), unset when
+// absent; above maximum it throws "attribute <name> too big: <value> (max
+// <maximum>)", both numbers as std::to_string writes them.
+std::optional<float> GetFloatAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                              const rapidxml::xml_node<char>* fallback,
+                                              const NumericConstants& constants, float maximum);
+std::optional<int> GetOptionalIntAttributeWithMax(const std::string& name, const rapidxml::xml_node<char>* node,
+                                                  const rapidxml::xml_node<char>* fallback,
+                                                  const NumericConstants& constants, int maximum);
 
 } // namespace XMLUtils

@@ -192,9 +192,9 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
     PassBuilder builder;
     Make(builder, "scales", "a");
     Make(builder, "scales", "b");
-    Make(builder, "vocalfilter", "c");
+    Make(builder, "MCBDispatcher", "c");
     EXPECT_EQ(log.CountGui("warning", "Tag scales (Scales) is not built yet"), 1u);
-    EXPECT_EQ(log.CountGui("warning", "Tag vocalfilter (VocalFilterComponentXY) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag MCBDispatcher (MCBDispatcher) is not built yet"), 1u);
 }
 
 } // namespace
