@@ -7,6 +7,7 @@
 #include "Preset/StubPresetManager.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <cmath>
 
@@ -161,6 +162,82 @@ TEST(MultiSegment, RolesComeFromTitlesAndPointsFromFixedPositions)
     auto& timesOnly = flat.BuildEditor("max-points='4' without-level='1'");
     EXPECT_EQ(timesOnly.GetPointParamPositions()[2], 2);
     EXPECT_EQ(timesOnly.GetSegmentParamPositions()[0], 8);
+}
+
+TEST(MultiSegment, TheEditorsRegisterAndReadTheSharedNames)
+{
+    using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
+    const Ondrel::JuceOndrelLib::MultiPointEnvelopeNames& names = Ondrel::JuceOndrelLib::kMultiPointEnvelopeNames;
+    EnvelopeBench bench;
+    bench.Parameters(4, true);
+    BasicMultiPointEnvelopEditor& editor = bench.BuildEditor("max-points='4'");
+    struct Registered {
+        const std::string& name;
+        const char* text;
+        SignalType signature;
+        bool slot;
+    };
+    const Registered registered[] = {
+        {names.pointMoved, "PointMoved", e_void_int, false},
+        {names.sendLastPtPosition, "SendLastPtPosition", e_void_double, false},
+        {names.isFirstPointSelected, "IsFirstPointSelected", e_void_int, false},
+        {names.isLastPointSelected, "IsLastPointSelected", e_void_int, false},
+        {names.showRandom, "ShowRandom", e_void_int, true},
+        {names.lastPtPositionAsked, "LastPtPositionAsked", e_void_void, true},
+        {names.status, "Status", e_void_int_int, true},
+        {names.setGridSize, "SetGridSize", e_void_double_double, true},
+        {names.resetEditedPoint, "ResetEditedPoint", e_void_void, true},
+        {names.setEditedPoint, "SetEditedPoint", e_void_int, true},
+        {names.updatingParamBlock, "UpdatingParamBlock", e_void_int, true},
+    };
+    for (const Registered& r : registered) {
+        EXPECT_EQ(r.name, r.text);
+        EXPECT_EQ(r.slot ? editor.GetSlotSignature(r.name) : editor.GetSignalSignature(r.name), r.signature) << r.text;
+    }
+    EXPECT_EQ(names.lastActivePointIndex, "EnvelopLastActivePointIndex");
+
+    const std::pair<const std::string&, const char*> attributes[] = {
+        {names.segmentColorAttribute, "segment-color"},
+        {names.bipolarLineColorAttribute, "bipolar-line-color"},
+        {names.segmentThicknessAttribute, "segment-thickness"},
+        {names.alphaMultiplierAttribute, "alpha-multiplier"},
+        {names.maxPointsAttribute, "max-points"},
+        {names.minPointsAttribute, "min-points"},
+        {names.maxTensionAttribute, "max-tension"},
+        {names.constrainedLastPointAttribute, "constrained-last-point"},
+        {names.drawAlphaAttribute, "draw-alpha"},
+        {names.prettyAlphaAttribute, "pretty-alpha"},
+        {names.drawGlowAttribute, "draw-glow"},
+        {names.fillBottomAttribute, "fill-bottom"},
+        {names.bipolarAttribute, "bipolar"},
+        {names.widgetsScaleAttribute, "widgets-scale"},
+        {names.setValueOnMouseUpAttribute, "set-value-on-mouse-up"},
+        {names.withoutLevelAttribute, "without-level"},
+        {names.usingRatesAttribute, "using-rates"},
+        {names.invertedRatesAttribute, "inverted-rates"},
+        {names.xRelativeAttribute, "x-relative"},
+        {names.forceRelativeMoveAttribute, "force-relative-move"},
+        {names.indexAttribute, "index"},
+        {names.sustainPointImgAttribute, "sustain-point-img"},
+        {names.hasTensionAttribute, "has-tension"},
+        {names.displayColorAttribute, "display-color"},
+        {names.hlColorAttribute, "hl-color"},
+        {names.linkFirstLastAttribute, "link-first-last"},
+        {names.zeroFirstLastAttribute, "zero-first-last"},
+        {names.zeroLastYAttribute, "zero-last-y"},
+        {names.invertLinkParamAttribute, "invert-link-param"},
+        {names.showRandomAttribute, "show-random"},
+        {names.displayFeedbackLineAttribute, "display-feedback-line"},
+        {names.gridSizeAttribute, "grid-size"},
+        {names.gridSizeYAttribute, "grid-size-y"},
+        {names.gridColorAlphaAttribute, "grid-color-alpha"},
+        {names.gridColorAlphaSnapToGridFactorAttribute, "grid-color-alpha-snap-to-grid-factor"},
+        {names.gridColorAlphaQuarterLineFactorAttribute, "grid-color-alpha-quarter-line-factor"},
+        {names.displayGridAttribute, "display-grid"},
+        {names.magnetismAttribute, "magnetism"},
+    };
+    for (const auto& [name, text] : attributes)
+        EXPECT_EQ(name, text);
 }
 
 TEST(MultiSegment, BuildErrorsNameWhatIsMissing)
