@@ -13,6 +13,7 @@
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "stlutils/utils.h"
 #include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -152,6 +153,13 @@ void BasicMultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::Parameter
     if (const auto index = expression(kMultiPointEnvelopeNames.indexAttribute))
         mEditorNumber = static_cast<int>(*index);
     flag(kMultiPointEnvelopeNames.hasTensionAttribute, mHasTension);
+    // The image of the point that shows one (the loopable editor's sustain
+    // point) in place of the points' own; ${NAME} references are expanded.
+    if (const auto* image = XMLUtils::GetAttribute(kMultiPointEnvelopeNames.sustainPointImgAttribute, node, style)) {
+        const std::string path =
+            stlutils::replace_variables(std::string(image->value(), image->value_size()), shared.mStringConstants);
+        pointLook.displayedImage = path;
+    }
     const auto colour = [&](const std::string& name) {
         const auto* attribute = XMLUtils::GetAttribute(name, node, style);
         return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, shared) : juce::Colour(0x00000000);

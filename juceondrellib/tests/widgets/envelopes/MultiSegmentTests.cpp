@@ -4,12 +4,15 @@
 #include "ButtonTestSupport.h"
 #include "UndoTestSupport.h"
 
+#include "CSingleton.h"
+#include "OndrelImageManager.h"
 #include "Preset/StubPresetManager.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -461,10 +464,14 @@ using Ondrel::JuceOndrelLib::LooperPin;
 struct LoopBench {
     EnvelopeBench bench;
     LoopableMultipointEnvelopEditor* editor = nullptr;
-    explicit LoopBench(const std::string& attributes = "", bool shown = true)
+    // `prepare` runs on the bench before the build (resources, constants).
+    explicit LoopBench(const std::string& attributes = "", bool shown = true,
+                       const std::function<void(EnvelopeBench&)>& prepare = {})
     {
         bench.Parameters(6, true, {{"EnvelopLastActivePointIndex", 6}, {"Env Loop Start", 6}, {"Env Sustain Point", 6},
                                    {"Env Display Sust Point", 2}});
+        if (prepare)
+            prepare(bench);
         editor = &bench.BuildEditor<LoopableMultipointEnvelopEditor>("max-points='6' " + attributes,
                                                                      "loopablemultisegment", 300, 150);
         // The count first: this editor appends new points at its last point until their times arrive.
@@ -571,4 +578,38 @@ TEST(LoopableMultiSegment, HiddenLoopShowsTheSustainPointAndCorrectsIt)
     EXPECT_EQ(shown.editor->GetLoopEndIndex(), 2);
     EXPECT_FLOAT_EQ(shown.Value("Env Sustain Point"), 2.0f / 5.0f);
     EXPECT_EQ(log.CountGui("warning", "[MSEG] Pt 2"), 1u);
+}
+
+TEST(LoopableMultiSegment, TheSustainPointShowsTheSustainImageWithItsConstantExpanded)
+{
+    CSingleton<Ondrel::JuceOndrelLib::OndrelImageManager>::DestroyInstance();
+    const auto images = [](bool constant) {
+        return [constant](EnvelopeBench& bench) {
+            bench.Resources().Write("dot.png", EncodePng(8, 8, juce::Colour(0xff00ff00)));
+            bench.Resources().Write("sustain.png", EncodePng(8, 8, juce::Colour(0xffff0000)));
+            if (constant)
+                bench.Shared().mStringConstants["SUSTAIN"] = "sustain.png";
+        };
+    };
+    const auto shows = [](const DraggablePoint& point, const std::string& file) {
+        const std::string path = point.GetImagePathForKey("bg-image");
+        return path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
+    };
+    {
+        LoopBench hidden("pt-img='dot.png' sustain-point-img='${SUSTAIN}'", false, images(true));
+        LoopableMultipointEnvelopEditor& editor = *hidden.editor;
+        ASSERT_TRUE(editor.GetPoint(2).GetLook().displayImage);
+        EXPECT_TRUE(shows(editor.GetPoint(2), "sustain.png")) << editor.GetPoint(2).GetImagePathForKey("bg-image");
+        EXPECT_TRUE(shows(editor.GetPoint(1), "dot.png")) << editor.GetPoint(1).GetImagePathForKey("bg-image");
+        // The sustain point moves: the image follows it.
+        editor.OnPointDoubleClicked(&editor.GetPoint(1), 1, Drag(editor, 0, 0, 0, 0));
+        EXPECT_TRUE(shows(editor.GetPoint(1), "sustain.png"));
+        EXPECT_TRUE(shows(editor.GetPoint(2), "dot.png"));
+    }
+    {
+        // Without it the sustain point shows the points' own image.
+        LoopBench plain("pt-img='dot.png'", false, images(false));
+        EXPECT_TRUE(shows(plain.editor->GetPoint(2), "dot.png"));
+    }
+    CSingleton<Ondrel::JuceOndrelLib::OndrelImageManager>::DestroyInstance();
 }
