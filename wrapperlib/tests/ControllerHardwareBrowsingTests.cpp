@@ -5,6 +5,7 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 
 #include "PresetBrowser/IPresetView.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/ReservedParamIds.h"
@@ -155,6 +156,30 @@ TEST_F(HardwareBrowsing, ValidateLoadsUnlessTheLongPressActed)
     mController->ValidatePresetFromHardware(false);
     EXPECT_FALSE(mController->IsLikePending());
     EXPECT_EQ(mBrowser->loads.size(), 1u);
+}
+
+TEST_F(HardwareBrowsing, TheBrowserShowsTheBrowsedPresetAndDuringAPlaylistTheLoadedOne)
+{
+    EXPECT_TRUE(mBrowser->GetShownPreset().name.empty());
+    mController->BrowsePresetFromHardware(1);
+    EXPECT_EQ(mBrowser->GetShownPreset().name, "Preset B");
+    mController->GetPresetManager()->GetCurrentPreset().id.name = "Loaded";
+    mController->ValidatePresetFromHardware(true);
+    mController->ValidatePresetFromHardware(false);
+    EXPECT_EQ(mBrowser->GetShownPreset().name, "Preset B") << "outside a playlist a load leaves it";
+
+    // During a playlist: the browsed entry without announcement, then the loaded preset.
+    if (mBrowser->GetPlaylistController() == nullptr)
+        mBrowser->SetPlaylistController(std::make_unique<Ondrel::JuceOndrelLib::PlaylistController>(
+            mController->GetPresetManager(), mBrowser, true));
+    mBrowser->GetPlaylistController()->SetPlaylistMode(true);
+    const size_t announced = mController->GetAccessibilityAnnouncements().size();
+    mController->BrowsePresetFromHardware(1);
+    EXPECT_EQ(mBrowser->GetShownPreset().name, "Preset C");
+    EXPECT_EQ(mController->GetAccessibilityAnnouncements().size(), announced);
+    mController->ValidatePresetFromHardware(true);
+    mController->ValidatePresetFromHardware(false);
+    EXPECT_EQ(mBrowser->GetShownPreset().name, "Loaded");
 }
 
 TEST_F(HardwareBrowsing, TheTimeoutKnobStepsOnePresetEachWayAndComesBackToItsCentre)

@@ -225,9 +225,16 @@ public:
     // For the full item lists (`forMatchingNames`) only the visibility, the
     // variation and the instruments: no category, no scope.
     FilterClauses BuildFilterClauses(const std::string& search, bool forMatchingNames = false);
+    // The result list's statement; `where` receives its condition.
+    SqlStatement BuildResultListStatement(SqlStatement& where);
     // Rebuilds the result list from the filters, the scope, the variation, the
     // search text and the sort order; does nothing while one already runs.
     void filterPresetList(bool refreshResults, bool reselectCurrent);
+    // The result list again after an edit that changed only the rows of
+    // `editedKeys` (their names, comments or files, no category): the other
+    // rows are kept and put in the new order, the edited ones read again. Any
+    // other difference from the list held falls back to filterPresetList.
+    void RefilterEditedPresets(const std::vector<std::string>& editedKeys, bool reselectCurrent);
     virtual void RefilterAll() { filterPresetList(true, true); }
     void Refilter() { filterPresetList(true, true); }
     // Puts the rows in random order with the engine (every order alike).
@@ -333,6 +340,10 @@ public:
     virtual bool LoadPresetFromPath(int asynchronous, int part, const std::string& path, int readOptions);
     virtual void NotifyPresetLoaded(int part);
     virtual PresetDataId MovePresetSelection(EncoderMovement movement);
+    // The preset the hardware browsing shows: the one the encoder moved to, or
+    // during a playlist the loaded one; empty until the hardware browses.
+    void SetShownPreset(const PresetDataId& preset) { mShownPreset = preset; }
+    const PresetDataId& GetShownPreset() const { return mShownPreset; }
     virtual void LoadSelectedPreset();
     void MoveAndLoadPreset(EncoderMovement movement);
     PresetDataId GetSelectedPresetId();
@@ -600,6 +611,12 @@ protected:
 private:
     class Timer;
 
+    // The page shows the result rows again (after a list refresh).
+    void RefreshPageResults(bool reselectCurrent, bool multiSelection);
+    // Puts the held rows in the order of `statement`, the edited ones read
+    // again; false when the held list does not match the database.
+    bool ReorderResultRowsAfterEdit(const SqlStatement& statement, const std::vector<std::string>& editedKeys);
+
     void addInstruments(const std::vector<std::string>& names);
     // The instrument folders of a factory folder apart from the data root.
     std::vector<std::string> FactoryInstrumentFolders(const std::string& dataRoot) const;
@@ -697,6 +714,7 @@ private:
     std::optional<int> mVariationFilter;
     std::string mCurrentVariationName;
     std::string mLastAnnouncedPrefix;
+    PresetDataId mShownPreset;
     std::string mPresetExtension;
     std::string mBackupExtension;
     std::string mPresetFileWildcard;

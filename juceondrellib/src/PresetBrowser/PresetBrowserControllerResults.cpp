@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace Ondrel::JuceOndrelLib {
@@ -144,6 +146,34 @@ PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClaus
     return clauses;
 }
 
+SqlStatement PresetBrowserController::BuildResultListStatement(SqlStatement& where)
+{
+    const PresetBrowserModel::ListSettings& settings = mModel.Settings();
+    FilterClauses clauses = BuildFilterClauses(settings.searchText);
+    where = clauses.where;
+    for (const SqlStatement& condition : clauses.categories)
+        AppendSqlCondition(where, condition);
+    const size_t characteristics = mCharacteristicsController.GetSelectedCount();
+    if (!settings.firstOnly && characteristics > 0)
+        where += " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
+
+    SqlStatement statement(clauses.with);
+    // Extra joins (tags, characteristics, other categories) can repeat a preset.
+    statement += BuildResultListSelect(settings.searchText, !clauses.joins.empty());
+    statement += SqlStatement(PresetSql::PresetListJoins, {mInstrumentId});
+    statement += clauses.joins;
+    statement += where;
+    statement += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, settings.featuredFirst,
+                                                  settings.sortColumn, settings.sortDescending,
+                                                  settings.secondaryColumn, settings.secondaryDescending,
+                                                  !settings.searchText.empty());
+    if (settings.firstOnly)
+        statement += " LIMIT 1 ";
+    if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
+        OLOG("database", CLog::kDebug, "[Filter Query] ", statement.Text());
+    return statement;
+}
+
 void PresetBrowserController::filterPresetList(bool refreshResults, bool reselectCurrent)
 {
     if (mFiltering)
@@ -154,44 +184,107 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
         // No sound-store controller exists in this product: the model's
         // scope and ordering are used as they are.
         CTiming timing("Time to filterPresetList", CLog::kInfo, true, "timing");
-        const PresetBrowserModel::ListSettings& settings = mModel.Settings();
-        FilterClauses clauses = BuildFilterClauses(settings.searchText);
-        SqlStatement where = clauses.where;
-        for (const SqlStatement& condition : clauses.categories)
-            AppendSqlCondition(where, condition);
-        const size_t characteristics = mCharacteristicsController.GetSelectedCount();
-        if (!settings.firstOnly && characteristics > 0)
-            where += " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
-
-        SqlStatement statement(clauses.with);
-        // Extra joins (tags, characteristics, other categories) can repeat a preset.
-        statement += BuildResultListSelect(settings.searchText, !clauses.joins.empty());
-        statement += SqlStatement(PresetSql::PresetListJoins, {mInstrumentId});
-        statement += clauses.joins;
-        statement += where;
-        statement += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, settings.featuredFirst,
-                                                      settings.sortColumn, settings.sortDescending,
-                                                      settings.secondaryColumn, settings.secondaryDescending,
-                                                      !settings.searchText.empty());
-        if (settings.firstOnly)
-            statement += " LIMIT 1 ";
-        if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
-            OLOG("database", CLog::kDebug, "[Filter Query] ", statement.Text());
+        SqlStatement where;
+        const SqlStatement statement = BuildResultListStatement(where);
         mModel.ResultRows().clear();
         mModel.SetPendingRow(-1);
         mModel.GetDatabase().executeTyped(statement, AppendTypedResultRow, &mModel);
         if (mShuffle)
             ShuffleRows(mModel.ResultRows(), mModel.RandomEngine());
-        if (!settings.firstOnly) {
+        if (!mModel.Settings().firstOnly) {
             mCurrentFilterCondition = std::move(where);
             UpdateSmartFilledMatchingNames();
         }
     }
+    RefreshPageResults(reselectCurrent, multiSelection);
+}
+
+void PresetBrowserController::RefreshPageResults(bool reselectCurrent, bool multiSelection)
+{
     if (mBrowserPage != nullptr) {
         mBrowserPage->RefreshResultList(reselectCurrent);
         if (multiSelection)
             mBrowserPage->OnSelectionChanged();
     }
+}
+
+void PresetBrowserController::RefilterEditedPresets(const std::vector<std::string>& editedKeys, bool reselectCurrent)
+{
+    if (mFiltering)
+        return;
+    if (mShuffle || mModel.Settings().firstOnly || mModel.ResultRows().empty()) {
+        filterPresetList(true, reselectCurrent);
+        return;
+    }
+    bool reused = false;
+    {
+        FlagScope busy(mFiltering);
+        const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
+        CTiming timing("Time to refilter edited presets", CLog::kInfo, true, "timing");
+        SqlStatement where;
+        const SqlStatement statement = BuildResultListStatement(where);
+        reused = ReorderResultRowsAfterEdit(statement, editedKeys);
+        if (reused) {
+            mCurrentFilterCondition = std::move(where);
+            UpdateSmartFilledMatchingNames();
+            RefreshPageResults(reselectCurrent, multiSelection);
+        }
+    }
+    if (!reused)
+        filterPresetList(true, reselectCurrent);
+}
+
+bool PresetBrowserController::ReorderResultRowsAfterEdit(const SqlStatement& statement,
+                                                         const std::vector<std::string>& editedKeys)
+{
+    // The new order, keys alone: the list's own statement as a subquery, so
+    // that SQLite sorts keys instead of whole rows.
+    SqlStatement order("SELECT pKey FROM (");
+    order += statement;
+    order += ")";
+    std::vector<int> keys;
+    const auto appendKey = [](void* user, const SqlRow& row) {
+        static_cast<std::vector<int>*>(user)->push_back(row.Int(0));
+        return 0;
+    };
+    if (mModel.GetDatabase().executeTyped(order, appendKey, &keys) != SqliteLibrary::kOk)
+        return false;
+
+    std::unordered_set<int> edited;
+    for (const std::string& key : editedKeys)
+        edited.insert(RowText::Int(key.c_str()));
+    std::vector<PresetResultRow> previous = std::move(mModel.ResultRows());
+    std::unordered_map<int, size_t> previousIndex;
+    for (size_t index = 0; index < previous.size(); ++index)
+        if (!previousIndex.emplace(previous[index].key, index).second)
+            return false;
+    std::vector<PresetResultRow>& rows = mModel.ResultRows();
+    rows.clear();
+    rows.reserve(keys.size());
+    mModel.SetPendingRow(-1);
+    std::vector<bool> taken(previous.size(), false);
+    for (const int key : keys) {
+        if (edited.count(key) != 0) {
+            // An edited row is read again, through the same statement.
+            SqlStatement one("SELECT * FROM (");
+            one += statement;
+            one += ") WHERE pKey = ";
+            one.Bind(key);
+            const size_t before = rows.size();
+            mModel.GetDatabase().executeTyped(one, AppendTypedResultRow, &mModel);
+            if (rows.size() != before + 1)
+                return false;
+            continue;
+        }
+        // Any other row must be the one the list already holds: otherwise the
+        // database changed behind the list and only a full read is right.
+        const auto found = previousIndex.find(key);
+        if (found == previousIndex.end() || taken[found->second])
+            return false;
+        taken[found->second] = true;
+        rows.push_back(std::move(previous[found->second]));
+    }
+    return true;
 }
 
 void PresetBrowserController::ShuffleRows(std::vector<PresetResultRow>& rows, std::mt19937& engine)

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -139,6 +140,53 @@ TEST_F(PresetBrowserResultListTest, FilteringIsNotReentrantAndARefreshAloneRunsN
     EXPECT_EQ(page.refreshes, 2);
     EXPECT_TRUE(page.lastReselect);
     EXPECT_EQ(mLog.Count("[execute] "), 0u);
+    mBrowser->ClearBrowserComponent();
+}
+
+TEST_F(PresetBrowserResultListTest, AfterAnEditOnlyTheEditedRowsAreReadAgainAndTheListIsAsAFullRead)
+{
+    FakePage page;
+    mBrowser->setBrowserComponent(&page);
+    ASSERT_EQ(Filtered(), (std::vector<std::string>{"Alpha", "beta", "delta", "Gamma"}));
+    const std::string alpha = std::to_string(Model().ResultRows().front().key);
+    const auto rowsAsRead = [this] {
+        std::vector<std::tuple<std::string, int, std::string, std::string, bool, bool>> rows;
+        for (const PresetResultRow& row : Model().ResultRows())
+            rows.emplace_back(row.identity.name, row.key, row.filePath, row.identity.bank, row.identity.favorite,
+                              row.featured);
+        return rows;
+    };
+
+    // Renamed: it moves to its new place, the others are kept.
+    Model().GetDatabase().execute("UPDATE Preset_Id SET name = 'Zeta', file_path = '/presets/Zeta' WHERE name = 'Alpha'");
+    mLog.Clear();
+    mBrowser->RefilterEditedPresets({alpha}, true);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"beta", "delta", "Gamma", "Zeta"}));
+    EXPECT_EQ(Model().ResultRows().back().filePath, "/presets/Zeta");
+    EXPECT_EQ(page.refreshes, 2);
+    EXPECT_TRUE(page.lastReselect);
+    EXPECT_NE(LastMessageStartingWith("Time to refilter edited presets : "), "");
+    EXPECT_EQ(mLog.Count("[Filter Query] "), 1u) << "no full read";
+    const auto kept = rowsAsRead();
+    mBrowser->filterPresetList(true, true);
+    EXPECT_EQ(rowsAsRead(), kept) << "as a full read";
+
+    // Under a search it no longer matches, it leaves the list.
+    Model().Settings().searchText = "ta";
+    ASSERT_EQ(Filtered(), (std::vector<std::string>{"beta", "delta", "Zeta"}));
+    Model().GetDatabase().execute("UPDATE Preset_Id SET name = 'Omega' WHERE name = 'Zeta'");
+    mBrowser->RefilterEditedPresets({alpha}, false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"beta", "delta"}));
+    EXPECT_FALSE(page.lastReselect);
+
+    // A row the list does not hold (added behind its back): the whole list is read.
+    Model().Settings().searchText.clear();
+    Filtered();
+    Add("Aaron", "Bank", true, {"Dark"});
+    mLog.Clear();
+    mBrowser->RefilterEditedPresets({alpha}, true);
+    EXPECT_EQ(mLog.Count("[Filter Query] "), 2u) << "the full read after the check";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aaron", "beta", "delta", "Gamma", "Omega"}));
     mBrowser->ClearBrowserComponent();
 }
 

@@ -53,3 +53,27 @@ TEST_F(PanelPresetBrowser, TheInformationPanelShowsTheDisplayedPresetAndASummary
     Pump(50);
     WriteSnapshot(Root(), "preset-browser-info-delete.png");
 }
+
+TEST_F(PanelPresetBrowser, TheSelectorsShowTheirDropDownButtonOnlyWhileEditable)
+{
+    OpenWithBank();
+    EmitOpen();
+    auto& viewer = Widget<PresetInfoViewer>("Preset Info Viewer");
+    auto& typeButton = Widget("Preset Type Selector button");
+    auto& packButton = Widget("Preset Pack Selector button");
+    Page().SelectRow(0, false);
+    Pump(50);
+    // Read-only: no button.
+    EXPECT_FALSE(viewer.CanEdit());
+    EXPECT_FALSE(typeButton.isVisible());
+    EXPECT_FALSE(packButton.isVisible());
+
+    // In sound-design mode the factory preset is editable: the buttons with their glyph.
+    mController->GetPresetManager()->SetSoundDesignMode(true);
+    viewer.UpdateInfo();
+    Pump(50);
+    EXPECT_TRUE(viewer.CanEdit());
+    EXPECT_TRUE(typeButton.isShowing());
+    EXPECT_TRUE(packButton.isShowing());
+    WriteSnapshot(Root(), "preset-browser-info-edit.png");
+}

@@ -40,8 +40,10 @@ void BaseController::BrowsePresetFromHardware(int step, float fraction)
         return;
     RecordHardwareUsage("Browse Preset");
     const PresetDataId selected = browser.MovePresetSelection({step, fraction});
-    // TEMPORARY: the browser keeps no record of its shown preset yet; the panel reads the selection.
-    if (!browser.IsPlaylistActive() && !selected.name.empty()) {
+    if (browser.IsPlaylistActive()) {
+        browser.SetShownPreset(selected);
+    } else if (!selected.name.empty()) {
+        browser.SetShownPreset(selected);
         EditorState& editor = Editor();
         std::string text;
         if (editor.lastBrowseAnnouncement != kBrowsingLead) {
@@ -77,6 +79,8 @@ void BaseController::ValidatePresetFromHardware(bool pressed)
     const PresetDataId selected = browser.MovePresetSelection({0, 0.0f});
     browser.LoadSelectedPreset();
     AnnounceForAccessibility("Load " + selected.name);
+    if (browser.IsPlaylistActive())
+        browser.SetShownPreset(browser.GetCurrentPresetId());
 }
 
 void BaseController::RecordHardwareUsage(const char* event)

@@ -72,9 +72,20 @@ void DraggablePoint::SetPosition(juce::Point<int> centre)
 void DraggablePoint::ApplyLook(const Look& look)
 {
     mLook = look;
-    if (!look.image.empty())
-        SetImagePath("bg-image", look.image);
+    ApplyImage();
     repaint();
+}
+
+void DraggablePoint::ApplyImage()
+{
+    if (mLook.displayImage && !mLook.displayedImage.empty()) {
+        SetImagePath("bg-image", mLook.displayedImage);
+        return;
+    }
+    if (!mLook.image.empty())
+        SetImagePath("bg-image", mLook.image);
+    else if (!mLook.displayedImage.empty())
+        EraseImage("bg-image");
 }
 
 void DraggablePoint::SetFill(bool fill)
@@ -98,6 +109,8 @@ void DraggablePoint::SetDisplayImage(bool display)
     if (mLook.displayImage == display)
         return;
     mLook.displayImage = display;
+    if (!mLook.displayedImage.empty())
+        ApplyImage();
     repaint();
 }
 

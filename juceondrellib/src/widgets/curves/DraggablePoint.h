@@ -22,6 +22,8 @@ public:
         juce::Colour circleColour{0x00FFFFFF}; // 0x00FFFFFF: the point colour
         bool circled = false;
         std::string image;
+        // Shown in place of `image` while displayImage is set; empty: `image`.
+        std::string displayedImage;
         bool displayImage = false;
         bool displayOnHover = false;
         bool displayShadow = false;
@@ -98,6 +100,8 @@ public:
     void LayoutChildren() override;
 
 private:
+    // The "bg-image" of the look: the displayed image while displayImage is set and one is given.
+    void ApplyImage();
     void timerCallback() override;
     juce::Point<int> Centre() const;
     juce::Point<int> ClampToOwner(juce::Point<int> p) const;

@@ -13,6 +13,8 @@
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "stlutils/utils.h"
+#include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -40,26 +42,26 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(const std::string& na
 {
     using namespace DeclarativeUI;
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
-    MakeOwnedSignal(mSendLastPtPositionSignal, *this, "SendLastPtPosition", e_void_double);
-    MakeOwnedSignal(mIsFirstPointSelectedSignal, *this, "IsFirstPointSelected", e_void_int);
-    MakeOwnedSignal(mIsLastPointSelectedSignal, *this, "IsLastPointSelected", e_void_int);
-    RegisterSlot("ShowRandom", e_void_int, std::function<void(int)>([this](int v) {
+    MakeOwnedSignal(mSendLastPtPositionSignal, *this, kMultiPointEnvelopeNames.sendLastPtPosition, e_void_double);
+    MakeOwnedSignal(mIsFirstPointSelectedSignal, *this, kMultiPointEnvelopeNames.isFirstPointSelected, e_void_int);
+    MakeOwnedSignal(mIsLastPointSelectedSignal, *this, kMultiPointEnvelopeNames.isLastPointSelected, e_void_int);
+    RegisterSlot(kMultiPointEnvelopeNames.showRandom, e_void_int, std::function<void(int)>([this](int v) {
                      const bool show = v != 0;
                      if (show == mShowRandom)
                          return;
                      mShowRandom = show;
                      RebuildAll(false);
                  }));
-    RegisterSlot("LastPtPositionAsked", e_void_void, std::function<void()>([this] { EmitLastPtPosition(); }));
-    RegisterSlot("Status", e_void_int_int, std::function<void(int, int)>([this](int editor, int status) {
+    RegisterSlot(kMultiPointEnvelopeNames.lastPtPositionAsked, e_void_void, std::function<void()>([this] { EmitLastPtPosition(); }));
+    RegisterSlot(kMultiPointEnvelopeNames.status, e_void_int_int, std::function<void(int, int)>([this](int editor, int status) {
                      if (editor == mEditorNumber - 1)
                          SetStatus(status);
                  }));
-    RegisterSlot("SetGridSize", e_void_double_double,
+    RegisterSlot(kMultiPointEnvelopeNames.setGridSize, e_void_double_double,
                  std::function<void(double, double)>([this](double v, double) { SetGridSize(v); }));
-    RegisterSlot("ResetEditedPoint", e_void_void, std::function<void()>([this] { SelectPoint(0, true); }));
-    RegisterSlot("SetEditedPoint", e_void_int, std::function<void(int)>([this](int i) { SelectPoint(i, true); }));
-    RegisterSlot("UpdatingParamBlock", e_void_int,
+    RegisterSlot(kMultiPointEnvelopeNames.resetEditedPoint, e_void_void, std::function<void()>([this] { SelectPoint(0, true); }));
+    RegisterSlot(kMultiPointEnvelopeNames.setEditedPoint, e_void_int, std::function<void(int)>([this](int i) { SelectPoint(i, true); }));
+    RegisterSlot(kMultiPointEnvelopeNames.updatingParamBlock, e_void_int,
                  std::function<void(int)>([this](int v) { mUpdatingParamBlock = v > 0; }));
     SetStatus(3);
 }
@@ -91,7 +93,7 @@ void BasicMultiPointEnvelopEditor::ReadRoles(const DeclarativeUI::ParametersAttr
     for (std::size_t position = 0; position < params.paramNames.size(); ++position) {
         const std::string& title = params.paramNames[position];
         const int p = static_cast<int>(position);
-        if (title == "EnvelopLastActivePointIndex")
+        if (title == kMultiPointEnvelopeNames.lastActivePointIndex)
             mPointCountRole = p;
         else if (contains(title, "Edited Point"))
             mEditedPointRole = p;
@@ -126,8 +128,8 @@ void BasicMultiPointEnvelopEditor::ReadRoles(const DeclarativeUI::ParametersAttr
         }
     }
     if (mSnapRole >= 0)
-        XMLUtils::ThrowIfAttributeMissing(XMLUtils::GetAttribute("grid-size", node, style), __FILE__, __LINE__,
-                                          "grid-size", "");
+        XMLUtils::ThrowIfAttributeMissing(XMLUtils::GetAttribute(kMultiPointEnvelopeNames.gridSizeAttribute, node, style), __FILE__, __LINE__,
+                                          kMultiPointEnvelopeNames.gridSizeAttribute, "");
 }
 
 void BasicMultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::ParametersAttributes::SParameterAttribute& params,
@@ -137,35 +139,42 @@ void BasicMultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::Parameter
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, XMLUtils::GetAttribute("predefined-style", node, nullptr));
     ReadRoles(params, node, style);
-    const auto flag = [&](const char* name, bool& field) {
+    const auto flag = [&](const std::string& name, bool& field) {
         if (const auto* attribute = XMLUtils::GetAttribute(name, node, style))
             field = XMLUtils::ReadBoolAttribute(attribute, name, shared);
     };
-    const auto expression = [&](const char* name) -> std::optional<double> {
+    const auto expression = [&](const std::string& name) -> std::optional<double> {
         const auto* attribute = XMLUtils::GetAttribute(name, node, style);
         if (attribute == nullptr)
             return std::nullopt;
         return ArithmeticExpression(std::string(attribute->value(), attribute->value_size()))
             .Evaluate(shared.mNumericConstants);
     };
-    if (const auto index = expression("index"))
+    if (const auto index = expression(kMultiPointEnvelopeNames.indexAttribute))
         mEditorNumber = static_cast<int>(*index);
-    flag("has-tension", mHasTension);
-    const auto colour = [&](const char* name) {
+    flag(kMultiPointEnvelopeNames.hasTensionAttribute, mHasTension);
+    // The image of the point that shows one (the loopable editor's sustain
+    // point) in place of the points' own; ${NAME} references are expanded.
+    if (const auto* image = XMLUtils::GetAttribute(kMultiPointEnvelopeNames.sustainPointImgAttribute, node, style)) {
+        const std::string path =
+            stlutils::replace_variables(std::string(image->value(), image->value_size()), shared.mStringConstants);
+        pointLook.displayedImage = path;
+    }
+    const auto colour = [&](const std::string& name) {
         const auto* attribute = XMLUtils::GetAttribute(name, node, style);
         return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, shared) : juce::Colour(0x00000000);
     };
-    mDisplayColour = colour("display-color");
-    mHighlightColour = colour("hl-color");
+    mDisplayColour = colour(kMultiPointEnvelopeNames.displayColorAttribute);
+    mHighlightColour = colour(kMultiPointEnvelopeNames.hlColorAttribute);
     mActiveColour = mSegmentColour;
-    flag("link-first-last", mLinkFirstLast);
-    flag("zero-first-last", mZeroFirstLast);
-    flag("zero-last-y", mZeroLastY);
-    flag("show-random", mShowRandom);
-    flag("display-grid", mDisplayGrid);
-    if (const auto magnetism = expression("magnetism"); magnetism && *magnetism >= 0.0 && *magnetism <= 0.5)
+    flag(kMultiPointEnvelopeNames.linkFirstLastAttribute, mLinkFirstLast);
+    flag(kMultiPointEnvelopeNames.zeroFirstLastAttribute, mZeroFirstLast);
+    flag(kMultiPointEnvelopeNames.zeroLastYAttribute, mZeroLastY);
+    flag(kMultiPointEnvelopeNames.showRandomAttribute, mShowRandom);
+    flag(kMultiPointEnvelopeNames.displayGridAttribute, mDisplayGrid);
+    if (const auto magnetism = expression(kMultiPointEnvelopeNames.magnetismAttribute); magnetism && *magnetism >= 0.0 && *magnetism <= 0.5)
         mMagnetism = static_cast<float>(*magnetism);
-    flag("display-feedback-line", mDisplayFeedbackLine);
+    flag(kMultiPointEnvelopeNames.displayFeedbackLineAttribute, mDisplayFeedbackLine);
     const auto& constants = shared.mNumericConstants;
     constexpr int kIntMax = std::numeric_limits<int>::max();
     constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -173,15 +182,15 @@ void BasicMultiPointEnvelopEditor::ReadAttributes(const DeclarativeUI::Parameter
         mGridX = -1;
         mGridY = -1;
     } else {
-        mGridX = XMLUtils::GetAttribute<int>("grid-size", node, style, constants, -1, kIntMax);
-        mGridY = XMLUtils::GetAttribute<int>("grid-size-y", node, style, constants, -1, kIntMax);
+        mGridX = XMLUtils::GetAttribute<int>(kMultiPointEnvelopeNames.gridSizeAttribute, node, style, constants, -1, kIntMax);
+        mGridY = XMLUtils::GetAttribute<int>(kMultiPointEnvelopeNames.gridSizeYAttribute, node, style, constants, -1, kIntMax);
     }
-    mGridAlpha = XMLUtils::GetAttribute<float>("grid-color-alpha", node, style, constants, 0.08f, kFloatMax);
+    mGridAlpha = XMLUtils::GetAttribute<float>(kMultiPointEnvelopeNames.gridColorAlphaAttribute, node, style, constants, 0.08f, kFloatMax);
     mGridSnapFactor =
-        XMLUtils::GetAttribute<float>("grid-color-alpha-snap-to-grid-factor", node, style, constants, 2.5f, kFloatMax);
+        XMLUtils::GetAttribute<float>(kMultiPointEnvelopeNames.gridColorAlphaSnapToGridFactorAttribute, node, style, constants, 2.5f, kFloatMax);
     mGridQuarterFactor =
-        XMLUtils::GetAttribute<float>("grid-color-alpha-quarter-line-factor", node, style, constants, 2.8f, kFloatMax);
-    flag("invert-link-param", mInvertLinkParam);
+        XMLUtils::GetAttribute<float>(kMultiPointEnvelopeNames.gridColorAlphaQuarterLineFactorAttribute, node, style, constants, 2.8f, kFloatMax);
+    flag(kMultiPointEnvelopeNames.invertLinkParamAttribute, mInvertLinkParam);
     BuildParamIndexLists();
 }
 

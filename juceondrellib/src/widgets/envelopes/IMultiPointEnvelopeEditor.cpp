@@ -9,6 +9,7 @@
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -21,7 +22,7 @@ namespace Ondrel::JuceOndrelLib {
 IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name)
     : SmartComponent(name), mPointMovedSignal(std::make_unique<DeclarativeUI::NamedSignal<void(int)>>())
 {
-    RegisterSignal("PointMoved", DeclarativeUI::e_void_int, mPointMovedSignal.get());
+    RegisterSignal(kMultiPointEnvelopeNames.pointMoved, DeclarativeUI::e_void_int, mPointMovedSignal.get());
 }
 
 IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
@@ -80,24 +81,24 @@ void IMultiPointEnvelopeEditor::ReadAttributes(const DeclarativeUI::ParametersAt
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, XMLUtils::GetAttribute("predefined-style", node, nullptr));
     const auto& constants = shared.mNumericConstants;
-    const auto flag = [&](const char* name, bool& field) {
+    const auto flag = [&](const std::string& name, bool& field) {
         if (const auto* attribute = XMLUtils::GetAttribute(name, node, style))
             field = XMLUtils::ReadBoolAttribute(attribute, name, shared);
     };
     constexpr float kFloatMax = std::numeric_limits<float>::max();
     constexpr int kIntMax = std::numeric_limits<int>::max();
 
-    const auto* segmentColour = XMLUtils::GetAttribute("segment-color", node, style);
-    XMLUtils::ThrowIfAttributeMissing(segmentColour, __FILE__, __LINE__, "segment-color", "");
+    const auto* segmentColour = XMLUtils::GetAttribute(kMultiPointEnvelopeNames.segmentColorAttribute, node, style);
+    XMLUtils::ThrowIfAttributeMissing(segmentColour, __FILE__, __LINE__, kMultiPointEnvelopeNames.segmentColorAttribute, "");
     mSegmentColour = AColour::GetColourFromAttribute(segmentColour, shared);
-    const auto* bipolarColour = XMLUtils::GetAttribute("bipolar-line-color", node, style);
+    const auto* bipolarColour = XMLUtils::GetAttribute(kMultiPointEnvelopeNames.bipolarLineColorAttribute, node, style);
     mBipolarLineColour = bipolarColour != nullptr ? AColour::GetColourFromAttribute(bipolarColour, shared) : mSegmentColour;
 
-    mSegmentThickness = XMLUtils::GetAttribute<float>("segment-thickness", node, style, constants, mSegmentThickness, kFloatMax);
-    mAlphaMultiplier = XMLUtils::GetAttribute<float>("alpha-multiplier", node, style, constants, 1.0f, kFloatMax);
+    mSegmentThickness = XMLUtils::GetAttribute<float>(kMultiPointEnvelopeNames.segmentThicknessAttribute, node, style, constants, mSegmentThickness, kFloatMax);
+    mAlphaMultiplier = XMLUtils::GetAttribute<float>(kMultiPointEnvelopeNames.alphaMultiplierAttribute, node, style, constants, 1.0f, kFloatMax);
     mFillAlpha *= mAlphaMultiplier;
 
-    mMaxPoints = XMLUtils::GetRequiredAttribute<int>("max-points", node, style, constants, kIntMax, "");
+    mMaxPoints = XMLUtils::GetRequiredAttribute<int>(kMultiPointEnvelopeNames.maxPointsAttribute, node, style, constants, kIntMax, "");
     // A count below 1 would leave no room for a single point.
     mMaxPoints = std::max(mMaxPoints, 1);
     const auto size = static_cast<std::size_t>(mMaxPoints);
@@ -108,26 +109,26 @@ void IMultiPointEnvelopeEditor::ReadAttributes(const DeclarativeUI::ParametersAt
     mPoints.reserve(size);
     mSegmentCurves.resize(size - 1, 0.0f);
 
-    mMinPoints = XMLUtils::GetAttribute<int>("min-points", node, style, constants, 2, kIntMax);
-    mMaxTension = XMLUtils::GetAttribute<float>("max-tension", node, style, constants, 10.0f, kFloatMax);
+    mMinPoints = XMLUtils::GetAttribute<int>(kMultiPointEnvelopeNames.minPointsAttribute, node, style, constants, 2, kIntMax);
+    mMaxTension = XMLUtils::GetAttribute<float>(kMultiPointEnvelopeNames.maxTensionAttribute, node, style, constants, 10.0f, kFloatMax);
 
-    flag("constrained-last-point", mConstrainedLastPoint);
-    flag("draw-alpha", mDrawAlpha);
+    flag(kMultiPointEnvelopeNames.constrainedLastPointAttribute, mConstrainedLastPoint);
+    flag(kMultiPointEnvelopeNames.drawAlphaAttribute, mDrawAlpha);
     if (mDrawAlpha)
-        flag("pretty-alpha", mPrettyAlpha);
-    flag("draw-glow", mDrawGlow);
-    flag("fill-bottom", mFillBottom);
-    flag("bipolar", mBipolar);
-    if (const auto* scale = XMLUtils::GetAttribute("widgets-scale", node, style))
+        flag(kMultiPointEnvelopeNames.prettyAlphaAttribute, mPrettyAlpha);
+    flag(kMultiPointEnvelopeNames.drawGlowAttribute, mDrawGlow);
+    flag(kMultiPointEnvelopeNames.fillBottomAttribute, mFillBottom);
+    flag(kMultiPointEnvelopeNames.bipolarAttribute, mBipolar);
+    if (const auto* scale = XMLUtils::GetAttribute(kMultiPointEnvelopeNames.widgetsScaleAttribute, node, style))
         mWidgetsScale = std::strtof(scale->value(), nullptr);
     mSetValueOnMouseUp = false;
-    flag("set-value-on-mouse-up", mSetValueOnMouseUp);
-    if (const auto* withoutLevel = XMLUtils::GetAttribute("without-level", node, style))
-        mHasLevel = !XMLUtils::ReadBoolAttribute(withoutLevel, "without-level", shared);
-    flag("using-rates", mUsingRates);
-    flag("inverted-rates", mInvertedRates);
-    flag("x-relative", mXRelative);
-    flag("force-relative-move", mForceRelativeMove);
+    flag(kMultiPointEnvelopeNames.setValueOnMouseUpAttribute, mSetValueOnMouseUp);
+    if (const auto* withoutLevel = XMLUtils::GetAttribute(kMultiPointEnvelopeNames.withoutLevelAttribute, node, style))
+        mHasLevel = !XMLUtils::ReadBoolAttribute(withoutLevel, kMultiPointEnvelopeNames.withoutLevelAttribute, shared);
+    flag(kMultiPointEnvelopeNames.usingRatesAttribute, mUsingRates);
+    flag(kMultiPointEnvelopeNames.invertedRatesAttribute, mInvertedRates);
+    flag(kMultiPointEnvelopeNames.xRelativeAttribute, mXRelative);
+    flag(kMultiPointEnvelopeNames.forceRelativeMoveAttribute, mForceRelativeMove);
 }
 
 // --- components ---------------------------------------------------------------------------------------

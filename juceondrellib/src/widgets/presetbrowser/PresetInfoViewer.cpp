@@ -538,15 +538,22 @@ bool PresetInfoViewer::SaveChanges()
         controller.RemoveOrphanEntries(false);
         controller.UpdateSmartFilledControllers(false);
     }
+    // Without a category change the list keeps its rows: only the edited ones are read again.
+    const auto refreshList = [&](bool reselectCurrent) {
+        if (categoriesChange)
+            controller.filterPresetList(true, reselectCurrent);
+        else
+            controller.RefilterEditedPresets(keys, reselectCurrent);
+    };
     if (!edited.differs.test(SelectedPresetsInfo::kName)) {
         mPresetManager.SetInfoPanelEditing(true);
-        controller.filterPresetList(true, true);
+        refreshList(true);
         mPresetManager.SetInfoPanelEditing(false);
         const std::set<IPresetManager::IListener*> listeners = mPresetManager.GetListeners();
         for (IPresetManager::IListener* listener : listeners)
             listener->OnCurrentPresetChanged();
     } else {
-        controller.filterPresetList(true, !multiSelection);
+        refreshList(!multiSelection);
     }
     if (IsPlaylistPreset())
         mPresetManager.SelectPart(0, -1);

@@ -4,11 +4,15 @@
 #include "ButtonTestSupport.h"
 #include "UndoTestSupport.h"
 
+#include "CSingleton.h"
+#include "OndrelImageManager.h"
 #include "Preset/StubPresetManager.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "widgets/envelopes/MultiPointEnvelopeNames.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -161,6 +165,82 @@ TEST(MultiSegment, RolesComeFromTitlesAndPointsFromFixedPositions)
     auto& timesOnly = flat.BuildEditor("max-points='4' without-level='1'");
     EXPECT_EQ(timesOnly.GetPointParamPositions()[2], 2);
     EXPECT_EQ(timesOnly.GetSegmentParamPositions()[0], 8);
+}
+
+TEST(MultiSegment, TheEditorsRegisterAndReadTheSharedNames)
+{
+    using namespace Ondrel::JuceOndrelLib::DeclarativeUI;
+    const Ondrel::JuceOndrelLib::MultiPointEnvelopeNames& names = Ondrel::JuceOndrelLib::kMultiPointEnvelopeNames;
+    EnvelopeBench bench;
+    bench.Parameters(4, true);
+    BasicMultiPointEnvelopEditor& editor = bench.BuildEditor("max-points='4'");
+    struct Registered {
+        const std::string& name;
+        const char* text;
+        SignalType signature;
+        bool slot;
+    };
+    const Registered registered[] = {
+        {names.pointMoved, "PointMoved", e_void_int, false},
+        {names.sendLastPtPosition, "SendLastPtPosition", e_void_double, false},
+        {names.isFirstPointSelected, "IsFirstPointSelected", e_void_int, false},
+        {names.isLastPointSelected, "IsLastPointSelected", e_void_int, false},
+        {names.showRandom, "ShowRandom", e_void_int, true},
+        {names.lastPtPositionAsked, "LastPtPositionAsked", e_void_void, true},
+        {names.status, "Status", e_void_int_int, true},
+        {names.setGridSize, "SetGridSize", e_void_double_double, true},
+        {names.resetEditedPoint, "ResetEditedPoint", e_void_void, true},
+        {names.setEditedPoint, "SetEditedPoint", e_void_int, true},
+        {names.updatingParamBlock, "UpdatingParamBlock", e_void_int, true},
+    };
+    for (const Registered& r : registered) {
+        EXPECT_EQ(r.name, r.text);
+        EXPECT_EQ(r.slot ? editor.GetSlotSignature(r.name) : editor.GetSignalSignature(r.name), r.signature) << r.text;
+    }
+    EXPECT_EQ(names.lastActivePointIndex, "EnvelopLastActivePointIndex");
+
+    const std::pair<const std::string&, const char*> attributes[] = {
+        {names.segmentColorAttribute, "segment-color"},
+        {names.bipolarLineColorAttribute, "bipolar-line-color"},
+        {names.segmentThicknessAttribute, "segment-thickness"},
+        {names.alphaMultiplierAttribute, "alpha-multiplier"},
+        {names.maxPointsAttribute, "max-points"},
+        {names.minPointsAttribute, "min-points"},
+        {names.maxTensionAttribute, "max-tension"},
+        {names.constrainedLastPointAttribute, "constrained-last-point"},
+        {names.drawAlphaAttribute, "draw-alpha"},
+        {names.prettyAlphaAttribute, "pretty-alpha"},
+        {names.drawGlowAttribute, "draw-glow"},
+        {names.fillBottomAttribute, "fill-bottom"},
+        {names.bipolarAttribute, "bipolar"},
+        {names.widgetsScaleAttribute, "widgets-scale"},
+        {names.setValueOnMouseUpAttribute, "set-value-on-mouse-up"},
+        {names.withoutLevelAttribute, "without-level"},
+        {names.usingRatesAttribute, "using-rates"},
+        {names.invertedRatesAttribute, "inverted-rates"},
+        {names.xRelativeAttribute, "x-relative"},
+        {names.forceRelativeMoveAttribute, "force-relative-move"},
+        {names.indexAttribute, "index"},
+        {names.sustainPointImgAttribute, "sustain-point-img"},
+        {names.hasTensionAttribute, "has-tension"},
+        {names.displayColorAttribute, "display-color"},
+        {names.hlColorAttribute, "hl-color"},
+        {names.linkFirstLastAttribute, "link-first-last"},
+        {names.zeroFirstLastAttribute, "zero-first-last"},
+        {names.zeroLastYAttribute, "zero-last-y"},
+        {names.invertLinkParamAttribute, "invert-link-param"},
+        {names.showRandomAttribute, "show-random"},
+        {names.displayFeedbackLineAttribute, "display-feedback-line"},
+        {names.gridSizeAttribute, "grid-size"},
+        {names.gridSizeYAttribute, "grid-size-y"},
+        {names.gridColorAlphaAttribute, "grid-color-alpha"},
+        {names.gridColorAlphaSnapToGridFactorAttribute, "grid-color-alpha-snap-to-grid-factor"},
+        {names.gridColorAlphaQuarterLineFactorAttribute, "grid-color-alpha-quarter-line-factor"},
+        {names.displayGridAttribute, "display-grid"},
+        {names.magnetismAttribute, "magnetism"},
+    };
+    for (const auto& [name, text] : attributes)
+        EXPECT_EQ(name, text);
 }
 
 TEST(MultiSegment, BuildErrorsNameWhatIsMissing)
@@ -384,10 +464,14 @@ using Ondrel::JuceOndrelLib::LooperPin;
 struct LoopBench {
     EnvelopeBench bench;
     LoopableMultipointEnvelopEditor* editor = nullptr;
-    explicit LoopBench(const std::string& attributes = "", bool shown = true)
+    // `prepare` runs on the bench before the build (resources, constants).
+    explicit LoopBench(const std::string& attributes = "", bool shown = true,
+                       const std::function<void(EnvelopeBench&)>& prepare = {})
     {
         bench.Parameters(6, true, {{"EnvelopLastActivePointIndex", 6}, {"Env Loop Start", 6}, {"Env Sustain Point", 6},
                                    {"Env Display Sust Point", 2}});
+        if (prepare)
+            prepare(bench);
         editor = &bench.BuildEditor<LoopableMultipointEnvelopEditor>("max-points='6' " + attributes,
                                                                      "loopablemultisegment", 300, 150);
         // The count first: this editor appends new points at its last point until their times arrive.
@@ -494,4 +578,38 @@ TEST(LoopableMultiSegment, HiddenLoopShowsTheSustainPointAndCorrectsIt)
     EXPECT_EQ(shown.editor->GetLoopEndIndex(), 2);
     EXPECT_FLOAT_EQ(shown.Value("Env Sustain Point"), 2.0f / 5.0f);
     EXPECT_EQ(log.CountGui("warning", "[MSEG] Pt 2"), 1u);
+}
+
+TEST(LoopableMultiSegment, TheSustainPointShowsTheSustainImageWithItsConstantExpanded)
+{
+    CSingleton<Ondrel::JuceOndrelLib::OndrelImageManager>::DestroyInstance();
+    const auto images = [](bool constant) {
+        return [constant](EnvelopeBench& bench) {
+            bench.Resources().Write("dot.png", EncodePng(8, 8, juce::Colour(0xff00ff00)));
+            bench.Resources().Write("sustain.png", EncodePng(8, 8, juce::Colour(0xffff0000)));
+            if (constant)
+                bench.Shared().mStringConstants["SUSTAIN"] = "sustain.png";
+        };
+    };
+    const auto shows = [](const DraggablePoint& point, const std::string& file) {
+        const std::string path = point.GetImagePathForKey("bg-image");
+        return path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
+    };
+    {
+        LoopBench hidden("pt-img='dot.png' sustain-point-img='${SUSTAIN}'", false, images(true));
+        LoopableMultipointEnvelopEditor& editor = *hidden.editor;
+        ASSERT_TRUE(editor.GetPoint(2).GetLook().displayImage);
+        EXPECT_TRUE(shows(editor.GetPoint(2), "sustain.png")) << editor.GetPoint(2).GetImagePathForKey("bg-image");
+        EXPECT_TRUE(shows(editor.GetPoint(1), "dot.png")) << editor.GetPoint(1).GetImagePathForKey("bg-image");
+        // The sustain point moves: the image follows it.
+        editor.OnPointDoubleClicked(&editor.GetPoint(1), 1, Drag(editor, 0, 0, 0, 0));
+        EXPECT_TRUE(shows(editor.GetPoint(1), "sustain.png"));
+        EXPECT_TRUE(shows(editor.GetPoint(2), "dot.png"));
+    }
+    {
+        // Without it the sustain point shows the points' own image.
+        LoopBench plain("pt-img='dot.png'", false, images(false));
+        EXPECT_TRUE(shows(plain.editor->GetPoint(2), "dot.png"));
+    }
+    CSingleton<Ondrel::JuceOndrelLib::OndrelImageManager>::DestroyInstance();
 }

@@ -2,26 +2,12 @@
 // database and preset files of user banks: what it shows of one preset or of
 // a selection, what a save writes, the refusals and the delete confirmation,
 // its keys and its characteristics views.
-#include "ButtonTestSupport.h"
 #include "MessagePopupTestSupport.h"
-#include "PresetInfoViewerTestSupport.h"
-#include "PresetSearchTestSupport.h"
+#include "PresetInfoViewerFixture.h"
 
-#include "Preset/PresetData.h"
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/PresetTexts.h"
-#include "dialogs/MessagePopup.h"
-#include "widgets/textboxes/TextBox.h"
-#include "widgets/presetbrowser/PresetInfoViewer.h"
-#include "widgets/filters/SmartFilledComponent.h"
-
-#include <gtest/gtest.h>
+#include "widgets/controls/EditableButton.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -35,90 +21,7 @@ using Ondrel::JuceOndrelLib::PresetInfoViewer;
 using Ondrel::JuceOndrelLib::SmartFilledComponent;
 using Ondrel::JuceOndrelLib::TextBox;
 
-class PresetInfoViewerTest : public ::testing::Test {
-protected:
-    PresetInfoViewerTest()
-    {
-        auto owned = std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>(
-            mFolder.Path() + "/db.db3", &mManager, std::vector<std::string>{"Orvex V3"});
-        mBrowser = owned.get();
-        mManager.SetPresetBrowserController(std::move(owned));
-        mBrowser->Initialize(false, false, false);
-        mBrowser->GetModel().AddInstruments({5});
-    }
-    std::string UserFolder(const std::string& bank) const { return mFolder.Path() + "/Orvex V3/User/" + bank; }
-    // A user preset file with its row; its stored path.
-    std::string Write(const std::string& name, const std::string& bank = "Bank",
-                      const std::map<std::string, std::vector<std::string>>& characteristics = {})
-    {
-        PresetData record;
-        record.id.name = name;
-        record.id.bank = bank;
-        record.id.instrumentId = 5;
-        record.id.type = "Bass";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        record.id.comment = "comment of " + name;
-        record.id.characteristics = characteristics;
-        record.parameters = {{"CUTOFF", 0.5F}};
-        const std::string path = UserFolder(bank) + "/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        mBrowser->UpdatePresetInDatabase(record.id, path, 0, true);
-        return Ondrel::NormalizePresetPath(path, true);
-    }
-    static PresetDataId FileIdentity(const std::string& path)
-    {
-        PresetData record;
-        EXPECT_TRUE(PresetData::ReadPresetFile(path, record, Ondrel::kReadPlain)) << path;
-        return record.id;
-    }
-    bool Build(const std::string& viewer = ViewerXml())
-    {
-        mBench = std::make_unique<ButtonBench>(&mManager, 1000, 700);
-        if (!mBench->Build(PageXml() + viewer))
-            return false;
-        page = &mBench->Get<PresetBrowser>("Preset Browser");
-        panel = &mBench->Get<PresetInfoViewer>("Preset Info Viewer");
-        popup = &mBench->Get<MessagePopup>("MessagePopup");
-        name = &mBench->Get<TextBox>("Preset Name Editor");
-        comment = &mBench->Get<TextBox>("Preset Comments Editor");
-        type = &mBench->Get<BrowserCombobox>("Preset Type Selector");
-        pack = &mBench->Get<BrowserCombobox>("Preset Pack Selector");
-        summary = &mBench->Get<SmartFilledComponent>("preset_viewer_characteristics");
-        mBrowser->SetViewLoaded(true);
-        mBrowser->filterPresetList(true, true);
-        return true;
-    }
-    // The preset of that path is the current one and the panel shows it.
-    void MakeCurrent(const std::string& path)
-    {
-        mManager.GetCurrentPreset().id = FileIdentity(path);
-        mBrowser->GetModel().SetCurrentPreset(mManager.GetCurrentPreset().id, path, -1);
-        page->mResultList->SetSelection({}, false);
-        panel->UpdateInfo();
-    }
-    void SelectRows(const std::vector<int>& rows)
-    {
-        page->mResultList->SetSelection(rows, false);
-        panel->UpdateInfo();
-    }
-    std::string PopupMessage() const { return popup->GetMessageComponent()->GetText(); }
-
-    juce::ScopedJuceInitialiser_GUI mGui;
-    TemporaryFolder mFolder;
-    LoadRecorder mManager;
-    Ondrel::JuceOndrelLib::PresetBrowserController* mBrowser = nullptr;
-    std::unique_ptr<ButtonBench> mBench;
-    PresetBrowser* page = nullptr;
-    PresetInfoViewer* panel = nullptr;
-    MessagePopup* popup = nullptr;
-    TextBox* name = nullptr;
-    TextBox* comment = nullptr;
-    BrowserCombobox* type = nullptr;
-    BrowserCombobox* pack = nullptr;
-    SmartFilledComponent* summary = nullptr;
-};
+class PresetInfoViewerTest : public PresetInfoViewerFixture {};
 
 TEST_F(PresetInfoViewerTest, AMissingChildFailsTheBuildWithItsName)
 {
@@ -376,6 +279,64 @@ TEST_F(PresetInfoViewerTest, ASaveCleansAndRelistsTheCategoriesOnlyWhenOneChange
     ASSERT_TRUE(panel->SaveChanges());
     EXPECT_EQ(banks(), (std::vector<std::string>{"Kept", "New"}));
     EXPECT_EQ(listed(), (std::vector<std::string>{"Kept", "New"}));
+}
+
+TEST_F(PresetInfoViewerTest, ASubtypeTypedWithoutTypeIsLookedUpInTheInstrumentsTable)
+{
+    const std::string alpha = Write("Alpha");
+    ASSERT_TRUE(Build()) << mBench->Error();
+    Ondrel::JuceOndrelLib::Database& database = mBrowser->GetModel().GetDatabase();
+    const auto types = [&] { return ReadNames(database, "SELECT name FROM Types_V2 ORDER BY name"); };
+    const auto subtypes = [&] { return ReadNames(database, "SELECT name FROM Subtypes_V2 ORDER BY name"); };
+    const std::vector<std::string> typesBefore = types();
+    ASSERT_EQ(std::count(typesBefore.begin(), typesBefore.end(), "Lead"), 0);
+
+    // Found in the table: its type comes with it, both are added to the database.
+    MakeCurrent(alpha);
+    type->SetChosenType("");
+    type->SetText("Hard Lead");
+    ASSERT_TRUE(panel->SaveChanges());
+    EXPECT_EQ(FileIdentity(alpha).type, "Lead");
+    EXPECT_EQ(FileIdentity(alpha).subtype, "Hard Lead");
+    const std::vector<std::string> typesAfter = types();
+    const std::vector<std::string> subtypesAfter = subtypes();
+    EXPECT_EQ(std::count(typesAfter.begin(), typesAfter.end(), "Lead"), 1);
+    EXPECT_EQ(std::count(subtypesAfter.begin(), subtypesAfter.end(), "Hard Lead"), 1);
+
+    // Not in the table: neither table gains a row.
+    MakeCurrent(alpha);
+    type->SetChosenType("");
+    type->SetText("Nowhere Listed");
+    panel->SaveChanges();
+    EXPECT_EQ(types(), typesAfter);
+    EXPECT_EQ(subtypes(), subtypesAfter);
+
+    // The chosen type's own name: the type, with no subtype handed over (the
+    // file keeps the subtype it had, as an empty field changes nothing there).
+    MakeCurrent(alpha);
+    type->SetChosenType("Keys");
+    type->SetText("Keys");
+    ASSERT_TRUE(panel->SaveChanges());
+    EXPECT_EQ(FileIdentity(alpha).type, "Keys");
+    EXPECT_EQ(type->GetTextBox()->GetText(), "Keys");
+}
+
+TEST_F(PresetInfoViewerTest, AValueTypedIntoASetViewKeepsSixteenFileNameCharacters)
+{
+    const std::string alpha = Write("Alpha", "Bank", {{"Styles", {"Dark"}}});
+    ASSERT_TRUE(Build()) << mBench->Error();
+    MakeCurrent(alpha);
+    SmartFilledComponent& styles = *panel->GetCharacteristicsSets().front().component;
+    Ondrel::JuceOndrelLib::EditableButton* add = nullptr;
+    for (Ondrel::JuceOndrelLib::EditableButton* item : styles.GetItemButtons())
+        if (item->isVisible() && item->GetText() == styles.GetAddItemText())
+            add = item;
+    ASSERT_NE(add, nullptr);
+    Click(*add);
+    ASSERT_NE(add->GetEditor(), nullptr);
+    juce::TextEditor& editor = add->GetEditor()->GetEditor();
+    editor.insertTextAtCaret("Very*Long/Name:Of?Twenty|Chars");
+    EXPECT_EQ(editor.getText().toStdString(), "VeryLongNameOfTw");
 }
 
 TEST_F(PresetInfoViewerTest, TheDKeyLoadsTheNextPresetOnlyInSoundDesignMode)
