@@ -91,6 +91,7 @@
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/filters/SmartFilledWithImage.h"
 #include "widgets/playlists/NewPlaylistButton.h"
+#include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/playlists/PlaylistsMenu.h"
 #include "widgets/playlists/TagsListComponent.h"
 #include "widgets/panel/UndoSystemDisplay.h"
@@ -287,6 +288,11 @@ std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args
 std::unique_ptr<SmartComponent> CreateNewPlaylistButton(const CreatorArgs& args)
 {
     return NewPlaylistButton::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreatePlaylistComponent(const CreatorArgs& args)
+{
+    return PlaylistComponent::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreatePlaylistsMenu(const CreatorArgs& args)
@@ -746,7 +752,7 @@ constexpr std::array kRows{
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistComponent),
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistsMenu),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer", "E, N, S, P", 0, TagRule::kSlotPlain, &CreatePresetInfoViewer),

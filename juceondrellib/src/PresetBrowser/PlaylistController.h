@@ -177,6 +177,7 @@ public:
     std::string GetCurrentEntryFilePath() const override;
     std::string MakeUniqueSongName() const override;
     bool KeepsLocalCopies() const { return mLocalCopies; }
+    PresetBrowserController* GetBrowser() const { return mBrowser; }
     void CreateLegacyPlaylists(const Legacy::LegacyProjects& projects) override;
     void RemoveMissingPlaylists() override;
 
