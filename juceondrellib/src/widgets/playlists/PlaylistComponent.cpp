@@ -96,8 +96,15 @@ void PlaylistComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     };
     mCurrentPlaylistName = lookUp(name + " Current Playlist Name");
     mCurrentPlaylistInfo = lookUp(name + " Current Playlist Info");
-    if (mPlaylistController != nullptr)
-        RefreshItems();
+    if (mPlaylistController == nullptr)
+        return;
+    RefreshItems();
+    // The playlists menu may have told the selection before these rows existed.
+    const int selected = mPlaylistController->GetCurrentEntryIndex();
+    if (mPlaylistController->IsPlaylistMode() && selected >= 0 && static_cast<size_t>(selected) < mItems.size()) {
+        SelectItem(selected);
+        ScrollToItem(selected);
+    }
 }
 
 void PlaylistComponent::RefreshItems()

@@ -12,6 +12,7 @@
 #include "dialogs/IMessagePopup.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
+#include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/playlists/PlaylistDetailComponent.h"
 
 #include <nlohmann/json.hpp>
@@ -476,6 +477,22 @@ void PlaylistsMenu::timerCallback()
     OnItemClicked(static_cast<int>(mDropIndex));
 }
 
+void PlaylistsMenu::DropEditorRows(const std::string& playlist)
+{
+    std::vector<PlaylistSong> songs;
+    mPlaylistController->GetSongs(playlist, songs);
+    std::string error;
+    // The copied rows need a song to go to.
+    if (songs.empty() &&
+        !mPlaylistController->AddSong(playlist, PlaylistController::GetSongWord(false) + " 1", error, true)) {
+        ShowError(error);
+        return;
+    }
+    mPlaylistController->PasteCopiedElements(-2, playlist);
+    if (playlist == mPlaylistController->GetCurrentPlaylistName())
+        mPlaylistController->RefreshPlaylist(playlist);
+}
+
 void PlaylistsMenu::ClearDragState()
 {
     mHasOpened = false;
@@ -511,8 +528,13 @@ void PlaylistsMenu::itemDropped(const SourceDetails& details)
     const auto* playlist = mDropHover && mDropIndex < mItems.size()
                                ? dynamic_cast<const PlaylistDetailComponent*>(mItems[mDropIndex].get())
                                : nullptr;
+    const bool fromEditor = dynamic_cast<PlaylistComponent*>(details.sourceComponent.get()) != nullptr &&
+                            details.description.toString() == PlaylistComponent::kDragDescription;
     if (playlist != nullptr && source != nullptr && source == mDropSource && mPlaylistController != nullptr &&
-        details.description.toString() == kPresetDragDescription) {
+        fromEditor && !mPlaylistController->IsFixedLayout()) {
+        DropEditorRows(playlist->mPlaylistName);
+    } else if (playlist != nullptr && source != nullptr && source == mDropSource && mPlaylistController != nullptr &&
+               details.description.toString() == kPresetDragDescription) {
         std::vector<std::string> paths;
         for (const DraggedPreset& preset : source->TakeDraggedPresets()) {
             mPresetManager.AddStatisticsEvent("Preset", "DropInPlaylist",

@@ -83,6 +83,8 @@ protected:
 
 private:
     void ClearDragState();
+    // The editor's copied rows to the end of the playlist.
+    void DropEditorRows(const std::string& playlist);
     void PlaceDraggingLine(int position);
     void ShowError(const std::string& error);
 
