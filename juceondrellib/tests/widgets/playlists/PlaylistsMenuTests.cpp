@@ -14,6 +14,7 @@
 #include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/playlists/PlaylistComponent.h"
+#include "widgets/presetbrowser/PresetsResultList.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/playlists/NewPlaylistButton.h"
@@ -376,6 +377,54 @@ TEST_F(PlaylistsMenuTest, AnOpenPlaylistIsShownWithItsSelectedEntryWhenThePageIs
     EXPECT_EQ(editor.GetSelection(), (std::set<int>{1})) << "built";
     mPosted.Run();
     EXPECT_EQ(editor.GetSelection(), (std::set<int>{1}));
+}
+
+TEST_F(PlaylistsMenuTest, ARefusedNameKeepsThePopupOpenWithTheTypedName)
+{
+    Click(mBench->Get<NewPlaylistButton>("New Playlist Button"));
+    auto& popup = mBench->Get<TextInputPopup>("TextInputPopup");
+    Confirm("Live.");
+    EXPECT_EQ(Text("MessagePopup Title"), "Error");
+    EXPECT_TRUE(popup.isVisible()) << "the name popup stays";
+    EXPECT_EQ(popup.GetTextBox()->GetText(), "Live.");
+    EXPECT_EQ(Playlists().GetPlaylistNames(), (Strings{"Live", "Rehearsal"}));
+}
+
+TEST_F(PlaylistsMenuTest, TheToolbarSlotTakesTheSelectedRowsOrElseTheCurrentPreset)
+{
+    // The rows as the result list would show them.
+    for (const char* name : {"One", "Two", "Three"}) {
+        WriteUserBankPresetFile(*mBrowser, mFolder.Path(), name);
+        Ondrel::JuceOndrelLib::PresetResultRow row;
+        row.identity.name = name;
+        row.identity.bank = "Bank";
+        row.filePath = mFolder.Path() + "/Orvex V3/User/Bank/" + name;
+        mBrowser->GetModel().ResultRows().push_back(row);
+    }
+    auto& list = mBench->Get<Ondrel::JuceOndrelLib::PresetsResultList>("PRL Body");
+    auto& button = mBench->Get<NewPlaylistButton>("New Playlist Button");
+
+    list.SetSelection({0, 2}, false);
+    mBrowser->GetModel().SelectedRows() = {0, 2};
+    CallSlot<void()>(button, "NewPlaylistFromToolbar");
+    Confirm("Two Rows");
+    std::vector<PlaylistSong> songs;
+    ASSERT_TRUE(Playlists().GetSongs("Two Rows", songs));
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(Playlists().GetSongPresets("Two Rows", songs[0].keyId).size(), 2u);
+
+    list.SetSelection({1}, false);
+    mBrowser->GetModel().SelectedRows() = {1};
+    ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(mFolder.Path() + "/Orvex V3/User/Bank/Three",
+                                                   mManager.GetCurrentPreset(), 0));
+    CallSlot<void()>(button, "NewPlaylistFromToolbar");
+    Confirm("One Row");
+    songs.clear();
+    ASSERT_TRUE(Playlists().GetSongs("One Row", songs));
+    ASSERT_EQ(songs.size(), 1u);
+    const auto presets = Playlists().GetSongPresets("One Row", songs[0].keyId);
+    ASSERT_EQ(presets.size(), 1u) << "the current preset";
+    EXPECT_EQ(presets[0].name, "Three") << "not the selected row";
 }
 
 } // namespace
