@@ -217,6 +217,99 @@ TEST_F(PlaylistControllerTest, DisplayNamesNumberAndMarkTheLoadedEntry)
     EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, true), "2 beta");
 }
 
+TEST_F(PlaylistControllerTest, TheControllerModelsPlaceTheLoadedMarkTheirOwnWay)
+{
+    BrowserFakes::FakeHardware hardware;
+    mPlaylist->SetPlaylist("Live");
+    const auto& beta = mPlaylist->GetItems()[2].entry;
+    struct Case {
+        bool essential, petrel, same;
+        const char* plain;
+        const char* numbered;
+    };
+    for (const Case& check : {Case{false, false, true, "beta", "2 *beta"}, Case{false, true, true, "*beta", "*2 beta"},
+                              Case{true, false, true, "beta", "2 beta"}, Case{false, true, false, "beta", "2 beta"},
+                              Case{false, false, false, "beta", "2 beta"}}) {
+        hardware.essential = check.essential;
+        hardware.petrel = check.petrel;
+        mManager.hardware = &hardware;
+        mPlaylist->LoadEntry(2, true);
+        if (!check.same)
+            mPlaylist->SetCurrentEntryIndex(5, false);
+        EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, false), check.plain) << check.numbered;
+        EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, true), check.numbered);
+    }
+    mManager.hardware = nullptr;
+    mPlaylist->SetCurrentEntryIndex(2, false);
+    EXPECT_EQ(mPlaylist->GetSelectedPresetDisplayName(true), "2 *beta");
+    mPlaylist->SetCurrentEntryIndex(3, false);
+    EXPECT_EQ(mPlaylist->GetSelectedPresetDisplayName(true), "") << "a song header";
+}
+
+TEST_F(PlaylistControllerTest, SongStepsToTheHeaderOrToTheFirstPresetTellTheViews)
+{
+    mPlaylist->SetPlaylist("Live");
+    mPlaylist->SetCurrentEntryIndex(1, false);
+    mView.calls.clear();
+    struct Step {
+        bool next, toFirstPreset;
+        int selected;
+    };
+    for (const Step& step : {Step{true, false, 3}, Step{true, true, 5}, Step{false, false, 3}, Step{false, true, 1},
+                             Step{false, true, 1}, Step{true, false, 3}}) {
+        if (step.next)
+            mPlaylist->SelectNextSong(step.toFirstPreset);
+        else
+            mPlaylist->SelectPreviousSong(step.toFirstPreset);
+        EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), step.selected) << step.next << step.toFirstPreset;
+    }
+    EXPECT_EQ(mView.calls.front(), "select 3");
+    EXPECT_EQ(mView.calls[1], "scroll 3");
+    mPlaylist->SetCurrentEntryIndex(2, false);
+    mPlaylist->SelectPreviousSong(false);
+    EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), -1) << "no other song before";
+    EXPECT_TRUE(mManager.requests.empty());
+}
+
+TEST_F(PlaylistControllerTest, JumpingToTheAdjacentSongLoadsItsFirstPresetAndWraps)
+{
+    mPlaylist->SetPlaylist("Live");
+    struct Jump {
+        int from;
+        bool next;
+        int loaded;
+    };
+    for (const Jump& jump : {Jump{5, true, 1}, Jump{1, false, 5}, Jump{2, true, 5}, Jump{-1, true, 1}}) {
+        mPlaylist->LoadEntry(jump.from, true);
+        mPlaylist->JumpToAdjacentSong(jump.next);
+        EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), jump.loaded) << jump.from << " " << jump.next;
+    }
+
+    // Only empty songs, none loaded: every song is looked at once, then nothing.
+    const std::string rehearsal = Model().GetPlaylistKey("Rehearsal", "5");
+    Model().AddSong(rehearsal, "One", 0);
+    Model().AddSong(rehearsal, "Two", 1);
+    mPlaylist->SetPlaylist("Rehearsal");
+    const size_t loads = mManager.requests.size();
+    mPlaylist->JumpToAdjacentSong(true);
+    mPlaylist->JumpToAdjacentSong(false);
+    EXPECT_EQ(mManager.requests.size(), loads);
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), -1);
+}
+
+TEST_F(PlaylistControllerTest, TheCurrentPresetNameGoesWithItsSong)
+{
+    mPlaylist->SetPlaylist("Live");
+    using Names = std::pair<std::string, std::string>;
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names());
+    mPlaylist->LoadEntry(2, true);
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names("Intro", "beta"));
+    mPlaylist->SetLoadedEntryIndex(3);
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names("Empty", "No preset"));
+    mPlaylist->SetLoadedEntryIndex(-1);
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names());
+}
+
 TEST_F(PlaylistControllerTest, TheAttachedMenuTurnsThePlaylistModeOnLater)
 {
     mPlaylist->SetPlaylist("Live");
