@@ -295,17 +295,21 @@ void PlaylistComponent::OnItemClicked(int index)
 
 void PlaylistComponent::onSmartComponentDoubleClicked(SmartComponent* component, const juce::MouseEvent&)
 {
-    const int row = IndexOfItem(component);
-    if (row < 0)
+    if (IndexOfItem(component) < 0)
         return;
     juce::Component::SafePointer<PlaylistComponent> self(this);
-    mPoster.Post([self, row] {
-        if (self == nullptr)
+    juce::Component::SafePointer<SmartComponent> clicked(component);
+    mPoster.Post([self, clicked] {
+        // The rows may have been rebuilt meanwhile.
+        if (self == nullptr || clicked == nullptr)
             return;
-        if (self->IsSongRow(row))
+        const int row = self->IndexOfItem(clicked.getComponent());
+        if (const auto* preset = dynamic_cast<const PresetsDetailComponent*>(clicked.getComponent())) {
+            if (!preset->mEntry.locked)
+                self->OpenPopupRenamePreset(row);
+        } else if (dynamic_cast<const SongDetailComponent*>(clicked.getComponent()) != nullptr) {
             self->OpenPopupRenameSong(row);
-        else
-            self->OpenPopupRenamePreset(row);
+        }
     });
 }
 
@@ -458,14 +462,12 @@ void PlaylistComponent::DuplicateCurrentSelection()
 {
     if (mPlaylistController == nullptr || mSelection.empty())
         return;
-    const std::set<int> acting = ActingSet();
-    const int after = *mSelection.rbegin();
     juce::Component::SafePointer<PlaylistComponent> self(this);
-    mPoster.Post([self, acting, after] {
-        if (self == nullptr || self->mPlaylistController == nullptr)
+    mPoster.Post([self] {
+        if (self == nullptr || self->mPlaylistController == nullptr || self->mSelection.empty())
             return;
-        self->mPlaylistController->CopyItems(acting);
-        if (self->mPlaylistController->PasteCopiedElements(after, {}))
+        self->CopyCurrentSelection();
+        if (self->mPlaylistController->PasteCopiedElements(*self->mSelection.rbegin(), {}))
             self->mPlaylistController->RefreshCurrentPlaylist();
     });
 }

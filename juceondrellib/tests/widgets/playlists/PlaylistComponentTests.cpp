@@ -497,5 +497,136 @@ TEST_F(PlaylistComponentTest, TheControllerSelectsHighlightsAndScrolls)
     EXPECT_EQ(viewport.getViewPositionY(), Row(1).getY() + 10 - 20) << "the row's centre in the middle";
 }
 
+// --- the operations behind the slots and popups -------------------------------------
+
+TEST_F(PlaylistComponentTest, DeleteSelectedPresetsAsksForTheLoadedEntryOnly)
+{
+    auto& popup = mBench->Get<DUI::SmartComponent>("MessagePopup");
+    CallSlot<void()>(*editor, "DeleteSelectedPresets");
+    EXPECT_FALSE(popup.isVisible()) << "nothing loaded";
+
+    ClickRow(2);
+    ClickRow(4, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    Playlists().LoadEntry(4, true);
+    CallSlot<void()>(*editor, "DeleteSelectedPresets");
+    EXPECT_EQ(editor->GetSelection(), (std::set<int>{4}));
+    EXPECT_EQ(editor->GetSelectionKind(), PlaylistComponent::kPresets);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(Text("MessagePopup Message"), "Are you sure you want to delete 1 Preset ?\n");
+    auto& messages = mBench->Get<Ondrel::JuceOndrelLib::MessagePopup>("MessagePopup");
+    EXPECT_TRUE(messages.GetButtons()[1].onClick());
+    EXPECT_EQ(Rows(), (Strings{"[Song 1]", "A", "B", "[Chorus]", "C"})) << "Cancel does nothing";
+    PressOk();
+    EXPECT_EQ(Rows(), (Strings{"[Song 1]", "A", "B", "[Chorus]"}));
+
+    // A loaded preset of another playlist: nothing is selected and nothing asked.
+    std::string name = "Other";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {Preset("X")}));
+    Playlists().SetPlaylist("Other");
+    Playlists().LoadEntry(1, true);
+    Playlists().SetPlaylist("Live");
+    editor->SelectItem(1);
+    messages.Close();
+    CallSlot<void()>(*editor, "DeleteSelectedPresets");
+    EXPECT_TRUE(editor->GetSelection().empty());
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(PlaylistComponentTest, ConfirmationsShowTheControllersErrors)
+{
+    std::string name = "Other";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {}));
+    struct Case {
+        std::function<void()> open;
+        std::string typed;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[this] { editor->OpenPopupDuplicatePlaylist(); }, "Live", "You must select a different name"},
+        {[this] { editor->OpenPopupDuplicatePlaylist(); }, "Other", "This playlist already exists"},
+        {[this] { editor->OpenPopupRenameSong(3); }, "Song 1", "This song already exists"},
+        {[this] {
+             editor->OpenPopupRenameSong(3);
+             Playlists().DeleteSongs("Live", {"Chorus"});
+         },
+         "Bridge", "This song does not exist"},
+        {[this] {
+             editor->OpenPopupRenamePreset(1);
+             Playlists().DeletePresetItems({1});
+         },
+         "Intro", "This preset does not exist."},
+    };
+    for (const Case& check : cases) {
+        check.open();
+        Confirm(check.typed);
+        EXPECT_EQ(Text("MessagePopup Title"), "Error") << check.message;
+        EXPECT_EQ(Text("MessagePopup Message"), check.message);
+        EXPECT_FALSE(mBench->Get<DUI::SmartComponent>("TextInputPopup").isVisible()) << "closed anyway";
+    }
+    Playlists().SetPlaylist("Other");
+    Playlists().DeletePlaylist("Other");
+    editor->OpenPopupDuplicatePlaylist();
+    Confirm("Copy");
+    EXPECT_EQ(Text("MessagePopup Message"), "This playlist you try to duplicate does not exist");
+}
+
+TEST_F(PlaylistComponentTest, RenamesAndNewSongsOfTheEditor)
+{
+    mJournal.Watch<const std::string&>(*editor, "RenamePresetDone");
+    Playlists().LoadEntry(1, true);
+    editor->OpenPopupRenamePreset(2);
+    Confirm("Verse");
+    EXPECT_EQ(Rows()[2], "Verse");
+    EXPECT_TRUE(mJournal.Take().empty()) << "not the loaded preset";
+    CallSlot<void()>(*editor, "CreateNewSong");
+    Confirm("Chorus");
+    EXPECT_EQ(Rows().back(), "[Chorus (1)]") << "a taken name gets a number";
+
+    Playlists().SetPlaylist("");
+    auto& popup = mBench->Get<DUI::SmartComponent>("TextInputPopup");
+    CallSlot<void()>(*editor, "CreateNewSong");
+    EXPECT_FALSE(popup.isVisible()) << "no playlist open";
+}
+
+TEST_F(PlaylistComponentTest, DuplicateAndPastePostTheirWork)
+{
+    ClickRow(1);
+    ClickRow(4, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    editor->DuplicateCurrentSelection();
+    EXPECT_EQ(Rows().size(), 5u) << "posted";
+    mPosted.Run();
+    EXPECT_EQ(Rows(), (Strings{"[Song 1]", "A", "B", "[Chorus]", "C", "A", "C"})) << "after the largest index";
+    EXPECT_EQ(editor->GetItems().size(), 7u) << "the open playlist refreshed";
+
+    Playlists().CopyItems({});
+    editor->PasteItems(2);
+    mPosted.Run();
+    EXPECT_EQ(Rows().size(), 7u);
+    EXPECT_FALSE(mBench->Get<DUI::SmartComponent>("MessagePopup").isVisible()) << "a failed paste shows nothing";
+}
+
+TEST_F(PlaylistComponentTest, DoubleClicksRenameUnlockedRowsOnly)
+{
+    auto& popup = mBench->Get<DUI::SmartComponent>("TextInputPopup");
+    dynamic_cast<PresetsDetailComponent&>(Row(1)).mEntry.locked = true;
+    editor->onSmartComponentDoubleClicked(&Row(1), MouseAt(Row(1)));
+    mPosted.Run();
+    EXPECT_FALSE(popup.isVisible()) << "a locked preset";
+    editor->onSmartComponentDoubleClicked(&Row(2), MouseAt(Row(2)));
+    mPosted.Run();
+    EXPECT_EQ(Text("TextInputPopup Title"), "Rename Preset");
+    editor->onSmartComponentDoubleClicked(&Row(3), MouseAt(Row(3)));
+    mPosted.Run();
+    EXPECT_EQ(Text("TextInputPopup Title"), "Rename Song");
+    mBench->Get<TextInputPopup>("TextInputPopup").Close();
+
+    editor->onSmartComponentDoubleClicked(&Row(2), MouseAt(Row(2)));
+    editor->RefreshItems();
+    mPosted.Run();
+    EXPECT_FALSE(popup.isVisible()) << "the row was rebuilt before the step ran";
+}
+
 } // namespace
 } // namespace OrvexTest
