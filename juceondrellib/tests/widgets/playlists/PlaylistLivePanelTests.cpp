@@ -1,0 +1,259 @@
+#include "ButtonTestSupport.h"
+#include "database/support/PostedWork.h"
+#include "database/support/UserBankPresetFile.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetLoader.h"
+#include "Preset/StubPresetManager.h"
+#include "Utils/PopupMenuRunner.h"
+#include "widgets/playlists/PlaylistLiveComponent.h"
+#include "widgets/playlists/PlaylistLivePanel.h"
+
+#include <gtest/gtest.h>
+
+namespace OrvexTest {
+namespace {
+
+using Ondrel::JuceOndrelLib::PlaylistController;
+using Ondrel::JuceOndrelLib::PlaylistLiveComponent;
+using Ondrel::JuceOndrelLib::PlaylistLivePanel;
+using Ondrel::JuceOndrelLib::PopupMenuRunner;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Strings = std::vector<std::string>;
+
+class LoadRecorder : public Ondrel::StubPresetManager {
+public:
+    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override { loads.push_back(info.path); }
+    Strings loads;
+};
+
+std::string StageXml(const std::string& panelAttributes = " item-height='20'",
+                     const std::string& chooseTag = "button", const std::string& liveTag = "liveplaylistcomponent",
+                     const std::string& contentName = "Playlist Content Viewport")
+{
+    return "<" + chooseTag + " title='Stage Choose Playlist Menu Button' x='0' y='0' w='100' h='20'/>"
+           "<zoomablecomponent title='Playlist Live Viewport' x='0' y='20' w='200' h='100' attached_comp='Live Panel'"
+           " zooming='false'><liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='100'" +
+           panelAttributes + "/></zoomablecomponent>"
+           "<zoomablecomponent title='" + contentName + "' x='200' y='20' w='200' h='100'"
+           " attached_comp='Live Playlist Component' zooming='false'>"
+           "<" + liveTag + " title='Live Playlist Component' x='0' y='0' w='200' h='100' item-height='20'/>"
+           "</zoomablecomponent>";
+}
+
+// "Stage": "Song 1" (A, B), "Finale" (C), "Empty" (nothing): entries
+// 0 [Song 1], 1 A, 2 B, 3 [Finale], 4 C, 5 [Empty]; and "Other" with D.
+class PlaylistLivePanelTest : public ::testing::Test {
+protected:
+    PlaylistLivePanelTest()
+    {
+        auto owned = std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
+                                                               std::vector<std::string>{"Orvex V3"});
+        mBrowser = owned.get();
+        mManager.SetPresetBrowserController(std::move(owned));
+        mBrowser->Initialize(false, false, false);
+        mBrowser->GetModel().AddInstruments({5});
+        Playlists().SetPoster(mPosted.Poster());
+        std::string error;
+        for (std::string name : {"Stage", "Other"})
+            EXPECT_TRUE(Playlists().CreatePlaylist(name, error, false, {})) << error;
+        EXPECT_TRUE(Playlists().AddSong("Stage", "Song 1", error, false));
+        Playlists().AddPresetFilesToSong({{Preset("A"), 0}, {Preset("B"), 1}}, "Stage", "Song 1");
+        EXPECT_TRUE(Playlists().AddSong("Stage", "Finale", error, false));
+        Playlists().AddPresetFileToSong(Preset("C"), "Stage", "Finale");
+        EXPECT_TRUE(Playlists().AddSong("Stage", "Empty", error, false));
+        EXPECT_TRUE(Playlists().AddSong("Other", "Song 1", error, false));
+        Playlists().AddPresetFileToSong(Preset("D"), "Other", "Song 1");
+        Playlists().SetPlaylist("Stage");
+        mPosted.Run();
+    }
+    void Build(const std::string& xml = StageXml())
+    {
+        mBench = std::make_unique<ButtonBench>(&mManager, 600, 400);
+        ASSERT_TRUE(mBench->Build(xml)) << mBench->Error();
+        panel = &mBench->Get<PlaylistLivePanel>("Live Panel");
+        live = &mBench->Get<PlaylistLiveComponent>("Live Playlist Component");
+        panel->SetPoster(mPosted.Poster());
+        for (const char* name : {"song-name-changed", "preset-name-changed", "preset-comments-changed",
+                                 "song-preset-name-changed"})
+            mJournal.Watch<const std::string&>(*panel, name);
+        panel->Refresh();
+        mJournal.Take();
+    }
+    std::string Preset(const std::string& name) { return WriteUserBankPresetFile(*mBrowser, mFolder.Path(), name); }
+    PlaylistController& Playlists() { return dynamic_cast<PlaylistController&>(*mBrowser->GetPlaylistController()); }
+    Strings PresetRows() const
+    {
+        Strings rows;
+        for (const auto& row : live->GetPresetItems())
+            rows.push_back(row->GetText() + (row->GetToggleState() ? "*" : ""));
+        return rows;
+    }
+    void Click(juce::Component& row) { panel->onSmartComponentClicked(dynamic_cast<DUI::SmartComponent*>(&row), MouseAt(row)); }
+    std::string BuildError(const std::string& xml)
+    {
+        ButtonBench bench(&mManager, 600, 400);
+        EXPECT_FALSE(bench.Build(xml));
+        return bench.GetLastError();
+    }
+
+    juce::ScopedJuceInitialiser_GUI mGui;
+    TemporaryFolder mFolder;
+    LoadRecorder mManager;
+    PresetBrowserController* mBrowser = nullptr;
+    PostedWork mPosted;
+    std::unique_ptr<ButtonBench> mBench;
+    SignalJournal mJournal;
+    PlaylistLivePanel* panel = nullptr;
+    PlaylistLiveComponent* live = nullptr;
+};
+
+TEST_F(PlaylistLivePanelTest, SongsAndTheShownSongsPresetsAreStackedRows)
+{
+    Build();
+    ASSERT_EQ(panel->GetSongItems().size(), 3u);
+    EXPECT_EQ(panel->GetSongItems()[2]->getY(), 40);
+    EXPECT_EQ(panel->GetSongItems()[1]->getHeight(), 20);
+    EXPECT_FLOAT_EQ(panel->GetSongItems()[0]->Text().GetFontSize(), 8.8f);
+    EXPECT_TRUE(panel->GetSongItems()[0]->GetToggleState()) << "the shown song";
+    EXPECT_EQ(panel->getHeight(), 60);
+    EXPECT_EQ(PresetRows(), (Strings{"A", "B"}));
+    EXPECT_EQ(live->getHeight(), 40);
+}
+
+TEST_F(PlaylistLivePanelTest, MissingChildrenAndTooLargeHeightsFailTheBuild)
+{
+    EXPECT_NE(BuildError(StageXml(" item-height='20'", "button", "component"))
+                  .find("[liveplaylistpanel] Mandatory component Live Playlist Component has wrong type."),
+              std::string::npos);
+    EXPECT_NE(BuildError(StageXml(" item-height='20'", "button", "liveplaylistcomponent", "Elsewhere"))
+                  .find("Cannot find zoomable parent of PlaylistLiveComponent(Live Playlist Component) named "
+                        "Playlist Content Viewport"),
+              std::string::npos);
+    EXPECT_NE(BuildError(StageXml(" item-height='2147483648'"))
+                  .find("attribute item-height too big: 2147483648 (max 2147483647)"),
+              std::string::npos);
+    const std::string noViewport =
+        BuildError("<button title='Stage Choose Playlist Menu Button' x='0' y='0' w='100' h='20'/>"
+                   "<liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='100'/>");
+    EXPECT_NE(noViewport.find("[liveplaylistpanel] Mandatory component Playlist Live Viewport not found."),
+              std::string::npos)
+        << noViewport;
+
+    ButtonBench without(nullptr, 600, 400);
+    EXPECT_FALSE(without.Build("<liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='100'/>"));
+    EXPECT_NE(without.GetLastError().find("The preset Browser Controller hasn't been created yet"), std::string::npos);
+}
+
+TEST_F(PlaylistLivePanelTest, AnEmptyPlaylistHidesThePanel)
+{
+    std::string name = "Blank";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {}));
+    Playlists().SetPlaylist("Blank");
+    Build();
+    panel->Refresh();
+    EXPECT_EQ(panel->getHeight(), 1);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(live->GetPresetItems().empty());
+    EXPECT_FALSE(live->isVisible());
+    EXPECT_EQ(mJournal.Take().front(), "song-name-changed()");
+}
+
+TEST_F(PlaylistLivePanelTest, ClicksShowSongsAndLoadPresets)
+{
+    Build();
+    Click(*live->GetPresetItems()[1]);
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 2);
+    EXPECT_EQ(PresetRows(), (Strings{"A", "B*"}));
+    EXPECT_EQ(mJournal.Take().back(), "song-preset-name-changed(Song 1 : B)");
+
+    Click(*panel->GetSongItems()[1]);
+    EXPECT_EQ(panel->GetShownSongIndex(), 0) << "posted";
+    mPosted.Run();
+    EXPECT_EQ(panel->GetShownSongIndex(), 1);
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 4) << "its first preset";
+    EXPECT_EQ(PresetRows(), (Strings{"C*"}));
+
+    const size_t loads = mManager.loads.size();
+    Click(*panel->GetSongItems()[2]);
+    mPosted.Run();
+    EXPECT_EQ(panel->GetShownSongIndex(), 2);
+    EXPECT_TRUE(PresetRows().empty());
+    EXPECT_EQ(mManager.loads.size(), loads) << "a song without presets loads nothing";
+    mJournal.Take();
+    panel->HighlightItem(Playlists().GetLoadedEntryIndex());
+    EXPECT_EQ(mJournal.Take().back(), "song-preset-name-changed(Empty : )") << "the loaded preset is elsewhere";
+}
+
+TEST_F(PlaylistLivePanelTest, StepsByKeysAndSlotsStopAtTheEmptyLastSong)
+{
+    Build();
+    Playlists().LoadEntry(4, true);
+    const size_t loads = mManager.loads.size();
+    CallSlot<void()>(*panel, "next-preset");
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 5) << "on the empty song's header";
+    EXPECT_EQ(mManager.loads.size(), loads);
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 4);
+    EXPECT_FALSE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::altModifier, 0)));
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 2) << "past the header of Finale";
+
+    CallSlot<void()>(*panel, "next-song");
+    EXPECT_EQ(panel->GetShownSongIndex(), 1);
+    CallSlot<void()>(*panel, "previous-song");
+    EXPECT_EQ(panel->GetShownSongIndex(), 0);
+    CallSlot<void()>(*panel, "previous-song");
+    EXPECT_EQ(panel->GetShownSongIndex(), 0);
+}
+
+TEST_F(PlaylistLivePanelTest, TheMenuSwitchesToAnotherPlaylistAndLoadsItsFirstPreset)
+{
+    Build();
+    Strings items;
+    std::vector<bool> ticked;
+    int answer = 1;
+    const PopupMenuRunner::ScopedShower shower(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback done) {
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+                items.push_back(it.getItem().text.toStdString());
+                ticked.push_back(it.getItem().isTicked);
+            }
+            done(answer);
+        });
+    auto& button = mBench->Get<DUI::SmartComponent>("Stage Choose Playlist Menu Button");
+    const size_t loads = mManager.loads.size();
+    panel->onSmartComponentClicked(&button, MouseAt(button));
+    EXPECT_EQ(items, (Strings{"Stage", "Other"}));
+    EXPECT_EQ(ticked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mManager.loads.size(), loads) << "the open playlist again";
+    answer = 2;
+    panel->onSmartComponentClicked(&button, MouseAt(button));
+    EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "Other");
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 1);
+    EXPECT_EQ(mManager.loads.size(), loads + 1);
+}
+
+TEST_F(PlaylistLivePanelTest, ASelectionInAnotherSongWaitsForThatSong)
+{
+    Build();
+    Playlists().SetCurrentEntryIndex(4, false);
+    panel->SelectItem(4);
+    EXPECT_TRUE(panel->IsSelectionPending());
+    panel->AutoScrollToIndex(1, 0);
+    EXPECT_FALSE(panel->IsSelectionPending());
+    EXPECT_EQ(PresetRows(), (Strings{"C"}));
+    panel->ScrollToItem(0);
+    EXPECT_EQ(mPosted.Run(), 0) << "the first entry is never scrolled to";
+    panel->ScrollToItem(2);
+    EXPECT_EQ(mPosted.Run(), 1);
+    EXPECT_EQ(panel->GetShownSongIndex(), 0);
+}
+
+} // namespace
+} // namespace OrvexTest
