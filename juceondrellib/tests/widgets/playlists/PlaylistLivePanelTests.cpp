@@ -255,5 +255,47 @@ TEST_F(PlaylistLivePanelTest, ASelectionInAnotherSongWaitsForThatSong)
     EXPECT_EQ(panel->GetShownSongIndex(), 0);
 }
 
+TEST_F(PlaylistLivePanelTest, RendersTheShownSongWithItsLoadedAndHighlightedPresets)
+{
+    std::string name = "Show";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {}));
+    for (const char* song : {"Opening", "Ballad", "Encore"}) {
+        ASSERT_TRUE(Playlists().AddSong("Show", song, error, false));
+        std::vector<std::pair<std::string, int>> presets;
+        for (int i = 0; i < 4; ++i)
+            presets.emplace_back(Preset(std::string(song) + " " + std::to_string(i + 1)), i);
+        Playlists().AddPresetFilesToSong(presets, "Show", song);
+    }
+    Playlists().SetPlaylist("Show");
+    const std::string colours = " item-height='30' item-text-x-pos='8' item-text-color-active='0xFFFFFFFF'"
+                                " item-text-color-inactive='0xFFB0B0B0' item-bg-color-active='0xFF2F6FD0'"
+                                " item-hover-color='0xFF505050' bg-color='0xFF202020'";
+    Build("<button title='Stage Choose Playlist Menu Button' x='0' y='0' w='100' h='20' text='Playlists'/>"
+          "<zoomablecomponent title='Playlist Live Viewport' x='0' y='20' w='200' h='150' attached_comp='Live Panel'"
+          " zooming='false'><liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='150'" + colours +
+          "/></zoomablecomponent>"
+          "<zoomablecomponent title='Playlist Content Viewport' x='200' y='20' w='200' h='150'"
+          " attached_comp='Live Playlist Component' zooming='false'>"
+          "<liveplaylistcomponent title='Live Playlist Component' x='0' y='0' w='200' h='150' bg-color='0xFF181818'" +
+          colours + "/></zoomablecomponent>");
+    CallSlot<void()>(*panel, "next-song");
+    ASSERT_EQ(panel->GetShownSongIndex(), 1);
+    // Entries: 0 [Opening], 1-4, 5 [Ballad], 6-9: the third preset of Ballad is 8.
+    Playlists().LoadEntry(8, true);
+    Playlists().SetCurrentEntryIndex(6, false);
+    panel->HighlightItem(8);
+    panel->SelectItem(6);
+    EXPECT_EQ(PresetRows(), (Strings{"Ballad 1", "Ballad 2", "Ballad 3*", "Ballad 4"}));
+    const juce::Image image = mBench->Root().createComponentSnapshot({0, 0, 400, 170}, true, 1.0f);
+    EXPECT_EQ(image.getPixelAt(300, 20 + 2 * 30 + 3).getARGB(), 0xFF2F6FD0u) << "the loaded preset";
+    EXPECT_EQ(image.getPixelAt(300, 20 + 3).getARGB(), 0xFF505050u) << "the highlighted one";
+    EXPECT_EQ(image.getPixelAt(100, 20 + 30 + 3).getARGB(), 0xFF2F6FD0u) << "the shown song";
+    juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile("live-playlist-panel.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+}
+
 } // namespace
 } // namespace OrvexTest
