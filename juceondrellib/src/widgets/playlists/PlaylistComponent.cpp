@@ -437,13 +437,16 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     }
     if (!mods.isCommandDown())
         return false;
-    const juce::juce_wchar c = juce::CharacterFunctions::toLowerCase(key.getTextCharacter());
-    const int letter = c != 0 ? static_cast<int>(c) : juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(code));
-    if (letter == 'c')
+    // With Ctrl held the text character may be a control code: the key code tells the letter.
+    const auto is = [&key, code](char letter) {
+        const auto lower = [](juce::juce_wchar c) { return juce::CharacterFunctions::toLowerCase(c); };
+        return lower(static_cast<juce::juce_wchar>(code)) == letter || lower(key.getTextCharacter()) == letter;
+    };
+    if (is('c'))
         CopyCurrentSelection();
-    else if (letter == 'd')
+    else if (is('d'))
         DuplicateCurrentSelection();
-    else if (letter == 'v')
+    else if (is('v'))
         PasteItems(*mSelection.rbegin());
     else
         return false;

@@ -239,7 +239,8 @@ TEST_F(PlaylistComponentTest, KeysCopyDuplicateAndIgnoreTheWrongDeletes)
     EXPECT_FALSE(enabled[1]) << "nothing to paste";
 
     ClickRow(1);
-    EXPECT_TRUE(editor->keyPressed(juce::KeyPress('d', juce::ModifierKeys::commandModifier, 'd')));
+    // Ctrl+D as the keyboard gives it: the letter's code and a control character.
+    EXPECT_TRUE(editor->keyPressed(juce::KeyPress('D', juce::ModifierKeys::commandModifier, 4)));
     mPosted.Run();
     EXPECT_EQ(Rows(), (Strings{"[Song 1]", "A", "A", "B", "[Chorus]", "C"}));
 
