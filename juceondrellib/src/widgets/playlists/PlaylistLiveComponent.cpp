@@ -7,6 +7,15 @@
 
 namespace Ondrel::JuceOndrelLib {
 
+int ParentOrScreenWidth(const juce::Component& component)
+{
+    if (const juce::Component* parent = component.getParentComponent())
+        return parent->getWidth();
+    // Headless there is no display to ask.
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    return display != nullptr ? display->userArea.getWidth() : 0;
+}
+
 PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name) : SmartComponent(name) {}
 
 PlaylistLiveComponent::~PlaylistLiveComponent()
@@ -78,8 +87,7 @@ void PlaylistLiveComponent::FitToRows()
         setVisible(true);
         return;
     }
-    const int width = getParentComponent() != nullptr ? getParentComponent()->getWidth() : getParentMonitorArea().getWidth();
-    setBounds(0, 0, width, 1);
+    setBounds(0, 0, ParentOrScreenWidth(*this), 1);
     setVisible(false);
 }
 

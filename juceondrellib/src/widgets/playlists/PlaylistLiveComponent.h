@@ -13,6 +13,10 @@ namespace Ondrel::JuceOndrelLib {
 
 class ZoomableComponent;
 
+// The width an empty live column takes: its parent's, else the main
+// display's (0 without a display).
+int ParentOrScreenWidth(const juce::Component& component);
+
 // One preset row of the live playlist: the preset's song and its place in
 // that song. Message thread only.
 class PresetLiveComponent : public Button {

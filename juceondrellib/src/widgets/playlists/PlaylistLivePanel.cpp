@@ -198,9 +198,7 @@ void PlaylistLivePanel::Refresh()
         setBounds(0, 0, getWidth(), y);
         setVisible(true);
     } else {
-        const int width =
-            getParentComponent() != nullptr ? getParentComponent()->getWidth() : getParentMonitorArea().getWidth();
-        setBounds(0, 0, width, 1);
+        setBounds(0, 0, ParentOrScreenWidth(*this), 1);
         setVisible(false);
     }
     repaint();

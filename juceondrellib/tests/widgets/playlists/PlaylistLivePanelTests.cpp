@@ -7,6 +7,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetLoader.h"
 #include "Preset/StubPresetManager.h"
+#include "DeclarativeUI/OndrelContext.h"
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/playlists/PlaylistLiveComponent.h"
 #include "widgets/playlists/PlaylistLivePanel.h"
@@ -295,6 +296,34 @@ TEST_F(PlaylistLivePanelTest, RendersTheShownSongWithItsLoadedAndHighlightedPres
     file.deleteFile();
     juce::FileOutputStream out(file);
     EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+}
+
+TEST(PlaylistLiveRows, RowsScaleWithTheDrawingScaleAndEntriesWithoutAFileGetNone)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Ondrel::JuceOndrelLib::DeclarativeUI::OndrelContext context;
+    context.SetScale(1.5f);
+    PlaylistLiveComponent live("Live Playlist Component");
+    live.SetContext(&context);
+    live.setSize(200, 10);
+    live.mTextXPos = 10;
+    live.mHoverColour = Ondrel::JuceOndrelLib::kUnsetColour;
+    std::vector<Ondrel::JuceOndrelLib::PlaylistPresetEntry> presets(3);
+    for (int i = 0; i < 3; ++i) {
+        presets[static_cast<size_t>(i)].idx = i;
+        presets[static_cast<size_t>(i)].name = "P" + std::to_string(i);
+        presets[static_cast<size_t>(i)].path = i == 1 ? "" : "/presets/P" + std::to_string(i);
+    }
+    live.SetSong("Song", 0, presets);
+    const auto& rows = live.GetPresetItems();
+    ASSERT_EQ(rows.size(), 2u) << "the entry without a file has no row";
+    EXPECT_EQ(rows[1]->mPresetIndex, 2) << "rows keep their own place";
+    EXPECT_EQ(rows[0]->getHeight(), 90);
+    EXPECT_EQ(rows[1]->getY(), 90);
+    EXPECT_NEAR(rows[0]->Text().GetFontSize(), 39.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(rows[0]->GetTextX(), 15.0f);
+    EXPECT_FALSE(rows[0]->RepaintsOnMouseActivity()) << "no hover overlay";
+    EXPECT_EQ(live.getHeight(), 180);
 }
 
 } // namespace
