@@ -8,6 +8,7 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPlaylistsMenu.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/RowText.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
@@ -123,7 +124,7 @@ bool PlaylistController::GetSongs(const std::string& playlist, std::vector<Playl
     const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
         if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
             static_cast<std::vector<PlaylistSong>*>(user)->push_back(
-                {Database::ColumnToInt(texts[0]), texts[2], texts[1], {}});
+                {RowText::Int(texts[0]), texts[2], texts[1], {}});
         return 0;
     };
     const size_t first = songs.size();
@@ -163,17 +164,17 @@ std::vector<PlaylistPresetEntry> PlaylistController::QuerySongPresets(const SqlS
             return 0;
         const auto text = [texts](int column) { return std::string(texts[column] != nullptr ? texts[column] : ""); };
         PlaylistPresetEntry entry;
-        entry.idx = Database::ColumnToInt(texts[0]);
+        entry.idx = RowText::Int(texts[0]);
         entry.name = text(1);
         entry.path = text(2);
         entry.type = text(3);
         entry.subtype = text(4);
-        entry.instrumentId = Database::ColumnToInt(texts[5]);
-        entry.songIdx = Database::ColumnToInt(texts[6]);
+        entry.instrumentId = RowText::Int(texts[5]);
+        entry.songIdx = RowText::Int(texts[6]);
         entry.songName = text(7);
         entry.uuid = text(8);
-        entry.instrumentKeyPart1 = Database::ColumnToInt(texts[9]);
-        entry.instrumentKeyPart2 = Database::ColumnToInt(texts[10]);
+        entry.instrumentKeyPart1 = RowText::Int(texts[9]);
+        entry.instrumentKeyPart2 = RowText::Int(texts[10]);
         entry.instrumentVersion = text(11);
         entry.instrumentVersionPart1 = text(12);
         entry.instrumentVersionPart2 = text(13);

@@ -310,6 +310,37 @@ TEST_F(PlaylistControllerTest, TheCurrentPresetNameGoesWithItsSong)
     EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names());
 }
 
+TEST_F(PlaylistControllerTest, PresetRowsReadTheirFourteenColumnsLeniently)
+{
+    struct Case {
+        const char* idx;
+        const char* key;
+        int expectedIdx;
+        int expectedKey;
+    };
+    for (const Case& check : {Case{"'2'", "'5'", 2, 5}, Case{"'12abc'", "''", 12, 0}, Case{"NULL", "NULL", 0, 0}}) {
+        const std::string query = std::string("SELECT ") + check.idx + ", 'Pad', '/p/Pad', 'Keys', 'EP', " +
+                                  check.key + ", '3', 'Verse', 'u-9', " + check.key + ", '7', '1.0', '1.1', '1.2'";
+        const auto entries = mPlaylist->QuerySongPresets(Ondrel::JuceOndrelLib::SqlStatement(query));
+        ASSERT_EQ(entries.size(), 1u) << query << ": the row is still added";
+        const auto& entry = entries[0];
+        EXPECT_EQ(entry.idx, check.expectedIdx) << query;
+        EXPECT_EQ(entry.instrumentId, check.expectedKey) << query;
+        EXPECT_EQ(entry.instrumentKeyPart1, check.expectedKey) << query;
+        EXPECT_EQ(entry.instrumentKeyPart2, 7);
+        EXPECT_EQ(entry.songIdx, 3);
+        EXPECT_EQ(entry.songName, "Verse");
+        EXPECT_EQ(entry.name, "Pad");
+        EXPECT_EQ(entry.path, "/p/Pad");
+        EXPECT_EQ(entry.type, "Keys");
+        EXPECT_EQ(entry.subtype, "EP");
+        EXPECT_EQ(entry.uuid, "u-9");
+        EXPECT_EQ(entry.instrumentVersion + entry.instrumentVersionPart1 + entry.instrumentVersionPart2, "1.01.11.2");
+        EXPECT_TRUE(entry.available);
+        EXPECT_FALSE(entry.locked);
+    }
+}
+
 TEST_F(PlaylistControllerTest, TheAttachedMenuTurnsThePlaylistModeOnLater)
 {
     mPlaylist->SetPlaylist("Live");
