@@ -8,6 +8,9 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseController.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +326,57 @@ TEST_F(ControllerMidiMapping, RpnAndNrpnSequencesReachTheirMappedTargets)
     EXPECT_EQ(send(100, 0, 0), kResultOk);
     EXPECT_EQ(send(6, 1, 0), kResultOk);
     EXPECT_EQ(send(38, 0, 0), kResultFalse);
+}
+
+// Two playlists of three songs; what the MIDI selection asks is recorded.
+class RecordingPlaylists : public Ondrel::IPlaylistController {
+public:
+    RecordingPlaylists() { mItems.resize(4); }
+    std::string GetCurrentPlaylistName() const override { return playlist; }
+    std::string GetCurrentEntryUuid() const override { return {}; }
+    bool PlaylistExists(const std::string&) const override { return true; }
+    void SetPlaylist(const std::string& name) override { playlist = name; }
+    bool SelectPresetByUuid(const std::string&) override { return false; }
+    bool SelectSongPreset(int, int, bool) override { return false; }
+    std::vector<std::string> GetPlaylistNames() const override { return {"Live", "Rehearsal"}; }
+    const std::vector<Ondrel::JuceOndrelLib::PlaylistItem>& GetItems() const override { return mItems; }
+    int GetSongCount() const override { return 3; }
+    void SetCurrentSongIndex(int index) override { song = index; }
+    bool SelectPresetByProgram(int number) override
+    {
+        program = number;
+        return true;
+    }
+
+    std::string playlist;
+    int song = -7;
+    int program = -7;
+
+private:
+    std::vector<Ondrel::JuceOndrelLib::PlaylistItem> mItems;
+};
+
+TEST_F(ControllerMidiMapping, BankSelectsAndProgramChangesChooseThePlaylistSongAndPreset)
+{
+    BaseController& controller = Controller();
+    controller.CreatePresetBrowserController("", {"Orvex V3"}, false);
+    auto owned = std::make_unique<RecordingPlaylists>();
+    RecordingPlaylists& playlists = *owned;
+    controller.GetPresetManager()->GetPresetBrowserController()->SetPlaylistController(std::move(owned));
+
+    EXPECT_EQ(controller.setParamNormalized(Helper(0, 0), 1.0 / 127.0), kResultOk);
+    EXPECT_EQ(playlists.playlist, "Rehearsal") << "bank select MSB: the playlist of that number";
+    EXPECT_EQ(playlists.song, -1);
+    EXPECT_EQ(controller.setParamNormalized(Helper(32, 0), 2.0 / 127.0), kResultOk);
+    EXPECT_EQ(playlists.song, 2) << "LSB: the song";
+    EXPECT_EQ(controller.setParamNormalized(Helper(32, 0), 5.0 / 127.0), kResultOk);
+    EXPECT_EQ(playlists.song, 2) << "no such song";
+
+    const uint64_t base = controller.GetReservedVstParamId(3, 0);
+    ASSERT_TRUE(OptionalParamId::IsFound(base));
+    const auto channel0 = static_cast<uint32_t>(OptionalParamId::IdOf(base));
+    EXPECT_TRUE(controller.HandleProgramChange(channel0, 0, 3.0f / 127.0f));
+    EXPECT_EQ(playlists.program, 3);
 }
 
 TEST_F(ControllerMidiMapping, ProgramChangeParametersAreTakenByTheirChannel)

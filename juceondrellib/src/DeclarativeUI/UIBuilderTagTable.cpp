@@ -104,6 +104,9 @@
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/filters/SmartFilledWithImage.h"
 #include "widgets/playlists/NewPlaylistButton.h"
+#include "widgets/playlists/PlaylistComponent.h"
+#include "widgets/playlists/PlaylistLiveComponent.h"
+#include "widgets/playlists/PlaylistLivePanel.h"
 #include "widgets/playlists/PlaylistsMenu.h"
 #include "widgets/playlists/TagsListComponent.h"
 #include "widgets/panel/UndoSystemDisplay.h"
@@ -300,6 +303,21 @@ std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args
 std::unique_ptr<SmartComponent> CreateNewPlaylistButton(const CreatorArgs& args)
 {
     return NewPlaylistButton::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreatePlaylistComponent(const CreatorArgs& args)
+{
+    return PlaylistComponent::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateLivePlaylistPanel(const CreatorArgs& args)
+{
+    return PlaylistLivePanel::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateLivePlaylistComponent(const CreatorArgs& args)
+{
+    return PlaylistLiveComponent::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreatePlaylistsMenu(const CreatorArgs& args)
@@ -725,7 +743,7 @@ constexpr std::array kRows{
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kLedCreator),
     Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, &CreateLivePlaylistPanel),
     Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowser>),
     Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kLoggerOutputCreator),
     Row(0x8ce4d0fc1a01e052ULL, "matrixhighlight", "MatrixHighlight", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MatrixHighlight>),
@@ -759,7 +777,7 @@ constexpr std::array kRows{
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistComponent),
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistsMenu),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
     Row(0xf8c91f5c0711b197ULL, "preset-viewer", "PresetInfoViewer", "E, N, S, P", 0, TagRule::kSlotPlain, &CreatePresetInfoViewer),
@@ -881,7 +899,7 @@ constexpr std::array kRows{
     Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kOpenGLSliderCreator),
     Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, &CreateLivePlaylistComponent),
     Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kProgressBarPopupCreator),
     Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableInput>),
     Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableOutput>),

@@ -37,6 +37,10 @@ public:
     virtual void SetPlaylistPosition(const std::string& /*presetText*/, const std::string& /*songName*/) {}
     // Filters the hardware browser again and returns to browsing.
     virtual void RefreshBrowser() {}
+    // The two controller models whose screens mark the loaded playlist entry
+    // their own way (false when neither is connected).
+    virtual bool IsEssentialController() const { return false; }
+    virtual bool IsPetrel3() const { return false; }
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -4,6 +4,7 @@
 #include "UserPresets/LegacyPlaylist.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace juce {
@@ -82,9 +83,16 @@ public:
     virtual bool LoadEntry(int /*index*/, bool /*selectOnly*/) { return false; }
     // The first preset entry becomes current unless a preset entry is loaded.
     virtual void SelectFirstPreset() {}
-    // The first entry of the next (previous) song with entries, wrapping.
-    virtual void SelectNextSong() {}
-    virtual void SelectPreviousSong() {}
+    // The selection to the next (previous) song of another name: its first
+    // preset with `toFirstPreset` (songs without presets passed over), else
+    // its header. Nothing is loaded.
+    virtual void SelectNextSong(bool /*toFirstPreset*/ = true) {}
+    virtual void SelectPreviousSong(bool /*toFirstPreset*/ = true) {}
+    // Loads the first preset of the next (previous) song with presets, wrapping.
+    virtual void JumpToAdjacentSong(bool /*next*/) {}
+    // The song and the preset name of the loaded entry ("No preset" on a song
+    // header); both empty without one.
+    virtual std::pair<std::string, std::string> GetCurrentPresetName() const { return {}; }
     // Loads the entry of that number in the current (else the first) song.
     virtual bool SelectPresetByProgram(int /*program*/) { return false; }
     virtual std::string GetCurrentSongName() const { return {}; }

@@ -8,6 +8,7 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 #include "PresetBrowser/IPlaylistsMenu.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/RowText.h"
 
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
@@ -27,12 +28,19 @@ const std::string kInstrumentKey = std::to_string(InstrumentCatalogue::kOwnInstr
 // Walking from `from` by `step`: the first entry of the nearest song other
 // than `song` that has entries (songs without entries are passed over); -1
 // for none.
-int FirstEntryOfOtherSong(const std::vector<PlaylistItem>& items, int from, int step, const std::string& song)
+// The target of a song step from `from` in direction `step`, passing over
+// entries and headers of the song named `song`: the header of the first other
+// song, or with `toFirstPreset` the first preset of the first other song with
+// presets; -1 when there is none.
+int SongStepTarget(const std::vector<PlaylistItem>& items, int from, int step, const std::string& song,
+                   bool toFirstPreset)
 {
     for (int at = from; at >= 0 && at < static_cast<int>(items.size()); at += step) {
         const PlaylistItem& item = items[static_cast<size_t>(at)];
         if (!item.isSong || item.songName == song)
             continue;
+        if (!toFirstPreset)
+            return at;
         const size_t first = static_cast<size_t>(at) + 1;
         if (first < items.size() && !items[first].isSong)
             return static_cast<int>(first);
@@ -116,7 +124,7 @@ bool PlaylistController::GetSongs(const std::string& playlist, std::vector<Playl
     const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
         if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
             static_cast<std::vector<PlaylistSong>*>(user)->push_back(
-                {Database::ColumnToInt(texts[0]), texts[2], texts[1], {}});
+                {RowText::Int(texts[0]), texts[2], texts[1], {}});
         return 0;
     };
     const size_t first = songs.size();
@@ -156,17 +164,17 @@ std::vector<PlaylistPresetEntry> PlaylistController::QuerySongPresets(const SqlS
             return 0;
         const auto text = [texts](int column) { return std::string(texts[column] != nullptr ? texts[column] : ""); };
         PlaylistPresetEntry entry;
-        entry.idx = Database::ColumnToInt(texts[0]);
+        entry.idx = RowText::Int(texts[0]);
         entry.name = text(1);
         entry.path = text(2);
         entry.type = text(3);
         entry.subtype = text(4);
-        entry.instrumentId = Database::ColumnToInt(texts[5]);
-        entry.songIdx = Database::ColumnToInt(texts[6]);
+        entry.instrumentId = RowText::Int(texts[5]);
+        entry.songIdx = RowText::Int(texts[6]);
         entry.songName = text(7);
         entry.uuid = text(8);
-        entry.instrumentKeyPart1 = Database::ColumnToInt(texts[9]);
-        entry.instrumentKeyPart2 = Database::ColumnToInt(texts[10]);
+        entry.instrumentKeyPart1 = RowText::Int(texts[9]);
+        entry.instrumentKeyPart2 = RowText::Int(texts[10]);
         entry.instrumentVersion = text(11);
         entry.instrumentVersionPart1 = text(12);
         entry.instrumentVersionPart2 = text(13);
@@ -359,7 +367,7 @@ std::string PlaylistController::GetCurrentSongName() const
     return header >= 0 ? mItems[static_cast<size_t>(header)].songName : std::string();
 }
 
-void PlaylistController::SelectNextSong()
+void PlaylistController::SelectNextSong(bool toFirstPreset)
 {
     // The header of the last song: nothing follows a selection at or after it.
     const int songs = GetSongCount();
@@ -368,7 +376,11 @@ void PlaylistController::SelectNextSong()
     });
     if (mItems.empty() || last == mItems.end() || mSelectedIndex >= static_cast<int>(last - mItems.begin()))
         return;
-    SelectEntry(FirstEntryOfOtherSong(mItems, mSelectedIndex + 1, 1, GetCurrentSongName()));
+    const int target = SongStepTarget(mItems, mSelectedIndex + 1, 1, GetCurrentSongName(), toFirstPreset);
+    if (target < 0 && toFirstPreset)
+        return;
+    mSelectedIndex = target;
+    TellViewsSelected(target);
 }
 
 void PlaylistController::SelectEntry(int index)
@@ -379,11 +391,63 @@ void PlaylistController::SelectEntry(int index)
     TellViewsSelected(index);
 }
 
-void PlaylistController::SelectPreviousSong()
+void PlaylistController::SelectPreviousSong(bool toFirstPreset)
 {
     if (mSelectedIndex < 2)
         return;
-    SelectEntry(FirstEntryOfOtherSong(mItems, mSelectedIndex - 1, -1, GetCurrentSongName()));
+    const int target = SongStepTarget(mItems, mSelectedIndex - 1, -1, GetCurrentSongName(), toFirstPreset);
+    if (target < 0 && toFirstPreset)
+        return;
+    mSelectedIndex = target;
+    TellViewsSelected(target);
+}
+
+void PlaylistController::JumpToAdjacentSong(bool next)
+{
+    const int songs = static_cast<int>(mSongs.size());
+    if (songs < 2)
+        return;
+    const int header = SongHeaderOf(mCurrentIndex);
+    const int from = header >= 0 ? mItems[static_cast<size_t>(header)].songIdx : -1;
+    const int step = next ? 1 : -1;
+    const auto wrap = [songs](int song) { return song >= songs ? 0 : (song < 0 ? songs - 1 : song); };
+    int song = wrap(from + step);
+    // Each song is looked at once at most: without a loaded entry `from`
+    // never comes round again.
+    for (int visited = 0; song != from && mSongs[static_cast<size_t>(song)].presets.empty(); ++visited) {
+        if (visited >= songs)
+            return;
+        song = wrap(song + step);
+    }
+    if (song == from)
+        return;
+    const auto found = std::find_if(mItems.begin(), mItems.end(),
+                                    [song](const PlaylistItem& item) { return item.isSong && item.songIdx == song; });
+    if (found != mItems.end())
+        LoadEntry(static_cast<int>(found - mItems.begin()) + 1, false);
+}
+
+std::pair<std::string, std::string> PlaylistController::GetCurrentPresetName() const
+{
+    const int header = SongHeaderOf(mCurrentIndex);
+    if (header < 0)
+        return {};
+    const int song = mItems[static_cast<size_t>(header)].songIdx;
+    if (song < 0 || static_cast<size_t>(song) >= mSongs.size())
+        return {};
+    const PlaylistSong& record = mSongs[static_cast<size_t>(song)];
+    const PlaylistItem& current = mItems[static_cast<size_t>(mCurrentIndex)];
+    if (current.isSong || current.entry.idx < 0)
+        return {record.name, "No preset"};
+    const size_t position = static_cast<size_t>(current.entry.idx);
+    return {record.name, position < record.presets.size() ? record.presets[position].name : std::string()};
+}
+
+std::string PlaylistController::GetSelectedPresetDisplayName(bool withNumber) const
+{
+    return IsPresetItem(mSelectedIndex)
+               ? GetPresetDisplayName(mItems[static_cast<size_t>(mSelectedIndex)].entry, withNumber)
+               : std::string();
 }
 
 bool PlaylistController::SelectPresetByProgram(int program)
@@ -415,12 +479,16 @@ bool PlaylistController::SelectPresetByProgram(int program)
 
 std::string PlaylistController::GetPresetDisplayName(const PlaylistPresetEntry& entry, bool withNumber) const
 {
-    // TEMPORARY: the two controller models that place the mark elsewhere are
-    // told apart once the controller definitions exist.
+    const IHardwareBrowsingOutput* hardware = mPresetManager != nullptr ? mPresetManager->GetOutputHWManager() : nullptr;
+    const bool essential = hardware != nullptr && hardware->IsEssentialController();
+    const bool petrel = hardware != nullptr && hardware->IsPetrel3();
     const bool loadedIsBrowsed = mCurrentIndex == mSelectedIndex;
+    // The Petrel 3 shows the mark first; the essential controller none in numbered texts.
+    std::string text = loadedIsBrowsed && petrel ? "*" : "";
     if (!withNumber)
-        return entry.name;
-    return std::to_string(entry.idx + 1) + " " + (loadedIsBrowsed ? "*" : "") + entry.name;
+        return text + entry.name;
+    return text + std::to_string(entry.idx + 1) + " " + (loadedIsBrowsed && !essential && !petrel ? "*" : "") +
+           entry.name;
 }
 
 void PlaylistController::SetMenuSelection(int index)

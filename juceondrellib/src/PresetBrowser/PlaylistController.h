@@ -177,6 +177,7 @@ public:
     std::string GetCurrentEntryFilePath() const override;
     std::string MakeUniqueSongName() const override;
     bool KeepsLocalCopies() const { return mLocalCopies; }
+    PresetBrowserController* GetBrowser() const { return mBrowser; }
     void CreateLegacyPlaylists(const Legacy::LegacyProjects& projects) override;
     void RemoveMissingPlaylists() override;
 
@@ -199,8 +200,12 @@ public:
     // when the load fails (the loaded entry is then kept).
     bool LoadEntry(int index, bool selectOnly) override;
     void SelectFirstPreset() override;
-    void SelectNextSong() override;
-    void SelectPreviousSong() override;
+    void SelectNextSong(bool toFirstPreset = true) override;
+    void SelectPreviousSong(bool toFirstPreset = true) override;
+    void JumpToAdjacentSong(bool next) override;
+    std::pair<std::string, std::string> GetCurrentPresetName() const override;
+    // The display name of the selected entry; empty when it is no preset entry.
+    std::string GetSelectedPresetDisplayName(bool withNumber) const;
     bool SelectPresetByProgram(int program) override;
     std::string GetCurrentSongName() const override;
     // Numbered: the entry's position plus one and a blank first; "*" before

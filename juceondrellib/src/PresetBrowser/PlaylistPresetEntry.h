@@ -27,6 +27,10 @@ struct PlaylistPresetEntry {
     int32_t songIdx = -1;
     std::string songName;
     bool modified = false;
+    // The preset's instrument is usable here (the browser's availability test).
+    bool available = true;
+    // A locked entry keeps its name: the editor offers no rename.
+    bool locked = false;
     // The entry is being moved elsewhere: its file stays when the entry is
     // removed, and a rebuild drops it.
     bool keepFile = false;

@@ -217,6 +217,130 @@ TEST_F(PlaylistControllerTest, DisplayNamesNumberAndMarkTheLoadedEntry)
     EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, true), "2 beta");
 }
 
+TEST_F(PlaylistControllerTest, TheControllerModelsPlaceTheLoadedMarkTheirOwnWay)
+{
+    BrowserFakes::FakeHardware hardware;
+    mPlaylist->SetPlaylist("Live");
+    const auto& beta = mPlaylist->GetItems()[2].entry;
+    struct Case {
+        bool essential, petrel, same;
+        const char* plain;
+        const char* numbered;
+    };
+    for (const Case& check : {Case{false, false, true, "beta", "2 *beta"}, Case{false, true, true, "*beta", "*2 beta"},
+                              Case{true, false, true, "beta", "2 beta"}, Case{false, true, false, "beta", "2 beta"},
+                              Case{false, false, false, "beta", "2 beta"}}) {
+        hardware.essential = check.essential;
+        hardware.petrel = check.petrel;
+        mManager.hardware = &hardware;
+        mPlaylist->LoadEntry(2, true);
+        if (!check.same)
+            mPlaylist->SetCurrentEntryIndex(5, false);
+        EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, false), check.plain) << check.numbered;
+        EXPECT_EQ(mPlaylist->GetPresetDisplayName(beta, true), check.numbered);
+    }
+    mManager.hardware = nullptr;
+    mPlaylist->SetCurrentEntryIndex(2, false);
+    EXPECT_EQ(mPlaylist->GetSelectedPresetDisplayName(true), "2 *beta");
+    mPlaylist->SetCurrentEntryIndex(3, false);
+    EXPECT_EQ(mPlaylist->GetSelectedPresetDisplayName(true), "") << "a song header";
+}
+
+TEST_F(PlaylistControllerTest, SongStepsToTheHeaderOrToTheFirstPresetTellTheViews)
+{
+    mPlaylist->SetPlaylist("Live");
+    mPlaylist->SetCurrentEntryIndex(1, false);
+    mView.calls.clear();
+    struct Step {
+        bool next, toFirstPreset;
+        int selected;
+    };
+    for (const Step& step : {Step{true, false, 3}, Step{true, true, 5}, Step{false, false, 3}, Step{false, true, 1},
+                             Step{false, true, 1}, Step{true, false, 3}}) {
+        if (step.next)
+            mPlaylist->SelectNextSong(step.toFirstPreset);
+        else
+            mPlaylist->SelectPreviousSong(step.toFirstPreset);
+        EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), step.selected) << step.next << step.toFirstPreset;
+    }
+    EXPECT_EQ(mView.calls.front(), "select 3");
+    EXPECT_EQ(mView.calls[1], "scroll 3");
+    mPlaylist->SetCurrentEntryIndex(2, false);
+    mPlaylist->SelectPreviousSong(false);
+    EXPECT_EQ(mPlaylist->GetCurrentEntryIndex(), -1) << "no other song before";
+    EXPECT_TRUE(mManager.requests.empty());
+}
+
+TEST_F(PlaylistControllerTest, JumpingToTheAdjacentSongLoadsItsFirstPresetAndWraps)
+{
+    mPlaylist->SetPlaylist("Live");
+    struct Jump {
+        int from;
+        bool next;
+        int loaded;
+    };
+    for (const Jump& jump : {Jump{5, true, 1}, Jump{1, false, 5}, Jump{2, true, 5}, Jump{-1, true, 1}}) {
+        mPlaylist->LoadEntry(jump.from, true);
+        mPlaylist->JumpToAdjacentSong(jump.next);
+        EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), jump.loaded) << jump.from << " " << jump.next;
+    }
+
+    // Only empty songs, none loaded: every song is looked at once, then nothing.
+    const std::string rehearsal = Model().GetPlaylistKey("Rehearsal", "5");
+    Model().AddSong(rehearsal, "One", 0);
+    Model().AddSong(rehearsal, "Two", 1);
+    mPlaylist->SetPlaylist("Rehearsal");
+    const size_t loads = mManager.requests.size();
+    mPlaylist->JumpToAdjacentSong(true);
+    mPlaylist->JumpToAdjacentSong(false);
+    EXPECT_EQ(mManager.requests.size(), loads);
+    EXPECT_EQ(mPlaylist->GetLoadedEntryIndex(), -1);
+}
+
+TEST_F(PlaylistControllerTest, TheCurrentPresetNameGoesWithItsSong)
+{
+    mPlaylist->SetPlaylist("Live");
+    using Names = std::pair<std::string, std::string>;
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names());
+    mPlaylist->LoadEntry(2, true);
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names("Intro", "beta"));
+    mPlaylist->SetLoadedEntryIndex(3);
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names("Empty", "No preset"));
+    mPlaylist->SetLoadedEntryIndex(-1);
+    EXPECT_EQ(mPlaylist->GetCurrentPresetName(), Names());
+}
+
+TEST_F(PlaylistControllerTest, PresetRowsReadTheirFourteenColumnsLeniently)
+{
+    struct Case {
+        const char* idx;
+        const char* key;
+        int expectedIdx;
+        int expectedKey;
+    };
+    for (const Case& check : {Case{"'2'", "'5'", 2, 5}, Case{"'12abc'", "''", 12, 0}, Case{"NULL", "NULL", 0, 0}}) {
+        const std::string query = std::string("SELECT ") + check.idx + ", 'Pad', '/p/Pad', 'Keys', 'EP', " +
+                                  check.key + ", '3', 'Verse', 'u-9', " + check.key + ", '7', '1.0', '1.1', '1.2'";
+        const auto entries = mPlaylist->QuerySongPresets(Ondrel::JuceOndrelLib::SqlStatement(query));
+        ASSERT_EQ(entries.size(), 1u) << query << ": the row is still added";
+        const auto& entry = entries[0];
+        EXPECT_EQ(entry.idx, check.expectedIdx) << query;
+        EXPECT_EQ(entry.instrumentId, check.expectedKey) << query;
+        EXPECT_EQ(entry.instrumentKeyPart1, check.expectedKey) << query;
+        EXPECT_EQ(entry.instrumentKeyPart2, 7);
+        EXPECT_EQ(entry.songIdx, 3);
+        EXPECT_EQ(entry.songName, "Verse");
+        EXPECT_EQ(entry.name, "Pad");
+        EXPECT_EQ(entry.path, "/p/Pad");
+        EXPECT_EQ(entry.type, "Keys");
+        EXPECT_EQ(entry.subtype, "EP");
+        EXPECT_EQ(entry.uuid, "u-9");
+        EXPECT_EQ(entry.instrumentVersion + entry.instrumentVersionPart1 + entry.instrumentVersionPart2, "1.01.11.2");
+        EXPECT_TRUE(entry.available);
+        EXPECT_FALSE(entry.locked);
+    }
+}
+
 TEST_F(PlaylistControllerTest, TheAttachedMenuTurnsThePlaylistModeOnLater)
 {
     mPlaylist->SetPlaylist("Live");

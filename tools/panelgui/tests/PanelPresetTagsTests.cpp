@@ -5,6 +5,7 @@
 
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/TagsController.h"
+#include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/playlists/PlaylistsMenu.h"
 #include "widgets/playlists/TagDetailComponent.h"
 #include "widgets/playlists/TagsListComponent.h"
@@ -62,4 +63,29 @@ TEST_F(PanelPresetBrowser, ThePlaylistsMenuListsAndOpensThePlaylists)
     Pump(50);
     EXPECT_TRUE(menu.GetItems()[1]->GetToggleState());
     WriteSnapshot(Root(), "preset-browser-playlists.png");
+}
+
+TEST_F(PanelPresetBrowser, TheOpenPlaylistShowsItsSongsAndPresetsInTheEditor)
+{
+    OpenWithBank();
+    auto& playlists = dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController&>(*Browser().GetPlaylistController());
+    const std::vector<std::string> paths = Browser().GetModel().GetFilePathsOfRows({0, 1, 2, 3, 4});
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, error, false, {paths[0], paths[1], paths[2]})) << error;
+    ASSERT_TRUE(playlists.AddSong("Live", "Chorus", error, false)) << error;
+    playlists.AddPresetFilesToSong({{paths[3], 0}, {paths[4], 1}}, "Live", "Chorus");
+    EmitOpen();
+    Widget("Playlists View Button").SimulateMouseClick();
+    auto& menu = Widget<PlaylistsMenu>("Playlists Menu");
+    ASSERT_TRUE(PumpUntil([&] { return menu.GetItems().size() == 1u; }, 5000)) << menu.GetItems().size();
+    menu.GetItems()[0]->SimulateMouseClick();
+    auto& editor = Widget<Ondrel::JuceOndrelLib::PlaylistComponent>("Playlist Editor");
+    ASSERT_TRUE(PumpUntil([&] { return editor.GetItems().size() == 7u; }, 5000)) << editor.GetItems().size();
+    EXPECT_TRUE(editor.isShowing());
+    EXPECT_EQ(Widget("Playlist Editor Current Playlist Name").GetText(), "Live");
+    EXPECT_EQ(editor.getHeight(), 7 * 30);
+    editor.SelectItem(2);
+    Pump(50);
+    WriteSnapshot(Root(), "preset-browser-playlist-editor.png");
 }

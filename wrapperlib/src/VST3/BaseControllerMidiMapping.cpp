@@ -6,6 +6,8 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
+#include "PresetManager/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseControllerMidiState.h"
 #include "VST3/ControllerLog.h"
 
@@ -219,8 +221,15 @@ tresult BaseController::HandleHelperValue(uint32_t tag, double value, uint32_t f
                                 controller == kBankSelectMsb ? "Midi message catch to select a playlist "
                                                              : "Midi message catch to select a song ",
                                 controller, " chan ", channel, " val ", value);
-        // TEMPORARY: the playlist (MSB) or song (LSB) number round(value x 127)
-        // is selected in the preset browser controller once the preset manager has one.
+        // The playlist (MSB) or the song (LSB) of that number; the preset follows by program change.
+        if (JuceOndrelLib::PresetBrowserController* browser =
+                mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr) {
+            const int number = static_cast<int>(std::lround(value * 127.0));
+            if (controller == kBankSelectMsb)
+                browser->SelectPlaylistByIndex(number);
+            else
+                browser->SelectSongByIndex(number);
+        }
         return kResultOk;
     }
     return HandleAssignedController(tag, value, controller, channel);
@@ -352,8 +361,10 @@ bool BaseController::HandleProgramChange(uint32_t tag, int globalInputChannel, f
                             " val ", value);
     if (globalInputChannel != 0 && globalInputChannel != channel + 1)
         return false;
-    // TEMPORARY: preset number round(value x 127) of the current playlist song is
-    // selected in the preset browser controller once the preset manager has one.
+    // The preset of that number, counted from the chosen song of the open playlist.
+    if (JuceOndrelLib::PresetBrowserController* browser =
+            mPresetManager ? mPresetManager->FindPresetBrowserController() : nullptr)
+        browser->SelectPlaylistPresetByProgram(static_cast<int>(std::lround(value * 127.0)));
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include "PresetBrowser/IPresetDragSource.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/IMessagePopup.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/TextInputPopup.h"
+#include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/playlists/PlaylistDetailComponent.h"
 
 #include <nlohmann/json.hpp>
@@ -54,6 +56,7 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<ch
     auto menu = std::make_unique<PlaylistsMenu>(name, *presetManager,
                                                 dynamic_cast<PlaylistController*>(browser->GetPlaylistController()));
     menu->ReadViewAttributes(node, shared);
+    menu->mItemIcon = GetIconAttribute(node, shared);
     return menu;
 }
 
@@ -87,6 +90,8 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
         RegisterSlot(name, e_void_void, onCurrent(&PlaylistsMenu::OpenPopupRenamePlaylist));
     else if (name == "DeleteCurrentPlaylist")
         RegisterSlot(name, e_void_void, onCurrent(&PlaylistsMenu::OpenPopupDeletePlaylist));
+    else if (name == "ExportCurrentPlaylist")
+        RegisterSlot(name, e_void_void, onCurrent(&PlaylistsMenu::ExportPlaylist));
     else if (name == "DragEnded")
         RegisterSlot(name, e_void_void, Void([this] {
                          mDraggingLine->setVisible(false);
@@ -115,6 +120,8 @@ void PlaylistsMenu::RefreshPlaylists(bool rebuild)
                 item->mPlaylistIndex = entry.idx;
                 item->SetText(entry.name);
                 item->Text().SetEllipsisOn(true);
+                if (!mItemIcon.mIconText.empty())
+                    item->SetIconAttributes(mItemIcon);
                 AddItem(std::move(item));
             }
     }
@@ -180,8 +187,13 @@ void PlaylistsMenu::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     if (mPlaylistController == nullptr)
         return;
     RefreshPlaylists(true);
-    if (mPlaylistController->IsPlaylistMode())
-        OpenPlaylistsView();
+    if (!mPlaylistController->IsPlaylistMode())
+        return;
+    OpenPlaylistsView();
+    // The editor shows the entry the controller kept selected.
+    const int selected = mPlaylistController->GetCurrentEntryIndex();
+    if (selected < static_cast<int>(mPlaylistController->GetItems().size()))
+        mPlaylistController->SetCurrentEntryIndex(selected, true);
 }
 
 void PlaylistsMenu::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& e)
@@ -222,6 +234,7 @@ void PlaylistsMenu::OpenItemContextMenu(const SmartComponent* item)
     menu.addItem(kRename, "Rename");
     menu.addItem(kDuplicate, "Duplicate");
     menu.addItem(kDelete, "Delete");
+    menu.addItem(kExport, "Export");
     const std::string name = playlist != nullptr ? playlist->mPlaylistName : std::string();
     if (playlist != nullptr && mPlaylistController != nullptr)
         mPlaylistController->AddPlaylistMenuItems(menu, *this, name);
@@ -229,7 +242,7 @@ void PlaylistsMenu::OpenItemContextMenu(const SmartComponent* item)
     PopupMenuRunner::Show(menu, juce::PopupMenu::Options(), [self, name](int result) {
         if (self == nullptr)
             return;
-        if (name.empty() || (result != kRename && result != kDuplicate && result != kDelete)) {
+        if (name.empty() || result < kRename || result > kExport) {
             self->UpdateItemsState();
             return;
         }
@@ -237,8 +250,10 @@ void PlaylistsMenu::OpenItemContextMenu(const SmartComponent* item)
             self->OpenPopupRenamePlaylist(name);
         else if (result == kDuplicate)
             self->OpenPopupDuplicatePlaylist(name);
-        else
+        else if (result == kDelete)
             self->OpenPopupDeletePlaylist(name);
+        else
+            self->ExportPlaylist(name);
     });
 }
 
@@ -303,6 +318,42 @@ void PlaylistsMenu::DeletePlaylist(const std::string& name)
     mPlaylistController->DeletePlaylist(name);
     if (name == current)
         DeclarativeUI::EmitOwnedSignal(mOpenAllSoundsView);
+}
+
+void PlaylistsMenu::ExportPlaylist(const std::string& name)
+{
+    if (mMessagePopup == nullptr || mPlaylistController == nullptr || name.empty())
+        return;
+    const std::string word = PlaylistController::GetPlaylistWord(false);
+    mMessagePopup->SetPopupType(IMessagePopup::Info);
+    if (mMessagePopup->GetTitleComponent() != nullptr)
+        mMessagePopup->GetTitleComponent()->SetText("Export " + word);
+    mMessagePopup->SetMessage("Exporting, please wait . . .");
+    mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
+    mMessagePopup->Open();
+    constexpr int kSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                               juce::FileBrowserComponent::warnAboutOverwriting;
+    const juce::File start =
+        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile(juce::String::fromUTF8(name.c_str()));
+    const FileDialogRunner::Request request{"Export " + word + " " + name, start,
+                                            "*" + PlaylistController::GetPlaylistFileExtension(), kSaveFlags};
+    juce::Component::SafePointer<PlaylistsMenu> self(this);
+    FileDialogRunner::Show(request, [self, name](const juce::Array<juce::File>& chosen) {
+        if (self == nullptr || self->mMessagePopup == nullptr)
+            return;
+        MessagePopup& popup = *self->mMessagePopup;
+        if (chosen.isEmpty() || self->mPlaylistController == nullptr) {
+            popup.Close();
+            return;
+        }
+        if (self->mPlaylistController->Export(name, chosen.getFirst().getFullPathName().toStdString(), name)) {
+            popup.Close();
+            return;
+        }
+        popup.SetPopupType(IMessagePopup::Error);
+        popup.SetMessage("An error occurred while exporting the bank.");
+        popup.Open();
+    });
 }
 
 void PlaylistsMenu::RenamePlaylist(const std::string& oldName, const std::string& newName)
@@ -426,6 +477,22 @@ void PlaylistsMenu::timerCallback()
     OnItemClicked(static_cast<int>(mDropIndex));
 }
 
+void PlaylistsMenu::DropEditorRows(const std::string& playlist)
+{
+    std::vector<PlaylistSong> songs;
+    mPlaylistController->GetSongs(playlist, songs);
+    std::string error;
+    // The copied rows need a song to go to.
+    if (songs.empty() &&
+        !mPlaylistController->AddSong(playlist, PlaylistController::GetSongWord(false) + " 1", error, true)) {
+        ShowError(error);
+        return;
+    }
+    mPlaylistController->PasteCopiedElements(-2, playlist);
+    if (playlist == mPlaylistController->GetCurrentPlaylistName())
+        mPlaylistController->RefreshPlaylist(playlist);
+}
+
 void PlaylistsMenu::ClearDragState()
 {
     mHasOpened = false;
@@ -461,8 +528,13 @@ void PlaylistsMenu::itemDropped(const SourceDetails& details)
     const auto* playlist = mDropHover && mDropIndex < mItems.size()
                                ? dynamic_cast<const PlaylistDetailComponent*>(mItems[mDropIndex].get())
                                : nullptr;
+    const bool fromEditor = dynamic_cast<PlaylistComponent*>(details.sourceComponent.get()) != nullptr &&
+                            details.description.toString() == PlaylistComponent::kDragDescription;
     if (playlist != nullptr && source != nullptr && source == mDropSource && mPlaylistController != nullptr &&
-        details.description.toString() == kPresetDragDescription) {
+        fromEditor && !mPlaylistController->IsFixedLayout()) {
+        DropEditorRows(playlist->mPlaylistName);
+    } else if (playlist != nullptr && source != nullptr && source == mDropSource && mPlaylistController != nullptr &&
+               details.description.toString() == kPresetDragDescription) {
         std::vector<std::string> paths;
         for (const DraggedPreset& preset : source->TakeDraggedPresets()) {
             mPresetManager.AddStatisticsEvent("Preset", "DropInPlaylist",

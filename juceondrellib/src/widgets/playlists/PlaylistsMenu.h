@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/IPlaylistsMenu.h"
+#include "widgets/buttons/ButtonAttributes.h"
 #include "widgets/playlists/UserPresetsViewBase.h"
 
 #include <juce_events/juce_events.h>
@@ -31,7 +32,7 @@ public:
     static constexpr const char* kReorderDragDescription = "DRAG_PLAYLISTS_IN_MENU";
     // A press must move further than this before a playlist is dragged.
     static constexpr int kDragThreshold = 6;
-    enum MenuId : int { kRename = 1, kDuplicate = 2, kDelete = 3 };
+    enum MenuId : int { kRename = 1, kDuplicate = 2, kDelete = 3, kExport = 4 };
 
     PlaylistsMenu(const std::string& name, Ondrel::IPresetManager& presetManager, PlaylistController* controller);
     ~PlaylistsMenu() override;
@@ -44,12 +45,15 @@ public:
     // --- IPlaylistsMenu ----------------------------------------------------
     void RefreshPlaylists(bool rebuild) override;
     void SetHighlightedPlaylist(int index) override;
+    int GetHighlightedPlaylist() const { return mHighlightedIndex; }
     void OpenPlaylistsView() override;
 
     void OpenPopupRenamePlaylist(const std::string& name);
     void OpenPopupDuplicatePlaylist(const std::string& name);
     void OpenPopupDeletePlaylist(const std::string& name);
     void DeletePlaylist(const std::string& name);
+    // Asks for an archive file (wait message meanwhile) and writes the playlist into it.
+    void ExportPlaylist(const std::string& name);
     void RenamePlaylist(const std::string& oldName, const std::string& newName);
 
     void OnItemClicked(int index) override;
@@ -79,6 +83,8 @@ protected:
 
 private:
     void ClearDragState();
+    // The editor's copied rows to the end of the playlist.
+    void DropEditorRows(const std::string& playlist);
     void PlaceDraggingLine(int position);
     void ShowError(const std::string& error);
 
@@ -89,6 +95,8 @@ private:
     bool mHasOpened = false;
     Ondrel::IPresetManager& mPresetManager;
     int mHighlightedIndex = -1;
+    // Given to every item when it holds an icon.
+    IconAttribute mItemIcon;
     IPresetDragSource* mDropSource = nullptr;
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mOpenPlaylistsView;
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mOpenAllSoundsView;

@@ -278,10 +278,10 @@ SelectedPresetsInfo PresetInfoViewer::BuildCurrentPresetInfo()
             const PlaylistItem& item = items[static_cast<size_t>(loaded)];
             if (!item.isSong && !item.entry.path.empty() && item.entry.name == id.name) {
                 info.filePath = item.entry.path;
-                // TEMPORARY: the playlist's current preset name comes with the playlist navigation; the
-                // title shows the song alone until then.
-                if (mPlaylistTitle != nullptr)
-                    mPlaylistTitle->SetText(item.entry.songName + ": ");
+                if (mPlaylistTitle != nullptr) {
+                    const auto [song, preset] = playlist->GetCurrentPresetName();
+                    mPlaylistTitle->SetText(song + ": " + preset);
+                }
             }
         }
     }

@@ -32,6 +32,8 @@ public:
     void SetFavoritesIndicator(bool on) override { favourites.push_back(on); }
     bool IsThirdGenerationKeyboard() const override { return false; }
     bool ShowsPlaylists() const override { return showsPlaylists; }
+    bool IsEssentialController() const override { return essential; }
+    bool IsPetrel3() const override { return petrel; }
     void SetPlaylistPosition(const std::string& presetText, const std::string& songName) override
     {
         playlistPositions.push_back(presetText + " | " + songName);
@@ -43,6 +45,8 @@ public:
     std::vector<bool> favourites;
     int currentPresetSends = 0;
     bool showsPlaylists = false;
+    bool essential = false;
+    bool petrel = false;
     std::vector<std::string> playlistPositions; // "preset text | song"
 };
 

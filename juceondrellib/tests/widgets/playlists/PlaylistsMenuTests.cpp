@@ -1,5 +1,6 @@
 #include "ButtonTestSupport.h"
 #include "DraggedPresetFiles.h"
+#include "LogLines.h"
 #include "MessagePopupTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "database/support/PostedWork.h"
@@ -10,6 +11,10 @@
 #include "PresetBrowser/IPresetDragSource.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Utils/FileDialogRunner.h"
+#include "Utils/PopupMenuRunner.h"
+#include "widgets/playlists/PlaylistComponent.h"
+#include "widgets/presetbrowser/PresetsResultList.h"
 #include "dialogs/TextInputPopup.h"
 #include "widgets/textboxes/TextBox.h"
 #include "widgets/playlists/NewPlaylistButton.h"
@@ -24,6 +29,7 @@ namespace {
 using Ondrel::JuceOndrelLib::DraggedPreset;
 using Ondrel::JuceOndrelLib::IPresetDragSource;
 using Ondrel::JuceOndrelLib::NewPlaylistButton;
+using Ondrel::JuceOndrelLib::PlaylistComponent;
 using Ondrel::JuceOndrelLib::PlaylistController;
 using Ondrel::JuceOndrelLib::PlaylistDetailComponent;
 using Ondrel::JuceOndrelLib::PlaylistsMenu;
@@ -270,6 +276,155 @@ TEST_F(PlaylistsMenuTest, PresetsDroppedOnTheNewPlaylistButtonFillTheNewPlaylist
     ASSERT_TRUE(Playlists().GetSongs("Set", songs));
     ASSERT_EQ(songs.size(), 1u) << "no extra song";
     EXPECT_EQ(Playlists().GetSongPresets("Set", songs[0].keyId).size(), 3u);
+}
+
+TEST_F(PlaylistsMenuTest, ExportAsksForAnArchiveAndReportsAFailure)
+{
+    std::vector<Ondrel::JuceOndrelLib::FileDialogRunner::Request> requests;
+    std::string answer = mFolder.Path() + "/missing/folder/Live.oplst";
+    const Ondrel::JuceOndrelLib::FileDialogRunner::ScopedShower shower(
+        [&](const Ondrel::JuceOndrelLib::FileDialogRunner::Request& request,
+            Ondrel::JuceOndrelLib::FileDialogRunner::Callback done) {
+            requests.push_back(request);
+            juce::Array<juce::File> files;
+            files.add(juce::File(answer));
+            done(files);
+        });
+    const Ondrel::JuceOndrelLib::PopupMenuRunner::ScopedShower menuShower(
+        [](const juce::PopupMenu&, const juce::PopupMenu::Options&, Ondrel::JuceOndrelLib::PopupMenuRunner::Callback done) {
+            done(PlaylistsMenu::kExport);
+        });
+    Click(Item(0), true, juce::ModifierKeys::rightButtonModifier);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Export Playlist Live");
+    EXPECT_EQ(requests[0].patterns, "*.oplst");
+    EXPECT_EQ(Text("MessagePopup Message"), "An error occurred while exporting the bank.");
+    EXPECT_TRUE(mBench->Get<DUI::SmartComponent>("MessagePopup").isVisible()) << "the popup stays open";
+
+    answer = mFolder.Path() + "/Live.oplst";
+    Playlists().AddPresets({WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "Lead")}, "Live", -1);
+    CallSlot<void()>(*menu, "ExportCurrentPlaylist");
+    EXPECT_EQ(requests.size(), 1u) << "no playlist is open";
+    Click(Item(0));
+    LogLines log({"playlists"});
+    CallSlot<void()>(*menu, "ExportCurrentPlaylist");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(answer)) << log.Dump();
+    EXPECT_FALSE(mBench->Get<DUI::SmartComponent>("MessagePopup").isVisible());
+}
+
+TEST_F(PlaylistsMenuTest, RowsOfTheEditorDroppedOnAPlaylistWithoutSongsGetASongFirst)
+{
+    std::string name = "Set";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false,
+                                           {WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "Lead")}));
+    Playlists().SetPlaylist("Set");
+    Ondrel::JuceOndrelLib::PlaylistComponent editor("Editor", &Playlists());
+    editor.RefreshItems();
+    editor.SelectItem(1);
+    Playlists().CopyItems({1});
+    mPosted.Run();
+    ASSERT_EQ(menu->GetItems().size(), 3u);
+    const juce::DragAndDropTarget::SourceDetails over{PlaylistComponent::kDragDescription, &editor,
+                                                      Item(0).getBounds().getCentre()};
+    ASSERT_TRUE(menu->isInterestedInDragSource(over));
+    menu->itemDragEnter(over);
+    menu->itemDragMove(over);
+    menu->itemDropped(over);
+    std::vector<PlaylistSong> songs;
+    ASSERT_TRUE(Playlists().GetSongs("Live", songs));
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].name, "Song 1");
+    EXPECT_EQ(Playlists().GetSongPresets("Live", songs[0].keyId).size(), 1u);
+}
+
+TEST_F(PlaylistsMenuTest, AHighlightedPlaylistOutweighsTheOpenOne)
+{
+    Click(Item(0));
+    EXPECT_TRUE(Item(0).GetToggleState());
+    menu->SetHighlightedPlaylist(1);
+    EXPECT_TRUE(Item(1).GetToggleState());
+    EXPECT_FALSE(Item(0).GetToggleState());
+    menu->SetHighlightedPlaylist(-1);
+    EXPECT_TRUE(Item(0).GetToggleState());
+    EXPECT_FALSE(Item(1).GetToggleState());
+}
+
+TEST_F(PlaylistsMenuTest, AnOpenPlaylistIsShownWithItsSelectedEntryWhenThePageIsBuilt)
+{
+    std::string error;
+    ASSERT_TRUE(Playlists().AddSong("Rehearsal", "Song 1", error, true)) << error;
+    Playlists().AddPresetFileToSong(WriteUserBankPresetFile(*mBrowser, mFolder.Path(), "Lead"), "Rehearsal",
+                                    "Song 1");
+    Playlists().SetPlaylist("Rehearsal");
+    Playlists().SetPlaylistMode(true);
+    Playlists().SetCurrentEntryIndex(1, false);
+    mPosted.Run();
+    ASSERT_EQ(Playlists().GetCurrentEntryIndex(), 1);
+    ASSERT_TRUE(Playlists().IsPlaylistMode());
+    mBench = std::make_unique<ButtonBench>(&mManager, 600, 500);
+    ASSERT_TRUE(mBench->Build(kMessagePopupXml + kTextInputPopupXml +
+                              "<presetbrowser title='Preset Browser' x='0' y='0' w='600' h='500'>"
+                              "<zoomablecomponent title='Editor Zoomable' x='300' y='0' w='200' h='100'"
+                              " attached_comp='Editor' zooming='false'>"
+                              "<playlistcomponent title='Editor' x='0' y='0' w='200' h='100' item-h='20'/>"
+                              "</zoomablecomponent>"
+                              "<playlistsmenu title='Playlists Menu' x='0' y='0' w='200' h='100' item-h='30'/>" +
+                              ResultListAndFiltersXml() + "</presetbrowser>"))
+        << mBench->Error();
+    auto& editor = mBench->Get<Ondrel::JuceOndrelLib::PlaylistComponent>("Editor");
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1})) << "built";
+    mPosted.Run();
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1}));
+}
+
+TEST_F(PlaylistsMenuTest, ARefusedNameKeepsThePopupOpenWithTheTypedName)
+{
+    Click(mBench->Get<NewPlaylistButton>("New Playlist Button"));
+    auto& popup = mBench->Get<TextInputPopup>("TextInputPopup");
+    Confirm("Live.");
+    EXPECT_EQ(Text("MessagePopup Title"), "Error");
+    EXPECT_TRUE(popup.isVisible()) << "the name popup stays";
+    EXPECT_EQ(popup.GetTextBox()->GetText(), "Live.");
+    EXPECT_EQ(Playlists().GetPlaylistNames(), (Strings{"Live", "Rehearsal"}));
+}
+
+TEST_F(PlaylistsMenuTest, TheToolbarSlotTakesTheSelectedRowsOrElseTheCurrentPreset)
+{
+    // The rows as the result list would show them.
+    for (const char* name : {"One", "Two", "Three"}) {
+        WriteUserBankPresetFile(*mBrowser, mFolder.Path(), name);
+        Ondrel::JuceOndrelLib::PresetResultRow row;
+        row.identity.name = name;
+        row.identity.bank = "Bank";
+        row.filePath = mFolder.Path() + "/Orvex V3/User/Bank/" + name;
+        mBrowser->GetModel().ResultRows().push_back(row);
+    }
+    auto& list = mBench->Get<Ondrel::JuceOndrelLib::PresetsResultList>("PRL Body");
+    auto& button = mBench->Get<NewPlaylistButton>("New Playlist Button");
+
+    list.SetSelection({0, 2}, false);
+    mBrowser->GetModel().SelectedRows() = {0, 2};
+    CallSlot<void()>(button, "NewPlaylistFromToolbar");
+    Confirm("Two Rows");
+    std::vector<PlaylistSong> songs;
+    ASSERT_TRUE(Playlists().GetSongs("Two Rows", songs));
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(Playlists().GetSongPresets("Two Rows", songs[0].keyId).size(), 2u);
+
+    list.SetSelection({1}, false);
+    mBrowser->GetModel().SelectedRows() = {1};
+    ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(mFolder.Path() + "/Orvex V3/User/Bank/Three",
+                                                   mManager.GetCurrentPreset(), 0));
+    CallSlot<void()>(button, "NewPlaylistFromToolbar");
+    Confirm("One Row");
+    songs.clear();
+    ASSERT_TRUE(Playlists().GetSongs("One Row", songs));
+    ASSERT_EQ(songs.size(), 1u);
+    const auto presets = Playlists().GetSongPresets("One Row", songs[0].keyId);
+    ASSERT_EQ(presets.size(), 1u) << "the current preset";
+    EXPECT_EQ(presets[0].name, "Three") << "not the selected row";
 }
 
 } // namespace

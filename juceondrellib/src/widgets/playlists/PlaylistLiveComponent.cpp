@@ -1,0 +1,102 @@
+#include "widgets/playlists/PlaylistLiveComponent.h"
+
+#include "CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "graphics/TextDrawable.h"
+#include "widgets/lists/ZoomableComponent.h"
+
+namespace Ondrel::JuceOndrelLib {
+
+int ParentOrScreenWidth(const juce::Component& component)
+{
+    if (const juce::Component* parent = component.getParentComponent())
+        return parent->getWidth();
+    // Headless there is no display to ask.
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    return display != nullptr ? display->userArea.getWidth() : 0;
+}
+
+PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name) : SmartComponent(name) {}
+
+PlaylistLiveComponent::~PlaylistLiveComponent()
+{
+    DeleteRows();
+}
+
+std::unique_ptr<PlaylistLiveComponent> PlaylistLiveComponent::Create(const rapidxml::xml_node<char>* node,
+                                                                     const std::string& name,
+                                                                     DeclarativeUI::SShared& shared)
+{
+    auto component = std::make_unique<PlaylistLiveComponent>(name);
+    component->Read(node, shared);
+    return component;
+}
+
+void PlaylistLiveComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
+{
+    SmartComponent::InitAfterAllGUILoaded(shared);
+    const auto found = shared.mComponents.find(kContentViewportName);
+    mContentViewport = found != shared.mComponents.end() ? dynamic_cast<ZoomableComponent*>(found->second) : nullptr;
+    if (mContentViewport == nullptr)
+        throw Ondrel::CException("Cannot find zoomable parent of PlaylistLiveComponent(" + getName().toStdString() +
+                                     ") named " + kContentViewportName,
+                                 "InitAfterAllGUILoaded", 90);
+}
+
+void PlaylistLiveComponent::DeleteRows()
+{
+    for (const auto& row : mPresetItems)
+        removeChildComponent(row.get());
+    mPresetItems.clear();
+}
+
+void PlaylistLiveComponent::SetSong(const std::string& songName, int songIndex,
+                                    const std::vector<PlaylistPresetEntry>& presets)
+{
+    mSongName = songName;
+    mPresets = presets;
+    DeleteRows();
+    const int height = RowHeight(GetScale());
+    int y = 0;
+    for (const PlaylistPresetEntry& preset : mPresets) {
+        if (preset.name.empty() || preset.path.empty())
+            continue;
+        auto row = std::make_unique<PresetLiveComponent>(preset.name);
+        row->SetContext(GetContext());
+        row->mSongIndex = songIndex;
+        row->mPresetIndex = preset.idx;
+        row->setBounds(0, y, getWidth(), height);
+        row->mNormalBackground = row->Background().GetColour();
+        row->SetText(preset.name);
+        row->SetToggleState(false);
+        row->Text().SetFontSize(FontHeight(height));
+        ApplyTo(*row, GetScale());
+        addAndMakeVisible(*row);
+        y += height;
+        mPresetItems.push_back(std::move(row));
+    }
+    FitToRows();
+    repaint();
+}
+
+void PlaylistLiveComponent::FitToRows()
+{
+    const int bottom = mPresetItems.empty() ? 0 : mPresetItems.back()->getBottom();
+    if (bottom != 0) {
+        setBounds(0, 0, getWidth(), bottom);
+        setVisible(true);
+        return;
+    }
+    setBounds(0, 0, ParentOrScreenWidth(*this), 1);
+    setVisible(false);
+}
+
+void PlaylistLiveComponent::LayoutChildren()
+{
+    for (const auto& row : mPresetItems)
+        row->LayoutChildren();
+    SmartComponent::LayoutChildren();
+    FitToRows();
+}
+
+} // namespace Ondrel::JuceOndrelLib

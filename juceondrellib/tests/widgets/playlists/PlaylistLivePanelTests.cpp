@@ -1,0 +1,330 @@
+#include "ButtonTestSupport.h"
+#include "database/support/PostedWork.h"
+#include "database/support/UserBankPresetFile.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetLoader.h"
+#include "Preset/StubPresetManager.h"
+#include "DeclarativeUI/OndrelContext.h"
+#include "Utils/PopupMenuRunner.h"
+#include "widgets/playlists/PlaylistLiveComponent.h"
+#include "widgets/playlists/PlaylistLivePanel.h"
+
+#include <gtest/gtest.h>
+
+namespace OrvexTest {
+namespace {
+
+using Ondrel::JuceOndrelLib::PlaylistController;
+using Ondrel::JuceOndrelLib::PlaylistLiveComponent;
+using Ondrel::JuceOndrelLib::PlaylistLivePanel;
+using Ondrel::JuceOndrelLib::PopupMenuRunner;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Strings = std::vector<std::string>;
+
+class LoadRecorder : public Ondrel::StubPresetManager {
+public:
+    void LoadPresetFromInfo(const Ondrel::PresetLoader::PresetToLoadInfo& info) override { loads.push_back(info.path); }
+    Strings loads;
+};
+
+std::string StageXml(const std::string& panelAttributes = " item-height='20'",
+                     const std::string& chooseTag = "button", const std::string& liveTag = "liveplaylistcomponent",
+                     const std::string& contentName = "Playlist Content Viewport")
+{
+    return "<" + chooseTag + " title='Stage Choose Playlist Menu Button' x='0' y='0' w='100' h='20'/>"
+           "<zoomablecomponent title='Playlist Live Viewport' x='0' y='20' w='200' h='100' attached_comp='Live Panel'"
+           " zooming='false'><liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='100'" +
+           panelAttributes + "/></zoomablecomponent>"
+           "<zoomablecomponent title='" + contentName + "' x='200' y='20' w='200' h='100'"
+           " attached_comp='Live Playlist Component' zooming='false'>"
+           "<" + liveTag + " title='Live Playlist Component' x='0' y='0' w='200' h='100' item-height='20'/>"
+           "</zoomablecomponent>";
+}
+
+// "Stage": "Song 1" (A, B), "Finale" (C), "Empty" (nothing): entries
+// 0 [Song 1], 1 A, 2 B, 3 [Finale], 4 C, 5 [Empty]; and "Other" with D.
+class PlaylistLivePanelTest : public ::testing::Test {
+protected:
+    PlaylistLivePanelTest()
+    {
+        auto owned = std::make_unique<PresetBrowserController>(mFolder.Path() + "/db.db3", &mManager,
+                                                               std::vector<std::string>{"Orvex V3"});
+        mBrowser = owned.get();
+        mManager.SetPresetBrowserController(std::move(owned));
+        mBrowser->Initialize(false, false, false);
+        mBrowser->GetModel().AddInstruments({5});
+        Playlists().SetPoster(mPosted.Poster());
+        std::string error;
+        for (std::string name : {"Stage", "Other"})
+            EXPECT_TRUE(Playlists().CreatePlaylist(name, error, false, {})) << error;
+        EXPECT_TRUE(Playlists().AddSong("Stage", "Song 1", error, false));
+        Playlists().AddPresetFilesToSong({{Preset("A"), 0}, {Preset("B"), 1}}, "Stage", "Song 1");
+        EXPECT_TRUE(Playlists().AddSong("Stage", "Finale", error, false));
+        Playlists().AddPresetFileToSong(Preset("C"), "Stage", "Finale");
+        EXPECT_TRUE(Playlists().AddSong("Stage", "Empty", error, false));
+        EXPECT_TRUE(Playlists().AddSong("Other", "Song 1", error, false));
+        Playlists().AddPresetFileToSong(Preset("D"), "Other", "Song 1");
+        Playlists().SetPlaylist("Stage");
+        mPosted.Run();
+    }
+    void Build(const std::string& xml = StageXml())
+    {
+        mBench = std::make_unique<ButtonBench>(&mManager, 600, 400);
+        ASSERT_TRUE(mBench->Build(xml)) << mBench->Error();
+        panel = &mBench->Get<PlaylistLivePanel>("Live Panel");
+        live = &mBench->Get<PlaylistLiveComponent>("Live Playlist Component");
+        panel->SetPoster(mPosted.Poster());
+        for (const char* name : {"song-name-changed", "preset-name-changed", "preset-comments-changed",
+                                 "song-preset-name-changed"})
+            mJournal.Watch<const std::string&>(*panel, name);
+        panel->Refresh();
+        mJournal.Take();
+    }
+    std::string Preset(const std::string& name) { return WriteUserBankPresetFile(*mBrowser, mFolder.Path(), name); }
+    PlaylistController& Playlists() { return dynamic_cast<PlaylistController&>(*mBrowser->GetPlaylistController()); }
+    Strings PresetRows() const
+    {
+        Strings rows;
+        for (const auto& row : live->GetPresetItems())
+            rows.push_back(row->GetText() + (row->GetToggleState() ? "*" : ""));
+        return rows;
+    }
+    void Click(juce::Component& row) { panel->onSmartComponentClicked(dynamic_cast<DUI::SmartComponent*>(&row), MouseAt(row)); }
+    std::string BuildError(const std::string& xml)
+    {
+        ButtonBench bench(&mManager, 600, 400);
+        EXPECT_FALSE(bench.Build(xml));
+        return bench.GetLastError();
+    }
+
+    juce::ScopedJuceInitialiser_GUI mGui;
+    TemporaryFolder mFolder;
+    LoadRecorder mManager;
+    PresetBrowserController* mBrowser = nullptr;
+    PostedWork mPosted;
+    std::unique_ptr<ButtonBench> mBench;
+    SignalJournal mJournal;
+    PlaylistLivePanel* panel = nullptr;
+    PlaylistLiveComponent* live = nullptr;
+};
+
+TEST_F(PlaylistLivePanelTest, SongsAndTheShownSongsPresetsAreStackedRows)
+{
+    Build();
+    ASSERT_EQ(panel->GetSongItems().size(), 3u);
+    EXPECT_EQ(panel->GetSongItems()[2]->getY(), 40);
+    EXPECT_EQ(panel->GetSongItems()[1]->getHeight(), 20);
+    EXPECT_FLOAT_EQ(panel->GetSongItems()[0]->Text().GetFontSize(), 8.8f);
+    EXPECT_TRUE(panel->GetSongItems()[0]->GetToggleState()) << "the shown song";
+    EXPECT_EQ(panel->getHeight(), 60);
+    EXPECT_EQ(PresetRows(), (Strings{"A", "B"}));
+    EXPECT_EQ(live->getHeight(), 40);
+}
+
+TEST_F(PlaylistLivePanelTest, MissingChildrenAndTooLargeHeightsFailTheBuild)
+{
+    EXPECT_NE(BuildError(StageXml(" item-height='20'", "button", "component"))
+                  .find("[liveplaylistpanel] Mandatory component Live Playlist Component has wrong type."),
+              std::string::npos);
+    EXPECT_NE(BuildError(StageXml(" item-height='20'", "button", "liveplaylistcomponent", "Elsewhere"))
+                  .find("Cannot find zoomable parent of PlaylistLiveComponent(Live Playlist Component) named "
+                        "Playlist Content Viewport"),
+              std::string::npos);
+    EXPECT_NE(BuildError(StageXml(" item-height='2147483648'"))
+                  .find("attribute item-height too big: 2147483648 (max 2147483647)"),
+              std::string::npos);
+    const std::string noViewport =
+        BuildError("<button title='Stage Choose Playlist Menu Button' x='0' y='0' w='100' h='20'/>"
+                   "<liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='100'/>");
+    EXPECT_NE(noViewport.find("[liveplaylistpanel] Mandatory component Playlist Live Viewport not found."),
+              std::string::npos)
+        << noViewport;
+
+    ButtonBench without(nullptr, 600, 400);
+    EXPECT_FALSE(without.Build("<liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='100'/>"));
+    EXPECT_NE(without.GetLastError().find("The preset Browser Controller hasn't been created yet"), std::string::npos);
+}
+
+TEST_F(PlaylistLivePanelTest, AnEmptyPlaylistHidesThePanel)
+{
+    std::string name = "Blank";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {}));
+    Playlists().SetPlaylist("Blank");
+    Build();
+    panel->Refresh();
+    EXPECT_EQ(panel->getHeight(), 1);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(live->GetPresetItems().empty());
+    EXPECT_FALSE(live->isVisible());
+    EXPECT_EQ(mJournal.Take().front(), "song-name-changed()");
+}
+
+TEST_F(PlaylistLivePanelTest, ClicksShowSongsAndLoadPresets)
+{
+    Build();
+    Click(*live->GetPresetItems()[1]);
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 2);
+    EXPECT_EQ(PresetRows(), (Strings{"A", "B*"}));
+    EXPECT_EQ(mJournal.Take().back(), "song-preset-name-changed(Song 1 : B)");
+
+    Click(*panel->GetSongItems()[1]);
+    EXPECT_EQ(panel->GetShownSongIndex(), 0) << "posted";
+    mPosted.Run();
+    EXPECT_EQ(panel->GetShownSongIndex(), 1);
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 4) << "its first preset";
+    EXPECT_EQ(PresetRows(), (Strings{"C*"}));
+
+    const size_t loads = mManager.loads.size();
+    Click(*panel->GetSongItems()[2]);
+    mPosted.Run();
+    EXPECT_EQ(panel->GetShownSongIndex(), 2);
+    EXPECT_TRUE(PresetRows().empty());
+    EXPECT_EQ(mManager.loads.size(), loads) << "a song without presets loads nothing";
+    mJournal.Take();
+    panel->HighlightItem(Playlists().GetLoadedEntryIndex());
+    EXPECT_EQ(mJournal.Take().back(), "song-preset-name-changed(Empty : )") << "the loaded preset is elsewhere";
+}
+
+TEST_F(PlaylistLivePanelTest, StepsByKeysAndSlotsStopAtTheEmptyLastSong)
+{
+    Build();
+    Playlists().LoadEntry(4, true);
+    const size_t loads = mManager.loads.size();
+    CallSlot<void()>(*panel, "next-preset");
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 5) << "on the empty song's header";
+    EXPECT_EQ(mManager.loads.size(), loads);
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 4);
+    EXPECT_FALSE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::altModifier, 0)));
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 2) << "past the header of Finale";
+
+    CallSlot<void()>(*panel, "next-song");
+    EXPECT_EQ(panel->GetShownSongIndex(), 1);
+    CallSlot<void()>(*panel, "previous-song");
+    EXPECT_EQ(panel->GetShownSongIndex(), 0);
+    CallSlot<void()>(*panel, "previous-song");
+    EXPECT_EQ(panel->GetShownSongIndex(), 0);
+}
+
+TEST_F(PlaylistLivePanelTest, TheMenuSwitchesToAnotherPlaylistAndLoadsItsFirstPreset)
+{
+    Build();
+    Strings items;
+    std::vector<bool> ticked;
+    int answer = 1;
+    const PopupMenuRunner::ScopedShower shower(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback done) {
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+                items.push_back(it.getItem().text.toStdString());
+                ticked.push_back(it.getItem().isTicked);
+            }
+            done(answer);
+        });
+    auto& button = mBench->Get<DUI::SmartComponent>("Stage Choose Playlist Menu Button");
+    const size_t loads = mManager.loads.size();
+    panel->onSmartComponentClicked(&button, MouseAt(button));
+    EXPECT_EQ(items, (Strings{"Stage", "Other"}));
+    EXPECT_EQ(ticked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mManager.loads.size(), loads) << "the open playlist again";
+    answer = 2;
+    panel->onSmartComponentClicked(&button, MouseAt(button));
+    EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "Other");
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 1);
+    EXPECT_EQ(mManager.loads.size(), loads + 1);
+}
+
+TEST_F(PlaylistLivePanelTest, ASelectionInAnotherSongWaitsForThatSong)
+{
+    Build();
+    Playlists().SetCurrentEntryIndex(4, false);
+    panel->SelectItem(4);
+    EXPECT_TRUE(panel->IsSelectionPending());
+    panel->AutoScrollToIndex(1, 0);
+    EXPECT_FALSE(panel->IsSelectionPending());
+    EXPECT_EQ(PresetRows(), (Strings{"C"}));
+    panel->ScrollToItem(0);
+    EXPECT_EQ(mPosted.Run(), 0) << "the first entry is never scrolled to";
+    panel->ScrollToItem(2);
+    EXPECT_EQ(mPosted.Run(), 1);
+    EXPECT_EQ(panel->GetShownSongIndex(), 0);
+}
+
+TEST_F(PlaylistLivePanelTest, RendersTheShownSongWithItsLoadedAndHighlightedPresets)
+{
+    std::string name = "Show";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {}));
+    for (const char* song : {"Opening", "Ballad", "Encore"}) {
+        ASSERT_TRUE(Playlists().AddSong("Show", song, error, false));
+        std::vector<std::pair<std::string, int>> presets;
+        for (int i = 0; i < 4; ++i)
+            presets.emplace_back(Preset(std::string(song) + " " + std::to_string(i + 1)), i);
+        Playlists().AddPresetFilesToSong(presets, "Show", song);
+    }
+    Playlists().SetPlaylist("Show");
+    const std::string colours = " item-height='30' item-text-x-pos='8' item-text-color-active='0xFFFFFFFF'"
+                                " item-text-color-inactive='0xFFB0B0B0' item-bg-color-active='0xFF2F6FD0'"
+                                " item-hover-color='0xFF505050' bg-color='0xFF202020'";
+    Build("<button title='Stage Choose Playlist Menu Button' x='0' y='0' w='100' h='20' text='Playlists'/>"
+          "<zoomablecomponent title='Playlist Live Viewport' x='0' y='20' w='200' h='150' attached_comp='Live Panel'"
+          " zooming='false'><liveplaylistpanel title='Live Panel' x='0' y='0' w='200' h='150'" + colours +
+          "/></zoomablecomponent>"
+          "<zoomablecomponent title='Playlist Content Viewport' x='200' y='20' w='200' h='150'"
+          " attached_comp='Live Playlist Component' zooming='false'>"
+          "<liveplaylistcomponent title='Live Playlist Component' x='0' y='0' w='200' h='150' bg-color='0xFF181818'" +
+          colours + "/></zoomablecomponent>");
+    CallSlot<void()>(*panel, "next-song");
+    ASSERT_EQ(panel->GetShownSongIndex(), 1);
+    // Entries: 0 [Opening], 1-4, 5 [Ballad], 6-9: the third preset of Ballad is 8.
+    Playlists().LoadEntry(8, true);
+    Playlists().SetCurrentEntryIndex(6, false);
+    panel->HighlightItem(8);
+    panel->SelectItem(6);
+    EXPECT_EQ(PresetRows(), (Strings{"Ballad 1", "Ballad 2", "Ballad 3*", "Ballad 4"}));
+    const juce::Image image = mBench->Root().createComponentSnapshot({0, 0, 400, 170}, true, 1.0f);
+    EXPECT_EQ(image.getPixelAt(300, 20 + 2 * 30 + 3).getARGB(), 0xFF2F6FD0u) << "the loaded preset";
+    EXPECT_EQ(image.getPixelAt(300, 20 + 3).getARGB(), 0xFF505050u) << "the highlighted one";
+    EXPECT_EQ(image.getPixelAt(100, 20 + 30 + 3).getARGB(), 0xFF2F6FD0u) << "the shown song";
+    juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile("live-playlist-panel.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+}
+
+TEST(PlaylistLiveRows, RowsScaleWithTheDrawingScaleAndEntriesWithoutAFileGetNone)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Ondrel::JuceOndrelLib::DeclarativeUI::OndrelContext context;
+    context.SetScale(1.5f);
+    PlaylistLiveComponent live("Live Playlist Component");
+    live.SetContext(&context);
+    live.setSize(200, 10);
+    live.mTextXPos = 10;
+    live.mHoverColour = Ondrel::JuceOndrelLib::kUnsetColour;
+    std::vector<Ondrel::JuceOndrelLib::PlaylistPresetEntry> presets(3);
+    for (int i = 0; i < 3; ++i) {
+        presets[static_cast<size_t>(i)].idx = i;
+        presets[static_cast<size_t>(i)].name = "P" + std::to_string(i);
+        presets[static_cast<size_t>(i)].path = i == 1 ? "" : "/presets/P" + std::to_string(i);
+    }
+    live.SetSong("Song", 0, presets);
+    const auto& rows = live.GetPresetItems();
+    ASSERT_EQ(rows.size(), 2u) << "the entry without a file has no row";
+    EXPECT_EQ(rows[1]->mPresetIndex, 2) << "rows keep their own place";
+    EXPECT_EQ(rows[0]->getHeight(), 90);
+    EXPECT_EQ(rows[1]->getY(), 90);
+    EXPECT_NEAR(rows[0]->Text().GetFontSize(), 39.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(rows[0]->GetTextX(), 15.0f);
+    EXPECT_FALSE(rows[0]->RepaintsOnMouseActivity()) << "no hover overlay";
+    EXPECT_EQ(live.getHeight(), 180);
+}
+
+} // namespace
+} // namespace OrvexTest
