@@ -106,7 +106,8 @@ TEST(VelocityViewer, NothingDrawnOutsideTheVelocities)
     }
     // Width 0: no marker (and nothing else to see).
     ViewerBench narrow;
-    ASSERT_TRUE(narrow.Build("", 0, 100)) << narrow.Error();
+    ASSERT_TRUE(narrow.Build("", 10, 100)) << narrow.Error();
+    narrow.Viewer().setSize(0, 100);
     narrow.Select(64, 64);
     PaintProbe probe(1, 100);
     probe.PaintComponent(narrow.Viewer());
@@ -116,8 +117,10 @@ TEST(VelocityViewer, NothingDrawnOutsideTheVelocities)
 TEST(VelocityViewer, BadNotesHeightIsRefused)
 {
     ViewerBench bench;
-    EXPECT_FALSE(bench.Build("notes-height='1e39'"));
+    EXPECT_FALSE(bench.Build("notes-height='" + std::string("1") + std::string(40, '0') + "'"));
     EXPECT_NE(bench.Error().find("too big"), std::string::npos) << bench.Error();
+    ViewerBench text;
+    EXPECT_FALSE(text.Build("notes-height='tall'"));
 }
 
 } // namespace
