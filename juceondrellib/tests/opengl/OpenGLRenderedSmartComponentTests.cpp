@@ -406,6 +406,21 @@ TEST_F(OpenGLRenderedBase, BackgroundColourShowsThroughTheTexture)
     EXPECT_EQ(image.getPixelAt(32, 32), Opaque(0xFFFF0000));
 }
 
+TEST_F(OpenGLRenderedBase, UnderJucePaintedComponentsItStaysPaintedByJuce)
+{
+    // The GUI's view composites JUCE's painting over the OpenGL frame: a texture would not show.
+    mContext.SetPaintedComponentsOverOpenGL(true);
+    auto& panel = AddPanel({0, 0, 32, 32});
+    AddChild(panel, {0, 0, 32, 32}, Opaque(0xFFFF0000));
+    Attach();
+    EXPECT_EQ(panel.GetCachedTexture(), nullptr);
+    EXPECT_EQ(panel.getCachedComponentImage(), nullptr);
+    EXPECT_EQ(Frame().getPixelAt(16, 16), Opaque(0xFF000000)) << "no texture drawn by OpenGL";
+    const juce::Image software = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(software.getPixelAt(16, 16), Opaque(0xFFFF0000));
+    ASSERT_TRUE(mWindow.Run([this] { mRoot.OnOpenGLDetached(); }));
+}
+
 // A smart child of a part's view: when it hears of OpenGL and when it is rendered.
 class AttachProbe : public SmartComponent {
 public:

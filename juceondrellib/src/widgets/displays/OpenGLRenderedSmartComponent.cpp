@@ -117,16 +117,22 @@ std::unique_ptr<OpenGLRenderedSmartComponent> OpenGLRenderedSmartComponent::Crea
 void OpenGLRenderedSmartComponent::OnOpenGLAttached()
 {
     SmartComponent::OnOpenGLAttached();
+    // Where JUCE paints the components over the OpenGL frame the texture would lie under
+    // the painted parents and never show: JUCE keeps painting the component there.
+    if (const DeclarativeUI::OndrelContext* drawing = GetContext();
+        drawing != nullptr && drawing->ArePaintedComponentsOverOpenGL())
+        return;
     setCachedComponentImage(new CachedTexture(*this));
     mCachedTexture = dynamic_cast<CachedTexture*>(getCachedComponentImage());
 }
 
 void OpenGLRenderedSmartComponent::OnOpenGLDetached()
 {
-    if (mCachedTexture != nullptr)
+    if (mCachedTexture != nullptr) {
         mCachedTexture->ReleaseFrameBuffer();
-    setCachedComponentImage(nullptr);
-    mCachedTexture = nullptr;
+        setCachedComponentImage(nullptr);
+        mCachedTexture = nullptr;
+    }
     SmartComponent::OnOpenGLDetached();
 }
 
@@ -244,9 +250,15 @@ void OpenGLRenderedSmartComponent::DrawTexture()
     }
     glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
     glActiveTexture(GL_TEXTURE0);
+    // Where the program is missing (no shader folder) the fixed-function pipeline shows the
+    // texture as it is instead of modulating it by the transparent colour.
+    GLint environment = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     OpenGLGraphicalUtility::DrawTexture(frameBuffer.getTextureID(), getWidth(), getHeight(), false, false);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
     glPopMatrix();
     if (drawing != nullptr)
         drawing->UseShader(kDefaultShader);
