@@ -5,6 +5,7 @@
 #include "DeclarativeUI/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
+#include "GuiTestSupport.h"
 #include "RenderPass.h"
 #include "Resources.h"
 #include "XvfbSupport.h"
@@ -347,7 +348,10 @@ TEST_F(OpenGLRenderedBase, FailedFrameBufferDrawsNothingAndIsTriedAgain)
     auto& panel = AddPanel<FailingPanel>({0, 0, kSize, kSize});
     auto& child = AddChild(panel, {0, 0, kSize, kSize}, Opaque(0xFF00FF00));
     Attach();
+    const GuiLogRecorder log;
     const juce::Image failed = Frame();
+    for (const std::string& line : log.Lines())
+        ADD_FAILURE() << "logged: " << line;
     EXPECT_EQ(child.paints, 0);
     EXPECT_EQ(failed.getPixelAt(30, 30), Opaque(0xFF000000));
     const juce::Image next = Frame();
