@@ -115,6 +115,7 @@
 #include "widgets/displays/VuMeter.h"
 #include "widgets/displays/VuMeterClip.h"
 #include "widgets/displays/VuMeterPeakDisplay.h"
+#include "widgets/sequencers/ParamDataFunctionEditor.h"
 #include "widgets/controls/CodeBox.h"
 #include "widgets/windows/LoggerOutputView.h"
 #include "widgets/controls/TextBox.h"
@@ -875,7 +876,7 @@ constexpr std::array kRows{
     Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, &CreateOpenGLRendered),
     Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kOpenGLSliderCreator),
-    Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ParamDataFunctionEditor>),
     Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kProgressBarPopupCreator),

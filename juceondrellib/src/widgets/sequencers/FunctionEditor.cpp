@@ -1,0 +1,617 @@
+// The function editor's model: construction, sizing, the point operations,
+// sustain and loop points, modes and the parameters it follows.
+#include "widgets/sequencers/FunctionEditor.h"
+
+#include "CException.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/SShared.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ondrel::JuceOndrelLib {
+
+namespace {
+
+const char* const kRoleNames[] = {"horizontal-grid",
+                                  "vertical-grid",
+                                  "snap-to-grid",
+                                  "sustain-point",
+                                  "loopstart-point",
+                                  "tension-mode",
+                                  "feedback-phase",
+                                  "feedback-next-segment-index",
+                                  "feedback-phase-additional",
+                                  "feedback-next-segment-index-additional",
+                                  "bipolar",
+                                  "draw-mode",
+                                  "current-preset-path"};
+
+DeclarativeUI::ParamAttributesWithExpectedNames Params(rapidxml::xml_node<char>* node, const std::string& name,
+                                                       DeclarativeUI::SShared& shared,
+                                                       const std::vector<std::string>& extraNames)
+{
+    const auto record = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
+    return {FunctionEditor::RoleNames(extraNames), record.paramNames, record.paramIds, shared.mGenerator};
+}
+
+// Restores a flag when the scope ends.
+class ScopedFlag {
+public:
+    ScopedFlag(bool& flag, bool value) : mFlag(flag), mOld(flag) { mFlag = value; }
+    ~ScopedFlag() { mFlag = mOld; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& mFlag;
+    bool mOld;
+};
+
+} // namespace
+
+std::vector<std::string> FunctionEditor::RoleNames(const std::vector<std::string>& extraNames)
+{
+    std::vector<std::string> names(std::begin(kRoleNames), std::end(kRoleNames));
+    names.insert(names.end(), extraNames.begin(), extraNames.end());
+    return names;
+}
+
+FunctionEditor::FunctionEditor(rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                               const std::vector<std::string>& extraNames)
+    : SmartComponent(name), IViewControlledWithParamList(Params(node, name, shared, extraNames), this)
+{
+    ReadFunctionEditorAttributes(node, shared);
+    presetFolder = mPresetFolder;
+    const float margin = static_cast<float>(mPointSize) / 2.0f;
+    ScreenProperty::SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
+    points.SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
+    points.pointSize = mPointSize;
+    points.segmentHandleSize = mSegmentHandleSize;
+    points.snapRadius = {10.0f, 10.0f};
+    points.maxTension = mMaxTension;
+    points.edgeContinuity = mEdgeContinuity;
+    for (std::uint8_t i = 1; i <= 24; ++i)
+        verticalDivisionChoices.push_back(i);
+    sustainColour = mPointColour;
+    loopStartColour = mPointColour;
+
+    DraggablePoint::ReadAttributes(*this, node, shared);
+    mPointsContainer = std::make_unique<OpenGLRenderedSmartComponent>(name + "PtsContainer");
+    mPointsContainer->setInterceptsMouseClicks(false, true);
+    addAndMakeVisible(*mPointsContainer);
+    setWantsKeyboardFocus(true);
+    ReplaceChoicesFromParameter(kHorizontalGrid, horizontalDivisionChoices);
+    ReplaceChoicesFromParameter(kVerticalGrid, verticalDivisionChoices);
+    bipolar = mResetValue == 0.5f;
+    setMouseCursor(juce::MouseCursor::CrosshairCursor);
+    if (mStereoFeedback) {
+        for (const int entry : {kFeedbackPhaseAdditional, kFeedbackNextSegmentAdditional})
+            if (!IsBound(entry))
+                throw Ondrel::CException(std::string("Mandatory param ") + kRoleNames[entry] + " not found ", __FILE__,
+                                         __LINE__);
+    }
+    mStartPin = std::make_unique<LooperPin>(name + "StartPin", 0, this);
+    mEndPin = std::make_unique<LooperPin>(name + "EndPin", 1, this);
+    for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
+        pin->setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
+}
+
+FunctionEditor::~FunctionEditor()
+{
+    for (FunctionPoint& record : points)
+        RemoveComponents(record);
+    points.clear();
+}
+
+bool FunctionEditor::IsBound(int entry) const
+{
+    return entry >= 0 && static_cast<std::size_t>(entry) < mParamIds.size() &&
+           mParamIds[static_cast<std::size_t>(entry)] != DeclarativeUI::kNoParamId;
+}
+
+DeclarativeUI::ParamId FunctionEditor::IdOf(int entry) const
+{
+    return IsBound(entry) ? mParamIds[static_cast<std::size_t>(entry)] : DeclarativeUI::kNoParamId;
+}
+
+float FunctionEditor::ValueOf(int entry)
+{
+    const DeclarativeUI::IParameterController* controller = FindParameterController(IdOf(entry));
+    return controller != nullptr ? controller->GetValue() : 0.0f;
+}
+
+namespace {
+
+// A discrete parameter's item index, else its value truncated.
+int IntegerValue(const DeclarativeUI::IParameterController* controller)
+{
+    if (controller == nullptr)
+        return 0;
+    return controller->GetItemCount() > 0 ? controller->GetItemIndex() : static_cast<int>(controller->GetValue());
+}
+
+} // namespace
+
+void FunctionEditor::ReplaceChoicesFromParameter(int entry, std::vector<std::uint8_t>& choices)
+{
+    const DeclarativeUI::IParameterController* controller = FindParameterController(IdOf(entry));
+    if (controller == nullptr)
+        return;
+    choices.clear();
+    for (const std::string& text : controller->GetItemList())
+        choices.push_back(static_cast<std::uint8_t>(std::strtol(text.c_str(), nullptr, 10)));
+}
+
+void FunctionEditor::SizeFromScale()
+{
+    const float scale = GetScale();
+    const float margin = static_cast<float>(mPointSize) * scale / 2.0f;
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    ScreenProperty::SetScreenProperty(w, h, margin);
+    points.SetScreenProperty(w, h, margin);
+    points.scale = scale;
+}
+
+void FunctionEditor::UpdateAfterChildrenLoading()
+{
+    SizeFromScale();
+    const int side = static_cast<int>(mPinSize * points.UsableHeight());
+    for (LooperPin* pin : {mStartPin.get(), mEndPin.get()}) {
+        pin->setSize(side, side);
+        addAndMakeVisible(*pin);
+        pin->toBack();
+    }
+}
+
+void FunctionEditor::LayoutChildren()
+{
+    SizeFromScale();
+    const int pointSide = static_cast<int>(static_cast<float>(mPointSize) * points.scale);
+    const int handleSide = static_cast<int>(static_cast<float>(mSegmentHandleSize) * points.scale);
+    for (FunctionPoint& record : points) {
+        record.point->setSize(pointSide, pointSide);
+        record.screenPosition = points.ToScreen(record.position);
+        record.point->SetPosition(record.screenPosition.roundToInt());
+        record.segment->setSize(handleSide, handleSide);
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points.UpdateSegmentHandle(static_cast<int>(i));
+    mPointsContainer->SetContext(GetContext());
+    mPointsContainer->setBounds(getLocalBounds());
+    SmartComponent::LayoutChildren();
+    if (!points.empty())
+        renderDirty = true;
+    const int side = static_cast<int>(mPinSize * points.UsableHeight());
+    for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
+        pin->setSize(side, side);
+    PlacePins();
+}
+
+void FunctionEditor::AddComponents(FunctionPoint& record)
+{
+    record.segment->mColour = mCurveColour;
+    mPointsContainer->addAndMakeVisible(*record.segment);
+    record.segment->toBack();
+    mPointsContainer->addAndMakeVisible(*record.point);
+}
+
+void FunctionEditor::RemoveComponents(FunctionPoint& record)
+{
+    mPointsContainer->removeChildComponent(record.point.get());
+    mPointsContainer->removeChildComponent(record.segment.get());
+    selectedPoints.erase(std::remove(selectedPoints.begin(), selectedPoints.end(), record.point.get()),
+                         selectedPoints.end());
+    selectedSegments.erase(std::remove(selectedSegments.begin(), selectedSegments.end(), record.segment.get()),
+                           selectedSegments.end());
+    if (grabbedPoint == record.point.get())
+        grabbedPoint = nullptr;
+}
+
+int FunctionEditor::IndexOf(const DraggablePoint* point) const
+{
+    for (const FunctionPoint& record : points)
+        if (record.point.get() == point)
+            return record.index;
+    return -1;
+}
+
+void FunctionEditor::AddPointAtPixel(float x, float y)
+{
+    if (points.size() >= mPointsLimit) {
+        grabbedPoint = nullptr;
+        return;
+    }
+    juce::Point<float> pixel{std::clamp(x, margin, std::max(margin, width - margin)),
+                             std::clamp(y, margin, std::max(margin, height - margin))};
+    if (!updatingFromModel && points.snapEnabled)
+        pixel = points.Snap(pixel);
+    const juce::Point<float> position = points.ToNormalised(pixel);
+    FunctionPoint& record = points.AddPoint(this, this, false, position.x, position.y, 0.0f);
+    const int index = record.index;
+    grabbedPoint = record.point.get();
+    AddComponents(record);
+    renderDirty = true;
+    if (!updatingFromModel) {
+        if (sustainIndex >= index)
+            SetSustainPoint(sustainIndex + 1);
+        if (loopStartIndex >= index)
+            SetLoopStartPoint(loopStartIndex + 1);
+        if (!points.loading)
+            CommitFunction();
+    }
+    RefreshPointColours();
+    repaint();
+}
+
+bool FunctionEditor::CanRemovePoint(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(points.size()))
+        return false;
+    return mEdgeContinuity || (index != 0 && index + 1 != static_cast<int>(points.size()));
+}
+
+void FunctionEditor::RemovePoint(int index)
+{
+    if (!CanRemovePoint(index))
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    RemoveComponents(points[i]);
+    if (points.size() == 1) {
+        ResetFunction(true);
+        return;
+    }
+    points.erase(points.begin() + index);
+    points.Renumber();
+    points.UpdateSegmentHandle(index > 0 ? index - 1 : static_cast<int>(points.size()) - 1);
+    points.UpdateSegmentHandle(index < static_cast<int>(points.size()) ? index : 0);
+    points.ApplyLastSegmentRule();
+    if (sustainIndex != 0) {
+        if (sustainIndex > index) {
+            SetSustainPoint(sustainIndex - 1);
+        } else if (sustainIndex == index) {
+            const bool keepOnFollowing =
+                functionMode == 2 && loopStartIndex == index - 1 && index < static_cast<int>(points.size());
+            if (!keepOnFollowing)
+                SetSustainPoint(sustainIndex - 1);
+        }
+        if (sustainIndex != 0 && loopStartIndex >= index)
+            SetLoopStartPoint(loopStartIndex - 1);
+    }
+    if (!points.loading) {
+        CommitFunction();
+        renderDirty = true;
+    }
+    RefreshPointColours();
+    PlacePins();
+    repaint();
+}
+
+void FunctionEditor::DeleteSelectedPoints()
+{
+    const std::vector<DraggablePoint*> selection = selectedPoints;
+    for (DraggablePoint* point : selection)
+        if (const int index = IndexOf(point); CanRemovePoint(index))
+            RemovePoint(index);
+    ClearSelection();
+}
+
+void FunctionEditor::ClearSelection()
+{
+    selectedPoints.clear();
+    selectedSegments.clear();
+    RefreshPointColours();
+    repaint();
+}
+
+void FunctionEditor::ResetFunction(bool addDefaultPoints)
+{
+    for (FunctionPoint& record : points)
+        RemoveComponents(record);
+    points.clear();
+    grabbedPoint = nullptr;
+    selectedPoints.clear();
+    selectedSegments.clear();
+    if (addDefaultPoints) {
+        float level = mResetValue;
+        if (level == 0.0f && IsBound(kBipolar) && ValueOf(kBipolar) > 0.5f)
+            level = 0.5f;
+        const float usable = points.UsableHeight();
+        const auto flat = static_cast<float>(static_cast<int>(usable * (1.0f - level) + margin));
+        const ScopedFlag loading(points.loading, true); // one commit below
+        AddPointAtPixel(mEdgeContinuity ? static_cast<float>(static_cast<int>(width * 0.5f)) : 0.0f,
+                        mMidiCurve ? usable + margin : flat);
+        if (!mEdgeContinuity)
+            AddPointAtPixel(width, mMidiCurve ? margin : flat);
+    }
+    if (!updatingFromModel) {
+        SetSustainPoint(0);
+        SetLoopStartPoint(0);
+        sustainIndex = 0;
+        loopStartIndex = 0;
+    }
+    RefreshPointColours();
+    CommitFunction();
+    points.ApplyLastSegmentRule();
+    renderDirty = true;
+    repaint();
+}
+
+void FunctionEditor::FlipHorizontally()
+{
+    points.MirrorHorizontal();
+    RefreshPointColours();
+    CommitFunction();
+    renderDirty = true;
+    repaint();
+}
+
+void FunctionEditor::FlipVertically()
+{
+    for (FunctionPoint& record : points) {
+        record.position.y = 1.0f - record.position.y;
+        record.screenPosition = points.ToScreen(record.position);
+        record.point->SetPosition(record.screenPosition.roundToInt());
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points.UpdateSegmentHandle(static_cast<int>(i));
+    CommitFunction();
+    renderDirty = true;
+    repaint();
+}
+
+void FunctionEditor::DuplicateFunction()
+{
+    if (points.size() > mPointsLimit / 2)
+        return;
+    struct Copy {
+        float x, y, bend;
+    };
+    std::vector<Copy> copies;
+    for (FunctionPoint& record : points) {
+        record.position.x *= 0.5f;
+        record.screenPosition = points.ToScreen(record.position);
+        record.point->SetPosition(record.screenPosition.roundToInt());
+        copies.push_back({record.position.x + 0.5f, record.position.y, record.segment->GetBend()});
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points.UpdateSegmentHandle(static_cast<int>(i));
+    for (const Copy& copy : copies)
+        AddComponents(points.AddPoint(this, this, false, copy.x, copy.y, copy.bend));
+    RefreshPointColours();
+    CommitFunction();
+    renderDirty = true;
+    repaint();
+}
+
+void FunctionEditor::ShiftFunction(int direction)
+{
+    if (points.empty())
+        return;
+    unsigned d = points.horizontalDivisions;
+    if (d == 3)
+        d = 6;
+    else if (d < 4)
+        d = 4;
+    const float delta = (direction == -1 ? -1.0f : 1.0f) / static_cast<float>(d);
+    int wraps = 0;
+    for (FunctionPoint& record : points) {
+        record.position.x += delta;
+        if (record.position.x > 1.0f) {
+            record.position.x -= 1.0f;
+            ++wraps;
+        } else if (record.position.x < 0.0f) {
+            record.position.x += 1.0f;
+            --wraps;
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const FunctionPoint& a, const FunctionPoint& b) { return a.position.x < b.position.x; });
+    points.Renumber();
+    for (FunctionPoint& record : points) {
+        record.screenPosition = points.ToScreen(record.position);
+        record.point->SetPosition(record.screenPosition.roundToInt());
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points.UpdateSegmentHandle(static_cast<int>(i));
+    points.ApplyLastSegmentRule();
+    const int n = static_cast<int>(points.size());
+    {
+        const ScopedFlag quiet(updatingFromModel, true);
+        SetSustainPoint(((sustainIndex + wraps) % n + n) % n);
+        SetLoopStartPoint(((loopStartIndex + wraps) % n + n) % n);
+    }
+    RefreshPointColours();
+    CommitFunction();
+    renderDirty = true;
+    PlacePins();
+    repaint();
+}
+
+void FunctionEditor::SetFunctionMode(int mode)
+{
+    if (mode == 1 && !IsBound(kSustainPoint))
+        throw Ondrel::CException(
+            "[FunctionEditor] Must declare parameter sustain-point to use the envelope mode", __FILE__, __LINE__);
+    if (mode == 2 && (!IsBound(kSustainPoint) || !IsBound(kLoopStartPoint)))
+        throw Ondrel::CException("[FunctionEditor] Must declare parameters sustain-point and loopstart-point to use "
+                                 "the loopable envelope mode",
+                                 __FILE__, __LINE__);
+    functionMode = mode;
+    sustainColour = mode != 0 ? mPointSpecificColour : mPointColour;
+    loopStartColour = mode == 2 ? mPointSpecificColour : mPointColour;
+    RefreshPointColours();
+    for (LooperPin* pin : {mStartPin.get(), mEndPin.get()}) {
+        if (mode == 2)
+            pin->Open();
+        else
+            pin->Close();
+    }
+    repaint();
+}
+
+void FunctionEditor::SetSustainPoint(int index)
+{
+    if (index < 0 || static_cast<unsigned>(index) >= mPointsLimit || !IsBound(kSustainPoint))
+        return;
+    sustainIndex = index;
+    const float value = mPointsLimit > 1 ? static_cast<float>(index) / static_cast<float>(mPointsLimit - 1) : 0.0f;
+    SetParamIdValue(IdOf(kSustainPoint), false, value);
+    PlacePins();
+    if (loopStartIndex >= sustainIndex && !updatingFromModel)
+        SetLoopStartPoint(sustainIndex > 0 ? sustainIndex - 1 : 0);
+    RefreshPointColours();
+}
+
+void FunctionEditor::SetLoopStartPoint(int index)
+{
+    if (index < 0 || static_cast<unsigned>(index) >= mPointsLimit || !IsBound(kLoopStartPoint))
+        return;
+    if (functionMode == 2 && index > sustainIndex) {
+        loopStartIndex = sustainIndex;
+        SetSustainPoint(index);
+    } else {
+        loopStartIndex = index;
+    }
+    const float value =
+        mPointsLimit > 1 ? static_cast<float>(loopStartIndex) / static_cast<float>(mPointsLimit - 1) : 0.0f;
+    SetParamIdValue(IdOf(kLoopStartPoint), false, value);
+    PlacePins();
+    RefreshPointColours();
+}
+
+void FunctionEditor::ReadLoopIndexFromParam(int entry)
+{
+    const DeclarativeUI::IParameterController* controller = FindParameterController(IdOf(entry));
+    if (controller == nullptr)
+        return;
+    (entry == kSustainPoint ? sustainIndex : loopStartIndex) = IntegerValue(controller);
+    PlacePins();
+    RefreshPointColours();
+}
+
+void FunctionEditor::RefreshPointColours()
+{
+    for (FunctionPoint& record : points) {
+        const juce::Colour outline = record.index == sustainIndex     ? sustainColour
+                                     : record.index == loopStartIndex ? loopStartColour
+                                                                      : mPointColour;
+        record.point->SetColour(outline);
+        record.point->SetFillColour(mUnselectedFillPointColour);
+    }
+}
+
+void FunctionEditor::PlacePins()
+{
+    const auto top = static_cast<int>(margin);
+    if (loopStartIndex >= 0 && static_cast<std::size_t>(loopStartIndex) < points.size())
+        mStartPin->setTopLeftPosition(
+            static_cast<int>(points[static_cast<std::size_t>(loopStartIndex)].screenPosition.x), top);
+    if (sustainIndex >= 0 && static_cast<std::size_t>(sustainIndex) < points.size())
+        mEndPin->setTopLeftPosition(
+            static_cast<int>(points[static_cast<std::size_t>(sustainIndex)].screenPosition.x) - mEndPin->getWidth(),
+            top);
+}
+
+void FunctionEditor::UpdateViewFromModel(DeclarativeUI::ParamId id)
+{
+    if (id == DeclarativeUI::kNoParamId)
+        return;
+    const ScopedFlag fromModel(updatingFromModel, true);
+    const auto choose = [this](int entry, const std::vector<std::uint8_t>& choices, std::uint8_t& divisions) {
+        if (choices.empty())
+            return;
+        const int n = static_cast<int>(choices.size());
+        const int choice = std::clamp(static_cast<int>(ValueOf(entry) * static_cast<float>(n)), 0, n - 1);
+        divisions = choices[static_cast<std::size_t>(choice)];
+        repaint();
+    };
+    if (id == IdOf(kHorizontalGrid)) {
+        choose(kHorizontalGrid, horizontalDivisionChoices, horizontalDivisions);
+        points.horizontalDivisions = horizontalDivisions;
+    } else if (id == IdOf(kVerticalGrid)) {
+        choose(kVerticalGrid, verticalDivisionChoices, verticalDivisions);
+        points.verticalDivisions = verticalDivisions;
+    } else if (id == IdOf(kSnapToGrid)) {
+        points.snapEnabled = ValueOf(kSnapToGrid) >= 0.5f;
+    } else if (id == IdOf(kTensionMode)) {
+        points.sCurveTension = ValueOf(kTensionMode) > 0.5f;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points.UpdateSegmentHandle(static_cast<int>(i));
+        renderDirty = true;
+    } else if (id == IdOf(kFeedbackPhase) || id == IdOf(kFeedbackNextSegment)) {
+        feedbackPhase = ValueOf(kFeedbackPhase);
+        feedbackSegment = IntegerValue(FindParameterController(IdOf(kFeedbackNextSegment)));
+        TriggerOpenGLRepaint();
+    } else if (mStereoFeedback && (id == IdOf(kFeedbackPhaseAdditional) || id == IdOf(kFeedbackNextSegmentAdditional))) {
+        feedbackPhaseAdditional = ValueOf(kFeedbackPhaseAdditional);
+        feedbackSegmentAdditional = IntegerValue(FindParameterController(IdOf(kFeedbackNextSegmentAdditional)));
+        TriggerOpenGLRepaint();
+    } else if (id == IdOf(kBipolar)) {
+        bipolar = ValueOf(kBipolar) >= 0.5f;
+        repaint();
+    } else if (id == IdOf(kSustainPoint)) {
+        ReadLoopIndexFromParam(kSustainPoint);
+    } else if (id == IdOf(kLoopStartPoint)) {
+        ReadLoopIndexFromParam(kLoopStartPoint);
+    } else if (id == IdOf(kDrawMode)) {
+        drawMode = IntegerValue(FindParameterController(IdOf(kDrawMode)));
+    }
+}
+
+// --- owners ----------------------------------------------------------------------------------
+
+void FunctionEditor::OnPointDragged(DraggablePoint*, int index, juce::Point<int> centre, const juce::MouseEvent& e)
+{
+    // Snapping follows "snap-to-grid" unless shift turns it round.
+    const bool snap = points.snapEnabled != e.mods.isShiftDown();
+    const ScopedFlag snapping(points.snapEnabled, snap);
+    points.MovePoint(index, static_cast<float>(centre.x), static_cast<float>(centre.y), false);
+    renderDirty = true;
+    CommitFunction();
+    PlacePins();
+}
+
+int FunctionEditor::GetPointY(int pointIndex)
+{
+    if (points.empty())
+        return 0;
+    const int n = static_cast<int>(points.size());
+    return static_cast<int>(points[static_cast<std::size_t>(((pointIndex % n) + n) % n)].screenPosition.y);
+}
+
+void FunctionEditor::ApplyBend(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= points.size())
+        return;
+    FunctionPoint& record = points[static_cast<std::size_t>(index)];
+    const float limit = std::max(GetMaxBend(), 0.0f);
+    record.segment->SetBend(std::clamp(record.segment->GetBend(), -limit, limit));
+    record.tension = (record.segment->GetBend() + record.tensionLimit) / (2.0f * record.tensionLimit);
+}
+
+void FunctionEditor::UpdateSegment(int index)
+{
+    points.UpdateSegmentHandle(index);
+    if (!points.loading) {
+        CommitFunction();
+        renderDirty = true;
+    }
+}
+
+void FunctionEditor::OnSegmentPressed(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) {}
+
+void FunctionEditor::OnSegmentDragged(BendableSegment* segment, int index, juce::Point<int>, const juce::MouseEvent& e)
+{
+    const bool fine = e.mods.isCtrlDown() || e.mods.isRightButtonDown();
+    segment->ApplyVerticalDrag(fine, static_cast<float>(e.getDistanceFromDragStartY()));
+    ApplyBend(index);
+    UpdateSegment(index);
+}
+
+} // namespace Ondrel::JuceOndrelLib

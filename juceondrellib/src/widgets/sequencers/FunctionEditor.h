@@ -1,0 +1,147 @@
+#pragma once
+
+#include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "XmlForward.h"
+#include "widgets/curves/DraggablePoint.h"
+#include "widgets/envelopes/BendableSegment.h"
+#include "widgets/envelopes/LooperPin.h"
+#include "widgets/sequencers/FunctionEditorAttributes.h"
+#include "widgets/sequencers/FunctionPoints.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib {
+
+class OpenGLRenderedSmartComponent;
+
+namespace DeclarativeUI {
+class SShared;
+}
+
+// A multi-segment function (an MSEG, an envelope or a transfer curve) made of
+// draggable points joined by bendable segments, over a grid, with optional
+// sustain and loop points. Where the function is stored is the derived class's
+// business: CommitFunction runs after every change.
+class FunctionEditor : public DeclarativeUI::SmartComponent,
+                       public FunctionEditorAttributes,
+                       public DeclarativeUI::IViewControlledWithParamList,
+                       public DraggablePoint::Owner,
+                       public BendableSegment::Owner,
+                       public LooperPin::Owner,
+                       public ScreenProperty {
+public:
+    // Parameter entries, in role order.
+    enum Entry {
+        kHorizontalGrid = 0,
+        kVerticalGrid,
+        kSnapToGrid,
+        kSustainPoint,
+        kLoopStartPoint,
+        kTensionMode,
+        kFeedbackPhase,
+        kFeedbackNextSegment,
+        kFeedbackPhaseAdditional,
+        kFeedbackNextSegmentAdditional,
+        kBipolar,
+        kDrawMode,
+        kCurrentPresetPath,
+        kEntryCount
+    };
+    static std::vector<std::string> RoleNames(const std::vector<std::string>& extraNames);
+
+    FunctionEditor(rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                   const std::vector<std::string>& extraNames);
+    ~FunctionEditor() override;
+
+    void UpdateAfterChildrenLoading() override;
+    void LayoutChildren() override;
+    void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
+    // Stores the function after a change.
+    virtual void CommitFunction() = 0;
+
+    // --- operations on the function ---
+    void ResetFunction(bool addDefaultPoints);
+    void AddPointAtPixel(float x, float y);
+    void RemovePoint(int index);
+    void DeleteSelectedPoints();
+    void ClearSelection();
+    void FlipHorizontally();
+    void FlipVertically();
+    void DuplicateFunction();
+    void ShiftFunction(int direction);
+    void SetFunctionMode(int mode);
+    void SetSustainPoint(int index);
+    void SetLoopStartPoint(int index);
+    void ReadLoopIndexFromParam(int entry);
+    // Whether a point may go: without edge continuity the first and the last stay.
+    bool CanRemovePoint(int index) const;
+
+    // --- owners of the points, segments and pins ---
+    void OnPointDragged(DraggablePoint* point, int index, juce::Point<int> centre, const juce::MouseEvent& e) override;
+    int GetPointY(int pointIndex) override;
+    void NotifyBendChanged(int) override {}
+    void ApplyBend(int index) override;
+    void UpdateSegment(int index) override;
+    void OnBendEditEnded(int, bool) override {}
+    float GetMaxBend() override { return mMaxTension; }
+    void OnSegmentDragged(BendableSegment* segment, int index, juce::Point<int> mouse,
+                          const juce::MouseEvent& e) override;
+    void OnSegmentReleased(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) override {}
+    void OnSegmentPressed(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) override;
+    void OnLooperPinPressed(int) override {}
+    void OnLooperPinReleased(int) override {}
+    void OnLooperPinDragged(int, juce::Point<int>) override {}
+
+    FunctionPoints points;
+    std::vector<std::uint8_t> horizontalDivisionChoices{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 24, 32};
+    std::vector<std::uint8_t> verticalDivisionChoices;
+    std::uint8_t horizontalDivisions = 16;
+    std::uint8_t verticalDivisions = 1;
+    int functionMode = 0;
+    int sustainIndex = 0;
+    int loopStartIndex = 0;
+    juce::Colour sustainColour;
+    juce::Colour loopStartColour;
+    bool bipolar = false;
+    int drawMode = 0;
+    std::vector<DraggablePoint*> selectedPoints;
+    std::vector<BendableSegment*> selectedSegments;
+    DraggablePoint* grabbedPoint = nullptr;
+    bool updatingFromModel = false;
+    bool renderDirty = false;
+    float feedbackPhase = 0.0f;
+    int feedbackSegment = 0;
+    float feedbackPhaseAdditional = 0.0f;
+    int feedbackSegmentAdditional = 0;
+    std::string rootFolder;
+    std::string presetFolder;
+
+    OpenGLRenderedSmartComponent& PointsContainer() { return *mPointsContainer; }
+    LooperPin& StartPin() { return *mStartPin; }
+    LooperPin& EndPin() { return *mEndPin; }
+
+protected:
+    bool IsBound(int entry) const;
+    DeclarativeUI::ParamId IdOf(int entry) const;
+    float ValueOf(int entry);
+    // Outline, fill and width of every point from its role (sustain, loop start, other).
+    void RefreshPointColours();
+    void PlacePins();
+    void AddComponents(FunctionPoint& record);
+
+private:
+    void SizeFromScale();
+    void ReplaceChoicesFromParameter(int entry, std::vector<std::uint8_t>& choices);
+    void RemoveComponents(FunctionPoint& record);
+    int IndexOf(const DraggablePoint* point) const;
+
+    std::unique_ptr<OpenGLRenderedSmartComponent> mPointsContainer;
+    std::unique_ptr<LooperPin> mStartPin;
+    std::unique_ptr<LooperPin> mEndPin;
+};
+
+} // namespace Ondrel::JuceOndrelLib
