@@ -27,14 +27,17 @@ namespace GLFrame = OrvexTest::GLFrame;
 
 constexpr int kSize = 64;
 
-// A child that fills itself and counts its paints.
+// A child that fills itself and counts its paints into a texture (those made on the render
+// thread; the window's own software painting before the attachment does not count).
 class CountingChild : public SmartComponent {
 public:
     CountingChild(const std::string& name, juce::Colour fill) : SmartComponent(name), mFill(fill) {}
     void PaintContent(juce::Graphics& g) override
     {
-        ++paints;
-        lockedWhilePainting = juce::MessageManager::existsAndIsLockedByCurrentThread();
+        if (juce::OpenGLContext::getCurrentContext() != nullptr) {
+            ++paints;
+            lockedWhilePainting = juce::MessageManager::existsAndIsLockedByCurrentThread();
+        }
         g.fillAll(mFill);
     }
     int paints = 0;
