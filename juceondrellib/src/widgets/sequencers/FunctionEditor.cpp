@@ -6,7 +6,9 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SignalType.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
+#include "widgets/sliders/views/SlotColourText.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -562,6 +564,75 @@ void FunctionEditor::UpdateViewFromModel(DeclarativeUI::ParamId id)
     } else if (id == IdOf(kDrawMode)) {
         drawMode = IntegerValue(FindParameterController(IdOf(kDrawMode)));
     }
+}
+
+void FunctionEditor::SetPointColour(juce::Colour colour)
+{
+    mPointColour = colour;
+    SetFunctionMode(functionMode);
+}
+
+void FunctionEditor::SetSpecificPointColour(juce::Colour colour)
+{
+    mPointSpecificColour = colour;
+    SetFunctionMode(functionMode);
+}
+
+void FunctionEditor::SetCurveColour(juce::Colour colour)
+{
+    mCurveColour = colour;
+    for (FunctionPoint& record : points)
+        record.segment->mColour = colour;
+    renderDirty = true;
+    repaint();
+}
+
+bool FunctionEditor::RegisterSlotImpl(const std::string& name)
+{
+    using namespace DeclarativeUI;
+    using Text = std::function<void(const std::string&)>;
+    if (name == "DoubleCurve") {
+        RegisterSlot(name, e_void_void, std::function<void()>([this] { DuplicateFunction(); }));
+    } else if (name == "Shift") {
+        if (!mEdgeContinuity)
+            return SmartComponent::RegisterSlotImpl(name);
+        RegisterSlot(name, e_void_int, std::function<void(int)>([this](int direction) { ShiftFunction(direction); }));
+    } else if (name == "Clear") {
+        RegisterSlot(name, e_void_void, std::function<void()>([this] { ResetFunction(true); }));
+    } else if (name == "SetFunctionMode") {
+        RegisterSlot(name, e_void_int, std::function<void(int)>([this](int mode) { SetFunctionMode(mode); }));
+    } else if (name == "MirrorVertical") {
+        RegisterSlot(name, e_void_void, std::function<void()>([this] { FlipVertically(); }));
+    } else if (name == "MirrorHorizontal") {
+        RegisterSlot(name, e_void_void, std::function<void()>([this] { FlipHorizontally(); }));
+    } else if (name == "SetCurrentPresetRelativeToPresetRootFolder") {
+        RegisterSlot(name, e_void_string, Text([this](const std::string& file) {
+                         if (IsBound(kCurrentPresetPath))
+                             SetParamIdText(IdOf(kCurrentPresetPath),
+                                            juce::File(rootFolder).getChildFile(file).getFullPathName().toStdString(),
+                                            false);
+                     }));
+    } else if (name == "SetCurveColor") {
+        RegisterSlot(name, e_void_string, Text([this](const std::string& text) { SetCurveColour(ColourFromSlotText(text)); }));
+    } else if (name == "SetPointColor") {
+        RegisterSlot(name, e_void_string, Text([this](const std::string& text) { SetPointColour(ColourFromSlotText(text)); }));
+    } else if (name == "SetSpecificPointColor") {
+        RegisterSlot(name, e_void_string,
+                     Text([this](const std::string& text) { SetSpecificPointColour(ColourFromSlotText(text)); }));
+    } else if (name == "SetLoopColor") {
+        RegisterSlot(name, e_void_string, Text([this](const std::string& text) {
+                         mLoopColour = ColourFromSlotText(text);
+                         repaint();
+                     }));
+    } else if (name == "SetPinColor") {
+        RegisterSlot(name, e_void_string, Text([this](const std::string& text) {
+                         mPinColour = ColourFromSlotText(text);
+                         repaint();
+                     }));
+    } else {
+        return SmartComponent::RegisterSlotImpl(name);
+    }
+    return true;
 }
 
 // --- owners ----------------------------------------------------------------------------------

@@ -77,6 +77,10 @@ public:
     void SetSustainPoint(int index);
     void SetLoopStartPoint(int index);
     void ReadLoopIndexFromParam(int entry);
+    // The colour slots' work: the point colours (and the special ones from the mode) again.
+    void SetPointColour(juce::Colour colour);
+    void SetSpecificPointColour(juce::Colour colour);
+    void SetCurveColour(juce::Colour colour);
     // Whether a point may go: without edge continuity the first and the last stay.
     bool CanRemovePoint(int index) const;
 
@@ -125,6 +129,9 @@ public:
     LooperPin& EndPin() { return *mEndPin; }
 
 protected:
+    // "DoubleCurve", "Shift" (cyclic functions only), "Clear", "SetFunctionMode", "MirrorVertical",
+    // "MirrorHorizontal", "SetCurrentPresetRelativeToPresetRootFolder" and the colour slots.
+    bool RegisterSlotImpl(const std::string& name) override;
     bool IsBound(int entry) const;
     DeclarativeUI::ParamId IdOf(int entry) const;
     float ValueOf(int entry);

@@ -240,6 +240,28 @@ TEST(ParamDataFunctionEditor, GridChoicesFromTheParameter)
     EXPECT_EQ(editor.points.horizontalDivisions, 4u);
 }
 
+TEST(ParamDataFunctionEditor, Slots)
+{
+    EditorBench bench;
+    auto& editor = bench.Editor("", BlockOf({{0.2f, 0.0f, 0.5f}, {0.6f, 1.0f, 0.5f}}));
+    CallSlot<void(const std::string&)>(editor, "SetPointColor", std::string("zz"));
+    EXPECT_EQ(editor.mPointColour, juce::Colour(0x00FFFFFF));
+    EXPECT_EQ(editor.points[1].point->GetLook().colour, juce::Colour(0x00FFFFFF));
+    CallSlot<void(const std::string&)>(editor, "SetCurveColor", std::string("FF00FF00"));
+    EXPECT_EQ(editor.points[0].segment->mColour, juce::Colour(0xFF00FF00));
+    CallSlot<void()>(editor, "DoubleCurve");
+    EXPECT_EQ(editor.points.size(), 4u);
+    CallSlot<void()>(editor, "Clear");
+    EXPECT_EQ(editor.points.size(), 1u);
+    CallSlot<void(int)>(editor, "Shift", 1);
+    EXPECT_NEAR(editor.points[0].position.x, 0.5f + 1.0f / 16.0f, 1e-3f);
+
+    EditorBench open;
+    auto& flat = open.Editor("edge-continuity='0'");
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    EXPECT_FALSE(flat.GetSlot("Shift", info)) << "a non-cyclic function has no Shift slot";
+}
+
 TEST(ParamDataFunctionEditor, DeclarationErrors)
 {
     {
