@@ -675,6 +675,70 @@ void FunctionEditor::UpdateSegment(int index)
     }
 }
 
+void FunctionEditor::OnPointDoubleClicked(DraggablePoint* point, int index, const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return;
+    const bool selected = std::find(selectedPoints.begin(), selectedPoints.end(), point) != selectedPoints.end();
+    RemovePoint(index);
+    if (!selected)
+        ClearSelection();
+}
+
+bool FunctionEditor::keyPressed(const juce::KeyPress& key)
+{
+    const bool deleting = key.getKeyCode() == juce::KeyPress::deleteKey || key.getKeyCode() == juce::KeyPress::backspaceKey;
+    if (!deleting || selectedPoints.empty())
+        return false;
+    DeleteSelectedPoints();
+    return true;
+}
+
+void FunctionEditor::OnLooperPinPressed(int pinType)
+{
+    if (pinBeingDragged == -1)
+        pinBeingDragged = pinType;
+}
+
+void FunctionEditor::OnLooperPinReleased(int pinType)
+{
+    if (pinBeingDragged == pinType)
+        pinBeingDragged = -1;
+}
+
+int FunctionEditor::NearestPointIndex(float x) const
+{
+    if (points.empty())
+        return -1;
+    const auto at = std::find_if(points.begin(), points.end(),
+                                 [x](const FunctionPoint& record) { return record.screenPosition.x >= x; });
+    if (at == points.end())
+        return static_cast<int>(points.size()) - 1;
+    const auto index = static_cast<int>(at - points.begin());
+    if (index > 0) {
+        const FunctionPoint& before = points[static_cast<std::size_t>(index) - 1];
+        if (x - before.screenPosition.x < at->screenPosition.x - x)
+            return index - 1;
+    }
+    return index;
+}
+
+void FunctionEditor::OnLooperPinDragged(int pinType, juce::Point<int> position)
+{
+    if (pinType != pinBeingDragged || points.empty())
+        return;
+    const auto x = static_cast<float>(position.x);
+    const int nearest = NearestPointIndex(x);
+    const int emptyLoop = mSupportEmptyLoop ? 1 : 0;
+    const int onLast = mLoopOnLastPoint ? 1 : 0;
+    const int count = static_cast<int>(points.size());
+    if (pinType == 1 && nearest != sustainIndex)
+        SetSustainPoint(std::min(count - 2 + onLast, std::max(nearest, loopStartIndex + 1 - emptyLoop)));
+    else if (pinType == 0 && nearest != loopStartIndex)
+        SetLoopStartPoint(std::min(sustainIndex + emptyLoop - 1, nearest));
+    repaint();
+}
+
 void FunctionEditor::OnSegmentPressed(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) {}
 
 void FunctionEditor::OnSegmentDragged(BendableSegment* segment, int index, juce::Point<int>, const juce::MouseEvent& e)

@@ -96,9 +96,14 @@ public:
                           const juce::MouseEvent& e) override;
     void OnSegmentReleased(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) override {}
     void OnSegmentPressed(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) override;
-    void OnLooperPinPressed(int) override {}
-    void OnLooperPinReleased(int) override {}
-    void OnLooperPinDragged(int, juce::Point<int>) override {}
+    void OnPointDoubleClicked(DraggablePoint* point, int index, const juce::MouseEvent& e) override;
+    void OnLooperPinPressed(int pinType) override;
+    void OnLooperPinReleased(int pinType) override;
+    void OnLooperPinDragged(int pinType, juce::Point<int> position) override;
+    // Delete and backspace delete the selected points (and are used only then).
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The point nearest to x: the first at or right of it, or the one before when strictly nearer.
+    int NearestPointIndex(float x) const;
 
     FunctionPoints points;
     std::vector<std::uint8_t> horizontalDivisionChoices{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 24, 32};
@@ -116,6 +121,7 @@ public:
     std::vector<BendableSegment*> selectedSegments;
     DraggablePoint* grabbedPoint = nullptr;
     bool updatingFromModel = false;
+    int pinBeingDragged = -1;
     bool renderDirty = false;
     float feedbackPhase = 0.0f;
     int feedbackSegment = 0;

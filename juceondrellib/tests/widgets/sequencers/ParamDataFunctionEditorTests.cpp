@@ -262,6 +262,31 @@ TEST(ParamDataFunctionEditor, Slots)
     EXPECT_FALSE(flat.GetSlot("Shift", info)) << "a non-cyclic function has no Shift slot";
 }
 
+TEST(ParamDataFunctionEditor, DeleteKeysAndTheEndPin)
+{
+    EditorBench bench;
+    bench.Role("sustain-point", 0.0f).Role("loopstart-point", 0.0f);
+    auto& editor = bench.Editor("", BlockOf({{0.0f, 0.0f, 0.5f}, {0.25f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f},
+                                             {0.75f, 0.2f, 0.5f}}));
+    EXPECT_FALSE(editor.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey))) << "nothing selected: not used";
+    editor.selectedPoints = {editor.points[2].point.get()};
+    EXPECT_TRUE(editor.keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey)));
+    EXPECT_EQ(editor.points.size(), 3u);
+    EXPECT_FALSE(editor.keyPressed(juce::KeyPress('a')));
+
+    // The end pin dragged onto the first point, empty loops not allowed, loop start 0: sustain 1.
+    editor.SetFunctionMode(2);
+    editor.SetSustainPoint(2);
+    editor.SetLoopStartPoint(0);
+    editor.OnLooperPinPressed(1);
+    editor.OnLooperPinDragged(1, {static_cast<int>(editor.points[0].screenPosition.x), 0});
+    EXPECT_EQ(editor.sustainIndex, 1);
+    editor.OnLooperPinReleased(1);
+    EXPECT_EQ(editor.pinBeingDragged, -1);
+    editor.OnLooperPinDragged(1, {400, 0});
+    EXPECT_EQ(editor.sustainIndex, 1) << "no pin is being dragged";
+}
+
 TEST(ParamDataFunctionEditor, DeclarationErrors)
 {
     {
