@@ -4,6 +4,8 @@
 
 #include "CException.h"
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/OwnedSignal.h"
+#include "Utils/PopupMenuRunner.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SignalType.h"
@@ -639,6 +641,8 @@ bool FunctionEditor::RegisterSlotImpl(const std::string& name)
 
 void FunctionEditor::OnPointDragged(DraggablePoint*, int index, juce::Point<int> centre, const juce::MouseEvent& e)
 {
+    if (menuOpen || e.mods.isPopupMenu())
+        return;
     // Snapping follows "snap-to-grid" unless shift turns it round.
     const bool snap = points.snapEnabled != e.mods.isShiftDown();
     const ScopedFlag snapping(points.snapEnabled, snap);
@@ -673,6 +677,125 @@ void FunctionEditor::UpdateSegment(int index)
         CommitFunction();
         renderDirty = true;
     }
+}
+
+bool FunctionEditor::RegisterSignalImpl(const std::string& name)
+{
+    if (name == "FunctionReset")
+        return DeclarativeUI::MakeOwnedSignal(mFunctionReset, *this, name, DeclarativeUI::e_void_void);
+    return SmartComponent::RegisterSignalImpl(name);
+}
+
+juce::PopupMenu FunctionEditor::BuildEditorMenu() const
+{
+    juce::PopupMenu menu;
+    if (!selectedPoints.empty()) {
+        menu.addItem(5, "Delete selected points");
+        return menu;
+    }
+    menu.addItem(1, "Reset");
+    menu.addItem(2, "Duplicate");
+    menu.addItem(3, "Horizontal Flip");
+    menu.addItem(4, "Vertical Flip");
+    return menu;
+}
+
+void FunctionEditor::ApplyEditorMenuResult(int id)
+{
+    switch (id) {
+    case 1:
+        ResetFunction(true);
+        DeclarativeUI::EmitOwnedSignal(mFunctionReset);
+        break;
+    case 2:
+        DuplicateFunction();
+        break;
+    case 3:
+        FlipHorizontally();
+        break;
+    case 4:
+        FlipVertically();
+        break;
+    case 5:
+        DeleteSelectedPoints();
+        break;
+    default:
+        break;
+    }
+}
+
+juce::PopupMenu FunctionEditor::BuildPointMenu(const DraggablePoint* point, int index) const
+{
+    juce::PopupMenu menu;
+    if (std::find(selectedPoints.begin(), selectedPoints.end(), point) != selectedPoints.end()) {
+        menu.addItem(2, "Delete selected points");
+        return menu;
+    }
+    if (CanRemovePoint(index))
+        menu.addItem(1, "Delete point");
+    if (functionMode == 2) {
+        if (sustainIndex >= index)
+            menu.addItem(3, "Set loop start");
+        if (index >= loopStartIndex)
+            menu.addItem(4, "Set loop end");
+    } else if (functionMode == 1) {
+        menu.addItem(4, "Set sustain");
+    }
+    return menu;
+}
+
+void FunctionEditor::ApplyPointMenuResult(int id, int index)
+{
+    switch (id) {
+    case 1:
+        RemovePoint(index);
+        break;
+    case 2:
+        DeleteSelectedPoints();
+        break;
+    case 3:
+        SetLoopStartPoint(index);
+        break;
+    case 4:
+        SetSustainPoint(index);
+        break;
+    default:
+        break;
+    }
+}
+
+void FunctionEditor::mouseDown(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseDown(e);
+    if (menuOpen || !e.mods.isRightButtonDown() || e.mods.isCtrlDown())
+        return;
+    menuOpen = true;
+    juce::Component::SafePointer<FunctionEditor> self(this);
+    PopupMenuRunner::Show(BuildEditorMenu(), juce::PopupMenu::Options().withTargetComponent(this), [self](int id) {
+        if (self == nullptr)
+            return;
+        self->menuOpen = false;
+        self->ApplyEditorMenuResult(id);
+    });
+}
+
+void FunctionEditor::OnPointPressed(DraggablePoint* point, int index, juce::Point<int>, const juce::MouseEvent& e)
+{
+    if (menuOpen || !e.mods.isPopupMenu())
+        return;
+    menuOpen = true;
+    juce::Component::SafePointer<FunctionEditor> self(this);
+    juce::Component::SafePointer<DraggablePoint> pressed(point);
+    PopupMenuRunner::Show(BuildPointMenu(point, index), juce::PopupMenu::Options().withTargetComponent(point),
+                          [self, pressed, index](int id) {
+                              if (self == nullptr)
+                                  return;
+                              self->menuOpen = false;
+                              // The point may have gone while the menu showed.
+                              if (pressed == nullptr || self->IndexOf(pressed.getComponent()) != index)
+                                  return;
+                              self->ApplyPointMenuResult(id, index);
+                          });
 }
 
 void FunctionEditor::OnPointDoubleClicked(DraggablePoint* point, int index, const juce::MouseEvent& e)

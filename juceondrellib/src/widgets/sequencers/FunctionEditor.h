@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
 #include "widgets/curves/DraggablePoint.h"
@@ -100,6 +101,14 @@ public:
     void OnLooperPinPressed(int pinType) override;
     void OnLooperPinReleased(int pinType) override;
     void OnLooperPinDragged(int pinType, juce::Point<int> position) override;
+    void OnPointPressed(DraggablePoint* point, int index, juce::Point<int> centre, const juce::MouseEvent& e) override;
+    // A right click on the background opens the editor menu.
+    void mouseDown(const juce::MouseEvent& e) override;
+    // The menus: their items (id, text) and what choosing an id does.
+    juce::PopupMenu BuildEditorMenu() const;
+    void ApplyEditorMenuResult(int id);
+    juce::PopupMenu BuildPointMenu(const DraggablePoint* point, int index) const;
+    void ApplyPointMenuResult(int id, int index);
     // Delete and backspace delete the selected points (and are used only then).
     bool keyPressed(const juce::KeyPress& key) override;
     // The point nearest to x: the first at or right of it, or the one before when strictly nearer.
@@ -122,6 +131,7 @@ public:
     DraggablePoint* grabbedPoint = nullptr;
     bool updatingFromModel = false;
     int pinBeingDragged = -1;
+    bool menuOpen = false;
     bool renderDirty = false;
     float feedbackPhase = 0.0f;
     int feedbackSegment = 0;
@@ -138,6 +148,8 @@ protected:
     // "DoubleCurve", "Shift" (cyclic functions only), "Clear", "SetFunctionMode", "MirrorVertical",
     // "MirrorHorizontal", "SetCurrentPresetRelativeToPresetRootFolder" and the colour slots.
     bool RegisterSlotImpl(const std::string& name) override;
+    // "FunctionReset", emitted after the editor menu's reset.
+    bool RegisterSignalImpl(const std::string& name) override;
     bool IsBound(int entry) const;
     DeclarativeUI::ParamId IdOf(int entry) const;
     float ValueOf(int entry);
@@ -155,6 +167,7 @@ private:
     std::unique_ptr<OpenGLRenderedSmartComponent> mPointsContainer;
     std::unique_ptr<LooperPin> mStartPin;
     std::unique_ptr<LooperPin> mEndPin;
+    std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mFunctionReset;
 };
 
 } // namespace Ondrel::JuceOndrelLib

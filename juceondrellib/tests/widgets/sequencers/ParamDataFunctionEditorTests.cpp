@@ -4,9 +4,12 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
+#include "Utils/PopupMenuRunner.h"
 #include "widgets/sequencers/ParamDataFunctionEditor.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/signals2.hpp>
 
 #include <cstring>
 
@@ -285,6 +288,65 @@ TEST(ParamDataFunctionEditor, DeleteKeysAndTheEndPin)
     EXPECT_EQ(editor.pinBeingDragged, -1);
     editor.OnLooperPinDragged(1, {400, 0});
     EXPECT_EQ(editor.sustainIndex, 1) << "no pin is being dragged";
+}
+
+// The items ("text#id") of a menu.
+std::vector<std::string> Items(const juce::PopupMenu& menu)
+{
+    std::vector<std::string> items;
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+        items.push_back(it.getItem().text.toStdString() + "#" + std::to_string(it.getItem().itemID));
+    return items;
+}
+
+TEST(ParamDataFunctionEditor, EditorAndPointMenus)
+{
+    EditorBench bench;
+    bench.Role("sustain-point", 0.0f).Role("loopstart-point", 0.0f);
+    auto& editor = bench.Editor("edge-continuity='0'", BlockOf({{0.0f, 0.0f, 0.5f}, {0.25f, 1.0f, 0.5f},
+                                                                {0.5f, 0.5f, 0.5f}, {1.0f, 0.2f, 0.5f}}));
+    EXPECT_EQ(Items(editor.BuildEditorMenu()),
+              (std::vector<std::string>{"Reset#1", "Duplicate#2", "Horizontal Flip#3", "Vertical Flip#4"}));
+    editor.selectedPoints = {editor.points[1].point.get(), editor.points[2].point.get()};
+    EXPECT_EQ(Items(editor.BuildEditorMenu()), std::vector<std::string>{"Delete selected points#5"});
+    EXPECT_EQ(Items(editor.BuildPointMenu(editor.points[1].point.get(), 1)),
+              std::vector<std::string>{"Delete selected points#2"});
+    editor.ClearSelection();
+    EXPECT_TRUE(Items(editor.BuildPointMenu(editor.points[0].point.get(), 0)).empty()) << "the first point stays";
+    editor.SetFunctionMode(2);
+    editor.SetSustainPoint(2);
+    editor.SetLoopStartPoint(1);
+    EXPECT_EQ(Items(editor.BuildPointMenu(editor.points[1].point.get(), 1)),
+              (std::vector<std::string>{"Delete point#1", "Set loop start#3", "Set loop end#4"}));
+    EXPECT_EQ(Items(editor.BuildPointMenu(editor.points[3].point.get(), 3)),
+              std::vector<std::string>{"Set loop end#4"});
+
+    // A right click shows the editor menu; while it shows nothing else opens; "Reset" also signals.
+    int resets = 0;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(editor.GetSignal("FunctionReset", info));
+    auto* signal = Ondrel::JuceOndrelLib::DeclarativeUI::SignalValueCast<boost::signals2::signal<void()>*>(info.value);
+    boost::signals2::scoped_connection connection = signal->connect([&resets] { ++resets; });
+    using Ondrel::JuceOndrelLib::PopupMenuRunner;
+    std::vector<std::string> shown;
+    PopupMenuRunner::Callback answer;
+    const PopupMenuRunner::ScopedShower shower(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback done) {
+            shown = Items(menu);
+            answer = std::move(done);
+        });
+    editor.SetFunctionMode(0);
+    const juce::MouseEvent right(juce::Desktop::getInstance().getMainMouseSource(), {100.0f, 100.0f},
+                                 juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor,
+                                 &editor, juce::Time(), {100.0f, 100.0f}, juce::Time(), 1, false);
+    editor.mouseDown(right);
+    EXPECT_TRUE(editor.menuOpen);
+    EXPECT_EQ(shown.size(), 4u);
+    ASSERT_TRUE(answer);
+    answer(1);
+    EXPECT_FALSE(editor.menuOpen);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(editor.points.size(), 2u);
 }
 
 TEST(ParamDataFunctionEditor, DeclarationErrors)
