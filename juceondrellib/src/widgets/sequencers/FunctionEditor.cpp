@@ -637,6 +637,53 @@ bool FunctionEditor::RegisterSlotImpl(const std::string& name)
     return true;
 }
 
+float FunctionEditor::GridLineAlphaFactor(unsigned n, unsigned i)
+{
+    constexpr float kFaint = 0.35f;
+    if (n < 12)
+        return 1.0f;
+    if (n == 32)
+        return i % 8 == 4 ? 0.675f : (i % 4 != 0 ? kFaint : 1.0f);
+    if (n == 16)
+        return i % 4 != 0 ? kFaint : 1.0f;
+    if (n == 12)
+        return i % 3 != 0 ? kFaint : 1.0f;
+    return i % 8 != 0 ? kFaint : 1.0f;
+}
+
+namespace {
+
+juce::Colour ScaledAlpha(juce::Colour colour, float factor)
+{
+    return colour.withAlpha(static_cast<juce::uint8>(std::min(255L, std::lround(colour.getAlpha() * factor))));
+}
+
+} // namespace
+
+void FunctionEditor::PaintContent(juce::Graphics& g)
+{
+    SmartComponent::PaintContent(g);
+    const float m = margin;
+    const float w = points.UsableWidth();
+    const float h = points.UsableHeight();
+    const unsigned n = horizontalDivisions;
+    juce::Colour line = mGridColour;
+    for (unsigned i = 0; i <= n && n > 0; ++i) {
+        line = ScaledAlpha(mGridColour, GridLineAlphaFactor(n, i));
+        g.setColour(line);
+        g.fillRect(juce::Rectangle<float>(static_cast<float>(i) * w / static_cast<float>(n) + m, m, 2.0f, h));
+    }
+    g.setColour(line);
+    g.fillRect(juce::Rectangle<float>(m, m, w, 2.0f));
+    g.fillRect(juce::Rectangle<float>(m, h + m, w, 2.0f));
+    if (bipolar)
+        g.fillRect(juce::Rectangle<float>(m, 0.5f * h + m, w, 2.0f));
+    g.setColour(ScaledAlpha(mGridColour, 0.35f));
+    for (unsigned i = 1; i < verticalDivisions; ++i)
+        g.fillRect(juce::Rectangle<float>(m, static_cast<float>(i) * h / static_cast<float>(verticalDivisions) + m, w,
+                                          2.0f));
+}
+
 // --- owners ----------------------------------------------------------------------------------
 
 void FunctionEditor::OnPointDragged(DraggablePoint*, int index, juce::Point<int> centre, const juce::MouseEvent& e)

@@ -61,6 +61,10 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
+    // The grid: vertical lines (every few stronger), the border lines, the horizontal lines.
+    void PaintContent(juce::Graphics& g) override;
+    // The alpha factor of vertical grid line i of n.
+    static float GridLineAlphaFactor(unsigned n, unsigned i);
     // Stores the function after a change.
     virtual void CommitFunction() = 0;
 

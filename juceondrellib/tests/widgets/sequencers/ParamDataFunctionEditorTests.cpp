@@ -3,6 +3,7 @@
 // shift, modes with sustain and loop start, grid choices and the errors.
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
+#include "PaintProbe.h"
 
 #include "Utils/PopupMenuRunner.h"
 #include "widgets/sequencers/ParamDataFunctionEditor.h"
@@ -347,6 +348,34 @@ TEST(ParamDataFunctionEditor, EditorAndPointMenus)
     EXPECT_FALSE(editor.menuOpen);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(editor.points.size(), 2u);
+}
+
+TEST(ParamDataFunctionEditor, GridLinesAndTheirStrength)
+{
+    struct Case {
+        unsigned n, i;
+        float factor;
+    };
+    for (const Case& c : {Case{16, 0, 1.0f}, Case{16, 4, 1.0f}, Case{16, 8, 1.0f}, Case{16, 16, 1.0f},
+                          Case{16, 3, 0.35f}, Case{32, 4, 0.675f}, Case{32, 8, 1.0f}, Case{32, 2, 0.35f},
+                          Case{12, 3, 1.0f}, Case{12, 4, 0.35f}, Case{24, 8, 1.0f}, Case{24, 4, 0.35f},
+                          Case{8, 3, 1.0f}})
+        EXPECT_FLOAT_EQ(FunctionEditor::GridLineAlphaFactor(c.n, c.i), c.factor) << c.n << "/" << c.i;
+
+    EditorBench bench;
+    auto& editor = bench.Editor("grid-color='FF808080'");
+    editor.verticalDivisions = 2;
+    PaintProbe probe(420, 220, juce::Colours::black, "function-grid");
+    probe.Paint([&](juce::Graphics& g) { editor.PaintContent(g); });
+    // Line 4 of 16 at x = 4 * 400 / 16 + 10 = 110 at full alpha, line 1 at x = 35 at 35 %.
+    EXPECT_EQ(probe.At(110, 100), juce::Colour(0xFF808080));
+    EXPECT_NEAR(probe.At(35, 100).getRed(), 0x80 * 0.35f, 2.0f);
+    // The middle horizontal line (2 divisions) at y = 110, faint; the borders at 10 and 210.
+    EXPECT_NEAR(probe.At(70, 110).getRed(), 0x80 * 0.35f, 2.0f);
+    EXPECT_EQ(probe.At(70, 10), juce::Colour(0xFF808080));
+    EXPECT_EQ(probe.At(70, 210), juce::Colour(0xFF808080));
+    EXPECT_EQ(probe.At(70, 60), juce::Colours::black);
+    probe.Save();
 }
 
 TEST(ParamDataFunctionEditor, DeclarationErrors)
