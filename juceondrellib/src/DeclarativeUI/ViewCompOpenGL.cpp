@@ -63,6 +63,9 @@ void ViewComp::InheritContextFromParent()
         return;
     DestroyOpenGLContext();
     mOpenGLContext = std::make_unique<juce::OpenGLContext>();
+    // JUCE's component painting stays on: it is drawn over each OpenGL frame (told before the
+    // render thread starts, whose first callback attaches the tree).
+    mRootContext->SetPaintedComponentsOverOpenGL(true);
     mOpenGLContext->setContinuousRepainting(false);
     mOpenGLContext->setImageCacheSize(kImageCacheBytes);
     mOpenGLContext->setRenderer(this);

@@ -101,6 +101,7 @@ TEST_F(ViewOpenGL, StartsOnTheBaseViewAndDrawsFrames)
     EXPECT_EQ(context->getImageCacheSize(), 67108864u);
     EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), context);
     EXPECT_EQ(window.view->GetRootContext().GetOwnerView(), window.view.get());
+    EXPECT_TRUE(window.view->GetRootContext().ArePaintedComponentsOverOpenGL());
     EXPECT_EQ(window.base->mOpenGLVersion.substr(0, 1), "4");
     EXPECT_EQ(log.CountGui("notice", "Found OpenGl version : 4"), 1u);
     EXPECT_EQ(log.CountContaining("[Images] Total Loading time : "), 1u);

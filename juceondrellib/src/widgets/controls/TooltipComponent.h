@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/OpenGLRenderedSmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
 #include <juce_events/juce_events.h>
 

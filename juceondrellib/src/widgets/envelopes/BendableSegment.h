@@ -44,6 +44,8 @@ public:
     float GetBend() const { return mBend; }
     void SetBend(float bend) { mBend = bend; }
     int GetIndex() const { return mIndex; }
+    // A function editor renumbers its segments when points come and go.
+    void SetIndex(int index) { mIndex = index; }
 
     juce::Colour mColour{0x00000000};
     bool mArrowsOnHoverOnly = false;

@@ -9,7 +9,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
 #include "graphics/ComponentFXStack.h"
-#include "DeclarativeUI/OpenGLRenderedSmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <rapidxml/rapidxml.hpp>

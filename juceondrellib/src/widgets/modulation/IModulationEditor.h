@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/MouseEnterGroup.h"
-#include "DeclarativeUI/OpenGLRenderedSmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "XmlForward.h"
 
 #include <cstdint>

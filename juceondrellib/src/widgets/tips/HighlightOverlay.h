@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/OpenGLRenderedSmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "XmlForward.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/ReferencePositionHandler.h"
-#include "DeclarativeUI/OpenGLRenderedSmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
 #include <cstdint>
 #include <memory>

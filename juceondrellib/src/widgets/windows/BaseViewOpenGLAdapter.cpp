@@ -4,20 +4,20 @@ namespace Ondrel::JuceOndrelLib {
 
 void BaseViewOpenGLAdapter::RenderOpenGLWithinParentContext()
 {
-    if (!mAttached)
+    if (!mOpenGLAttached)
         OnOpenGLAttached();
 }
 
 void BaseViewOpenGLAdapter::OnOpenGLAttached()
 {
-    mAttached = true;
+    mOpenGLAttached = true;
     SmartComponent::OnOpenGLAttached();
 }
 
 void BaseViewOpenGLAdapter::OnOpenGLDetached()
 {
     // Attached again at the next render: the view can be moved to another context.
-    mAttached = false;
+    mOpenGLAttached = false;
     SmartComponent::OnOpenGLDetached();
 }
 

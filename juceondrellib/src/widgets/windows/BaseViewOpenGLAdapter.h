@@ -11,15 +11,16 @@ namespace Ondrel::JuceOndrelLib {
 // components that OpenGL is there the first time it is rendered within it.
 class BaseViewOpenGLAdapter : public DeclarativeUI::SmartComponent {
 public:
-    explicit BaseViewOpenGLAdapter(const std::string& name) : SmartComponent(name) {}
+    // Rendered by the parent's OpenGL pass, which is where it attaches itself.
+    explicit BaseViewOpenGLAdapter(const std::string& name) : SmartComponent(name) { mUsesOpenGL = true; }
 
     void RenderOpenGLWithinParentContext() override;
     void OnOpenGLAttached() override;
     void OnOpenGLDetached() override;
-    bool IsOpenGLAttached() const { return mAttached; }
+    bool IsOpenGLAttached() const { return mOpenGLAttached; }
 
 private:
-    bool mAttached = false;
+    bool mOpenGLAttached = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -5,7 +5,7 @@
 #include "PaintProbe.h"
 
 #include "widgets/files/FileDropTarget.h"
-#include "DeclarativeUI/OpenGLRenderedSmartComponent.h"
+#include "widgets/displays/OpenGLRenderedSmartComponent.h"
 
 #include <gtest/gtest.h>
 
