@@ -684,6 +684,20 @@ void FunctionEditor::PaintContent(juce::Graphics& g)
                                           2.0f));
 }
 
+void FunctionEditor::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    const float m = margin;
+    if (functionMode == 2) {
+        LooperPin::DrawLoopRegion(*this, *mStartPin, *mEndPin, g, static_cast<int>(height - 2.0f * m),
+                                  static_cast<int>((2.0f * m - static_cast<float>(mStartPin->getHeight())) * 0.5f));
+    } else if (functionMode == 1) {
+        const float x = static_cast<float>(mEndPin->getX()) + m - std::max(0.5f * mPinLineSize, 1.0f);
+        g.setColour(mPinColour);
+        g.drawLine(x, m, x, height - m, mPinLineSize);
+    }
+}
+
 // --- owners ----------------------------------------------------------------------------------
 
 void FunctionEditor::OnPointDragged(DraggablePoint*, int index, juce::Point<int> centre, const juce::MouseEvent& e)

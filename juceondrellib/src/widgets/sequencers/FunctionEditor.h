@@ -63,6 +63,8 @@ public:
     void UpdateViewFromModel(DeclarativeUI::ParamId id) override;
     // The grid: vertical lines (every few stronger), the border lines, the horizontal lines.
     void PaintContent(juce::Graphics& g) override;
+    // Mode 2: the loop region between the pins; mode 1: the sustain line at the end pin.
+    void PaintOverlay(juce::Graphics& g) override;
     // The alpha factor of vertical grid line i of n.
     static float GridLineAlphaFactor(unsigned n, unsigned i);
     // Stores the function after a change.

@@ -378,6 +378,30 @@ TEST(ParamDataFunctionEditor, GridLinesAndTheirStrength)
     probe.Save();
 }
 
+TEST(ParamDataFunctionEditor, SustainLineInEnvelopeMode)
+{
+    EditorBench bench;
+    bench.Role("sustain-point", 0.0f);
+    auto& editor = bench.Editor("pin-color='FFFF0000' pin-line-size='3'",
+                                BlockOf({{0.0f, 0.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, {1.0f, 0.0f, 0.5f}}));
+    editor.SetFunctionMode(1);
+    editor.SetSustainPoint(1);
+    PaintProbe none(420, 220);
+    editor.SetFunctionMode(0);
+    none.Paint([&](juce::Graphics& g) { editor.PaintOverlay(g); });
+    EXPECT_EQ(none.CountPainted(), 0);
+    editor.SetFunctionMode(1);
+    PaintProbe probe(420, 220, juce::Colours::transparentBlack, "sustain-line");
+    probe.Paint([&](juce::Graphics& g) { editor.PaintOverlay(g); });
+    // The end pin's right edge is at the sustain point (x = 210): the line at its left edge + 10 - 1.5.
+    const int x = static_cast<int>(static_cast<float>(editor.EndPin().getX()) + 10.0f - 1.5f);
+    EXPECT_EQ(editor.EndPin().getRight(), 210);
+    EXPECT_EQ(probe.At(x, 100), juce::Colour(0xFFFF0000));
+    EXPECT_EQ(probe.At(x, 5).getAlpha(), 0) << "from the top margin";
+    EXPECT_EQ(probe.At(x + 4, 100).getAlpha(), 0) << "3 pixels thick";
+    probe.Save();
+}
+
 TEST(ParamDataFunctionEditor, DeclarationErrors)
 {
     {
