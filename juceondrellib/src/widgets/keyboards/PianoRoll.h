@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -243,6 +244,8 @@ private:
     void PaintSelection(juce::Graphics& g) const;
     void DrawNote(juce::Graphics& g, const std::string& text, int justification, juce::Point<float> position,
                   float length, juce::Point<float> cellSize, float rowHeight, float velocity) const;
+    const juce::GlyphArrangement& TextLayout(const juce::Font& font, const std::string& text, int width, int height,
+                                             int justification) const;
     // The param1 text of a note; false when the note is not to be drawn.
     bool Param1Text(float value, std::string& text, int& justification) const;
     // Mouse helpers.
@@ -254,6 +257,13 @@ private:
     void DragOther(const Cell& cell);
     void ApplyCursor();
 
+    // Laid-out note texts by text, box size and justification (at the origin), for one font:
+    // painting lays out each distinct text once.
+    struct TextLayouts {
+        juce::Font font;
+        std::map<std::string, juce::GlyphArrangement> byKey;
+    };
+    mutable TextLayouts mTextLayouts;
     std::function<bool()> mShiftProbe;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(int)>> mNoteOnSignal;
     std::unique_ptr<DeclarativeUI::NamedSignal<void(double)>> mLengthSignal;

@@ -89,6 +89,9 @@ void PianoRoll::PaintNotes(juce::Graphics& g) const
     const float stepWidth = w / static_cast<float>(mSteps), rowHeight = h / static_cast<float>(mRows);
     const bool withText = mSettings.showParamInStep && IsBound(kParam1);
     const bool withVelocity = IsBound(kParam2);
+    // The font is looked up through the drawable chain: once for every note's text.
+    if (withText)
+        g.setFont(Text().GetFont());
     g.setColour(mSettings.steps);
     for (unsigned r = 0; r < mRows; ++r)
         for (unsigned s = 0; s < mSteps; ++s) {
@@ -117,15 +120,39 @@ void PianoRoll::DrawNote(juce::Graphics& g, const std::string& text, int justifi
         g.setColour(GetParam2Colour(velocity));
     g.fillRect(juce::Rectangle<float>(position.x, position.y + kBodyInset * rowHeight, noteWidth, kBodyHeight * rowHeight));
     if (mSettings.showParamInStep && IsBound(kParam1)) {
-        g.setColour(GetTextColour());
-        g.setFont(Text().GetFont());
-        g.drawText(juce::String(text),
-                   juce::Rectangle<int>(static_cast<int>(position.x + 0.1f * cellSize.x),
-                                        static_cast<int>(position.y + kBodyInset * rowHeight),
-                                        static_cast<int>(0.8f * noteWidth), static_cast<int>(kBodyHeight * rowHeight)),
-                   juce::Justification(justification), true);
+        const juce::Rectangle<int> box(static_cast<int>(position.x + 0.1f * cellSize.x),
+                                       static_cast<int>(position.y + kBodyInset * rowHeight),
+                                       static_cast<int>(0.8f * noteWidth), static_cast<int>(kBodyHeight * rowHeight));
+        if (!text.empty() && g.clipRegionIntersects(box)) {
+            g.setColour(GetTextColour());
+            TextLayout(g.getCurrentFont(), text, box.getWidth(), box.getHeight(), justification)
+                .draw(g, juce::AffineTransform::translation(static_cast<float>(box.getX()), static_cast<float>(box.getY())));
+        }
     }
     g.setColour(mSettings.steps);
+}
+
+const juce::GlyphArrangement& PianoRoll::TextLayout(const juce::Font& font, const std::string& text, int width,
+                                                     int height, int justification) const
+{
+    // A bound on the layouts kept: far more than a roll shows at once.
+    constexpr std::size_t kMaxLayouts = 1024;
+    if (!(mTextLayouts.font == font) || mTextLayouts.byKey.size() >= kMaxLayouts) {
+        mTextLayouts.byKey.clear();
+        mTextLayouts.font = font;
+    }
+    const std::string key = text + '\n' + std::to_string(width) + 'x' + std::to_string(height) + '/' +
+                            std::to_string(justification);
+    auto found = mTextLayouts.byKey.find(key);
+    if (found == mTextLayouts.byKey.end()) {
+        // As juce::Graphics::drawText lays out one line with an ellipsis when it does not fit.
+        juce::GlyphArrangement layout;
+        layout.addCurtailedLineOfText(font, juce::String(text), 0.0f, 0.0f, static_cast<float>(width), true);
+        layout.justifyGlyphs(0, layout.getNumGlyphs(), 0.0f, 0.0f, static_cast<float>(width),
+                             static_cast<float>(height), juce::Justification(justification));
+        found = mTextLayouts.byKey.emplace(key, std::move(layout)).first;
+    }
+    return found->second;
 }
 
 void PianoRoll::PaintEditedOutline(juce::Graphics& g) const

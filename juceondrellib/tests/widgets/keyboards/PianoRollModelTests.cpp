@@ -273,3 +273,23 @@ TEST(PianoRollModelTest, SlotsWithoutTargetOrValueGrid)
 }
 
 } // namespace
+
+namespace {
+
+using namespace OrvexTest;
+
+TEST(PianoRollModelTest, BuiltByItsTag)
+{
+    StepRollBench bench(2, 8);
+    ASSERT_TRUE(bench.bench.Build("<pianoroll title='steps' x='0' y='0' w='80' h='20' rows-count='2' steps-count='8'>" +
+                                  StepRollBench::Roles(StepRollBench::kGridRoles) + "</pianoroll>"))
+        << bench.bench.Error();
+    auto& roll = bench.bench.Get<PianoRoll>("steps");
+    EXPECT_EQ(roll.GetRows(), 2u);
+    EXPECT_EQ(roll.GetSteps(), 8u);
+    EXPECT_FALSE(bench.bench.Build("<pianoroll title='steps' rows-count='2' steps-count='8'/>"));
+    EXPECT_NE(bench.bench.Error().find("Piano Roll : unable to find mandatory parameter(s)"), std::string::npos)
+        << bench.bench.Error();
+}
+
+} // namespace

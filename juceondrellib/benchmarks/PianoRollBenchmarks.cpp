@@ -1,0 +1,173 @@
+// The step piano roll over data parameters: one full paint of a 16-row, 64-step roll with 200 notes
+// showing their value text, one drag event moving 100 selected notes, and one write of a 128 x 64
+// roll's note grid and both value grids to their parameters.
+#include "BuiltGui.h"
+#include "UIBuilderTestSupport.h"
+#include "widgets/keyboards/PianoRoll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Ondrel::JuceOndrelLib::PianoRoll;
+
+const char* const kRoles[] = {"IsRunning",       "PositionPointerCurrentStep", "PositionPointerInStep",
+                              "SequencerState",  "SequencerParam1State",       "SequencerParam2State"};
+
+std::vector<OrvexTest::FakeParameter> RollParameters(unsigned rows, unsigned steps)
+{
+    std::vector<OrvexTest::FakeParameter> parameters;
+    for (int role = 0; role < 6; ++role) {
+        OrvexTest::FakeParameter parameter{kRoles[role]};
+        if (role >= PianoRoll::kState) {
+            parameter.data.assign(static_cast<std::size_t>(rows) * steps * 4, 0);
+            parameter.dataSize = parameter.data.size();
+        }
+        parameters.push_back(parameter);
+    }
+    return parameters;
+}
+
+// A roll "roll" built by the GUI builder over the six roles, with notes of length 2 laid out
+// row after row, five steps apart, param1 and param2 varying.
+struct RollGui {
+    RollGui(unsigned rows, unsigned steps, int width, int height, const std::string& attributes, int notes)
+        : gui(Body(rows, steps, width, height, attributes), width, height)
+    {
+        gui.GetBuilder().mParameters = RollParameters(rows, steps);
+        if (!gui.Build() || (roll = gui.Get<PianoRoll>("roll")) == nullptr)
+            return;
+        std::vector<float> state(static_cast<std::size_t>(rows) * steps, 0.0f), values(state.size(), 0.0f);
+        for (int k = 0; k < notes; ++k) {
+            const std::size_t at = static_cast<std::size_t>((k / static_cast<int>(rows)) * 5) +
+                                   static_cast<std::size_t>(k % static_cast<int>(rows)) * steps;
+            state[at] = 2.0f;
+            values[at] = 0.3f + 0.05f * static_cast<float>(k % 13);
+        }
+        Load(PianoRoll::kState, state);
+        Load(PianoRoll::kParam1, values);
+        Load(PianoRoll::kParam2, values);
+    }
+    static std::string Body(unsigned rows, unsigned steps, int width, int height, const std::string& attributes)
+    {
+        std::string xml = "<pianoroll title='roll' x='0' y='0' w='" + std::to_string(width) + "' h='" +
+                          std::to_string(height) + "' rows-count='" + std::to_string(rows) + "' steps-count='" +
+                          std::to_string(steps) + "' " + attributes + ">";
+        for (const char* role : kRoles)
+            xml += std::string("<multiple_params title='") + role + "' param='" + role + "'/>";
+        return xml + "</pianoroll>";
+    }
+    void Load(int role, const std::vector<float>& cells)
+    {
+        std::vector<char> bytes(cells.size() * 4);
+        std::memcpy(bytes.data(), cells.data(), bytes.size());
+        dynamic_cast<OrvexTest::FakeController&>(*roll->GetEntries()[static_cast<std::size_t>(role)].controller)
+            .SetDataFromHost(bytes);
+        roll->UpdateViewFromModel(static_cast<uint32_t>(role));
+    }
+
+    OrvexBench::BuiltGui<OrvexTest::FakeBuilder> gui;
+    PianoRoll* roll = nullptr;
+};
+
+juce::MouseEvent MouseAt(juce::Component& component, juce::Point<float> at, juce::Point<float> down)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                            &component, now, down, now, 1, false);
+}
+
+void BM_PianoRoll_Paint16x64With200NoteTexts(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    RollGui built(16, 64, 1280, 320, "show-param-in-step='1' show-param1-as-note='1' show-param2-as-velocity='1'",
+                  200);
+    if (built.roll == nullptr) {
+        state.SkipWithError(built.gui.Error().c_str());
+        return;
+    }
+    built.roll->SetTextColour(juce::Colours::white);
+    juce::Image image(juce::Image::ARGB, 1280, 320, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        built.roll->paintEntireComponent(g, true);
+        benchmark::DoNotOptimize(image.getPixelAt(640, 160));
+    }
+}
+BENCHMARK(BM_PianoRoll_Paint16x64With200NoteTexts)->Unit(benchmark::kMillisecond);
+
+void BM_PianoRoll_DragEventMoving100SelectedNotes(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    RollGui built(16, 64, 1280, 320, "multi-select='1' enable-select-all='1'", 100);
+    if (built.roll == nullptr) {
+        state.SkipWithError(built.gui.Error().c_str());
+        return;
+    }
+    PianoRoll& roll = *built.roll;
+    roll.keyPressed(juce::KeyPress('A', juce::ModifierKeys::ctrlModifier, 0));
+    // The body of the note at (row 0, step 0): 20 pixels a step and a row.
+    const juce::Point<float> down(10.0f, 12.0f);
+    roll.mouseMove(MouseAt(roll, down, down));
+    roll.mouseDown(MouseAt(roll, down, down));
+    int n = 0;
+    for (auto _ : state) {
+        const juce::Point<float> at(down.x + static_cast<float>(20 * (n % 3)), down.y + static_cast<float>(20 * (n % 2)));
+        roll.mouseDrag(MouseAt(roll, at, down));
+        ++n;
+    }
+    state.counters["selected"] = static_cast<double>(roll.GetSelection().size());
+}
+BENCHMARK(BM_PianoRoll_DragEventMoving100SelectedNotes)->Unit(benchmark::kMicrosecond);
+
+// Controllers that keep no journal, so that the writes do not pile up.
+class QuietParameters : public Ondrel::JuceOndrelLib::DeclarativeUI::IParameterControllerGenerator {
+public:
+    explicit QuietParameters(std::vector<OrvexTest::FakeParameter> parameters) : mParameters(std::move(parameters)) {}
+    Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*
+    CreateParameterController(int id, Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent*,
+                              Ondrel::JuceOndrelLib::DeclarativeUI::IViewControlled*) override
+    {
+        return id >= 0 && id < static_cast<int>(mParameters.size())
+                   ? new OrvexTest::FakeController(mParameters[static_cast<std::size_t>(id)], id, nullptr)
+                   : nullptr;
+    }
+    void RebindParameterController(Ondrel::JuceOndrelLib::DeclarativeUI::IParameterController*, int) override {}
+
+private:
+    std::vector<OrvexTest::FakeParameter> mParameters;
+};
+
+// A roll made without the builder: its grids sized as its creator sizes them.
+class DirectRoll : public PianoRoll {
+public:
+    using PianoRoll::PianoRoll;
+    void SizeGrids()
+    {
+        InitStateGrid(kState, mState);
+        InitStateGrid(kParam1, mParam1);
+        InitStateGrid(kParam2, mParam2);
+    }
+};
+
+void BM_PianoRoll_PushStateOf128x64WithBothValueGrids(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    QuietParameters parameters(RollParameters(128, 64));
+    std::vector<std::string> names(std::begin(kRoles), std::end(kRoles));
+    DirectRoll roll("roll", &parameters,
+                    Ondrel::JuceOndrelLib::DeclarativeUI::ParamAttributesWithExpectedNames{
+                        PianoRoll::RoleNames(), names, {0, 1, 2, 3, 4, 5}, &parameters},
+                    128, 64, {});
+    roll.SizeGrids();
+    for (auto _ : state)
+        roll.PushStateToParameters();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 3 * 128 * 64 * 4);
+}
+BENCHMARK(BM_PianoRoll_PushStateOf128x64WithBothValueGrids)->Unit(benchmark::kMicrosecond);
+
+} // namespace
