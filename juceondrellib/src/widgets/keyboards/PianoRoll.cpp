@@ -1,5 +1,7 @@
 #include "widgets/keyboards/PianoRoll.h"
 
+#include "widgets/keyboards/PianoRollWithFloatParams.h"
+
 #include "CException.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NamedSignal.h"
@@ -96,10 +98,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PianoRoll::Create(rapidxml::xml_n
     if (const auto* edit = node->first_attribute("edit"))
         options.edit = xml_tools::GetBoolAttributeValue({edit->value(), edit->value_size()},
                                                         {node->name(), node->name_size()}, "edit");
-    if (type == "float") {
-        // TEMPORARY: the roll over float parameters comes with its own class; until then it is refused.
-        Fail(name + " : the piano roll over float parameters is not built yet", __LINE__);
-    }
+    if (type == "float")
+        return PianoRollWithFloatParams::Create(node, name, shared, style, attribute.paramNames, attribute.paramIds,
+                                                options);
     const auto count = [&](const char* attributeName, unsigned fallback) {
         const auto* found = XMLUtils::GetAttribute(attributeName, node, style);
         return found == nullptr ? fallback : static_cast<unsigned>(std::atoi(found->value()));
@@ -115,7 +116,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PianoRoll::Create(rapidxml::xml_n
                                                         shared.mGenerator},
         rows, steps, options);
     for (int role = kIsRunning; role <= kState; ++role)
-        if (!roll->IsBound(role))
+        if (roll->RoleController(role) == nullptr)
             Fail("Piano Roll : unable to find mandatory parameter(s) : IsRunning, PositionPointerCurrentStep, "
                  "PositionPointerInStep, SequencerState",
                  __LINE__);
@@ -138,7 +139,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PianoRoll::Create(rapidxml::xml_n
 
 void PianoRoll::InitStateGrid(unsigned role, StepGrid& grid)
 {
-    if (role >= kRoleCount || !IsBound(static_cast<int>(role)))
+    if (role >= kRoleCount || RoleController(static_cast<int>(role)) == nullptr)
         return;
     const std::size_t expected = static_cast<std::size_t>(mSteps) * mRows * 4;
     if (DataSize(*RoleController(static_cast<int>(role))) != expected)
@@ -251,11 +252,31 @@ void PianoRoll::SetTargetValue(int role, StepGrid& grid, float value)
     repaint();
 }
 
-IParameterController* PianoRoll::RoleController(int role) const
+IParameterController* PianoRoll::ControllerAt(std::size_t index) const
 {
     const auto& entries = GetEntries();
-    return role >= 0 && role < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(role)].controller.get()
-                                                                : nullptr;
+    return index < entries.size() ? entries[index].controller.get() : nullptr;
+}
+
+IParameterController* PianoRoll::RoleController(int role) const
+{
+    if (role < 0 || role >= kRoleCount || mRoleIndex[static_cast<std::size_t>(role)] < 0)
+        return nullptr;
+    return ControllerAt(static_cast<std::size_t>(mRoleIndex[static_cast<std::size_t>(role)]));
+}
+
+bool PianoRoll::IsBound(int role) const
+{
+    switch (role) {
+    case kState:
+        return !mState.cells.empty();
+    case kParam1:
+        return !mParam1.cells.empty();
+    case kParam2:
+        return !mParam2.cells.empty();
+    default:
+        return RoleController(role) != nullptr;
+    }
 }
 
 bool PianoRoll::CopyData(const IParameterController& controller, float* target, std::size_t count)
@@ -270,7 +291,7 @@ bool PianoRoll::CopyData(const IParameterController& controller, float* target, 
 void PianoRoll::SendGrid(int role, const StepGrid& grid)
 {
     IParameterController* controller = RoleController(role);
-    if (controller != nullptr && !grid.cells.empty())
+    if (controller != nullptr && controller->IsDataParam() && !grid.cells.empty())
         controller->SetData(grid.cells.data(), static_cast<int32_t>(grid.cells.size() * sizeof(float)), false);
 }
 
@@ -305,7 +326,11 @@ void PianoRoll::UpdateViewFromModel(ParamId id)
     const auto found = std::find(mParamIds.begin(), mParamIds.end(), id);
     if (found == mParamIds.end() || id == DeclarativeUI::kNoParamId)
         return;
-    const int role = static_cast<int>(found - mParamIds.begin());
+    const auto index = static_cast<int>(found - mParamIds.begin());
+    const auto mapped = std::find(mRoleIndex.begin(), mRoleIndex.end(), index);
+    if (mapped == mRoleIndex.end())
+        return;
+    const int role = static_cast<int>(mapped - mRoleIndex.begin());
     IParameterController* controller = RoleController(role);
     if (controller == nullptr)
         return;
@@ -389,7 +414,7 @@ void PianoRoll::PushStateToParameters()
     if (length->IsDataParam())
         length->SetData(mTrackLength.data(), static_cast<int32_t>(mTrackLength.size() * sizeof(float)), false);
     else
-        SetParamIdValue(mParamIds[kTrackLength], false,
+        SetParamIdValue(mParamIds[static_cast<std::size_t>(mRoleIndex[kTrackLength])], false,
                         mSteps == 1 ? 0.0f : (mTrackLength.front() - 1.0f) / (static_cast<float>(mSteps) - 1.0f));
 }
 

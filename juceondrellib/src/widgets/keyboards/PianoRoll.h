@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -180,9 +181,12 @@ public:
     void SetShiftProbe(std::function<bool()> probe) { mShiftProbe = std::move(probe); }
 
 protected:
-    // The controller of a role; null when the role is unbound.
+    // The controller of a role (through the role map below); null when the role is unbound.
     DeclarativeUI::IParameterController* RoleController(int role) const;
-    bool IsBound(int role) const { return RoleController(role) != nullptr; }
+    // The controller of an entry of the role list; null when it has none.
+    DeclarativeUI::IParameterController* ControllerAt(std::size_t index) const;
+    // Whether a role is there: the grids once sized, the other roles when bound.
+    bool IsBound(int role) const;
     // Copies a data parameter into a buffer, never past either end; false for no data.
     static bool CopyData(const DeclarativeUI::IParameterController& controller, float* target, std::size_t count);
     void SendGrid(int role, const StepGrid& grid);
@@ -202,6 +206,9 @@ protected:
     juce::Point<int> OriginInTopLevel() const;
     void CopyValues(unsigned fromRow, unsigned fromStep, unsigned toRow, unsigned toStep);
 
+    // Where each role of the role enumeration sits in the role list (-1: nowhere); a roll with
+    // another role list places its roles here.
+    std::array<int, kRoleCount> mRoleIndex{0, 1, 2, 3, 4, 5, 6, 7, 8};
     unsigned mRows;
     unsigned mSteps;
     SOptions mOptions;

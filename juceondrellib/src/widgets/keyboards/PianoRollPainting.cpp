@@ -70,7 +70,9 @@ bool PianoRoll::Param1Text(float value, std::string& text, int& justification) c
         justification = kTopLeft;
         return true;
     }
-    const MappingTools::PotardMappingVariant& mapping = RoleController(kParam1)->GetMapping();
+    static const MappingTools::PotardMappingVariant kLinear;
+    const DeclarativeUI::IParameterController* controller = RoleController(kParam1);
+    const MappingTools::PotardMappingVariant& mapping = controller != nullptr ? controller->GetMapping() : kLinear;
     float v = mapping.IsFlipped() ? 1.0f - value : value;
     float m = mapping.Mapping().Map(std::clamp(v, 0.0f, 1.0f));
     if (!mapping.IsCustom())

@@ -56,8 +56,7 @@ TEST(PianoRollModelTest, ConstructionChecks)
          "roll : unsupported parameter Tempo"},
         {"bad boolean", "multi-select='yes'", grid, nullptr,
          "Invalid argument for attribute multi-select in node pianoroll: required one of 0, false, 1, true instead of : yes"},
-        {"float roll", "param-type='float'", grid, nullptr,
-         "roll : the piano roll over float parameters is not built yet"},
+        {"float roll", "param-type='float'", grid, nullptr, "roll : unsupported parameter SequencerState"},
     };
     for (const Case& c : cases) {
         Bench bench;

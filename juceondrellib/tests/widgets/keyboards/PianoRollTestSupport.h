@@ -3,6 +3,7 @@
 #include "FreePianoRollTestSupport.h"
 
 #include "widgets/keyboards/PianoRoll.h"
+#include "widgets/keyboards/PianoRollWithFloatParams.h"
 
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace OrvexTest {
 
 using Ondrel::JuceOndrelLib::PianoRoll;
+using Ondrel::JuceOndrelLib::PianoRollWithFloatParams;
 
 // A step piano roll built from inline GUI XML with fake parameters named
 // after its nine roles: the three grids are data parameters of rows x steps
@@ -178,6 +180,129 @@ private:
     unsigned mRows;
     unsigned mSteps;
     juce::Point<float> mDown;
+};
+
+// A float-parameter roll of R rows, S steps and N notes a step built from
+// inline GUI XML, every role bound to a fake parameter of its own name: the
+// Pitch and Length indexes set by the tests (Pitch 128, an empty slot, at
+// first), TrackLength with S items (or data of R floats).
+class FloatRollBench {
+public:
+    FloatRollBench(unsigned rows, unsigned steps, unsigned notes, bool dataTrackLength = false)
+        : mRows(rows), mSteps(steps), mNotes(notes), names(PianoRollWithFloatParams::RoleNames(steps, notes))
+    {
+        for (const std::string& name : names) {
+            FakeParameter parameter{name};
+            const auto items = [&](unsigned count) {
+                for (unsigned i = 0; i < count; ++i)
+                    parameter.items.push_back(std::to_string(i));
+            };
+            // The roll reads the slots' indexes only: their item lists stay empty, which keeps
+            // the builder's copies of this long parameter table cheap.
+            if (name.rfind("Pitch_", 0) == 0)
+                parameter.index = 128; // an empty slot until a test gives it a pitch
+            else if (name == "TrackLength" && dataTrackLength)
+                parameter.data.assign(static_cast<std::size_t>(rows) * 4, 0);
+            else if (name == "TrackLength")
+                items(std::max(1u, steps));
+            bench.mParameters.push_back(parameter);
+        }
+    }
+    ~FloatRollBench() { bench.Shared().mComponents.erase("roll"); }
+
+    std::string AllRoles(const std::string& except = {}) const
+    {
+        std::string xml;
+        for (const std::string& name : names)
+            if (name != except)
+                xml += "<multiple_params title='" + name + "' param='" + name + "'/>";
+        return xml;
+    }
+    PianoRollWithFloatParams& Make(const std::string& attributes = {}, bool counts = true)
+    {
+        return Make(attributes, AllRoles(), counts);
+    }
+    PianoRollWithFloatParams& Make(const std::string& attributes, const std::string& roles, bool counts = true)
+    {
+        if (!bench.Build(""))
+            throw std::runtime_error(bench.Error());
+        const std::string sizes = counts ? "rows-count='" + std::to_string(mRows) + "' steps-count='" +
+                                               std::to_string(mSteps) + "' max-steps-per-column='" +
+                                               std::to_string(mNotes) + "' "
+                                         : std::string();
+        xml = std::make_unique<MutableXml>("<pianoroll param-type='float' " + sizes + attributes + ">" + roles +
+                                           "</pianoroll>");
+        auto created = PianoRoll::Create(xml->Root(), "roll", bench.Shared());
+        roll.reset(dynamic_cast<PianoRollWithFloatParams*>(created.release()));
+        bench.Shared().mComponents["roll"] = roll.get();
+        roll->setBounds(0, 0, static_cast<int>(mSteps) * 10, static_cast<int>(mRows) * 10);
+        roll->SetShiftProbe([] { return false; });
+        return *roll;
+    }
+    std::string Error(const std::string& attributes, const std::string& roles, bool counts = true)
+    {
+        return CExceptionMessage([&] { Make(attributes, roles, counts); });
+    }
+
+    int Id(const std::string& name) const
+    {
+        const auto found = std::find(names.begin(), names.end(), name);
+        return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+    }
+    static std::string Slot(const char* group, unsigned step, unsigned slot)
+    {
+        return std::string(group) + "_S" + std::to_string(step) + "_I" + std::to_string(slot);
+    }
+    FakeController& Controller(const std::string& name)
+    {
+        return dynamic_cast<FakeController&>(*roll->GetEntries()[static_cast<std::size_t>(Id(name))].controller);
+    }
+    // Changes from the host, told to the roll as the binding does.
+    void SetValue(const std::string& name, float value)
+    {
+        Controller(name).SetValueFromHost(value);
+        roll->UpdateViewFromModel(static_cast<uint32_t>(Id(name)));
+    }
+    void SetIndex(const std::string& name, int index)
+    {
+        Controller(name).SetIndexFromHost(index);
+        roll->UpdateViewFromModel(static_cast<uint32_t>(Id(name)));
+    }
+    // A slot's note from the host: pitch index, length index, velocity; then the step switched on.
+    void SetSlot(unsigned step, unsigned slot, int pitch, int length, float velocity)
+    {
+        Controller(Slot("Pitch", step, slot)).SetIndexFromHost(pitch);
+        Controller(Slot("Length", step, slot)).SetIndexFromHost(length);
+        Controller(Slot("Velocity", step, slot)).SetValueFromHost(velocity);
+        SetValue("StepState_S" + std::to_string(step), 1.0f);
+    }
+    float Value(const std::string& name) { return Controller(name).GetValue(); }
+    // The writes to one parameter, in order.
+    std::vector<float> Written(const std::string& name)
+    {
+        std::vector<float> values;
+        for (const auto& write : bench.Calls().values)
+            if (write.id == Id(name))
+                values.push_back(write.value);
+        return values;
+    }
+    float Cell(unsigned row, unsigned step) const { return roll->GetStateGrid().At(row, step); }
+    void Click(float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        roll->mouseMove(RollEvent(*roll, x, y, {}, {x, y}));
+        roll->mouseDown(RollEvent(*roll, x, y, mods, {x, y}));
+        roll->mouseUp(RollEvent(*roll, x, y, mods, {x, y}));
+    }
+
+    ButtonBench bench;
+    std::unique_ptr<MutableXml> xml;
+    std::unique_ptr<PianoRollWithFloatParams> roll;
+
+private:
+    unsigned mRows, mSteps, mNotes;
+
+public:
+    std::vector<std::string> names;
 };
 
 } // namespace OrvexTest
