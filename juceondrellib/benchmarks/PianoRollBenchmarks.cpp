@@ -1,9 +1,12 @@
 // The step piano roll over data parameters: one full paint of a 16-row, 64-step roll with 200 notes
 // showing their value text, one drag event moving 100 selected notes, and one write of a 128 x 64
-// roll's note grid and both value grids to their parameters.
+// roll's note grid and both value grids to their parameters. The roll over float parameters
+// (128 rows, 64 steps, 6 notes a step): one write of every slot after one edit, and one step read
+// back from its parameters.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/keyboards/PianoRoll.h"
+#include "widgets/keyboards/PianoRollWithFloatParams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,5 +172,75 @@ void BM_PianoRoll_PushStateOf128x64WithBothValueGrids(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 3 * 128 * 64 * 4);
 }
 BENCHMARK(BM_PianoRoll_PushStateOf128x64WithBothValueGrids)->Unit(benchmark::kMicrosecond);
+
+// The default float roll built by the GUI builder, every one of its 1221 roles bound, with one
+// note of two steps in every step.
+struct FloatRollGui {
+    FloatRollGui() : gui(Body(), 640, 1280)
+    {
+        for (const std::string& name : Ondrel::JuceOndrelLib::PianoRollWithFloatParams::RoleNames(64, 6)) {
+            OrvexTest::FakeParameter parameter{name};
+            if (name.rfind("Pitch_", 0) == 0)
+                parameter.index = name.size() > 3 && name.substr(name.size() - 3) == "_I0" ? 60 : 128;
+            if (name.rfind("Length_", 0) == 0)
+                parameter.index = 3;
+            if (name.rfind("StepState_", 0) == 0)
+                parameter.value = 1.0f;
+            gui.GetBuilder().mParameters.push_back(parameter);
+        }
+        if (!gui.Build() || (roll = gui.Get<Ondrel::JuceOndrelLib::PianoRollWithFloatParams>("roll")) == nullptr)
+            return;
+        for (unsigned s = 0; s < 64; ++s)
+            roll->ReadStepFromParameters(s);
+        roll->PushStateToParameters();
+    }
+    static std::string Body()
+    {
+        std::string xml = "<pianoroll title='roll' param-type='float' x='0' y='0' w='640' h='1280'>";
+        for (const std::string& name : Ondrel::JuceOndrelLib::PianoRollWithFloatParams::RoleNames(64, 6))
+            xml += "<multiple_params title='" + name + "' param='" + name + "'/>";
+        return xml + "</pianoroll>";
+    }
+    OrvexBench::BuiltGui<OrvexTest::FakeBuilder> gui;
+    Ondrel::JuceOndrelLib::PianoRollWithFloatParams* roll = nullptr;
+};
+
+void BM_PianoRollWithFloatParams_PushStateAfterOneEdit(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    FloatRollGui built;
+    if (built.roll == nullptr) {
+        state.SkipWithError(built.gui.Error().c_str());
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        // One note added to or removed from step 10, then every slot compared and the changed ones written.
+        if (n % 2 == 0)
+            built.roll->AddNote(40, 10);
+        else
+            built.roll->RemoveNote(40, 10, false);
+        built.roll->PushStateToParameters();
+        if (++n % 4096 == 0)
+            built.gui.GetBuilder().Calls().values.clear();
+    }
+}
+BENCHMARK(BM_PianoRollWithFloatParams_PushStateAfterOneEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_PianoRollWithFloatParams_ReadOneStep(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    FloatRollGui built;
+    if (built.roll == nullptr) {
+        state.SkipWithError(built.gui.Error().c_str());
+        return;
+    }
+    unsigned step = 0;
+    for (auto _ : state) {
+        built.roll->ReadStepFromParameters(step);
+        step = (step + 1) % 64;
+    }
+}
+BENCHMARK(BM_PianoRollWithFloatParams_ReadOneStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
