@@ -82,23 +82,14 @@ PianoRollWithFloatParams::Create(rapidxml::xml_node<char>* node, const std::stri
     const int rows = XMLUtils::GetAttribute<int>("rows-count", node, style, constants, 128, kMaxInt);
     const int steps = XMLUtils::GetAttribute<int>("steps-count", node, style, constants, 64, kMaxInt);
     const int notes = XMLUtils::GetAttribute<int>("max-steps-per-column", node, style, constants, 6, kMaxInt);
-    if (rows < 0 || steps < 0 || notes < 0 || rows > kMaxRowsOrSteps || steps > kMaxRowsOrSteps ||
-        static_cast<long long>(steps) * notes > kMaxSlots)
-        throw Ondrel::CException("Piano Roll : rows-count and steps-count must be between 0 and " +
-                                     std::to_string(kMaxRowsOrSteps) + ", steps-count times max-steps-per-column at most " +
-                                     std::to_string(kMaxSlots),
-                                 __FILE__, __LINE__);
+    CheckCounts(rows, steps, notes);
     const auto r = static_cast<unsigned>(rows), s = static_cast<unsigned>(steps), n = static_cast<unsigned>(notes);
     const ParamsIdx indices = ParamsIdx::For(s, n);
     auto roll = std::make_unique<PianoRollWithFloatParams>(
         name, shared.mGenerator,
         DeclarativeUI::ParamAttributesWithExpectedNames{RoleNames(s, n), paramNames, paramIds, shared.mGenerator}, r,
         s, n, options, indices);
-    bool complete = roll->ControllerAt(indices.isRunning) != nullptr && roll->ControllerAt(indices.currentStep) != nullptr &&
-                    roll->ControllerAt(indices.inStep) != nullptr;
-    for (unsigned index = indices.firstPitch; complete && index < indices.firstStepState; ++index)
-        complete = roll->ControllerAt(index) != nullptr;
-    if (!complete)
+    if (!HasNoteRoles(*roll, indices))
         throw Ondrel::CException("Piano Roll : unable to find mandatory parameter : IsRunning, PositionPointerCurrentStep, "
                                  "PositionPointerInStep, Pitch_S_x_Ix, Length_S_x_Ix, and Velocity_S_x_Ix",
                                  __FILE__, __LINE__);
@@ -337,11 +328,35 @@ bool PianoRollWithFloatParams::ApplyParam1Drag(unsigned row, unsigned step, floa
     return true;
 }
 
+void PianoRollWithFloatParams::CheckCounts(int rows, int steps, int notes)
+{
+    if (rows < 0 || steps < 0 || notes < 0 || rows > kMaxRowsOrSteps || steps > kMaxRowsOrSteps ||
+        static_cast<long long>(steps) * notes > kMaxSlots)
+        throw Ondrel::CException("Piano Roll : rows-count and steps-count must be between 0 and " +
+                                     std::to_string(kMaxRowsOrSteps) + ", steps-count times max-steps-per-column at most " +
+                                     std::to_string(kMaxSlots),
+                                 __FILE__, __LINE__);
+}
+
+bool PianoRollWithFloatParams::HasNoteRoles(const DeclarativeUI::IViewControlled& binding, const ParamsIdx& indices)
+{
+    const auto& entries = binding.GetEntries();
+    const auto bound = [&entries](unsigned index) { return index < entries.size() && entries[index].controller; };
+    bool complete = bound(indices.isRunning) && bound(indices.currentStep) && bound(indices.inStep);
+    for (unsigned index = indices.firstPitch; complete && index < indices.firstStepState; ++index)
+        complete = bound(index);
+    return complete;
+}
+
+juce::Colour PianoRollWithFloatParams::VelocityColour(juce::Colour steps, float velocity)
+{
+    const float saturation = std::min(steps.getSaturation() * (0.4f + 0.6f * velocity), 1.0f);
+    return juce::Colour::fromHSV(steps.getHue(), saturation, steps.getBrightness(), steps.getFloatAlpha());
+}
+
 juce::Colour PianoRollWithFloatParams::GetParam2Colour(float value) const
 {
-    const juce::Colour base = mSettings.steps;
-    const float saturation = std::min(base.getSaturation() * (0.4f + 0.6f * value), 1.0f);
-    return juce::Colour::fromHSV(base.getHue(), saturation, base.getBrightness(), base.getFloatAlpha());
+    return VelocityColour(mSettings.steps, value);
 }
 
 } // namespace Ondrel::JuceOndrelLib

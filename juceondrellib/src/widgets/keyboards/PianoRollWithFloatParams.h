@@ -53,6 +53,12 @@ public:
     void PushStateToParameters() override;
     void NotifyEditedNote() override;
     int GetParam1Range() const override { return 128; }
+    // The steps colour with its saturation times 0.4 + 0.6 x velocity (at most 1).
+    static juce::Colour VelocityColour(juce::Colour steps, float velocity);
+    // Throws Ondrel::CException for counts outside 0..4096 or more than 16384 note slots.
+    static void CheckCounts(int rows, int steps, int notes);
+    // Whether the three playback roles and every Pitch, Length and Velocity role are bound.
+    static bool HasNoteRoles(const DeclarativeUI::IViewControlled& binding, const ParamsIdx& indices);
     bool ApplyParam1Drag(unsigned row, unsigned step, float delta) override;
     juce::Colour GetParam2Colour(float value) const override;
     // Rebuilds one step of the grids from its parameters (the caller repaints).
