@@ -253,9 +253,11 @@ public:
     {
         return std::string(group) + "_S" + std::to_string(step) + "_I" + std::to_string(slot);
     }
+    // The controller of the roll made here, or of the roll a test built otherwise over the same roles.
     FakeController& Controller(const std::string& name)
     {
-        return dynamic_cast<FakeController&>(*roll->GetEntries()[static_cast<std::size_t>(Id(name))].controller);
+        const PianoRoll* owner = other != nullptr ? other : roll.get();
+        return dynamic_cast<FakeController&>(*owner->GetEntries()[static_cast<std::size_t>(Id(name))].controller);
     }
     // Changes from the host, told to the roll as the binding does.
     void SetValue(const std::string& name, float value)
@@ -297,6 +299,7 @@ public:
     ButtonBench bench;
     std::unique_ptr<MutableXml> xml;
     std::unique_ptr<PianoRollWithFloatParams> roll;
+    PianoRoll* other = nullptr;
 
 private:
     unsigned mRows, mSteps, mNotes;

@@ -42,6 +42,7 @@ public:
     {
         if (!bench.Build(Gui(attributes)))
             throw std::runtime_error(bench.Error());
+        other = &bench.Get<Velocity>("vel");
         return bench.Get<Velocity>("vel");
     }
     ISlider& Slider(unsigned step, unsigned slot)
@@ -142,7 +143,8 @@ TEST(VelocityRollTest, GroupGesture)
     VelocityBench bench(4, 2);
     Velocity& roll = bench.BuildRoll();
     for (const auto& [step, slot, value] : std::vector<std::tuple<unsigned, unsigned, float>>{{0, 0, 0.2f}, {1, 0, 0.5f}, {2, 1, 0.7f}}) {
-        bench.Controller(FloatRollBench::Slot("Velocity", step, slot)).SetValueFromHost(value);
+        // Each slider has a controller of its own over its Velocity parameter.
+        ButtonBench::ControllerOf(bench.Slider(step, slot)).SetValueFromHost(value);
         bench.Slider(step, slot).UpdateViewFromModel(Ondrel::JuceOndrelLib::DeclarativeUI::kNoParamId);
         roll.SetEditedNote(static_cast<int>(step), static_cast<int>(slot));
     }
@@ -155,18 +157,21 @@ TEST(VelocityRollTest, GroupGesture)
         const float value = target.GetDisplayValue(target.GetMainParamId());
         EXPECT_EQ(roll.GetDragAnchors()[j], target.GetValueRect(value, 2.0f).getCentre()) << j;
     }
-    const float before1 = bench.Value(FloatRollBench::Slot("Velocity", 1, 0));
-    const float before2 = bench.Value(FloatRollBench::Slot("Velocity", 2, 1));
+    const auto value = [&](unsigned step, unsigned slot) {
+        return ButtonBench::ControllerOf(bench.Slider(step, slot)).GetValue();
+    };
+    const float before1 = value(1, 0);
+    const float before2 = value(2, 1);
     roll.onSmartComponentMouseDrag(&source,
                                    RollEvent(source, down.x, down.y - 10.0f, juce::ModifierKeys::leftButtonModifier, down));
     roll.onSmartComponentMouseUp(&source,
                                  RollEvent(source, down.x, down.y - 10.0f, juce::ModifierKeys::leftButtonModifier, down));
-    const float moved1 = bench.Value(FloatRollBench::Slot("Velocity", 1, 0)) - before1;
-    const float moved2 = bench.Value(FloatRollBench::Slot("Velocity", 2, 1)) - before2;
+    const float moved1 = value(1, 0) - before1;
+    const float moved2 = value(2, 1) - before2;
     EXPECT_GT(moved1, 0.0f);
     EXPECT_NEAR(moved1, moved2, 1e-4f);
     // The source is left to its own gesture.
-    EXPECT_FLOAT_EQ(bench.Value(FloatRollBench::Slot("Velocity", 0, 0)), 0.2f);
+    EXPECT_FLOAT_EQ(value(0, 0), 0.2f);
 }
 
 } // namespace
