@@ -2,11 +2,12 @@
 // showing their value text, one drag event moving 100 selected notes, and one write of a 128 x 64
 // roll's note grid and both value grids to their parameters. The roll over float parameters
 // (128 rows, 64 steps, 6 notes a step): one write of every slot after one edit, and one step read
-// back from its parameters.
+// back from its parameters. The velocity roll over the same roles: one layout of its 384 sliders.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/keyboards/PianoRoll.h"
 #include "widgets/keyboards/PianoRollWithFloatParams.h"
+#include "widgets/keyboards/VelocityRollWithFloatParams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,37 +174,70 @@ void BM_PianoRoll_PushStateOf128x64WithBothValueGrids(benchmark::State& state)
 }
 BENCHMARK(BM_PianoRoll_PushStateOf128x64WithBothValueGrids)->Unit(benchmark::kMicrosecond);
 
+// The parameters of the default float roll: one note of two steps on the first slot of every step.
+std::vector<OrvexTest::FakeParameter> FloatRollParameters()
+{
+    std::vector<OrvexTest::FakeParameter> parameters;
+    for (const std::string& name : Ondrel::JuceOndrelLib::PianoRollWithFloatParams::RoleNames(64, 6)) {
+        OrvexTest::FakeParameter parameter{name};
+        if (name.rfind("Pitch_", 0) == 0)
+            parameter.index = name.substr(name.size() - 3) == "_I0" ? 60 : 128;
+        if (name.rfind("Length_", 0) == 0)
+            parameter.index = 3;
+        if (name.rfind("StepState_", 0) == 0 || name.rfind("Velocity_", 0) == 0)
+            parameter.value = 1.0f;
+        parameters.push_back(parameter);
+    }
+    return parameters;
+}
+
+std::string RoleElements()
+{
+    std::string xml;
+    for (const std::string& name : Ondrel::JuceOndrelLib::PianoRollWithFloatParams::RoleNames(64, 6))
+        xml += "<multiple_params title='" + name + "' param='" + name + "'/>";
+    return xml;
+}
+
 // The default float roll built by the GUI builder, every one of its 1221 roles bound, with one
 // note of two steps in every step.
 struct FloatRollGui {
-    FloatRollGui() : gui(Body(), 640, 1280)
+    FloatRollGui()
+        : gui("<pianoroll title='roll' param-type='float' x='0' y='0' w='640' h='1280'>" + RoleElements() +
+                  "</pianoroll>",
+              640, 1280)
     {
-        for (const std::string& name : Ondrel::JuceOndrelLib::PianoRollWithFloatParams::RoleNames(64, 6)) {
-            OrvexTest::FakeParameter parameter{name};
-            if (name.rfind("Pitch_", 0) == 0)
-                parameter.index = name.size() > 3 && name.substr(name.size() - 3) == "_I0" ? 60 : 128;
-            if (name.rfind("Length_", 0) == 0)
-                parameter.index = 3;
-            if (name.rfind("StepState_", 0) == 0)
-                parameter.value = 1.0f;
-            gui.GetBuilder().mParameters.push_back(parameter);
-        }
+        gui.GetBuilder().mParameters = FloatRollParameters();
         if (!gui.Build() || (roll = gui.Get<Ondrel::JuceOndrelLib::PianoRollWithFloatParams>("roll")) == nullptr)
             return;
         for (unsigned s = 0; s < 64; ++s)
             roll->ReadStepFromParameters(s);
         roll->PushStateToParameters();
     }
-    static std::string Body()
-    {
-        std::string xml = "<pianoroll title='roll' param-type='float' x='0' y='0' w='640' h='1280'>";
-        for (const std::string& name : Ondrel::JuceOndrelLib::PianoRollWithFloatParams::RoleNames(64, 6))
-            xml += "<multiple_params title='" + name + "' param='" + name + "'/>";
-        return xml + "</pianoroll>";
-    }
     OrvexBench::BuiltGui<OrvexTest::FakeBuilder> gui;
     Ondrel::JuceOndrelLib::PianoRollWithFloatParams* roll = nullptr;
 };
+
+void BM_VelocityRoll_LayoutOf384Sliders(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    std::string body = "<velocityroll title='vel' x='0' y='0' w='640' h='200'>" + RoleElements();
+    for (int s = 0; s < 64; ++s)
+        for (int i = 0; i < 6; ++i)
+            body += "<slider title='vel_Slider_S" + std::to_string(s) + "_I" + std::to_string(i) +
+                    "' type='fader' fader-size='4' param='Velocity_S" + std::to_string(s) + "_I" + std::to_string(i) +
+                    "' x='" + std::to_string(s * 10) + "' y='0' w='10' h='200'/>";
+    OrvexBench::BuiltGui<OrvexTest::FakeBuilder> gui(body + "</velocityroll>", 640, 200);
+    gui.GetBuilder().mParameters = FloatRollParameters();
+    auto* roll = gui.Build() ? gui.Get<Ondrel::JuceOndrelLib::VelocityRollWithFloatParams>("vel") : nullptr;
+    if (roll == nullptr) {
+        state.SkipWithError(gui.Error().c_str());
+        return;
+    }
+    for (auto _ : state)
+        roll->LayoutChildren();
+}
+BENCHMARK(BM_VelocityRoll_LayoutOf384Sliders)->Unit(benchmark::kMillisecond);
 
 void BM_PianoRollWithFloatParams_PushStateAfterOneEdit(benchmark::State& state)
 {
