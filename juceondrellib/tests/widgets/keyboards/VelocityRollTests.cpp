@@ -175,3 +175,61 @@ TEST(VelocityRollTest, GroupGesture)
 }
 
 } // namespace
+
+namespace {
+
+using namespace OrvexTest;
+
+// Connects a (step, note) signal of one widget to the "SetEditedNote" of another.
+boost::signals2::scoped_connection Forward(DUI::Signals& from, std::function<void(int, int)> to)
+{
+    DUI::SignalInfo info;
+    EXPECT_TRUE(from.GetSignal("CurentNoteChanged", info));
+    auto* signal = DUI::SignalValueCast<boost::signals2::signal<void(int, int)>*>(info.value);
+    return signal->connect(std::move(to));
+}
+
+TEST(VelocityRollTest, PianoRollAndVelocityRollShareTheSelection)
+{
+    VelocityBench bench(4, 2);
+    auto& parameters = bench.bench.mParameters;
+    const auto note = [&](unsigned step, unsigned slot, int pitch) {
+        parameters[static_cast<std::size_t>(bench.Id(FloatRollBench::Slot("Pitch", step, slot)))].index = pitch;
+        parameters[static_cast<std::size_t>(bench.Id(FloatRollBench::Slot("Length", step, slot)))].index = 1;
+        parameters[static_cast<std::size_t>(bench.Id("StepState_S" + std::to_string(step)))].value = 1.0f;
+    };
+    note(1, 0, 60);
+    note(1, 1, 64);
+    note(3, 0, 50);
+    note(2, 0, 70);
+    const std::string roll = "<pianoroll title='roll' param-type='float' x='0' y='0' w='40' h='256' rows-count='128' "
+                             "steps-count='4' max-steps-per-column='2' multi-select='1'>" +
+                             bench.AllRoles() + "</pianoroll>";
+    ASSERT_TRUE(bench.bench.Build(roll + bench.Gui())) << bench.bench.Error();
+    auto& piano = bench.bench.Get<PianoRollWithFloatParams>("roll");
+    auto& velocity = bench.bench.Get<Velocity>("vel");
+    piano.SetShiftProbe([] { return false; });
+    for (unsigned s = 0; s < 4; ++s)
+        piano.ReadStepFromParameters(s);
+    const auto toVelocity = Forward(piano, [&](int s, int i) { velocity.SetEditedNote(s, i); });
+    const auto toPiano = Forward(velocity, [&](int s, int i) { piano.SetEditedNote(s, i); });
+
+    // A rubber band over steps 0 to 1 and pitches 60 to 67 in the piano roll (2 pixels a row).
+    const juce::Point<float> from(5.0f, 121.0f), to(15.0f, 135.0f);
+    piano.mouseMove(RollEvent(piano, from.x, from.y, {}, from));
+    piano.mouseDown(RollEvent(piano, from.x, from.y, juce::ModifierKeys::leftButtonModifier, from));
+    piano.mouseDrag(RollEvent(piano, to.x, to.y, juce::ModifierKeys::leftButtonModifier, from));
+    piano.mouseUp(RollEvent(piano, to.x, to.y, juce::ModifierKeys::leftButtonModifier, from));
+    ASSERT_EQ(piano.GetSelection().size(), 2u);
+    EXPECT_EQ(velocity.GetSelectedSlots(), (std::vector<Velocity::Slot>{{1, 1}, {1, 0}}));
+
+    // A click on another slider in the velocity roll: both end on that note alone.
+    ISlider& slider = bench.Slider(2, 0);
+    velocity.onSmartComponentClicked(&slider, MouseAt(slider));
+    EXPECT_EQ(velocity.GetSelectedSlots(), (std::vector<Velocity::Slot>{{2, 0}}));
+    EXPECT_TRUE(piano.GetSelection().empty());
+    EXPECT_EQ(piano.GetSelectedNote(), (PianoRoll::Cell{57, 2}));
+    EXPECT_EQ(piano.GetEditedNote(), (PianoRoll::Cell{57, 2}));
+}
+
+} // namespace
