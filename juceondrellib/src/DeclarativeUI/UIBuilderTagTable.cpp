@@ -152,6 +152,7 @@
 #include "widgets/lists/ZoomableHeader.h"
 #include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/PianoRoll.h"
+#include "widgets/lists/PianoRuler.h"
 #include "widgets/keyboards/VelocityRollWithFloatParams.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
@@ -747,7 +748,7 @@ constexpr std::array kRows{
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PianoRoll>),
-    Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PianoRuler>),
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistsMenu),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
