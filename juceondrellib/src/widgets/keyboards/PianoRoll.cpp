@@ -399,6 +399,29 @@ void PianoRoll::UpdateViewFromModel(ParamId id)
     repaint();
 }
 
+int PianoRoll::FollowListedRole(ParamId id, unsigned lastPlaybackRole)
+{
+    const auto found = std::find(mParamIds.begin(), mParamIds.end(), id);
+    if (found == mParamIds.end() || id == DeclarativeUI::kNoParamId)
+        return -1;
+    const auto role = static_cast<int>(found - mParamIds.begin());
+    if (role <= static_cast<int>(lastPlaybackRole)) {
+        PianoRoll::UpdateViewFromModel(id);
+        return -1;
+    }
+    const IParameterController* controller = ControllerAt(static_cast<std::size_t>(role));
+    if (controller == nullptr)
+        return -1;
+    if (role == mRoleIndex[kOnOff]) {
+        mOn = controller->GetValue() >= 0.5f;
+    } else if (role == mRoleIndex[kTrackLength]) {
+        const auto length = static_cast<float>(controller->GetItemIndex() + 1);
+        if (std::any_of(mTrackLength.begin(), mTrackLength.end(), [length](float l) { return l != length; }))
+            std::fill(mTrackLength.begin(), mTrackLength.end(), length);
+    }
+    return role;
+}
+
 void PianoRoll::PushStateToParameters()
 {
     if (static_cast<std::size_t>(mSteps) * mRows == 0)
@@ -408,8 +431,13 @@ void PianoRoll::PushStateToParameters()
         SendGrid(kParam1, mParam1);
     if (IsBound(kParam2))
         SendGrid(kParam2, mParam2);
+    PushTrackLength();
+}
+
+void PianoRoll::PushTrackLength()
+{
     IParameterController* length = RoleController(kTrackLength);
-    if (length == nullptr)
+    if (length == nullptr || mTrackLength.empty())
         return;
     if (length->IsDataParam())
         length->SetData(mTrackLength.data(), static_cast<int32_t>(mTrackLength.size() * sizeof(float)), false);

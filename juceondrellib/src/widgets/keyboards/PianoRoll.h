@@ -190,12 +190,18 @@ protected:
     // Copies a data parameter into a buffer, never past either end; false for no data.
     static bool CopyData(const DeclarativeUI::IParameterController& controller, float* target, std::size_t count);
     void SendGrid(int role, const StepGrid& grid);
+    // Every row's track length to a data "TrackLength", else the first one as (length - 1) / (steps - 1).
+    void PushTrackLength();
     void ResetEditState();
     // The cell under a position (clamped to the widget, the right and bottom edges on the last cell).
     Cell CellAt(juce::Point<float> position) const;
     // The start of the note covering a position in half steps, or -1.
     int FindHalfStepNoteStart(int row, float half) const;
     float HalfStepAt(float x) const;
+    // For a roll over a longer role list: a role up to lastPlaybackRole goes to this class's
+    // UpdateViewFromModel, OnOff and TrackLength (one discrete length for every row) are followed
+    // here. Returns the role list index for the caller, -1 when nothing is left to do.
+    int FollowListedRole(DeclarativeUI::ParamId id, unsigned lastPlaybackRole);
     // The state cell, 0 outside the grid.
     float StateAt(int row, int step) const;
     // The state cells from .. to (inclusive, within the grid) become 0, the bound value grids their defaults.

@@ -39,6 +39,19 @@ PianoRollWithFloatParams::ParamsIdx PianoRollWithFloatParams::ParamsIdx::For(uns
     return idx;
 }
 
+int PianoRollWithFloatParams::ParamsIdx::SlotOf(unsigned role) const
+{
+    if (role < firstPitch || role >= firstStepState)
+        return -1;
+    const unsigned first = role >= firstVelocity ? firstVelocity : role >= firstLength ? firstLength : firstPitch;
+    return static_cast<int>(role - first);
+}
+
+int PianoRollWithFloatParams::ParamsIdx::StepOf(unsigned role) const
+{
+    return role >= firstStepState && role < trackLength ? static_cast<int>(role - firstStepState) : -1;
+}
+
 std::vector<std::string> PianoRollWithFloatParams::RoleNames(unsigned steps, unsigned notes)
 {
     std::vector<std::string> names{"IsRunning", "PositionPointerCurrentStep", "PositionPointerInStep"};
@@ -136,31 +149,14 @@ void PianoRollWithFloatParams::WriteIfChanged(std::size_t index, float value)
 
 void PianoRollWithFloatParams::UpdateViewFromModel(DeclarativeUI::ParamId id)
 {
-    const auto found = std::find(mParamIds.begin(), mParamIds.end(), id);
-    if (found == mParamIds.end() || id == DeclarativeUI::kNoParamId)
+    const int role = FollowListedRole(id, mIndices.inStep);
+    if (role < 0)
         return;
-    const auto role = static_cast<unsigned>(found - mParamIds.begin());
-    if (role <= mIndices.inStep) {
-        PianoRoll::UpdateViewFromModel(id);
-        return;
-    }
-    const IParameterController* controller = ControllerAt(role);
-    if (controller == nullptr)
-        return;
-    if (role == mIndices.onOff) {
-        mOn = controller->GetValue() >= 0.5f;
-    } else if (role == mIndices.trackLength) {
-        const auto length = static_cast<float>(controller->GetItemIndex() + 1);
-        if (std::any_of(mTrackLength.begin(), mTrackLength.end(), [length](float l) { return l != length; }))
-            std::fill(mTrackLength.begin(), mTrackLength.end(), length);
-    } else if (role < mIndices.firstStepState && mNotes > 0) {
-        const unsigned first = role >= mIndices.firstVelocity ? mIndices.firstVelocity
-                               : role >= mIndices.firstLength ? mIndices.firstLength
-                                                              : mIndices.firstPitch;
-        ReadStepFromParameters((role - first) / mNotes);
-    } else if (role >= mIndices.firstStepState && role < mIndices.trackLength) {
-        ReadStepFromParameters(role - mIndices.firstStepState);
-    }
+    const auto listed = static_cast<unsigned>(role);
+    if (const int slot = mIndices.SlotOf(listed); slot >= 0 && mNotes > 0)
+        ReadStepFromParameters(static_cast<unsigned>(slot) / mNotes);
+    else if (const int step = mIndices.StepOf(listed); step >= 0)
+        ReadStepFromParameters(static_cast<unsigned>(step));
     if (mEdited != Cell{} && StateAt(mEdited.row, mEdited.step) == 0.0f) {
         ClearEditState();
         repaint();

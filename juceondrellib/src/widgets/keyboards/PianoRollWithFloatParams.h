@@ -31,6 +31,10 @@ public:
         unsigned count = 5;
 
         static ParamsIdx For(unsigned steps, unsigned notes);
+        // The note slot (s x N + i) of a Pitch, Length or Velocity role; -1 for any other role.
+        int SlotOf(unsigned role) const;
+        // The step of a StepState role; -1 for any other role.
+        int StepOf(unsigned role) const;
     };
 
     // "IsRunning", the two positions, Pitch_S<s>_I<i>, Length_..., Velocity_..., StepState_S<s>, "TrackLength", "OnOff".

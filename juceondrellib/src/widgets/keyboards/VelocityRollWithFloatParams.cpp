@@ -145,46 +145,21 @@ void VelocityRollWithFloatParams::LayoutChildren()
 
 void VelocityRollWithFloatParams::UpdateViewFromModel(DeclarativeUI::ParamId id)
 {
-    const auto found = std::find(mParamIds.begin(), mParamIds.end(), id);
-    if (found == mParamIds.end() || id == DeclarativeUI::kNoParamId)
+    const int role = FollowListedRole(id, mIndices.inStep);
+    if (role < 0)
         return;
-    const auto role = static_cast<unsigned>(found - mParamIds.begin());
-    if (role <= mIndices.inStep) {
-        PianoRoll::UpdateViewFromModel(id);
-        return;
-    }
-    const IParameterController* controller = ControllerAt(role);
-    if (controller == nullptr)
-        return;
-    if (role == mIndices.onOff) {
-        mOn = controller->GetValue() >= 0.5f;
-    } else if (role == mIndices.trackLength) {
-        const auto length = static_cast<float>(controller->GetItemIndex() + 1);
-        if (std::any_of(mTrackLength.begin(), mTrackLength.end(), [length](float l) { return l != length; }))
-            std::fill(mTrackLength.begin(), mTrackLength.end(), length);
-    } else if (role < mIndices.firstStepState) {
-        const unsigned first = role >= mIndices.firstVelocity ? mIndices.firstVelocity
-                               : role >= mIndices.firstLength ? mIndices.firstLength
-                                                              : mIndices.firstPitch;
-        UpdateSlider(role - first);
-    } else if (role < mIndices.trackLength) {
-        const std::size_t step = role - mIndices.firstStepState;
+    const auto listed = static_cast<unsigned>(role);
+    if (const int slot = mIndices.SlotOf(listed); slot >= 0)
+        UpdateSlider(static_cast<std::size_t>(slot));
+    else if (const int step = mIndices.StepOf(listed); step >= 0)
         for (std::size_t i = 0; i < mNotes; ++i)
-            UpdateSlider(step * mNotes + i);
-    }
+            UpdateSlider(static_cast<std::size_t>(step) * mNotes + i);
     repaint();
 }
 
 void VelocityRollWithFloatParams::PushStateToParameters()
 {
-    IParameterController* length = ControllerAt(mIndices.trackLength);
-    if (length == nullptr || mTrackLength.empty())
-        return;
-    if (length->IsDataParam())
-        length->SetData(mTrackLength.data(), static_cast<int32_t>(mTrackLength.size() * sizeof(float)), false);
-    else
-        SetParamIdValue(mParamIds[mIndices.trackLength], false,
-                        mSteps == 1 ? 0.0f : (mTrackLength.front() - 1.0f) / (static_cast<float>(mSteps) - 1.0f));
+    PushTrackLength();
 }
 
 juce::Colour VelocityRollWithFloatParams::GetParam2Colour(float value) const
