@@ -2,6 +2,7 @@
 // PNGs beside the test output when a test fails).
 #include "PaintProbe.h"
 #include "PianoRollTestSupport.h"
+#include "PotardMappingVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,56 @@ TEST(PianoRollPaintTest, RubberBandAndSelectionOverTheOffShading)
     // The selected note's outline: its bottom edge is at y = 20 + 0.5 + 19.
     EXPECT_GT(probe.Count([](juce::Colour c) { return c.getARGB() == 0xffffffffu; }), 300);
     EXPECT_TRUE(probe.At(60, 39).getBrightness() > kInactive.getBrightness()) << probe.At(60, 39).toString();
+}
+
+} // namespace
+
+namespace {
+
+using namespace OrvexTest;
+
+// Hostile values stay inside the note names, and a mapped value below zero keeps its sign.
+TEST(PianoRollPaintTest, NoteNameLimitsAndNegativeValues)
+{
+    const auto paintText = [](const std::string& attributes, float param1,
+                              std::shared_ptr<const Ondrel::MappingTools::PotardMappingVariant> mapping) {
+        StepRollBench bench(1, 4);
+        bench.bench.mParameters[StepRollBench::kParam1].mapping = std::move(mapping);
+        PianoRoll& roll = bench.Make(attributes, StepRollBench::Roles(StepRollBench::kGridRoles), 400, 40);
+        roll.SetTextColour(juce::Colours::white);
+        bench.SetCells(StepRollBench::kState, {{0, 0, 2.0f}});
+        bench.SetCells(StepRollBench::kParam1, {{0, 0, param1}});
+        auto probe = std::make_unique<PaintProbe>(400, 40);
+        probe->Paint([&roll](juce::Graphics& g) { roll.PaintContent(g); });
+        return probe;
+    };
+    const auto textOf = [](const std::string& text, juce::Justification justification) {
+        StepRollBench bench(1, 4);
+        PianoRoll& roll = bench.Make();
+        auto probe = std::make_unique<PaintProbe>(400, 40);
+        probe->Paint([&](juce::Graphics& g) {
+            g.setColour(juce::Colour(0xff202020));
+            g.fillRect(juce::Rectangle<float>(0.0f, 1.0f, 195.0f, 38.0f));
+            g.setColour(juce::Colours::white);
+            g.setFont(roll.Text().GetFont());
+            g.drawText(text, juce::Rectangle<int>(10, 1, 156, 38), justification, true);
+        });
+        return probe;
+    };
+    const auto sameText = [](const PaintProbe& a, const PaintProbe& b) {
+        for (int y = 1; y < 39; ++y)
+            for (int x = 0; x < 190; ++x)
+                if (!NearColour(a.At(x, y), b.At(x, y), 2))
+                    return false;
+        return true;
+    };
+    const std::string asNote = "show-param-in-step='true' show-param1-as-note='true'";
+    EXPECT_TRUE(sameText(*paintText(asNote, 3.0f, nullptr), *textOf("G8", juce::Justification::topLeft)));
+    EXPECT_TRUE(sameText(*paintText(asNote, -1.0f, nullptr), *textOf("C-2", juce::Justification::topLeft)));
+    auto signedRange = std::make_shared<Ondrel::MappingTools::PotardMappingVariant>();
+    signedRange->SetRange(-10.0f, 10.0f);
+    EXPECT_TRUE(sameText(*paintText("show-param-in-step='true'", 0.2f, signedRange), *textOf("-6", juce::Justification::centred)));
+    EXPECT_FALSE(sameText(*paintText("show-param-in-step='true'", 0.2f, signedRange), *textOf("6", juce::Justification::centred)));
 }
 
 } // namespace
