@@ -152,6 +152,7 @@
 #include "widgets/lists/ZoomableHeader.h"
 #include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/PianoRoll.h"
+#include "widgets/keyboards/Scales.h"
 #include "widgets/lists/PianoRuler.h"
 #include "widgets/keyboards/VelocityRollWithFloatParams.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
@@ -776,7 +777,7 @@ constexpr std::array kRows{
     Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, &CreateScaleCorner),
-    Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Scales>),
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, &CreateSearchResultDialog),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
