@@ -83,6 +83,15 @@ inline juce::MouseEvent MouseAt(juce::Component& component, juce::ModifierKeys m
                             0.0f, &component, &component, now, {x, y}, now, 1, false);
 }
 
+// A mouse event at (x, y) whose press was at `down`, so that drags are real.
+inline juce::MouseEvent MouseAtFrom(juce::Component& component, float x, float y, juce::ModifierKeys mods,
+                                    juce::Point<float> down, int clicks = 1)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, y}, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                            0.0f, &component, &component, now, down, now, clicks, false);
+}
+
 // A press and a release (whose event, as JUCE gives it, still holds the
 // released button). Headless no pointer is over anything: the pointer over
 // the button is its forced hover, so releaseInside decides it.

@@ -172,6 +172,10 @@
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/lists/ZoomableHeader.h"
 #include "widgets/keyboards/Keyboard.h"
+#include "widgets/keyboards/PianoRoll.h"
+#include "widgets/keyboards/Scales.h"
+#include "widgets/lists/PianoRuler.h"
+#include "widgets/keyboards/VelocityRollWithFloatParams.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -785,8 +789,8 @@ constexpr std::array kRows{
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
-    Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PianoRoll>),
+    Row(0x72726f96650d03c6ULL, "pianoruler", "PianoRuler", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PianoRuler>),
     Row(0x4d1eaec45a4de00aULL, "playlistcomponent", "PlaylistComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistComponent),
     Row(0xf47f02b6f5385c9fULL, "playlistsmenu", "PlaylistsMenu", "E, N, P, S", 0, TagRule::kNone, &CreatePlaylistsMenu),
     Row(0x6cc1650cc96bfcd5ULL, "preset-save-popup", "PresetSavePopup or DeclarativeUI::SmartComponent", "E, N, S, P", 0, TagRule::kIvorinePlain, &CreatePresetSavePopup),
@@ -814,7 +818,7 @@ constexpr std::array kRows{
     Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
     Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, &CreateScaleCorner),
-    Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Scales>),
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),
     Row(0x25088bc249df3164ULL, "search-result-dialog", "SearchResultDialog", "E, N, P, S", 0, TagRule::kNone, &CreateSearchResultDialog),
     Row(0x001ae788cc8376a2ULL, "shadower", "Shadower", "E, N, S", 0, TagRule::kNone, kShadowerCreator),
@@ -860,7 +864,7 @@ constexpr std::array kRows{
     Row(0x167b1a2d70bb4756ULL, "undosystemdisplay", "UndoSystemDisplay", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<UndoSystemDisplay>),
     Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<UndoSystemDisplayList>),
     Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateVelocityCurveEditor),
-    Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VelocityRollWithFloatParams>),
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VelocityViewer>),
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VocalFilterComponentXY>),
     Row(0xb5fb502a39188b32ULL, "voicemodulator", "VoiceModulator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VoiceModulator>),

@@ -190,10 +190,10 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
 {
     GuiLogRecorder log;
     PassBuilder builder;
-    Make(builder, "scales", "a");
-    Make(builder, "scales", "b");
+    Make(builder, "browsablevelocityeditor", "a");
+    Make(builder, "browsablevelocityeditor", "b");
     Make(builder, "MCBDispatcher", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag scales (Scales) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag browsablevelocityeditor (BrowsableVelocityEditor) is not built yet"), 1u);
     EXPECT_EQ(log.CountGui("warning", "Tag MCBDispatcher (MCBDispatcher) is not built yet"), 1u);
 }
 

@@ -12,6 +12,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "dialogs/IMessagePopup.h"
 #include "widgets/keyboards/FreePianoRollScale.h"
+#include "widgets/keyboards/RollGridPainting.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -651,36 +652,20 @@ void Roll::FullHeightBar(juce::Graphics& g, float x, float width) const
 
 void Roll::PaintCells(juce::Graphics& g) const
 {
-    if (mTrackMax < 4)
-        return;
-    const int bands = mTrackMax / 4;
-    const float bandWidth = static_cast<float>(getWidth()) / static_cast<float>(bands);
-    const float rowHeight = RowHeight();
-    for (int r = 0; r < mRows; ++r) {
-        const int pitch = mRows - 1 - r + mLowest;
-        for (int band = 0; band < bands; ++band) {
-            juce::Colour colour = band % 2 == 0 ? mColours.bgDark : mColours.bgLight;
-            if (mScale != 0 && FreePianoRollScale::Contains(mScale, pitch))
-                colour = colour.interpolatedWith(mColours.notes, 0.25f);
-            if (FreePianoRollScale::IsBlackKey(pitch))
-                colour = juce::Colour(static_cast<uint8_t>(colour.getRed() * 0.8333333f),
-                                      static_cast<uint8_t>(colour.getGreen() * 0.8333333f),
-                                      static_cast<uint8_t>(colour.getBlue() * 0.8333333f), colour.getAlpha());
-            g.setColour(colour);
-            g.fillRect(juce::Rectangle<float>(band * bandWidth, r * rowHeight, bandWidth, rowHeight));
-        }
-    }
+    RollGridPainting::FillBands(g, getWidth(), getHeight(), mRows, mTrackMax, mColours.bgDark, mColours.bgLight,
+                                [this](int r, juce::Colour colour) {
+                                    const int pitch = mRows - 1 - r + mLowest;
+                                    if (mScale != 0 && FreePianoRollScale::Contains(mScale, pitch))
+                                        colour = colour.interpolatedWith(mColours.notes, 0.25f);
+                                    return FreePianoRollScale::IsBlackKey(pitch)
+                                               ? RollGridPainting::DarkenedForBlackKey(colour)
+                                               : colour;
+                                });
 }
 
 void Roll::PaintGrid(juce::Graphics& g) const
 {
-    g.setColour(mColours.lines);
-    if (getHeight() > 0)
-        for (int s = 0; s < mTrackMax; ++s)
-            g.fillRect(juce::roundToInt(static_cast<float>(s) * StepWidth()), 0, 1, getHeight());
-    if (getWidth() > 0)
-        for (int r = 0; r < mRows; ++r)
-            g.fillRect(0, juce::roundToInt(static_cast<float>(r) * RowHeight()), getWidth(), 1);
+    RollGridPainting::FillGridLines(g, getWidth(), getHeight(), mRows, mTrackMax, mColours.lines);
 }
 
 void Roll::PaintNotes(juce::Graphics& g) const

@@ -103,9 +103,7 @@ inline std::string Describe(const FreePianoRollNotes& notes)
 inline juce::MouseEvent RollEvent(juce::Component& component, float x, float y, juce::ModifierKeys mods,
                                   juce::Point<float> down = {}, int clicks = 1)
 {
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, y}, mods, 0.0f, 0.0f, 0.0f, 0.0f,
-                            0.0f, &component, &component, now, down, now, clicks, false);
+    return MouseAtFrom(component, x, y, mods, down, clicks);
 }
 
 // A roll with parameters "Running", "Position", "Data" (12292 bytes), "Length"
