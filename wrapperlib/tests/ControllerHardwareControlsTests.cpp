@@ -7,6 +7,8 @@
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
+#include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "midi/ControllerDefinitionsText.h"
@@ -28,6 +30,20 @@ using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::OutputHWManager;
 
 namespace {
+
+// The keyboard's screen tree, recording the back button's events.
+class BackRecordingScreens : public Ondrel::WrapperLib::CV3Browser {
+public:
+    explicit BackRecordingScreens(OutputHWManager& manager) : CV3Browser("B", manager) { SetLoaded(); }
+    bool HandleHardwareEvent(Ondrel::WrapperLib::HardwareEvent& event) override
+    {
+        if (event.kind != Ondrel::WrapperLib::HardwareEvent::kFlag)
+            return CV3Browser::HandleHardwareEvent(event);
+        backs.push_back(event.pressed != 0);
+        return true;
+    }
+    std::vector<bool> backs;
+};
 
 // A browser whose page and filter panel operations are recorded.
 class PanelBrowser : public Ondrel::JuceOndrelLib::PresetBrowserController {
@@ -177,7 +193,7 @@ protected:
 // Rows that act for the host's source only: other sources leave every trace untouched.
 TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
 {
-    Hardware().SetScreenShown(true);
+    BackRecordingScreens screens(Hardware());
     // A controller on a present device whose one value action shows the resend.
     auto record = std::make_shared<MidiTest::PortRecord>();
     Midi().SetDeviceLister([] { return std::vector<std::string>{"Petrel mkII"}; });
@@ -200,7 +216,7 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         {kCommon, "ControllerTabSelect1", [&] { return mBrowser->IsHardwareButtonPressed(0); }},
         {kVst, "HardwareDisplayControl3",
          [&] { return !Hardware().GetDisplayButtons().empty() && Hardware().GetDisplayButtons().back().first == 2; }},
-        {kVst, "HardwareBackControl", [&] { return !Hardware().GetScreen()->events.empty(); }},
+        {kVst, "HardwareBackControl", [&] { return !screens.backs.empty(); }},
         {kVst, "SendValuesToMIDIController", [&] { return !record->mMessages.empty(); }},
     };
     for (const Row& row : rows) {
@@ -212,9 +228,9 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         EXPECT_TRUE(row.acted()) << row.name;
     }
     EXPECT_EQ(Hardware().GetDisplayButtons().back(), std::make_pair(2, true));
-    EXPECT_EQ(Hardware().GetScreen()->events.back(), std::make_pair(4, true));
+    EXPECT_TRUE(screens.backs.back());
     Set(kVst, "HardwareBackControl", 0.0f);
-    EXPECT_EQ(Hardware().GetScreen()->events.back(), std::make_pair(4, false));
+    EXPECT_FALSE(screens.backs.back());
 }
 
 // The filter panel's buttons: ignored for sources that are no hardware events.
@@ -474,11 +490,11 @@ TEST_F(HardwareControls, TheEssentialKeyboardOnlyExplainsItsPartButtonInASingleP
     const size_t actions = mBrowser->hardwareSlotRequests.size();
     Set(kCommon, "MapControllerTab", 1.0f);
     Set(kCommon, "MapControllerTab", 0.0f);
-    EXPECT_EQ(Hardware().GetShownText(), "No Part / Long press to edit");
+    EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01No Part\0\x02Long press to edit\0\x03\0\0", 33));
     mController->GetPresetManager()->GetCurrentPreset().id.instrumentPart1 = 5;
     Set(kCommon, "MapControllerTab", 1.0f);
     Set(kCommon, "MapControllerTab", 0.0f);
-    EXPECT_EQ(Hardware().GetShownText(), "Single part / Long press to edit");
+    EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01Single part\0\x02Long press to edit\0\x03\0\0", 37));
     EXPECT_EQ(mBrowser->hardwareSlotRequests.size(), actions);
 }
 
@@ -611,11 +627,14 @@ TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)
     Set(kCommon, "MidiEvent", 0.0f, BaseController::kSourceEngine);
     EXPECT_EQ(mBrowser->GetMidiEventCount(), 2);
     // The soft connect is handled on the host's falling value only.
+    // (the manager's answer sets "HardwareSendSoftConnect").
+    const auto answered = [this] { return Value(kInternal, "HardwareSendSoftConnect") == 1.0f; };
+    Set(kInternal, "HardwareSendSoftConnect", 0.0f, BaseController::kSourceController);
     Set(kInternal, "HardwareReceiveSoftConnect", 0.0f, BaseController::kSourceController);
     Set(kInternal, "HardwareReceiveSoftConnect", 1.0f);
-    EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 0);
+    EXPECT_FALSE(answered());
     Set(kInternal, "HardwareReceiveSoftConnect", 0.0f);
-    EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 1);
+    EXPECT_TRUE(answered());
 }
 
 TEST_F(HardwareControls, ChangedMpeSettingsAskTheHostForItsMidiMappingAgain)

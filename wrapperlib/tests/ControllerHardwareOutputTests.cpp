@@ -5,6 +5,7 @@
 #include "ParamsLogRecorder.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/OutputHWManager.h"
 #include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -76,8 +77,11 @@ TEST_F(HardwareOutput, TheLikedMarkerAndTheThirdGenerationTestComeFromTheManager
 {
     EXPECT_EQ(mHardware->GetLikedMarker(), "F ");
     EXPECT_FALSE(mHardware->IsThirdGenerationKeyboard());
-    mHardware->SetScreenShown(true);
-    EXPECT_TRUE(mHardware->IsThirdGenerationKeyboard()) << "only that keyboard has a controller screen";
+    {
+        Ondrel::WrapperLib::CV3Browser screens("B", *mHardware);
+        EXPECT_TRUE(mHardware->IsThirdGenerationKeyboard()) << "only that keyboard has a controller screen";
+    }
+    EXPECT_FALSE(mHardware->IsThirdGenerationKeyboard());
 }
 
 TEST_F(HardwareOutput, TheFilterCategoryCommandBrowsesItsCategory)

@@ -1,44 +1,60 @@
 #pragma once
 
+#include "Midi/DisplayMessage.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+class PresetBrowserController;
+}
+
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class ParamInterface;
 class MidiControllerBrowser;
 class SysexComponent;
 class SysexShared;
 
-// TEMPORARY: the hardware controllers' output manager (display messages,
-// LEDs, screens and their timers) comes with the MIDI output subsystem. Until
-// then it keeps what the controller's preset notifications and the preset
-// browser's hardware browsing hand it: the modified mark, the change signals
-// of the controller screen (when there is one), the like-LED requests
-// (counted), the last text the part commands show, and the browser's held
-// preset, browsing display, browsing state, part and favourites indicator.
-// The filter-category command of the hardware reaches the browser in full.
-// The hardware rows of the controller hand it LED states, display buttons,
-// soft-connect events, back events for the screen tree and preset requests,
-// recorded, and the playlist position of the playlist screens; its part selection, key-range field and browser state are set
-// from outside. The MIDI output's controller changes hand it the quit notice (counted) and the
-// new controller's name (recorded).
+// The plug-in's contact with the maker's hardware keyboards beyond plain MIDI
+// feedback: it writes display messages into "Hardware Display" and lamp states
+// into reserved parameters (the output MIDI manager sends them as the current
+// controller definition says), handles the soft-connect handshake, holds the
+// root of the controller's screen tree and turns its requests into calls on
+// the preset browser controller.
+// TEMPORARY: besides, until the display pages, the essential keyboard's states
+// and the parameter popups exist, it records what the controller's hardware
+// rows hand it (display buttons, lamps, part texts, load requests, the part
+// selection, key-range field and browser state set from outside) and the
+// browser's held browsing display, browsing state and part.
 class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
 public:
-    struct Screen {
-        int changeSignals = 0;
-        void EmitChanged() { ++changeSignals; }
-        // The hardware events dispatched to the screen tree: (event type, pressed).
-        std::vector<std::pair<int, bool>> events;
-        void DispatchHardwareEvent(int type, bool pressed) { events.emplace_back(type, pressed); }
-    };
+    // Reserved internal parameters the manager writes.
+    static constexpr int kHardwareDisplayIndex = 9;
+    static constexpr int kSendSoftConnectIndex = 22;
+    // The held filter categories of the controller's filter buttons.
+    enum FilterCategory : int { kFilterTypes = 0, kFilterGenres = 1, kFilterBanks = 2, kFilterInstruments = 3 };
+    // The manager's timers.
+    enum Timer : int { kRestoreTimer = 0, kLikePageTimer = 5, kPageTimer = 6, kDelayedLoadTimer = 8 };
+    static constexpr int kDelayedLoadMs = 300;
+    static constexpr int kRefreshPeriodMs = 33;
+    static constexpr int kLikePageMs = 2000;
+    // The controllers served on their own, by their definitions' names.
+    static constexpr const char* kEssentialController = "Clavero Essential mk3";
+    static constexpr const char* kClaveroMk3 = "Clavero mk3";
+    static constexpr const char* kPetrel3 = "Petrel 3";
+    // The browser's load mode that, with an empty path, removes a part of the current preset.
+    static constexpr int kRemovePartMode = 3;
+    // The maker's standalone application, which keeps the controller when released.
+    static constexpr const char* kStandaloneHostName = "Standalone Ondrel";
     // The states of the hardware browser's state machine the controller enters.
     enum BrowserState : int { kBrowsingPresetsState = 0, kControllingPartState = 1, kBusyState = 3 };
     enum Led : int { kSaveLed = 0, kUndoLed = 1, kRedoLed = 2 };
@@ -63,9 +79,26 @@ public:
     void SetControllerBrowser(MidiControllerBrowser* browser) { mControllerBrowser = browser; }
     // An encoder value: offered to the screen tree, else to the preset browsing.
     void HandleControllerValue(int steps, float fraction);
-    // TEMPORARY: the removal of a part of the current preset (recorded).
-    void RemoveSlotOnCurrentPreset(int slot) { mRemovedSlots.push_back(slot); }
-    const std::vector<int>& GetRemovedSlots() const { return mRemovedSlots; }
+    // Part 1 or 2 of the current preset goes; any other number is logged and removes nothing.
+    void RemoveSlotOnCurrentPreset(int part);
+    BaseController* GetController() const { return mController; }
+    // Throws std::runtime_error when the preset manager holds no browser controller.
+    JuceOndrelLib::PresetBrowserController& RequireBrowserController() const;
+    // The browser controller's readiness (it only has to exist).
+    bool IsBrowserReady() const;
+    // The display shows a browsed preset, not the loaded one.
+    bool IsBrowsingElsewhere() const { return !mHeldPresetLoaded; }
+    // The preset manager's current preset, shown as the loaded one; nothing without a preset manager.
+    void DisplayCurrentPreset(bool resetBrowser);
+    // The browser entry that far from the selection, shown as browsed; with load the
+    // delayed load restarts, so a run of quick steps loads only the last entry.
+    void PreviewBrowserEntry(int position);
+    void PreviewBrowserEntryAndLoad(int position, bool load);
+    // The timers' work (driven directly by tests); a failure is logged, never thrown.
+    void timerCallback(int timerId);
+    bool IsTimerRunning(int timerId) const;
+    // The bytes as "Hardware Display"'s data value, cut to its maximum length; nothing without it.
+    void WriteHardwareDisplay(const std::vector<uint8_t>& bytes);
     // TEMPORARY: the refresh of the browser state after a build (counted).
     void RefreshBrowserState() { ++mBrowserStateRefreshes; }
     int GetBrowserStateRefreshCount() const { return mBrowserStateRefreshes; }
@@ -84,18 +117,28 @@ public:
     int GetCurrentPartChanges() const { return mCurrentPartChanges; }
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
-    // Null while no controller screen is shown.
-    Screen* GetScreen() { return mHasScreen ? &mScreen : nullptr; }
-    void SetScreenShown(bool shown) { mHasScreen = shown; }
-    // Sets the like-button LED from the current preset's liked state (counted).
-    void UpdatePresetLikeLedParam(int /*unused*/) { ++mLikeLedUpdates; }
-    int GetLikeLedUpdates() const { return mLikeLedUpdates; }
-    // The part commands' display: the last text shown.
-    void ShowPartTranspose(int part, const std::string& text, bool transpose, int delta);
-    void ShowEditingPart(int part, const std::string& text);
-    const std::string& GetShownText() const { return mShown; }
-    // A message on the display (title, then text), as the last text shown.
-    void ShowMessage(const std::string& title, const std::string& text) { mShown = title + " / " + text; }
+    // --- The display (the bytes go out through "Hardware Display") ---
+    // Nothing without that parameter; keep makes the message the resting one, sent
+    // again when a popup's time is over.
+    void SendHardwareDisplay(const DisplayMessage::Bytes& message, bool keep);
+    const DisplayMessage::Bytes& GetRestingMessage() const { return mRestingMessage; }
+    // The essential keyboard's three pages: sent at once, or when the page timer
+    // fires if a set went out less than a period ago.
+    void SendScreenPages(const std::array<DisplayMessage::Bytes, 3>& pages);
+    void DisplaySplitPoint(uint8_t note, bool on);
+    void PromptSplitPointSetting();
+    // False when nothing was shown.
+    bool DisplayLike(bool liked, const std::string& presetName);
+    void ShowTwoLineMessage(const std::string& text1, const std::string& text2, int icon);
+    void DisplayPartTranspose(int part, const std::string& text, bool isTranspose, int value);
+    void DisplayPartOctave(int part);
+    void DisplayPartMidiChannel(int part);
+    void PromptRemovePart2();
+    bool IsEssentialController() const;
+    bool IsPetrel3() const;
+    bool IsClaveroMk3() const;
+    // TEMPORARY: the essential keyboard's four context buttons as its browser states will fill them.
+    std::array<ScreenButton, 4>& GetScreenButtons() { return mScreenButtons; }
 
     // --- What the controller's hardware rows hand the manager ---
     // Whether the MIDI output's current controller is exactly that one.
@@ -109,10 +152,11 @@ public:
     const std::vector<std::pair<int, bool>>& GetDisplayButtons() const { return mDisplayButtons; }
     void UpdateLed(Led led, bool on) { mLeds[led] = on; }
     bool IsLedOn(Led led) const { return mLeds[led]; }
-    void SendSoftConnect(int state) { mSoftConnectSent.push_back(state); }
-    const std::vector<int>& GetSoftConnectsSent() const { return mSoftConnectSent; }
-    void OnSoftConnect() { ++mSoftConnectsHandled; }
-    int GetSoftConnectsHandled() const { return mSoftConnectsHandled; }
+    // Writes "HardwareSendSoftConnect"; released outside the maker's standalone
+    // application, an unlocked port also soft-disconnects.
+    void SendSoftConnect(bool active);
+    // The keyboard asks for the handshake: answered, and the screen tree re-sends itself.
+    void OnSoftConnect();
     void SwitchScreensToConnected() { mConnectedScreens = true; }
     bool AreScreensConnected() const { return mConnectedScreens; }
     // The part the part buttons edit while the part-control mode is on (0 or 1).
@@ -134,10 +178,9 @@ public:
     int GetBrowserStateEntries() const { return mBrowserStateEntries; }
 
     // --- What the MIDI output's controller changes hand the manager ---
-    // The quit notice to the controller about to be left: the display text "_Q" (kept) for the
-    // "Petrel 3", counted here.
+    // The quit notice to the controller about to be left: the display text "_Q" (kept), for the
+    // "Petrel 3" only.
     void SendPetrel3Quit();
-    int GetQuitNoticeCount() const { return mQuitNotices; }
     // The controller now current (its screens and lamps start again), recorded.
     void OnCurrentControllerChanged(const std::string& name) { mControllerChanges.push_back(name); }
     const std::vector<std::string>& GetControllerChanges() const { return mControllerChanges; }
@@ -156,8 +199,8 @@ public:
     void ForwardFirstCommand() override { ++mForwardedCommands[0]; }
     void ForwardSecondCommand() override { ++mForwardedCommands[1]; }
     void SetFavoritesIndicator(bool on) override;
-    // The controller screen is built for the third-generation keyboard only.
-    bool IsThirdGenerationKeyboard() const override { return mHasScreen; }
+    // Only the third-generation keyboard has a screen tree.
+    bool IsThirdGenerationKeyboard() const override { return mControllerBrowser != nullptr; }
     // Set from outside until the controller definitions tell it.
     bool ShowsPlaylists() const override { return mShowsPlaylists; }
     void SetShowsPlaylists(bool shows) { mShowsPlaylists = shows; }
@@ -171,7 +214,7 @@ public:
     void RefreshBrowser() override { ++mBrowserRefreshes; }
     int GetBrowserRefreshCount() const { return mBrowserRefreshes; }
 
-    // The hardware's filter-category command (0 types, 1 genres, 2 sound
+    // The hardware's filter-category command (FilterCategory: 0 types, 1 genres, 2 sound
     // banks, 3 instruments): the browser clears its filters (refiltering
     // for genres) and browses that category. Throws std::runtime_error when
     // the preset manager has no browser controller.
@@ -190,22 +233,30 @@ public:
     int GetForwardedCommandCount(int which) const { return mForwardedCommands[which == 0 ? 0 : 1]; }
 
 private:
+    class Timers;
+    bool CurrentDefinitionHasFlag(uint64_t flag) const;
+    // A reserved parameter of part 0 by name; null when the instrument has none.
+    ParamInterface* FindReservedParam(const std::string& name) const;
+    void SendHeldPages();
+    void StartTimer(int timerId, int milliseconds);
+    void DisplayPartProperty(int part, const std::string& property, const std::string& value);
+
     BaseController* mController;
+    std::unique_ptr<Timers> mTimers;
     // The context goes before the tree it names (members are destroyed in reverse order).
     std::unique_ptr<SysexComponent> mSysexRoot;
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
     int mBrowserStateRefreshes = 0;
-    std::vector<int> mRemovedSlots;
     bool mModified = false;
     int mCurrentPartChanges = 0;
-    bool mHasScreen = false;
-    Screen mScreen;
-    int mLikeLedUpdates = 0;
-    std::string mShown;
+    DisplayMessage::Bytes mRestingMessage;
+    std::array<DisplayMessage::Bytes, 3> mScreenPages;
+    bool mPagesPending = false;
+    std::array<ScreenButton, 4> mScreenButtons;
     int mFilterCategory = 0;
     PresetData mHeldPreset;
-    bool mHeldPresetLoaded = false;
+    bool mHeldPresetLoaded = true;
     int mShownPresets = 0;
     JuceOndrelLib::BrowsingDisplay mBrowsingDisplay;
     int mBrowsingDisplays = 0;
@@ -216,8 +267,6 @@ private:
     std::vector<std::string> mLoadRequests;
     std::vector<std::pair<int, bool>> mDisplayButtons;
     bool mLeds[3] = {false, false, false};
-    std::vector<int> mSoftConnectSent;
-    int mSoftConnectsHandled = 0;
     bool mConnectedScreens = false;
     bool mPartControl = false;
     int mPartControlIndex = 0;
@@ -228,7 +277,6 @@ private:
     int mBrowserStateEntries = 0;
     bool mShowsPlaylists = false;
     int mBrowserRefreshes = 0;
-    int mQuitNotices = 0;
     std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;
 };

@@ -30,6 +30,20 @@ void BaseController::MarkLikePending()
     Editor().likePending = true;
 }
 
+void BaseController::SetCurrentPresetLiked(bool fromLongPress)
+{
+    if (!mPresetManager)
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    if (fromLongPress) {
+        StopControllerTimer(kTimerPresetLiked);
+        MarkLikePending();
+    }
+    // TEMPORARY: the like page on the controller's display comes with the display messages;
+    // the browser's like already reaches the display through its current-preset forward.
+    browser.ToggleCurrentPresetFavorite();
+}
+
 void BaseController::BrowsePresetFromHardware(int step, float fraction)
 {
     if (!mPresetManager)

@@ -4,6 +4,8 @@
 #include "VST3/BaseController.h"
 
 #include "GUI/StandalonePortSettings.h"
+#include "Midi/Controllers/HardwareEvent.h"
+#include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/BaseParameter.h"
@@ -28,8 +30,6 @@ namespace {
 constexpr int kLongPressMs = 1000;
 constexpr int kHardwareTabCount = 3;
 constexpr int kHardwareDisplayCount = 8;
-// The back event of the hardware's screen tree.
-constexpr int kBackEvent = 4;
 
 // The item names of a discrete parameter; empty for any other.
 const std::vector<std::string>& ItemNamesOf(const ParamInterface* parameter)
@@ -164,8 +164,12 @@ bool BaseController::ApplyHardwareControlRule(uint32_t id, const ParamValue& val
         if (mOutputHWManager)
             mOutputHWManager->SetDisplayButton(*display, number > 0.5f);
     } else if (is(kBack)) {
-        if (OutputHWManager::Screen* screens = mOutputHWManager ? mOutputHWManager->GetScreen() : nullptr)
-            screens->DispatchHardwareEvent(kBackEvent, number > 0.5f);
+        if (MidiControllerBrowser* screens = mOutputHWManager ? mOutputHWManager->GetControllerBrowser() : nullptr) {
+            HardwareEvent back;
+            back.kind = HardwareEvent::kFlag;
+            back.pressed = number > 0.5f ? 1 : 0;
+            screens->DispatchHardwareEvent(back);
+        }
     } else if (is(kSendValues) && number >= 0.5f) {
         if (mPresetManager)
             RequireBrowserController().FinishInitialization();
@@ -255,7 +259,7 @@ void BaseController::ApplyPartButton(float value)
         // This controller edits parts only through the long press.
         const bool partInUse = current != nullptr && (current->instrumentPart1 != 0 || current->instrumentPart2 != 0);
         if (mOutputHWManager)
-            mOutputHWManager->ShowMessage(partInUse ? "Single part" : "No Part", "Long press to edit");
+            mOutputHWManager->ShowTwoLineMessage(partInUse ? "Single part" : "No Part", "Long press to edit", 0);
     } else {
         SelectNextPart();
     }

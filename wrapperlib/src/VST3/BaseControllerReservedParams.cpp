@@ -187,7 +187,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
             SelectDiscreteItemByName(mOutputMidiManager->GetCurrentControllerName());
             UpdateControllerLock();
             if (mOutputHWManager) {
-                mOutputHWManager->SendSoftConnect(1);
+                mOutputHWManager->SendSoftConnect(true);
                 mOutputHWManager->SwitchScreensToConnected();
             }
         } else {
