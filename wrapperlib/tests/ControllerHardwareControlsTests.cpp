@@ -31,18 +31,23 @@ using Ondrel::WrapperLib::OutputHWManager;
 
 namespace {
 
-// The keyboard's screen tree, recording the back button's events.
+// The keyboard's screen tree, recording the back and screen buttons' events.
 class BackRecordingScreens : public Ondrel::WrapperLib::CV3Browser {
 public:
     explicit BackRecordingScreens(OutputHWManager& manager) : CV3Browser("B", manager) { SetLoaded(); }
     bool HandleHardwareEvent(Ondrel::WrapperLib::HardwareEvent& event) override
     {
+        if (event.kind == Ondrel::WrapperLib::HardwareEvent::kButton) {
+            buttons.push_back(event.button);
+            return true;
+        }
         if (event.kind != Ondrel::WrapperLib::HardwareEvent::kFlag)
             return CV3Browser::HandleHardwareEvent(event);
         backs.push_back(event.pressed != 0);
         return true;
     }
     std::vector<bool> backs;
+    std::vector<uint32_t> buttons;
 };
 
 // A browser whose page and filter panel operations are recorded.
@@ -115,6 +120,12 @@ const char* const kHardwareParams = R"(
 <param name="SlotTransfer1_Cutoff" notsetmodified="1"/>
 <param name="MPE_Enabled" notsetmodified="1"/>
 <param name="MPE_NoteChannelsNb" notsetmodified="1"/>
+<param name="HardwareSaveLEDControl" notsetmodified="1"/>
+<param name="HardwareUndoLEDControl" notsetmodified="1" default_item="0"><item text="Off"/><item text="On"/><item text="Pressed"/></param>
+<param name="HardwareRedoLEDControl" notsetmodified="1" default_item="0"><item text="Off"/><item text="On"/><item text="Pressed"/></param>
+<param name="HardwareDisplayLEDControl3" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
+<param name="HardwareDisplayLEDControl4" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/><item text="4"/></param>
+<param name="HardwarePartLEDControl" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/><item text="4"/><item text="5"/></param>
 )";
 
 class HardwareControls : public StartedController {
@@ -214,8 +225,7 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         {kVst, "Oct Plus", [&] { return Recorded("Oct Plus"); }},
         {kCommon, "TransposeMinus", [&] { return Recorded("Transpose Minus"); }},
         {kCommon, "ControllerTabSelect1", [&] { return mBrowser->IsHardwareButtonPressed(0); }},
-        {kVst, "HardwareDisplayControl3",
-         [&] { return !Hardware().GetDisplayButtons().empty() && Hardware().GetDisplayButtons().back().first == 2; }},
+        {kVst, "HardwareDisplayControl3", [&] { return !screens.buttons.empty() && screens.buttons.back() == 2; }},
         {kVst, "HardwareBackControl", [&] { return !screens.backs.empty(); }},
         {kVst, "SendValuesToMIDIController", [&] { return !record->mMessages.empty(); }},
     };
@@ -227,7 +237,7 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         Set(row.table, row.name, 1.0f);
         EXPECT_TRUE(row.acted()) << row.name;
     }
-    EXPECT_EQ(Hardware().GetDisplayButtons().back(), std::make_pair(2, true));
+    EXPECT_EQ(screens.buttons.back(), 2u);
     EXPECT_TRUE(screens.backs.back());
     Set(kVst, "HardwareBackControl", 0.0f);
     EXPECT_FALSE(screens.backs.back());
@@ -589,34 +599,80 @@ TEST_F(HardwareControls, ASlotTransferSwitchFlipsOncePerKey)
 
 TEST_F(HardwareControls, TheSaveButtonLightsOnlyWhenTheCurrentPresetCanBeSaved)
 {
+    UseController("Clavero mk3");
+    const auto lamp = [this] { return Value(kCommon, "HardwareSaveLEDControl"); };
     auto& preset = mController->GetPresetManager()->GetCurrentPreset();
     preset.modified = false;
+    Hardware().SetModified(false);
     Set(kVst, "HardwareSaveControl", 1.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 0.0f);
     EXPECT_TRUE(mBrowser->saves.empty());
     preset.modified = true;
+    Hardware().SetModified(true);
     Set(kVst, "HardwareSaveControl", 1.0f, BaseController::kSourceController);
-    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 1.0f) << "lit while pressed";
     EXPECT_TRUE(mBrowser->saves.empty()) << "only the host's press saves";
     Set(kVst, "HW Controller Shift", 1.0f);
     Set(kVst, "HardwareSaveControl", 1.0f);
     EXPECT_EQ(mBrowser->saves, (std::vector<bool>{true}));
     Set(kVst, "HardwareSaveControl", 0.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 0.5f) << "half lit while it can be saved";
     // A factory preset is saved over only in sound-design mode.
     preset.id.isFactory = true;
     Set(kVst, "HardwareSaveControl", 1.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 0.0f);
+    // Other controllers have no save lamp.
+    preset.id.isFactory = false;
+    UseController("Petrel mkII");
+    Set(kVst, "HardwareSaveControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(lamp(), 0.0f);
 }
 
-TEST_F(HardwareControls, UndoAndRedoButtonsLightTheirLeds)
+TEST_F(HardwareControls, UndoAndRedoButtonsLightTheirLampsWithoutRewritingThem)
 {
-    Set(kVst, "HardwareUndoControl", 1.0f);
-    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kUndoLed));
-    Set(kVst, "HardwareUndoControl", 0.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kUndoLed));
+    const uint32_t undoLamp = Reserved(kCommon, "HardwareUndoLEDControl");
+    CountingListener writes;
+    mController->RegisterController(undoLamp, &writes);
+    // Nothing to undo: dark, as it already is, so nothing is written.
+    Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(writes.mCount, 0);
+    Ondrel::JuceOndrelLib::IUndoSystem& undo = mController->GetUndoSystem();
+    undo.BeginTransaction("Change", false);
+    undo.AddChange([] { return true; }, [] { return true; }, "Change");
+    undo.EndTransaction(false);
+    ASSERT_TRUE(undo.CanUndo());
+    Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 1.0f);
+    Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(writes.mCount, 1) << "already pressed";
+    Set(kVst, "HardwareUndoControl", 0.0f, BaseController::kSourceController);
+    EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 0.5f);
+    EXPECT_EQ(writes.mCount, 2);
+    // Nothing to redo: the redo lamp stays dark.
     Set(kVst, "HardwareRedoControl", 1.0f, BaseController::kSourceController);
-    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kRedoLed));
+    EXPECT_EQ(Value(kCommon, "HardwareRedoLEDControl"), 0.0f);
+    mController->UnregisterController(undoLamp, &writes);
+}
+
+TEST_F(HardwareControls, ScreenButtonAndPartLampsCheckTheirItemCounts)
+{
+    UseController("Clavero Essential mk3");
+    Hardware().SetHardwareScreenButtonLEDState(2, 3);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.75f);
+    Hardware().SetHardwareScreenButtonLEDState(3, 1);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl4"), 0.0f);
+    EXPECT_TRUE(mLog.Contains(
+        "OutputHWManager hardware screen button LED States don't match with parameter values items nb for "
+        "HardwareDisplayLEDControl4"));
+    Hardware().UpdatePartLEDState();
+    EXPECT_TRUE(mLog.Contains(
+        "OutputHWManager Part button LED States don't match with parameter values items nb for HardwarePartLEDControl"));
+    // A lit context button shows 2 while held and its own state again when released.
+    Hardware().GetScreenButtons()[2].ledState = 1;
+    Set(kVst, "HardwareDisplayControl3", 1.0f);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.5f);
+    Set(kVst, "HardwareDisplayControl3", 0.0f);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
 }
 
 TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)

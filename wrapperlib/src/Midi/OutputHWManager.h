@@ -57,7 +57,6 @@ public:
     static constexpr const char* kStandaloneHostName = "Standalone Ondrel";
     // The states of the hardware browser's state machine the controller enters.
     enum BrowserState : int { kBrowsingPresetsState = 0, kControllingPartState = 1, kBusyState = 3 };
-    enum Led : int { kSaveLed = 0, kUndoLed = 1, kRedoLed = 2 };
 
     // `controller` may be null: then nothing is looked up through it.
     explicit OutputHWManager(BaseController* controller = nullptr);
@@ -137,6 +136,23 @@ public:
     bool IsEssentialController() const;
     bool IsPetrel3() const;
     bool IsClaveroMk3() const;
+    // --- Lamps (their reserved parameters; nothing without them) ---
+    enum UndoRedoLamp : int { kRedoLamp = 0, kUndoLamp = 1 };
+    // A lamp of a screen button (index 0-3): state / 4 into "HardwareDisplayLEDControl" + (index + 1).
+    void SetHardwareScreenButtonLEDState(int index, int state);
+    // The essential keyboard's part lamp.
+    void UpdatePartLEDState();
+    int GetPartLedState() const { return mPartLedState; }
+    // The Clavero mk3's save lamp: half lit for a modified preset that can be saved, full while pressed.
+    void UpdateSaveLedParam(bool pressed);
+    // 2 pressed, 1 possible, 0 otherwise; a lamp already in that state is not written again.
+    void UpdateUndoRedoLED(int which, bool pressed);
+    void UpdateUndoRedoLEDs();
+    // A screen button: the screen tree, else the essential keyboard's context button and its lamp.
+    void OnScreenButton(int index, bool pressed);
+    // The current preset has two parts in use (0 whole, 1 part 1, 2 part 2 for the selection).
+    bool IsTwoPartPreset() const;
+    int GetPartSelection() const;
     // TEMPORARY: the essential keyboard's four context buttons as its browser states will fill them.
     std::array<ScreenButton, 4>& GetScreenButtons() { return mScreenButtons; }
 
@@ -148,10 +164,6 @@ public:
     void ValidatePreset(bool pressed);
     void LoadPresetRequest(const PresetDataId& preset) { mLoadRequests.push_back(preset.name); }
     const std::vector<std::string>& GetLoadRequests() const { return mLoadRequests; }
-    void SetDisplayButton(int index, bool pressed) { mDisplayButtons.emplace_back(index, pressed); }
-    const std::vector<std::pair<int, bool>>& GetDisplayButtons() const { return mDisplayButtons; }
-    void UpdateLed(Led led, bool on) { mLeds[led] = on; }
-    bool IsLedOn(Led led) const { return mLeds[led]; }
     // Writes "HardwareSendSoftConnect"; released outside the maker's standalone
     // application, an unlocked port also soft-disconnects.
     void SendSoftConnect(bool active);
@@ -238,6 +250,7 @@ private:
     // A reserved parameter of part 0 by name; null when the instrument has none.
     ParamInterface* FindReservedParam(const std::string& name) const;
     void SendHeldPages();
+    void WriteLamp(const ParamInterface& lamp, float value);
     void StartTimer(int timerId, int milliseconds);
     void DisplayPartProperty(int part, const std::string& property, const std::string& value);
 
@@ -254,6 +267,8 @@ private:
     std::array<DisplayMessage::Bytes, 3> mScreenPages;
     bool mPagesPending = false;
     std::array<ScreenButton, 4> mScreenButtons;
+    int mPartLedState = 0;
+    std::array<int, 2> mUndoRedoLampStates = {0, 0};
     int mFilterCategory = 0;
     PresetData mHeldPreset;
     bool mHeldPresetLoaded = true;
@@ -265,8 +280,6 @@ private:
     bool mFavoritesIndicator = false;
     int mForwardedCommands[2] = {0, 0};
     std::vector<std::string> mLoadRequests;
-    std::vector<std::pair<int, bool>> mDisplayButtons;
-    bool mLeds[3] = {false, false, false};
     bool mConnectedScreens = false;
     bool mPartControl = false;
     int mPartControlIndex = 0;

@@ -111,13 +111,13 @@ bool BaseController::ApplyHardwareControlRule(uint32_t id, const ParamValue& val
         return true;
     }
     if (is(kSave)) {
-        // Lit while there is something the current preset may be saved over.
+        // Saved only while there is something the current preset may be saved over.
         const bool savePossible =
             mPresetManager && mPresetManager->CanSavePreset(mPresetManager->GetCurrentPreset().id)
             && (mPresetManager->IsCurrentPresetModified() || mPresetManager->IsSoundDesignMode());
         const bool pressed = savePossible && value.GetFloat() > 0.5f;
         if (mOutputHWManager)
-            mOutputHWManager->UpdateLed(OutputHWManager::kSaveLed, pressed);
+            mOutputHWManager->UpdateSaveLedParam(value.GetFloat() > 0.5f);
         if (pressed && source == static_cast<uint32_t>(kSourceMidi))
             RequireBrowserController().SavePresetShortcut(Editor().hardwareShift);
         return true;
@@ -162,7 +162,7 @@ bool BaseController::ApplyHardwareControlRule(uint32_t id, const ParamValue& val
         if (mPresetManager)
             RequireBrowserController().FinishInitialization();
         if (mOutputHWManager)
-            mOutputHWManager->SetDisplayButton(*display, number > 0.5f);
+            mOutputHWManager->OnScreenButton(*display, number > 0.5f);
     } else if (is(kBack)) {
         if (MidiControllerBrowser* screens = mOutputHWManager ? mOutputHWManager->GetControllerBrowser() : nullptr) {
             HardwareEvent back;
