@@ -99,10 +99,20 @@ public:
     }
     void ResendHardwareState(bool force) override { resends.push_back(force); }
     void DisplayImpl() override { ++draws; }
+    bool HandleHardwareEvent(HardwareEvent& event) override
+    {
+        if (event.kind == HardwareEvent::kStateRecord) {
+            popups.push_back(std::string(event.text) + "|" + std::string(event.valueText) + "|" +
+                             std::to_string(event.value) + "|" + std::to_string(event.pressed));
+            return true;
+        }
+        return MidiControllerBrowser::HandleHardwareEvent(event);
+    }
 
     std::vector<std::pair<int64_t, bool>> asked;
     std::vector<std::string> screens;
     std::vector<bool> resends;
+    std::vector<std::string> popups;
     int draws = 0;
 
 private:
@@ -616,6 +626,192 @@ TEST_F(HardwareManager, WithoutAPluginControllerNothingIsSentOrKept)
     EXPECT_TRUE(bare.GetRestingMessage().empty());
     EXPECT_FALSE(bare.DisplayLike(true, "Foo"));
     EXPECT_FALSE(bare.IsEssentialController());
+}
+
+// Parameter popups on a controller whose definition asks for them.
+class ParameterPopup : public HardwareManager {
+protected:
+    void SetUp() override
+    {
+        HardwareManager::SetUp();
+        UseController("Petrel mkII", R"(<flags display_values="1"/>)");
+        mManager->SetClock([this] { return mNow; });
+        mCoarse = IdOf("COARSE_TUNE_OSC1");
+        mRange = IdOf("RANGE_OSC1");
+    }
+    std::string NameOf(uint32_t id) { return mController->GetParamInterface(id)->GetName(); }
+    // The field message of a popup on a controller without a screen tree.
+    static std::string Popup(const std::string& name, const std::string& value, int control, float x)
+    {
+        return Text(Ondrel::WrapperLib::DisplayMessage::FieldMessage(
+            {{1, name}, {2, value}, {3, ""}, {4, "c" + std::string(1, static_cast<char>(control)) +
+                                                  std::string(1, static_cast<char>(static_cast<int>(x * 127.0f))) + ";"}}));
+    }
+    void Advance(int milliseconds) { mNow += std::chrono::milliseconds(milliseconds); }
+
+    std::chrono::steady_clock::time_point mNow = std::chrono::steady_clock::now();
+    uint32_t mCoarse = 0;
+    uint32_t mRange = 0;
+};
+
+TEST_F(ParameterPopup, ShowsTheNameAndTheValueTextOnce)
+{
+    DataRecorder& display = RecordDisplay();
+    mManager->ShowParameterChange(mCoarse, 20, false, true, 0.75f);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mCoarse), "12 Semitones", 20, 0.75f)});
+    EXPECT_TRUE(mManager->IsTimerRunning(OutputHWManager::kRestoreTimer));
+    // A value not applied yet (takeover pending) is marked; within the period it waits for the tick.
+    mManager->ShowParameterChange(mCoarse, 20, false, false, 0.25f);
+    EXPECT_TRUE(display.Take().empty());
+    mManager->timerCallback(OutputHWManager::kPopupTimer);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mCoarse), "-12 Semitones*", 20, 0.25f)});
+    EXPECT_TRUE(mManager->IsTimerRunning(OutputHWManager::kPopupTrailTimer));
+    // The trailing send, and no further one.
+    mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+    EXPECT_EQ(display.Take().size(), 1u);
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kPopupTimer));
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kPopupTrailTimer));
+    // A discrete parameter shows its item.
+    mManager->timerCallback(OutputHWManager::kFocusTimer);
+    mManager->ShowParameterChange(mRange, 21, false, true, 0.0f);
+    const auto& items = mController->GetParamDescriptor(mRange).mItemList->mItemNames;
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mRange), items.front(), 21, 0.0f)});
+    // The resting text comes back when the restore timer fires.
+    mManager->SendHardwareDisplay(Ondrel::WrapperLib::DisplayMessage::Text("Resting"), true);
+    display.Take();
+    mManager->timerCallback(OutputHWManager::kRestoreTimer);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{"Resting"});
+}
+
+TEST_F(ParameterPopup, TheFirstKnobKeepsTheDisplayForAMoment)
+{
+    DataRecorder& display = RecordDisplay();
+    mManager->ShowParameterChange(mCoarse, 20, false, true, 0.5f);
+    mManager->timerCallback(OutputHWManager::kPopupTimer);
+    mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+    display.Take();
+    // The other knob is ignored while the focus lasts.
+    mManager->ShowParameterChange(mRange, 21, false, true, 0.0f);
+    EXPECT_TRUE(display.Take().empty());
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kPopupTimer));
+    // Afterwards it takes over.
+    mManager->timerCallback(OutputHWManager::kFocusTimer);
+    mManager->ShowParameterChange(mRange, 21, false, true, 0.0f);
+    ASSERT_EQ(display.written.size(), 1u);
+    EXPECT_EQ(display.Take().front().substr(1, NameOf(mRange).size()), NameOf(mRange).substr(0, 16));
+}
+
+TEST_F(ParameterPopup, PedalsAndWheelsRestartTheRestoreButShowNothing)
+{
+    DataRecorder& display = RecordDisplay();
+    for (const int control : {1, 11, 64, 66, 67, 68, 129}) {
+        mManager->timerCallback(OutputHWManager::kFocusTimer);
+        mManager->timerCallback(OutputHWManager::kRestoreTimer);
+        display.Take();
+        mManager->ShowParameterChange(mCoarse, control, false, true, 0.5f);
+        EXPECT_TRUE(display.Take().empty()) << control;
+        EXPECT_TRUE(mManager->IsTimerRunning(OutputHWManager::kRestoreTimer)) << control;
+        mManager->timerCallback(OutputHWManager::kPopupTimer);
+        mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+        EXPECT_TRUE(display.Take().empty()) << control;
+    }
+}
+
+TEST_F(ParameterPopup, PartZeroParametersOutsideTheHardwareFlagAndUnassignedMacros)
+{
+    DataRecorder& display = RecordDisplay();
+    // "Preview Mode" is not marked for the hardware display.
+    mManager->ShowParameterChange(ReservedInternal(10), 20, false, true, 0.5f);
+    EXPECT_TRUE(display.Take().empty());
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kPopupTimer));
+    mManager->timerCallback(OutputHWManager::kFocusTimer);
+    // A macro source with nothing mapped.
+    mManager->ShowParameterChange(ReservedInternal(0), 20, false, true, 0.5f);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup("Unassigned", "63", 20, 0.5f)});
+}
+
+TEST_F(ParameterPopup, TheNameIsAnnouncedOnceAndTheValueAfterAPause)
+{
+    EnableAccessibility();
+    const auto announced = [this] { return mController->GetAccessibilityAnnouncements(); };
+    const size_t before = announced().size();
+    // One knob turning, a tick every 33 ms.
+    for (int tick = 0; tick < 5; ++tick) {
+        mManager->ShowParameterChange(mCoarse, 20, false, true, 0.5f + 0.01f * static_cast<float>(tick));
+        Advance(33);
+        mManager->timerCallback(OutputHWManager::kPopupTimer);
+        Advance(33);
+        mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+    }
+    ASSERT_EQ(announced().size(), before + 1);
+    EXPECT_EQ(announced().back(), NameOf(mCoarse));
+    // After a pause of more than 300 ms: the value.
+    Advance(400);
+    mManager->ShowParameterChange(mCoarse, 20, false, true, 0.75f);
+    mManager->timerCallback(OutputHWManager::kPopupTimer);
+    ASSERT_EQ(announced().size(), before + 2);
+    EXPECT_EQ(announced().back(), "12 Semitones");
+    // After more than 2000 ms: the name again.
+    Advance(2100);
+    mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+    ASSERT_EQ(announced().size(), before + 3);
+    EXPECT_EQ(announced().back(), NameOf(mCoarse));
+}
+
+TEST_F(ParameterPopup, TheEssentialKeyboardGetsItsPopupPageAndTheScreenTreeItsEvent)
+{
+    UseController(OutputHWManager::kEssentialController);
+    mManager->ShowParameterChange(mCoarse, 20, true, true, 1.0f);
+    const std::string name = NameOf(mCoarse);
+    const std::string shown = name.size() >= 14 ? name.substr(0, 13) + "..." : name;
+    EXPECT_EQ(DisplayedBytes(), "\x14\x01"s + shown + "\0\x02"s + "24 Semitones\0\x03\x7f\0\x01"s);
+    // With a screen tree the popup is its event.
+    StepBrowser& root = Root();
+    mManager->timerCallback(OutputHWManager::kFocusTimer);
+    mManager->timerCallback(OutputHWManager::kPopupTimer);
+    mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+    root.popups.clear();
+    mManager->ShowParameterChange(mCoarse, 20, false, true, 0.5f);
+    EXPECT_EQ(root.popups, std::vector<std::string>{name + "|0 Semitones|63|1"});
+}
+
+// A controller whose definition shows values and writes "Hardware Display" as its display action.
+TEST_F(ParameterPopup, AMidiControllerMoveReachesThePortAsOneFramedDisplayMessage)
+{
+    const uint32_t display = DisplayParam();
+    Ondrel::WrapperLib::OutputMidiManager& midi = *mController->GetOutputMidiManager();
+    auto record = std::make_shared<MidiTest::PortRecord>();
+    midi.SetDeviceLister([] { return std::vector<std::string>{"Petrel mkII"}; });
+    midi.SetPortFactory(std::make_unique<MidiTest::RecordingPortFactory>(record));
+    Ondrel::WrapperLib::ControllerParamInfo params;
+    params.mIdOfName = [display](const std::string& name) {
+        return name == "Hardware Display" ? static_cast<int32_t>(display) : -1;
+    };
+    ASSERT_TRUE(MidiTest::LoadDefinitions(
+        midi,
+        R"(<controller name="Petrel mkII" midiname="Petrel mkII" sleep_between_messages="0">)"
+        R"(<flags display_values="1"/><action type="lcd" version="3" param="Hardware Display"/></controller>)",
+        params));
+    midi.RegisterParamListeners();
+    ASSERT_TRUE(midi.SelectControllerOnMessageThread("Petrel mkII"));
+    ASSERT_NE(midi.GetCurrentOutputPort(), nullptr);
+    // Controller values apply at once, controller 20 on channel 1 moves the coarse tune.
+    ParamValue none = ParamValue::FromFloat(0.0f);
+    mController->SetParamValue(BaseController::kSourceController, IdOf("MIDITakeOverMode"), none);
+    ASSERT_TRUE(mController->GetMidiConfigManager().MidiConfigManager::SetMIDICCAssigned(mCoarse, 20, 0, false, false));
+    const uint32_t helper = Descriptors().GetFirstMIDIHelper() + 20;
+    record->mMessages.clear();
+    ASSERT_EQ(mController->setParamNormalized(helper, 0.75), Steinberg::kResultOk);
+    // The output manager's paced sending, driven here.
+    midi.timerCallback();
+    const float moved = mController->GetParamNormalizedValue(mCoarse);
+    const std::string popup = Popup(NameOf(mCoarse), "12 Semitones", 20, moved);
+    ASSERT_EQ(record->mMessages.size(), 1u);
+    const MidiTest::Bytes& sent = record->mMessages.front();
+    ASSERT_GT(sent.size(), popup.size() + 2);
+    EXPECT_EQ(sent.front(), 0xF0);
+    EXPECT_EQ(sent.back(), 0xF7);
+    EXPECT_EQ(std::string(sent.end() - 1 - static_cast<std::ptrdiff_t>(popup.size()), sent.end() - 1), popup);
 }
 
 } // namespace

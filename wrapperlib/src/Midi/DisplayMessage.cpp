@@ -93,6 +93,15 @@ DisplayMessage::Fields DisplayMessage::FilterFields(const JuceOndrelLib::Browsin
     return fields;
 }
 
+std::string DisplayMessage::UnitText(const std::string& unit)
+{
+    if (unit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (unit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return unit;
+}
+
 std::pair<uint8_t, uint8_t> DisplayMessage::CategoryCodes(const std::string& category)
 {
     static const std::unordered_map<std::string, std::pair<uint8_t, uint8_t>> codes = {

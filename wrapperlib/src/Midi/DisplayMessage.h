@@ -66,6 +66,8 @@ public:
     static Fields FilterFields(const JuceOndrelLib::BrowsingDisplay& filter, bool decorate, bool arrows, int kind);
     // "Bass" 3, 4 ... "Template" 51, 0; any other name 0, 0.
     static std::pair<uint8_t, uint8_t> CategoryCodes(const std::string& category);
+    // A unit as the displays show it: one beginning with "s-ms" as "s", "ms-s" as "ms".
+    static std::string UnitText(const std::string& unit);
     // Bytes of a plain text message.
     static Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 };

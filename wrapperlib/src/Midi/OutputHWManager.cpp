@@ -99,6 +99,11 @@ void OutputHWManager::StartTimer(int timerId, int milliseconds)
     mTimers->startTimer(timerId, milliseconds);
 }
 
+void OutputHWManager::StopTimer(int timerId)
+{
+    mTimers->stopTimer(timerId);
+}
+
 void OutputHWManager::timerCallback(int timerId)
 {
     // An exception leaving a timer callback would end the host: log it instead.
@@ -107,6 +112,10 @@ void OutputHWManager::timerCallback(int timerId)
         case kRestoreTimer:
             mTimers->stopTimer(timerId);
             SendHardwareDisplay(mRestingMessage, false);
+            break;
+        case kPopupTimer:
+        case kPopupTrailTimer:
+            PopupTick(timerId);
             break;
         case kLikePageTimer:
             // The preset page comes back after the like.

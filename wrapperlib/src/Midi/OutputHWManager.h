@@ -6,6 +6,8 @@
 #include "PresetBrowser/IHardwareBrowsingOutput.h"
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,7 +45,19 @@ public:
     // The held filter categories of the controller's filter buttons.
     enum FilterCategory : int { kFilterTypes = 0, kFilterGenres = 1, kFilterBanks = 2, kFilterInstruments = 3 };
     // The manager's timers.
-    enum Timer : int { kRestoreTimer = 0, kLikePageTimer = 5, kPageTimer = 6, kDelayedLoadTimer = 8 };
+    enum Timer : int {
+        kRestoreTimer = 0,
+        kPopupTimer = 1,
+        kPopupTrailTimer = 2,
+        kLikePageTimer = 5,
+        kPageTimer = 6,
+        kDelayedLoadTimer = 8,
+        kFocusTimer = 9,
+    };
+    static constexpr int kRestoreMs = 2000;
+    static constexpr int kFocusPeriodMs = 200;
+    static constexpr int kAnnounceValueAfterMs = 300;
+    static constexpr int kAnnounceNameAfterMs = 2000;
     static constexpr int kDelayedLoadMs = 300;
     static constexpr int kRefreshPeriodMs = 33;
     static constexpr int kLikePageMs = 2000;
@@ -136,6 +150,16 @@ public:
     bool IsEssentialController() const;
     bool IsPetrel3() const;
     bool IsClaveroMk3() const;
+    // --- The parameter popup ---
+    // A hardware control moved a parameter (kind4: its assignment has mode 4; applied false:
+    // the takeover is still pending). At most one popup per period, with a trailing one.
+    void ShowParameterChange(uint32_t id, int control, bool kind4, bool applied, float value);
+    const DisplayMessage::Bytes& GetPopupMessage() const { return mPopupMessage; }
+    // The clock of the announcements' pauses (tests set their own).
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock);
+    // The modulation wheel, expression, pedals, legato and pitch bend never pop up.
+    static bool IsSilentControl(int control);
+
     // --- Lamps (their reserved parameters; nothing without them) ---
     enum UndoRedoLamp : int { kRedoLamp = 0, kUndoLamp = 1 };
     // A lamp of a screen button (index 0-3): state / 4 into "HardwareDisplayLEDControl" + (index + 1).
@@ -250,6 +274,10 @@ private:
     // A reserved parameter of part 0 by name; null when the instrument has none.
     ParamInterface* FindReservedParam(const std::string& name) const;
     void SendHeldPages();
+    void StopTimer(int timerId);
+    void BuildPopup();
+    void SendPopup();
+    void PopupTick(int timerId);
     void WriteLamp(const ParamInterface& lamp, float value);
     void StartTimer(int timerId, int milliseconds);
     void DisplayPartProperty(int part, const std::string& property, const std::string& value);
@@ -268,6 +296,17 @@ private:
     bool mPagesPending = false;
     std::array<ScreenButton, 4> mScreenButtons;
     int mPartLedState = 0;
+    std::function<std::chrono::steady_clock::time_point()> mClock = [] { return std::chrono::steady_clock::now(); };
+    uint32_t mShownParam = 0xFFFFFFFFu;
+    int mPopupControl = -1;
+    bool mPopupKind4 = false;
+    std::string mPopupName;
+    std::string mPopupValueText;
+    float mPopupValue = 0.0f;
+    bool mAnnounceName = true;
+    bool mPopupEventValid = false;
+    DisplayMessage::Bytes mPopupMessage;
+    std::chrono::steady_clock::time_point mLastPopupTick = std::chrono::steady_clock::now();
     std::array<int, 2> mUndoRedoLampStates = {0, 0};
     int mFilterCategory = 0;
     PresetData mHeldPreset;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using Ondrel::WrapperLib::DisplayMessage;
 using Ondrel::WrapperLib::ScreenButton;
@@ -69,6 +71,13 @@ TEST(DisplayMessage, FilterLinesAreCentredDecoratedAndMarked)
     EXPECT_EQ(petrel, (DisplayMessage::Fields{{1, "<    Types >"}, {2, "<     Warm>"}, {3, "Soft"}, {4, "i\x02"}}));
     // An empty value is not framed.
     EXPECT_EQ(DisplayMessage::FilterFields({"", "Types", "", false}, false, true, 0).at(2), std::string(8, ' '));
+}
+
+TEST(DisplayMessage, UnitsOfTwoScalesShowTheirFirst)
+{
+    for (const auto& [unit, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"s-ms", "s"}, {"s-ms scale", "s"}, {"ms-s", "ms"}, {"ms", "ms"}, {"Hz", "Hz"}, {"", ""}, {"xs-ms", "xs-ms"}})
+        EXPECT_EQ(DisplayMessage::UnitText(unit), shown) << unit;
 }
 
 TEST(DisplayMessage, CategoryCodesOfTheIcons)
