@@ -599,6 +599,19 @@ TEST_F(HardwareControls, ASlotTransferSwitchFlipsOncePerKey)
 
 TEST_F(HardwareControls, TheSaveButtonLightsOnlyWhenTheCurrentPresetCanBeSaved)
 {
+    // Sound-design mode (a flag file of the user's data folder) is off for this test.
+    Ondrel::WrapperLib::PresetManager& presets = *mController->GetPresetManager();
+    struct SoundDesignOff {
+        Ondrel::WrapperLib::PresetManager& presets;
+        const bool before = presets.IsSoundDesignMode();
+        ~SoundDesignOff()
+        {
+            if (before)
+                presets.SetSoundDesignMode(true);
+        }
+    } soundDesignOff{presets};
+    if (soundDesignOff.before)
+        presets.SetSoundDesignMode(false);
     UseController("Clavero mk3");
     const auto lamp = [this] { return Value(kCommon, "HardwareSaveLEDControl"); };
     auto& preset = mController->GetPresetManager()->GetCurrentPreset();

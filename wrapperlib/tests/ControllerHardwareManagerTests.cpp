@@ -527,10 +527,10 @@ TEST_F(HardwareManager, InstrumentIdsComeFromTheLoadedOrTheBrowsedPreset)
     browsed.id.instrumentId = 60;
     browsed.id.instrumentPart1 = 3;
     browsed.id.instrumentPart2 = 4;
-    mManager->ShowPreset(browsed, false, false);
+    mManager->DisplayPreset(browsed, false, false);
     EXPECT_EQ(root.GetInstrumentIds(), std::make_pair(3, 4));
     browsed.id.instrumentId = 8;
-    mManager->ShowPreset(browsed, false, false);
+    mManager->DisplayPreset(browsed, false, false);
     EXPECT_EQ(root.GetInstrumentIds(), std::make_pair(8, 4));
 }
 
@@ -600,6 +600,7 @@ TEST_F(HardwareManager, LikesAreShownUnlessTheDefinitionSaysNo)
     EXPECT_FALSE(mManager->DisplayLike(true, "Foo"));
     EXPECT_TRUE(display.Take().empty());
     UseController("Petrel mkII");
+    display.Take(); // the browser's display after the controller change
     EXPECT_TRUE(mManager->DisplayLike(true, "Foo"));
     EXPECT_EQ(display.Take(), std::vector<std::string>{"\x01Liked Foo\0\x02\0\x03Liked Foo\0"s});
     EXPECT_TRUE(mManager->IsTimerRunning(OutputHWManager::kLikePageTimer));
@@ -607,6 +608,7 @@ TEST_F(HardwareManager, LikesAreShownUnlessTheDefinitionSaysNo)
     const int shown = mManager->GetShownPresetCount();
     mManager->timerCallback(OutputHWManager::kLikePageTimer);
     EXPECT_EQ(mManager->GetShownPresetCount(), shown + 1);
+    EXPECT_EQ(display.Take().size(), 1u);
     // The screen tree shows likes itself.
     StepBrowser& root = Root();
     std::vector<int> likes;
@@ -800,6 +802,8 @@ TEST_F(ParameterPopup, AMidiControllerMoveReachesThePortAsOneFramedDisplayMessag
     mController->SetParamValue(BaseController::kSourceController, IdOf("MIDITakeOverMode"), none);
     ASSERT_TRUE(mController->GetMidiConfigManager().MidiConfigManager::SetMIDICCAssigned(mCoarse, 20, 0, false, false));
     const uint32_t helper = Descriptors().GetFirstMIDIHelper() + 20;
+    // What the controller change queued goes out first.
+    midi.timerCallback();
     record->mMessages.clear();
     ASSERT_EQ(mController->setParamNormalized(helper, 0.75), Steinberg::kResultOk);
     // The output manager's paced sending, driven here.

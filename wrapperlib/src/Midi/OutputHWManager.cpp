@@ -67,19 +67,11 @@ bool OutputHWManager::IsBrowserReady() const
     return true;
 }
 
-void OutputHWManager::DisplayCurrentPreset(bool resetBrowser)
-{
-    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
-    if (presets == nullptr)
-        return;
-    ShowPreset(presets->GetCurrentPreset(), resetBrowser, true);
-}
-
 void OutputHWManager::PreviewBrowserEntry(int position)
 {
     PresetData preset;
     preset.id = RequireBrowserController().MovePresetSelection({position, 0.0f});
-    ShowPreset(preset, false, false);
+    DisplayPreset(preset, false, false);
 }
 
 void OutputHWManager::PreviewBrowserEntryAndLoad(int position, bool load)
@@ -120,7 +112,7 @@ void OutputHWManager::timerCallback(int timerId)
         case kLikePageTimer:
             // The preset page comes back after the like.
             mTimers->stopTimer(timerId);
-            ShowPreset(mHeldPreset, false, mHeldPresetLoaded);
+            DisplayPreset(mHeldPreset, false, !mBrowsingElsewhere);
             break;
         case kPageTimer:
             mTimers->stopTimer(timerId);
@@ -253,41 +245,6 @@ void OutputHWManager::EnterBrowserState(int state)
         return;
     mBrowserState = state;
     ++mBrowserStateEntries;
-}
-
-void OutputHWManager::ShowPreset(const PresetData& preset, bool /*resetBrowser*/, bool isLoaded)
-{
-    mHeldPreset = preset;
-    mHeldPresetLoaded = isLoaded;
-    ++mShownPresets;
-}
-
-void OutputHWManager::SendCurrentPreset(bool resetBrowser)
-{
-    DisplayCurrentPreset(resetBrowser);
-}
-
-void OutputHWManager::ShowBrowsingDisplay(const JuceOndrelLib::BrowsingDisplay& display)
-{
-    mBrowsingDisplay = display;
-    ++mBrowsingDisplays;
-}
-
-void OutputHWManager::SetBrowsingState(bool browsing)
-{
-    mBrowsing = browsing;
-}
-
-void OutputHWManager::SelectPart(int part)
-{
-    mSelectedPart = part;
-    if (part == 0)
-        SendCurrentPreset(true);
-}
-
-void OutputHWManager::SetFavoritesIndicator(bool on)
-{
-    mFavoritesIndicator = on;
 }
 
 void OutputHWManager::SetFilterCategory(int category)

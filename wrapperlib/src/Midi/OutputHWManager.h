@@ -3,7 +3,7 @@
 #include "Midi/DisplayMessage.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 
 #include <array>
 #include <chrono>
@@ -37,7 +37,7 @@ class SysexShared;
 // rows hand it (display buttons, lamps, part texts, load requests, the part
 // selection, key-range field and browser state set from outside) and the
 // browser's held browsing display, browsing state and part.
-class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
+class OutputHWManager : public JuceOndrelLib::IOutputHWManager {
 public:
     // Reserved internal parameters the manager writes.
     static constexpr int kHardwareDisplayIndex = 9;
@@ -100,9 +100,7 @@ public:
     // The browser controller's readiness (it only has to exist).
     bool IsBrowserReady() const;
     // The display shows a browsed preset, not the loaded one.
-    bool IsBrowsingElsewhere() const { return !mHeldPresetLoaded; }
-    // The preset manager's current preset, shown as the loaded one; nothing without a preset manager.
-    void DisplayCurrentPreset(bool resetBrowser);
+    bool IsBrowsingElsewhere() const { return mBrowsingElsewhere; }
     // The browser entry that far from the selection, shown as browsed; with load the
     // delayed load restarts, so a run of quick steps loads only the last entry.
     void PreviewBrowserEntry(int position);
@@ -222,19 +220,24 @@ public:
     const std::vector<std::string>& GetControllerChanges() const { return mControllerChanges; }
 
     // --- What the preset browser hands the hardware ---
-    // Holds a copy of the preset (the screens that show it come later).
-    void ShowPreset(const PresetData& preset, bool resetBrowser, bool isLoaded) override;
+    // Holds a copy of the preset and shows it: through the screen tree, as the essential
+    // keyboard's pages, or as a field message. Throws std::runtime_error without a browser
+    // controller when the preset is not the loaded one.
+    void DisplayPreset(const PresetData& preset, bool resetBrowser, bool isLoaded) override;
     // The preset manager's current preset, shown as loaded; nothing without a preset manager.
-    void SendCurrentPreset(bool resetBrowser) override;
-    void ShowBrowsingDisplay(const JuceOndrelLib::BrowsingDisplay& display) override;
-    void SetBrowsingState(bool browsing) override;
+    void DisplayCurrentPreset(bool resetBrowser) override;
+    void DisplayFilter(const JuceOndrelLib::BrowsingDisplay& display) override;
+    void SetFilterBrowsing(bool on) override;
     // The two characters shown before a liked preset's name.
-    std::string GetLikedMarker() const override { return "F "; }
+    std::string GetFavouriteMark() const override { return "F "; }
     // Part 0 (the whole preset) shows the current preset again.
-    void SelectPart(int part) override;
+    void SelectPartForLoading(int part) override;
     void ForwardFirstCommand() override { ++mForwardedCommands[0]; }
     void ForwardSecondCommand() override { ++mForwardedCommands[1]; }
-    void SetFavoritesIndicator(bool on) override;
+    // The screen tree follows the liked mode.
+    void SetLikedMode(bool on) override;
+    // The preset's name as the display shows it; "Browse to load" for none.
+    std::string GetPresetDisplayName(const PresetData& preset) const;
     // Only the third-generation keyboard has a screen tree.
     bool IsThirdGenerationKeyboard() const override { return mControllerBrowser != nullptr; }
     // Set from outside until the controller definitions tell it.
@@ -259,13 +262,13 @@ public:
 
     // What the browser handed over last.
     const PresetData& GetHeldPreset() const { return mHeldPreset; }
-    bool IsHeldPresetLoaded() const { return mHeldPresetLoaded; }
+    bool IsHeldPresetLoaded() const { return !mBrowsingElsewhere; }
     int GetShownPresetCount() const { return mShownPresets; }
     const JuceOndrelLib::BrowsingDisplay& GetBrowsingDisplay() const { return mBrowsingDisplay; }
     int GetBrowsingDisplayCount() const { return mBrowsingDisplays; }
-    bool IsBrowsing() const { return mBrowsing; }
+    bool IsFilterBrowsing() const { return mFilterBrowsing; }
     int GetSelectedPart() const { return mSelectedPart; }
-    bool IsFavoritesIndicatorOn() const { return mFavoritesIndicator; }
+    bool IsLikedModeOn() const { return mLikedMode; }
     int GetForwardedCommandCount(int which) const { return mForwardedCommands[which == 0 ? 0 : 1]; }
 
 private:
@@ -274,6 +277,11 @@ private:
     // A reserved parameter of part 0 by name; null when the instrument has none.
     ParamInterface* FindReservedParam(const std::string& name) const;
     void SendHeldPages();
+    // Whether P is another preset than the loaded one.
+    bool ComputeBrowsingElsewhere(const PresetData& preset, bool isLoaded) const;
+    void DisplayPresetOnScreens(const PresetData& preset, bool resetBrowser);
+    void DisplayPresetPages(const PresetData& preset, bool resetBrowser);
+    void DisplayPresetFields(const PresetData& preset);
     void StopTimer(int timerId);
     void BuildPopup();
     void SendPopup();
@@ -310,13 +318,13 @@ private:
     std::array<int, 2> mUndoRedoLampStates = {0, 0};
     int mFilterCategory = 0;
     PresetData mHeldPreset;
-    bool mHeldPresetLoaded = true;
+    bool mBrowsingElsewhere = false;
     int mShownPresets = 0;
     JuceOndrelLib::BrowsingDisplay mBrowsingDisplay;
     int mBrowsingDisplays = 0;
-    bool mBrowsing = false;
+    bool mFilterBrowsing = false;
     int mSelectedPart = 0;
-    bool mFavoritesIndicator = false;
+    bool mLikedMode = false;
     int mForwardedCommands[2] = {0, 0};
     std::vector<std::string> mLoadRequests;
     bool mConnectedScreens = false;
