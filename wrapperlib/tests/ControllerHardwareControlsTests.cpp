@@ -654,13 +654,16 @@ TEST_F(HardwareControls, UndoAndRedoButtonsLightTheirLampsWithoutRewritingThem)
     undo.AddChange([] { return true; }, [] { return true; }, "Change");
     undo.EndTransaction(false);
     ASSERT_TRUE(undo.CanUndo());
+    // The manager follows the undo history: the lamp shows that undoing is possible.
+    EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 0.5f);
+    EXPECT_EQ(writes.mCount, 1);
     Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
     EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 1.0f);
     Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
-    EXPECT_EQ(writes.mCount, 1) << "already pressed";
+    EXPECT_EQ(writes.mCount, 2) << "already pressed";
     Set(kVst, "HardwareUndoControl", 0.0f, BaseController::kSourceController);
     EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 0.5f);
-    EXPECT_EQ(writes.mCount, 2);
+    EXPECT_EQ(writes.mCount, 3);
     // Nothing to redo: the redo lamp stays dark.
     Set(kVst, "HardwareRedoControl", 1.0f, BaseController::kSourceController);
     EXPECT_EQ(Value(kCommon, "HardwareRedoLEDControl"), 0.0f);

@@ -42,6 +42,8 @@ private:
 OutputHWManager::OutputHWManager(BaseController* controller)
     : mController(controller), mTimers(std::make_unique<Timers>(*this))
 {
+    if (PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
+        mHeldPreset = presets->GetCurrentPreset();
 }
 
 OutputHWManager::~OutputHWManager()

@@ -4,6 +4,7 @@
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/IOutputHWManager.h"
+#include "Undo/IUndoSystem.h"
 
 #include <array>
 #include <chrono>
@@ -37,7 +38,7 @@ class SysexShared;
 // rows hand it (display buttons, lamps, part texts, load requests, the part
 // selection, key-range field and browser state set from outside) and the
 // browser's held browsing display, browsing state and part.
-class OutputHWManager : public JuceOndrelLib::IOutputHWManager {
+class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.
     static constexpr int kHardwareDisplayIndex = 9;
@@ -110,9 +111,14 @@ public:
     bool IsTimerRunning(int timerId) const;
     // The bytes as "Hardware Display"'s data value, cut to its maximum length; nothing without it.
     void WriteHardwareDisplay(const std::vector<uint8_t>& bytes);
-    // TEMPORARY: the refresh of the browser state after a build (counted).
-    void RefreshBrowserState() { ++mBrowserStateRefreshes; }
-    int GetBrowserStateRefreshCount() const { return mBrowserStateRefreshes; }
+    // The mapping manager selects slot 0 and the part lamp follows.
+    void SelectFirstSlot();
+    // The hardware selects a slot: the mapping manager, then the browser's readiness.
+    void SelectSlotFromHardware(int slot);
+    // The display follows the preset browser: the browsed filter while filters are browsed from
+    // the hardware, else the loaded preset (the screen tree re-sends its state first). Answers
+    // the step; throws std::runtime_error without a browser controller.
+    int SyncWithBrowser(int step);
     // TEMPORARY: the states the hardware-controller manager keeps for the screens.
     uint32_t mMulti = 0;
     uint32_t mCurrentInstrumentId = 0;
@@ -170,6 +176,8 @@ public:
     // 2 pressed, 1 possible, 0 otherwise; a lamp already in that state is not written again.
     void UpdateUndoRedoLED(int which, bool pressed);
     void UpdateUndoRedoLEDs();
+    // The undo history changed: the undo and redo lamps follow.
+    void OnUndoSystemChanged() override { UpdateUndoRedoLEDs(); }
     // A screen button: the screen tree, else the essential keyboard's context button and its lamp.
     void OnScreenButton(int index, bool pressed);
     // The current preset has two parts in use (0 whole, 1 part 1, 2 part 2 for the selection).
@@ -296,7 +304,6 @@ private:
     std::unique_ptr<SysexComponent> mSysexRoot;
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
-    int mBrowserStateRefreshes = 0;
     bool mModified = false;
     int mCurrentPartChanges = 0;
     DisplayMessage::Bytes mRestingMessage;

@@ -5,6 +5,7 @@
 #include "CLog.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
+#include "Mapping/ParamMappingMgr.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParamValue.h"
 #include "PresetManager/PresetManager.h"
@@ -117,6 +118,22 @@ void OutputHWManager::OnScreenButton(int index, bool pressed)
         return;
     const int lit = mScreenButtons[static_cast<size_t>(index)].ledState;
     SetHardwareScreenButtonLEDState(index, pressed && lit != 0 ? 2 : lit);
+}
+
+void OutputHWManager::SelectFirstSlot()
+{
+    if (mController == nullptr)
+        return;
+    mController->GetParamMappingMgr().ProcessHwSelectSlotEvent(0, 0);
+    UpdatePartLEDState();
+}
+
+void OutputHWManager::SelectSlotFromHardware(int slot)
+{
+    if (mController == nullptr || !mController->IsInitialised())
+        return;
+    mController->GetParamMappingMgr().ProcessHwSelectSlotEvent(slot, slot);
+    IsBrowserReady();
 }
 
 bool OutputHWManager::IsTwoPartPreset() const

@@ -244,6 +244,22 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         EnterBrowserState(kBrowsingPresetsState);
 }
 
+int OutputHWManager::SyncWithBrowser(int step)
+{
+    JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
+    if (mFilterBrowsing) {
+        const JuceOndrelLib::BrowsingDisplay entry = browser.GetBrowsingDisplay();
+        if (!entry.label.empty() && !entry.category.empty())
+            DisplayFilter(entry);
+        return step;
+    }
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->ResendHardwareState(false);
+    // The browser's target part is always the whole preset here.
+    DisplayCurrentPreset(true);
+    return step;
+}
+
 void OutputHWManager::SelectPartForLoading(int part)
 {
     mSelectedPart = part;

@@ -853,6 +853,8 @@ public:
     // validate button's long press passes true: its release then validates nothing).
     // Throws std::runtime_error without a browser controller; nothing without a preset manager.
     void SetCurrentPresetLiked(bool fromLongPress);
+    // The hardware manager shows the browser's state again (nothing without a browser controller).
+    void SyncHardwareWithBrowser();
     void MarkLikePending();
     struct PerformanceParameter {
         uint32_t id = 0;

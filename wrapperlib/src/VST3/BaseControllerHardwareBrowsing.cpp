@@ -86,8 +86,8 @@ void BaseController::ValidatePresetFromHardware(bool pressed)
         return;
     }
     RecordHardwareUsage("Validate Preset");
-    // The base browser has no selected part (0): the selection is loaded.
-    // TEMPORARY: the hardware manager's return to slot 0 for a part's own preset comes with that manager.
+    // The base browser has no selected part (0), so the hardware manager's return to slot 0 for a
+    // part's own preset (OutputHWManager::SelectFirstSlot) never applies: the selection is loaded.
     const PresetDataId selected = browser.MovePresetSelection({0, 0.0f});
     browser.LoadSelectedPreset();
     AnnounceForAccessibility("Load " + selected.name);

@@ -188,7 +188,7 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
     TryOpenMidiPort(text);
     RecordMidiControllerName(text, source);
     if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(text, false))
-        mOutputHWManager->RefreshBrowserState();
+        SyncHardwareWithBrowser();
     if (source == static_cast<uint32_t>(kSourceHost)) {
         // A factory configuration left as it was follows the controller.
         const JuceOndrelLib::MidiAssignmentConfig& current = GetMidiConfigManager().GetWorkingConfig(false);

@@ -122,11 +122,7 @@ uint32_t MidiControllerBrowser::GetSlotColour(int /*slot*/) const
 
 void MidiControllerBrowser::SelectSlot(int slot)
 {
-    BaseController* controller = mManager.GetController();
-    if (controller == nullptr || !controller->IsInitialised())
-        return;
-    controller->GetParamMappingMgr().ProcessHwSelectSlotEvent(slot, slot);
-    mManager.IsBrowserReady();
+    mManager.SelectSlotFromHardware(slot);
 }
 
 void MidiControllerBrowser::RemoveSlot(int slot)
