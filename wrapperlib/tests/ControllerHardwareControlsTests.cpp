@@ -117,6 +117,8 @@ const char* const kHardwareParams = R"(
 <param name="Slot1_Transpose" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
 <param name="Slot2_TransposeOctave" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
 <param name="Slot1_LowNote" notsetmodified="1" default_item="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/></param>
+<param name="Slot1_HighNote" notsetmodified="1"/>
+<param name="Slot2_HighNote" notsetmodified="1"/>
 <param name="SlotTransfer1_Cutoff" notsetmodified="1"/>
 <param name="MPE_Enabled" notsetmodified="1"/>
 <param name="MPE_NoteChannelsNb" notsetmodified="1"/>
@@ -557,21 +559,74 @@ TEST_F(HardwareControls, TheEssentialKeyboardsScreensFollowThePartSelection)
 
 TEST_F(HardwareControls, KeyRangeStepsTheBoundTheManagerEdits)
 {
+    // The essential keyboard's part ranges page shows every step.
+    UseController("Clavero Essential mk3");
+    struct RangePages : Ondrel::WrapperLib::IParamListener {
+        void ParamChangedNotification(uint32_t, const Ondrel::WrapperLib::ParamValue& value, uint32_t) override
+        {
+            const auto* data = static_cast<const uint8_t*>(value.GetData());
+            pages += data != nullptr && value.GetSize() > 0 && data[0] == 29 ? 1 : 0;
+        }
+        int pages = 0;
+    } ranges;
+    const uint32_t display = Reserved(kInternal, "Hardware Display");
+    mController->RegisterController(display, &ranges);
     struct Case {
         int field;
         int steps;
         int expectedItem;
-        int expectedRefreshes;
+        int expectedPages;
     };
     // Field 0 is part 1's low note (three items); part 2's bounds and field 7 select nothing here.
-    const Case cases[] = {{0, 1, 1, 1}, {0, 5, 2, 2}, {0, -1, 1, 3}, {2, 1, 1, 3}, {7, 1, 1, 3}};
+    const Case cases[] = {{0, 1, 1, 2}, {0, 5, 2, 4}, {0, -1, 1, 6}, {2, 1, 1, 7}, {7, 1, 1, 8}};
     for (const Case& c : cases) {
-        Hardware().SetKeyRangeField(c.field);
+        Hardware().DisplayPartRanges(c.field, true);
+        Hardware().timerCallback(OutputHWManager::kPageTimer);
         mController->StepPartKeyRange(c.steps);
+        Hardware().timerCallback(OutputHWManager::kPageTimer);
         EXPECT_EQ(std::lround(Value("Slot1_LowNote") * 2.0f), c.expectedItem) << c.field << " " << c.steps;
-        EXPECT_EQ(Hardware().GetRefreshCount(), c.expectedRefreshes) << c.field << " " << c.steps;
+        EXPECT_EQ(ranges.pages, c.expectedPages) << c.field << " " << c.steps;
     }
     EXPECT_TRUE(mController->IsChangedFromHardware());
+    mController->UnregisterController(display, &ranges);
+}
+
+TEST_F(HardwareControls, ThePartRangesTitleNamesTheSplitPoint)
+{
+    UseController("Clavero Essential mk3");
+    // Part 2's low note is not declared here: it reads 0 (C-2), so part 1 starting above part 2's
+    // top names the split by part 1's low note.
+    const auto title = [this](float low1, float high1, float high2) {
+        SetId(Reserved(kCommon, "Slot1_LowNote"), low1 / 128.0f + 0.001f, BaseController::kSourceController);
+        SetId(Reserved(kCommon, "Slot1_HighNote"), high1 / 128.0f + 0.001f, BaseController::kSourceController);
+        SetId(Reserved(kCommon, "Slot2_HighNote"), high2 / 128.0f + 0.001f, BaseController::kSourceController);
+        Hardware().timerCallback(OutputHWManager::kPageTimer);
+        Hardware().DisplayPartRanges(0, false);
+        return DisplayedBytes();
+    };
+    // Written last is the buttons page; the title went just before it, so the pages are read back.
+    struct Titles : Ondrel::WrapperLib::IParamListener {
+        void ParamChangedNotification(uint32_t, const Ondrel::WrapperLib::ParamValue& value, uint32_t) override
+        {
+            const auto* data = static_cast<const char*>(value.GetData());
+            if (data != nullptr && value.GetSize() > 5 && data[0] == 1)
+                last = std::string(data + 5, value.GetSize() - 6);
+        }
+        std::string last;
+    } titles;
+    const uint32_t display = Reserved(kInternal, "Hardware Display");
+    mController->RegisterController(display, &titles);
+    title(0, 127, 127);
+    EXPECT_EQ(titles.last, "Multi Part");
+    title(1, 127, 0);
+    EXPECT_EQ(titles.last, "Split Point: C#-2") << "part 1 starts right above part 2";
+    // The held editing flag names the bound edited before.
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    Hardware().DisplayPartRanges(1, true);
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    Hardware().DisplayPartRanges(1, true);
+    EXPECT_EQ(titles.last, "Part 1 Stop: G8");
+    mController->UnregisterController(display, &titles);
 }
 
 TEST_F(HardwareControls, ASlotTransferSwitchFlipsOncePerKey)

@@ -151,6 +151,11 @@ public:
     void DisplayPartOctave(int part);
     void DisplayPartMidiChannel(int part);
     void PromptRemovePart2();
+    // The essential keyboard's part ranges page with the bound under edit (0-3: part 1 low, high,
+    // part 2 low, high); its title follows the bound and flag held before, which these become.
+    void DisplayPartRanges(int bound, bool editing);
+    void RedisplayPartRanges();
+    int GetHeldRangeBound() const { return mRangeBound; }
     bool IsEssentialController() const;
     bool IsPetrel3() const;
     bool IsClaveroMk3() const;
@@ -205,11 +210,6 @@ public:
     void SetPartControl(bool on, int index) { mPartControl = on, mPartControlIndex = index; }
     bool IsPartControlOn() const { return mPartControl; }
     int GetPartControlIndex() const { return mPartControlIndex; }
-    // Which key-range bound the encoder edits (0-3: part 1 low, high, part 2 low, high).
-    void SetKeyRangeField(int field) { mKeyRangeField = field; }
-    int GetKeyRangeField() const { return mKeyRangeField; }
-    void Refresh() { ++mRefreshes; }
-    int GetRefreshCount() const { return mRefreshes; }
     // Part 0 selected and its editing screen opened (the part button's long press).
     void EditFirstPart() { ++mFirstPartEdits; }
     int GetFirstPartEditCount() const { return mFirstPartEdits; }
@@ -337,8 +337,8 @@ private:
     bool mConnectedScreens = false;
     bool mPartControl = false;
     int mPartControlIndex = 0;
-    int mKeyRangeField = 0;
-    int mRefreshes = 0;
+    int mRangeBound = 0;
+    bool mEditingRange = false;
     int mFirstPartEdits = 0;
     int mBrowserState = kBrowsingPresetsState;
     int mBrowserStateEntries = 0;

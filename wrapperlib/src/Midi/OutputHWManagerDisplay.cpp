@@ -201,6 +201,48 @@ void OutputHWManager::DisplayPartMidiChannel(int part)
     DisplayPartProperty(part, "Midi Ch.", text);
 }
 
+void OutputHWManager::DisplayPartRanges(int bound, bool editing)
+{
+    if (!IsEssentialController())
+        return;
+    // TEMPORARY: the essential keyboard's part-editing state is entered here once its states exist.
+    static const char* const kBounds[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
+    std::array<int, 4> notes = {0, 0, 0, 0};
+    for (size_t index = 0; index < notes.size(); ++index)
+        if (const ParamInterface* parameter = FindReservedParam(kBounds[index]))
+            notes[index] = std::clamp(static_cast<int>(parameter->GetValue().GetFloat() * 128.0f), 0, 127);
+    const auto name = [&notes](size_t index) { return NoteNames()[static_cast<size_t>(notes[index])]; };
+    std::string title;
+    if (mEditingRange) {
+        static const char* const kLabels[] = {"Part 1 Start: ", "Part 1 Stop: ", "Part 2 Start: ", "Part 2 Stop: "};
+        if (mRangeBound >= 0 && mRangeBound < 4)
+            title = kLabels[mRangeBound] + name(static_cast<size_t>(mRangeBound));
+    } else if (notes[2] == notes[1] + 1) {
+        title = "Split Point: " + name(1);
+    } else if (notes[0] == notes[3] + 1) {
+        title = "Split Point: " + name(0);
+    } else {
+        title = "Multi Part";
+    }
+    DisplayMessage::Fields fields;
+    for (size_t index = 0; index < notes.size(); ++index)
+        fields[static_cast<int>(index) + 1] = DisplayMessage::Byte(notes[index]);
+    fields[5] = DisplayMessage::Byte(bound);
+    fields[6] = DisplayMessage::Byte(editing ? 1 : 0);
+    SendScreenPages({DisplayMessage::PageMessage(DisplayMessage::kPartRangesPage, fields, false),
+                     title.empty() ? DisplayMessage::Bytes() : DisplayMessage::TitlePage(0, title),
+                     DisplayMessage::ButtonsPage(mScreenButtons)});
+    UpdatePartLEDState();
+    // The title follows the selection held before this call.
+    mRangeBound = bound;
+    mEditingRange = editing;
+}
+
+void OutputHWManager::RedisplayPartRanges()
+{
+    DisplayPartRanges(mRangeBound, mEditingRange);
+}
+
 void OutputHWManager::PromptRemovePart2()
 {
     if (!IsEssentialController())

@@ -123,14 +123,14 @@ void BaseController::StepPartKeyRange(int steps)
     // The part button held for this edit selects no part when it is released.
     mParamMappingMgr.SetHwPartEdited();
     static const char* const kBounds[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
-    const int field = mOutputHWManager->GetKeyRangeField();
+    const int field = mOutputHWManager->GetHeldRangeBound();
     if (field < 0 || field >= static_cast<int>(std::size(kBounds)))
         return;
     const uint32_t id = GetFunParamNameToId(0)(kBounds[field]);
     if (id == ParamIds::kInvalid)
         return;
     StepSlotParamItems(id, steps);
-    mOutputHWManager->Refresh();
+    mOutputHWManager->RedisplayPartRanges();
 }
 
 void BaseController::SelectNextPart()
