@@ -33,11 +33,10 @@ class SysexShared;
 // controller definition says), handles the soft-connect handshake, holds the
 // root of the controller's screen tree and turns its requests into calls on
 // the preset browser controller.
-// TEMPORARY: besides, until the display pages, the essential keyboard's states
-// and the parameter popups exist, it records what the controller's hardware
-// rows hand it (display buttons, lamps, part texts, load requests, the part
-// selection, key-range field and browser state set from outside) and the
-// browser's held browsing display, browsing state and part.
+// TEMPORARY: until the essential keyboard's browser states exist, it keeps the
+// state the controller's part rows enter, the part-control mode, the part
+// editing request, the load requests and the identities the screens read,
+// set from outside.
 class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.
@@ -70,7 +69,8 @@ public:
     static constexpr int kRemovePartMode = 3;
     // The maker's standalone application, which keeps the controller when released.
     static constexpr const char* kStandaloneHostName = "Standalone Ondrel";
-    // The states of the hardware browser's state machine the controller enters.
+    // TEMPORARY: the states of the essential keyboard's browser that the controller enters, until its
+    // state classes exist.
     enum BrowserState : int { kBrowsingPresetsState = 0, kControllingPartState = 1, kBusyState = 3 };
 
     // `controller` may be null: then nothing is looked up through it.
