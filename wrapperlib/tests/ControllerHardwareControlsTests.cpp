@@ -118,6 +118,9 @@ const char* const kHardwareParams = R"(
 <param name="Slot2_TransposeOctave" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
 <param name="Slot1_LowNote" notsetmodified="1" default_item="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/></param>
 <param name="Slot1_HighNote" notsetmodified="1"/>
+<param name="ControlPartShortcuts" notsetmodified="1"/>
+<param name="HWTransposeMinusLEDColor" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
+<param name="HWTransposePlusLEDColor" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
 <param name="Slot2_HighNote" notsetmodified="1"/>
 <param name="SlotTransfer1_Cutoff" notsetmodified="1"/>
 <param name="MPE_Enabled" notsetmodified="1"/>
@@ -445,7 +448,7 @@ TEST_F(HardwareControls, OctaveAndTransposeButtonsStepTheSelectedParts)
 
     // The part-control mode of the "Clavero mk3" on its first part.
     UseController("Clavero mk3");
-    Hardware().SetPartControl(true, 0);
+    Hardware().SetControlPartShortcuts(0, true);
     Set(kCommon, "TransposePlus", 1.0f);
     EXPECT_EQ(item("Slot1_Transpose"), 2);
     EXPECT_TRUE(Recorded("Transpose Plus"));
@@ -589,6 +592,47 @@ TEST_F(HardwareControls, KeyRangeStepsTheBoundTheManagerEdits)
     }
     EXPECT_TRUE(mController->IsChangedFromHardware());
     mController->UnregisterController(display, &ranges);
+}
+
+TEST_F(HardwareControls, ThePartShortcutsLightTheTransposeLampsOfTheControlledPart)
+{
+    UseController("Clavero mk3");
+    // Part 1 transposed up: its plus lamp lit (colour 2 of 4), its minus lamp dark.
+    SetId(Reserved(kCommon, "Slot1_Transpose"), 1.0f, BaseController::kSourceController);
+    Hardware().SetControlPartShortcuts(0, true);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 1.0f);
+    EXPECT_EQ(Value(kCommon, "HWTransposePlusLEDColor"), 0.5f);
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.0f);
+    SetId(Reserved(kCommon, "Slot1_Transpose"), 0.0f, BaseController::kSourceController);
+    Hardware().UpdateTransposeLEDColors();
+    EXPECT_EQ(Value(kCommon, "HWTransposePlusLEDColor"), 0.0f);
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.5f);
+    // Off: the lamps keep what they show.
+    Hardware().SetControlPartShortcuts(0, false);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 0.0f);
+    SetId(Reserved(kCommon, "Slot1_Transpose"), 1.0f, BaseController::kSourceController);
+    Hardware().UpdateTransposeLEDColors();
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.5f);
+    // Another controller has no part shortcuts.
+    UseController("Petrel mkII");
+    Hardware().SetControlPartShortcuts(1, true);
+    EXPECT_FALSE(Hardware().IsPartControlOn());
+}
+
+TEST_F(HardwareControls, ThePartChangeOfATwoPartPresetIsAnnouncedOnTheEssentialKeyboard)
+{
+    UseController("Clavero Essential mk3");
+    MakeMultiPreset();
+    // Part 1 chosen on the part button (set as the controller would, not as a hardware press).
+    Set(kCommon, "MapControllerTab", 0.4f, BaseController::kSourceController);
+    Hardware().OnCurrentPartChanged();
+    EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01""Controlling P1\0\x02Long press to edit\0", 37));
+    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kControllingPartState);
+    // The whole preset: its page again.
+    Set(kCommon, "MapControllerTab", 0.0f, BaseController::kSourceController);
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    Hardware().OnCurrentPartChanged();
+    EXPECT_EQ(DisplayedBytes().substr(0, 1), "\x03") << "the preset pages, buttons last";
 }
 
 TEST_F(HardwareControls, ThePartRangesTitleNamesTheSplitPoint)

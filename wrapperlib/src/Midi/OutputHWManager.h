@@ -129,9 +129,10 @@ public:
     bool mFilterEntry = false;
     PresetData mStoredCurrentPreset;
 
-    // The mapping manager's current slot changed: the part display follows (counted).
-    void OnCurrentPartChanged() { ++mCurrentPartChanges; }
-    int GetCurrentPartChanges() const { return mCurrentPartChanges; }
+    // The mapping manager's current part changed: the screen tree hears the part selection; the
+    // essential keyboard's part lamp and preset page follow (a part of a two-part preset is
+    // announced as controlled). Throws std::runtime_error without a browser controller.
+    void OnCurrentPartChanged();
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
     // --- The display (the bytes go out through "Hardware Display") ---
@@ -206,10 +207,13 @@ public:
     void OnSoftConnect();
     void SwitchScreensToConnected() { mConnectedScreens = true; }
     bool AreScreensConnected() const { return mConnectedScreens; }
-    // The part the part buttons edit while the part-control mode is on (0 or 1).
-    void SetPartControl(bool on, int index) { mPartControl = on, mPartControlIndex = index; }
+    // The Clavero mk3's part shortcuts: "ControlPartShortcuts" 1 or 0, the part (0 or 1) the
+    // transpose and octave buttons then edit, and their lamp colours.
+    void SetControlPartShortcuts(int part, bool on);
     bool IsPartControlOn() const { return mPartControl; }
     int GetPartControlIndex() const { return mPartControlIndex; }
+    // The Clavero mk3's transpose and octave lamps show the controlled part's offsets.
+    void UpdateTransposeLEDColors();
     // Part 0 selected and its editing screen opened (the part button's long press).
     void EditFirstPart() { ++mFirstPartEdits; }
     int GetFirstPartEditCount() const { return mFirstPartEdits; }
@@ -305,7 +309,6 @@ private:
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
     bool mModified = false;
-    int mCurrentPartChanges = 0;
     DisplayMessage::Bytes mRestingMessage;
     std::array<DisplayMessage::Bytes, 3> mScreenPages;
     bool mPagesPending = false;

@@ -6,7 +6,9 @@
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Mapping/ParamMappingMgr.h"
+#include "Params/ItemList.h"
 #include "Params/ParamInterface.h"
+#include "Params/ParameterDescriptor.h"
 #include "Params/ParamValue.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
@@ -120,6 +122,82 @@ void OutputHWManager::OnScreenButton(int index, bool pressed)
     SetHardwareScreenButtonLEDState(index, pressed && lit != 0 ? 2 : lit);
 }
 
+void OutputHWManager::SetControlPartShortcuts(int part, bool on)
+{
+    if (mController == nullptr || !IsClaveroMk3())
+        return;
+    if (const ParamInterface* shortcuts = FindReservedParam("ControlPartShortcuts"))
+        WriteLamp(*shortcuts, on ? 1.0f : 0.0f);
+    mPartControl = on;
+    if (part == 0 || part == 1)
+        mPartControlIndex = part;
+    UpdateTransposeLEDColors();
+}
+
+void OutputHWManager::UpdateTransposeLEDColors()
+{
+    if (mController == nullptr || !IsClaveroMk3())
+        return;
+    const ParamInterface* shortcuts = FindReservedParam("ControlPartShortcuts");
+    if (shortcuts == nullptr || !shortcuts->GetValue().IsFloat() || shortcuts->GetValue().GetFloat() <= 0.5f)
+        return;
+    const std::string slot = mPartControlIndex == 1 ? "Slot2_" : "Slot1_";
+    struct Lamp {
+        const char* colour;
+        const char* value;
+        bool plus;
+    };
+    static const Lamp kLamps[] = {{"HWOctaveMinusLEDColor", "TransposeOctave", false},
+                                  {"HWOctavePlusLEDColor", "TransposeOctave", true},
+                                  {"HWTransposeMinusLEDColor", "Transpose", false},
+                                  {"HWTransposePlusLEDColor", "Transpose", true}};
+    for (const Lamp& lamp : kLamps) {
+        const ParamInterface* colour = FindReservedParam(lamp.colour);
+        const ParamInterface* value = FindReservedParam(slot + lamp.value);
+        if (colour == nullptr || value == nullptr || colour->GetItemCount() == 0 || !value->GetValue().IsFloat())
+            continue;
+        // Lit on the side of the offset from the item named "0"; never without one.
+        const ItemList* items = mController->GetParamDescriptor(value->GetId()).mItemList;
+        const int count = items != nullptr ? static_cast<int>(items->mItemNames.size()) : 0;
+        bool lit = false;
+        if (count > 0) {
+            const int position =
+                std::clamp(static_cast<int>(value->GetValue().GetFloat() * static_cast<float>(count)), 0, count - 1);
+            const auto zero = std::find(items->mItemNames.begin(), items->mItemNames.end(), "0");
+            if (zero != items->mItemNames.end()) {
+                const int zeroIndex = static_cast<int>(zero - items->mItemNames.begin());
+                lit = lamp.plus ? zeroIndex < position : position < zeroIndex;
+            }
+        }
+        WriteLamp(*colour, static_cast<float>((lit ? 2 : 0) + mPartControlIndex)
+                               / static_cast<float>(colour->GetItemCount()));
+    }
+}
+
+void OutputHWManager::OnCurrentPartChanged()
+{
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->OnControlledSlotChanged(GetPartSelection());
+    if (mController == nullptr || !IsEssentialController())
+        return;
+    UpdatePartLEDState();
+    const PresetManager* presets = mController->GetPresetManager();
+    mModified = presets != nullptr && presets->GetCurrentPreset().modified;
+    const int selection = GetPartSelection();
+    // The browser's target part is always the whole preset here.
+    if (selection > 0 && IsTwoPartPreset()) {
+        EnterBrowserState(kControllingPartState);
+        DisplayPreset(mHeldPreset, false, false);
+        SendHardwareDisplay(DisplayMessage::PageMessage(DisplayMessage::kMessagePage,
+                                                        {{1, "Controlling P" + std::to_string(selection)},
+                                                         {2, "Long press to edit"}},
+                                                        false),
+                            true);
+        return;
+    }
+    DisplayPreset(mHeldPreset, false, false);
+}
+
 void OutputHWManager::SelectFirstSlot()
 {
     if (mController == nullptr)
@@ -148,10 +226,12 @@ bool OutputHWManager::IsTwoPartPreset() const
 
 int OutputHWManager::GetPartSelection() const
 {
-    const PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
-    if (presets == nullptr)
+    // The part button's value: "Live", "Part 1", "Part 2".
+    // TEMPORARY: read here until the preset manager answers its controlled-part value itself.
+    const ParamInterface* tab = FindReservedParam("MapControllerTab");
+    if (tab == nullptr || !tab->GetValue().IsFloat())
         return 0;
-    return std::clamp(presets->GetSelectedPart(), 0, 2);
+    return std::clamp(static_cast<int>(tab->GetValue().GetFloat() * 3.0f), 0, 2);
 }
 
 } // namespace Ondrel::WrapperLib
