@@ -4,6 +4,9 @@
 // the part commands behind them.
 #include "ControllerSetterTestSupport.h"
 
+#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/Signals.h"
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
@@ -119,6 +122,7 @@ const char* const kHardwareParams = R"(
 <param name="Slot1_LowNote" notsetmodified="1" default_item="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/></param>
 <param name="Slot1_HighNote" notsetmodified="1"/>
 <param name="ControlPartShortcuts" notsetmodified="1"/>
+<param name="SplitPointMode" notsetmodified="1"/>
 <param name="HWTransposeMinusLEDColor" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
 <param name="HWTransposePlusLEDColor" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
 <param name="Slot2_HighNote" notsetmodified="1"/>
@@ -617,6 +621,35 @@ TEST_F(HardwareControls, ThePartShortcutsLightTheTransposeLampsOfTheControlledPa
     UseController("Petrel mkII");
     Hardware().SetControlPartShortcuts(1, true);
     EXPECT_FALSE(Hardware().IsPartControlOn());
+}
+
+TEST_F(HardwareControls, TheKeyboardsSplitAndPartShortcutsReachTheirParameters)
+{
+    UseController("Clavero mk3");
+    BackRecordingScreens screens(Hardware());
+    struct Shortcuts : Ondrel::JuceOndrelLib::DeclarativeUI::Signals {
+        Shortcuts()
+        {
+            namespace UI = Ondrel::JuceOndrelLib::DeclarativeUI;
+            RegisterSignal("Split", UI::e_void_int, &split);
+            RegisterSignal("Part", UI::e_void_int_int, &part);
+        }
+        Ondrel::JuceOndrelLib::DeclarativeUI::NamedSignal<void(int)> split;
+        Ondrel::JuceOndrelLib::DeclarativeUI::NamedSignal<void(int, int)> part;
+    } shortcuts;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalConnector connector(shortcuts, screens);
+    ASSERT_TRUE(connector.Connect("Split", "SplitShortcutPressed"));
+    ASSERT_TRUE(connector.Connect("Part", "PartShortcutPressed"));
+    shortcuts.split(1);
+    EXPECT_EQ(Value(kCommon, "SplitPointMode"), 1.0f);
+    shortcuts.split(0);
+    EXPECT_EQ(Value(kCommon, "SplitPointMode"), 0.0f);
+    shortcuts.part(1, 1);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 1.0f);
+    EXPECT_TRUE(Hardware().IsPartControlOn());
+    EXPECT_EQ(Hardware().GetPartControlIndex(), 1);
+    shortcuts.part(1, 0);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 0.0f);
 }
 
 TEST_F(HardwareControls, ThePartChangeOfATwoPartPresetIsAnnouncedOnTheEssentialKeyboard)

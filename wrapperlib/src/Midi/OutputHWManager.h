@@ -207,6 +207,8 @@ public:
     void OnSoftConnect();
     void SwitchScreensToConnected() { mConnectedScreens = true; }
     bool AreScreensConnected() const { return mConnectedScreens; }
+    // "SplitPointMode" 1 or 0: the split shortcut held on the keyboard.
+    void SetSplitPointMode(bool on);
     // The Clavero mk3's part shortcuts: "ControlPartShortcuts" 1 or 0, the part (0 or 1) the
     // transpose and octave buttons then edit, and their lamp colours.
     void SetControlPartShortcuts(int part, bool on);

@@ -122,6 +122,12 @@ void OutputHWManager::OnScreenButton(int index, bool pressed)
     SetHardwareScreenButtonLEDState(index, pressed && lit != 0 ? 2 : lit);
 }
 
+void OutputHWManager::SetSplitPointMode(bool on)
+{
+    if (const ParamInterface* mode = FindReservedParam("SplitPointMode"))
+        WriteLamp(*mode, on ? 1.0f : 0.0f);
+}
+
 void OutputHWManager::SetControlPartShortcuts(int part, bool on)
 {
     if (mController == nullptr || !IsClaveroMk3())

@@ -28,6 +28,10 @@ CV3Browser::CV3Browser(const std::string& title, OutputHWManager& manager) : Mid
             OLOG("controllers", CLog::kError, "[CV3Browser] Trying to set a filter category that does not exists. ",
                  category);
     });
+    RegisterSlot<void(int)>("SplitShortcutPressed", UI::e_void_int,
+                            [this](int pressed) { mManager.SetSplitPointMode(pressed > 0); });
+    RegisterSlot<void(int, int)>("PartShortcutPressed", UI::e_void_int_int,
+                                 [this](int part, int pressed) { mManager.SetControlPartShortcuts(part, pressed > 0); });
     RegisterSlot<void()>("EnterEditPresetState", UI::e_void_void, [this] { EnterState(kEditingPreset, false); });
     RegisterSlot<void()>("EnterKeyboardSettingsState", UI::e_void_void,
                          [this] { EnterState(kKeyboardSettings, false); });
