@@ -440,6 +440,33 @@ TEST_F(HardwareManager, QuickBrowseStepsLoadOnlyTheLastEntryOnce)
     EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kDelayedLoadTimer));
 }
 
+TEST_F(HardwareManager, ControllerValuesGoToTheScreenTreeElseBrowseAndLoadOnce)
+{
+    // Nothing consumes the turn: the browser's selection moves, the load waits for the pause.
+    mManager->HandleControllerValue(2, 0.0f);
+    mManager->HandleControllerValue(1, 0.0f);
+    EXPECT_TRUE(mBrowser->loads.empty());
+    ASSERT_TRUE(mManager->IsTimerRunning(OutputHWManager::kDelayedLoadTimer));
+    mManager->timerCallback(OutputHWManager::kDelayedLoadTimer);
+    EXPECT_EQ(mBrowser->loads, std::vector<int>{3});
+    mManager->HandleControllerValue(0, 0.0f);
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kDelayedLoadTimer)) << "no step, no load";
+    // A screen that takes the turn keeps it.
+    struct TurnTaker : StepBrowser {
+        using StepBrowser::StepBrowser;
+        bool HandleHardwareEvent(HardwareEvent& event) override
+        {
+            turns += event.kind == HardwareEvent::kEncoderTurn ? event.steps : 0;
+            return event.kind == HardwareEvent::kEncoderTurn;
+        }
+        int turns = 0;
+    } taker("Taker", *mManager);
+    taker.SetLoaded();
+    mManager->HandleControllerValue(4, 0.0f);
+    EXPECT_EQ(taker.turns, 4);
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kDelayedLoadTimer));
+}
+
 TEST_F(HardwareManager, WithoutABrowserControllerOperationsThrowAndTimersLog)
 {
     StepBrowser& root = Root();

@@ -220,7 +220,11 @@ void OutputHWManager::HandleControllerValue(int steps, float fraction)
         if (mControllerBrowser->DispatchHardwareEvent(event))
             return;
     }
+    // TEMPORARY: the essential keyboard's browser state is offered the value here once its states exist.
     mController->BrowsePresetFromHardware(steps, fraction);
+    // The browsed preset loads once the turns pause.
+    if (steps != 0)
+        StartTimer(kDelayedLoadTimer, kDelayedLoadMs);
 }
 
 bool OutputHWManager::IsCurrentController(const std::string& name) const

@@ -91,7 +91,8 @@ public:
     // Set by the browser while it is constructed; cleared by the builder.
     MidiControllerBrowser* GetControllerBrowser() const { return mControllerBrowser; }
     void SetControllerBrowser(MidiControllerBrowser* browser) { mControllerBrowser = browser; }
-    // An encoder value: offered to the screen tree, else to the preset browsing.
+    // An encoder value: offered to the screen tree, else the preset browsing moves and the
+    // delayed load follows.
     void HandleControllerValue(int steps, float fraction);
     // Part 1 or 2 of the current preset goes; any other number is logged and removes nothing.
     void RemoveSlotOnCurrentPreset(int part);
