@@ -4,9 +4,14 @@
 // the part commands behind them.
 #include "ControllerSetterTestSupport.h"
 
+#include "DeclarativeUI/NamedSignal.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/Signals.h"
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
+#include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "midi/ControllerDefinitionsText.h"
@@ -28,6 +33,25 @@ using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::OutputHWManager;
 
 namespace {
+
+// The keyboard's screen tree, recording the back and screen buttons' events.
+class BackRecordingScreens : public Ondrel::WrapperLib::CV3Browser {
+public:
+    explicit BackRecordingScreens(OutputHWManager& manager) : CV3Browser("B", manager) { SetLoaded(); }
+    bool HandleHardwareEvent(Ondrel::WrapperLib::HardwareEvent& event) override
+    {
+        if (event.kind == Ondrel::WrapperLib::HardwareEvent::kButton) {
+            buttons.push_back(event.button);
+            return true;
+        }
+        if (event.kind != Ondrel::WrapperLib::HardwareEvent::kFlag)
+            return CV3Browser::HandleHardwareEvent(event);
+        backs.push_back(event.pressed != 0);
+        return true;
+    }
+    std::vector<bool> backs;
+    std::vector<uint32_t> buttons;
+};
 
 // A browser whose page and filter panel operations are recorded.
 class PanelBrowser : public Ondrel::JuceOndrelLib::PresetBrowserController {
@@ -96,9 +120,21 @@ const char* const kHardwareParams = R"(
 <param name="Slot1_Transpose" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
 <param name="Slot2_TransposeOctave" notsetmodified="1" default_item="1"><item text="-1"/><item text="0"/><item text="+1"/></param>
 <param name="Slot1_LowNote" notsetmodified="1" default_item="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/></param>
+<param name="Slot1_HighNote" notsetmodified="1"/>
+<param name="ControlPartShortcuts" notsetmodified="1"/>
+<param name="SplitPointMode" notsetmodified="1"/>
+<param name="HWTransposeMinusLEDColor" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
+<param name="HWTransposePlusLEDColor" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
+<param name="Slot2_HighNote" notsetmodified="1"/>
 <param name="SlotTransfer1_Cutoff" notsetmodified="1"/>
 <param name="MPE_Enabled" notsetmodified="1"/>
 <param name="MPE_NoteChannelsNb" notsetmodified="1"/>
+<param name="HardwareSaveLEDControl" notsetmodified="1"/>
+<param name="HardwareUndoLEDControl" notsetmodified="1" default_item="0"><item text="Off"/><item text="On"/><item text="Pressed"/></param>
+<param name="HardwareRedoLEDControl" notsetmodified="1" default_item="0"><item text="Off"/><item text="On"/><item text="Pressed"/></param>
+<param name="HardwareDisplayLEDControl3" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/></param>
+<param name="HardwareDisplayLEDControl4" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/><item text="4"/></param>
+<param name="HardwarePartLEDControl" notsetmodified="1" default_item="0"><item text="0"/><item text="1"/><item text="2"/><item text="3"/><item text="4"/><item text="5"/></param>
 )";
 
 class HardwareControls : public StartedController {
@@ -177,7 +213,7 @@ protected:
 // Rows that act for the host's source only: other sources leave every trace untouched.
 TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
 {
-    Hardware().SetScreenShown(true);
+    BackRecordingScreens screens(Hardware());
     // A controller on a present device whose one value action shows the resend.
     auto record = std::make_shared<MidiTest::PortRecord>();
     Midi().SetDeviceLister([] { return std::vector<std::string>{"Petrel mkII"}; });
@@ -198,9 +234,8 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         {kVst, "Oct Plus", [&] { return Recorded("Oct Plus"); }},
         {kCommon, "TransposeMinus", [&] { return Recorded("Transpose Minus"); }},
         {kCommon, "ControllerTabSelect1", [&] { return mBrowser->IsHardwareButtonPressed(0); }},
-        {kVst, "HardwareDisplayControl3",
-         [&] { return !Hardware().GetDisplayButtons().empty() && Hardware().GetDisplayButtons().back().first == 2; }},
-        {kVst, "HardwareBackControl", [&] { return !Hardware().GetScreen()->events.empty(); }},
+        {kVst, "HardwareDisplayControl3", [&] { return !screens.buttons.empty() && screens.buttons.back() == 2; }},
+        {kVst, "HardwareBackControl", [&] { return !screens.backs.empty(); }},
         {kVst, "SendValuesToMIDIController", [&] { return !record->mMessages.empty(); }},
     };
     for (const Row& row : rows) {
@@ -211,10 +246,10 @@ TEST_F(HardwareControls, HostOnlyRowsActForTheHostsSourceOnly)
         Set(row.table, row.name, 1.0f);
         EXPECT_TRUE(row.acted()) << row.name;
     }
-    EXPECT_EQ(Hardware().GetDisplayButtons().back(), std::make_pair(2, true));
-    EXPECT_EQ(Hardware().GetScreen()->events.back(), std::make_pair(4, true));
+    EXPECT_EQ(screens.buttons.back(), 2u);
+    EXPECT_TRUE(screens.backs.back());
     Set(kVst, "HardwareBackControl", 0.0f);
-    EXPECT_EQ(Hardware().GetScreen()->events.back(), std::make_pair(4, false));
+    EXPECT_FALSE(screens.backs.back());
 }
 
 // The filter panel's buttons: ignored for sources that are no hardware events.
@@ -417,7 +452,7 @@ TEST_F(HardwareControls, OctaveAndTransposeButtonsStepTheSelectedParts)
 
     // The part-control mode of the "Clavero mk3" on its first part.
     UseController("Clavero mk3");
-    Hardware().SetPartControl(true, 0);
+    Hardware().SetControlPartShortcuts(0, true);
     Set(kCommon, "TransposePlus", 1.0f);
     EXPECT_EQ(item("Slot1_Transpose"), 2);
     EXPECT_TRUE(Recorded("Transpose Plus"));
@@ -474,11 +509,11 @@ TEST_F(HardwareControls, TheEssentialKeyboardOnlyExplainsItsPartButtonInASingleP
     const size_t actions = mBrowser->hardwareSlotRequests.size();
     Set(kCommon, "MapControllerTab", 1.0f);
     Set(kCommon, "MapControllerTab", 0.0f);
-    EXPECT_EQ(Hardware().GetShownText(), "No Part / Long press to edit");
+    EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01No Part\0\x02Long press to edit\0\x03\0\0", 33));
     mController->GetPresetManager()->GetCurrentPreset().id.instrumentPart1 = 5;
     Set(kCommon, "MapControllerTab", 1.0f);
     Set(kCommon, "MapControllerTab", 0.0f);
-    EXPECT_EQ(Hardware().GetShownText(), "Single part / Long press to edit");
+    EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01Single part\0\x02Long press to edit\0\x03\0\0", 37));
     EXPECT_EQ(mBrowser->hardwareSlotRequests.size(), actions);
 }
 
@@ -531,21 +566,144 @@ TEST_F(HardwareControls, TheEssentialKeyboardsScreensFollowThePartSelection)
 
 TEST_F(HardwareControls, KeyRangeStepsTheBoundTheManagerEdits)
 {
+    // The essential keyboard's part ranges page shows every step.
+    UseController("Clavero Essential mk3");
+    struct RangePages : Ondrel::WrapperLib::IParamListener {
+        void ParamChangedNotification(uint32_t, const Ondrel::WrapperLib::ParamValue& value, uint32_t) override
+        {
+            const auto* data = static_cast<const uint8_t*>(value.GetData());
+            pages += data != nullptr && value.GetSize() > 0 && data[0] == 29 ? 1 : 0;
+        }
+        int pages = 0;
+    } ranges;
+    const uint32_t display = Reserved(kInternal, "Hardware Display");
+    mController->RegisterController(display, &ranges);
     struct Case {
         int field;
         int steps;
         int expectedItem;
-        int expectedRefreshes;
+        int expectedPages;
     };
     // Field 0 is part 1's low note (three items); part 2's bounds and field 7 select nothing here.
-    const Case cases[] = {{0, 1, 1, 1}, {0, 5, 2, 2}, {0, -1, 1, 3}, {2, 1, 1, 3}, {7, 1, 1, 3}};
+    const Case cases[] = {{0, 1, 1, 2}, {0, 5, 2, 4}, {0, -1, 1, 6}, {2, 1, 1, 7}, {7, 1, 1, 8}};
     for (const Case& c : cases) {
-        Hardware().SetKeyRangeField(c.field);
+        Hardware().DisplayPartRanges(c.field, true);
+        Hardware().timerCallback(OutputHWManager::kPageTimer);
         mController->StepPartKeyRange(c.steps);
+        Hardware().timerCallback(OutputHWManager::kPageTimer);
         EXPECT_EQ(std::lround(Value("Slot1_LowNote") * 2.0f), c.expectedItem) << c.field << " " << c.steps;
-        EXPECT_EQ(Hardware().GetRefreshCount(), c.expectedRefreshes) << c.field << " " << c.steps;
+        EXPECT_EQ(ranges.pages, c.expectedPages) << c.field << " " << c.steps;
     }
     EXPECT_TRUE(mController->IsChangedFromHardware());
+    mController->UnregisterController(display, &ranges);
+}
+
+TEST_F(HardwareControls, ThePartShortcutsLightTheTransposeLampsOfTheControlledPart)
+{
+    UseController("Clavero mk3");
+    // Part 1 transposed up: its plus lamp lit (colour 2 of 4), its minus lamp dark.
+    SetId(Reserved(kCommon, "Slot1_Transpose"), 1.0f, BaseController::kSourceController);
+    Hardware().SetControlPartShortcuts(0, true);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 1.0f);
+    EXPECT_EQ(Value(kCommon, "HWTransposePlusLEDColor"), 0.5f);
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.0f);
+    SetId(Reserved(kCommon, "Slot1_Transpose"), 0.0f, BaseController::kSourceController);
+    Hardware().UpdateTransposeLEDColors();
+    EXPECT_EQ(Value(kCommon, "HWTransposePlusLEDColor"), 0.0f);
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.5f);
+    // Off: the lamps keep what they show.
+    Hardware().SetControlPartShortcuts(0, false);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 0.0f);
+    SetId(Reserved(kCommon, "Slot1_Transpose"), 1.0f, BaseController::kSourceController);
+    Hardware().UpdateTransposeLEDColors();
+    EXPECT_EQ(Value(kCommon, "HWTransposeMinusLEDColor"), 0.5f);
+    // Another controller has no part shortcuts.
+    UseController("Petrel mkII");
+    Hardware().SetControlPartShortcuts(1, true);
+    EXPECT_FALSE(Hardware().IsPartControlOn());
+}
+
+TEST_F(HardwareControls, TheKeyboardsSplitAndPartShortcutsReachTheirParameters)
+{
+    UseController("Clavero mk3");
+    BackRecordingScreens screens(Hardware());
+    struct Shortcuts : Ondrel::JuceOndrelLib::DeclarativeUI::Signals {
+        Shortcuts()
+        {
+            namespace UI = Ondrel::JuceOndrelLib::DeclarativeUI;
+            RegisterSignal("Split", UI::e_void_int, &split);
+            RegisterSignal("Part", UI::e_void_int_int, &part);
+        }
+        Ondrel::JuceOndrelLib::DeclarativeUI::NamedSignal<void(int)> split;
+        Ondrel::JuceOndrelLib::DeclarativeUI::NamedSignal<void(int, int)> part;
+    } shortcuts;
+    Ondrel::JuceOndrelLib::DeclarativeUI::SignalConnector connector(shortcuts, screens);
+    ASSERT_TRUE(connector.Connect("Split", "SplitShortcutPressed"));
+    ASSERT_TRUE(connector.Connect("Part", "PartShortcutPressed"));
+    shortcuts.split(1);
+    EXPECT_EQ(Value(kCommon, "SplitPointMode"), 1.0f);
+    shortcuts.split(0);
+    EXPECT_EQ(Value(kCommon, "SplitPointMode"), 0.0f);
+    shortcuts.part(1, 1);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 1.0f);
+    EXPECT_TRUE(Hardware().IsPartControlOn());
+    EXPECT_EQ(Hardware().GetPartControlIndex(), 1);
+    shortcuts.part(1, 0);
+    EXPECT_EQ(Value(kCommon, "ControlPartShortcuts"), 0.0f);
+}
+
+TEST_F(HardwareControls, ThePartChangeOfATwoPartPresetIsAnnouncedOnTheEssentialKeyboard)
+{
+    UseController("Clavero Essential mk3");
+    MakeMultiPreset();
+    // Part 1 chosen on the part button (set as the controller would, not as a hardware press).
+    Set(kCommon, "MapControllerTab", 0.4f, BaseController::kSourceController);
+    Hardware().OnCurrentPartChanged();
+    EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01""Controlling P1\0\x02Long press to edit\0", 37));
+    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kControllingPartState);
+    // The whole preset: its page again.
+    Set(kCommon, "MapControllerTab", 0.0f, BaseController::kSourceController);
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    Hardware().OnCurrentPartChanged();
+    EXPECT_EQ(DisplayedBytes().substr(0, 1), "\x03") << "the preset pages, buttons last";
+}
+
+TEST_F(HardwareControls, ThePartRangesTitleNamesTheSplitPoint)
+{
+    UseController("Clavero Essential mk3");
+    // Part 2's low note is not declared here: it reads 0 (C-2), so part 1 starting above part 2's
+    // top names the split by part 1's low note.
+    const auto title = [this](float low1, float high1, float high2) {
+        SetId(Reserved(kCommon, "Slot1_LowNote"), low1 / 128.0f + 0.001f, BaseController::kSourceController);
+        SetId(Reserved(kCommon, "Slot1_HighNote"), high1 / 128.0f + 0.001f, BaseController::kSourceController);
+        SetId(Reserved(kCommon, "Slot2_HighNote"), high2 / 128.0f + 0.001f, BaseController::kSourceController);
+        Hardware().timerCallback(OutputHWManager::kPageTimer);
+        Hardware().DisplayPartRanges(0, false);
+        return DisplayedBytes();
+    };
+    // Written last is the buttons page; the title went just before it, so the pages are read back.
+    struct Titles : Ondrel::WrapperLib::IParamListener {
+        void ParamChangedNotification(uint32_t, const Ondrel::WrapperLib::ParamValue& value, uint32_t) override
+        {
+            const auto* data = static_cast<const char*>(value.GetData());
+            if (data != nullptr && value.GetSize() > 5 && data[0] == 1)
+                last = std::string(data + 5, value.GetSize() - 6);
+        }
+        std::string last;
+    } titles;
+    const uint32_t display = Reserved(kInternal, "Hardware Display");
+    mController->RegisterController(display, &titles);
+    title(0, 127, 127);
+    EXPECT_EQ(titles.last, "Multi Part");
+    title(1, 127, 0);
+    EXPECT_EQ(titles.last, "Split Point: C#-2") << "part 1 starts right above part 2";
+    // The held editing flag names the bound edited before.
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    Hardware().DisplayPartRanges(1, true);
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    Hardware().DisplayPartRanges(1, true);
+    EXPECT_EQ(titles.last, "Part 1 Stop: G8");
+    mController->UnregisterController(display, &titles);
 }
 
 TEST_F(HardwareControls, ASlotTransferSwitchFlipsOncePerKey)
@@ -573,34 +731,96 @@ TEST_F(HardwareControls, ASlotTransferSwitchFlipsOncePerKey)
 
 TEST_F(HardwareControls, TheSaveButtonLightsOnlyWhenTheCurrentPresetCanBeSaved)
 {
+    // Sound-design mode (a flag file of the user's data folder) is off for this test.
+    Ondrel::WrapperLib::PresetManager& presets = *mController->GetPresetManager();
+    struct SoundDesignOff {
+        Ondrel::WrapperLib::PresetManager& presets;
+        const bool before = presets.IsSoundDesignMode();
+        ~SoundDesignOff()
+        {
+            if (before)
+                presets.SetSoundDesignMode(true);
+        }
+    } soundDesignOff{presets};
+    if (soundDesignOff.before)
+        presets.SetSoundDesignMode(false);
+    UseController("Clavero mk3");
+    const auto lamp = [this] { return Value(kCommon, "HardwareSaveLEDControl"); };
     auto& preset = mController->GetPresetManager()->GetCurrentPreset();
     preset.modified = false;
+    Hardware().SetModified(false);
     Set(kVst, "HardwareSaveControl", 1.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 0.0f);
     EXPECT_TRUE(mBrowser->saves.empty());
     preset.modified = true;
+    Hardware().SetModified(true);
     Set(kVst, "HardwareSaveControl", 1.0f, BaseController::kSourceController);
-    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 1.0f) << "lit while pressed";
     EXPECT_TRUE(mBrowser->saves.empty()) << "only the host's press saves";
     Set(kVst, "HW Controller Shift", 1.0f);
     Set(kVst, "HardwareSaveControl", 1.0f);
     EXPECT_EQ(mBrowser->saves, (std::vector<bool>{true}));
     Set(kVst, "HardwareSaveControl", 0.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 0.5f) << "half lit while it can be saved";
     // A factory preset is saved over only in sound-design mode.
     preset.id.isFactory = true;
     Set(kVst, "HardwareSaveControl", 1.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kSaveLed));
+    EXPECT_EQ(lamp(), 0.0f);
+    // Other controllers have no save lamp.
+    preset.id.isFactory = false;
+    UseController("Petrel mkII");
+    Set(kVst, "HardwareSaveControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(lamp(), 0.0f);
 }
 
-TEST_F(HardwareControls, UndoAndRedoButtonsLightTheirLeds)
+TEST_F(HardwareControls, UndoAndRedoButtonsLightTheirLampsWithoutRewritingThem)
 {
-    Set(kVst, "HardwareUndoControl", 1.0f);
-    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kUndoLed));
-    Set(kVst, "HardwareUndoControl", 0.0f);
-    EXPECT_FALSE(Hardware().IsLedOn(OutputHWManager::kUndoLed));
+    const uint32_t undoLamp = Reserved(kCommon, "HardwareUndoLEDControl");
+    CountingListener writes;
+    mController->RegisterController(undoLamp, &writes);
+    // Nothing to undo: dark, as it already is, so nothing is written.
+    Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(writes.mCount, 0);
+    Ondrel::JuceOndrelLib::IUndoSystem& undo = mController->GetUndoSystem();
+    undo.BeginTransaction("Change", false);
+    undo.AddChange([] { return true; }, [] { return true; }, "Change");
+    undo.EndTransaction(false);
+    ASSERT_TRUE(undo.CanUndo());
+    // The manager follows the undo history: the lamp shows that undoing is possible.
+    EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 0.5f);
+    EXPECT_EQ(writes.mCount, 1);
+    Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 1.0f);
+    Set(kVst, "HardwareUndoControl", 1.0f, BaseController::kSourceController);
+    EXPECT_EQ(writes.mCount, 2) << "already pressed";
+    Set(kVst, "HardwareUndoControl", 0.0f, BaseController::kSourceController);
+    EXPECT_EQ(Value(kCommon, "HardwareUndoLEDControl"), 0.5f);
+    EXPECT_EQ(writes.mCount, 3);
+    // Nothing to redo: the redo lamp stays dark.
     Set(kVst, "HardwareRedoControl", 1.0f, BaseController::kSourceController);
-    EXPECT_TRUE(Hardware().IsLedOn(OutputHWManager::kRedoLed));
+    EXPECT_EQ(Value(kCommon, "HardwareRedoLEDControl"), 0.0f);
+    mController->UnregisterController(undoLamp, &writes);
+}
+
+TEST_F(HardwareControls, ScreenButtonAndPartLampsCheckTheirItemCounts)
+{
+    UseController("Clavero Essential mk3");
+    Hardware().SetHardwareScreenButtonLEDState(2, 3);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.75f);
+    Hardware().SetHardwareScreenButtonLEDState(3, 1);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl4"), 0.0f);
+    EXPECT_TRUE(mLog.Contains(
+        "OutputHWManager hardware screen button LED States don't match with parameter values items nb for "
+        "HardwareDisplayLEDControl4"));
+    Hardware().UpdatePartLEDState();
+    EXPECT_TRUE(mLog.Contains(
+        "OutputHWManager Part button LED States don't match with parameter values items nb for HardwarePartLEDControl"));
+    // A lit context button shows 2 while held and its own state again when released.
+    Hardware().GetScreenButtons()[2].ledState = 1;
+    Set(kVst, "HardwareDisplayControl3", 1.0f);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.5f);
+    Set(kVst, "HardwareDisplayControl3", 0.0f);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
 }
 
 TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)
@@ -611,11 +831,14 @@ TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)
     Set(kCommon, "MidiEvent", 0.0f, BaseController::kSourceEngine);
     EXPECT_EQ(mBrowser->GetMidiEventCount(), 2);
     // The soft connect is handled on the host's falling value only.
+    // (the manager's answer sets "HardwareSendSoftConnect").
+    const auto answered = [this] { return Value(kInternal, "HardwareSendSoftConnect") == 1.0f; };
+    Set(kInternal, "HardwareSendSoftConnect", 0.0f, BaseController::kSourceController);
     Set(kInternal, "HardwareReceiveSoftConnect", 0.0f, BaseController::kSourceController);
     Set(kInternal, "HardwareReceiveSoftConnect", 1.0f);
-    EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 0);
+    EXPECT_FALSE(answered());
     Set(kInternal, "HardwareReceiveSoftConnect", 0.0f);
-    EXPECT_EQ(Hardware().GetSoftConnectsHandled(), 1);
+    EXPECT_TRUE(answered());
 }
 
 TEST_F(HardwareControls, ChangedMpeSettingsAskTheHostForItsMidiMappingAgain)

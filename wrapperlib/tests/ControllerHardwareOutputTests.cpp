@@ -5,6 +5,7 @@
 #include "ParamsLogRecorder.h"
 #include "../../basictools/tests/TemporaryFolder.h"
 
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/OutputHWManager.h"
 #include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -46,9 +47,9 @@ TEST_F(HardwareOutput, TheBrowsersForwardsReachTheControllersManager)
 
     // The favourites indicator follows the favourites scope, on entering and on leaving it.
     mBrowser->SetBrowsingMode(1, false);
-    EXPECT_TRUE(mHardware->IsFavoritesIndicatorOn());
+    EXPECT_TRUE(mHardware->IsLikedModeOn());
     mBrowser->SetBrowsingMode(0, false);
-    EXPECT_FALSE(mHardware->IsFavoritesIndicatorOn());
+    EXPECT_FALSE(mHardware->IsLikedModeOn());
 
     // Part 0 shows the preset manager's current preset as the loaded one.
     mController->GetPresetManager()->GetCurrentPreset().id.name = "Current One";
@@ -74,10 +75,13 @@ TEST_F(HardwareOutput, TheBrowsersForwardsReachTheControllersManager)
 
 TEST_F(HardwareOutput, TheLikedMarkerAndTheThirdGenerationTestComeFromTheManager)
 {
-    EXPECT_EQ(mHardware->GetLikedMarker(), "F ");
+    EXPECT_EQ(mHardware->GetFavouriteMark(), "F ");
     EXPECT_FALSE(mHardware->IsThirdGenerationKeyboard());
-    mHardware->SetScreenShown(true);
-    EXPECT_TRUE(mHardware->IsThirdGenerationKeyboard()) << "only that keyboard has a controller screen";
+    {
+        Ondrel::WrapperLib::CV3Browser screens("B", *mHardware);
+        EXPECT_TRUE(mHardware->IsThirdGenerationKeyboard()) << "only that keyboard has a controller screen";
+    }
+    EXPECT_FALSE(mHardware->IsThirdGenerationKeyboard());
 }
 
 TEST_F(HardwareOutput, TheFilterCategoryCommandBrowsesItsCategory)

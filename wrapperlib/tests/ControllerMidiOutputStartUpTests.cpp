@@ -63,13 +63,13 @@ TEST_F(ControllerMidiOutputStartUp, ControllerChangesReachTheHardwareManager)
     // An unknown name makes the built-in empty definition current.
     select("Other");
     EXPECT_EQ(hardware->GetControllerChanges().back(), "");
-    const int quits = hardware->GetQuitNoticeCount();
+    mController->GetOutputHWManager()->SendHardwareDisplay(Ondrel::WrapperLib::DisplayMessage::Text("-"), false);
     select("Petrel 3");
     EXPECT_EQ(hardware->GetControllerChanges().back(), "Petrel 3");
-    EXPECT_EQ(hardware->GetQuitNoticeCount(), quits);
+    EXPECT_EQ(DisplayedBytes(), "-");
     // Leaving the Petrel 3 tells it to quit.
     select("Other");
-    EXPECT_EQ(hardware->GetQuitNoticeCount(), quits + 1);
+    EXPECT_EQ(DisplayedBytes(), "_Q");
     EXPECT_EQ(hardware->GetControllerChanges().back(), "");
 }
 

@@ -3,6 +3,8 @@
 #include "ControllerSetterTestSupport.h"
 
 #include "Midi/OutputHWManager.h"
+#include "Midi/OutputMidiManager.h"
+#include "midi/ControllerDefinitionsText.h"
 
 #include <cmath>
 
@@ -34,7 +36,7 @@ TEST_F(PartCommands, TransposeStepsAnItemAndAnnouncesIt)
     EXPECT_EQ(item(), 1);
     EXPECT_TRUE(mController->IsChangedFromHardware());
     EXPECT_EQ(mController->GetAccessibilityAnnouncements(), (std::vector<std::string>{"Octave Part 2 -1"}));
-    EXPECT_EQ(mController->GetOutputHWManager()->GetShownText(), "Octave 2 -1 -1");
+    EXPECT_EQ(DisplayedBytes(), "Part 2 Oct:\n-1");
     // Not declared ("Slot1_TransposeOctave", "Slot2_Transpose"), or no part: nothing, nothing announced.
     mController->StepPartTranspose(1, -1, false);
     mController->StepPartTranspose(2, 1, true);
@@ -50,13 +52,20 @@ TEST_F(PartCommands, TransposeStepsAnItemAndAnnouncesIt)
 
 TEST_F(PartCommands, MidiChannelStaysWithinItsItems)
 {
+    // The essential keyboard shows the channel: its part page, then the page's title.
+    Ondrel::WrapperLib::OutputMidiManager& midi = *mController->GetOutputMidiManager();
+    ASSERT_TRUE(MidiTest::LoadDefinitions(midi, MidiTest::ControllerOnItsDevice("Clavero Essential mk3")));
+    ASSERT_TRUE(midi.SelectControllerOnMessageThread("Clavero Essential mk3"));
     const uint32_t channel = IdOf("Slot1_MidiChannel");
+    mController->StepPartMidiChannel(1, -1);
+    EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 0.0f);
+    // The three pages went out in order; the last one written is the buttons page.
+    EXPECT_EQ(DisplayedBytes().substr(0, 1), "\x03");
+    mController->GetOutputHWManager()->timerCallback(Ondrel::WrapperLib::OutputHWManager::kPageTimer);
     mController->StepPartMidiChannel(1, 1);
     EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 0.5f);
-    EXPECT_EQ(mController->GetOutputHWManager()->GetShownText(), "Editing part 1 1");
     mController->StepPartMidiChannel(1, 5);
     EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 1.0f);
-    EXPECT_EQ(mController->GetOutputHWManager()->GetShownText(), "Editing part 1 2");
     mController->StepPartMidiChannel(1, -9);
     EXPECT_FLOAT_EQ(ValueOf(channel).GetFloat(), 0.0f);
     // Part 2 has no channel parameter; other parts do nothing.

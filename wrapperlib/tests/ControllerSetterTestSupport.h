@@ -151,6 +151,13 @@ protected:
         return static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(word));
     }
     const Ondrel::WrapperLib::ParamValue& ValueOf(uint32_t id) { return mController->GetParamInterface(id)->GetValue(); }
+    // The bytes last written into "Hardware Display" (reserved internal parameter 9).
+    std::string DisplayedBytes()
+    {
+        const Ondrel::WrapperLib::ParamValue& value = ValueOf(ReservedInternal(9));
+        const auto* data = static_cast<const char*>(value.GetData());
+        return data != nullptr ? std::string(data, value.GetSize()) : std::string();
+    }
     // A browser controller without a database, for what needs one to exist
     // (the start-up makes it only when the GUI file is there).
     void GiveBareBrowserController()

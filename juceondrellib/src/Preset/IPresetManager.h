@@ -16,7 +16,7 @@
 #include "PresetBrowser/PresetLoader.h"
 
 namespace Ondrel::JuceOndrelLib {
-class IHardwareBrowsingOutput;
+class IOutputHWManager;
 class IUndoSystem;
 class IUndoSystemGetter;
 class PresetBrowserController;
@@ -139,7 +139,7 @@ public:
     virtual void CommitPresetUndoRecord() {}
     virtual void CancelPresetUndoRecord() {}
     // The hardware controllers' output manager; null when there is none.
-    virtual JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() { return nullptr; }
+    virtual JuceOndrelLib::IOutputHWManager* GetOutputHWManager() { return nullptr; }
     // The reserved host parameters the browser sets: 11 while the hardware
     // browses the preset list, 12 the chosen type button (as an index).
     virtual void SetReservedVstParam11(float /*value*/) {}

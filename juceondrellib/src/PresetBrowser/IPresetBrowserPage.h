@@ -97,6 +97,10 @@ public:
                                 const std::string& /*subtype*/, bool /*liked*/)
     {
     }
+    // The hardware's liked and explore buttons: the page's "OpenGuiPageLiked" and
+    // "OpenGuiPageExplore" signals.
+    virtual void OpenLikedPage() {}
+    virtual void OpenExplorePage() {}
     // The page has its tag list.
     virtual bool HasTagsList() const { return false; }
 

@@ -5,7 +5,7 @@
 #include "Json/PlaylistFile.h"
 #include "Json/StoredPath.h"
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPlaylistsMenu.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/RowText.h"
@@ -339,7 +339,7 @@ bool PlaylistController::LoadEntry(int index, bool selectOnly)
             TellViewsSelected(mSelectedIndex);
         }
         if (mPresetManager != nullptr && IsPresetItem(mSelectedIndex)) {
-            IHardwareBrowsingOutput* hardware = mPresetManager->GetOutputHWManager();
+            IOutputHWManager* hardware = mPresetManager->GetOutputHWManager();
             if (hardware != nullptr && hardware->ShowsPlaylists())
                 hardware->SetPlaylistPosition(
                     GetPresetDisplayName(mItems[static_cast<size_t>(mSelectedIndex)].entry, true),

@@ -7,7 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/PlaylistArchive.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -133,7 +133,7 @@ void PlaylistController::RefreshHardwareBrowser()
 {
     if (mPresetManager == nullptr)
         return;
-    if (IHardwareBrowsingOutput* hardware = mPresetManager->GetOutputHWManager())
+    if (IOutputHWManager* hardware = mPresetManager->GetOutputHWManager())
         hardware->RefreshBrowser();
 }
 

@@ -41,7 +41,7 @@ namespace Ondrel::JuceOndrelLib {
 
 class FillOwnership;
 class IBrowserToolbar;
-class IHardwareBrowsingOutput;
+class IOutputHWManager;
 class IPresetBrowserPage;
 class IPresetView;
 class MessagePopup;
@@ -666,7 +666,7 @@ private:
     void LeavePlaylistMode();
     // The node current while its subtree is rebuilt is forgotten.
     void ForgetCurrentNodeBelow(const BrowseNode& node);
-    IHardwareBrowsingOutput* HardwareOutput() const;
+    IOutputHWManager* HardwareOutput() const;
 
     IPresetManager* mPresetManager;
     // Made before the database is opened, destroyed after it is closed.

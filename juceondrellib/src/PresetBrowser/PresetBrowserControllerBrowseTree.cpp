@@ -10,7 +10,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/IBrowseButton.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
 #include "widgets/presetbrowser/ActiveFiltersComponent.h"
@@ -254,8 +254,8 @@ BrowsingDisplay PresetBrowserController::GetBrowsingDisplay()
             const PresetDataId& identity = rows[static_cast<size_t>(row)].identity;
             display.label = identity.name;
             display.isCurrent = row == mModel.GetCurrentRow();
-            if (IHardwareBrowsingOutput* hardware = HardwareOutput(); hardware != nullptr && identity.favorite)
-                display.extra = hardware->GetLikedMarker();
+            if (IOutputHWManager* hardware = HardwareOutput(); hardware != nullptr && identity.favorite)
+                display.extra = hardware->GetFavouriteMark();
         }
     } else {
         display.label = node.GetItemName(node.selectedIndex);
@@ -430,7 +430,7 @@ PresetDataId PresetBrowserController::SwitchToFilterModePreset(bool hidePanels)
 
 void PresetBrowserController::RefreshHardwareBrowser()
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
+    if (IOutputHWManager* hardware = HardwareOutput())
         hardware->RefreshBrowser();
 }
 
@@ -447,41 +447,41 @@ void PresetBrowserController::ResetHardwareBrowsing()
 
 void PresetBrowserController::SendCurrentPresetToHardware(bool flag)
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
-        hardware->SendCurrentPreset(flag);
+    if (IOutputHWManager* hardware = HardwareOutput())
+        hardware->DisplayCurrentPreset(flag);
 }
 
 void PresetBrowserController::SelectHardwarePart(int part)
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
-        hardware->SelectPart(part);
+    if (IOutputHWManager* hardware = HardwareOutput())
+        hardware->SelectPartForLoading(part);
 }
 
 void PresetBrowserController::ForwardFirstHardwareCommand()
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
+    if (IOutputHWManager* hardware = HardwareOutput())
         hardware->ForwardFirstCommand();
 }
 
 void PresetBrowserController::ForwardSecondHardwareCommand()
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
+    if (IOutputHWManager* hardware = HardwareOutput())
         hardware->ForwardSecondCommand();
 }
 
 void PresetBrowserController::SendPresetToHardware(const PresetDataId& identity)
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput()) {
+    if (IOutputHWManager* hardware = HardwareOutput()) {
         PresetData preset;
         preset.id = identity;
-        hardware->ShowPreset(preset, false, false);
+        hardware->DisplayPreset(preset, false, false);
     }
 }
 
 void PresetBrowserController::SendBrowsingDisplayToHardware(const BrowsingDisplay& display)
 {
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
-        hardware->ShowBrowsingDisplay(display);
+    if (IOutputHWManager* hardware = HardwareOutput())
+        hardware->DisplayFilter(display);
 }
 
 std::string PresetBrowserController::SetMidiOutputName(const std::string& name)

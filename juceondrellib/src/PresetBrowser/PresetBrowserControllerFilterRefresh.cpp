@@ -5,7 +5,7 @@
 
 #include "CLog.h"
 #include "CTiming.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/PresetSqlFragments.h"
 
 #include <set>
@@ -137,7 +137,7 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
             update(mSubtypesController, where, "st");
         update(pass.category, where, pass.alias);
     }
-    if (IHardwareBrowsingOutput* hardware = HardwareOutput())
+    if (IOutputHWManager* hardware = HardwareOutput())
         hardware->NotifyFiltersChanged();
 }
 

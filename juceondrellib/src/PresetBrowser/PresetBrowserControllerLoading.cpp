@@ -11,7 +11,7 @@
 #include "Preset/PresetFolders.h"
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/IBrowserToolbar.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetLoader.h"
 
@@ -319,9 +319,9 @@ void PresetBrowserController::SetBrowsingMode(int mode, bool clearFilters)
     } else {
         filterPresetList(true, true);
     }
-    IHardwareBrowsingOutput* hardware = HardwareOutput();
+    IOutputHWManager* hardware = HardwareOutput();
     if (hardware != nullptr && (previous == 1 || mode == 1))
-        hardware->SetFavoritesIndicator(mode == 1);
+        hardware->SetLikedMode(mode == 1);
     if (mCurrentNode != nullptr) {
         const bool valid = mCurrentNode->itemsFromCategory
                                ? mCurrentNode->category != nullptr &&
@@ -402,7 +402,7 @@ bool PresetBrowserController::IsToolbarPopupShowing() const
     return mToolbar != nullptr && mToolbar->IsPopupShowing();
 }
 
-IHardwareBrowsingOutput* PresetBrowserController::HardwareOutput() const
+IOutputHWManager* PresetBrowserController::HardwareOutput() const
 {
     return mPresetManager != nullptr ? mPresetManager->GetOutputHWManager() : nullptr;
 }

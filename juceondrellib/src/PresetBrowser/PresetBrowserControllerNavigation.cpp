@@ -6,7 +6,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IBrowseButton.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
 
@@ -219,8 +219,8 @@ void PresetBrowserController::EnterBrowseNode(int mode, bool applySelection)
         MovePresetSelection({});
         if (mBrowserPage != nullptr)
             mBrowserPage->RefreshHardwareView();
-        if (IHardwareBrowsingOutput* hardware = HardwareOutput())
-            hardware->SetBrowsingState(false);
+        if (IOutputHWManager* hardware = HardwareOutput())
+            hardware->SetFilterBrowsing(false);
     } else {
         if (chosen.resetOnEnter)
             chosen.selectedIndex = !chosen.itemsFromCategory ? 0
@@ -275,7 +275,7 @@ void PresetBrowserController::LeaveBrowseNode(bool resetScope)
     RefreshBrowseViews();
     mBrowseRoot.selectedIndex = 0;
     // The third-generation keyboard chooses its category itself.
-    IHardwareBrowsingOutput* hardware = HardwareOutput();
+    IOutputHWManager* hardware = HardwareOutput();
     if (mPresetManager != nullptr && (hardware == nullptr || hardware->IsThirdGenerationKeyboard()))
         return;
     EnterBrowseNode(3, true);

@@ -124,7 +124,7 @@ public:
             onLoad();
     }
     void BeginPresetUndoRecord(int part) override { undoParts.push_back(part); }
-    Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override { return hardware; }
+    Ondrel::JuceOndrelLib::IOutputHWManager* GetOutputHWManager() override { return hardware; }
     void SetReservedVstParam11(float value) override { reserved11.push_back(value); }
     bool IsSoundDesignMode() override { return soundDesign; }
     // As the plug-in's manager does, when a browser is given.
@@ -147,7 +147,7 @@ public:
     std::vector<bool> loadingStates;
     bool throwOnLoad = false;
     std::function<void()> onLoad; // runs inside a load request
-    Ondrel::JuceOndrelLib::IHardwareBrowsingOutput* hardware = nullptr;
+    Ondrel::JuceOndrelLib::IOutputHWManager* hardware = nullptr;
     std::vector<float> reserved11;
     std::vector<int> reserved12;
     bool soundDesign = false;

@@ -9,7 +9,7 @@
 #include "Catalogue/InstrumentCatalogueFixture.h"
 #include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/PlaylistPresetEntry.h"
 
 #include <gtest/gtest.h>

@@ -98,8 +98,14 @@ void ParamMappingMgr::NotifyNoMidiAssignSelection()
 
 void ParamMappingMgr::NotifyCurrentPartChanged()
 {
-    if (OutputHWManager* hardware = mController ? mController->GetOutputHWManager() : nullptr)
-        hardware->OnCurrentPartChanged();
+    if (OutputHWManager* hardware = mController ? mController->GetOutputHWManager() : nullptr) {
+        // Without a preset browser controller the controller's display stays as it is.
+        try {
+            hardware->OnCurrentPartChanged();
+        } catch (const std::runtime_error& error) {
+            OLOG("controllers", CLog::kWarning, error.what());
+        }
+    }
 }
 
 void ParamMappingMgr::SetMacroPanelOpenParam(bool open)

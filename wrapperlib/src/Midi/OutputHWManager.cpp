@@ -7,6 +7,8 @@
 #include "Midi/Controllers/SysexShared.h"
 #include "Midi/Controllers/SysexUIBuilder.h"
 #include "Midi/OutputMidiManager.h"
+#include "Params/ParamValue.h"
+#include "Params/ParameterDescriptor.h"
 #include "Resources.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -14,14 +16,171 @@
 #include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
 
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace Ondrel::WrapperLib {
 
-OutputHWManager::OutputHWManager(BaseController* controller) : mController(controller) {}
+namespace {
+
+constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
+
+} // namespace
+
+// The manager's message-thread timers, kept out of its header.
+class OutputHWManager::Timers : public juce::MultiTimer {
+public:
+    explicit Timers(OutputHWManager& manager) : mManager(manager) {}
+    void timerCallback(int timerId) override { mManager.timerCallback(timerId); }
+
+private:
+    OutputHWManager& mManager;
+};
+
+OutputHWManager::OutputHWManager(BaseController* controller)
+    : mController(controller), mTimers(std::make_unique<Timers>(*this))
+{
+    if (PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
+        mHeldPreset = presets->GetCurrentPreset();
+}
 
 OutputHWManager::~OutputHWManager()
 {
+    mTimers.reset();
     mSysexShared.reset();
     mSysexRoot.reset();
+}
+
+JuceOndrelLib::PresetBrowserController& OutputHWManager::RequireBrowserController() const
+{
+    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    JuceOndrelLib::PresetBrowserController* browser =
+        presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowserController);
+    return *browser;
+}
+
+bool OutputHWManager::IsBrowserReady() const
+{
+    RequireBrowserController();
+    return true;
+}
+
+void OutputHWManager::PreviewBrowserEntry(int position)
+{
+    PresetData preset;
+    preset.id = RequireBrowserController().MovePresetSelection({position, 0.0f});
+    DisplayPreset(preset, false, false);
+}
+
+void OutputHWManager::PreviewBrowserEntryAndLoad(int position, bool load)
+{
+    PreviewBrowserEntry(position);
+    if (load)
+        StartTimer(kDelayedLoadTimer, kDelayedLoadMs);
+}
+
+bool OutputHWManager::IsTimerRunning(int timerId) const
+{
+    return mTimers->isTimerRunning(timerId);
+}
+
+void OutputHWManager::StartTimer(int timerId, int milliseconds)
+{
+    mTimers->startTimer(timerId, milliseconds);
+}
+
+void OutputHWManager::StopTimer(int timerId)
+{
+    mTimers->stopTimer(timerId);
+}
+
+void OutputHWManager::timerCallback(int timerId)
+{
+    // An exception leaving a timer callback would end the host: log it instead.
+    try {
+        switch (timerId) {
+        case kRestoreTimer:
+            mTimers->stopTimer(timerId);
+            SendHardwareDisplay(mRestingMessage, false);
+            break;
+        case kPopupTimer:
+        case kPopupTrailTimer:
+            PopupTick(timerId);
+            break;
+        case kLikePageTimer:
+            // The preset page comes back after the like.
+            mTimers->stopTimer(timerId);
+            DisplayPreset(mHeldPreset, false, !mBrowsingElsewhere);
+            break;
+        case kPageTimer:
+            mTimers->stopTimer(timerId);
+            if (mPagesPending)
+                SendHeldPages();
+            break;
+        case kDelayedLoadTimer:
+            mTimers->stopTimer(timerId);
+            RequireBrowserController().LoadSelectedPreset();
+            break;
+        default:
+            mTimers->stopTimer(timerId);
+            break;
+        }
+    } catch (const std::exception& error) {
+        OLOG("controllers", CLog::kError, "OutputHWManager timer ", timerId, " failed: ", error.what());
+    }
+}
+
+void OutputHWManager::WriteHardwareDisplay(const std::vector<uint8_t>& bytes)
+{
+    if (mController == nullptr)
+        return;
+    const uint64_t found = mController->GetReservedInternalParamId(kHardwareDisplayIndex, 0);
+    if ((found >> 32) == 0)
+        return;
+    const auto id = static_cast<uint32_t>(found);
+    const size_t length = std::min(bytes.size(), mController->GetParamDescriptor(id).mDefaultValue.GetSize());
+    ParamValue value = ParamValue::FromData(bytes.data(), length);
+    mController->SetParamValue(BaseController::kSourceController, id, value);
+}
+
+void OutputHWManager::SendSoftConnect(bool active)
+{
+    OLOG("controllers", CLog::kDebug, "active=", active);
+    if (mController == nullptr)
+        return;
+    const uint64_t found = mController->GetReservedInternalParamId(kSendSoftConnectIndex, 0);
+    if ((found >> 32) != 0) {
+        ParamValue value = ParamValue::FromFloat(active ? 1.0f : 0.0f);
+        mController->SetParamValue(BaseController::kSourceController, static_cast<uint32_t>(found), value);
+    }
+    if (active || mController->GetHostName() == kStandaloneHostName)
+        return;
+    if (OutputMidiManager* midi = mController->GetOutputMidiManager())
+        midi->SoftDisconnectUnlockedPort();
+}
+
+void OutputHWManager::OnSoftConnect()
+{
+    OLOG("controllers", CLog::kDebug, "Received soft connect event");
+    SendSoftConnect(true);
+    if (mControllerBrowser != nullptr) {
+        HardwareEvent event = HardwareEvent::SoftConnect();
+        mControllerBrowser->DispatchHardwareEvent(event);
+    }
+}
+
+void OutputHWManager::RemoveSlotOnCurrentPreset(int part)
+{
+    if (part != 1 && part != 2) {
+        OLOG("controllers", CLog::kError, "OutputHWManager - Trying to remove a slot that does not exists : ", part);
+        return;
+    }
+    // An empty path in mode 3 removes that part from the current preset.
+    RequireBrowserController().LoadPresetFromPath(0, part, std::string(), kRemovePartMode);
 }
 
 bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool reload)
@@ -61,30 +220,17 @@ void OutputHWManager::HandleControllerValue(int steps, float fraction)
         if (mControllerBrowser->DispatchHardwareEvent(event))
             return;
     }
+    // TEMPORARY: the essential keyboard's browser state is offered the value here once its states exist.
     mController->BrowsePresetFromHardware(steps, fraction);
-}
-
-void OutputHWManager::ShowPartTranspose(int part, const std::string& text, bool transpose, int delta)
-{
-    mShown = std::string(transpose ? "Transpose" : "Octave") + " " + std::to_string(part) + " " + text + " " +
-             std::to_string(delta);
-}
-
-void OutputHWManager::ShowEditingPart(int part, const std::string& text)
-{
-    mShown = "Editing part " + std::to_string(part) + " " + text;
+    // The browsed preset loads once the turns pause.
+    if (steps != 0)
+        StartTimer(kDelayedLoadTimer, kDelayedLoadMs);
 }
 
 bool OutputHWManager::IsCurrentController(const std::string& name) const
 {
     const OutputMidiManager* midi = mController != nullptr ? mController->GetOutputMidiManager() : nullptr;
     return midi != nullptr && midi->GetCurrentControllerName() == name;
-}
-
-void OutputHWManager::SendPetrel3Quit()
-{
-    if (IsCurrentController("Petrel 3"))
-        ++mQuitNotices;
 }
 
 void OutputHWManager::BrowsePresetStep(int step)
@@ -107,50 +253,9 @@ void OutputHWManager::EnterBrowserState(int state)
     ++mBrowserStateEntries;
 }
 
-void OutputHWManager::ShowPreset(const PresetData& preset, bool /*resetBrowser*/, bool isLoaded)
-{
-    mHeldPreset = preset;
-    mHeldPresetLoaded = isLoaded;
-    ++mShownPresets;
-}
-
-void OutputHWManager::SendCurrentPreset(bool resetBrowser)
-{
-    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
-    if (presets == nullptr)
-        return;
-    ShowPreset(presets->GetCurrentPreset(), resetBrowser, true);
-}
-
-void OutputHWManager::ShowBrowsingDisplay(const JuceOndrelLib::BrowsingDisplay& display)
-{
-    mBrowsingDisplay = display;
-    ++mBrowsingDisplays;
-}
-
-void OutputHWManager::SetBrowsingState(bool browsing)
-{
-    mBrowsing = browsing;
-}
-
-void OutputHWManager::SelectPart(int part)
-{
-    mSelectedPart = part;
-    if (part == 0)
-        SendCurrentPreset(true);
-}
-
-void OutputHWManager::SetFavoritesIndicator(bool on)
-{
-    mFavoritesIndicator = on;
-}
-
 void OutputHWManager::SetFilterCategory(int category)
 {
-    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
-    if (presets == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    JuceOndrelLib::PresetBrowserController& browser = *presets->GetPresetBrowserController();
+    JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
     browser.ClearAllFilters(category == 1);
     mFilterCategory = category;
     using JuceOndrelLib::BrowseNode;

@@ -1,47 +1,77 @@
 #pragma once
 
+#include "Midi/DisplayMessage.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
+#include "Undo/IUndoSystem.h"
 
+#include <array>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace Ondrel::JuceOndrelLib {
+class PresetBrowserController;
+}
+
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class ParamInterface;
 class MidiControllerBrowser;
 class SysexComponent;
 class SysexShared;
 
-// TEMPORARY: the hardware controllers' output manager (display messages,
-// LEDs, screens and their timers) comes with the MIDI output subsystem. Until
-// then it keeps what the controller's preset notifications and the preset
-// browser's hardware browsing hand it: the modified mark, the change signals
-// of the controller screen (when there is one), the like-LED requests
-// (counted), the last text the part commands show, and the browser's held
-// preset, browsing display, browsing state, part and favourites indicator.
-// The filter-category command of the hardware reaches the browser in full.
-// The hardware rows of the controller hand it LED states, display buttons,
-// soft-connect events, back events for the screen tree and preset requests,
-// recorded, and the playlist position of the playlist screens; its part selection, key-range field and browser state are set
-// from outside. The MIDI output's controller changes hand it the quit notice (counted) and the
-// new controller's name (recorded).
-class OutputHWManager : public JuceOndrelLib::IHardwareBrowsingOutput {
+// The plug-in's contact with the maker's hardware keyboards beyond plain MIDI
+// feedback: it writes display messages into "Hardware Display" and lamp states
+// into reserved parameters (the output MIDI manager sends them as the current
+// controller definition says), handles the soft-connect handshake, holds the
+// root of the controller's screen tree and turns its requests into calls on
+// the preset browser controller.
+// TEMPORARY: until the essential keyboard's browser states exist, it keeps the
+// state the controller's part rows enter, the part-control mode, the part
+// editing request, the load requests and the identities the screens read,
+// set from outside.
+class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
-    struct Screen {
-        int changeSignals = 0;
-        void EmitChanged() { ++changeSignals; }
-        // The hardware events dispatched to the screen tree: (event type, pressed).
-        std::vector<std::pair<int, bool>> events;
-        void DispatchHardwareEvent(int type, bool pressed) { events.emplace_back(type, pressed); }
+    // Reserved internal parameters the manager writes.
+    static constexpr int kHardwareDisplayIndex = 9;
+    static constexpr int kSendSoftConnectIndex = 22;
+    // The held filter categories of the controller's filter buttons.
+    enum FilterCategory : int { kFilterTypes = 0, kFilterGenres = 1, kFilterBanks = 2, kFilterInstruments = 3 };
+    // The manager's timers.
+    enum Timer : int {
+        kRestoreTimer = 0,
+        kPopupTimer = 1,
+        kPopupTrailTimer = 2,
+        kLikePageTimer = 5,
+        kPageTimer = 6,
+        kDelayedLoadTimer = 8,
+        kFocusTimer = 9,
     };
-    // The states of the hardware browser's state machine the controller enters.
+    static constexpr int kRestoreMs = 2000;
+    static constexpr int kFocusPeriodMs = 200;
+    static constexpr int kAnnounceValueAfterMs = 300;
+    static constexpr int kAnnounceNameAfterMs = 2000;
+    static constexpr int kDelayedLoadMs = 300;
+    static constexpr int kRefreshPeriodMs = 33;
+    static constexpr int kLikePageMs = 2000;
+    // The controllers served on their own, by their definitions' names.
+    static constexpr const char* kEssentialController = "Clavero Essential mk3";
+    static constexpr const char* kClaveroMk3 = "Clavero mk3";
+    static constexpr const char* kPetrel3 = "Petrel 3";
+    // The browser's load mode that, with an empty path, removes a part of the current preset.
+    static constexpr int kRemovePartMode = 3;
+    // The maker's standalone application, which keeps the controller when released.
+    static constexpr const char* kStandaloneHostName = "Standalone Ondrel";
+    // TEMPORARY: the states of the essential keyboard's browser that the controller enters, until its
+    // state classes exist.
     enum BrowserState : int { kBrowsingPresetsState = 0, kControllingPartState = 1, kBusyState = 3 };
-    enum Led : int { kSaveLed = 0, kUndoLed = 1, kRedoLed = 2 };
 
     // `controller` may be null: then nothing is looked up through it.
     explicit OutputHWManager(BaseController* controller = nullptr);
@@ -61,14 +91,35 @@ public:
     // Set by the browser while it is constructed; cleared by the builder.
     MidiControllerBrowser* GetControllerBrowser() const { return mControllerBrowser; }
     void SetControllerBrowser(MidiControllerBrowser* browser) { mControllerBrowser = browser; }
-    // An encoder value: offered to the screen tree, else to the preset browsing.
+    // An encoder value: offered to the screen tree, else the preset browsing moves and the
+    // delayed load follows.
     void HandleControllerValue(int steps, float fraction);
-    // TEMPORARY: the removal of a part of the current preset (recorded).
-    void RemoveSlotOnCurrentPreset(int slot) { mRemovedSlots.push_back(slot); }
-    const std::vector<int>& GetRemovedSlots() const { return mRemovedSlots; }
-    // TEMPORARY: the refresh of the browser state after a build (counted).
-    void RefreshBrowserState() { ++mBrowserStateRefreshes; }
-    int GetBrowserStateRefreshCount() const { return mBrowserStateRefreshes; }
+    // Part 1 or 2 of the current preset goes; any other number is logged and removes nothing.
+    void RemoveSlotOnCurrentPreset(int part);
+    BaseController* GetController() const { return mController; }
+    // Throws std::runtime_error when the preset manager holds no browser controller.
+    JuceOndrelLib::PresetBrowserController& RequireBrowserController() const;
+    // The browser controller's readiness (it only has to exist).
+    bool IsBrowserReady() const;
+    // The display shows a browsed preset, not the loaded one.
+    bool IsBrowsingElsewhere() const { return mBrowsingElsewhere; }
+    // The browser entry that far from the selection, shown as browsed; with load the
+    // delayed load restarts, so a run of quick steps loads only the last entry.
+    void PreviewBrowserEntry(int position);
+    void PreviewBrowserEntryAndLoad(int position, bool load);
+    // The timers' work (driven directly by tests); a failure is logged, never thrown.
+    void timerCallback(int timerId);
+    bool IsTimerRunning(int timerId) const;
+    // The bytes as "Hardware Display"'s data value, cut to its maximum length; nothing without it.
+    void WriteHardwareDisplay(const std::vector<uint8_t>& bytes);
+    // The mapping manager selects slot 0 and the part lamp follows.
+    void SelectFirstSlot();
+    // The hardware selects a slot: the mapping manager, then the browser's readiness.
+    void SelectSlotFromHardware(int slot);
+    // The display follows the preset browser: the browsed filter while filters are browsed from
+    // the hardware, else the loaded preset (the screen tree re-sends its state first). Answers
+    // the step; throws std::runtime_error without a browser controller.
+    int SyncWithBrowser(int step);
     // TEMPORARY: the states the hardware-controller manager keeps for the screens.
     uint32_t mMulti = 0;
     uint32_t mCurrentInstrumentId = 0;
@@ -79,23 +130,68 @@ public:
     bool mFilterEntry = false;
     PresetData mStoredCurrentPreset;
 
-    // The mapping manager's current slot changed: the part display follows (counted).
-    void OnCurrentPartChanged() { ++mCurrentPartChanges; }
-    int GetCurrentPartChanges() const { return mCurrentPartChanges; }
+    // The mapping manager's current part changed: the screen tree hears the part selection; the
+    // essential keyboard's part lamp and preset page follow (a part of a two-part preset is
+    // announced as controlled). Throws std::runtime_error without a browser controller.
+    void OnCurrentPartChanged();
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
-    // Null while no controller screen is shown.
-    Screen* GetScreen() { return mHasScreen ? &mScreen : nullptr; }
-    void SetScreenShown(bool shown) { mHasScreen = shown; }
-    // Sets the like-button LED from the current preset's liked state (counted).
-    void UpdatePresetLikeLedParam(int /*unused*/) { ++mLikeLedUpdates; }
-    int GetLikeLedUpdates() const { return mLikeLedUpdates; }
-    // The part commands' display: the last text shown.
-    void ShowPartTranspose(int part, const std::string& text, bool transpose, int delta);
-    void ShowEditingPart(int part, const std::string& text);
-    const std::string& GetShownText() const { return mShown; }
-    // A message on the display (title, then text), as the last text shown.
-    void ShowMessage(const std::string& title, const std::string& text) { mShown = title + " / " + text; }
+    // --- The display (the bytes go out through "Hardware Display") ---
+    // Nothing without that parameter; keep makes the message the resting one, sent
+    // again when a popup's time is over.
+    void SendHardwareDisplay(const DisplayMessage::Bytes& message, bool keep);
+    const DisplayMessage::Bytes& GetRestingMessage() const { return mRestingMessage; }
+    // The essential keyboard's three pages: sent at once, or when the page timer
+    // fires if a set went out less than a period ago.
+    void SendScreenPages(const std::array<DisplayMessage::Bytes, 3>& pages);
+    void DisplaySplitPoint(uint8_t note, bool on);
+    void PromptSplitPointSetting();
+    // False when nothing was shown.
+    bool DisplayLike(bool liked, const std::string& presetName);
+    void ShowTwoLineMessage(const std::string& text1, const std::string& text2, int icon);
+    void DisplayPartTranspose(int part, const std::string& text, bool isTranspose, int value);
+    void DisplayPartOctave(int part);
+    void DisplayPartMidiChannel(int part);
+    void PromptRemovePart2();
+    // The essential keyboard's part ranges page with the bound under edit (0-3: part 1 low, high,
+    // part 2 low, high); its title follows the bound and flag held before, which these become.
+    void DisplayPartRanges(int bound, bool editing);
+    void RedisplayPartRanges();
+    int GetHeldRangeBound() const { return mRangeBound; }
+    bool IsEssentialController() const;
+    bool IsPetrel3() const;
+    bool IsClaveroMk3() const;
+    // --- The parameter popup ---
+    // A hardware control moved a parameter (kind4: its assignment has mode 4; applied false:
+    // the takeover is still pending). At most one popup per period, with a trailing one.
+    void ShowParameterChange(uint32_t id, int control, bool kind4, bool applied, float value);
+    const DisplayMessage::Bytes& GetPopupMessage() const { return mPopupMessage; }
+    // The clock of the announcements' pauses (tests set their own).
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock);
+    // The modulation wheel, expression, pedals, legato and pitch bend never pop up.
+    static bool IsSilentControl(int control);
+
+    // --- Lamps (their reserved parameters; nothing without them) ---
+    enum UndoRedoLamp : int { kRedoLamp = 0, kUndoLamp = 1 };
+    // A lamp of a screen button (index 0-3): state / 4 into "HardwareDisplayLEDControl" + (index + 1).
+    void SetHardwareScreenButtonLEDState(int index, int state);
+    // The essential keyboard's part lamp.
+    void UpdatePartLEDState();
+    int GetPartLedState() const { return mPartLedState; }
+    // The Clavero mk3's save lamp: half lit for a modified preset that can be saved, full while pressed.
+    void UpdateSaveLedParam(bool pressed);
+    // 2 pressed, 1 possible, 0 otherwise; a lamp already in that state is not written again.
+    void UpdateUndoRedoLED(int which, bool pressed);
+    void UpdateUndoRedoLEDs();
+    // The undo history changed: the undo and redo lamps follow.
+    void OnUndoSystemChanged() override { UpdateUndoRedoLEDs(); }
+    // A screen button: the screen tree, else the essential keyboard's context button and its lamp.
+    void OnScreenButton(int index, bool pressed);
+    // The current preset has two parts in use (0 whole, 1 part 1, 2 part 2 for the selection).
+    bool IsTwoPartPreset() const;
+    int GetPartSelection() const;
+    // TEMPORARY: the essential keyboard's four context buttons as its browser states will fill them.
+    std::array<ScreenButton, 4>& GetScreenButtons() { return mScreenButtons; }
 
     // --- What the controller's hardware rows hand the manager ---
     // Whether the MIDI output's current controller is exactly that one.
@@ -105,25 +201,22 @@ public:
     void ValidatePreset(bool pressed);
     void LoadPresetRequest(const PresetDataId& preset) { mLoadRequests.push_back(preset.name); }
     const std::vector<std::string>& GetLoadRequests() const { return mLoadRequests; }
-    void SetDisplayButton(int index, bool pressed) { mDisplayButtons.emplace_back(index, pressed); }
-    const std::vector<std::pair<int, bool>>& GetDisplayButtons() const { return mDisplayButtons; }
-    void UpdateLed(Led led, bool on) { mLeds[led] = on; }
-    bool IsLedOn(Led led) const { return mLeds[led]; }
-    void SendSoftConnect(int state) { mSoftConnectSent.push_back(state); }
-    const std::vector<int>& GetSoftConnectsSent() const { return mSoftConnectSent; }
-    void OnSoftConnect() { ++mSoftConnectsHandled; }
-    int GetSoftConnectsHandled() const { return mSoftConnectsHandled; }
+    // Writes "HardwareSendSoftConnect"; released outside the maker's standalone
+    // application, an unlocked port also soft-disconnects.
+    void SendSoftConnect(bool active);
+    // The keyboard asks for the handshake: answered, and the screen tree re-sends itself.
+    void OnSoftConnect();
     void SwitchScreensToConnected() { mConnectedScreens = true; }
     bool AreScreensConnected() const { return mConnectedScreens; }
-    // The part the part buttons edit while the part-control mode is on (0 or 1).
-    void SetPartControl(bool on, int index) { mPartControl = on, mPartControlIndex = index; }
+    // "SplitPointMode" 1 or 0: the split shortcut held on the keyboard.
+    void SetSplitPointMode(bool on);
+    // The Clavero mk3's part shortcuts: "ControlPartShortcuts" 1 or 0, the part (0 or 1) the
+    // transpose and octave buttons then edit, and their lamp colours.
+    void SetControlPartShortcuts(int part, bool on);
     bool IsPartControlOn() const { return mPartControl; }
     int GetPartControlIndex() const { return mPartControlIndex; }
-    // Which key-range bound the encoder edits (0-3: part 1 low, high, part 2 low, high).
-    void SetKeyRangeField(int field) { mKeyRangeField = field; }
-    int GetKeyRangeField() const { return mKeyRangeField; }
-    void Refresh() { ++mRefreshes; }
-    int GetRefreshCount() const { return mRefreshes; }
+    // The Clavero mk3's transpose and octave lamps show the controlled part's offsets.
+    void UpdateTransposeLEDColors();
     // Part 0 selected and its editing screen opened (the part button's long press).
     void EditFirstPart() { ++mFirstPartEdits; }
     int GetFirstPartEditCount() const { return mFirstPartEdits; }
@@ -134,30 +227,34 @@ public:
     int GetBrowserStateEntries() const { return mBrowserStateEntries; }
 
     // --- What the MIDI output's controller changes hand the manager ---
-    // The quit notice to the controller about to be left: the display text "_Q" (kept) for the
-    // "Petrel 3", counted here.
+    // The quit notice to the controller about to be left: the display text "_Q" (kept), for the
+    // "Petrel 3" only.
     void SendPetrel3Quit();
-    int GetQuitNoticeCount() const { return mQuitNotices; }
     // The controller now current (its screens and lamps start again), recorded.
     void OnCurrentControllerChanged(const std::string& name) { mControllerChanges.push_back(name); }
     const std::vector<std::string>& GetControllerChanges() const { return mControllerChanges; }
 
     // --- What the preset browser hands the hardware ---
-    // Holds a copy of the preset (the screens that show it come later).
-    void ShowPreset(const PresetData& preset, bool resetBrowser, bool isLoaded) override;
+    // Holds a copy of the preset and shows it: through the screen tree, as the essential
+    // keyboard's pages, or as a field message. Throws std::runtime_error without a browser
+    // controller when the preset is not the loaded one.
+    void DisplayPreset(const PresetData& preset, bool resetBrowser, bool isLoaded) override;
     // The preset manager's current preset, shown as loaded; nothing without a preset manager.
-    void SendCurrentPreset(bool resetBrowser) override;
-    void ShowBrowsingDisplay(const JuceOndrelLib::BrowsingDisplay& display) override;
-    void SetBrowsingState(bool browsing) override;
+    void DisplayCurrentPreset(bool resetBrowser) override;
+    void DisplayFilter(const JuceOndrelLib::BrowsingDisplay& display) override;
+    void SetFilterBrowsing(bool on) override;
     // The two characters shown before a liked preset's name.
-    std::string GetLikedMarker() const override { return "F "; }
+    std::string GetFavouriteMark() const override { return "F "; }
     // Part 0 (the whole preset) shows the current preset again.
-    void SelectPart(int part) override;
+    void SelectPartForLoading(int part) override;
     void ForwardFirstCommand() override { ++mForwardedCommands[0]; }
     void ForwardSecondCommand() override { ++mForwardedCommands[1]; }
-    void SetFavoritesIndicator(bool on) override;
-    // The controller screen is built for the third-generation keyboard only.
-    bool IsThirdGenerationKeyboard() const override { return mHasScreen; }
+    // The screen tree follows the liked mode.
+    void SetLikedMode(bool on) override;
+    // The preset's name as the display shows it; "Browse to load" for none.
+    std::string GetPresetDisplayName(const PresetData& preset) const;
+    // Only the third-generation keyboard has a screen tree.
+    bool IsThirdGenerationKeyboard() const override { return mControllerBrowser != nullptr; }
     // Set from outside until the controller definitions tell it.
     bool ShowsPlaylists() const override { return mShowsPlaylists; }
     void SetShowsPlaylists(bool shows) { mShowsPlaylists = shows; }
@@ -171,7 +268,7 @@ public:
     void RefreshBrowser() override { ++mBrowserRefreshes; }
     int GetBrowserRefreshCount() const { return mBrowserRefreshes; }
 
-    // The hardware's filter-category command (0 types, 1 genres, 2 sound
+    // The hardware's filter-category command (FilterCategory: 0 types, 1 genres, 2 sound
     // banks, 3 instruments): the browser clears its filters (refiltering
     // for genres) and browses that category. Throws std::runtime_error when
     // the preset manager has no browser controller.
@@ -180,55 +277,79 @@ public:
 
     // What the browser handed over last.
     const PresetData& GetHeldPreset() const { return mHeldPreset; }
-    bool IsHeldPresetLoaded() const { return mHeldPresetLoaded; }
+    bool IsHeldPresetLoaded() const { return !mBrowsingElsewhere; }
     int GetShownPresetCount() const { return mShownPresets; }
     const JuceOndrelLib::BrowsingDisplay& GetBrowsingDisplay() const { return mBrowsingDisplay; }
     int GetBrowsingDisplayCount() const { return mBrowsingDisplays; }
-    bool IsBrowsing() const { return mBrowsing; }
+    bool IsFilterBrowsing() const { return mFilterBrowsing; }
     int GetSelectedPart() const { return mSelectedPart; }
-    bool IsFavoritesIndicatorOn() const { return mFavoritesIndicator; }
+    bool IsLikedModeOn() const { return mLikedMode; }
     int GetForwardedCommandCount(int which) const { return mForwardedCommands[which == 0 ? 0 : 1]; }
 
 private:
+    class Timers;
+    bool CurrentDefinitionHasFlag(uint64_t flag) const;
+    // A reserved parameter of part 0 by name; null when the instrument has none.
+    ParamInterface* FindReservedParam(const std::string& name) const;
+    void SendHeldPages();
+    // Whether P is another preset than the loaded one.
+    bool ComputeBrowsingElsewhere(const PresetData& preset, bool isLoaded) const;
+    void DisplayPresetOnScreens(const PresetData& preset, bool resetBrowser);
+    void DisplayPresetPages(const PresetData& preset, bool resetBrowser);
+    void DisplayPresetFields(const PresetData& preset);
+    void StopTimer(int timerId);
+    void BuildPopup();
+    void SendPopup();
+    void PopupTick(int timerId);
+    void WriteLamp(const ParamInterface& lamp, float value);
+    void StartTimer(int timerId, int milliseconds);
+    void DisplayPartProperty(int part, const std::string& property, const std::string& value);
+
     BaseController* mController;
+    std::unique_ptr<Timers> mTimers;
     // The context goes before the tree it names (members are destroyed in reverse order).
     std::unique_ptr<SysexComponent> mSysexRoot;
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
-    int mBrowserStateRefreshes = 0;
-    std::vector<int> mRemovedSlots;
     bool mModified = false;
-    int mCurrentPartChanges = 0;
-    bool mHasScreen = false;
-    Screen mScreen;
-    int mLikeLedUpdates = 0;
-    std::string mShown;
+    DisplayMessage::Bytes mRestingMessage;
+    std::array<DisplayMessage::Bytes, 3> mScreenPages;
+    bool mPagesPending = false;
+    std::array<ScreenButton, 4> mScreenButtons;
+    int mPartLedState = 0;
+    std::function<std::chrono::steady_clock::time_point()> mClock = [] { return std::chrono::steady_clock::now(); };
+    uint32_t mShownParam = 0xFFFFFFFFu;
+    int mPopupControl = -1;
+    bool mPopupKind4 = false;
+    std::string mPopupName;
+    std::string mPopupValueText;
+    float mPopupValue = 0.0f;
+    bool mAnnounceName = true;
+    bool mPopupEventValid = false;
+    DisplayMessage::Bytes mPopupMessage;
+    std::chrono::steady_clock::time_point mLastPopupTick = std::chrono::steady_clock::now();
+    std::array<int, 2> mUndoRedoLampStates = {0, 0};
     int mFilterCategory = 0;
     PresetData mHeldPreset;
-    bool mHeldPresetLoaded = false;
+    bool mBrowsingElsewhere = false;
     int mShownPresets = 0;
     JuceOndrelLib::BrowsingDisplay mBrowsingDisplay;
     int mBrowsingDisplays = 0;
-    bool mBrowsing = false;
+    bool mFilterBrowsing = false;
     int mSelectedPart = 0;
-    bool mFavoritesIndicator = false;
+    bool mLikedMode = false;
     int mForwardedCommands[2] = {0, 0};
     std::vector<std::string> mLoadRequests;
-    std::vector<std::pair<int, bool>> mDisplayButtons;
-    bool mLeds[3] = {false, false, false};
-    std::vector<int> mSoftConnectSent;
-    int mSoftConnectsHandled = 0;
     bool mConnectedScreens = false;
     bool mPartControl = false;
     int mPartControlIndex = 0;
-    int mKeyRangeField = 0;
-    int mRefreshes = 0;
+    int mRangeBound = 0;
+    bool mEditingRange = false;
     int mFirstPartEdits = 0;
     int mBrowserState = kBrowsingPresetsState;
     int mBrowserStateEntries = 0;
     bool mShowsPlaylists = false;
     int mBrowserRefreshes = 0;
-    int mQuitNotices = 0;
     std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;
 };

@@ -207,4 +207,11 @@ void OutputMidiManager::LockPortIfCanSpeak()
         LockPortAndNotify();
 }
 
+void OutputMidiManager::SoftDisconnectUnlockedPort()
+{
+    const PortBusyGuard busy(mPortBusy);
+    if (mCurrentPort && mCurrentPort->GetLockState() == 0)
+        mCurrentPort->SendSoftDisconnect();
+}
+
 } // namespace Ondrel::WrapperLib

@@ -105,6 +105,8 @@ public:
     static std::vector<std::string> ParseControllerNames(const std::string& path, const std::string& extraFile);
     const ControllerDefinition& FindController(const std::string& name) const { return mDefinitions.Find(name); }
     const ControllerDefinitionSet& GetDefinitions() const { return mDefinitions; }
+    // Whether the current controller's definition carries that ControllerFlag.
+    bool CurrentDefinitionHasFlag(uint64_t flag) const;
     // The ids of every parameter action's key, ascending; the listener hook hears of each.
     void RegisterParamListeners();
     const std::vector<uint32_t>& GetListenedParamIds() const { return mListenedParamIds; }
@@ -132,6 +134,8 @@ public:
     // The lock of the current port, reported through the port-state hook.
     void LockPortAndNotify();
     void LockPortIfCanSpeak();
+    // This instance lets the controller go: a port no instance holds locked soft-disconnects.
+    void SoftDisconnectUnlockedPort();
 
     // Parameter path (message thread).
     void ParamChangedNotification(uint32_t id, const ParamValue& value, uint32_t source) override;

@@ -30,6 +30,14 @@ bool IsValueLike(ControllerActionType type)
 
 } // namespace
 
+bool OutputMidiManager::CurrentDefinitionHasFlag(uint64_t flag) const
+{
+    for (const ControllerDefinition& definition : mDefinitions.mDefinitions)
+        if (definition.mName == mCurrentControllerName)
+            return (definition.mFlags & flag) != 0;
+    return false;
+}
+
 ControllerDefinition& OutputMidiManager::CurrentDefinition()
 {
     for (ControllerDefinition& definition : mDefinitions.mDefinitions)

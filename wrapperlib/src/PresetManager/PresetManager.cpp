@@ -572,7 +572,7 @@ IUndoSystem* PresetManager::GetUndoSystem()
     return mController != nullptr ? &mController->GetUndoSystem() : nullptr;
 }
 
-JuceOndrelLib::IHardwareBrowsingOutput* PresetManager::GetOutputHWManager()
+JuceOndrelLib::IOutputHWManager* PresetManager::GetOutputHWManager()
 {
     return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
 }

@@ -69,7 +69,7 @@ public:
     void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp) override;
     void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, bool flag) override;
     // The controller's hardware output manager.
-    JuceOndrelLib::IHardwareBrowsingOutput* GetOutputHWManager() override;
+    JuceOndrelLib::IOutputHWManager* GetOutputHWManager() override;
     // The browser's list settings among the slot's preferences (its preference file).
     bool GetSlotParameterValue(const std::string& name, float& value, int slot) const override;
     void SetSlotParameterValue(const std::string& name, float value, bool notify, int slot) override;

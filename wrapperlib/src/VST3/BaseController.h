@@ -849,6 +849,12 @@ public:
     bool IsHardwarePresetStepPressed(bool next) const;
     // Set by the long press of the validate button (timer 1), cleared by the release.
     bool IsLikePending() const;
+    // Likes or unlikes the preset highlighted in the preset browser controller (the
+    // validate button's long press passes true: its release then validates nothing).
+    // Throws std::runtime_error without a browser controller; nothing without a preset manager.
+    void SetCurrentPresetLiked(bool fromLongPress);
+    // The hardware manager shows the browser's state again (nothing without a browser controller).
+    void SyncHardwareWithBrowser();
     void MarkLikePending();
     struct PerformanceParameter {
         uint32_t id = 0;

@@ -479,10 +479,9 @@ bool BaseController::RebuildGuiForView(JucedBaseView& view)
         mSlotTables[0][static_cast<size_t>(slot)].mUIBuilder.reset();
     // 5: built again.
     const bool result = BuildGui(false);
-    // 6: TEMPORARY (until the hardware-controller manager lands): the controller screens are built
-    // again from their file.
+    // 6: the controller screens are built again from their file.
     if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser("", true))
-        mOutputHWManager->RefreshBrowserState();
+        SyncHardwareWithBrowser();
     // 7: the new root in the view.
     if (JucedViewComp* root = GetViewComponent()) {
         view.mViewComp = root;

@@ -8,6 +8,7 @@
 #include "GUI/GuiThreadCall.h"
 #include "GUI/JucedBaseView.h"
 #include "GUI/JucedViewComp.h"
+#include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/OutputHWManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "PathUtils.h"
@@ -137,9 +138,8 @@ void BaseController::OnCurrentPresetChanged()
     if (!mOutputHWManager)
         return;
     mOutputHWManager->SetModified(mPresetManager && mPresetManager->GetCurrentPreset().modified);
-    if (OutputHWManager::Screen* screen = mOutputHWManager->GetScreen())
-        screen->EmitChanged();
-    mOutputHWManager->UpdatePresetLikeLedParam(0);
+    if (MidiControllerBrowser* screens = mOutputHWManager->GetControllerBrowser())
+        screens->EmitPresetModified();
 }
 
 void BaseController::OnCurrentPartChanged()
@@ -147,9 +147,8 @@ void BaseController::OnCurrentPartChanged()
     if (!mOutputHWManager || mOutputHWManager->IsModified())
         return;
     mOutputHWManager->SetModified(true);
-    if (OutputHWManager::Screen* screen = mOutputHWManager->GetScreen())
-        screen->EmitChanged();
-    mOutputHWManager->UpdatePresetLikeLedParam(0);
+    if (MidiControllerBrowser* screens = mOutputHWManager->GetControllerBrowser())
+        screens->EmitPresetModified();
 }
 
 void ControllerPresetListener::OnCurrentPresetChanged()

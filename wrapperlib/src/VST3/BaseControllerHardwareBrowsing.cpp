@@ -30,6 +30,20 @@ void BaseController::MarkLikePending()
     Editor().likePending = true;
 }
 
+void BaseController::SetCurrentPresetLiked(bool fromLongPress)
+{
+    if (!mPresetManager)
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    if (fromLongPress) {
+        StopControllerTimer(kTimerPresetLiked);
+        MarkLikePending();
+    }
+    // TEMPORARY: the like page on the controller's display comes with the display messages;
+    // the browser's like already reaches the display through its current-preset forward.
+    browser.ToggleCurrentPresetFavorite();
+}
+
 void BaseController::BrowsePresetFromHardware(int step, float fraction)
 {
     if (!mPresetManager)
@@ -74,8 +88,8 @@ void BaseController::ValidatePresetFromHardware(bool pressed)
         return;
     }
     RecordHardwareUsage("Validate Preset");
-    // The base browser has no selected part (0): the selection is loaded.
-    // TEMPORARY: the hardware manager's return to slot 0 for a part's own preset comes with that manager.
+    // The base browser has no selected part (0), so the hardware manager's return to slot 0 for a
+    // part's own preset (OutputHWManager::SelectFirstSlot) never applies: the selection is loaded.
     const PresetDataId selected = browser.MovePresetSelection({0, 0.0f});
     browser.LoadSelectedPreset();
     AnnounceForAccessibility("Load " + selected.name);

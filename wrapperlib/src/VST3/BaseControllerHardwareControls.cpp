@@ -4,6 +4,8 @@
 #include "VST3/BaseController.h"
 
 #include "GUI/StandalonePortSettings.h"
+#include "Midi/Controllers/HardwareEvent.h"
+#include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/BaseParameter.h"
@@ -28,8 +30,6 @@ namespace {
 constexpr int kLongPressMs = 1000;
 constexpr int kHardwareTabCount = 3;
 constexpr int kHardwareDisplayCount = 8;
-// The back event of the hardware's screen tree.
-constexpr int kBackEvent = 4;
 
 // The item names of a discrete parameter; empty for any other.
 const std::vector<std::string>& ItemNamesOf(const ParamInterface* parameter)
@@ -111,13 +111,13 @@ bool BaseController::ApplyHardwareControlRule(uint32_t id, const ParamValue& val
         return true;
     }
     if (is(kSave)) {
-        // Lit while there is something the current preset may be saved over.
+        // Saved only while there is something the current preset may be saved over.
         const bool savePossible =
             mPresetManager && mPresetManager->CanSavePreset(mPresetManager->GetCurrentPreset().id)
             && (mPresetManager->IsCurrentPresetModified() || mPresetManager->IsSoundDesignMode());
         const bool pressed = savePossible && value.GetFloat() > 0.5f;
         if (mOutputHWManager)
-            mOutputHWManager->UpdateLed(OutputHWManager::kSaveLed, pressed);
+            mOutputHWManager->UpdateSaveLedParam(value.GetFloat() > 0.5f);
         if (pressed && source == static_cast<uint32_t>(kSourceMidi))
             RequireBrowserController().SavePresetShortcut(Editor().hardwareShift);
         return true;
@@ -162,10 +162,14 @@ bool BaseController::ApplyHardwareControlRule(uint32_t id, const ParamValue& val
         if (mPresetManager)
             RequireBrowserController().FinishInitialization();
         if (mOutputHWManager)
-            mOutputHWManager->SetDisplayButton(*display, number > 0.5f);
+            mOutputHWManager->OnScreenButton(*display, number > 0.5f);
     } else if (is(kBack)) {
-        if (OutputHWManager::Screen* screens = mOutputHWManager ? mOutputHWManager->GetScreen() : nullptr)
-            screens->DispatchHardwareEvent(kBackEvent, number > 0.5f);
+        if (MidiControllerBrowser* screens = mOutputHWManager ? mOutputHWManager->GetControllerBrowser() : nullptr) {
+            HardwareEvent back;
+            back.kind = HardwareEvent::kFlag;
+            back.pressed = number > 0.5f ? 1 : 0;
+            screens->DispatchHardwareEvent(back);
+        }
     } else if (is(kSendValues) && number >= 0.5f) {
         if (mPresetManager)
             RequireBrowserController().FinishInitialization();
@@ -184,7 +188,7 @@ void BaseController::ApplyMidiControllerChoice(uint32_t id, float value, uint32_
     TryOpenMidiPort(text);
     RecordMidiControllerName(text, source);
     if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(text, false))
-        mOutputHWManager->RefreshBrowserState();
+        SyncHardwareWithBrowser();
     if (source == static_cast<uint32_t>(kSourceHost)) {
         // A factory configuration left as it was follows the controller.
         const JuceOndrelLib::MidiAssignmentConfig& current = GetMidiConfigManager().GetWorkingConfig(false);
@@ -255,7 +259,7 @@ void BaseController::ApplyPartButton(float value)
         // This controller edits parts only through the long press.
         const bool partInUse = current != nullptr && (current->instrumentPart1 != 0 || current->instrumentPart2 != 0);
         if (mOutputHWManager)
-            mOutputHWManager->ShowMessage(partInUse ? "Single part" : "No Part", "Long press to edit");
+            mOutputHWManager->ShowTwoLineMessage(partInUse ? "Single part" : "No Part", "Long press to edit", 0);
     } else {
         SelectNextPart();
     }

@@ -252,10 +252,13 @@ void BaseController::HandleControllerTimer(int timerId)
             StopControllerTimer(timerId);
         break;
     case kTimerPresetLiked:
-        // The validate button held: its release then validates nothing.
-        // TEMPORARY: the liked mark of the browser's current preset toggles here with the browser's likes.
+        // The validate button held: the highlighted preset's like flips.
         StopControllerTimer(timerId);
-        MarkLikePending();
+        try {
+            SetCurrentPresetLiked(true);
+        } catch (const std::exception& error) {
+            OLOG("controllers", CLog::kError, "Like from the hardware failed: ", error.what());
+        }
         break;
     case kTimerHardwareLongPress:
         // The part button held: its release opens part editing.

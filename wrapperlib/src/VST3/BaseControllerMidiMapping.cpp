@@ -2,6 +2,9 @@
 // MIDI CC helpers, RPN/NRPN and program change.
 #include "VST3/BaseController.h"
 
+#include "Midi/ControllerDefinition.h"
+#include "Midi/OutputHWManager.h"
+#include "Midi/OutputMidiManager.h"
 #include "OndrelProcessor/ReservedParameters.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -287,8 +290,10 @@ tresult BaseController::HandleAssignedController(uint32_t tag, double value, int
         ParamValue moved = ParamValue::FromFloat(x);
         SetParamValue(kSourceMidi, target, moved);
     }
-    // TEMPORARY: the hardware controller's value display (tooltips, message
-    // display, ShowMidiControlValue) joins with the hardware-controller subsystem.
+    // The controller's display shows the moved parameter when its definition asks for it.
+    // TEMPORARY: the editor's tooltips and message display follow once the GUI binding hides them here.
+    if (mOutputHWManager && mOutputMidiManager && mOutputMidiManager->CurrentDefinitionHasFlag(kDisplayValues))
+        mOutputHWManager->ShowParameterChange(target, controller, mode == JuceOndrelLib::kTakeoverKnob, applied, x);
     return kResultOk;
 }
 

@@ -2,6 +2,8 @@
 // controller the plug-in talks to, and the host-specific MIDI output rule.
 #include "VST3/BaseController.h"
 
+#include "Midi/OutputHWManager.h"
+
 #include "Midi/OutputMidiManager.h"
 #include "OndrelProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -112,9 +114,22 @@ void BaseController::SetUpMidiAndHardware()
             mOutputMidiManager->GetConnectedControllers(connected);
         ChooseMidiController(connected, mOutputMidiManager ? mOutputMidiManager->GetDefinitions().mDefaultControllerName
                                                            : std::string());
-        // TEMPORARY: the hardware-controller manager refreshes its browser state here once it exists.
+        SyncHardwareWithBrowser();
     }
-    // TEMPORARY: the hardware-controller manager sends the soft connect here once it exists.
+    if (mOutputHWManager)
+        mOutputHWManager->SendSoftConnect(true);
+}
+
+void BaseController::SyncHardwareWithBrowser()
+{
+    if (!mOutputHWManager)
+        return;
+    // Without a browser controller (no GUI file) the controller's display keeps what it shows.
+    try {
+        mOutputHWManager->SyncWithBrowser(1);
+    } catch (const std::runtime_error& error) {
+        ControllerLog().LogArgs("controllers", CLog::kWarning, error.what());
+    }
 }
 
 void BaseController::ChooseMidiController(const std::vector<std::string>& connected, const std::string& defaultName)

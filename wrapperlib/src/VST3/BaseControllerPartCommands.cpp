@@ -85,7 +85,7 @@ void BaseController::StepPartTranspose(int part, int delta, bool transpose)
     if (const size_t items = ItemCountOf(descriptor); items > 0)
         text = descriptor.mItemList->mItemNames[static_cast<size_t>(ItemIndexOf(GetParamNormalizedValue(id), items))];
     if (mOutputHWManager)
-        mOutputHWManager->ShowPartTranspose(part, text, transpose, delta);
+        mOutputHWManager->DisplayPartTranspose(part, text, transpose, delta);
     AnnounceForAccessibility(std::string(transpose ? "Transpose" : "Octave") + " Part " + std::to_string(part) + " "
                              + text);
 }
@@ -110,12 +110,9 @@ void BaseController::StepPartMidiChannel(int part, int steps)
     const uint32_t id = GetFunParamNameToId(0)("Slot" + std::to_string(part) + "_MidiChannel");
     if (id == ParamIds::kInvalid)
         return;
-    const int index = StepSlotParamItems(id, steps);
-    const ParameterDescriptor& descriptor = DescriptorOfId(id);
+    StepSlotParamItems(id, steps);
     if (mOutputHWManager)
-        mOutputHWManager->ShowEditingPart(part, static_cast<size_t>(index) < ItemCountOf(descriptor)
-                                                    ? descriptor.mItemList->mItemNames[static_cast<size_t>(index)]
-                                                    : std::to_string(index));
+        mOutputHWManager->DisplayPartMidiChannel(part);
 }
 
 void BaseController::StepPartKeyRange(int steps)
@@ -126,14 +123,14 @@ void BaseController::StepPartKeyRange(int steps)
     // The part button held for this edit selects no part when it is released.
     mParamMappingMgr.SetHwPartEdited();
     static const char* const kBounds[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
-    const int field = mOutputHWManager->GetKeyRangeField();
+    const int field = mOutputHWManager->GetHeldRangeBound();
     if (field < 0 || field >= static_cast<int>(std::size(kBounds)))
         return;
     const uint32_t id = GetFunParamNameToId(0)(kBounds[field]);
     if (id == ParamIds::kInvalid)
         return;
     StepSlotParamItems(id, steps);
-    mOutputHWManager->Refresh();
+    mOutputHWManager->RedisplayPartRanges();
 }
 
 void BaseController::SelectNextPart()

@@ -187,7 +187,7 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
             SelectDiscreteItemByName(mOutputMidiManager->GetCurrentControllerName());
             UpdateControllerLock();
             if (mOutputHWManager) {
-                mOutputHWManager->SendSoftConnect(1);
+                mOutputHWManager->SendSoftConnect(true);
                 mOutputHWManager->SwitchScreensToConnected();
             }
         } else {
@@ -224,7 +224,8 @@ bool BaseController::ApplyReservedRule(uint32_t id, const ParamValue& value, uin
     if (is(kUndo) || is(kRedo)) {
         const bool pressed = FloatOf(value) > 0.5f;
         if (mOutputHWManager)
-            mOutputHWManager->UpdateLed(is(kUndo) ? OutputHWManager::kUndoLed : OutputHWManager::kRedoLed, pressed);
+            mOutputHWManager->UpdateUndoRedoLED(is(kUndo) ? OutputHWManager::kUndoLamp : OutputHWManager::kRedoLamp,
+                                                pressed);
         if (source == static_cast<uint32_t>(kSourceMidi) && !pressed) {
             JuceOndrelLib::IUndoSystem& undo = GetUndoSystem();
             if (is(kUndo))

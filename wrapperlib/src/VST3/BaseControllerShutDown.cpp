@@ -1,6 +1,8 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
 
+#include "Midi/OutputHWManager.h"
+
 #include "GUI/GuiThreadCall.h"
 
 #include "PresetManager/PresetManager.h"
@@ -45,9 +47,12 @@ void BaseController::TearDown()
     // No queued job may reach a controller being taken down.
     DetachMessageListener();
     try {
-        // 3: a waiting load gives up and the loader's worker ends before the
-        // engines and parts go. TEMPORARY: the hardware-controller manager and the
-        // preset usage record arrive with their subsystems.
+        // 3: the controller hears that the plug-in closes; a waiting load gives up and
+        // the loader's worker ends before the engines and parts go.
+        if (mOutputHWManager) {
+            mOutputHWManager->SendPetrel3Quit();
+            RemoveUndoSystemListener(mOutputHWManager.get());
+        }
         if (mPresetManager) {
             mPresetManager->SetShuttingDown();
             mPresetManager->GetPresetLoader().Stop();

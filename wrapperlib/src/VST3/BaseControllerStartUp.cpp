@@ -110,8 +110,6 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 4: the listener registry has no closed state of its own; the shut-down empties it.
     // 5: MIDI output manager with its port factory (TEMPORARY: the queues' worker thread is not there yet).
     CreateOutputMidiManager();
-    // 12 (TEMPORARY, made here): the hardware controllers' manager stand-in; its undo listener comes with it.
-    mOutputHWManager = std::make_unique<OutputHWManager>(this);
     mOwnInstrumentId = kOwnInstrumentId;
 
     // 6: host context.
@@ -132,7 +130,10 @@ tresult BaseController::RunStartUp(FUnknown* context)
         ControllerLog().LogArgs("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
     else
         ConfigurePresetBrowser();
-    // 12: TEMPORARY: the hardware-controller manager arrives with the hardware subsystem.
+    // 12: the hardware controllers' manager, after the preset manager whose preset it holds;
+    // it follows the undo history for the undo and redo lamps.
+    mOutputHWManager = std::make_unique<OutputHWManager>(this);
+    AddUndoSystemListener(mOutputHWManager.get());
     // 13: the names of the hardware controllers that the controllers file defines.
     mControllerNames.clear();
     if (!mControllersPrefMidiXML.empty()) {

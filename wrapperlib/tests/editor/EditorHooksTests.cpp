@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/SignalType.h"
 #include "GUI/JucedUIBuilder.h"
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/OutputHWManager.h"
 #include "PresetBrowser/PresetLoader.h"
 #include "PresetManager/PresetManager.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <typeinfo>
 
@@ -211,27 +213,25 @@ TEST_F(EditorHooks, SmallPassThroughsOfTheController)
 TEST_F(EditorHooks, HardwareModifiedMarkFollowsThePresetNotifications)
 {
     Ondrel::WrapperLib::OutputHWManager& hardware = *mController->GetOutputHWManager();
-    hardware.SetScreenShown(true);
+    auto screens = std::make_unique<Ondrel::WrapperLib::CV3Browser>("B", hardware);
+    int modified = 0;
+    screens->ConnectPresetModified([&modified] { ++modified; });
     hardware.SetModified(false);
-    const int leds = hardware.GetLikeLedUpdates();
-    const int signals = hardware.GetScreen()->changeSignals;
     Ondrel::WrapperLib::PresetManager& presets = *mController->GetPresetManager();
     presets.DeliverMessage(Ondrel::IPresetManager::kPartSelected);
     presets.DeliverMessage(Ondrel::IPresetManager::kPartSelected);
     EXPECT_TRUE(hardware.IsModified());
-    EXPECT_EQ(hardware.GetScreen()->changeSignals, signals + 1);
-    EXPECT_EQ(hardware.GetLikeLedUpdates(), leds + 1);
+    EXPECT_EQ(modified, 1);
     // The current preset's flag comes back: not modified any more.
     presets.GetCurrentPreset().modified = false;
     presets.DeliverMessage(Ondrel::IPresetManager::kCurrentPresetChanged);
     EXPECT_FALSE(hardware.IsModified());
-    EXPECT_EQ(hardware.GetScreen()->changeSignals, signals + 2);
-    EXPECT_EQ(hardware.GetLikeLedUpdates(), leds + 2);
+    EXPECT_EQ(modified, 2);
+    // Without a screen tree only the mark follows.
+    screens.reset();
     presets.GetCurrentPreset().modified = true;
-    hardware.SetScreenShown(false);
     presets.DeliverMessage(Ondrel::IPresetManager::kCurrentPresetChanged);
     EXPECT_TRUE(hardware.IsModified());
-    EXPECT_EQ(hardware.GetLikeLedUpdates(), leds + 3);
 }
 
 } // namespace

@@ -481,7 +481,12 @@ TEST_F(ControllerLock, TheLockButtonTakesThePortAgainOrLetsItGoLater)
     EXPECT_EQ(mBook->locks, 1);
     EXPECT_EQ(mController->GetParamNormalizedValue(Lock()), 1.0f);
     // The hardware hears that it is connected.
-    EXPECT_EQ(mController->GetOutputHWManager()->GetSoftConnectsSent(), (std::vector<int>{1}));
+    const uint64_t softConnect = mController->GetReservedInternalParamId(
+        Ondrel::WrapperLib::ReservedParamIds::InternalIndex("HardwareSendSoftConnect"), 0);
+    ASSERT_TRUE(Ondrel::WrapperLib::OptionalParamId::IsFound(softConnect));
+    EXPECT_EQ(mController->GetParamNormalizedValue(
+                  static_cast<uint32_t>(Ondrel::WrapperLib::OptionalParamId::IdOf(softConnect))),
+              1.0f);
     EXPECT_TRUE(mController->GetOutputHWManager()->AreScreensConnected());
     // Another instance holds the port: the button goes off.
     mBook->lockRefused = true;

@@ -4,6 +4,9 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/HardwareEvent.h"
 
+#include <deque>
+#include <stdexcept>
+
 using Ondrel::WrapperLib::CV3Browser;
 
 namespace {
@@ -48,51 +51,51 @@ protected:
 
 TEST_F(CV3BrowserTest, HistoryForBack)
 {
-    mBrowser.ChangeState(0, false);
+    mBrowser.SetState(0, false);
     EXPECT_TRUE(mLog.Contains("Set state 0"));
     EXPECT_TRUE(mRecorder.mEvents.empty());
     EXPECT_TRUE(mBrowser.GetStateHistory().empty());
 
-    mBrowser.ChangeState(4, false);
-    mBrowser.ChangeState(5, false);
-    EXPECT_EQ(mBrowser.GetStateHistory(), (std::vector<uint32_t>{0, 4}));
+    mBrowser.SetState(4, false);
+    mBrowser.SetState(5, false);
+    EXPECT_EQ(mBrowser.GetStateHistory(), (std::deque<int64_t>{0, 4}));
     mBrowser.UndoState();
-    EXPECT_EQ(mBrowser.GetState(), 4u);
+    EXPECT_EQ(mBrowser.GetState(), 4);
     mBrowser.UndoState();
-    EXPECT_EQ(mBrowser.GetState(), 0u);
+    EXPECT_EQ(mBrowser.GetState(), 0);
     EXPECT_TRUE(mBrowser.GetStateHistory().empty());
     EXPECT_EQ(mRecorder.mEvents, (std::vector<std::string>{"B StateChanged 4", "B StateChanged 5", "B StateChanged 4",
                                                            "B StateChanged 0"}));
     // Back at home releases the keyboard.
-    mBrowser.UndoState();
-    EXPECT_EQ(mManager.GetSoftConnectsSent(), std::vector<int>{0});
+    EXPECT_TRUE(mBrowser.UndoState());
+    EXPECT_TRUE(mLog.Contains("active=0"));
 }
 
 TEST_F(CV3BrowserTest, BackWithoutHistoryAndUnknownStates)
 {
-    mBrowser.ChangeState(3, false);
-    mBrowser.ChangeState(0, false);
-    mBrowser.ChangeState(2, false);
-    EXPECT_EQ(mBrowser.GetStateHistory(), std::vector<uint32_t>{0});
+    mBrowser.SetState(3, false);
+    mBrowser.SetState(0, false);
+    mBrowser.SetState(2, false);
+    EXPECT_EQ(mBrowser.GetStateHistory(), std::deque<int64_t>{0});
     mBrowser.UndoState();
     mBrowser.UndoState();
-    EXPECT_EQ(mBrowser.GetState(), 0u);
-    mBrowser.ChangeState(6, false);
+    EXPECT_EQ(mBrowser.GetState(), 0);
+    mBrowser.SetState(6, false);
     EXPECT_TRUE(mLog.Contains("[CV3Browser] Trying to set a state that does not exists. 6"));
-    EXPECT_EQ(mBrowser.GetState(), 0u);
+    EXPECT_EQ(mBrowser.GetState(), 0);
 }
 
 TEST_F(CV3BrowserTest, GlobalColours)
 {
-    mBrowser.UpdateKeyboardSettingsColour();
+    mBrowser.UpdatePresetIdentity();
     EXPECT_EQ(Sent(), std::vector<Bytes>{Colour(CV3Browser::kWhite)});
-    mBrowser.UpdateKeyboardSettingsColour();
+    mBrowser.UpdatePresetIdentity();
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(mLog.Contains("Set global color: FFFFFF"));
 
     TwoParts(true);
-    mBrowser.UpdateKeyboardSettingsColour();
-    mBrowser.ChangeState(CV3Browser::kKeyboardSettings, false);
+    mBrowser.UpdatePresetIdentity();
+    mBrowser.SetState(CV3Browser::kKeyboardSettings, false);
     Call("SetKeyboardSettingsSlot(1)");
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Colour(CV3Browser::kOrange), Colour(CV3Browser::kGreen)}));
 
@@ -118,10 +121,10 @@ TEST_F(CV3BrowserTest, SoftConnectClearsTheButtonsAndRemovingPart2TakesTheEncode
     mBrowser.GoToRemovingPart2();
     EXPECT_TRUE(mBrowser.DispatchHardwareEvent(turn));
     EXPECT_TRUE(mBrowser.DispatchHardwareEvent(press));
-    EXPECT_TRUE(mManager.GetRemovedSlots().empty());
-    EXPECT_TRUE(mBrowser.DispatchHardwareEvent(release));
-    EXPECT_EQ(mManager.GetRemovedSlots(), std::vector<int>{2});
-    EXPECT_EQ(mBrowser.GetState(), 0u);
+    // The release removes part 2 through the preset browser controller, which this
+    // manager without plug-in controller does not have: the state stays.
+    EXPECT_THROW(mBrowser.DispatchHardwareEvent(release), std::runtime_error);
+    EXPECT_EQ(mBrowser.GetState(), CV3Browser::kRemovingPart2);
 }
 
 TEST_F(CV3BrowserTest, SlotAndCategoryErrors)

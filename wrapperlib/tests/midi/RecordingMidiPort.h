@@ -20,6 +20,9 @@ struct PortRecord {
     std::vector<int> mOpenedIndexes;
     bool mRefuseOpening = false;
     int mUnlocks = 0;
+    // What GetLockState answers, and the soft disconnects sent.
+    int mLockState = 0;
+    int mSoftDisconnects = 0;
     // A single message sent while set throws instead of being recorded.
     bool mThrowOnSend = false;
 };
@@ -48,8 +51,12 @@ public:
         mRecord->mMessages.push_back(joined);
         return true;
     }
-    bool SendSoftDisconnect() override { return true; }
-    int GetLockState() const override { return 0; }
+    bool SendSoftDisconnect() override
+    {
+        ++mRecord->mSoftDisconnects;
+        return true;
+    }
+    int GetLockState() const override { return mRecord->mLockState; }
     bool CanSpeak() const override { return true; }
 
 private:

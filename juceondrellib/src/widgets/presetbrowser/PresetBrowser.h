@@ -112,7 +112,8 @@ public:
     void SelectRow(int row, bool scroll);
     virtual void ShowBanksPanel(bool show);
     virtual void OnResultListSelectionChanged();
-    void OpenExplorePage();
+    void OpenExplorePage() override;
+    void OpenLikedPage() override { mOpenGuiPageLiked(); }
     bool IsHomePageShown() const;
     // The rows of the controller's records, as the list shows them.
     std::vector<SBrowserRow> BuildResultRows() const;

@@ -4,7 +4,7 @@
 // browser controller asks of them.
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowsingDisplay.h"
-#include "PresetBrowser/IHardwareBrowsingOutput.h"
+#include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PlaylistPresetEntry.h"
 
@@ -19,17 +19,17 @@ using Ondrel::JuceOndrelLib::BrowsingDisplay;
 using Ondrel::JuceOndrelLib::PlaylistItem;
 
 // A hardware output manager that keeps what it is sent.
-class FakeHardware : public Ondrel::JuceOndrelLib::IHardwareBrowsingOutput {
+class FakeHardware : public Ondrel::JuceOndrelLib::IOutputHWManager {
 public:
-    void ShowPreset(const Ondrel::PresetData& preset, bool, bool) override { shownPresets.push_back(preset.id.name); }
-    void SendCurrentPreset(bool) override { ++currentPresetSends; }
-    void ShowBrowsingDisplay(const BrowsingDisplay& display) override { displays.push_back(display); }
-    void SetBrowsingState(bool browsing) override { browsingStates.push_back(browsing); }
-    std::string GetLikedMarker() const override { return "<3"; }
-    void SelectPart(int) override {}
+    void DisplayPreset(const Ondrel::PresetData& preset, bool, bool) override { shownPresets.push_back(preset.id.name); }
+    void DisplayCurrentPreset(bool) override { ++currentPresetSends; }
+    void DisplayFilter(const BrowsingDisplay& display) override { displays.push_back(display); }
+    void SetFilterBrowsing(bool browsing) override { browsingStates.push_back(browsing); }
+    std::string GetFavouriteMark() const override { return "<3"; }
+    void SelectPartForLoading(int) override {}
     void ForwardFirstCommand() override {}
     void ForwardSecondCommand() override {}
-    void SetFavoritesIndicator(bool on) override { favourites.push_back(on); }
+    void SetLikedMode(bool on) override { favourites.push_back(on); }
     bool IsThirdGenerationKeyboard() const override { return false; }
     bool ShowsPlaylists() const override { return showsPlaylists; }
     bool IsEssentialController() const override { return essential; }

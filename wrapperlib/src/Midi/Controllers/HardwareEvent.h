@@ -27,7 +27,7 @@ struct HardwareEvent {
     // kEncoderTurn: signed step count and the fraction of a step.
     int32_t steps = 0;
     float fraction = 0.0f;
-    // kSplit: index and value.
+    // kSplit: the note (index) and whether the split is on (value).
     uint8_t index = 0;
     uint8_t value = 0;
     // kPartTranspose: the part, its text and two values.
@@ -35,8 +35,9 @@ struct HardwareEvent {
     std::string_view text;
     int32_t first = 0;
     int32_t second = 0;
-    // kStateRecord: a copy of the manager's state record.
-    uint8_t state[48] = {};
+    // kStateRecord (the parameter popup): pressed is set unless the control's assignment has
+    // mode 4, text is the parameter's name, valueText its value text and value the value 0..127.
+    std::string_view valueText;
 
     static HardwareEvent Button(uint32_t number, bool down)
     {

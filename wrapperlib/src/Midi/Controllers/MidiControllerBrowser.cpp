@@ -1,8 +1,17 @@
 #include "Midi/Controllers/MidiControllerBrowser.h"
 
+#include "CLog.h"
 #include "DeclarativeUI/NamedSignal.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
+#include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/BaseController.h"
+
+#include <array>
+#include <sstream>
 
 namespace Ondrel::WrapperLib {
 
@@ -11,35 +20,62 @@ namespace UI = JuceOndrelLib::DeclarativeUI;
 
 namespace {
 
-constexpr const char* kIntSignals[] = {"StateChanged",         "LikeChanged",         "ShowSlotControls",
-                                       "ControlledSlotChanged", "HotswappedSlotChanged", "IsCurrentPresetHighlighted",
-                                       "PresetMultiChanged",    "LikedModeChanged"};
-constexpr const char* kStringSignals[] = {"ControlledSlotColorChanged", "LoadedPresetName",
-                                          "SetTextForAddOrReplaceSlot", "SetTextAddPartButton"};
+// Registration order of the named signals; the index of each name is its IntSignal or StringSignal.
+struct NamedSignalEntry {
+    const char* name;
+    UI::SignalType type;
+    int index;
+};
+constexpr NamedSignalEntry kNamedSignals[] = {
+    {"StateChanged", UI::e_void_int, MidiControllerBrowser::kStateChanged},
+    {"LikeChanged", UI::e_void_int, MidiControllerBrowser::kLikeChanged},
+    {"ShowSlotControls", UI::e_void_int, MidiControllerBrowser::kShowSlotControls},
+    {"ControlledSlotChanged", UI::e_void_int, MidiControllerBrowser::kControlledSlotChanged},
+    {"ControlledSlotColorChanged", UI::e_void_string, MidiControllerBrowser::kControlledSlotColorChanged},
+    {"HotswappedSlotChanged", UI::e_void_int, MidiControllerBrowser::kHotswappedSlotChanged},
+    {"LoadedPresetName", UI::e_void_string, MidiControllerBrowser::kLoadedPresetName},
+    {"IsCurrentPresetHighlighted", UI::e_void_int, MidiControllerBrowser::kIsCurrentPresetHighlighted},
+    {"PresetMultiChanged", UI::e_void_int, MidiControllerBrowser::kPresetMultiChanged},
+    {"LikedModeChanged", UI::e_void_int, MidiControllerBrowser::kLikedModeChanged},
+    {"RefreshFilters", UI::e_void_void, 0},
+    {"SetTextForAddOrReplaceSlot", UI::e_void_string, MidiControllerBrowser::kSetTextForAddOrReplaceSlot},
+    {"SetTextAddPartButton", UI::e_void_string, MidiControllerBrowser::kSetTextAddPartButton},
+};
+
+// The multi instrument whose presets name their two parts' instruments.
+constexpr int32_t kTwoPartInstrument = 60;
 
 } // namespace
 
-MidiControllerBrowser::MidiControllerBrowser(const std::string& title, OutputHWManager& manager)
-    : SysexComponent(title), mManager(manager)
-{
-    for (const char* name : kIntSignals) {
-        auto& signal = mIntSignals[name];
-        signal = std::make_unique<NamedSignal<void(int)>>();
-        RegisterSignal(name, UI::e_void_int, signal.get());
-    }
-    for (const char* name : kStringSignals) {
-        auto& signal = mStringSignals[name];
-        signal = std::make_unique<NamedSignal<void(const std::string&)>>();
-        RegisterSignal(name, UI::e_void_string, signal.get());
-    }
-    mRefreshFilters = std::make_unique<NamedSignal<void()>>();
-    RegisterSignal("RefreshFilters", UI::e_void_void, mRefreshFilters.get());
+struct MidiControllerBrowser::SignalSet {
+    std::array<NamedSignal<void(int)>, kIntSignalCount> ints;
+    std::array<NamedSignal<void(const std::string&)>, kStringSignalCount> strings;
+    NamedSignal<void()> refreshFilters;
+    boost::signals2::signal<void(const std::vector<uint8_t>&)> sysexOut;
+    boost::signals2::signal<void()> presetShown;
+    boost::signals2::signal<void()> presetModified;
+    boost::signals2::signal<void(const JuceOndrelLib::BrowsingDisplay&)> filterShown;
+};
 
-    RegisterSlot<void()>("UndoState", UI::e_void_void, [this] { UndoState(); });
-    RegisterSlot<void(int)>("ChangeState", UI::e_void_int,
-                            [this](int state) { ChangeState(static_cast<uint32_t>(state), false); });
-    RegisterSlot<void(int)>("SetControlledSlot", UI::e_void_int, [this](int slot) { OnControlledSlotChanged(slot); });
+MidiControllerBrowser::MidiControllerBrowser(const std::string& title, OutputHWManager& manager)
+    : SysexComponent(title), mManager(manager), mSignals(std::make_unique<SignalSet>())
+{
+    if (CSingleton<CLog>::GetInstance()->IsEnabled("controllers", CLog::kInfo)) {
+        std::ostringstream address;
+        address << static_cast<const void*>(this);
+        OLOG("controllers", CLog::kInfo, "[OutputHWManager] inBrowser ", address.str());
+    }
     mManager.SetControllerBrowser(this);
+    for (const NamedSignalEntry& entry : kNamedSignals) {
+        if (entry.type == UI::e_void_int)
+            RegisterSignal(entry.name, entry.type, &mSignals->ints[static_cast<size_t>(entry.index)]);
+        else if (entry.type == UI::e_void_string)
+            RegisterSignal(entry.name, entry.type, &mSignals->strings[static_cast<size_t>(entry.index)]);
+        else
+            RegisterSignal(entry.name, entry.type, &mSignals->refreshFilters);
+    }
+    RegisterNamedSlots();
+    mSignals->sysexOut.connect([this](const std::vector<uint8_t>& bytes) { mManager.WriteHardwareDisplay(bytes); });
 }
 
 MidiControllerBrowser::~MidiControllerBrowser()
@@ -50,53 +86,191 @@ MidiControllerBrowser::~MidiControllerBrowser()
         mManager.SetControllerBrowser(nullptr);
 }
 
+void MidiControllerBrowser::RegisterNamedSlots()
+{
+    RegisterSlot<void()>("UndoState", UI::e_void_void, [this] { UndoState(); });
+    RegisterSlot<void(int)>("ChangeState", UI::e_void_int,
+                            [this](int state) { SetState(static_cast<int64_t>(state), false); });
+    RegisterSlot<void()>("SelectNextPreset", UI::e_void_void, [this] { mManager.PreviewBrowserEntryAndLoad(1, true); });
+    RegisterSlot<void()>("SelectPreviousPreset", UI::e_void_void,
+                         [this] { mManager.PreviewBrowserEntryAndLoad(-1, true); });
+    RegisterSlot<void()>("OpenTypesFilter", UI::e_void_void,
+                         [this] { mManager.SetFilterCategory(OutputHWManager::kFilterTypes); });
+    RegisterSlot<void()>("OpenInstrumentsFilter", UI::e_void_void,
+                         [this] { mManager.SetFilterCategory(OutputHWManager::kFilterInstruments); });
+    RegisterSlot<void()>("OpenGenresFilter", UI::e_void_void,
+                         [this] { mManager.SetFilterCategory(OutputHWManager::kFilterGenres); });
+    RegisterSlot<void()>("OpenBanksFilter", UI::e_void_void,
+                         [this] { mManager.SetFilterCategory(OutputHWManager::kFilterBanks); });
+    RegisterSlot<void(int)>("SetLikedFilter", UI::e_void_int, [this](int on) { SetLikedFilter(on); });
+    RegisterSlot<void()>("LikeHighlightedPreset", UI::e_void_void, [this] { LikeHighlightedPreset(); });
+    RegisterSlot<void(int)>("SetControlledSlot", UI::e_void_int, [this](int slot) {
+        mManager.IsBrowserReady();
+        OnControlledSlotChanged(slot);
+    });
+    RegisterSlot<void(int)>("SetHotswappedSlot", UI::e_void_int, [this](int slot) { SelectSlot(slot); });
+    RegisterSlot<void(int)>("RemoveInstrumentFromSlot", UI::e_void_int, [this](int slot) { RemoveSlot(slot); });
+    RegisterSlot<void()>("ValidateHighlightedPreset", UI::e_void_void, [this] { mManager.ValidatePreset(false); });
+}
+
 void MidiControllerBrowser::OnControlledSlotChanged(int /*slot*/) {}
-void MidiControllerBrowser::ClearButtons(bool /*force*/) {}
-void MidiControllerBrowser::OnLeaveState(uint32_t /*previous*/, uint32_t /*next*/, bool /*fromHistory*/) {}
-void MidiControllerBrowser::OnEnterState(uint32_t /*state*/) {}
+
+uint32_t MidiControllerBrowser::GetSlotColour(int /*slot*/) const
+{
+    return 0x00FFFFFF;
+}
+
+void MidiControllerBrowser::SelectSlot(int slot)
+{
+    mManager.SelectSlotFromHardware(slot);
+}
+
+void MidiControllerBrowser::RemoveSlot(int slot)
+{
+    mManager.RemoveSlotOnCurrentPreset(slot);
+}
 
 bool MidiControllerBrowser::HandleHardwareEvent(HardwareEvent& event)
 {
     if (event.kind != HardwareEvent::kSoftConnect)
         return false;
-    ClearButtons(true);
+    ResendHardwareState(true);
     Display(true);
     return true;
 }
 
 void MidiControllerBrowser::SendSysex(std::vector<uint8_t>& message)
 {
-    for (const BytesListener& listener : mOutgoingBytes)
-        listener(message);
+    mSignals->sysexOut(message);
 }
 
-void MidiControllerBrowser::UndoState()
+void MidiControllerBrowser::PushState(int64_t from, int64_t to, bool fromHistory)
 {
-    if (GetState() == 0) {
-        mManager.SendSoftConnect(0);
+    if (from == to)
+        return;
+    if (!mRestoring) {
+        if (to == 0)
+            mStateHistory.clear();
+        else
+            mStateHistory.push_back(from);
+    }
+    mChangingState = true;
+    BuildStateScreen(from, to, fromHistory);
+    ShowStateScreen(to);
+    mChangingState = false;
+    Emit(kStateChanged, static_cast<int>(to));
+}
+
+bool MidiControllerBrowser::UndoState()
+{
+    if (GetState() != 0) {
+        if (mStateHistory.empty())
+            return false;
+        const int64_t previous = mStateHistory.back();
+        mStateHistory.pop_back();
+        mRestoring = true;
+        SetState(previous, true);
+        mRestoring = false;
+        return true;
+    }
+    if (mManager.IsBrowsingElsewhere())
+        mManager.DisplayCurrentPreset(false);
+    else
+        mManager.SendSoftConnect(false);
+    return true;
+}
+
+void MidiControllerBrowser::UpdateAddPartButtonText()
+{
+    mManager.RequireBrowserController();
+}
+
+std::pair<int, int> MidiControllerBrowser::GetInstrumentIds() const
+{
+    if (!mManager.IsBrowsingElsewhere()) {
+        BaseController* controller = mManager.GetController();
+        PresetManager* presets = controller != nullptr ? controller->GetPresetManager() : nullptr;
+        if (presets == nullptr)
+            return {0, 0};
+        const PresetDataId& current = presets->GetCurrentPreset().id;
+        if (current.instrumentId == kTwoPartInstrument)
+            return {current.instrumentPart1, current.instrumentPart2};
+        return {current.instrumentId, 0};
+    }
+    mManager.RequireBrowserController();
+    const PresetDataId& held = mManager.GetHeldPreset().id;
+    return {held.instrumentId == kTwoPartInstrument ? held.instrumentPart1 : held.instrumentId, held.instrumentPart2};
+}
+
+void MidiControllerBrowser::SetLikedFilter(int on)
+{
+    JuceOndrelLib::IPresetBrowserPage* page = mManager.RequireBrowserController().GetBrowserComponent();
+    if (page == nullptr)
+        return;
+    if (on >= 1)
+        page->OpenLikedPage();
+    else
+        page->OpenExplorePage();
+}
+
+void MidiControllerBrowser::LikeHighlightedPreset()
+{
+    if (!mManager.IsBrowsingElsewhere()) {
+        mManager.RequireBrowserController().SetCurrentPresetFavorite(!mManager.GetHeldPreset().id.favorite);
         return;
     }
-    if (mStateHistory.empty())
-        return;
-    const uint32_t previous = mStateHistory.back();
-    mStateHistory.pop_back();
-    mGoingBack = true;
-    ChangeState(previous, true);
-    mGoingBack = false;
+    if (BaseController* controller = mManager.GetController())
+        controller->SetCurrentPresetLiked(true);
 }
 
-void MidiControllerBrowser::EmitInt(const std::string& name, int value)
+void MidiControllerBrowser::Emit(IntSignal signal, int value)
 {
-    const auto found = mIntSignals.find(name);
-    if (found != mIntSignals.end())
-        (*found->second)(value);
+    mSignals->ints[static_cast<size_t>(signal)](value);
 }
 
-void MidiControllerBrowser::EmitString(const std::string& name, const std::string& value)
+void MidiControllerBrowser::Emit(StringSignal signal, const std::string& value)
 {
-    const auto found = mStringSignals.find(name);
-    if (found != mStringSignals.end())
-        (*found->second)(value);
+    mSignals->strings[static_cast<size_t>(signal)](value);
+}
+
+void MidiControllerBrowser::EmitRefreshFilters()
+{
+    mSignals->refreshFilters();
+}
+
+void MidiControllerBrowser::EmitPresetShown()
+{
+    mSignals->presetShown();
+}
+
+void MidiControllerBrowser::EmitPresetModified()
+{
+    mSignals->presetModified();
+}
+
+void MidiControllerBrowser::EmitFilterShown(const JuceOndrelLib::BrowsingDisplay& filter)
+{
+    mSignals->filterShown(filter);
+}
+
+void MidiControllerBrowser::ConnectOutgoingBytes(BytesListener listener)
+{
+    mSignals->sysexOut.connect(std::move(listener));
+}
+
+void MidiControllerBrowser::ConnectPresetShown(std::function<void()> listener)
+{
+    mSignals->presetShown.connect(std::move(listener));
+}
+
+void MidiControllerBrowser::ConnectPresetModified(std::function<void()> listener)
+{
+    mSignals->presetModified.connect(std::move(listener));
+}
+
+void MidiControllerBrowser::ConnectFilterShown(std::function<void(const JuceOndrelLib::BrowsingDisplay&)> listener)
+{
+    mSignals->filterShown.connect(std::move(listener));
 }
 
 } // namespace Ondrel::WrapperLib

@@ -28,14 +28,18 @@ CV3Browser::CV3Browser(const std::string& title, OutputHWManager& manager) : Mid
             OLOG("controllers", CLog::kError, "[CV3Browser] Trying to set a filter category that does not exists. ",
                  category);
     });
-    RegisterSlot<void()>("EnterEditPresetState", UI::e_void_void, [this] { SetState(kEditingPreset, false); });
+    RegisterSlot<void(int)>("SplitShortcutPressed", UI::e_void_int,
+                            [this](int pressed) { mManager.SetSplitPointMode(pressed > 0); });
+    RegisterSlot<void(int, int)>("PartShortcutPressed", UI::e_void_int_int,
+                                 [this](int part, int pressed) { mManager.SetControlPartShortcuts(part, pressed > 0); });
+    RegisterSlot<void()>("EnterEditPresetState", UI::e_void_void, [this] { EnterState(kEditingPreset, false); });
     RegisterSlot<void()>("EnterKeyboardSettingsState", UI::e_void_void,
-                         [this] { SetState(kKeyboardSettings, false); });
+                         [this] { EnterState(kKeyboardSettings, false); });
 }
 
-uint32_t CV3Browser::GetPartColour(int part)
+uint32_t CV3Browser::GetSlotColour(int slot) const
 {
-    return part == 1 ? kOrange : part == 2 ? kGreen : kBlue;
+    return slot == 1 ? kOrange : slot == 2 ? kGreen : kBlue;
 }
 
 bool CV3Browser::HasTwoParts() const
@@ -44,7 +48,7 @@ bool CV3Browser::HasTwoParts() const
            mManager.mFirstPartInstrumentId != 0 && mManager.mSecondPartInstrumentId != 0;
 }
 
-void CV3Browser::UpdateKeyboardSettingsColour()
+void CV3Browser::UpdatePresetIdentity()
 {
     mKeyboardSettingsColour = HasTwoParts() ? kOrange : kBlue;
     UpdateGlobalColor();
@@ -54,7 +58,7 @@ void CV3Browser::UpdateGlobalColor()
 {
     uint32_t colour = mDefaultColour;
     if (mState == kBrowsingFilters)
-        colour = GetPartColour(GetHotswapSlot());
+        colour = GetSlotColour(GetHotswapSlot());
     else if (mState == kKeyboardSettings)
         colour = mKeyboardSettingsColour;
     else if (mState == kEditingPreset)
@@ -82,19 +86,19 @@ void CV3Browser::OnControlledSlotChanged(int slot)
     } else if (!HasTwoParts()) {
         mDefaultColour = kBlue;
     } else if (slot >= 0 && slot <= 2) {
-        mDefaultColour = GetPartColour(slot);
+        mDefaultColour = GetSlotColour(slot);
     } else {
         OLOG("controllers", CLog::kError, "[CV3Browser] Slot does not exist ", slot);
     }
     UpdateGlobalColor();
-    EmitInt("ControlledSlotChanged", announced);
+    Emit(kControlledSlotChanged, announced);
     const uint32_t colour = slot == 0 || !HasTwoParts() ? kBlue : slot == 1 ? kOrange : kGreen;
     char hex[9];
     std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(colour));
-    EmitString("ControlledSlotColorChanged", hex);
+    Emit(kControlledSlotColorChanged, std::string(hex));
 }
 
-void CV3Browser::ClearButtons(bool force)
+void CV3Browser::ResendHardwareState(bool force)
 {
     if (!force && !mChangingState)
         return;
@@ -102,15 +106,15 @@ void CV3Browser::ClearButtons(bool force)
         SendBytes(CV3Format::ButtonStateMsg(index, 0));
 }
 
-void CV3Browser::OnLeaveState(uint32_t /*previous*/, uint32_t next, bool /*fromHistory*/)
+void CV3Browser::BuildStateScreen(int64_t /*from*/, int64_t to, bool /*fromHistory*/)
 {
     // TEMPORARY: the effects of leaving a state on the preset browser come with its hotswap and
     // filter-browsing operations.
-    mTargetState = next;
+    mTargetState = to;
     UpdateGlobalColor();
 }
 
-void CV3Browser::OnEnterState(uint32_t /*state*/)
+void CV3Browser::ShowStateScreen(int64_t /*state*/)
 {
     // TEMPORARY: the effects of entering a state on the preset browser come with its hotswap and
     // filter-browsing operations.
@@ -120,11 +124,8 @@ void CV3Browser::OnEnterState(uint32_t /*state*/)
 
 bool CV3Browser::HandleHardwareEvent(HardwareEvent& event)
 {
-    if (event.kind == HardwareEvent::kSoftConnect) {
-        ClearButtons(true);
-        Display(true);
+    if (MidiControllerBrowser::HandleHardwareEvent(event))
         return true;
-    }
     if (mState != kRemovingPart2)
         return false;
     if (event.kind == HardwareEvent::kEncoderTurn)
@@ -132,22 +133,22 @@ bool CV3Browser::HandleHardwareEvent(HardwareEvent& event)
     if (event.kind != HardwareEvent::kEncoderClick)
         return false;
     if (event.pressed == 0) {
-        mManager.RemoveSlotOnCurrentPreset(2);
-        SetState(kBrowsingPresets, false);
+        RemoveSlot(2);
+        EnterState(kBrowsingPresets, false);
     }
     return true;
 }
 
-void CV3Browser::ChangeState(uint32_t state, bool fromHistory)
+void CV3Browser::SetState(int64_t state, bool fromHistory)
 {
-    if (state >= kStateCount) {
+    if (state < 0 || state >= kStateCount) {
         OLOG("controllers", CLog::kError, "[CV3Browser] Trying to set a state that does not exists. ", state);
         return;
     }
-    SetState(state, fromHistory);
+    EnterState(static_cast<uint32_t>(state), fromHistory);
 }
 
-void CV3Browser::SetState(uint32_t state, bool fromHistory)
+void CV3Browser::EnterState(uint32_t state, bool fromHistory)
 {
     OLOG("controllers", CLog::kDebug, "Set state ", state);
     if (mState == state)
@@ -155,23 +156,6 @@ void CV3Browser::SetState(uint32_t state, bool fromHistory)
     const uint32_t previous = mState;
     mState = state;
     PushState(previous, state, fromHistory);
-}
-
-void CV3Browser::PushState(uint32_t previous, uint32_t next, bool fromHistory)
-{
-    if (previous == next)
-        return;
-    if (!mGoingBack) {
-        if (next == kBrowsingPresets)
-            mStateHistory.clear();
-        else
-            mStateHistory.push_back(previous);
-    }
-    mChangingState = true;
-    OnLeaveState(previous, next, fromHistory);
-    OnEnterState(next);
-    mChangingState = false;
-    EmitInt("StateChanged", static_cast<int>(next));
 }
 
 } // namespace Ondrel::WrapperLib

@@ -25,30 +25,31 @@ public:
 
     CV3Browser(const std::string& title, OutputHWManager& manager);
 
-    uint32_t GetState() const override { return mState; }
-    void ChangeState(uint32_t state, bool fromHistory) override;
-    uint32_t GetStateCount() const override { return kStateCount; }
+    int64_t GetState() const override { return mState; }
+    // A state out of range is logged and changes nothing.
+    void SetState(int64_t state, bool fromHistory) override;
+    int GetStateCount() const override { return kStateCount; }
     void OnControlledSlotChanged(int slot) override;
     // Part 1 orange, part 2 green, anything else blue.
-    static uint32_t GetPartColour(int part);
-    void GoToBrowsingPresets() { SetState(kBrowsingPresets, false); }
-    void GoToAddingOrReplacingPart() { SetState(kAddingOrReplacingPart, false); }
-    void GoToRemovingPart2() { SetState(kRemovingPart2, false); }
-    void GoToKeyboardSettings() { SetState(kKeyboardSettings, false); }
-    void GoToEditingPreset() { SetState(kEditingPreset, false); }
-    bool CanShowPresetInfo() const { return !(mChangingState && mTargetState != kBrowsingPresets); }
+    uint32_t GetSlotColour(int slot) const override;
+    void ShowPresetBrowsing() override { EnterState(kBrowsingPresets, false); }
+    void ShowPartBrowsing() override { EnterState(kAddingOrReplacingPart, false); }
+    void GoToRemovingPart2() override { EnterState(kRemovingPart2, false); }
+    void GoToKeyboardSettings() override { EnterState(kKeyboardSettings, false); }
+    void GoToEditingPreset() override { EnterState(kEditingPreset, false); }
+    bool AcceptsPresetDisplay() const override { return !(mChangingState && mTargetState != kBrowsingPresets); }
     // The eight button displays emptied (when forced or while the state changes).
-    void ClearButtons(bool force) override;
-    void OnLeaveState(uint32_t previous, uint32_t next, bool fromHistory) override;
-    void OnEnterState(uint32_t state) override;
-    void UpdateKeyboardSettingsColour();
+    void ResendHardwareState(bool force) override;
+    void BuildStateScreen(int64_t from, int64_t to, bool fromHistory) override;
+    void ShowStateScreen(int64_t state) override;
+    // The keyboard-settings colour follows the preset's parts.
+    void UpdatePresetIdentity() override;
     bool HandleHardwareEvent(HardwareEvent& event) override;
 
     uint32_t GetFilterCategory() const { return mFilterCategory; }
 
 private:
-    void SetState(uint32_t state, bool fromHistory);
-    void PushState(uint32_t previous, uint32_t next, bool fromHistory);
+    void EnterState(uint32_t state, bool fromHistory);
     // Sends the state's colour when it differs from the one the keyboard shows.
     void UpdateGlobalColor();
     bool HasTwoParts() const;
@@ -57,7 +58,7 @@ private:
     void SendBytes(std::vector<uint8_t> bytes) { SendSysex(bytes); }
 
     uint32_t mState = kBrowsingPresets;
-    uint32_t mTargetState = kStateCount;
+    int64_t mTargetState = kStateCount;
     uint32_t mFilterCategory = 0;
     uint32_t mDefaultColour = kWhite;
     uint32_t mKeyboardSettingsColour = kOrange;

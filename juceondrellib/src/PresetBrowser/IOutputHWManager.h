@@ -10,22 +10,27 @@ namespace Ondrel::JuceOndrelLib {
 
 struct BrowsingDisplay;
 
-// TEMPORARY until the MIDI output subsystem: what the preset browser asks of
-// the hardware controllers' output manager (their screens and indicators).
-class IHardwareBrowsingOutput {
+// The hardware controllers' manager as the preset browser reaches it: the
+// preset and filter shown on the controller's display, the filter browsing
+// from the hardware, the part chosen for loading and the liked mode.
+class IOutputHWManager {
 public:
-    virtual ~IHardwareBrowsingOutput() = default;
-    virtual void ShowPreset(const PresetData& preset, bool first, bool second) = 0;
-    virtual void SendCurrentPreset(bool flag) = 0;
-    virtual void ShowBrowsingDisplay(const BrowsingDisplay& display) = 0;
-    virtual void SetBrowsingState(bool browsing) = 0;
+    virtual ~IOutputHWManager() = default;
+    // The preset shown (resetBrowser: the controller goes back to preset browsing;
+    // isLoaded: it is the loaded preset, not a browsed one).
+    virtual void DisplayPreset(const PresetData& preset, bool resetBrowser, bool isLoaded) = 0;
+    // The preset manager's current preset, shown as loaded.
+    virtual void DisplayCurrentPreset(bool resetBrowser) = 0;
+    virtual void DisplayFilter(const BrowsingDisplay& display) = 0;
+    virtual void SetFilterBrowsing(bool on) = 0;
     // The text shown beside a liked preset.
-    virtual std::string GetLikedMarker() const = 0;
-    virtual void SelectPart(int part) = 0;
+    virtual std::string GetFavouriteMark() const = 0;
+    // 0 the whole preset, 1 or 2 a part.
+    virtual void SelectPartForLoading(int part) = 0;
     // Two commands the browser only passes on.
     virtual void ForwardFirstCommand() = 0;
     virtual void ForwardSecondCommand() = 0;
-    virtual void SetFavoritesIndicator(bool on) = 0;
+    virtual void SetLikedMode(bool on) = 0;
     virtual bool IsThirdGenerationKeyboard() const = 0;
     // The names still matching the filters changed (the hardware's filter
     // screens show them; nothing to do without such a screen).

@@ -1,0 +1,280 @@
+// The presets and filters the hardware-controller manager shows: through the
+// screen tree, as the essential keyboard's three pages, or as a field message.
+#include "Midi/OutputHWManager.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Midi/Controllers/MidiControllerBrowser.h"
+#include "Preset/PresetFolders.h"
+#include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/BaseController.h"
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+
+constexpr int32_t kTwoPartsInstrument = 60;
+constexpr int32_t kLastCatalogueInstrument = 104;
+
+bool SameIdentity(const PresetDataId& first, const PresetDataId& second)
+{
+    return first.name == second.name && first.bank == second.bank && first.instrumentId == second.instrumentId;
+}
+
+bool IsTwoPartMulti(const PresetDataId& id)
+{
+    return id.mode == 1 && (id.instrumentId == kTwoPartsInstrument || id.instrumentId == 1) && id.instrumentPart1 != 0
+           && id.instrumentPart2 != 0;
+}
+
+bool IsMultiPartInstrument(int32_t id)
+{
+    return id == 1 || id == 50 || id == kTwoPartsInstrument;
+}
+
+// The instrument a preset is shown with: a multi-part preset names a part's instrument.
+int32_t ShownInstrument(const PresetData& preset)
+{
+    const PresetDataId& id = preset.id;
+    if (!IsMultiPartInstrument(id.instrumentId) || IsTwoPartMulti(id))
+        return id.instrumentId;
+    if (id.instrumentPart1 != 0)
+        return id.instrumentPart1;
+    if (id.instrumentPart2 != 0)
+        return id.instrumentPart2;
+    if (preset.slots.size() >= 2)
+        return preset.slots[0].instrumentId != 0 ? preset.slots[0].instrumentId : preset.slots[1].instrumentId;
+    return 0;
+}
+
+std::string TypeText(const PresetDataId& id)
+{
+    return id.subtype.empty() ? id.type : id.subtype;
+}
+
+} // namespace
+
+bool OutputHWManager::ComputeBrowsingElsewhere(const PresetData& preset, bool isLoaded) const
+{
+    if (isLoaded)
+        return false;
+    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    if (presets == nullptr)
+        return true;
+    RequireBrowserController();
+    // The browser's target part is always the whole preset here.
+    const PresetData& current = presets->GetCurrentPreset();
+    if (current.id.instrumentId != kTwoPartsInstrument || IsTwoPartMulti(current.id) || current.slots.empty())
+        return !SameIdentity(preset.id, current.id);
+    // An incomplete two-part preset: its parts are compared.
+    const PresetDataId& shown = preset.slots.empty() ? preset.id : preset.slots.front();
+    const PresetDataId& loaded = preset.slots.empty() && current.id.mode == 1 ? current.id : current.slots.front();
+    return !SameIdentity(shown, loaded);
+}
+
+std::string OutputHWManager::GetPresetDisplayName(const PresetData& preset) const
+{
+    RequireBrowserController();
+    // The browser's target part is always the whole preset here: the preset's own name.
+    return preset.id.name.empty() ? "Browse to load" : preset.id.name;
+}
+
+void OutputHWManager::DisplayPreset(const PresetData& preset, bool resetBrowser, bool isLoaded)
+{
+    if (mControllerBrowser != nullptr && !mControllerBrowser->AcceptsPresetDisplay())
+        return;
+    const bool elsewhere = ComputeBrowsingElsewhere(preset, isLoaded);
+    mHeldPreset = preset;
+    mBrowsingElsewhere = elsewhere;
+    ++mShownPresets;
+    if (mControllerBrowser != nullptr)
+        DisplayPresetOnScreens(preset, resetBrowser);
+    else if (IsEssentialController())
+        DisplayPresetPages(preset, resetBrowser);
+    else if (mController != nullptr)
+        DisplayPresetFields(preset);
+}
+
+void OutputHWManager::DisplayPresetOnScreens(const PresetData& preset, bool resetBrowser)
+{
+    MidiControllerBrowser& root = *mControllerBrowser;
+    const PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    const bool multi = IsTwoPartMulti(preset.id);
+    root.EmitPresetShown();
+    root.Emit(MidiControllerBrowser::kLikeChanged, preset.id.favorite ? 1 : 0);
+    root.Emit(MidiControllerBrowser::kIsCurrentPresetHighlighted, mBrowsingElsewhere ? 1 : 0);
+    root.Emit(MidiControllerBrowser::kLoadedPresetName, presets != nullptr ? presets->GetCurrentPreset().id.name : "");
+    root.Emit(MidiControllerBrowser::kPresetMultiChanged, multi ? 1 : 0);
+    root.UpdateAddPartButtonText();
+    root.OnControlledSlotChanged(GetPartSelection());
+    root.UpdatePresetIdentity();
+    root.Emit(MidiControllerBrowser::kShowSlotControls, multi && !mBrowsingElsewhere ? 1 : 0);
+    if (!root.IsShown())
+        root.Display(true);
+    if (resetBrowser)
+        root.ShowPresetBrowsing();
+}
+
+void OutputHWManager::DisplayPresetPages(const PresetData& preset, bool resetBrowser)
+{
+    if (!mBrowsingElsewhere) {
+        // TEMPORARY: the lamps' pacing timer comes with the essential keyboard's states; they are written now.
+        UpdatePartLEDState();
+        for (int index = 0; index < static_cast<int>(mScreenButtons.size()); ++index)
+            SetHardwareScreenButtonLEDState(index, mScreenButtons[static_cast<size_t>(index)].ledState);
+    }
+    if (resetBrowser)
+        EnterBrowserState(kBrowsingPresetsState);
+    DisplayMessage::Fields fields{{1, GetPresetDisplayName(preset)}};
+    const JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
+    if (!browser.IsPlaylistActive() && preset.id.playlistPreset == 0) {
+        fields[2] = TypeText(preset.id);
+        fields[3] = DisplayMessage::Byte(DisplayMessage::CategoryCodes(preset.id.type).second);
+    } else {
+        // TEMPORARY: the playlist controller's own texts come with the playlist screens; the
+        // song of the position the browser handed over is shown.
+        fields[2] = mPlaylistPosition.second;
+        fields[3] = "";
+    }
+    const PresetManager* presets = mController->GetPresetManager();
+    const bool loaded = presets != nullptr
+                        && PresetFolders::BuildPresetFilePath(preset.id, "", preset.id.isFactory)
+                               == PresetFolders::BuildPresetFilePath(presets->GetCurrentPreset().id, "",
+                                                                     presets->GetCurrentPreset().id.isFactory);
+    SendScreenPages({DisplayMessage::PageMessage(loaded ? DisplayMessage::kLoadedPresetPage
+                                                        : DisplayMessage::kBrowsedPresetPage,
+                                                 fields, false),
+                     DisplayMessage::TitlePage(0, ""), DisplayMessage::ButtonsPage(mScreenButtons)});
+}
+
+void OutputHWManager::DisplayPresetFields(const PresetData& preset)
+{
+    JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
+    DisplayMessage::Fields fields;
+    if (browser.IsPlaylistActive() || preset.id.playlistPreset != 0) {
+        // TEMPORARY: the playlist controller's own texts come with the playlist screens; the
+        // position the browser handed over is shown.
+        fields = {{1, mPlaylistPosition.second}, {2, mPlaylistPosition.first}, {3, mPlaylistPosition.second}};
+    } else {
+        const int32_t instrument = ShownInstrument(preset);
+        const std::string instrumentName =
+            instrument > 0 && instrument <= kLastCatalogueInstrument
+                ? InstrumentCatalogue::GetName(static_cast<uint32_t>(instrument))
+                : std::string();
+        std::string name = GetPresetDisplayName(preset);
+        const PresetManager* presets = mController->GetPresetManager();
+        if (!mBrowsingElsewhere)
+            name = "*" + name;
+        else
+            name = (presets != nullptr && name == presets->GetCurrentPreset().id.name ? "*" : " ") + name;
+        fields = {{1, instrumentName.empty() ? "Preset" : instrumentName},
+                  {2, name},
+                  {3, TypeText(preset.id)},
+                  {4, preset.id.favorite ? GetFavouriteMark() : ""}};
+    }
+    SendHardwareDisplay(DisplayMessage::FieldMessage(fields), true);
+}
+
+void OutputHWManager::DisplayCurrentPreset(bool resetBrowser)
+{
+    PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    if (presets == nullptr)
+        return;
+    DisplayPreset(presets->GetCurrentPreset(), resetBrowser, true);
+}
+
+void OutputHWManager::DisplayFilter(const JuceOndrelLib::BrowsingDisplay& display)
+{
+    mBrowsingDisplay = display;
+    ++mBrowsingDisplays;
+    if (mControllerBrowser != nullptr) {
+        mControllerBrowser->EmitFilterShown(display);
+        return;
+    }
+    if (mController == nullptr)
+        return;
+    if (IsEssentialController()) {
+        // TEMPORARY: shown while the filters are browsed until the essential keyboard's states say so.
+        if (!mFilterBrowsing || (display.label.empty() && display.category.empty()))
+            return;
+        SendScreenPages({DisplayMessage::PageMessage(DisplayMessage::kFilterPage,
+                                                     {{1, display.label},
+                                                      {3, DisplayMessage::Byte(DisplayMessage::CategoryCodes(display.label).first)}},
+                                                     false),
+                         DisplayMessage::TitlePage(DisplayMessage::CategoryCodes(display.category).second, display.category),
+                         DisplayMessage::ButtonsPage(mScreenButtons)});
+        return;
+    }
+    const bool withPresets = mController->GetPresetManager() != nullptr;
+    if (IsPetrel3()) {
+        // TEMPORARY: the kind of the browser's current list comes with its list records; 1 is sent.
+        if (withPresets)
+            RequireBrowserController();
+        SendHardwareDisplay(DisplayMessage::FieldMessage(DisplayMessage::FilterFields(display, false, true, withPresets ? 1 : 0)),
+                            true);
+        return;
+    }
+    const bool decorate = !withPresets || !RequireBrowserController().IsPlaylistActive() || mFilterBrowsing;
+    SendHardwareDisplay(DisplayMessage::FieldMessage(DisplayMessage::FilterFields(display, decorate, false, 0)), true);
+}
+
+void OutputHWManager::SetFilterBrowsing(bool on)
+{
+    if (on == mFilterBrowsing)
+        return;
+    mFilterBrowsing = on;
+    const bool ownScreens = IsEssentialController() || IsClaveroMk3();
+    if (on) {
+        if (!ownScreens) {
+            DisplayFilter(RequireBrowserController().GetBrowsingDisplay());
+            return;
+        }
+        // TEMPORARY: opening the editor's browser and filter panel comes with the editor's hardware hooks.
+        if (RequireBrowserController().IsPlaylistActive() || !IsEssentialController())
+            return;
+        DisplayFilter(RequireBrowserController().GetBrowsingDisplay());
+        return;
+    }
+    if (!ownScreens)
+        return;
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->ShowPresetBrowsing();
+    else
+        EnterBrowserState(kBrowsingPresetsState);
+}
+
+int OutputHWManager::SyncWithBrowser(int step)
+{
+    JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
+    if (mFilterBrowsing) {
+        const JuceOndrelLib::BrowsingDisplay entry = browser.GetBrowsingDisplay();
+        if (!entry.label.empty() && !entry.category.empty())
+            DisplayFilter(entry);
+        return step;
+    }
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->ResendHardwareState(false);
+    // The browser's target part is always the whole preset here.
+    DisplayCurrentPreset(true);
+    return step;
+}
+
+void OutputHWManager::SelectPartForLoading(int part)
+{
+    mSelectedPart = part;
+    if (mControllerBrowser != nullptr && part >= 0 && part <= 2)
+        mControllerBrowser->Emit(MidiControllerBrowser::kHotswappedSlotChanged, part);
+    // The browser's target part is always the whole preset here: the loaded preset is shown.
+    if (part == 0)
+        DisplayCurrentPreset(true);
+}
+
+void OutputHWManager::SetLikedMode(bool on)
+{
+    mLikedMode = on;
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->Emit(MidiControllerBrowser::kLikedModeChanged, on ? 1 : 0);
+}
+
+} // namespace Ondrel::WrapperLib
