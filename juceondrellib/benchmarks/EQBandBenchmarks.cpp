@@ -5,9 +5,9 @@
 #include "BuiltGui.h"
 #include "MutableXml.h"
 #include "UIBuilderTestSupport.h"
-#include "widgets/displays/EQBand.h"
-#include "widgets/displays/MultiBandEQ.h"
-#include "widgets/displays/ParamEQ.h"
+#include "widgets/eq/EQBand.h"
+#include "widgets/eq/MultiBandEQ.h"
+#include "widgets/eq/ParamEQ.h"
 
 #include <benchmark/benchmark.h>
 

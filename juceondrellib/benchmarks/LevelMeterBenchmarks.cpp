@@ -6,8 +6,8 @@
 #include "GeneratedGui.h"
 #include "GuiFixtures.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/displays/ImageVuMeter.h"
-#include "widgets/displays/SoftVuMeter.h"
+#include "widgets/meters/ImageVuMeter.h"
+#include "widgets/meters/SoftVuMeter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "LogLines.h"
 #include "PaintProbe.h"
 
-#include "widgets/displays/MultiBandEQ.h"
+#include "widgets/eq/MultiBandEQ.h"
 
 #include <gtest/gtest.h>
 

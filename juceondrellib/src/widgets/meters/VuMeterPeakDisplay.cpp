@@ -1,4 +1,4 @@
-#include "widgets/displays/VuMeterPeakDisplay.h"
+#include "widgets/meters/VuMeterPeakDisplay.h"
 
 #include "CException.h"
 #include "DeclarativeUI/IParameterController.h"

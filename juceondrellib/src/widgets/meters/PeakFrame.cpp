@@ -1,4 +1,4 @@
-#include "widgets/displays/PeakFrame.h"
+#include "widgets/meters/PeakFrame.h"
 
 #include "CException.h"
 #include "DeclarativeUI/SmartComponent.h"

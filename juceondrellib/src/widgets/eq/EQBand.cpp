@@ -1,4 +1,4 @@
-#include "widgets/displays/EQBand.h"
+#include "widgets/eq/EQBand.h"
 
 #include "CException.h"
 #include "DeclarativeUI/IParameterController.h"

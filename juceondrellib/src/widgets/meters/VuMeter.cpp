@@ -1,4 +1,4 @@
-#include "widgets/displays/VuMeter.h"
+#include "widgets/meters/VuMeter.h"
 
 #include "AColour.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -9,7 +9,7 @@
 #include "PotardMappingVariant.h"
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
-#include "widgets/displays/IVuMeter.h"
+#include "widgets/meters/IVuMeter.h"
 
 #include <rapidxml/rapidxml.hpp>
 

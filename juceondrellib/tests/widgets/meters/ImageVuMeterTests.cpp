@@ -4,7 +4,7 @@
 #include "MeterImageBench.h"
 #include "PaintProbe.h"
 
-#include "widgets/displays/ImageVuMeter.h"
+#include "widgets/meters/ImageVuMeter.h"
 
 #include <gtest/gtest.h>
 

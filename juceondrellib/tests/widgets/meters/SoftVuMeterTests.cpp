@@ -4,7 +4,7 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include "widgets/displays/SoftVuMeter.h"
+#include "widgets/meters/SoftVuMeter.h"
 
 #include <gtest/gtest.h>
 

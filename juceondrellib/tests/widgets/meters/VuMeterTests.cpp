@@ -3,7 +3,7 @@
 #include "MeterImageBench.h"
 #include "PaintProbe.h"
 
-#include "widgets/displays/VuMeter.h"
+#include "widgets/meters/VuMeter.h"
 
 #include <gtest/gtest.h>
 

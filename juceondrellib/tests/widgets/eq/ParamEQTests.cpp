@@ -5,7 +5,7 @@
 #include "GuiFixtures.h"
 #include "PaintProbe.h"
 
-#include "widgets/displays/ParamEQ.h"
+#include "widgets/eq/ParamEQ.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/displays/ParamEQ.h"
+#include "widgets/eq/ParamEQ.h"
 
 #include "AColour.h"
 #include "CException.h"

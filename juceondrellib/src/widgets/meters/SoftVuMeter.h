@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/displays/IVuMeter.h"
+#include "widgets/meters/IVuMeter.h"
 
 #include <cstdint>
 #include <memory>

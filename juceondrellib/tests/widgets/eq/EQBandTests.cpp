@@ -4,7 +4,7 @@
 #include "ButtonTestSupport.h"
 #include "MutableXml.h"
 
-#include "widgets/displays/EQBand.h"
+#include "widgets/eq/EQBand.h"
 
 #include <gtest/gtest.h>
 

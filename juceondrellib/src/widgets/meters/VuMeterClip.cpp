@@ -1,4 +1,4 @@
-#include "widgets/displays/VuMeterClip.h"
+#include "widgets/meters/VuMeterClip.h"
 
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

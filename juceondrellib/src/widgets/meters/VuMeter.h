@@ -3,8 +3,8 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
-#include "widgets/displays/MeterRepaints.h"
-#include "widgets/displays/PeakFrame.h"
+#include "widgets/meters/MeterRepaints.h"
+#include "widgets/meters/PeakFrame.h"
 
 #include <juce_events/juce_events.h>
 

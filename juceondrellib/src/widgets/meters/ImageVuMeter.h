@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/displays/IVuMeter.h"
-#include "widgets/displays/PeakFrame.h"
+#include "widgets/meters/IVuMeter.h"
+#include "widgets/meters/PeakFrame.h"
 
 #include <vector>
 

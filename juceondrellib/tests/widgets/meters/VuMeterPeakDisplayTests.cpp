@@ -4,7 +4,7 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
-#include "widgets/displays/VuMeterPeakDisplay.h"
+#include "widgets/meters/VuMeterPeakDisplay.h"
 
 #include <gtest/gtest.h>
 

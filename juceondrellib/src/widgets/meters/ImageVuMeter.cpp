@@ -1,4 +1,4 @@
-#include "widgets/displays/ImageVuMeter.h"
+#include "widgets/meters/ImageVuMeter.h"
 
 #include "CException.h"
 #include "DeclarativeUI/SShared.h"

@@ -5,7 +5,7 @@
 #include "PotardMappingVariant.h"
 #include "XmlForward.h"
 #include "widgets/curves/DraggablePoint.h"
-#include "widgets/displays/EQBand.h"
+#include "widgets/eq/EQBand.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
-#include "widgets/displays/MeterRepaints.h"
+#include "widgets/meters/MeterRepaints.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/displays/IVuMeter.h"
+#include "widgets/meters/IVuMeter.h"
 
 #include "AColour.h"
 #include "CException.h"

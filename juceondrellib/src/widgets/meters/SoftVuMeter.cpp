@@ -1,4 +1,4 @@
-#include "widgets/displays/SoftVuMeter.h"
+#include "widgets/meters/SoftVuMeter.h"
 
 #include "AColour.h"
 #include "DeclarativeUI/AttributesMap.h"

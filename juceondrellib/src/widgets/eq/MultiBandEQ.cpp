@@ -1,4 +1,4 @@
-#include "widgets/displays/MultiBandEQ.h"
+#include "widgets/eq/MultiBandEQ.h"
 
 #include "AColour.h"
 #include "CException.h"

@@ -4,7 +4,7 @@
 #include "GuiFixtures.h"
 #include "GuiTestSupport.h"
 
-#include "widgets/displays/VuMeterClip.h"
+#include "widgets/meters/VuMeterClip.h"
 
 #include <gtest/gtest.h>
 
