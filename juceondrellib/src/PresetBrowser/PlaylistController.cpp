@@ -479,7 +479,7 @@ bool PlaylistController::SelectPresetByProgram(int program)
 
 std::string PlaylistController::GetPresetDisplayName(const PlaylistPresetEntry& entry, bool withNumber) const
 {
-    const IHardwareBrowsingOutput* hardware = mPresetManager != nullptr ? mPresetManager->GetOutputHWManager() : nullptr;
+    const IOutputHWManager* hardware = mPresetManager != nullptr ? mPresetManager->GetOutputHWManager() : nullptr;
     const bool essential = hardware != nullptr && hardware->IsEssentialController();
     const bool petrel = hardware != nullptr && hardware->IsPetrel3();
     const bool loadedIsBrowsed = mCurrentIndex == mSelectedIndex;

@@ -158,8 +158,8 @@ public:
     void DisplayPartRanges(int bound, bool editing);
     void RedisplayPartRanges();
     int GetHeldRangeBound() const { return mRangeBound; }
-    bool IsEssentialController() const;
-    bool IsPetrel3() const;
+    bool IsEssentialController() const override;
+    bool IsPetrel3() const override;
     bool IsClaveroMk3() const;
     // --- The parameter popup ---
     // A hardware control moved a parameter (kind4: its assignment has mode 4; applied false:
