@@ -150,7 +150,11 @@
 #include "widgets/panel/DraggableSlotContainer.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/lists/ZoomableHeader.h"
+#include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/Keyboard.h"
+#include "widgets/keyboards/KeyboardSelector.h"
+#include "widgets/keyboards/RangeSelector.h"
+#include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -629,6 +633,10 @@ constexpr ComponentCreator kSmartFilledIconCreator = &CreateSharedWidget<SmartFi
 constexpr ComponentCreator kSmartFilledTypesCreator = &CreateSharedWidget<SmartFilledTypes>;
 constexpr ComponentCreator kSoftKeyboardCreator = &CreateSharedWidget<SoftKeyboardWithImages>;
 constexpr ComponentCreator kKeyboardCreator = &CreateSharedWidget<Keyboard>;
+constexpr ComponentCreator kEightPositionsKeyboardCreator = &CreateSharedWidget<EightPositionsKeyboard>;
+constexpr ComponentCreator kKeyboardSelectorCreator = &CreateSharedWidget<KeyboardSelector>;
+constexpr ComponentCreator kRangeSelectorCreator = &CreateSharedWidget<RangeSelector>;
+constexpr ComponentCreator kWaveDrawerCreator = &CreateSharedWidget<RavinnaWaveDrawer>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -680,7 +688,7 @@ constexpr std::array kRows{
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kEditableButtonCreator),
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EffectPedals>),
-    Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kEightPositionsKeyboardCreator),
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
@@ -707,7 +715,7 @@ constexpr std::array kRows{
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, &CreateJoystick),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kKeyboardCreator),
-    Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kKeyboardSelectorCreator),
     Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kLedCreator),
@@ -757,8 +765,8 @@ constexpr std::array kRows{
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePresetMultiLoader),
     Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),
     Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kRangeSelectorCreator),
+    Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kWaveDrawerCreator),
     Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, &CreateResizableCorner),
     Row(0x1e5024f21253acd8ULL, "reverb-screen", "ReverbScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<RhythmicPatternEditor>),
