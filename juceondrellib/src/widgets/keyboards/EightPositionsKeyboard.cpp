@@ -157,8 +157,13 @@ void EightPositionsKeyboard::AddPositionPicture(KeyInfos& infos, const std::stri
         throw Ondrel::CException(kNameError + fullPath, kSource, __LINE__);
     }
     const auto index = static_cast<std::size_t>(tokens[at + 1][0] - '1');
+    // The size folder is named in the picture folder's path only: numbers in the key folder or file
+    // name that happen to read like it stay as they are.
     const std::string& root = CSingleton<OndrelImageManager>::GetInstance()->ImageRootPath();
-    const std::string stored = root.empty() ? fullPath : StringUtils::ReplaceAll(fullPath, root, "__SIZE__");
+    const std::string folder = std::filesystem::path(fullPath).parent_path().parent_path().string();
+    const std::string stored = root.empty() ? fullPath
+                                            : StringUtils::ReplaceAll(folder, root, "__SIZE__") +
+                                                  fullPath.substr(folder.size());
     (at == 1 && tokens[0] == "lower" ? infos.lowerPaths : infos.upperPaths)[index] = stored;
     infos.x[index] = std::stoi(tokens[at + 3]);
 }
