@@ -3,20 +3,25 @@
 // cached, through the builder; one key's state change and repaint, as after a
 // parameter change; a full paint of a 128-key keyboard selector; the layout of
 // a 61-key eight-position keyboard over cached pictures; one drag event of the
-// wave drawer over 64 sliders.
+// wave drawer over 64 sliders; one spinner tick (and its allocations); a
+// live-clock paint with a full trail.
 #include "../tests/GuiFixtures.h"
+#include "AllocationCounter.h"
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "graphics/ADrawable.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/IKeyboard.h"
 #include "widgets/keyboards/KeyboardSelector.h"
+#include "widgets/keyboards/LiveClock.h"
 #include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/SoftKeyboard.h"
+#include "widgets/keyboards/Spinner.h"
 
 #include "BenchParameterController.h"
 
@@ -251,5 +256,59 @@ void BM_RavinnaWaveDrawer_DragOver64Sliders(benchmark::State& state)
     Ondrel::JuceOndrelLib::RavinnaWaveDrawer::SetModifierSource({});
 }
 BENCHMARK(BM_RavinnaWaveDrawer_DragOver64Sliders)->Unit(benchmark::kMicrosecond);
+
+void BM_Spinner_Tick(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    Ondrel::JuceOndrelLib::Spinner spinner("spinner", 1.0f);
+    spinner.setSize(20, 20);
+    spinner.timerCallback(); // the rotation and its pivot exist from here on
+    for (auto _ : state)
+        spinner.timerCallback();
+    state.counters["allocations"] =
+        static_cast<double>(CountThreadAllocationsDuring([&] { spinner.timerCallback(); }));
+}
+BENCHMARK(BM_Spinner_Tick)->Unit(benchmark::kMicrosecond);
+
+// A parameter the benchmark moves: the controller reads the value it is given.
+class MovingController : public OrvexBench::BenchParameterController {
+public:
+    explicit MovingController(const float& value) : mValue(value) {}
+    float GetValue() const override { return mValue; }
+
+private:
+    const float& mValue;
+};
+
+class MovingGenerator : public DUI::IParameterControllerGenerator {
+public:
+    DUI::IParameterController* CreateParameterController(int, DUI::SmartComponent*, DUI::IViewControlled*) override
+    {
+        return new MovingController(mValue);
+    }
+    void RebindParameterController(DUI::IParameterController*, int) override {}
+    float mValue = 0.0f;
+};
+
+void BM_LiveClock_PaintFullTrail(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    MovingGenerator generator;
+    Ondrel::JuceOndrelLib::LiveClock clock("c", &generator, 0);
+    clock.setSize(200, 200);
+    clock.GetCurrentDrawable()->SetBackgroundColour(juce::Colour(0xFF303030u));
+    clock.GetCurrentDrawable()->Foreground().SetColour(juce::Colour(0xFFE0A030u));
+    for (int i = 0; i < 20; ++i) { // 16 positions a twentieth of a turn apart: 15 wedges
+        generator.mValue = static_cast<float>(i) * 0.05f;
+        clock.UpdateViewFromModel(0);
+    }
+    juce::Image image(juce::Image::ARGB, 200, 200, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        clock.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(100, 100));
+    }
+}
+BENCHMARK(BM_LiveClock_PaintFullTrail)->Unit(benchmark::kMicrosecond);
 
 } // namespace
