@@ -158,6 +158,7 @@
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/Spinner.h"
+#include "widgets/keyboards/TimeRuler.h"
 #include "widgets/keyboards/WaveformDisplay.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
@@ -645,6 +646,7 @@ constexpr ComponentCreator kLiveClockCreator = &CreateSharedWidget<LiveClock>;
 constexpr ComponentCreator kParamLabelCreator = &CreateSharedWidget<ParamLabel>;
 constexpr ComponentCreator kSpinnerCreator = &CreateSharedWidget<Spinner>;
 constexpr ComponentCreator kWaveformDisplayCreator = &CreateSharedWidget<WaveformDisplay>;
+constexpr ComponentCreator kTimeRulerCreator = &CreateSharedWidget<TimeRuler>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -825,7 +827,7 @@ constexpr std::array kRows{
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, &CreateTextInputPopup),
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<TextLayout>),
-    Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kTimeRulerCreator),
     Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),
     Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, &CreateTranceGateSequencerEditor),
     Row(0x7c2609f6d994ff34ULL, "trancegateshapescreen", "TranceGateShapeScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
