@@ -160,6 +160,7 @@
 #include "widgets/keyboards/Spinner.h"
 #include "widgets/keyboards/TimeRuler.h"
 #include "widgets/keyboards/WaveformDisplay.h"
+#include "widgets/keyboards/ZoomRuler.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -647,6 +648,7 @@ constexpr ComponentCreator kParamLabelCreator = &CreateSharedWidget<ParamLabel>;
 constexpr ComponentCreator kSpinnerCreator = &CreateSharedWidget<Spinner>;
 constexpr ComponentCreator kWaveformDisplayCreator = &CreateSharedWidget<WaveformDisplay>;
 constexpr ComponentCreator kTimeRulerCreator = &CreateSharedWidget<TimeRuler>;
+constexpr ComponentCreator kZoomRulerCreator = &CreateSharedWidget<ZoomRuler>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -853,7 +855,7 @@ constexpr std::array kRows{
     Row(0x9a000574459d92beULL, "xyparameterpin", "XYParameterPin", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kZoomableCreator),
     Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kZoomableHeaderCreator),
-    Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kZoomRulerCreator),
     Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kAutoScrollLabelCreator),
     Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateMultiSegment),
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<BrowserComboboxMessagePopup>),

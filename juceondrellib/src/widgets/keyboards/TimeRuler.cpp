@@ -369,20 +369,36 @@ std::string TimeRuler::LabelOf(float t)
     return text;
 }
 
-int TimeRuler::LabelWidth(const juce::Font& font) const
+const std::vector<float>& TimeRuler::DefaultTickLevels()
+{
+    static const std::vector<float> levels{0.125f, 0.25f, 0.5f, 1.0f, 5.0f, 10.0f, 20.0f, 100.0f, 500.0f, 1000.0f};
+    return levels;
+}
+
+int TimeRuler::LabelWidthOf(const juce::Font& font, float maxTime)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(mMaxTime + 0.25f));
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(maxTime + 0.25f));
     return static_cast<int>(std::ceil(font.getStringWidthFloat(text)));
+}
+
+int TimeRuler::LabelWidth(const juce::Font& font) const
+{
+    return LabelWidthOf(font, mMaxTime);
+}
+
+std::pair<float, float> TimeRuler::ChooseIntervals(const std::vector<float>& levels, float pixelsPerUnit,
+                                                   int labelWidth)
+{
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (2.0f * pixelsPerUnit * levels[i] > static_cast<float>(labelWidth))
+            return {levels[i], i + 1 < levels.size() ? levels[i + 1] : levels[i]};
+    return {1.0f, 1.0f};
 }
 
 std::pair<float, float> TimeRuler::Intervals(int labelWidth) const
 {
-    const float ppu = static_cast<float>(getWidth()) / mMaxTime;
-    for (std::size_t i = 0; i < mTickLevels.size(); ++i)
-        if (2.0f * ppu * mTickLevels[i] > static_cast<float>(labelWidth))
-            return {mTickLevels[i], i + 1 < mTickLevels.size() ? mTickLevels[i + 1] : mTickLevels[i]};
-    return {1.0f, 1.0f};
+    return ChooseIntervals(mTickLevels, static_cast<float>(getWidth()) / mMaxTime, labelWidth);
 }
 
 void TimeRuler::PaintContent(juce::Graphics& g)

@@ -73,6 +73,12 @@ public:
     // (tick interval, label step) for a label width at the current width.
     std::pair<float, float> Intervals(int labelWidth) const;
     int LabelWidth(const juce::Font& font) const;
+    // The first level L with 2 x ppu x L wider than a label, and the level after it; (1, 1) when none is.
+    static std::pair<float, float> ChooseIntervals(const std::vector<float>& levels, float pixelsPerUnit,
+                                                   int labelWidth);
+    // The width of the widest label of an axis up to maxTime: that of maxTime + 0.25 with six decimals.
+    static int LabelWidthOf(const juce::Font& font, float maxTime);
+    static const std::vector<float>& DefaultTickLevels();
     // An empty source restores JUCE's displays.
     static void SetDisplayAreaSource(DisplayAreaSource source);
 
@@ -110,7 +116,7 @@ protected:
     float mMinTimeInterval = -1.0f;
     juce::Colour mMarkerTextColour{0xFFFFFFFFu};
     juce::Colour mMarkerLineColour{0xFFFFFFFFu};
-    std::vector<float> mTickLevels{0.125f, 0.25f, 0.5f, 1.0f, 5.0f, 10.0f, 20.0f, 100.0f, 500.0f, 1000.0f};
+    std::vector<float> mTickLevels = DefaultTickLevels();
     bool mResizing = false;
     bool mEmitting = false;
     DeclarativeUI::NamedSignal<void()> mAutoZoomResetSignal;
