@@ -4,7 +4,8 @@
 // parameter change; a full paint of a 128-key keyboard selector; the layout of
 // a 61-key eight-position keyboard over cached pictures; one drag event of the
 // wave drawer over 64 sliders; one spinner tick (and its allocations); a
-// live-clock paint with a full trail.
+// live-clock paint with a full trail; a paint of a time ruler 1000 pixels
+// wide, unzoomed and zoomed 256 times.
 #include "../tests/GuiFixtures.h"
 #include "AllocationCounter.h"
 #include "CLog.h"
@@ -22,6 +23,7 @@
 #include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/keyboards/Spinner.h"
+#include "widgets/keyboards/TimeRuler.h"
 
 #include "BenchParameterController.h"
 
@@ -310,5 +312,25 @@ void BM_LiveClock_PaintFullTrail(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LiveClock_PaintFullTrail)->Unit(benchmark::kMicrosecond);
+
+void BM_TimeRuler_Paint1000Pixels(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    juce::Component view;
+    view.setSize(1000, 40);
+    Ondrel::JuceOndrelLib::TimeRuler ruler("ruler", 600.0f, 30, 1.0f);
+    view.addAndMakeVisible(ruler);
+    ruler.setBounds(0, 0, 1000, 40);
+    ruler.UpdateAfterChildrenLoading();
+    ruler.NewZoom(1.0 / static_cast<double>(state.range(0)), 0.5); // the middle of the axis
+    juce::Image image(juce::Image::ARGB, 1000, 40, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        g.setOrigin(ruler.getX(), 0); // the visible window only, as the view's clip gives it
+        ruler.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(500, 5));
+    }
+}
+BENCHMARK(BM_TimeRuler_Paint1000Pixels)->Arg(1)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 } // namespace
