@@ -158,6 +158,7 @@
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/Spinner.h"
+#include "widgets/keyboards/SyncedTimeRuler.h"
 #include "widgets/keyboards/TimeRuler.h"
 #include "widgets/keyboards/WaveformDisplay.h"
 #include "widgets/keyboards/ZoomRuler.h"
@@ -649,6 +650,7 @@ constexpr ComponentCreator kSpinnerCreator = &CreateSharedWidget<Spinner>;
 constexpr ComponentCreator kWaveformDisplayCreator = &CreateSharedWidget<WaveformDisplay>;
 constexpr ComponentCreator kTimeRulerCreator = &CreateSharedWidget<TimeRuler>;
 constexpr ComponentCreator kZoomRulerCreator = &CreateSharedWidget<ZoomRuler>;
+constexpr ComponentCreator kSyncedTimeRulerCreator = &CreateSharedWidget<SyncedTimeRuler>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -824,7 +826,7 @@ constexpr std::array kRows{
     Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kSyncedTimeRulerCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, &CreateTagsList),
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, &CreateTextInputPopup),
