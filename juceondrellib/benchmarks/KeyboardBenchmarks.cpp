@@ -5,7 +5,7 @@
 // a 61-key eight-position keyboard over cached pictures; one drag event of the
 // wave drawer over 64 sliders; one spinner tick (and its allocations); a
 // live-clock paint with a full trail; a paint of a time ruler 1000 pixels
-// wide, unzoomed and zoomed 256 times.
+// wide, unzoomed and zoomed 256 times; a paint of a synced ruler of 4096 steps.
 #include "../tests/GuiFixtures.h"
 #include "AllocationCounter.h"
 #include "CLog.h"
@@ -23,6 +23,7 @@
 #include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/keyboards/Spinner.h"
+#include "widgets/keyboards/SyncedTimeRuler.h"
 #include "widgets/keyboards/TimeRuler.h"
 
 #include "BenchParameterController.h"
@@ -332,5 +333,26 @@ void BM_TimeRuler_Paint1000Pixels(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TimeRuler_Paint1000Pixels)->Arg(1)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+void BM_SyncedTimeRuler_Paint4096Steps(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    juce::Component view;
+    view.setSize(1000, 60);
+    Ondrel::JuceOndrelLib::SyncedTimeRuler ruler("ruler", 20, 1.0f, 16, 4096);
+    view.addAndMakeVisible(ruler);
+    ruler.setBounds(0, 0, 1000, 60);
+    ruler.UpdateAfterChildrenLoading();
+    ruler.NewZoom(1.0 / 16.0, 0.5); // 16000 pixels: beat lines and labels chosen
+    ruler.ChooseLevels();
+    juce::Image image(juce::Image::ARGB, 1000, 60, true);
+    for (auto _ : state) {
+        juce::Graphics g(image);
+        g.setOrigin(ruler.getX(), 0);
+        ruler.PaintContent(g);
+        benchmark::DoNotOptimize(image.getPixelAt(500, 5));
+    }
+}
+BENCHMARK(BM_SyncedTimeRuler_Paint4096Steps)->Unit(benchmark::kMicrosecond);
 
 } // namespace
