@@ -18,6 +18,7 @@
 #include "actions/FilePathFormatter.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
+#include "actions/MouseDispatcher.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/Layout.h"
@@ -266,6 +267,11 @@ ISmartComponentListener* CreateGroupDispatcher(const ActionArgs& args)
     return GroupDispatcher::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
+{
+    return MouseDispatcher::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -312,7 +318,7 @@ ActionRow gRows[] = {
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager", kNone, kNothing, &CreateModulationManager),
-    Row("mouse_dispatcher", "MouseDispatcher"),
+    Row("mouse_dispatcher", "MouseDispatcher", kNone, kNothing, &CreateMouseDispatcher),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
     Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),
