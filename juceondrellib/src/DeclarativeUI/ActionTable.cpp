@@ -19,6 +19,7 @@
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
 #include "actions/MouseDispatcher.h"
+#include "actions/RelativePositionner.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/Layout.h"
@@ -272,6 +273,11 @@ ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
     return MouseDispatcher::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateRelativePositionner(const ActionArgs& args)
+{
+    return RelativePositionner::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -328,7 +334,7 @@ ActionRow gRows[] = {
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
     Row("param_copier", "ParamCopier", kNone, kNothing, &CreateParamCopier),
     Row("positionner", "Positionner"),
-    Row("relative-positionner", "RelativePositionner"),
+    Row("relative-positionner", "RelativePositionner", kNone, kNothing, &CreateRelativePositionner),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
     Row("signal_dispatcher", "SignalDispatcher", kNone, kNothing, &CreateSignalDispatcher),
