@@ -19,6 +19,7 @@
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
 #include "actions/MouseDispatcher.h"
+#include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
@@ -273,6 +274,11 @@ ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
     return MouseDispatcher::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreatePositionner(const ActionArgs& args)
+{
+    return Positionner::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreateRelativePositionner(const ActionArgs& args)
 {
     return RelativePositionner::Create(args.node, args.name, args.shared);
@@ -333,7 +339,7 @@ ActionRow gRows[] = {
     Row("param_block_selector", "ParamBlockSelector", kNone, kNothing, &CreateParamBlockSelector),
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
     Row("param_copier", "ParamCopier", kNone, kNothing, &CreateParamCopier),
-    Row("positionner", "Positionner"),
+    Row("positionner", "Positionner", kNone, kNothing, &CreatePositionner),
     Row("relative-positionner", "RelativePositionner", kNone, kNothing, &CreateRelativePositionner),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
