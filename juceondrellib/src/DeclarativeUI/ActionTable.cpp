@@ -18,7 +18,9 @@
 #include "actions/FilePathFormatter.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
+#include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
+#include "actions/MultiEnvAutoZoom.h"
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
 #include "actions/GroupVoiceManager.h"
@@ -274,6 +276,16 @@ ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
     return MouseDispatcher::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateMouseBoundsScroll(const ActionArgs& args)
+{
+    return MouseBoundsScroll::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMultiEnvAutoZoom(const ActionArgs& args)
+{
+    return MultiEnvAutoZoom::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreatePositionner(const ActionArgs& args)
 {
     return Positionner::Create(args.node, args.name, args.shared);
@@ -331,10 +343,10 @@ ActionRow gRows[] = {
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager", kNone, kNothing, &CreateModulationManager),
     Row("mouse_dispatcher", "MouseDispatcher", kNone, kNothing, &CreateMouseDispatcher),
-    Row("mouseboundsscroll", "MouseBoundsScroll"),
+    Row("mouseboundsscroll", "MouseBoundsScroll", kNone, kNothing, &CreateMouseBoundsScroll),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
     Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),
-    Row("multienvautozoom", "MultiEnvAutoZoom"),
+    Row("multienvautozoom", "MultiEnvAutoZoom", kNone, kNothing, &CreateMultiEnvAutoZoom),
     Row("param_block_modifier", "ParamBlockModifier", kNone, kNothing, &CreateParamBlockModifier),
     Row("param_block_selector", "ParamBlockSelector", kNone, kNothing, &CreateParamBlockSelector),
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
