@@ -18,6 +18,11 @@
 #include "actions/FilePathFormatter.h"
 #include "actions/FunctionGenerator.h"
 #include "actions/GroupDispatcher.h"
+#include "actions/MouseBoundsScroll.h"
+#include "actions/MouseDispatcher.h"
+#include "actions/MultiEnvAutoZoom.h"
+#include "actions/Positionner.h"
+#include "actions/RelativePositionner.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/KnobMover.h"
 #include "actions/Layout.h"
@@ -266,6 +271,31 @@ ISmartComponentListener* CreateGroupDispatcher(const ActionArgs& args)
     return GroupDispatcher::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
+{
+    return MouseDispatcher::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMouseBoundsScroll(const ActionArgs& args)
+{
+    return MouseBoundsScroll::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMultiEnvAutoZoom(const ActionArgs& args)
+{
+    return MultiEnvAutoZoom::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreatePositionner(const ActionArgs& args)
+{
+    return Positionner::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateRelativePositionner(const ActionArgs& args)
+{
+    return RelativePositionner::Create(args.node, args.name, args.shared);
+}
+
 constexpr ActionArgument kNone = ActionArgument::kNone;
 constexpr ActionArgument kPresets = ActionArgument::kPresetManager;
 constexpr ActionArgument kComponent = ActionArgument::kComponent;
@@ -312,17 +342,17 @@ ActionRow gRows[] = {
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager", kNone, kNothing, &CreateModulationManager),
-    Row("mouse_dispatcher", "MouseDispatcher"),
-    Row("mouseboundsscroll", "MouseBoundsScroll"),
+    Row("mouse_dispatcher", "MouseDispatcher", kNone, kNothing, &CreateMouseDispatcher),
+    Row("mouseboundsscroll", "MouseBoundsScroll", kNone, kNothing, &CreateMouseBoundsScroll),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
     Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),
-    Row("multienvautozoom", "MultiEnvAutoZoom"),
+    Row("multienvautozoom", "MultiEnvAutoZoom", kNone, kNothing, &CreateMultiEnvAutoZoom),
     Row("param_block_modifier", "ParamBlockModifier", kNone, kNothing, &CreateParamBlockModifier),
     Row("param_block_selector", "ParamBlockSelector", kNone, kNothing, &CreateParamBlockSelector),
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
     Row("param_copier", "ParamCopier", kNone, kNothing, &CreateParamCopier),
-    Row("positionner", "Positionner"),
-    Row("relative-positionner", "RelativePositionner"),
+    Row("positionner", "Positionner", kNone, kNothing, &CreatePositionner),
+    Row("relative-positionner", "RelativePositionner", kNone, kNothing, &CreateRelativePositionner),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
     Row("signal_dispatcher", "SignalDispatcher", kNone, kNothing, &CreateSignalDispatcher),

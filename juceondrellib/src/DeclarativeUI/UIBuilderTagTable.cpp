@@ -171,11 +171,22 @@
 #include "widgets/panel/DraggableSlotContainer.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/lists/ZoomableHeader.h"
+#include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/PianoRoll.h"
 #include "widgets/keyboards/Scales.h"
 #include "widgets/lists/PianoRuler.h"
 #include "widgets/keyboards/VelocityRollWithFloatParams.h"
+#include "widgets/keyboards/KeyboardSelector.h"
+#include "widgets/keyboards/LiveClock.h"
+#include "widgets/keyboards/ParamLabel.h"
+#include "widgets/keyboards/RangeSelector.h"
+#include "widgets/keyboards/RavinnaWaveDrawer.h"
+#include "widgets/keyboards/Spinner.h"
+#include "widgets/keyboards/SyncedTimeRuler.h"
+#include "widgets/keyboards/TimeRuler.h"
+#include "widgets/keyboards/WaveformDisplay.h"
+#include "widgets/keyboards/ZoomRuler.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -674,6 +685,17 @@ constexpr ComponentCreator kSmartFilledIconCreator = &CreateSharedWidget<SmartFi
 constexpr ComponentCreator kSmartFilledTypesCreator = &CreateSharedWidget<SmartFilledTypes>;
 constexpr ComponentCreator kSoftKeyboardCreator = &CreateSharedWidget<SoftKeyboardWithImages>;
 constexpr ComponentCreator kKeyboardCreator = &CreateSharedWidget<Keyboard>;
+constexpr ComponentCreator kEightPositionsKeyboardCreator = &CreateSharedWidget<EightPositionsKeyboard>;
+constexpr ComponentCreator kKeyboardSelectorCreator = &CreateSharedWidget<KeyboardSelector>;
+constexpr ComponentCreator kRangeSelectorCreator = &CreateSharedWidget<RangeSelector>;
+constexpr ComponentCreator kWaveDrawerCreator = &CreateSharedWidget<RavinnaWaveDrawer>;
+constexpr ComponentCreator kLiveClockCreator = &CreateSharedWidget<LiveClock>;
+constexpr ComponentCreator kParamLabelCreator = &CreateSharedWidget<ParamLabel>;
+constexpr ComponentCreator kSpinnerCreator = &CreateSharedWidget<Spinner>;
+constexpr ComponentCreator kWaveformDisplayCreator = &CreateSharedWidget<WaveformDisplay>;
+constexpr ComponentCreator kTimeRulerCreator = &CreateSharedWidget<TimeRuler>;
+constexpr ComponentCreator kZoomRulerCreator = &CreateSharedWidget<ZoomRuler>;
+constexpr ComponentCreator kSyncedTimeRulerCreator = &CreateSharedWidget<SyncedTimeRuler>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
                      TagRule rule, ComponentCreator creator)
@@ -725,7 +747,7 @@ constexpr std::array kRows{
     Row(0xfe79b64406f43a9bULL, "editablebutton", "EditableButton", "E, N, S", 0, TagRule::kNone, kEditableButtonCreator),
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EffectPedals>),
-    Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kEightPositionsKeyboardCreator),
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
@@ -752,11 +774,11 @@ constexpr std::array kRows{
     Row(0x001ae731d21864b5ULL, "joystick", "Joystick", "E, N, M, S", 0, TagRule::kNone, &CreateJoystick),
     Row(0x6c3a220bce9a02efULL, "joystick-path", "JoystickPath", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<JoystickPath>),
     Row(0x001ae738bb5d5b76ULL, "keyboard", "Keyboard", "E, N, S", 0, TagRule::kNone, kKeyboardCreator),
-    Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe8cbd8e5397a1f37ULL, "keyboardselector", "KeyboardSelector", "E, N, S", 0, TagRule::kNone, kKeyboardSelectorCreator),
     Row(0x000000017c999eafULL, "knob", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x000000310fd835a5ULL, "label", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x000000000b888bbaULL, "led", "Led", "E, N, S", 0, TagRule::kNone, kLedCreator),
-    Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377cfbe6bca2801ULL, "liveclock", "LiveClock", "E, N, S", 0, TagRule::kNone, kLiveClockCreator),
     Row(0xab1730189836e357ULL, "liveplaylistpanel", "PlaylistLivePanel", "E, N, P, S", 0, TagRule::kNone, &CreateLivePlaylistPanel),
     Row(0xc125a808cb9fcff7ULL, "localpresetcombobrowser", "LocalPresetComboboxBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowser>),
     Row(0x9a2134b131df6bf5ULL, "logger_output", "LoggerOutputView", "N", 0, TagRule::kLogger, kLoggerOutputCreator),
@@ -786,7 +808,7 @@ constexpr std::array kRows{
     Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>),
-    Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kParamLabelCreator),
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
     Row(0x0377d4d6030fcf55ULL, "pianoroll", "PianoRoll or PianoRollWithFloatParams", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PianoRoll>),
@@ -802,8 +824,8 @@ constexpr std::array kRows{
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePresetMultiLoader),
     Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),
     Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kRangeSelectorCreator),
+    Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kWaveDrawerCreator),
     Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, &CreateResizableCorner),
     Row(0x1e5024f21253acd8ULL, "reverb-screen", "ReverbScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ReverbScreen>),
     Row(0x0b50646fb1d8122cULL, "rhythmic-pattern-editor", "RhythmicPatternEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<RhythmicPatternEditor>),
@@ -841,7 +863,7 @@ constexpr std::array kRows{
     Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SourceEditorWithMatrix>),
     Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SourceEditorWithSlots>),
     Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kSpinnerCreator),
     Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),
     Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, &CreateStepSequencer),
     Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StompCable>),
@@ -849,12 +871,12 @@ constexpr std::array kRows{
     Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kSyncedTimeRulerCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, &CreateTagsList),
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0x0b2ccd5bbb9f4f68ULL, "text-input-popup", "TextInputPopup", "E, N, S", 0, TagRule::kNone, &CreateTextInputPopup),
     Row(0xc0d59af824c9f615ULL, "text-layout", "TextLayout", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<TextLayout>),
-    Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377d9f75bf5dfbeULL, "timeruler", "TimeRuler", "E, N, S", 0, TagRule::kNone, kTimeRulerCreator),
     Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),
     Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, &CreateTranceGateSequencerEditor),
     Row(0x7c2609f6d994ff34ULL, "trancegateshapescreen", "TranceGateShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<TranceGateShapeScreen>),
@@ -871,7 +893,7 @@ constexpr std::array kRows{
     Row(0x0000d0b797f0fc0dULL, "vumeter", "VuMeter", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeter>),
     Row(0xc0e311b3e1325d75ULL, "vumeterclip", "VuMeterClip", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeterClip>),
     Row(0xc0e311b3e1395f8eULL, "vumeterpeak", "VuMeterPeakDisplay", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VuMeterPeakDisplay>),
-    Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x54a7efd342860b82ULL, "waveformdisplay", "WaveformDisplay", "E, N, S", 0, TagRule::kNone, kWaveformDisplayCreator),
     Row(0x727391f906b69a67ULL, "webbrowser", "WebBrowser", "E, N, S", 0, TagRule::kNone, kWebBrowserCreator),
     Row(0x00000653251efe5dULL, "window", "AWindow", "E, N, S", 0, TagRule::kNone, &CreateWindow),
     Row(0xe71a074c6c87f0ddULL, "windowresizerbutton", "WindowResizerButton", "E, N, S", 0, TagRule::kWindowResizer, &CreateSharedWidget<WindowResizerButton>),
@@ -880,7 +902,7 @@ constexpr std::array kRows{
     Row(0x9a000574459d92beULL, "xyparameterpin", "XYParameterPin", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<XYParameterPin>),
     Row(0xc9ba5c14c07106d1ULL, "zoomablecomponent", "ZoomableComponent", "E, N, S", 0, TagRule::kNone, kZoomableCreator),
     Row(0xa9c0dacbd94c5407ULL, "zoomableheader", "ZoomableHeader", "E, N, S", 0, TagRule::kNone, kZoomableHeaderCreator),
-    Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377e1e04d094194ULL, "zoomruler", "ZoomRuler", "E, N, S", 0, TagRule::kNone, kZoomRulerCreator),
     Row(0xa056ca01b5e2b35aULL, "autoscroll-label", "AutoScrollLabel", "E, N, S", 0, TagRule::kNone, kAutoScrollLabelCreator),
     Row(0xd6f522c00f00cbe3ULL, "multisegment", "BasicMultiPointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateMultiSegment),
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<BrowserComboboxMessagePopup>),

@@ -81,6 +81,9 @@ public:
     void SetColour(juce::Colour colour);
 
     float GetDiameter() const { return mDiameter; }
+    int GetSize() const { return mSize; }
+    // Moves where the running drag started from: content scrolled under a held point keeps it under the mouse.
+    void ShiftDragStart(int dx) { mDragStartCentre.x += dx; }
     bool IsGrowing() const { return mGrowing; }
     bool IsShrinking() const { return mShrinking; }
     bool IsAnimating() const { return isTimerRunning(); }

@@ -12,6 +12,7 @@
 #include "Utils/XMLNumericAttributes.h"
 #include "Utils/XMLTextAttributes.h"
 #include "XMLUtils.h"
+#include "widgets/keyboards/KeyStacking.h"
 #include "widgets/keyboards/KeyboardKey.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -221,28 +222,10 @@ void Keyboard::InitAsynchronouslyAtTheEnd()
 
 void Keyboard::StackSplitKeys()
 {
-    const int f = mOptions.midiFirst;
-    const int n = static_cast<int>(mKeys.size());
-    const auto key = [this](int note, bool bottom) -> KeyboardKey* {
+    StackKeysFromBothEnds(mOptions.midiFirst, static_cast<int>(mKeys.size()), [this](int note, bool bottom) {
         const auto entry = mKeys.find(static_cast<uint32_t>(note));
         return entry == mKeys.end() ? nullptr : (bottom ? entry->second.bottomKey : entry->second.key);
-    };
-    const auto front = [](KeyboardKey* k) {
-        if (k != nullptr)
-            k->toFront(true);
-    };
-    for (int i = 0; i < n / 2; ++i) {
-        front(key(f + i + 1, false));
-        front(key(f + n - i - 2, false));
-        front(key(f + i, true));
-        front(key(f + n - i - 1, true));
-        if (!IsBlackNote(f + i) && !IsBlackNote(f + i + 1))
-            front(key(f + i + 1, false));
-        if (!IsBlackNote(f + n - i - 1) && !IsBlackNote(f + n - i - 2))
-            front(key(f + n - i - 2, false));
-    }
-    if (!IsBlackNote(f + n / 2))
-        front(key(f + n / 2, true));
+    });
 }
 
 void Keyboard::LayoutChildren()

@@ -204,6 +204,10 @@ TEST_F(HighlightTest, EditButtonShowsWritesAndTellsOnce)
     SetRegion(container, 0.2f, 0.4f);
     CallSlot<void()>(container, "RemoveHighlight");
     EXPECT_EQ(mBench.Calls().data.back().second, Region(-1.0f, -1.0f));
+    const std::size_t writes = mBench.Calls().data.size();
+    CallSlot<void()>(container, "RemoveHighlight"); // no region already: written again all the same
+    EXPECT_EQ(mBench.Calls().data.size(), writes + 1);
+    EXPECT_EQ(mBench.Calls().data.back().second, Region(-1.0f, -1.0f));
 
     // A knob makes its own default region; its region parameter is the role's.
     HighlightContainer& knob = Container("", "<knob title='Cutoff' x='10' y='10' w='40' h='40'/>");
