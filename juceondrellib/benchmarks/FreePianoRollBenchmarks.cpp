@@ -3,7 +3,7 @@
 // and one full paint (cells, grid, notes, track end).
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
-#include "widgets/keyboards/FreePianoRoll.h"
+#include "widgets/pianorolls/FreePianoRoll.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,12 +19,12 @@
 #include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/IKeyboard.h"
 #include "widgets/keyboards/KeyboardSelector.h"
-#include "widgets/keyboards/LiveClock.h"
+#include "widgets/rulers/LiveClock.h"
 #include "widgets/keyboards/RavinnaWaveDrawer.h"
 #include "widgets/keyboards/SoftKeyboard.h"
-#include "widgets/keyboards/Spinner.h"
-#include "widgets/keyboards/SyncedTimeRuler.h"
-#include "widgets/keyboards/TimeRuler.h"
+#include "widgets/rulers/Spinner.h"
+#include "widgets/rulers/SyncedTimeRuler.h"
+#include "widgets/rulers/TimeRuler.h"
 
 #include "BenchParameterController.h"
 

@@ -5,9 +5,9 @@
 // back from its parameters. The velocity roll over the same roles: one layout of its 384 sliders.
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
-#include "widgets/keyboards/PianoRoll.h"
-#include "widgets/keyboards/PianoRollWithFloatParams.h"
-#include "widgets/keyboards/VelocityRollWithFloatParams.h"
+#include "widgets/pianorolls/PianoRoll.h"
+#include "widgets/pianorolls/PianoRollWithFloatParams.h"
+#include "widgets/pianorolls/VelocityRollWithFloatParams.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/curves/DraggablePoint.h"
 #include "widgets/curves/IMouseBoundsScrollComp.h"
-#include "widgets/keyboards/TimeRuler.h"
+#include "widgets/rulers/TimeRuler.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -7,7 +7,7 @@
 #include "actions/MultiEnvAutoZoom.h"
 #include "widgets/curves/DraggablePoint.h"
 #include "widgets/curves/IMouseBoundsScrollComp.h"
-#include "widgets/keyboards/TimeRuler.h"
+#include "widgets/rulers/TimeRuler.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/status/ProgressBar.h"
 #include "widgets/wrappers/Shadower.h"
-#include "widgets/keyboards/Spinner.h"
+#include "widgets/rulers/Spinner.h"
 
 #include <rapidxml/rapidxml.hpp>
 
