@@ -324,7 +324,7 @@ typedef float Float2 __attribute__((vector_size(8)));
 [[gnu::always_inline]] inline void LadderLanes(const Filter& f, Double2 cutoff, Double2* b, Double2* a)
 {
     const VoiceLanes::Float4 angle = Narrow(cutoff * f.piOverRate);
-    const Double2 t = Widen(VoiceLanes::ReadTable(f.tan, angle));
+    const Double2 t = Widen(VoiceLanes::ReadTable<2>(f.tan, angle));
     const Double2 w = f.twoPiOverRate * Widen(Narrow(t * f.rateOverPi));
     const Double2 w2 = w * w;
     const Double2 w3 = w2 * w;
@@ -344,7 +344,9 @@ typedef float Float2 __attribute__((vector_size(8)));
 }
 
 // The block of one or two ladder voices started by StartLadder; with one,
-// the second lane repeats it and writes to `padOutput`.
+// the second lane repeats it and writes to `padOutput`. `kMixed`: one lane
+// glides per sample, the other keeps its block's coefficients.
+template <bool kMixed>
 void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
 {
     constexpr int64_t kLanes = 2;
@@ -393,13 +395,18 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     for (int64_t i = 0; i < n; ++i) {
         if (anyPerSample) {
             const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
-            const Double2 target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable(f.exp9, modulationIn)), ceiling);
-            current = perSample ? current + (target - current) * glide5 : current;
-            Double2 nb[5], na[5];
-            LadderLanes(f, current, nb, na);
-            for (int j = 0; j < 5; ++j) {
-                b[j] = perSample ? nb[j] : b[j];
-                a[j] = perSample ? na[j] : a[j];
+            const Double2 target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
+            if constexpr (kMixed) {
+                current = perSample ? current + (target - current) * glide5 : current;
+                Double2 nb[5], na[5];
+                LadderLanes(f, current, nb, na);
+                for (int j = 0; j < 5; ++j) {
+                    b[j] = perSample ? nb[j] : b[j];
+                    a[j] = perSample ? na[j] : a[j];
+                }
+            } else {
+                current += (target - current) * glide5;
+                LadderLanes(f, current, b, a);
             }
             folded = false;
         }
@@ -466,8 +473,14 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
 // A group of up to four ladder voices, a pair at a time.
 void RunLadderGroup(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
 {
-    for (int64_t first = 0; first < count; first += 2)
-        RunLadderPair(f, voices + first, std::min<int64_t>(2, count - first), heldFms + first);
+    for (int64_t first = 0; first < count; first += 2) {
+        const int64_t pair = std::min<int64_t>(2, count - first);
+        const int64_t* v = voices + first;
+        if (pair == 2 && f.ladderPerSample[v[0]] != f.ladderPerSample[v[1]])
+            RunLadderPair<true>(f, v, pair, heldFms + first);
+        else
+            RunLadderPair<false>(f, v, pair, heldFms + first);
+    }
 }
 
 // The per-sample path of one two-pole voice: the cutoff glides towards the

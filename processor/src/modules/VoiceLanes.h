@@ -79,9 +79,13 @@ inline V Clamp(V x, V low, V high)
 
 // LookupTable::Read lane by lane, the same bits: the same clamping at both
 // ends (NaN reads the first entry), the same truncated index and the same
-// interpolation, each done once for four lanes.
+// interpolation, each done once for four lanes. Only the first `kUsed`
+// lanes read the table (a caller with fewer voices); the others are
+// meaningless.
+template <int64_t kUsed = kLanes>
 inline Float4 ReadTable(const LookupTable& table, Float4 x)
 {
+    static_assert(kUsed >= 1 && kUsed <= kLanes);
     const Float4 first = Splat4(table.entries[0]);
     const Float4 last = Splat4(table.entries[table.countMinusOne]);
     const Mask4 below = !(x > Splat4(table.minimum));
@@ -91,8 +95,8 @@ inline Float4 ReadTable(const LookupTable& table, Float4 x)
     const Float4 position = Select(below | above, Splat4(0.0f), x * Splat4(table.scale) + Splat4(table.offset));
     const Mask4 index = __builtin_convertvector(position, Mask4);
     const Mask4 rounding = index >= static_cast<int32_t>(table.count);
-    Float4 low, high;
-    for (int64_t lane = 0; lane < kLanes; ++lane) {
+    Float4 low = Splat4(table.entries[0]), high = low;
+    for (int64_t lane = 0; lane < kUsed; ++lane) {
         const int64_t i = rounding[lane] != 0 ? 0 : index[lane];
         low[lane] = table.entries[i];
         high[lane] = table.entries[i + 1];
