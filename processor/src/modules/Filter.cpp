@@ -392,6 +392,7 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     Double2 f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
     bool folded = false;
     Double2 foldedK = {};
+#pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
         if (anyPerSample) {
             const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
