@@ -3,6 +3,7 @@
 #include "VoiceLanes.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -313,6 +314,16 @@ typedef float Float2 __attribute__((vector_size(8)));
     __builtin_memcpy(&w, &x, sizeof(w));
     return w;
 }
+// Whether both lanes of a mask are set, and whether two pairs are the same
+// bit for bit (SSE2 has no 64-bit compare: both 32-bit halves must match).
+[[gnu::always_inline]] inline bool BothLanes(Word2 mask)
+{
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) == 3;
+}
+[[gnu::always_inline]] inline bool SameBits(Double2 a, Double2 b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b))) == 0xffff;
+}
 [[gnu::always_inline]] inline Double2 FromBits(Word2 w)
 {
     Double2 x;
@@ -412,8 +423,7 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
             folded = false;
         }
         k += (limiter * targetK - k) * glide05;
-        const Word2 moved = BitsOf(k) != BitsOf(foldedK);
-        if (!folded || (moved[0] | moved[1]) != 0) {
+        if (!folded || !SameBits(k, foldedK)) {
             f0 = 1.0 / (a[0] + k * b[0]);
             f1 = a[1] + k * b[1];
             f2 = a[2] + k * b[2];
@@ -435,19 +445,24 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
         y0 = y;
         const Double2 magnitude = FromBits(BitsOf(y) & magnitudeBits);
         peak = magnitude > peak ? magnitude : peak + (magnitude - peak) * glide05;
-        limiterTarget = peak < 1.0 ? one
-            : peak < 1.3          ? Double2{0.99, 0.99}
-            : peak < 1.5          ? Double2{0.9, 0.9}
-            : peak < 5.0          ? one / peak
+        const Word2 quiet = peak < 1.0;
+        if (BothLanes(quiet)) { // the common case, both lanes alike: no lane select
+            limiterTarget = one;
+        } else {
+            limiterTarget = quiet ? one
+                : peak < 1.3      ? Double2{0.99, 0.99}
+                : peak < 1.5      ? Double2{0.9, 0.9}
+                : peak < 5.0      ? one / peak
                                   : limiterTarget;
-        // Runaway: drop the feedback and the output memory.
-        const Word2 runaway = !(peak < 5.0);
-        k = runaway ? zero : k;
-        y0 = runaway ? zero : y0;
-        y1 = runaway ? zero : y1;
-        y2 = runaway ? zero : y2;
-        y3 = runaway ? zero : y3;
-        y = runaway ? zero : y;
+            // Runaway: drop the feedback and the output memory.
+            const Word2 runaway = !(peak < 5.0);
+            k = runaway ? zero : k;
+            y0 = runaway ? zero : y0;
+            y1 = runaway ? zero : y1;
+            y2 = runaway ? zero : y2;
+            y3 = runaway ? zero : y3;
+            y = runaway ? zero : y;
+        }
         limiter += (limiterTarget - limiter) * glide05;
         const Float2 rounded = __builtin_convertvector(2.0 * y, Float2);
         out[0][i] = rounded[0];
