@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -279,6 +280,83 @@ TEST(FilterVoicesTogether, SoundAsEachVoiceAlone)
                 for (int64_t i = 0; i < kBlockLength; ++i)
                     ASSERT_EQ(together.output[v].samples[i], alone.output[v].samples[i])
                         << "wide " << wide << " voice " << v << " block " << block << " sample " << i;
+        }
+        Filter::Free(together);
+        Filter::Free(alone);
+    }
+}
+
+// Ladder voices run four to a group, whatever their modes: a group's lanes
+// mix the block-rate cutoff (no FM) with the per-sample glide (FM), a
+// runaway feedback, idle voices and a voice retriggered mid-way, and the
+// last group is padded. Every voice must come out bit for bit as when its
+// block runs alone (a group of one).
+TEST(FilterVoicesTogether, LadderGroupsSoundAsEachVoiceAlone)
+{
+    for (const int64_t voices : {1, 3, 4, 5, 31, 32}) {
+        FilterControl control = EngineFilterControl(voices);
+        Filter together;
+        Filter alone;
+        std::vector<SignalJack> inputs(static_cast<size_t>(voices));
+        std::vector<SignalJack> fm(static_cast<size_t>(voices));
+        const auto state = [&](int64_t v, int64_t block) {
+            if (v % 7 == 2) // idle now and then
+                return block % 6 < 3 ? kVoiceActive : kVoiceIdle;
+            if (v == voices - 1 && block == 9) // retriggered: one block off, then reset
+                return kVoiceIdle;
+            return kVoiceActive;
+        };
+        for (Filter* f : {&together, &alone}) {
+            Filter::Init(*f, control, 3, 44100.0f);
+            f->inUse = f->useCount = 1;
+            control.audioAmounts[0] = 1.0f;
+            control.fmAmounts[0] = 0.7f;
+            Filter::Update(*f, control, Filter::kUpdateAudioAmounts);
+            Filter::Update(*f, control, Filter::kUpdateFmAmounts);
+            for (int64_t v = 0; v < voices; ++v) {
+                const auto s = static_cast<size_t>(v);
+                f->audio[0][v] = inputs[s].Jack();
+                if (v % 2 == 1) // the others keep the block-rate cutoff
+                    f->fmInputs[0][v] = fm[s].Jack();
+                control.voice = v;
+                control.type = v % 11 == 10 ? Filter::kLowPass : Filter::kLadder;
+                control.cutoff = 150.0f + 700.0f * static_cast<float>(v);
+                control.resonance = v % 5 == 4 ? 20.0f : 2.0f + 0.5f * static_cast<float>(v % 9);
+                Filter::Update(*f, control, Filter::kUpdateVoice);
+            }
+        }
+        for (int64_t block = 0; block < 24; ++block) {
+            for (int64_t v = 0; v < voices; ++v) {
+                for (Filter* f : {&together, &alone}) {
+                    control.voice = v;
+                    control.voiceState = state(v, block);
+                    Filter::Update(*f, control, Filter::kUpdateVoiceState);
+                }
+                const auto start = static_cast<float>(block * kBlockLength);
+                const auto k = static_cast<float>(v + 1);
+                // Voice 0 is driven far beyond the limiter's reach.
+                const float level = v == 0 ? 40.0f : 0.8f;
+                inputs[static_cast<size_t>(v)].Next(
+                    [&](int64_t i) { return level * std::sin(0.013f * k * (start + static_cast<float>(i))); });
+                fm[static_cast<size_t>(v)].Next(
+                    [&](int64_t i) { return 1.5f * std::sin(0.003f * (start + static_cast<float>(i)) + k); });
+            }
+            Filter::Process(together);
+            for (int64_t v = 0; v < voices; ++v) {
+                if (alone.voiceState[v] != kVoiceActive) {
+                    alone.previousState[v] = kVoiceIdle;
+                    continue;
+                }
+                Filter::ProcessVoice(alone, v);
+                alone.previousState[v] = kVoiceActive;
+            }
+            for (int64_t v = 0; v < voices; ++v) {
+                if (state(v, block) != kVoiceActive)
+                    continue;
+                for (int64_t i = 0; i < kBlockLength; ++i)
+                    ASSERT_EQ(together.output[v].samples[i], alone.output[v].samples[i])
+                        << voices << " voices, voice " << v << " block " << block << " sample " << i;
+            }
         }
         Filter::Free(together);
         Filter::Free(alone);

@@ -1,7 +1,9 @@
 #include "Filter.h"
 #include "VectorOps.h"
+#include "VoiceLanes.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -222,7 +224,11 @@ double StartCutoff(Filter& f, int64_t v)
     return fm != 0.0f ? f.targetCutoff[v] * f.exp9.Read(fm) : f.targetCutoff[v];
 }
 
-void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
+// The start of a ladder voice's block: a reset, the kick that starts a
+// self-oscillation, and the choice between the block-rate cutoff (the FM's
+// first value close to the current cutoff: coefficients made once) and the
+// per-sample glide, whose FM is kept in `heldFm` for the voice's group.
+void StartLadder(Filter& f, int64_t v, bool reset, float* input, float* heldFm)
 {
     const int64_t n = f.blockLength;
     float* fm = f.fm.get();
@@ -254,7 +260,7 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
         --f.kickCounter[v];
     }
 
-    double k = f.currentResonance[v];
+    const double k = f.currentResonance[v];
     const double ceiling = maximum * (1.0 - k / 64.0);
     const double drifted = f.driftedCutoff[v];
     bool perSample = true;
@@ -277,37 +283,147 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
             std::fill(fm + 1, fm + n, fm[0]);
         }
     }
+    f.ladderPerSample[v] = perSample ? 1 : 0;
+    if (perSample)
+        std::copy(fm, fm + n, heldFm);
+}
 
-    const double targetK = f.targetResonance[v];
+// Ladder voices side by side, one per lane of a pair of doubles (an SSE2
+// register): every lane does the scalar recursion's operations in the same
+// order, so each voice's result is the one it would have alone. The cutoff
+// glides per sample in the lanes that need it; the others keep their
+// block's coefficients (selected, not branched on). A pair, not four: the
+// recursion's state of four voices would not fit the sixteen registers.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef int64_t Word2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+
+[[gnu::always_inline]] inline Double2 Widen(VoiceLanes::Float4 x)
+{
+    return __builtin_convertvector(Float2{x[0], x[1]}, Double2);
+}
+// Both lanes rounded to float; the upper two lanes repeat the second.
+[[gnu::always_inline]] inline VoiceLanes::Float4 Narrow(Double2 x)
+{
+    const Float2 r = __builtin_convertvector(x, Float2);
+    return VoiceLanes::Float4{r[0], r[1], r[1], r[1]};
+}
+[[gnu::always_inline]] inline Word2 BitsOf(Double2 x)
+{
+    Word2 w;
+    __builtin_memcpy(&w, &x, sizeof(w));
+    return w;
+}
+// Whether both lanes of a mask are set, and whether two pairs are the same
+// bit for bit (SSE2 has no 64-bit compare: both 32-bit halves must match).
+[[gnu::always_inline]] inline bool BothLanes(Word2 mask)
+{
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) == 3;
+}
+[[gnu::always_inline]] inline bool SameBits(Double2 a, Double2 b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b))) == 0xffff;
+}
+[[gnu::always_inline]] inline Double2 FromBits(Word2 w)
+{
+    Double2 x;
+    __builtin_memcpy(&x, &w, sizeof(x));
+    return x;
+}
+
+// ComputeLadder's feed-forward and base denominator for two cutoffs.
+[[gnu::always_inline]] inline void LadderLanes(const Filter& f, Double2 cutoff, Double2* b, Double2* a)
+{
+    const VoiceLanes::Float4 angle = Narrow(cutoff * f.piOverRate);
+    const Double2 t = Widen(VoiceLanes::ReadTable<2>(f.tan, angle));
+    const Double2 w = f.twoPiOverRate * Widen(Narrow(t * f.rateOverPi));
+    const Double2 w2 = w * w;
+    const Double2 w3 = w2 * w;
+    const Double2 w4 = w2 * w2;
+    b[0] = w4;
+    b[1] = 4.0 * w4;
+    b[2] = 6.0 * w4;
+    b[3] = 4.0 * w4;
+    b[4] = w4;
+    const Double2 plus = (2.0 + w) * (2.0 + w);
+    const Double2 minus = (2.0 - w) * (2.0 - w);
+    a[0] = plus * plus;
+    a[1] = 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0;
+    a[2] = 6.0 * w4 - 48.0 * w2 + 96.0;
+    a[3] = 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0;
+    a[4] = minus * minus;
+}
+
+// The block of one or two ladder voices started by StartLadder; with one,
+// the second lane repeats it and writes to `padOutput`. `kMixed`: one lane
+// glides per sample, the other keeps its block's coefficients.
+template <bool kMixed>
+void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+{
+    constexpr int64_t kLanes = 2;
+    const int64_t n = f.blockLength;
+    const float* in[kLanes];
+    float* out[kLanes];
+    const float* fm[kLanes];
+    Double2 drifted, ceiling, targetK, k, current, peak, limiter, limiterTarget;
+    Double2 b[5], a[5], x0, x1, x2, x3, y0, y1, y2, y3;
+    Word2 perSample;
+    for (int64_t lane = 0; lane < kLanes; ++lane) {
+        const int64_t real = lane < count ? lane : 0;
+        const int64_t v = voices[real];
+        const Filter::Ladder& l = f.ladder[v];
+        in[lane] = f.inputBuffers[v].get() + 1;
+        out[lane] = lane < count ? f.output[v].samples : f.padOutput.get();
+        fm[lane] = heldFms[real];
+        drifted[lane] = f.driftedCutoff[v];
+        k[lane] = f.currentResonance[v];
+        ceiling[lane] = static_cast<double>(f.maximumCutoff) * (1.0 - k[lane] / 64.0);
+        targetK[lane] = f.targetResonance[v];
+        current[lane] = f.currentCutoff[v];
+        peak[lane] = f.peak[v];
+        limiter[lane] = f.limiterGain[v];
+        limiterTarget[lane] = f.limiterTarget[v];
+        for (int j = 0; j < 5; ++j) {
+            b[j][lane] = l.b[j];
+            a[j][lane] = l.a[j];
+        }
+        x0[lane] = l.x[0], x1[lane] = l.x[1], x2[lane] = l.x[2], x3[lane] = l.x[3];
+        y0[lane] = l.y[0], y1[lane] = l.y[1], y2[lane] = l.y[2], y3[lane] = l.y[3];
+        perSample[lane] = f.ladderPerSample[v] != 0 ? -1 : 0;
+    }
+    const bool anyPerSample = (perSample[0] | perSample[1]) != 0;
     const double glide5 = f.glide5;
     const double glide05 = f.glide05;
-    double current = f.currentCutoff[v];
-    double peak = f.peak[v];
-    double limiter = f.limiterGain[v];
-    double limiterTarget = f.limiterTarget[v];
-    // The recursion's memory and coefficients in locals for the block (the
-    // same arithmetic as FoldFeedback and LadderStep, in the same order).
-    double b[5], a[5];
-    std::copy(l.b, l.b + 5, b);
-    std::copy(l.a, l.a + 5, a);
-    double x0 = l.x[0], x1 = l.x[1], x2 = l.x[2], x3 = l.x[3];
-    double y0 = l.y[0], y1 = l.y[1], y2 = l.y[2], y3 = l.y[3];
-    // The folded denominator, remade only when k or the coefficients moved
-    // (once the feedback glide has come to rest, k stays bit for bit).
-    double f0 = 0.0, f1 = 0.0, f2 = 0.0, f3 = 0.0, f4 = 0.0;
+    constexpr int64_t kMagnitude = 0x7fffffffffffffff;
+    const Word2 magnitudeBits = {kMagnitude, kMagnitude};
+    const Double2 zero = {0.0, 0.0};
+    const Double2 one = {1.0, 1.0};
+    // The folded denominator, remade only when some lane's k or coefficients
+    // moved (once the feedback glide has come to rest, k stays bit for bit).
+    Double2 f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
     bool folded = false;
-    double foldedK = 0.0;
+    Double2 foldedK = {};
+#pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
-        if (perSample) {
-            const double target = ClipCutoff(drifted * f.exp9.Read(fm[i]), ceiling);
-            current += (target - current) * glide5;
-            Filter::ComputeLadder(f, l, current);
-            std::copy(l.b, l.b + 5, b);
-            std::copy(l.a, l.a + 5, a);
+        if (anyPerSample) {
+            const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
+            const Double2 target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
+            if constexpr (kMixed) {
+                current = perSample ? current + (target - current) * glide5 : current;
+                Double2 nb[5], na[5];
+                LadderLanes(f, current, nb, na);
+                for (int j = 0; j < 5; ++j) {
+                    b[j] = perSample ? nb[j] : b[j];
+                    a[j] = perSample ? na[j] : a[j];
+                }
+            } else {
+                current += (target - current) * glide5;
+                LadderLanes(f, current, b, a);
+            }
             folded = false;
         }
         k += (limiter * targetK - k) * glide05;
-        if (!folded || !(k == foldedK && std::signbit(k) == std::signbit(foldedK))) {
+        if (!folded || !SameBits(k, foldedK)) {
             f0 = 1.0 / (a[0] + k * b[0]);
             f1 = a[1] + k * b[1];
             f2 = a[2] + k * b[2];
@@ -316,8 +432,9 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
             folded = true;
             foldedK = k;
         }
-        const double x = input[i];
-        double y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3) * f0;
+        const Double2 x = __builtin_convertvector(Float2{in[0][i], in[1][i]}, Double2);
+        Double2 y = (b[0] * x + b[1] * x0 + b[2] * x1 + b[3] * x2 + b[4] * x3 - f1 * y0 - f2 * y1 - f3 * y2 - f4 * y3)
+            * f0;
         x3 = x2;
         x2 = x1;
         x1 = x0;
@@ -326,36 +443,60 @@ void ProcessLadder(Filter& f, int64_t v, bool reset, float* input, float* out)
         y2 = y1;
         y1 = y0;
         y0 = y;
-        const double magnitude = std::fabs(y);
-        if (magnitude > peak)
-            peak = magnitude;
-        else
-            peak += (magnitude - peak) * glide05;
-        if (peak < 1.0)
-            limiterTarget = 1.0;
-        else if (peak < 1.3)
-            limiterTarget = 0.99;
-        else if (peak < 1.5)
-            limiterTarget = 0.9;
-        else if (peak < 5.0)
-            limiterTarget = 1.0 / peak;
-        else {
+        const Double2 magnitude = FromBits(BitsOf(y) & magnitudeBits);
+        peak = magnitude > peak ? magnitude : peak + (magnitude - peak) * glide05;
+        const Word2 quiet = peak < 1.0;
+        if (BothLanes(quiet)) { // the common case, both lanes alike: no lane select
+            limiterTarget = one;
+        } else {
+            limiterTarget = quiet ? one
+                : peak < 1.3      ? Double2{0.99, 0.99}
+                : peak < 1.5      ? Double2{0.9, 0.9}
+                : peak < 5.0      ? one / peak
+                                  : limiterTarget;
             // Runaway: drop the feedback and the output memory.
-            k = 0.0;
-            y0 = y1 = y2 = y3 = 0.0;
-            y = 0.0;
+            const Word2 runaway = !(peak < 5.0);
+            k = runaway ? zero : k;
+            y0 = runaway ? zero : y0;
+            y1 = runaway ? zero : y1;
+            y2 = runaway ? zero : y2;
+            y3 = runaway ? zero : y3;
+            y = runaway ? zero : y;
         }
         limiter += (limiterTarget - limiter) * glide05;
-        out[i] = static_cast<float>(2.0 * y);
+        const Float2 rounded = __builtin_convertvector(2.0 * y, Float2);
+        out[0][i] = rounded[0];
+        out[1][i] = rounded[1];
     }
-    l.x[0] = x0, l.x[1] = x1, l.x[2] = x2, l.x[3] = x3;
-    l.y[0] = y0, l.y[1] = y1, l.y[2] = y2, l.y[3] = y3;
-    Filter::FoldFeedback(l, k);
-    f.currentCutoff[v] = static_cast<float>(current);
-    f.currentResonance[v] = static_cast<float>(k);
-    f.peak[v] = static_cast<float>(peak);
-    f.limiterGain[v] = static_cast<float>(limiter);
-    f.limiterTarget[v] = static_cast<float>(limiterTarget);
+    for (int64_t lane = 0; lane < count; ++lane) {
+        const int64_t v = voices[lane];
+        Filter::Ladder& l = f.ladder[v];
+        for (int j = 0; j < 5; ++j) {
+            l.b[j] = b[j][lane];
+            l.a[j] = a[j][lane];
+        }
+        l.x[0] = x0[lane], l.x[1] = x1[lane], l.x[2] = x2[lane], l.x[3] = x3[lane];
+        l.y[0] = y0[lane], l.y[1] = y1[lane], l.y[2] = y2[lane], l.y[3] = y3[lane];
+        Filter::FoldFeedback(l, k[lane]);
+        f.currentCutoff[v] = static_cast<float>(current[lane]);
+        f.currentResonance[v] = static_cast<float>(k[lane]);
+        f.peak[v] = static_cast<float>(peak[lane]);
+        f.limiterGain[v] = static_cast<float>(limiter[lane]);
+        f.limiterTarget[v] = static_cast<float>(limiterTarget[lane]);
+    }
+}
+
+// A group of up to four ladder voices, a pair at a time.
+void RunLadderGroup(Filter& f, const int64_t* voices, int64_t count, const float* const* heldFms)
+{
+    for (int64_t first = 0; first < count; first += 2) {
+        const int64_t pair = std::min<int64_t>(2, count - first);
+        const int64_t* v = voices + first;
+        if (pair == 2 && f.ladderPerSample[v[0]] != f.ladderPerSample[v[1]])
+            RunLadderPair<true>(f, v, pair, heldFms + first);
+        else
+            RunLadderPair<false>(f, v, pair, heldFms + first);
+    }
 }
 
 // The per-sample path of one two-pole voice: the cutoff glides towards the
@@ -577,10 +718,14 @@ void ClearVoice(Filter& f, int64_t v)
         std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
 }
 
+// What of a voice's block is still to run once PrepareVoice is done.
+enum class Pending { kNothing, kTwoPoleSamples, kLadder };
+
 // Everything of a voice's block in voice order (inputs, FM, the shared drift,
-// the ladder, the two-pole's block-rate path); true when its two-pole
-// per-sample path is still to run, reading the FM in `f.fm`.
-bool PrepareVoice(Filter& f, int64_t v)
+// the two-pole's block-rate path, the ladder's start); what remains runs
+// later in a group of voices: a two-pole's per-sample path reading the FM in
+// `f.fm`, or the ladder's block reading the FM kept in `ladderFm`.
+Pending PrepareVoice(Filter& f, int64_t v, float* ladderFm)
 {
     FillInput(f, v);
     JackRecord& jack = f.output[v];
@@ -598,12 +743,12 @@ bool PrepareVoice(Filter& f, int64_t v)
         reset = true;
     }
     if (f.path[v] == Filter::kLadderPath) {
-        ProcessLadder(f, v, reset || f.lastPath[v] != Filter::kLadderPath, f.inputBuffers[v].get() + 1, jack.samples);
-        return false;
+        StartLadder(f, v, reset || f.lastPath[v] != Filter::kLadderPath, f.inputBuffers[v].get() + 1, ladderFm);
+        return Pending::kLadder;
     }
-    return ProcessTwoPole(f, v, reset || f.lastPath[v] != Filter::kTwoPolePath);
+    return ProcessTwoPole(f, v, reset || f.lastPath[v] != Filter::kTwoPolePath) ? Pending::kTwoPoleSamples
+                                                                                 : Pending::kNothing;
 }
-
 
 } // namespace
 
@@ -620,6 +765,8 @@ int Filter::Init(Filter& f, const FilterControl& control, int64_t setUpCode, flo
         static_cast<float>(M_PI / 2.0));
     f.fm = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
     f.heldFm = std::make_unique<float[]>(static_cast<size_t>(3 * f.outputLength));
+    f.ladderFm = std::make_unique<float[]>(static_cast<size_t>(VoiceLanes::kLanes * f.outputLength));
+    f.padOutput = std::make_unique<float[]>(static_cast<size_t>(f.outputLength));
     __builtin_cpu_init(); // idempotent: the answer holds even before this library's constructors ran
     f.wideLanes = __builtin_cpu_supports("avx") ? 1 : 0;
     for (int64_t v = 0; v < kMaxVoices; ++v) {
@@ -752,14 +899,28 @@ void Filter::Process(Filter& f)
     int64_t group[4];
     const float* groupFm[4];
     int64_t waiting = 0;
+    // Ladder voices run four at a time, whatever their modes.
+    int64_t ladders[VoiceLanes::kLanes];
+    const float* laddersFm[VoiceLanes::kLanes];
+    int64_t laddersWaiting = 0;
     for (int64_t v = 0; v < f.voiceCount; ++v) {
         if (f.voiceState[v] != kVoiceActive) {
             f.previousState[v] = kVoiceIdle;
             continue;
         }
-        const bool samplesToRun = PrepareVoice(f, v);
+        float* ladderFm = f.ladderFm.get() + laddersWaiting * f.outputLength;
+        const Pending pending = PrepareVoice(f, v, ladderFm);
         f.previousState[v] = kVoiceActive;
-        if (!samplesToRun)
+        if (pending == Pending::kLadder) {
+            ladders[laddersWaiting] = v;
+            laddersFm[laddersWaiting++] = ladderFm;
+            if (laddersWaiting == VoiceLanes::kLanes) {
+                RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
+                laddersWaiting = 0;
+            }
+            continue;
+        }
+        if (pending == Pending::kNothing)
             continue;
         if (waiting > 0 && f.type[group[0]] != f.type[v]) {
             RunWaiting(f, group, groupFm, waiting);
@@ -784,12 +945,23 @@ void Filter::Process(Filter& f)
         groupFm[waiting++] = held;
     }
     RunWaiting(f, group, groupFm, waiting);
+    if (laddersWaiting > 0)
+        RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
 }
 
 void Filter::ProcessVoice(Filter& f, int64_t v)
 {
-    if (PrepareVoice(f, v))
+    const float* ladderFm = f.ladderFm.get();
+    switch (PrepareVoice(f, v, f.ladderFm.get())) {
+    case Pending::kLadder:
+        RunLadderGroup(f, &v, 1, &ladderFm);
+        break;
+    case Pending::kTwoPoleSamples:
         RunTwoPoleSamples(f, v, f.fm.get());
+        break;
+    case Pending::kNothing:
+        break;
+    }
 }
 
 
@@ -816,6 +988,8 @@ void Filter::Free(Filter& f)
 {
     f.fm.reset();
     f.heldFm.reset();
+    f.ladderFm.reset();
+    f.padOutput.reset();
     for (int64_t v = 0; v < kMaxVoices; ++v) {
         f.outputBuffers[v].reset();
         f.inputBuffers[v].reset();

@@ -92,6 +92,8 @@ struct Filter {
     float fmAmounts[kFmInputs] = {};
     std::unique_ptr<float[]> fm;
     std::unique_ptr<float[]> heldFm; // FM of up to three voices whose per-sample paths wait for their group
+    std::unique_ptr<float[]> ladderFm;  // FM of the four ladder voices of a group, each in its own slot
+    std::unique_ptr<float[]> padOutput; // where a group's unused lanes write
     int64_t wideLanes = 0;            // 1: groups of four voices (AVX), else pairs (SSE2)
     int64_t fmBlockRate = 1;
     int64_t fmBufferUsed = 0;
@@ -125,6 +127,7 @@ struct Filter {
     float limiterGain[kMaxVoices] = {};
     float limiterTarget[kMaxVoices] = {};
     int64_t kickCounter[kMaxVoices] = {};
+    int64_t ladderPerSample[kMaxVoices] = {}; // 1: the ladder's cutoff moves at every sample of this block
     float kickPeriod[kMaxVoices] = {};
     Ladder ladder[kMaxVoices] = {};
     TwoPole twoPole[kMaxVoices] = {};
