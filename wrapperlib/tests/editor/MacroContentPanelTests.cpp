@@ -339,4 +339,45 @@ TEST_F(MacroContentPanelTest, PressesInAnEnvelopeEditorBracketAnEditOfTheRowsMin
     EXPECT_TRUE(mManager.mGestures.empty()) << "a press outside every editor";
 }
 
+TEST_F(MacroContentPanelTest, AMissingMidiAssignStopsTheBuildButNotTheManagersRefreshes)
+{
+    MakeWidgets();
+    mManager.mValues.erase(static_cast<uint32_t>(mReserved.at("MIDI Assign")));
+    EXPECT_THROW(mPanel->InitAfterAllGUILoaded(mShared), Ondrel::CException);
+    EXPECT_FALSE(mPanel->IsInitialized());
+
+    mManager.Set(mReserved.at("MIDI Assign"), 0.0f);
+    mPanel->InitAfterAllGUILoaded(mShared);
+    ASSERT_TRUE(mPanel->IsInitialized());
+    Map(0, mCutoff);
+    mManager.mValues.erase(static_cast<uint32_t>(mReserved.at("MIDI Assign")));
+    ParamsLogRecorder log({"gui"});
+    EXPECT_NO_THROW(mPanel->UpdateMacroKnobs());
+    EXPECT_EQ(log.CountContaining("MIDI Assign"), 1u);
+    EXPECT_TRUE(mToolbar[0]->isEnabled()) << "macro 1 drives Cutoff";
+    EXPECT_FALSE(mToolbar[1]->isEnabled()) << "learn counts as off";
+}
+
+TEST_F(MacroContentPanelTest, RefreshesChangeNothingBeforeTheBuildAndFollowTheEditedMacro)
+{
+    MakeWidgets();
+    Map(0, mCutoff);
+    mButtons[0]->SetText("old");
+    mPanel->UpdateMappingRows();
+    EXPECT_EQ(mButtons[0]->GetText(), "old") << "not initialised";
+    EXPECT_EQ(AssignedRecord(), (std::array<int32_t, 2>{0, 0}));
+
+    mPanel->InitAfterAllGUILoaded(mShared);
+    mPanel->setVisible(true);
+    mPanel->UpdateMappingRows();
+    EXPECT_NE(mButtons[0]->GetText(), "old");
+    // "Macro Edited" at 0.99 of three steps edits the third macro, which drives nothing.
+    mManager.Set(mEdited, 0.99f);
+    mPanel->UpdateMappingRows();
+    EXPECT_EQ(mPanel->GetRows()[0].mMinSlider->GetParamIdFromIdx(0), static_cast<DUI::ParamId>(mMin[4]));
+    EXPECT_TRUE(mButtons[0]->GetText().empty());
+    EXPECT_FALSE(mButtons[0]->isVisible());
+    EXPECT_EQ(AssignedRecord(), (std::array<int32_t, 2>{-1, 0}));
+}
+
 } // namespace
