@@ -1,6 +1,7 @@
 // The macro panel: its required widgets, its rows of the edited macro's destinations,
 // the macro controls it enables, selection, deletion, assign mode and the edit gestures
 // of its envelope editors, over the fixture instrument of the slot-loading tests.
+#include "IdleParameterControllers.h"
 #include "MappingSlotLoadingFixture.h"
 
 #include "CException.h"
@@ -35,36 +36,6 @@ using Ondrel::JuceOndrelLib::ISlider;
 using Ondrel::JuceOndrelLib::ISliderAttribute;
 using Ondrel::JuceOndrelLib::PopupMenuRunner;
 using Ondrel::WrapperLib::MacroContentPanel;
-
-// A parameter at 0 that takes every write: the panel's bindings are read back from the widgets.
-class IdleController : public DUI::IParameterController {
-public:
-    float GetValue() const override { return 0.0f; }
-    float GetDefaultValue() const override { return 0.0f; }
-    std::vector<std::string> GetItemList() const override { return {}; }
-    int GetItemCount() const override { return 0; }
-    int GetItemIndex() const override { return 0; }
-    const std::string& GetDescriptorName() const override { return mName; }
-    std::string GetName() const override { return mName; }
-    std::string GetValueText() const override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    std::size_t GetDataSize() const override { return 0; }
-    bool SelectForMidiLearn(bool, bool) override { return false; }
-    void SetData(const void*, int32_t, bool) override {}
-    void SetValue(bool, float) override {}
-
-private:
-    std::string mName = "p";
-};
-
-class NoControllers : public DUI::IParameterControllerGenerator {
-public:
-    DUI::IParameterController* CreateParameterController(int, DUI::SmartComponent*, DUI::IViewControlled*) override
-    {
-        return new IdleController();
-    }
-    void RebindParameterController(DUI::IParameterController*, int) override {}
-};
 
 juce::MouseEvent EventOn(juce::Component& component, juce::ModifierKeys mods = {})
 {
@@ -161,7 +132,7 @@ protected:
                                         EventOn(*mButtons[static_cast<std::size_t>(row)], mods));
     }
 
-    NoControllers mGenerator;
+    IdleControllersTesting::IdleParameterControllers mGenerator;
     DUI::SShared mShared;
     std::unique_ptr<MacroContentPanel> mPanel;
     std::unique_ptr<DUI::SmartComponent> mPage;
