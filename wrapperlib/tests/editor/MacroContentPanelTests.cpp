@@ -351,4 +351,40 @@ TEST_F(MacroContentPanelTest, RefreshesChangeNothingBeforeTheBuildAndFollowTheEd
     EXPECT_EQ(AssignedRecord(), (std::array<int32_t, 2>{-1, 0}));
 }
 
+// Rendered under Xvfb to "macro_panel_rows.png" in the working folder: both mapped rows
+// with their names, the second toggled (the assign target).
+TEST_F(MacroContentPanelTest, RendersTheRowsWithTheTargetToggled)
+{
+    Init();
+    mPanel->SetBackgroundColour(juce::Colour(0xFF202428));
+    for (std::size_t i = 0; i < mButtons.size(); ++i) {
+        Button& button = *mButtons[i];
+        button.setBounds(10, 10 + 50 * static_cast<int>(i), 380, 40);
+        button.SetBackgroundColourOfState(false, juce::Colour(0xFF3A4048));
+        button.SetBackgroundColourOfState(true, juce::Colour(0xFF2F7FD0));
+        button.SetTextColourOfState(false, juce::Colours::white);
+        button.SetTextColourOfState(true, juce::Colours::white);
+        button.SetFont(juce::Font(16.0f), true);
+        mPanel->addAndMakeVisible(button);
+        const MacroContentPanel::MacroRow& row = mPanel->GetRows()[i];
+        for (ISlider* knob : {row.mMinSlider, row.mMaxSlider}) {
+            knob->setBounds(knob == row.mMinSlider ? 290 : 335, 5, 30, 30);
+            knob->SetBackgroundColour(juce::Colour(0xFFE0B030));
+            button.addAndMakeVisible(*knob);
+        }
+    }
+    Map(0, mCutoff);
+    Map(1, mLevel);
+    mManager.Set(mReserved.at("CurrentMapAssignTargetParamId"), static_cast<float>(mLevel));
+    mPanel->UpdateMappingRows();
+    ASSERT_EQ(Toggles(), (std::vector<bool>{false, true}));
+    const juce::Image image = mPanel->createComponentSnapshot(mPanel->getLocalBounds());
+    // The toggled row shows its own background.
+    EXPECT_NE(image.getPixelAt(20, 15), image.getPixelAt(20, 65));
+    juce::File picture = juce::File::getCurrentWorkingDirectory().getChildFile("macro_panel_rows.png");
+    picture.deleteFile();
+    juce::FileOutputStream out(picture);
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+}
+
 } // namespace
