@@ -387,4 +387,27 @@ TEST_F(MacroContentPanelTest, RendersTheRowsWithTheTargetToggled)
     ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
 }
 
+TEST_F(MacroContentPanelTest, ShiftClicksSelectARangeAndDeleteOnASelectedRowRemovesEverySelectedRow)
+{
+    Init();
+    Map(0, mCutoff);
+    Map(1, mLevel);
+    mPanel->UpdateMappingRows();
+    mButtons[0]->SetToggleState(true);
+    Click(0);
+    ASSERT_EQ(mPanel->GetAnchorRow(), 0);
+    // Shift turns the clicked row on: the range from the anchor is selected.
+    Click(1, juce::ModifierKeys(juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ(Toggles(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(mPanel->GetAnchorRow(), 0);
+
+    mAnswer = MacroContentPanel::kResultDelete;
+    Click(0, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ(Stored(1, 0), -1);
+    EXPECT_EQ(Stored(1, 1), -1);
+    EXPECT_EQ(mManager.Value(mReserved.at("CurrentMapAssignTargetParamId")), -1.0f);
+    EXPECT_FALSE(mButtons[0]->isVisible()) << "refreshed once the removals ended";
+    EXPECT_EQ(mPanel->GetAnchorRow(), -1);
+}
+
 } // namespace
