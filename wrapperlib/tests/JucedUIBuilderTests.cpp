@@ -6,6 +6,8 @@
 #include "GUI/JucedGuiParamController.h"
 #include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"
+#include "GUI/MacroContentPanel.h"
+#include "Mapping/ParamMappingMgr.h"
 #include "GUI/ParamSelector.h"
 #include "Params/ParameterDescriptors.h"
 
@@ -115,7 +117,14 @@ TEST_F(WrapperUIBuilder, ThePlugInsOwnTagsAreBuiltByTheBuilder)
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetMappingIndex(), 2);
     EXPECT_EQ(built->getName(), "Picker");
-    EXPECT_EQ(builder.CreateCustomComponent(node->next_sibling(), "Panel"), nullptr);
+    std::unique_ptr<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent> panel(
+        builder.CreateCustomComponent(node->next_sibling(), "Panel"));
+    const auto* macroPanel = dynamic_cast<Ondrel::WrapperLib::MacroContentPanel*>(panel.get());
+    ASSERT_NE(macroPanel, nullptr);
+    EXPECT_EQ(macroPanel->getName(), "Panel");
+    EXPECT_EQ(mController->GetParamMappingMgr().GetMacroPanel(), macroPanel);
+    panel.reset();
+    EXPECT_EQ(mController->GetParamMappingMgr().GetMacroPanel(), nullptr);
     EXPECT_EQ(builder.CreateCustomComponent(node->next_sibling()->next_sibling(), "Other"), nullptr);
 }
 

@@ -65,8 +65,12 @@ protected:
         StoredMappingMgr::WriteStoredDestination(modelParamId, stored);
         mWrites.push_back({2, modelParamId, static_cast<float>(stored)});
     }
-    bool OpenEditGesture(int32_t) override { return true; }
-    void CloseEditGesture(int32_t) override {}
+    bool OpenEditGesture(int32_t id) override
+    {
+        mGestures.push_back("begin " + std::to_string(id));
+        return true;
+    }
+    void CloseEditGesture(int32_t id) override { mGestures.push_back("end " + std::to_string(id)); }
     void MarkPartModified(int32_t) override {}
     void RunSpecialParamHook(int32_t, int32_t, float, bool) override {}
     const Ondrel::PresetData* CurrentPreset() const override { return mPreset ? &*mPreset : nullptr; }
@@ -78,6 +82,8 @@ protected:
 
 public:
     int mPartDisplays = 0;
+    // The edit gestures opened and closed ("begin 12", "end 12").
+    std::vector<std::string> mGestures;
 };
 
 // Three macros of two mapping indices each (amount, base, total, minimum, maximum and a

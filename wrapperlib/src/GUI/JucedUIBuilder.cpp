@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "GUI/JucedGuiParamController.h"
+#include "GUI/MacroContentPanel.h"
 #include "GUI/ParamSelector.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIds.h"
@@ -88,7 +89,8 @@ JuceOndrelLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateCustomCompon
     const std::string_view tag(node->name(), node->name_size());
     if (tag == "param-selector")
         return ParamSelector::Create(node, name, mController->GetParamMappingMgr(), mShared).release();
-    // TEMPORARY: "macro-content-panel" comes with the macro panel.
+    if (tag == "macro-content-panel")
+        return new MacroContentPanel(name, mController->GetParamMappingMgr());
     return nullptr;
 }
 

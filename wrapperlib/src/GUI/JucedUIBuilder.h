@@ -28,7 +28,7 @@ public:
     // A name found in the part's instrument: its index plus the part offset;
     // 0 when not found, unless the builder is strict (then it throws).
     int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal) override;
-    // The plug-in's own tags ("param-selector"); null for any other.
+    // The plug-in's own tags ("param-selector", "macro-content-panel"); null for any other.
     JuceOndrelLib::DeclarativeUI::SmartComponent* CreateCustomComponent(rapidxml::xml_node<char>* node,
                                                                       const std::string& name) override;
     // Writes "param.txt" on the desktop; without all the MIDI CC helpers are left out.

@@ -350,6 +350,26 @@ public:
     void SetMacroPanel(IMacroPanel* panel) { mMacroPanel = panel; }
     IMacroPanel* GetMacroPanel() const { return mMacroPanel; }
 
+    // What the macro panel asks of the manager (its writes carry tag 2).
+    // The 0-based macro "Macro Edited" selects; none when the parameter does not exist.
+    std::optional<uint64_t> GetEditedMacroIndex() const { return EditedMacroIndex(); }
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+    // "MIDI Assign" is above 0; none when the parameter is missing.
+    std::optional<bool> ReadMidiLearnOn() const;
+    // "CurrentMapAssignTargetParamId" truncated; -1 when it is -1 or missing.
+    int32_t ReadMapAssignTargetParam() const;
+    // Writes {destination, flag} to "MacroAssignedParamIdChanged" when it exists.
+    void WriteMacroAssignedRecord(int32_t destination, int32_t flag);
+    // Some mapping parameter of the current slot's 0-based macro holds a destination.
+    bool MacroOfCurrentSlotHasDestination(uint64_t macroIndex) const;
+    // The edit gesture (tag 11) around a press in a macro envelope editor, on id.
+    void BeginPanelEdit(int32_t id);
+    void EndPanelEdit(int32_t id);
+    // The preset manager's current part becomes the current slot (when there is one).
+    void MakeCurrentSlotThePresetPart();
+    // The current preset is a multi of two parts whose parts are both set.
+    bool ShowsPartPrefixes() const;
+
     // Macro usage and hardware part selection.
     // Which defaults loading slot of preset needs (part: the part asked for); sets modified
     // when the preset uses macros, never clears it.
