@@ -35,9 +35,15 @@ inline CommandRun Execute(const std::string& command)
     return run;
 }
 
+// A host run that hangs (a deadlock in the plug-in) is stopped after two minutes, so it
+// fails its test with what it printed instead of holding the whole test command; every
+// run here takes seconds. timeout(1) then exits with 124.
+inline constexpr int kHostRunLimitSeconds = 120;
+
 inline CommandRun Host(const std::string& arguments)
 {
-    return Execute(Quoted(ORVEX_HOST_PATH) + " " + arguments);
+    return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " " + Quoted(ORVEX_HOST_PATH) + " " +
+                   arguments);
 }
 
 inline const std::string kBundle = Quoted(ORVEX_BUNDLE_PATH);
