@@ -29,6 +29,7 @@
 #include "actions/MultiComponentListener.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/ParamBlockModifier.h"
+#include "actions/Positionner.h"
 #include "actions/ParamBlockSelector.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/ParamCopier.h"
@@ -145,6 +146,11 @@ ISmartComponentListener* CreateMiniPresetManager(const ActionArgs& args)
 ISmartComponentListener* CreateGroupVoiceManager(const ActionArgs& args)
 {
     return GroupVoiceManager::Create(args.node, args.name, args.presetManager, args.shared);
+}
+
+ISmartComponentListener* CreatePositionner(const ActionArgs& args)
+{
+    return Positionner::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateLayout(const ActionArgs& args)
@@ -321,7 +327,7 @@ ActionRow gRows[] = {
     Row("param_block_selector", "ParamBlockSelector", kNone, kNothing, &CreateParamBlockSelector),
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
     Row("param_copier", "ParamCopier", kNone, kNothing, &CreateParamCopier),
-    Row("positionner", "Positionner"),
+    Row("positionner", "Positionner", kNone, kNothing, &CreatePositionner),
     Row("relative-positionner", "RelativePositionner"),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
