@@ -30,6 +30,7 @@
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/ParamBlockModifier.h"
 #include "actions/Positionner.h"
+#include "actions/RelativePositionner.h"
 #include "actions/ParamBlockSelector.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/ParamCopier.h"
@@ -151,6 +152,11 @@ ISmartComponentListener* CreateGroupVoiceManager(const ActionArgs& args)
 ISmartComponentListener* CreatePositionner(const ActionArgs& args)
 {
     return Positionner::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateRelativePositionner(const ActionArgs& args)
+{
+    return RelativePositionner::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateLayout(const ActionArgs& args)
@@ -328,7 +334,7 @@ ActionRow gRows[] = {
     Row("param_changed_notifier", "ParamChangedNotifier", kNone, kNothing, &CreateParamChangedNotifier),
     Row("param_copier", "ParamCopier", kNone, kNothing, &CreateParamCopier),
     Row("positionner", "Positionner", kNone, kNothing, &CreatePositionner),
-    Row("relative-positionner", "RelativePositionner"),
+    Row("relative-positionner", "RelativePositionner", kNone, kNothing, &CreateRelativePositionner),
     Row("resizable_tabbed_group", "ResizableTabbedGroup", kNone, ActionFollowUp::kResizableTabbedGroup,
         &CreateResizableTabbedGroup, &CreateResizableTabbedGroupControlled),
     Row("signal_dispatcher", "SignalDispatcher", kNone, kNothing, &CreateSignalDispatcher),
