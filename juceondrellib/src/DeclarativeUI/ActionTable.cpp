@@ -29,6 +29,7 @@
 #include "actions/MultiComponentListener.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/ParamBlockModifier.h"
+#include "actions/MouseDispatcher.h"
 #include "actions/Positionner.h"
 #include "actions/RelativePositionner.h"
 #include "actions/ParamBlockSelector.h"
@@ -157,6 +158,11 @@ ISmartComponentListener* CreatePositionner(const ActionArgs& args)
 ISmartComponentListener* CreateRelativePositionner(const ActionArgs& args)
 {
     return RelativePositionner::Create(args.node, args.name, args.shared);
+}
+
+ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
+{
+    return MouseDispatcher::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateLayout(const ActionArgs& args)
@@ -324,7 +330,7 @@ ActionRow gRows[] = {
     Row("localpresetmanager", "LocalPresetManager", kPresets, kNothing, &CreateLocalPresetManager),
     Row("mini_preset_manager", "MiniPresetManager", kNone, kNothing, &CreateMiniPresetManager),
     Row("modulationmanager", "ModulationManager", kNone, kNothing, &CreateModulationManager),
-    Row("mouse_dispatcher", "MouseDispatcher"),
+    Row("mouse_dispatcher", "MouseDispatcher", kNone, kNothing, &CreateMouseDispatcher),
     Row("mouseboundsscroll", "MouseBoundsScroll"),
     Row("msegpanelmanager", "MsegPanelManager", kNone, kNothing, &CreateMsegPanelManager),
     Row("multicomponentlistener", "MultiComponentListener", kNone, kNothing, &CreateMultiComponentListener),

@@ -15,9 +15,11 @@ public:
     virtual bool GetToggleState() const = 0;
     virtual void SetToggleState(bool on) = 0;
 
-protected:
     // A right-button or Ctrl click (JUCE counts Ctrl on macOS only; a button counts it everywhere).
+    // Public: the actions that feed buttons count popup clicks the same way.
     static bool IsPopupClick(const juce::MouseEvent& e);
+
+protected:
     // Whether any pixel of the image has a non-zero alpha (scanned column by column).
     static bool HasVisiblePixel(const juce::Image& image);
     // Draws the image stretched over the button with its alpha channel filled by g's colour.
