@@ -3,10 +3,10 @@
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
+#include "DeclarativeUI/IAccessibleList.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLTextAttributes.h"
-#include "widgets/filters/SimpleFilledComponent.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -94,11 +94,11 @@ void AccessibilityLayersManager::LoadComponent(const void* node, SShared& shared
         AddShortcut(shortcut, component);
     }
     component.SetAccessibilityInfo(accessibleName, accessibleDescription, help, false);
-    auto* list = dynamic_cast<SimpleFilledComponent*>(&component);
+    auto* list = dynamic_cast<IAccessibleList*>(&component);
     if (list == nullptr)
         return;
     if (const auto* arrows = componentNode->first_attribute("simplefilled-arrow-keys-navigation"); arrows != nullptr)
-        list->mArrowKeyNavigation = XMLUtils::ReadBoolAttribute(arrows, kComponentTag, shared);
+        list->SetArrowKeyNavigation(XMLUtils::ReadBoolAttribute(arrows, kComponentTag, shared));
     if (componentNode->first_attribute("simplefilled-accessibility-title-end") != nullptr)
         list->SetItemHelpSuffix(
             XMLUtils::GetAttributeString(shared, "simplefilled-accessibility-title-end", componentNode, nullptr, {}));
