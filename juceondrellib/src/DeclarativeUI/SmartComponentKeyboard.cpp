@@ -5,6 +5,8 @@
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 
+#include <unordered_set>
+
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 namespace {
@@ -38,10 +40,12 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
         layer->onSmartComponentFocusGained(this);
         SmartComponent* chosen = nullptr;
         // Each rejected candidate moves the search one step on in its own
-        // layer; the step count bounds a layer tree that loops.
-        for (int steps = 0; steps < 4096 && layer != nullptr; ++steps) {
+        // layer. A candidate met twice means a full round found nothing that
+        // takes the focus: give up rather than go round for ever.
+        std::unordered_set<SmartComponent*> passed;
+        while (layer != nullptr) {
             SmartComponent* candidate = layer->GetNextComponent(forward);
-            if (candidate == nullptr)
+            if (candidate == nullptr || !passed.insert(candidate).second)
                 break;
             if (AcceptsTabFocus(*candidate)) {
                 chosen = candidate;
@@ -51,7 +55,7 @@ bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& key)
             layer->onSmartComponentFocusGained(candidate);
         }
         if (chosen == nullptr && manager != nullptr)
-            chosen = manager->GetRootLayer().FindEdgeComponent(true);
+            chosen = AccessibilityLayer::FindEdgeComponent(manager->GetRootLayer(), true);
         if (chosen == nullptr)
             return false;
         chosen->grabKeyboardFocus();

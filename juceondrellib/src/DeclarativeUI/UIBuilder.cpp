@@ -71,7 +71,12 @@ UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, IMidiAssignmentManag
     CSingleton<OndrelImageManager>::GetInstance()->InitImageFolders();
 }
 
-UIBuilder::~UIBuilder() = default;
+UIBuilder::~UIBuilder()
+{
+    // The layers leave the action table before they are destroyed.
+    mAccessibilityLayers->UnregisterLayers(mShared);
+    mAccessibilityLayers.reset();
+}
 
 int UIBuilder::GetParamIdFromName(const std::string& /*componentName*/, const std::string& paramName,
                                   bool& /*internal*/)

@@ -263,8 +263,8 @@ struct KeyboardWindow {
         AccessibilityLayer& sub = manager.AddLayer("Sub");
         holder.setBounds(0, 50, 400, 50);
         window.addAndMakeVisible(holder);
-        r1 = Add("r1", manager.GetRootLayer(), false, window);
-        r2 = Add("r2", manager.GetRootLayer(), false, window);
+        r1 = Add("r1", *manager.GetRootLayer(), false, window);
+        r2 = Add("r2", *manager.GetRootLayer(), false, window);
         s1 = Add("s1", sub, false, holder);
         s2 = Add("s2", sub, ignoredMiddle, holder);
         s3 = Add("s3", sub, false, holder);
@@ -276,7 +276,7 @@ struct KeyboardWindow {
         c.setBounds(10 + 40 * static_cast<int>(components.size()), 10, 30, 30);
         c.setWantsKeyboardFocus(true);
         parent.addAndMakeVisible(c);
-        layer.AddComponent(c);
+        layer.AddComponent(&c, static_cast<int>(layer.GetComponents().size()));
         return &c;
     }
     // Presses the key on the focused component; the component focused afterwards.
@@ -305,10 +305,12 @@ TEST_F(GroupAndKeyboardDisplay, TabMovesThroughTheLayersAndWrapsToTheRoot)
     Show(k.window);
     ASSERT_TRUE(Focus(*k.s3));
     bool used = false;
-    EXPECT_EQ(k.Press(kTab, &used), k.r1); // the last of a layer wraps to the root's first
+    EXPECT_EQ(k.Press(kTab, &used), k.r1); // the last of the tree wraps to the root's first
     EXPECT_TRUE(used);
     EXPECT_EQ(k.Press(kTab), k.r2);
-    EXPECT_EQ(k.Press(kTab), k.s1); // the root's order goes on into its sub-layers
+    // The root's own components go round; its child layer is entered from its own components.
+    EXPECT_EQ(k.Press(kTab), k.r1);
+    ASSERT_TRUE(Focus(*k.s1));
     EXPECT_EQ(k.Press(kTab), k.s2);
     EXPECT_EQ(k.Press(kShiftTab), k.s1);
 
@@ -317,12 +319,19 @@ TEST_F(GroupAndKeyboardDisplay, TabMovesThroughTheLayersAndWrapsToTheRoot)
     EXPECT_EQ(k.Press(kTab), k.s3);
     EXPECT_EQ(k.Press(kShiftTab), k.s1);
     k.s2->setEnabled(true);
-    // Before the first of a layer, too, the root's first is taken.
-    EXPECT_EQ(k.Press(kShiftTab), k.r1);
-    EXPECT_EQ(k.Press(kTab), k.r2);
-    // Every candidate under a disabled ancestor is skipped: Tab wraps.
-    k.holder.setEnabled(false);
+    // Before the first of a layer: the parent's component before its current one, else the root's last.
+    EXPECT_EQ(k.Press(kShiftTab), k.r2);
     EXPECT_EQ(k.Press(kTab), k.r1);
+    // Every candidate under a disabled ancestor is skipped.
+    ASSERT_TRUE(Focus(*k.s1));
+    k.r1->setEnabled(false);
+    k.r2->setEnabled(false);
+    k.s3->setEnabled(false);
+    EXPECT_EQ(k.Press(kTab), k.s2);
+    k.holder.setEnabled(false);
+    k.r2->setEnabled(true);
+    EXPECT_TRUE(k.s2->keyPressed(kTab)); // s3 is passed over as disabled
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), k.r2);
 }
 
 TEST_F(GroupAndKeyboardDisplay, TabSkipsWhatAccessibilityIgnores)

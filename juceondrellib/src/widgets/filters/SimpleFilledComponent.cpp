@@ -668,9 +668,12 @@ void SimpleFilledComponent::AddToAccessibilityLayer(EditableButton& item)
 {
     if (item.mAccessibilityLayer != nullptr)
         return;
-    // The layer appends (TEMPORARY layer: no insert position yet).
-    mAccessibilityLayer->AddComponent(item);
-    ++mAccessibilityInsertOffset;
+    // The items follow the list in its layer, in their order.
+    const int listIndex = mAccessibilityLayer->IndexOf(this);
+    const int count = static_cast<int>(mAccessibilityLayer->GetComponents().size());
+    const int position = listIndex < 0 ? count : std::min(listIndex + mAccessibilityInsertOffset, count);
+    if (mAccessibilityLayer->AddComponent(&item, position))
+        ++mAccessibilityInsertOffset;
 }
 
 std::string SimpleFilledComponent::TitleName(const std::string& itemName) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/IAccessibleList.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/buttons/ButtonAttributes.h"
@@ -88,7 +89,9 @@ struct FilledComponentData {
 // the selection from the items' toggle states and counts every name as
 // matching. Clicks, selection and layout changes go out as named signals;
 // named slots drive it from the GUI XML. Message thread only.
-class SimpleFilledComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener {
+class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
+                              public DeclarativeUI::ISmartComponentListener,
+                              public DeclarativeUI::IAccessibleList {
 public:
     enum NotMatching : int { kShow = 0, kObscure = 1, kHide = 2 };
     using SFilledComponentData = FilledComponentData;
@@ -186,7 +189,8 @@ public:
     size_t GetItemSlotCount() const { return mItems.size(); }
     size_t GetVisibleCount() const { return mVisibleCount; }
     // The accessibility suffix of every item (kArrowHelpText by default).
-    void SetItemHelpSuffix(const std::string& suffix);
+    void SetItemHelpSuffix(const std::string& suffix) override;
+    void SetArrowKeyNavigation(bool on) override { mArrowKeyNavigation = on; }
     const std::string& GetItemHelpSuffix() const { return mHelpText; }
     // The browser marks the lists that show their selection; kept for it.
     virtual void SetSelectionHighlight(bool on) { mSelectionHighlight = on; }

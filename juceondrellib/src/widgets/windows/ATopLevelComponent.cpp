@@ -4,6 +4,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
+#include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/OwnedSignal.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -209,7 +210,11 @@ void ATopLevelComponent::Close()
         if (previous->isShowing())
             previous->grabKeyboardFocus();
     } else if (mAccessibilityLayer != nullptr) {
-        if (SmartComponent* first = mAccessibilityLayer->FindEdgeComponent(true); first != nullptr && first->isShowing())
+        DeclarativeUI::AccessibilityLayersManager* manager = mAccessibilityLayer->GetManager();
+        SmartComponent* first =
+            DeclarativeUI::AccessibilityLayer::FindEdgeComponent(
+            manager != nullptr ? manager->GetRootLayer() : mAccessibilityLayer, true);
+        if (first != nullptr && first->isShowing())
             first->grabKeyboardFocus();
     }
     setVisible(false);

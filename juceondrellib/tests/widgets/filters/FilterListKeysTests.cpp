@@ -43,7 +43,7 @@ TEST(FilterListKeys, WithoutKeyboardNavigationItemsJoinTheLayerOneByOne)
     list.mArrowKeyNavigation = false;
     EXPECT_EQ(list.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
     DUI::AccessibilityLayer layer(nullptr, "filters");
-    layer.AddComponent(list);
+    ASSERT_TRUE(layer.AddComponent(&list, 0));
     list.SetItemNames({"A", "B", "C"}, false, true);
     const std::vector<DUI::SmartComponent*> order = layer.GetNavigationOrder();
     ASSERT_EQ(order.size(), 4u);
