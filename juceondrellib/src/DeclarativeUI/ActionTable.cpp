@@ -34,9 +34,6 @@
 #include "actions/MultiComponentListener.h"
 #include "actions/MultipleStepComponentAnimator.h"
 #include "actions/ParamBlockModifier.h"
-#include "actions/MouseDispatcher.h"
-#include "actions/Positionner.h"
-#include "actions/RelativePositionner.h"
 #include "actions/ParamBlockSelector.h"
 #include "actions/ParamChangedNotifier.h"
 #include "actions/ParamCopier.h"
@@ -153,21 +150,6 @@ ISmartComponentListener* CreateMiniPresetManager(const ActionArgs& args)
 ISmartComponentListener* CreateGroupVoiceManager(const ActionArgs& args)
 {
     return GroupVoiceManager::Create(args.node, args.name, args.presetManager, args.shared);
-}
-
-ISmartComponentListener* CreatePositionner(const ActionArgs& args)
-{
-    return Positionner::Create(args.node, args.name, args.shared);
-}
-
-ISmartComponentListener* CreateRelativePositionner(const ActionArgs& args)
-{
-    return RelativePositionner::Create(args.node, args.name, args.shared);
-}
-
-ISmartComponentListener* CreateMouseDispatcher(const ActionArgs& args)
-{
-    return MouseDispatcher::Create(args.node, args.name, args.shared);
 }
 
 ISmartComponentListener* CreateLayout(const ActionArgs& args)
