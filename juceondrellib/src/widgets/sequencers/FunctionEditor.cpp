@@ -8,6 +8,7 @@
 #include "Utils/PopupMenuRunner.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/SignalType.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/sliders/views/SlotColourText.h"
@@ -21,19 +22,8 @@ namespace Ondrel::JuceOndrelLib {
 
 namespace {
 
-const char* const kRoleNames[] = {"horizontal-grid",
-                                  "vertical-grid",
-                                  "snap-to-grid",
-                                  "sustain-point",
-                                  "loopstart-point",
-                                  "tension-mode",
-                                  "feedback-phase",
-                                  "feedback-next-segment-index",
-                                  "feedback-phase-additional",
-                                  "feedback-next-segment-index-additional",
-                                  "bipolar",
-                                  "draw-mode",
-                                  "current-preset-path"};
+// The editor's parameter roles, by role index, are the shared constants' list.
+constexpr const auto& kRoleNames = kFunctionEditorRoles;
 
 DeclarativeUI::ParamAttributesWithExpectedNames Params(rapidxml::xml_node<char>* node, const std::string& name,
                                                        DeclarativeUI::SShared& shared,
@@ -60,7 +50,7 @@ private:
 
 std::vector<std::string> FunctionEditor::RoleNames(const std::vector<std::string>& extraNames)
 {
-    std::vector<std::string> names(std::begin(kRoleNames), std::end(kRoleNames));
+    std::vector<std::string> names(kRoleNames.begin(), kRoleNames.end());
     names.insert(names.end(), extraNames.begin(), extraNames.end());
     return names;
 }
@@ -96,7 +86,7 @@ FunctionEditor::FunctionEditor(rapidxml::xml_node<char>* node, const std::string
     if (mStereoFeedback) {
         for (const int entry : {kFeedbackPhaseAdditional, kFeedbackNextSegmentAdditional})
             if (!IsBound(entry))
-                throw Ondrel::CException(std::string("Mandatory param ") + kRoleNames[entry] + " not found ", __FILE__,
+                throw Ondrel::CException("Mandatory param " + std::string(kRoleNames[entry]) + " not found ", __FILE__,
                                          __LINE__);
     }
     mStartPin = std::make_unique<LooperPin>(name + "StartPin", 0, this);
