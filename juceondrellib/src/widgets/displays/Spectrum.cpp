@@ -283,6 +283,9 @@ void Spectrum::SetDisplayPointCount(size_t count)
 void Spectrum::ConfigureAnalysis(float sampleRate)
 {
     mAnalysis.Configure(sampleRate);
+    if (mAnalysis.IsConfigured())
+        mFrequencyGrid.Build(mAnalysis.GetSettings().logFrequencyAxis, mAnalysis.GetLowFrequency(),
+                             mAnalysis.GetHighFrequency(), mAnalysis.GetPointCount());
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
 #include "widgets/displays/SpectrumAnalysis.h"
+#include "widgets/displays/SpectrumFrequencyGrid.h"
 
 #include <juce_events/juce_events.h>
 
@@ -50,6 +51,7 @@ public:
     bool PullStreams();
 
     const SpectrumAnalysis& GetAnalysis() const { return mAnalysis; }
+    const SpectrumFrequencyGrid& GetFrequencyGrid() const { return mFrequencyGrid; }
     size_t GetCurveCount() const { return mParamIds.size(); }
     juce::Colour GetColour(size_t curve) const { return mColours[curve]; }
     juce::Colour GetOutlineColour(size_t curve) const { return mOutlineColours[curve]; }
@@ -73,6 +75,7 @@ private:
 
     const std::vector<DeclarativeUI::ParamId> mParamIds;
     SpectrumAnalysis mAnalysis;
+    SpectrumFrequencyGrid mFrequencyGrid;
     SpectrumAnalysis::Settings mSettings;
     std::vector<FeedbackStreamBuffer*> mStreams; // not owned
     std::vector<juce::Colour> mColours;

@@ -88,6 +88,7 @@ TEST(Spectrum, StreamRecordConfiguresTheAnalysisAndIsPulled)
     EXPECT_EQ(spectrum.GetAnalysis().GetPointCount(), 300u);
     EXPECT_EQ(spectrum.GetDisplayMode(), 1);
     EXPECT_TRUE(spectrum.isTimerRunning());
+    EXPECT_EQ(spectrum.GetFrequencyGrid().GetLabels().size(), 3u); // built with the analysis
 
     std::vector<float> sine(4096);
     for (size_t i = 0; i < sine.size(); ++i)
