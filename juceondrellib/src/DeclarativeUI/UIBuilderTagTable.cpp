@@ -123,6 +123,7 @@
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
 #include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/displays/Spectrum.h"
 #include "widgets/displays/GLAnimatedImage.h"
 #include "widgets/meters/ImageVuMeter.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
@@ -862,7 +863,7 @@ constexpr std::array kRows{
     Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SourceEditorWithMatrix>),
     Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SourceEditorWithSlots>),
-    Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Spectrum>),
     Row(0x0000d0b6a514ee84ULL, "spinner", "Spinner", "E, N, S", 0, TagRule::kNone, kSpinnerCreator),
     Row(0x0377d91995c5227eULL, "statusbar", "StatusBar", "E, N, S", 0, TagRule::kNone, kStatusBarCreator),
     Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, &CreateStepSequencer),
