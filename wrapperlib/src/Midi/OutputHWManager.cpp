@@ -65,7 +65,7 @@ OutputHWManager::~OutputHWManager()
 JuceOndrelLib::PresetBrowserController* OutputHWManager::FindBrowserController() const
 {
     PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
-    return presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+    return presets != nullptr ? presets->FindPresetBrowserController() : nullptr;
 }
 
 JuceOndrelLib::PresetBrowserController& OutputHWManager::RequireBrowserController() const
