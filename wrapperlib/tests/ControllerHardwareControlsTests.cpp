@@ -1076,8 +1076,8 @@ TEST_F(EssentialStates, ThePartRangeRowWrapsAndTheRowEditMovesTheBound)
     EXPECT_EQ(Hardware().GetHeldRangeBound(), 0);
     Hardware().HandleControllerValue(6, 0.0f);
     EXPECT_EQ(Hardware().GetHeldRangeBound(), 2) << "longer turns wrap within the four rows";
-    Hardware().HandleControllerValue(2, 0.0f);
-    EXPECT_EQ(Hardware().GetHeldRangeBound(), 0);
+    Hardware().BrowsePresetStep(2);
+    EXPECT_EQ(Hardware().GetHeldRangeBound(), 0) << "the preset encoder's row reaches the state too";
     // The validate press toggles the row edit: the encoder then moves the key bound.
     Hardware().OnValidatePreset(true);
     Hardware().OnValidatePreset(false);

@@ -249,8 +249,16 @@ bool OutputHWManager::IsCurrentController(const std::string& name) const
 
 void OutputHWManager::BrowsePresetStep(int step)
 {
-    if (mController != nullptr)
-        mController->BrowsePresetFromHardware(step);
+    if (mController == nullptr)
+        return;
+    if (mControllerBrowser != nullptr) {
+        HardwareEvent event = HardwareEvent::Turn(step, 0.0f);
+        if (mControllerBrowser->DispatchHardwareEvent(event))
+            return;
+    }
+    if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnBrowseKnob(step, 0.0f))
+        return;
+    mController->BrowsePresetFromHardware(step);
 }
 
 void OutputHWManager::ValidatePreset(bool pressed)

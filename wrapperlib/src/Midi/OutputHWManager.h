@@ -200,7 +200,8 @@ public:
     // --- What the controller's hardware rows hand the manager ---
     // Whether the MIDI output's current controller is exactly that one.
     bool IsCurrentController(const std::string& name) const;
-    // The preset encoder's step: the screens are not offered it yet, the manager browses.
+    // The preset encoder's step: offered to the screen tree, then to the essential keyboard's
+    // state, else the preset browsing moves.
     void BrowsePresetStep(int step);
     void ValidatePreset(bool pressed);
     void LoadPresetRequest(const PresetDataId& preset) { mLoadRequests.push_back(preset.name); }
