@@ -10,6 +10,7 @@
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandalonePortSettings.h"
 #include "Mapping/ParamMappingMgr.h"
+#include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
@@ -17,6 +18,7 @@
 #include "midi/ControllerDefinitionsText.h"
 #include "midi/RecordingMidiPort.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/ReservedParamIds.h"
@@ -24,13 +26,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 using Ondrel::WrapperLib::BaseController;
 using Ondrel::WrapperLib::OutputHWManager;
+using Ondrel::WrapperLib::AddingOrReplacingPartState;
+using Ondrel::WrapperLib::CVE3Browser;
+using Ondrel::WrapperLib::ScreenButton;
 
 namespace {
 
@@ -91,7 +98,11 @@ public:
         filterSteps.push_back(movement.steps);
         return {"Types", "", "", false};
     }
-    Ondrel::JuceOndrelLib::BrowsingDisplay BrowsePress(bool) override { return {"", "", "", false}; }
+    Ondrel::JuceOndrelLib::BrowsingDisplay BrowsePress(bool) override
+    {
+        ++filterValidations;
+        return {"", "", "", false};
+    }
     void SendBrowsingDisplayToHardware(const Ondrel::JuceOndrelLib::BrowsingDisplay&) override {}
 
     bool acceptMultiFilter = false;
@@ -105,6 +116,22 @@ public:
     int resets = 0;
     std::vector<int> presetSteps;
     std::vector<int> filterSteps;
+    int filterValidations = 0;
+};
+
+// A playlist controller that is always in its playlist mode.
+class ActivePlaylists : public Ondrel::IPlaylistController {
+public:
+    std::string GetCurrentPlaylistName() const override { return "Set"; }
+    std::string GetCurrentEntryUuid() const override { return ""; }
+    bool PlaylistExists(const std::string&) const override { return true; }
+    void SetPlaylist(const std::string&) override {}
+    bool SelectPresetByUuid(const std::string&) override { return false; }
+    bool SelectSongPreset(int, int, bool) override { return false; }
+    bool IsPlaylistMode() const override { return true; }
+    std::vector<std::string> GetPlaylistNames() const override { return {"Set", "Gig"}; }
+    std::pair<std::string, std::string> GetCurrentPresetName() const override { return {"Intro", "Pad"}; }
+    std::string GetCurrentSongName() const override { return "Outro"; }
 };
 
 // The reserved parameters the rows need beyond those every instrument gets.
@@ -492,13 +519,15 @@ TEST_F(HardwareControls, ThePartButtonSelectsTheNextPartOrEditsOnItsLongPress)
     EXPECT_FLOAT_EQ(Value(kCommon, "MapControllerTab"), 0.5f);
     mBrowser->acceptHardwareSlot = false;
 
-    // Held until timer 3 fired, in a multi preset: part editing opens, no part is selected.
+    // Held until timer 3 fired, in a multi preset: the essential keyboard's part editing opens,
+    // no part is selected.
     MakeMultiPreset();
+    UseController("Clavero Essential mk3");
     const size_t actions = mBrowser->hardwareSlotRequests.size();
     Set(kCommon, "MapControllerTab", 1.0f);
     mController->HandleControllerTimer(BaseController::kTimerHardwareLongPress);
     Set(kCommon, "MapControllerTab", 0.0f);
-    EXPECT_EQ(Hardware().GetFirstPartEditCount(), 1);
+    EXPECT_EQ(Hardware().GetEssentialBrowser().GetCurrentStateId(), CVE3Browser::kEditingParts);
     EXPECT_EQ(mBrowser->hardwareSlotRequests.size(), actions);
     EXPECT_EQ(mBrowser->GetHardwarePart(), 0);
 }
@@ -547,19 +576,21 @@ TEST_F(HardwareControls, TheEssentialKeyboardsScreensFollowThePartSelection)
 {
     UseController("Clavero Essential mk3");
     mController->GetPresetManager()->SetCurrentPartIndex(0);
+    CVE3Browser& states = Hardware().GetEssentialBrowser();
     mController->SelectNextPart();
-    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kControllingPartState);
+    EXPECT_EQ(states.GetCurrentStateId(), CVE3Browser::kControllingPart);
+    const CVE3Browser::State* controlling = states.GetCurrentState();
     mController->GetPresetManager()->SetCurrentPartIndex(1);
     mController->SelectNextPart();
-    EXPECT_EQ(Hardware().GetBrowserStateEntries(), 1) << "already controlling a part";
+    EXPECT_EQ(states.GetCurrentState(), controlling) << "already controlling a part";
     mController->GetPresetManager()->SetCurrentPartIndex(2);
     mController->SelectNextPart();
-    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kBrowsingPresetsState);
-    // A busy state machine is left alone.
-    Hardware().SetBrowserState(OutputHWManager::kBusyState);
+    EXPECT_EQ(states.GetCurrentStateId(), CVE3Browser::kBrowsingPresets);
+    // While a part is being added the state stays.
+    states.GoTo<AddingOrReplacingPartState>();
     mController->GetPresetManager()->SetCurrentPartIndex(0);
     mController->SelectNextPart();
-    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kBusyState);
+    EXPECT_EQ(states.GetCurrentStateId(), CVE3Browser::kAddingOrReplacingPart);
     ASSERT_FALSE(mBrowser->hardwareSlotRequests.empty());
     EXPECT_EQ(mBrowser->hardwareSlotRequests.back(), (std::pair<int, int>{0, 1}));
 }
@@ -660,7 +691,7 @@ TEST_F(HardwareControls, ThePartChangeOfATwoPartPresetIsAnnouncedOnTheEssentialK
     Set(kCommon, "MapControllerTab", 0.4f, BaseController::kSourceController);
     Hardware().OnCurrentPartChanged();
     EXPECT_EQ(DisplayedBytes(), std::string("\x17\x01""Controlling P1\0\x02Long press to edit\0", 37));
-    EXPECT_EQ(Hardware().GetBrowserState(), OutputHWManager::kControllingPartState);
+    EXPECT_EQ(Hardware().GetEssentialBrowser().GetCurrentStateId(), CVE3Browser::kControllingPart);
     // The whole preset: its page again.
     Set(kCommon, "MapControllerTab", 0.0f, BaseController::kSourceController);
     Hardware().timerCallback(OutputHWManager::kPageTimer);
@@ -885,3 +916,261 @@ TEST_F(HardwareControls, WithoutABrowserControllerTheBrowserRowsAreLoggedNotThro
 }
 
 } // namespace
+
+namespace {
+
+// The essential keyboard's context buttons and encoder walk its states.
+class EssentialStates : public HardwareControls {
+protected:
+    void SetUp() override
+    {
+        HardwareControls::SetUp();
+        UseController("Clavero Essential mk3");
+    }
+    CVE3Browser& States() { return Hardware().GetEssentialBrowser(); }
+    int StateId() { return States().GetCurrentStateId(); }
+    void Press(int index)
+    {
+        Hardware().OnScreenButton(index, true);
+        Hardware().OnScreenButton(index, false);
+    }
+    // Into a state as the buttons would lead there from browsing presets.
+    void Reach(int id)
+    {
+        States().GoTo<Ondrel::WrapperLib::BrowsingPresetsState>();
+        static const std::map<int, std::vector<int>> kPaths = {
+            {CVE3Browser::kBrowsingPresets, {}},
+            {CVE3Browser::kBrowsingFilters, {0}},
+            {CVE3Browser::kEditingPart1, {1}},
+            {CVE3Browser::kEditingPart2, {2}},
+            {CVE3Browser::kRemovePart2, {3}},
+        };
+        if (id == CVE3Browser::kControllingPart) {
+            States().GoTo<Ondrel::WrapperLib::ControllingPartState>();
+            return;
+        }
+        if (id == CVE3Browser::kAddingOrReplacingPart) {
+            States().GoTo<Ondrel::WrapperLib::AddingOrReplacingPartState>();
+            return;
+        }
+        if (id != CVE3Browser::kBrowsingPresets && id != CVE3Browser::kBrowsingFilters)
+            States().GoTo<Ondrel::WrapperLib::EditingPartsState>();
+        if (id == CVE3Browser::kEditingParts)
+            return;
+        for (int button : kPaths.at(id))
+            Press(button);
+        ASSERT_EQ(StateId(), id);
+    }
+};
+
+} // namespace
+
+TEST_F(EssentialStates, ContextButtonsFollowTheStateTables)
+{
+    struct Case {
+        int from;
+        int button;
+        int to;
+        std::vector<int> presetSteps; // the browser entries previewed on the way
+    };
+    using B = CVE3Browser;
+    const Case cases[] = {
+        {B::kBrowsingPresets, 0, B::kBrowsingFilters, {}},
+        {B::kBrowsingPresets, 2, B::kBrowsingPresets, {-1}},
+        {B::kBrowsingPresets, 3, B::kBrowsingPresets, {1}},
+        {B::kBrowsingFilters, 0, B::kBrowsingPresets, {0}},
+        {B::kBrowsingFilters, 1, B::kBrowsingPresets, {0}},
+        {B::kBrowsingFilters, 2, B::kBrowsingFilters, {}},
+        {B::kControllingPart, 0, B::kBrowsingFilters, {}},
+        {B::kControllingPart, 1, B::kAddingOrReplacingPart, {}},
+        {B::kControllingPart, 3, B::kControllingPart, {1}},
+        {B::kAddingOrReplacingPart, 0, B::kBrowsingFilters, {}},
+        {B::kAddingOrReplacingPart, 1, B::kBrowsingPresets, {}},
+        {B::kAddingOrReplacingPart, 2, B::kAddingOrReplacingPart, {-1}},
+        {B::kEditingParts, 0, B::kBrowsingPresets, {0}},
+        {B::kEditingParts, 1, B::kEditingPart1, {}},
+        {B::kEditingParts, 2, B::kEditingPart2, {}},
+        {B::kEditingParts, 3, B::kRemovePart2, {}},
+        {B::kEditingPart1, 0, B::kEditingParts, {}},
+        {B::kEditingPart2, 1, B::kAddingOrReplacingPart, {}},
+        {B::kEditingPart1, 2, B::kEditingPart1, {}},
+        {B::kRemovePart2, 0, B::kEditingParts, {}},
+        {B::kRemovePart2, 1, B::kBrowsingPresets, {0}},
+        {B::kRemovePart2, 2, B::kRemovePart2, {}},
+    };
+    for (const Case& c : cases) {
+        Reach(c.from);
+        mBrowser->presetSteps.clear();
+        Press(c.button);
+        EXPECT_EQ(StateId(), c.to) << c.from << " button " << c.button;
+        EXPECT_EQ(mBrowser->presetSteps, c.presetSteps) << c.from << " button " << c.button;
+    }
+    // Releases and indexes of 4 or more change nothing.
+    Reach(B::kBrowsingPresets);
+    const CVE3Browser::State* current = States().GetCurrentState();
+    Hardware().OnScreenButton(0, false);
+    Hardware().OnScreenButton(4, true);
+    EXPECT_EQ(States().GetCurrentState(), current);
+}
+
+TEST_F(EssentialStates, TheStateAlreadyCurrentIsNotEnteredAgain)
+{
+    States().GoTo<Ondrel::WrapperLib::ControllingPartState>();
+    const CVE3Browser::State* current = States().GetCurrentState();
+    const CVE3Browser::State* previous = States().GetPreviousState();
+    ASSERT_NE(previous, nullptr);
+    Set(kCommon, "MapControllerTab", 0.4f, BaseController::kSourceController);
+    MakeMultiPreset();
+    Hardware().OnCurrentPartChanged();
+    EXPECT_EQ(States().GetCurrentState(), current);
+    EXPECT_EQ(States().GetPreviousState(), previous);
+    // Browsing presets again after adding a part does not redraw the preset page.
+    States().GoTo<Ondrel::WrapperLib::AddingOrReplacingPartState>();
+    mBrowser->presetSteps.clear();
+    States().GoTo<Ondrel::WrapperLib::BrowsingPresetsState>();
+    EXPECT_TRUE(mBrowser->presetSteps.empty());
+}
+
+TEST_F(EssentialStates, LeavingFilterBrowsingValidatesTheFilterUnlessButtonZeroDid)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+        int validations;
+    };
+    const Case cases[] = {
+        {"button 1", [this] { Press(1); }, 1},
+        {"button 0", [this] { Press(0); }, 0},
+        {"the manager", [this] { Hardware().SetFilterBrowsing(false); }, 1},
+        {"an entry chosen", [this] { Hardware().SelectBrowserEntry(2); }, 1},
+    };
+    for (const Case& c : cases) {
+        Reach(CVE3Browser::kBrowsingFilters);
+        EXPECT_TRUE(Hardware().IsFilterBrowsing());
+        const int before = mBrowser->filterValidations;
+        c.leave();
+        EXPECT_EQ(StateId(), CVE3Browser::kBrowsingPresets) << c.how;
+        EXPECT_EQ(mBrowser->filterValidations - before, c.validations) << c.how;
+        EXPECT_FALSE(Hardware().IsFilterBrowsing()) << c.how;
+    }
+    // The manager's entry into filter browsing enters the filter state.
+    Reach(CVE3Browser::kBrowsingPresets);
+    Hardware().SetFilterBrowsing(true);
+    EXPECT_EQ(StateId(), CVE3Browser::kBrowsingFilters);
+    // In the filter state the encoder and buttons 2 and 3 move the filter cursor.
+    Reach(CVE3Browser::kBrowsingFilters);
+    mBrowser->filterSteps.clear();
+    Hardware().HandleControllerValue(2, 0.0f);
+    Press(2);
+    Press(3);
+    EXPECT_EQ(mBrowser->filterSteps, (std::vector<int>{2, -1, 1}));
+}
+
+TEST_F(EssentialStates, ThePartRangeRowWrapsAndTheRowEditMovesTheBound)
+{
+    Reach(CVE3Browser::kEditingParts);
+    Hardware().SetHeldRangeBound(0);
+    Hardware().HandleControllerValue(-1, 0.0f);
+    EXPECT_EQ(Hardware().GetHeldRangeBound(), 3);
+    Hardware().HandleControllerValue(1, 0.0f);
+    EXPECT_EQ(Hardware().GetHeldRangeBound(), 0);
+    Hardware().HandleControllerValue(6, 0.0f);
+    EXPECT_EQ(Hardware().GetHeldRangeBound(), 2) << "longer turns wrap within the four rows";
+    Hardware().BrowsePresetStep(2);
+    EXPECT_EQ(Hardware().GetHeldRangeBound(), 0) << "the preset encoder's row reaches the state too";
+    // The validate press toggles the row edit: the encoder then moves the key bound.
+    Hardware().OnValidatePreset(true);
+    Hardware().OnValidatePreset(false);
+    EXPECT_TRUE(Hardware().IsRangeEditing());
+    const float low = Value("Slot1_LowNote");
+    Hardware().HandleControllerValue(1, 0.0f);
+    EXPECT_EQ(Hardware().GetHeldRangeBound(), 0);
+    EXPECT_NE(Value("Slot1_LowNote"), low);
+    // The part lamp shows part editing (its parameter here has the wrong item count).
+    EXPECT_TRUE(States().GetCurrentState()->IsEditingParts());
+}
+
+TEST_F(EssentialStates, EditingAPartSwitchesItsModeAndPushesOnlyChangedLamps)
+{
+    Reach(CVE3Browser::kEditingPart2);
+    const auto& buttons = Hardware().GetScreenButtons();
+    EXPECT_EQ(buttons[1].label, "P2");
+    EXPECT_EQ(buttons[2], (ScreenButton{"Oct", 0, 2, 2}));
+    EXPECT_EQ(buttons[3], (ScreenButton{"Chan", 0, 1, 1}));
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.5f);
+    // Button 2 in octave mode: nothing changes and nothing is drawn.
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    const std::string shown = DisplayedBytes();
+    Hardware().OnScreenButton(2, true);
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    EXPECT_EQ(DisplayedBytes(), shown);
+    Hardware().OnScreenButton(2, false);
+    // In octave mode the encoder steps the part's octave.
+    const float octave = Value("Slot2_TransposeOctave");
+    Hardware().HandleControllerValue(1, 0.0f);
+    EXPECT_NE(Value("Slot2_TransposeOctave"), octave);
+    // Button 3: MIDI-channel mode; the redraw refreshes the buttons.
+    Press(3);
+    Hardware().timerCallback(OutputHWManager::kPageTimer);
+    EXPECT_EQ(buttons[2], (ScreenButton{"Oct", 0, 1, 1}));
+    EXPECT_EQ(buttons[3], (ScreenButton{"Chan", 0, 2, 2}));
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
+    EXPECT_EQ(DisplayedBytes().substr(0, 1), "\x03") << "the buttons page last";
+}
+
+TEST_F(EssentialStates, BrowseButtonsShowPlaylistsLikesAndTheControlledPart)
+{
+    States().GoTo<Ondrel::WrapperLib::EditingPartsState>();
+    States().GoTo<Ondrel::WrapperLib::BrowsingPresetsState>();
+    const auto& buttons = Hardware().GetScreenButtons();
+    EXPECT_EQ(buttons[0], (ScreenButton{"Types", 0, 0, 1}));
+    EXPECT_EQ(buttons[1], (ScreenButton{"", 29, 0, 1})) << "not liked";
+    EXPECT_EQ(buttons[2], (ScreenButton{"", 58, 0, 1}));
+    EXPECT_EQ(buttons[3], (ScreenButton{"", 57, 0, 1}));
+    // A two-part preset: part 0 keeps the like mark, part 1 shows "P1".
+    MakeMultiPreset();
+    States().ShowBrowseButtons(true);
+    EXPECT_EQ(buttons[1].icon, 29);
+    Set(kCommon, "MapControllerTab", 0.4f, BaseController::kSourceController);
+    States().ShowBrowseButtons(true);
+    EXPECT_EQ(buttons[1], (ScreenButton{"P1", 42, 0, 1}));
+    // Update mode pushes buttons 2 and 3 every time.
+    Ondrel::WrapperLib::ParamValue dark = Ondrel::WrapperLib::ParamValue::FromFloat(0.0f);
+    mController->SetParamValue(BaseController::kSourceController, Reserved(kCommon, "HardwareDisplayLEDControl3"), dark);
+    States().ShowBrowseButtons(true);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
+    // With a playlist active buttons 0 and 1 are blank and dark.
+    Set(kCommon, "MapControllerTab", 0.0f, BaseController::kSourceController);
+    mBrowser->SetPlaylistController(std::make_unique<ActivePlaylists>());
+    States().ShowBrowseButtons(true);
+    EXPECT_EQ(buttons[0], (ScreenButton{"", 0, 0, 0}));
+    EXPECT_EQ(buttons[1], (ScreenButton{"", 0, 0, 0}));
+    EXPECT_EQ(Hardware().GetPlaylistNames(), (std::vector<std::string>{"Set", "Gig"}));
+    EXPECT_EQ(Hardware().GetPlaylistTexts(false, false), (std::pair<std::string, std::string>{"Intro", "Pad"}));
+    EXPECT_EQ(Hardware().GetPlaylistTexts(true, false), (std::pair<std::string, std::string>{"Outro", ""}))
+        << "no entry highlighted";
+}
+
+TEST_F(EssentialStates, FixedButtonSetsAndThePartLamp)
+{
+    struct Case {
+        int state;
+        std::array<ScreenButton, 4> buttons;
+    };
+    const Case cases[] = {
+        {CVE3Browser::kBrowsingFilters,
+         {ScreenButton{"", 2, 0, 1}, ScreenButton{"", 61, 0, 1}, ScreenButton{"", 59, 0, 1}, ScreenButton{"", 60, 0, 1}}},
+        {CVE3Browser::kEditingParts,
+         {ScreenButton{"", 2, 0, 1}, ScreenButton{"P1", 39, 0, 1}, ScreenButton{"P2", 39, 0, 1},
+          ScreenButton{"P2", 10, 0, 1}}},
+        {CVE3Browser::kRemovePart2,
+         {ScreenButton{"No", 0, 0, 1}, ScreenButton{"Yes", 0, 0, 1}, ScreenButton{"", 0, 0, 0}, ScreenButton{"", 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        Reach(c.state);
+        EXPECT_EQ(Hardware().GetScreenButtons(), c.buttons) << c.state;
+    }
+    // "Yes" removes part 2 through the browser.
+    Press(1);
+    EXPECT_EQ(StateId(), CVE3Browser::kBrowsingPresets);
+}

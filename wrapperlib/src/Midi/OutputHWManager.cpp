@@ -1,15 +1,18 @@
 #include "Midi/OutputHWManager.h"
 
 #include "CLog.h"
+#include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/Controllers/SysexComponent.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "Midi/Controllers/SysexUIBuilder.h"
+#include "Midi/ControllerDefinition.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 #include "Resources.h"
+#include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/BrowseNode.h"
@@ -40,10 +43,16 @@ private:
 };
 
 OutputHWManager::OutputHWManager(BaseController* controller)
-    : mController(controller), mTimers(std::make_unique<Timers>(*this))
+    : mController(controller), mTimers(std::make_unique<Timers>(*this)), mEssentialBrowser(*this, controller)
 {
     if (PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
         mHeldPreset = presets->GetCurrentPreset();
+    // Without a browser controller yet the first buttons stay blank; the state is installed.
+    try {
+        mEssentialBrowser.SetState(std::make_unique<BrowsingPresetsState>(mEssentialBrowser));
+    } catch (const std::runtime_error& error) {
+        OLOG("controllers", CLog::kDebug, "OutputHWManager first browser state without buttons: ", error.what());
+    }
 }
 
 OutputHWManager::~OutputHWManager()
@@ -53,11 +62,15 @@ OutputHWManager::~OutputHWManager()
     mSysexRoot.reset();
 }
 
-JuceOndrelLib::PresetBrowserController& OutputHWManager::RequireBrowserController() const
+JuceOndrelLib::PresetBrowserController* OutputHWManager::FindBrowserController() const
 {
     PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
-    JuceOndrelLib::PresetBrowserController* browser =
-        presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+    return presets != nullptr ? presets->FindPresetBrowserController() : nullptr;
+}
+
+JuceOndrelLib::PresetBrowserController& OutputHWManager::RequireBrowserController() const
+{
+    JuceOndrelLib::PresetBrowserController* browser = FindBrowserController();
     if (browser == nullptr)
         throw std::runtime_error(kNoBrowserController);
     return *browser;
@@ -220,7 +233,8 @@ void OutputHWManager::HandleControllerValue(int steps, float fraction)
         if (mControllerBrowser->DispatchHardwareEvent(event))
             return;
     }
-    // TEMPORARY: the essential keyboard's browser state is offered the value here once its states exist.
+    if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnBrowseKnob(steps, fraction))
+        return;
     mController->BrowsePresetFromHardware(steps, fraction);
     // The browsed preset loads once the turns pause.
     if (steps != 0)
@@ -235,8 +249,16 @@ bool OutputHWManager::IsCurrentController(const std::string& name) const
 
 void OutputHWManager::BrowsePresetStep(int step)
 {
-    if (mController != nullptr)
-        mController->BrowsePresetFromHardware(step);
+    if (mController == nullptr)
+        return;
+    if (mControllerBrowser != nullptr) {
+        HardwareEvent event = HardwareEvent::Turn(step, 0.0f);
+        if (mControllerBrowser->DispatchHardwareEvent(event))
+            return;
+    }
+    if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnBrowseKnob(step, 0.0f))
+        return;
+    mController->BrowsePresetFromHardware(step);
 }
 
 void OutputHWManager::ValidatePreset(bool pressed)
@@ -245,12 +267,72 @@ void OutputHWManager::ValidatePreset(bool pressed)
         mController->ValidatePresetFromHardware(pressed);
 }
 
-void OutputHWManager::EnterBrowserState(int state)
+void OutputHWManager::OnValidatePreset(bool pressed)
 {
-    if (state == mBrowserState)
+    if (mControllerBrowser != nullptr) {
+        HardwareEvent event = HardwareEvent::Click(pressed);
+        if (mControllerBrowser->DispatchHardwareEvent(event))
+            return;
+    }
+    if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnValidateButton(pressed))
         return;
-    mBrowserState = state;
-    ++mBrowserStateEntries;
+    ValidatePreset(pressed);
+}
+
+void OutputHWManager::EditFirstPart()
+{
+    if (IsEssentialController())
+        mEssentialBrowser.GoTo<EditingPartsState>();
+}
+
+void OutputHWManager::FollowControlledPart(int part)
+{
+    if (!IsEssentialController() || mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kAddingOrReplacingPart)
+        return;
+    if (part == 1 || part == 2)
+        mEssentialBrowser.GoTo<ControllingPartState>();
+    else
+        mEssentialBrowser.GoTo<BrowsingPresetsState>();
+}
+
+void OutputHWManager::LeaveFilterBrowsing()
+{
+    if (!IsEssentialController())
+        return;
+    // The browser has no target part here, so the essential keyboard browses presets again.
+    if (mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kBrowsingFilters)
+        mEssentialBrowser.GoTo<BrowsingPresetsState>();
+}
+
+void OutputHWManager::SelectBrowserEntry(int index)
+{
+    const OutputMidiManager* midi = mController != nullptr ? mController->GetOutputMidiManager() : nullptr;
+    if (midi != nullptr && !midi->GetCurrentControllerName().empty()) {
+        JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
+        browser.SelectFilterEntry(index, 0);
+        if (!CurrentDefinitionHasFlag(kCanSelectFilteringMode))
+            PreviewBrowserEntry(0);
+    }
+    if (IsEssentialController() && mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kBrowsingFilters)
+        mEssentialBrowser.GoTo<BrowsingPresetsState>();
+}
+
+void OutputHWManager::BrowseFilter(int step) const
+{
+    if (mController != nullptr)
+        mController->BrowseFilterFromHardware(step, true);
+}
+
+void OutputHWManager::ValidateFilter(bool pressed) const
+{
+    if (mController != nullptr)
+        mController->ValidateBrowserFilterFromHardware(pressed);
+}
+
+std::vector<std::string> OutputHWManager::GetPlaylistNames() const
+{
+    const IPlaylistController* playlists = RequireBrowserController().GetPlaylistController();
+    return playlists != nullptr ? playlists->GetPlaylistNames() : std::vector<std::string>();
 }
 
 void OutputHWManager::SetFilterCategory(int category)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Midi/Controllers/ClaveroEssential/CVE3Browser.h"
 #include "Midi/DisplayMessage.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowsingDisplay.h"
@@ -33,10 +34,8 @@ class SysexShared;
 // controller definition says), handles the soft-connect handshake, holds the
 // root of the controller's screen tree and turns its requests into calls on
 // the preset browser controller.
-// TEMPORARY: until the essential keyboard's browser states exist, it keeps the
-// state the controller's part rows enter, the part-control mode, the part
-// editing request, the load requests and the identities the screens read,
-// set from outside.
+// TEMPORARY: it keeps the part-control mode, the load requests and the
+// identities the screens read, set from outside.
 class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.
@@ -69,10 +68,6 @@ public:
     static constexpr int kRemovePartMode = 3;
     // The maker's standalone application, which keeps the controller when released.
     static constexpr const char* kStandaloneHostName = "Standalone Ondrel";
-    // TEMPORARY: the states of the essential keyboard's browser that the controller enters, until its
-    // state classes exist.
-    enum BrowserState : int { kBrowsingPresetsState = 0, kControllingPartState = 1, kBusyState = 3 };
-
     // `controller` may be null: then nothing is looked up through it.
     explicit OutputHWManager(BaseController* controller = nullptr);
     ~OutputHWManager() override;
@@ -94,6 +89,9 @@ public:
     // An encoder value: offered to the screen tree, else the preset browsing moves and the
     // delayed load follows.
     void HandleControllerValue(int steps, float fraction);
+    // The validate press: offered to the screen tree, then to the essential keyboard's state,
+    // else the preset is validated.
+    void OnValidatePreset(bool pressed);
     // Part 1 or 2 of the current preset goes; any other number is logged and removes nothing.
     void RemoveSlotOnCurrentPreset(int part);
     BaseController* GetController() const { return mController; }
@@ -158,6 +156,10 @@ public:
     void DisplayPartRanges(int bound, bool editing);
     void RedisplayPartRanges();
     int GetHeldRangeBound() const { return mRangeBound; }
+    void SetHeldRangeBound(int bound) { mRangeBound = bound; }
+    // The row-edit flag of the part-range page: the encoder moves the selected key bound.
+    bool IsRangeEditing() const { return mEditingRange; }
+    void SetRangeEditing(bool editing) { mEditingRange = editing; }
     bool IsEssentialController() const override;
     bool IsPetrel3() const override;
     bool IsClaveroMk3() const;
@@ -190,13 +192,16 @@ public:
     // The current preset has two parts in use (0 whole, 1 part 1, 2 part 2 for the selection).
     bool IsTwoPartPreset() const;
     int GetPartSelection() const;
-    // TEMPORARY: the essential keyboard's four context buttons as its browser states will fill them.
-    std::array<ScreenButton, 4>& GetScreenButtons() { return mScreenButtons; }
+    // The essential keyboard's four context buttons as its current state fills them.
+    std::array<ScreenButton, 4>& GetScreenButtons() { return mEssentialBrowser.GetButtons(); }
+    // The essential keyboard's state machine (idle for other controllers).
+    CVE3Browser& GetEssentialBrowser() { return mEssentialBrowser; }
 
     // --- What the controller's hardware rows hand the manager ---
     // Whether the MIDI output's current controller is exactly that one.
     bool IsCurrentController(const std::string& name) const;
-    // The preset encoder's step: the screens are not offered it yet, the manager browses.
+    // The preset encoder's step: offered to the screen tree, then to the essential keyboard's
+    // state, else the preset browsing moves.
     void BrowsePresetStep(int step);
     void ValidatePreset(bool pressed);
     void LoadPresetRequest(const PresetDataId& preset) { mLoadRequests.push_back(preset.name); }
@@ -217,14 +222,26 @@ public:
     int GetPartControlIndex() const { return mPartControlIndex; }
     // The Clavero mk3's transpose and octave lamps show the controlled part's offsets.
     void UpdateTransposeLEDColors();
-    // Part 0 selected and its editing screen opened (the part button's long press).
-    void EditFirstPart() { ++mFirstPartEdits; }
-    int GetFirstPartEditCount() const { return mFirstPartEdits; }
-    int GetBrowserState() const { return mBrowserState; }
-    void SetBrowserState(int state) { mBrowserState = state; }
-    // A state entered (counted); the state already current is not entered again.
-    void EnterBrowserState(int state);
-    int GetBrowserStateEntries() const { return mBrowserStateEntries; }
+    // The part button's long press opens the essential keyboard's part-range page.
+    void EditFirstPart();
+    // The part button moved the controlled part (0 whole, 1, 2): the essential keyboard controls
+    // that part, or browses presets again for the whole; not while a part is being added.
+    void FollowControlledPart(int part);
+    // Filter browsing left from the hardware: the Clavero mk3 and the essential keyboard (from
+    // its filter state) browse presets again.
+    void LeaveFilterBrowsing();
+    // A browser entry chosen from the hardware: selected and previewed, and the essential
+    // keyboard leaves its filter state.
+    void SelectBrowserEntry(int index);
+    // The hardware's filter encoder and validate press, for the screens.
+    void BrowseFilter(int step) const;
+    void ValidateFilter(bool pressed) const;
+    // The playlist controller's playlist names. Throws std::runtime_error without a browser controller.
+    std::vector<std::string> GetPlaylistNames() const;
+    // The playlist's texts for the displays: selected, the song and the highlighted entry's text;
+    // else the loaded entry's song and, with entryText, the loaded entry's text, else its preset
+    // name. Empty without a playlist controller; throws std::runtime_error without a browser controller.
+    std::pair<std::string, std::string> GetPlaylistTexts(bool selected, bool entryText) const;
 
     // --- What the MIDI output's controller changes hand the manager ---
     // The quit notice to the controller about to be left: the display text "_Q" (kept), for the
@@ -288,6 +305,8 @@ public:
 
 private:
     class Timers;
+    // Null when the preset manager holds no browser controller.
+    JuceOndrelLib::PresetBrowserController* FindBrowserController() const;
     bool CurrentDefinitionHasFlag(uint64_t flag) const;
     // A reserved parameter of part 0 by name; null when the instrument has none.
     ParamInterface* FindReservedParam(const std::string& name) const;
@@ -304,6 +323,9 @@ private:
     void WriteLamp(const ParamInterface& lamp, float value);
     void StartTimer(int timerId, int milliseconds);
     void DisplayPartProperty(int part, const std::string& property, const std::string& value);
+    // The buttons page after the current state brought its buttons up to date (the browsing
+    // states read the browser controller, so without one the records stay as they are).
+    DisplayMessage::Bytes RefreshedButtonsPage();
 
     BaseController* mController;
     std::unique_ptr<Timers> mTimers;
@@ -315,7 +337,6 @@ private:
     DisplayMessage::Bytes mRestingMessage;
     std::array<DisplayMessage::Bytes, 3> mScreenPages;
     bool mPagesPending = false;
-    std::array<ScreenButton, 4> mScreenButtons;
     int mPartLedState = 0;
     std::function<std::chrono::steady_clock::time_point()> mClock = [] { return std::chrono::steady_clock::now(); };
     uint32_t mShownParam = 0xFFFFFFFFu;
@@ -345,13 +366,12 @@ private:
     int mPartControlIndex = 0;
     int mRangeBound = 0;
     bool mEditingRange = false;
-    int mFirstPartEdits = 0;
-    int mBrowserState = kBrowsingPresetsState;
-    int mBrowserStateEntries = 0;
     bool mShowsPlaylists = false;
     int mBrowserRefreshes = 0;
     std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;
+    // Last: its first state reads the manager.
+    CVE3Browser mEssentialBrowser;
 };
 
 } // namespace Ondrel::WrapperLib

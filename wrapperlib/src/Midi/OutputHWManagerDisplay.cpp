@@ -4,6 +4,7 @@
 #include "Midi/OutputHWManager.h"
 
 #include "CLog.h"
+#include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/ControllerDefinition.h"
@@ -170,8 +171,14 @@ void OutputHWManager::DisplayPartTranspose(int part, const std::string& text, bo
 void OutputHWManager::DisplayPartProperty(int part, const std::string& property, const std::string& value)
 {
     SendScreenPages({DisplayMessage::PageMessage(DisplayMessage::kPartPropertyPage, {{1, property}, {2, value}}, false),
-                     DisplayMessage::TitlePage(0, "Editing part " + std::to_string(part)),
-                     DisplayMessage::ButtonsPage(mScreenButtons)});
+                     DisplayMessage::TitlePage(0, "Editing part " + std::to_string(part)), RefreshedButtonsPage()});
+}
+
+DisplayMessage::Bytes OutputHWManager::RefreshedButtonsPage()
+{
+    if (FindBrowserController() != nullptr)
+        mEssentialBrowser.GetCurrentState()->RefreshButtons();
+    return DisplayMessage::ButtonsPage(GetScreenButtons());
 }
 
 void OutputHWManager::DisplayPartOctave(int part)
@@ -205,7 +212,6 @@ void OutputHWManager::DisplayPartRanges(int bound, bool editing)
 {
     if (!IsEssentialController())
         return;
-    // TEMPORARY: the essential keyboard's part-editing state is entered here once its states exist.
     static const char* const kBounds[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
     std::array<int, 4> notes = {0, 0, 0, 0};
     for (size_t index = 0; index < notes.size(); ++index)
@@ -231,7 +237,7 @@ void OutputHWManager::DisplayPartRanges(int bound, bool editing)
     fields[6] = DisplayMessage::Byte(editing ? 1 : 0);
     SendScreenPages({DisplayMessage::PageMessage(DisplayMessage::kPartRangesPage, fields, false),
                      title.empty() ? DisplayMessage::Bytes() : DisplayMessage::TitlePage(0, title),
-                     DisplayMessage::ButtonsPage(mScreenButtons)});
+                     RefreshedButtonsPage()});
     UpdatePartLEDState();
     // The title follows the selection held before this call.
     mRangeBound = bound;
@@ -249,7 +255,7 @@ void OutputHWManager::PromptRemovePart2()
         return;
     SendScreenPages({DisplayMessage::PageMessage(DisplayMessage::kQuestionPage,
                                                  {{1, "Remove Part 2 ?"}, {3, DisplayMessage::Byte(10)}}, false),
-                     DisplayMessage::Bytes(), DisplayMessage::ButtonsPage(mScreenButtons)});
+                     DisplayMessage::Bytes(), RefreshedButtonsPage()});
 }
 
 } // namespace Ondrel::WrapperLib

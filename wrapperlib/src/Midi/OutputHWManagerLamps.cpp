@@ -3,6 +3,7 @@
 #include "Midi/OutputHWManager.h"
 
 #include "CLog.h"
+#include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Mapping/ParamMappingMgr.h"
@@ -32,7 +33,7 @@ void OutputHWManager::WriteLamp(const ParamInterface& lamp, float value)
 
 void OutputHWManager::SetHardwareScreenButtonLEDState(int index, int state)
 {
-    if (index < 0 || index >= static_cast<int>(mScreenButtons.size()))
+    if (index < 0 || index >= static_cast<int>(GetScreenButtons().size()))
         return;
     const ParamInterface* lamp = FindReservedParam("HardwareDisplayLEDControl" + std::to_string(index + 1));
     if (lamp == nullptr)
@@ -58,10 +59,11 @@ void OutputHWManager::UpdatePartLEDState()
              lamp->GetName());
         return;
     }
-    // TEMPORARY: the part-editing state of the essential keyboard's browser lights 4; until its
-    // states exist a two-part preset shows the part selection.
+    // The browser never has a target part here, so part editing lights 4.
     int state = 0;
-    if (IsTwoPartPreset())
+    if (mEssentialBrowser.GetCurrentState()->IsEditingParts())
+        state = 4;
+    else if (IsTwoPartPreset())
         state = GetPartSelection() + 1;
     mPartLedState = state;
     WriteLamp(*lamp, static_cast<float>(state) / static_cast<float>(kPartLampItems));
@@ -115,10 +117,10 @@ void OutputHWManager::OnScreenButton(int index, bool pressed)
     } else if (!IsEssentialController()) {
         return;
     }
-    // TEMPORARY: the essential keyboard's browser states act on their context buttons here once they exist.
-    if (index < 0 || index >= static_cast<int>(mScreenButtons.size()))
+    mEssentialBrowser.GetCurrentState()->OnContextButton(index, pressed);
+    if (index < 0 || index >= static_cast<int>(GetScreenButtons().size()))
         return;
-    const int lit = mScreenButtons[static_cast<size_t>(index)].ledState;
+    const int lit = GetScreenButtons()[static_cast<size_t>(index)].ledState;
     SetHardwareScreenButtonLEDState(index, pressed && lit != 0 ? 2 : lit);
 }
 
@@ -192,7 +194,7 @@ void OutputHWManager::OnCurrentPartChanged()
     const int selection = GetPartSelection();
     // The browser's target part is always the whole preset here.
     if (selection > 0 && IsTwoPartPreset()) {
-        EnterBrowserState(kControllingPartState);
+        mEssentialBrowser.GoTo<ControllingPartState>();
         DisplayPreset(mHeldPreset, false, false);
         SendHardwareDisplay(DisplayMessage::PageMessage(DisplayMessage::kMessagePage,
                                                         {{1, "Controlling P" + std::to_string(selection)},

@@ -3,9 +3,12 @@
 #include "Midi/OutputHWManager.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
+#include "Midi/Controllers/ClaveroEssential/CVE3BrowserStates.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/PlaylistPresetEntry.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/BaseController.h"
@@ -119,22 +122,23 @@ void OutputHWManager::DisplayPresetOnScreens(const PresetData& preset, bool rese
 void OutputHWManager::DisplayPresetPages(const PresetData& preset, bool resetBrowser)
 {
     if (!mBrowsingElsewhere) {
-        // TEMPORARY: the lamps' pacing timer comes with the essential keyboard's states; they are written now.
+        // TEMPORARY: the lamps' pacing timer is not there; they are written now.
         UpdatePartLEDState();
-        for (int index = 0; index < static_cast<int>(mScreenButtons.size()); ++index)
-            SetHardwareScreenButtonLEDState(index, mScreenButtons[static_cast<size_t>(index)].ledState);
+        for (int index = 0; index < static_cast<int>(GetScreenButtons().size()); ++index)
+            SetHardwareScreenButtonLEDState(index, GetScreenButtons()[static_cast<size_t>(index)].ledState);
     }
     if (resetBrowser)
-        EnterBrowserState(kBrowsingPresetsState);
+        mEssentialBrowser.GoTo<BrowsingPresetsState>();
     DisplayMessage::Fields fields{{1, GetPresetDisplayName(preset)}};
     const JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
-    if (!browser.IsPlaylistActive() && preset.id.playlistPreset == 0) {
+    if (mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kControllingPart) {
+        fields[2] = "Controlling Part " + std::to_string(mPartLedState - 1);
+        fields[3] = DisplayMessage::Byte(9);
+    } else if (!browser.IsPlaylistActive() && preset.id.playlistPreset == 0) {
         fields[2] = TypeText(preset.id);
         fields[3] = DisplayMessage::Byte(DisplayMessage::CategoryCodes(preset.id.type).second);
     } else {
-        // TEMPORARY: the playlist controller's own texts come with the playlist screens; the
-        // song of the position the browser handed over is shown.
-        fields[2] = mPlaylistPosition.second;
+        fields[2] = GetPlaylistTexts(mBrowsingElsewhere, false).first;
         fields[3] = "";
     }
     const PresetManager* presets = mController->GetPresetManager();
@@ -145,7 +149,25 @@ void OutputHWManager::DisplayPresetPages(const PresetData& preset, bool resetBro
     SendScreenPages({DisplayMessage::PageMessage(loaded ? DisplayMessage::kLoadedPresetPage
                                                         : DisplayMessage::kBrowsedPresetPage,
                                                  fields, false),
-                     DisplayMessage::TitlePage(0, ""), DisplayMessage::ButtonsPage(mScreenButtons)});
+                     DisplayMessage::TitlePage(0, ""), RefreshedButtonsPage()});
+}
+
+std::pair<std::string, std::string> OutputHWManager::GetPlaylistTexts(bool selected, bool entryText) const
+{
+    const IPlaylistController* playlists = RequireBrowserController().GetPlaylistController();
+    if (playlists == nullptr)
+        return {};
+    // The display text of a preset entry; nothing for a song header or a position outside the list.
+    const auto entryAt = [playlists](int index) {
+        const std::vector<JuceOndrelLib::PlaylistItem>& items = playlists->GetItems();
+        if (index < 0 || static_cast<size_t>(index) >= items.size() || items[static_cast<size_t>(index)].isSong)
+            return std::string();
+        return playlists->GetPresetDisplayName(items[static_cast<size_t>(index)].entry, false);
+    };
+    if (selected)
+        return {playlists->GetCurrentSongName(), entryAt(playlists->GetCurrentEntryIndex())};
+    const std::pair<std::string, std::string> current = playlists->GetCurrentPresetName();
+    return {current.first, entryText ? entryAt(playlists->GetLoadedEntryIndex()) : current.second};
 }
 
 void OutputHWManager::DisplayPresetFields(const PresetData& preset)
@@ -153,9 +175,8 @@ void OutputHWManager::DisplayPresetFields(const PresetData& preset)
     JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
     DisplayMessage::Fields fields;
     if (browser.IsPlaylistActive() || preset.id.playlistPreset != 0) {
-        // TEMPORARY: the playlist controller's own texts come with the playlist screens; the
-        // position the browser handed over is shown.
-        fields = {{1, mPlaylistPosition.second}, {2, mPlaylistPosition.first}, {3, mPlaylistPosition.second}};
+        const auto [song, entry] = GetPlaylistTexts(mBrowsingElsewhere, true);
+        fields = {{1, song}, {2, entry}, {3, song}};
     } else {
         const int32_t instrument = ShownInstrument(preset);
         const std::string instrumentName =
@@ -195,7 +216,7 @@ void OutputHWManager::DisplayFilter(const JuceOndrelLib::BrowsingDisplay& displa
     if (mController == nullptr)
         return;
     if (IsEssentialController()) {
-        // TEMPORARY: shown while the filters are browsed until the essential keyboard's states say so.
+        // Only while the filters are browsed (the keyboard's filter state holds that flag).
         if (!mFilterBrowsing || (display.label.empty() && display.category.empty()))
             return;
         SendScreenPages({DisplayMessage::PageMessage(DisplayMessage::kFilterPage,
@@ -203,7 +224,7 @@ void OutputHWManager::DisplayFilter(const JuceOndrelLib::BrowsingDisplay& displa
                                                       {3, DisplayMessage::Byte(DisplayMessage::CategoryCodes(display.label).first)}},
                                                      false),
                          DisplayMessage::TitlePage(DisplayMessage::CategoryCodes(display.category).second, display.category),
-                         DisplayMessage::ButtonsPage(mScreenButtons)});
+                         RefreshedButtonsPage()});
         return;
     }
     const bool withPresets = mController->GetPresetManager() != nullptr;
@@ -233,6 +254,7 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         // TEMPORARY: opening the editor's browser and filter panel comes with the editor's hardware hooks.
         if (RequireBrowserController().IsPlaylistActive() || !IsEssentialController())
             return;
+        mEssentialBrowser.GoTo<BrowsingFiltersState>();
         DisplayFilter(RequireBrowserController().GetBrowsingDisplay());
         return;
     }
@@ -240,8 +262,8 @@ void OutputHWManager::SetFilterBrowsing(bool on)
         return;
     if (mControllerBrowser != nullptr)
         mControllerBrowser->ShowPresetBrowsing();
-    else
-        EnterBrowserState(kBrowsingPresetsState);
+    else if (mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kBrowsingFilters)
+        mEssentialBrowser.GoTo<BrowsingPresetsState>();
 }
 
 int OutputHWManager::SyncWithBrowser(int step)

@@ -145,10 +145,8 @@ void BaseController::SelectNextPart()
     // This controller's screens follow: part control for a part, preset browsing for the whole preset.
     // TEMPORARY: a part record's flag is read as its first flag byte until the part records carry theirs.
     const bool partsFlagged = preset.slots.empty() || preset.slots.front().flagA != 0;
-    if (partsFlagged && mOutputHWManager && mOutputHWManager->IsCurrentController("Clavero Essential mk3")
-        && mOutputHWManager->GetBrowserState() != OutputHWManager::kBusyState)
-        mOutputHWManager->EnterBrowserState(next != 0 ? OutputHWManager::kControllingPartState
-                                                      : OutputHWManager::kBrowsingPresetsState);
+    if (partsFlagged && mOutputHWManager)
+        mOutputHWManager->FollowControlledPart(next);
     if (!PresetData::IsMultiOfTwoParts(preset.id)) {
         mParamMappingMgr.ProcessHwSelectSlotEvent(current, next);
         return;

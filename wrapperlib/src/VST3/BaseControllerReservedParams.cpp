@@ -281,7 +281,7 @@ bool BaseController::ApplyHardwareBrowsingRule(uint32_t id, const ParamValue& va
             if (const int step = ComputeEncoderStep(id, number); step != 0)
                 mOutputHWManager->BrowsePresetStep(step);
         } else {
-            mOutputHWManager->ValidatePreset(HardwareButtonValue(id, number) >= 0.5f);
+            mOutputHWManager->OnValidatePreset(HardwareButtonValue(id, number) >= 0.5f);
         }
         return true;
     }
