@@ -1,6 +1,7 @@
 // The controller screens: building a screen tree from its file, and encoding one display message.
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "Midi/Controllers/Clavero3/CV3Format.h"
+#include "Midi/Controllers/SysexShared.h"
 #include "Midi/OutputHWManager.h"
 #include "Resources.h"
 
@@ -42,6 +43,8 @@ void BM_ScreenTreeBuildFromFile(benchmark::State& state)
         }
         benchmark::DoNotOptimize(manager.GetSysexRoot());
     }
+    if (const Ondrel::WrapperLib::SysexShared* shared = manager.GetSysexShared())
+        state.counters["components"] = static_cast<double>(shared->mComponents.size());
     CSingleton<Ondrel::Resources>::DestroyInstance();
 }
 BENCHMARK(BM_ScreenTreeBuildFromFile)->Unit(benchmark::kMicrosecond);
