@@ -137,6 +137,29 @@ TEST_F(SysexBuilderTest, LoopsCannotMakeEndlessTrees)
     EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
 }
 
+TEST_F(SysexBuilderTest, HostileFilesAreBoundedInSizeAndWork)
+{
+    // Loops that build nothing still end: the walk of the elements has a budget.
+    EXPECT_THAT(BuildError(Screens("<for src=\"I\" from=\"1\" to=\"100000\"><for src=\"J\" from=\"1\" to=\"100000\">"
+                                   "<if constant=\"0\"/></for></for>")),
+                HasSubstr("[SYXML] Too many elements walked (at most 65536)"));
+    EXPECT_THAT(BuildError(Screens("", "", "<for src=\"I\" from=\"1\" to=\"100000\"><for src=\"J\" from=\"1\" to=\"100000\">"
+                                           "<actions/></for></for>")),
+                HasSubstr("[SYXML] Too many elements walked (at most 65536)"));
+    EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
+    // Nesting deeper than the XML reader's limit is a parse error, not a deep recursion.
+    std::string deep;
+    for (int level = 0; level < 300; ++level)
+        deep += "<syxcomponent title=\"C" + std::to_string(level) + "\">";
+    for (int level = 0; level < 300; ++level)
+        deep += "</syxcomponent>";
+    EXPECT_THAT(BuildError(Screens(deep)), HasSubstr("elements nested deeper than 256 levels"));
+    // A file far larger than any screen file is not read.
+    const std::string huge = Screens("<!--" + std::string(Ondrel::WrapperLib::SysexUIBuilder::kMaxFileBytes, ' ') + "-->");
+    EXPECT_THAT(BuildError(huge), HasSubstr(": [SYXML] File error: " + PathOf("K") + " is larger than 4194304 bytes"));
+    EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
+}
+
 TEST_F(SysexBuilderTest, ConnectionsReachTheirSlots)
 {
     ASSERT_TRUE(Build(Screens("<syxcomponent title=\"A\"/><syxcomponent title=\"C\"/>", "",
