@@ -35,8 +35,9 @@ class SysexShared;
 // controller definition says), handles the soft-connect handshake, holds the
 // root of the controller's screen tree and turns its requests into calls on
 // the preset browser controller.
-// TEMPORARY: it keeps the part-control mode, the load requests and the
-// identities the screens read, set from outside.
+// TEMPORARY: it only records the load requests of the active filter preset,
+// the controllers made current, the preset browser's two forwarded commands
+// and its browser refreshes, and takes the playlist flag from outside.
 class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.
