@@ -3,6 +3,7 @@
 // shift, modes with sustain and loop start, grid choices and the errors.
 #include "FunctionEditorBench.h"
 #include "GuiTestSupport.h"
+#include "MutableXml.h"
 #include "PaintProbe.h"
 
 #include "Utils/PopupMenuRunner.h"
@@ -19,6 +20,26 @@ using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::FunctionEditor;
 using Ondrel::JuceOndrelLib::FunctionImage;
 using Ondrel::JuceOndrelLib::ParamDataFunctionEditor;
+
+TEST(ParamDataFunctionEditor, ANewEditorsRecordIsEmptyWithStraightEntries)
+{
+    EditorBench bench;
+    MutableXml xml("<paramdata-functioneditor point-size='20'/>");
+    const auto editor = ParamDataFunctionEditor::Create(xml.Root(), "G", bench.Shared());
+    const std::vector<std::uint8_t> block = editor->GetFunctionImage().Block(FunctionImage::kBytes);
+    ASSERT_EQ(block.size(), 868u);
+    std::uint32_t count = 1;
+    std::memcpy(&count, block.data(), 4);
+    EXPECT_EQ(count, 0u);
+    for (std::size_t i = 0; i < FunctionImage::kMaxRecords; ++i) {
+        float record[3] = {1.0f, 1.0f, 1.0f};
+        std::memcpy(record, block.data() + 4 + 12 * i, 12);
+        EXPECT_EQ(record[0], 0.0f) << i;
+        EXPECT_EQ(record[1], 0.0f) << i;
+        EXPECT_EQ(record[2], 0.5f) << i;
+    }
+    EXPECT_TRUE(editor->points.empty()) << "the first update of the block fills it";
+}
 
 TEST(ParamDataFunctionEditor, EmptyBlockGivesTheDefaultFunctionAndStoresIt)
 {
