@@ -191,6 +191,28 @@ TEST(FunctionEditorGestures, SelectedSegmentsBendTogether)
     EXPECT_TRUE(e.selectedSegments.empty());
 }
 
+TEST(FunctionEditorGestures, ASelectedSegmentShowsItsArrowsInFullAndBrighter)
+{
+    EditorBench bench;
+    auto& e = bench.Editor("edge-continuity='0' curve-color='FF802000'", FivePoints());
+    auto& segment = *e.points[1].segment;
+    segment.mArrowsOnHoverOnly = true;
+    const auto paint = [&segment] {
+        auto probe = std::make_unique<PaintProbe>(segment.getWidth(), segment.getHeight());
+        probe->Paint([&segment](juce::Graphics& g) { segment.PaintContent(g); });
+        return probe;
+    };
+    const auto plain = paint();
+    segment.SetSelected(true);
+    const auto selected = paint();
+    EXPECT_GT(selected->CountPainted(), plain->CountPainted()) << "the arrows show without the mouse over it";
+    // The tip of the lower arrow, in a brighter colour than the curve's.
+    const int w = segment.getWidth(), h = segment.getHeight();
+    const juce::Colour tip = selected->At(w / 2, h / 2 + static_cast<int>(0.4f * static_cast<float>(w)));
+    EXPECT_GT(tip.getRed(), 0x80) << tip.toString();
+    EXPECT_EQ(plain->At(w / 2, h / 2 + static_cast<int>(0.4f * static_cast<float>(w))).getAlpha(), 0);
+}
+
 TEST(FunctionEditorGestures, WhileAMenuShowsPressesAndDragsDoNothing)
 {
     EditorBench bench;
