@@ -74,7 +74,6 @@ void FunctionEditor::PaintOverlay(juce::Graphics& g)
     }
 }
 
-
 // --- OpenGL ----------------------------------------------------------------------------------
 
 FunctionEditor::RenderState FunctionEditor::CaptureRenderState() const
@@ -190,7 +189,6 @@ void FunctionEditor::RenderOpenGLWithinParentContext()
         return;
     DrawCurve();
 }
-
 
 void FunctionEditor::DrawCurve()
 {
