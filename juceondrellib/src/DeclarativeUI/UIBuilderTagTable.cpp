@@ -105,6 +105,7 @@
 #include "widgets/filters/SmartFilledTypes.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/filters/SmartFilledWithImage.h"
+#include "widgets/columnbrowser/MCBSeparator.h"
 #include "widgets/filters/SmartFilledBankImage.h"
 #include "widgets/filters/SmartFilledBankList.h"
 #include "widgets/playlists/NewPlaylistButton.h"
@@ -932,7 +933,7 @@ constexpr std::array kRows{
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowserControlled>),
     Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBSeparator>),
     Row(0xc5a6676d0fd2fe01ULL, nullptr, "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kModulableButtonCreator),
     Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>),
