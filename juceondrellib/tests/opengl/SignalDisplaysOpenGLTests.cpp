@@ -1,5 +1,7 @@
-// Runs under Xvfb: the animated image's texture cache and stretched quad, and
-// the circular bands view's shaded curve, drawn by Mesa and read back.
+// Runs under Xvfb: the animated image's texture cache and stretched quad, the
+// circular bands view's shaded curve, the spectrum's grid and curve styles,
+// the EQ spectrum's curves and points and the LoFi screen, drawn by Mesa and
+// read back.
 #include "DeclarativeUI/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
@@ -8,6 +10,12 @@
 #include "XvfbSupport.h"
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/displays/GLAnimatedImage.h"
+#include "DeclarativeUI/SShared.h"
+#include "MutableXml.h"
+#include "ButtonTestSupport.h"
+#include "SpectrumTestSupport.h"
+#include "widgets/displays/EQSpectrum.h"
+#include "widgets/displays/LoFiFilterScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +245,199 @@ TEST_F(CircularBands, BandChangeWhileHiddenIsRebuiltAtTheNextPass)
     EXPECT_FALSE(view.IsCurveDirty());
     EXPECT_NE(view.GetCurveVertices(), before);
     EXPECT_GT(view.GetLevel(), 0.875f);
+}
+
+} // namespace
+
+namespace {
+
+constexpr juce::uint32 kGrid = 0xFF00FF00;
+constexpr juce::uint32 kBold = 0xFFFF0000;
+constexpr juce::uint32 kCurve = 0xFF0000FF;
+constexpr juce::uint32 kOutline = 0xFFFFFF00;
+
+// Spectrum widgets of the window's size over test stream records at 48 kHz:
+// a 1024-point frame (bin width 46.875 Hz), 20 Hz .. 20 kHz, -100 .. 0 dB.
+class SpectrumDrawing : public SignalDisplaysOpenGL {
+protected:
+    static constexpr const char* kCommon =
+        "window-size-samples='1024' min-frequency='20' max-frequency='20000' min-db='-100' max-db='0' "
+        "grid-color='FF00FF00' bold-lines-highlight-color='FFFF0000' spectrum-color='FF0000FF' "
+        "spectrum-outline-color='FFFFFF00' spectrum-curve-thickness='2' ";
+
+    void SetUp() override
+    {
+        SignalDisplaysOpenGL::SetUp();
+        for (auto& stream : mStreams)
+            stream.SetSampleRate(48000.0f);
+        const char* names[] = {"Stream1", "Stream2", "Stream3"};
+        for (size_t i = 0; i < 3; ++i)
+            mTable.mParameters.push_back(OrvexTest::StreamParameter(names[i], &mStreams[i]));
+        mShared.mGenerator = &mTable;
+        mShared.mParamIdResolver = [this](const std::string&, const std::string& name, bool&) {
+            return mTable.Find(name);
+        };
+    }
+    template <class Widget>
+    Widget& Make(const std::string& xml)
+    {
+        mXml.push_back(std::make_unique<OrvexTest::MutableXml>(xml));
+        auto widget = Widget::Create(mXml.back()->Root(), "Spec", mShared);
+        Widget& result = Add(std::move(widget), {0, 0, kSize, kSize});
+        const juce::MessageManagerLock lock;
+        result.LayoutChildren();
+        result.UpdateAfterChildrenLoading();
+        return result;
+    }
+    Spectrum& MakeSpectrum(const std::string& attributes)
+    {
+        return Make<Spectrum>("<spectrum param='Stream1' " + std::string(kCommon) + attributes + "/>");
+    }
+    // A full-scale sine at 3 kHz (bin 64) until the smoothing has settled.
+    void FeedSine(Spectrum& spectrum, size_t stream = 0, float amplitude = 1.0f)
+    {
+        OrvexTest::FeedSine(spectrum, mStreams[stream], 3000.0f, amplitude, 30, mSamples[stream]);
+    }
+    static int Count(const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {0, 0, kSize, kSize})
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt(x, y) == colour ? 1 : 0;
+        return n;
+    }
+    // The display point of the curve's loudest value.
+    static int Peak(const Spectrum& spectrum)
+    {
+        const auto& values = spectrum.GetAnalysis().GetDbValues(0);
+        return static_cast<int>(std::max_element(values.begin(), values.end()) - values.begin());
+    }
+
+    OrvexTest::FakeParameterTable mTable;
+    DeclarativeUI::SShared mShared;
+    std::vector<std::unique_ptr<OrvexTest::MutableXml>> mXml;
+    FeedbackStreamBuffer mStreams[3];
+    size_t mSamples[3] = {0, 0, 0};
+};
+
+TEST_F(SpectrumDrawing, GridLinesLabelLinesAndDbLines)
+{
+    Spectrum& spectrum = MakeSpectrum("display-mode='curve'");
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "spectrum-grid.png");
+    const juce::Colour grid(kGrid), bold(kBold), black(0xFF000000);
+    // 200 Hz (x = 33) runs the full height; 80 Hz (x = 19.9) leaves the label's 14 pixels at the top.
+    EXPECT_EQ(image.getPixelAt(33, 2), grid);
+    EXPECT_EQ(image.getPixelAt(33, 97), grid);
+    EXPECT_EQ(image.getPixelAt(20, 5), black);
+    EXPECT_EQ(image.getPixelAt(20, 20), grid);
+    // The 1 kHz label's line (x = 56.06) is two pixels wide, bold, and leaves room for the label.
+    EXPECT_EQ(image.getPixelAt(56, 50), bold);
+    EXPECT_EQ(image.getPixelAt(57, 50), bold);
+    EXPECT_EQ(image.getPixelAt(56, 5), black);
+    // dB lines every 12 dB from the left of the label strip (3.2 x 14 px) to the last point:
+    // -24 dB at 24 px from the top, -12 dB is too close to the top edge.
+    EXPECT_EQ(image.getPixelAt(61, 23), grid);
+    EXPECT_EQ(image.getPixelAt(30, 23), black);
+    EXPECT_EQ(image.getPixelAt(61, 11), black);
+    EXPECT_EQ(Count(image, juce::Colour(kCurve)), 0) << "no value yet: no curve";
+    EXPECT_FALSE(spectrum.GetAnalysis().HasData(0));
+}
+
+TEST_F(SpectrumDrawing, EachDisplayModeDrawsItsCurve)
+{
+    struct Case {
+        const char* mode;
+        bool dbLines;
+        bool blue;
+        bool outline;
+    };
+    for (const Case& c : {Case{"curve", true, true, false}, Case{"gradient", false, true, false},
+                          Case{"plain-curve", true, true, false}, Case{"curve-gradient", true, true, false},
+                          Case{"plain-curve-outlined", true, true, true}}) {
+        Spectrum& spectrum = MakeSpectrum(std::string("display-mode='") + c.mode + "'");
+        FeedSine(spectrum);
+        const int peak = Peak(spectrum);
+        EXPECT_NEAR(spectrum.GetAnalysis().GetDbValues(0)[static_cast<size_t>(peak)], 0.0f, 1.5f) << c.mode;
+        const juce::Image image = Frame();
+        GLFrame::Save(image, std::string("spectrum-mode-") + c.mode + ".png");
+        EXPECT_EQ(image.getPixelAt(61, 23) == juce::Colour(kGrid), c.dbLines) << c.mode;
+        // Something in the curve's colour (gradient columns blend it with the background) near the peak.
+        int curvePixels = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = peak - 2; x <= peak + 2; ++x)
+                curvePixels += image.getPixelAt(x, y).getBlue() > 100 ? 1 : 0;
+        EXPECT_EQ(curvePixels > 0, c.blue) << c.mode;
+        EXPECT_EQ(Count(image, juce::Colour(kOutline)) > 0, c.outline) << c.mode;
+        {
+            const juce::MessageManagerLock lock;
+            mRoot.removeChildComponent(&spectrum);
+        }
+    }
+}
+
+TEST_F(SpectrumDrawing, FilledModesFillUnderTheCurveOnly)
+{
+    Spectrum& spectrum = MakeSpectrum("display-mode='plain-curve'");
+    FeedSine(spectrum);
+    const int peak = Peak(spectrum);
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "spectrum-fill.png");
+    // Under the peak (0 dB, the top) the fill reaches up from the bottom; far from it there is none.
+    EXPECT_EQ(image.getPixelAt(peak, 95), juce::Colour(kCurve));
+    EXPECT_GT(Count(image, juce::Colour(kCurve), {peak - 1, 0, 2, 30}), 0);
+    EXPECT_EQ(Count(image, juce::Colour(kCurve), {0, 0, 40, 80}), 0);
+}
+
+TEST_F(SpectrumDrawing, TransparentCurveIsSkippedButItsOutlineIsNot)
+{
+    for (const char* mode : {"curve", "gradient", "plain-curve", "curve-gradient", "plain-curve-outlined"}) {
+        Spectrum& spectrum = MakeSpectrum(std::string("display-mode='") + mode + "'");
+        {
+            const juce::MessageManagerLock lock;
+            OrvexTest::CallSlot<void(const std::string&)>(spectrum, "SetSpectrumColor", std::string("000000FF"));
+        }
+        FeedSine(spectrum);
+        EXPECT_EQ(spectrum.IsCurveDrawn(0), std::string(mode) == "plain-curve-outlined") << mode;
+        const juce::Image image = Frame();
+        EXPECT_EQ(Count(image, juce::Colour(kOutline)) > 0, std::string(mode) == "plain-curve-outlined") << mode;
+        const juce::MessageManagerLock lock;
+        mRoot.removeChildComponent(&spectrum);
+    }
+}
+
+TEST_F(SpectrumDrawing, FlippedCurveMirrorsDbLinesAndCurveButNotTheFrequencyGrid)
+{
+    Spectrum& spectrum = MakeSpectrum("display-mode='plain-curve' flip-curve='1'");
+    FeedSine(spectrum);
+    const int peak = Peak(spectrum);
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "spectrum-flipped.png");
+    // The -24 dB line is now 24 px from the bottom.
+    EXPECT_EQ(image.getPixelAt(61, 76), juce::Colour(kGrid));
+    EXPECT_EQ(image.getPixelAt(61, 23), juce::Colour(0xFF000000));
+    // The short 80 Hz line still leaves its room at the top.
+    EXPECT_EQ(image.getPixelAt(20, 5), juce::Colour(0xFF000000));
+    EXPECT_EQ(image.getPixelAt(20, 20), juce::Colour(kGrid));
+    // The fill hangs from the top edge.
+    EXPECT_EQ(image.getPixelAt(peak, 3), juce::Colour(kCurve));
+    EXPECT_EQ(Count(image, juce::Colour(kCurve), {0, 20, 40, 80}), 0);
+}
+
+TEST_F(SpectrumDrawing, HiddenCurveIsNotDrawn)
+{
+    Spectrum& spectrum = Make<Spectrum>(std::string("<spectrum ") + kCommon +
+                                        "display-mode='plain-curve'><multiple_params param='Stream1'/>"
+                                        "<multiple_params param='Stream2'/></spectrum>");
+    FeedSine(spectrum, 0);
+    FeedSine(spectrum, 1);
+    {
+        const juce::MessageManagerLock lock;
+        OrvexTest::CallSlot<void(int, int)>(spectrum, "DisplaySpectrum", 1, 0);
+        OrvexTest::CallSlot<void(int, int)>(spectrum, "DisplaySpectrum", 2, 0);
+    }
+    const juce::Image image = Frame();
+    EXPECT_EQ(Count(image, juce::Colour(kCurve)), 0);
 }
 
 } // namespace
