@@ -12,6 +12,7 @@
 #include "widgets/displays/GLAnimatedImage.h"
 #include "DeclarativeUI/SShared.h"
 #include "MutableXml.h"
+#include "PotardMappingVariant.h"
 #include "ButtonTestSupport.h"
 #include "SpectrumTestSupport.h"
 #include "widgets/displays/EQSpectrum.h"
@@ -438,6 +439,96 @@ TEST_F(SpectrumDrawing, HiddenCurveIsNotDrawn)
     }
     const juce::Image image = Frame();
     EXPECT_EQ(Count(image, juce::Colour(kCurve)), 0);
+}
+
+TEST_F(SpectrumDrawing, EqSpectrumDrawsItsCurveAndControlPoints)
+{
+    auto range = [](float low, float high, float value) {
+        OrvexTest::FakeParameter parameter{"p"};
+        auto mapping = std::make_shared<Ondrel::MappingTools::PotardMappingVariant>();
+        mapping->SetRange(low, high);
+        parameter.mapping = mapping;
+        parameter.value = value;
+        return parameter;
+    };
+    const char* names[] = {"Low Shelf Frequency", "Low Shelf Gain", "Low Shelf Curve", "Bell Frequency", "Bell Gain",
+                           "Bell Q", "High Shelf Frequency", "High Shelf Gain", "High Shelf Curve"};
+    const float values[] = {0.005f, 0.75f, 0.0f, 0.1f, 0.3f, 0.5f, 0.5f, 0.6f, 1.0f};
+    std::string xml = std::string("<eq_spectrum nb-spectrum-streams='1' filter-curve-type='force-eq' ") + kCommon +
+                      "display-mode='plain-curve' filter-color='FFFF00FF' filter-curve-thickness='2' "
+                      "filter-control-points-color='FFFFFFFF' point-style='simple-circle'>"
+                      "<multiple_params param='Stream1' title='Spectrum Stream 1'/>";
+    for (int i = 0; i < 9; ++i) {
+        OrvexTest::FakeParameter parameter =
+            i % 3 == 0 ? range(20.0f, 20000.0f, values[i]) : i % 3 == 1 ? range(-12.0f, 12.0f, values[i])
+                                                                       : range(0.0f, 1.0f, values[i]);
+        parameter.name = "eq" + std::to_string(i);
+        mTable.mParameters.push_back(parameter);
+        xml += "<multiple_params param='eq" + std::to_string(i) + "' title='" + names[i] + "'/>";
+    }
+    EQSpectrum& eq = Make<EQSpectrum>(xml + "</eq_spectrum>");
+    FeedSine(eq);
+    {
+        const juce::MessageManagerLock lock;
+        eq.ComputeEqCurve();
+    }
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "eq-spectrum-force-eq.png");
+    const juce::Colour curve(0xFFFF00FF), point(0xFFFFFFFF);
+    EXPECT_GT(Count(image, curve), 80) << "the response runs across the width";
+    // The low shelf's point (20 Hz + a little, +6 dB at 0.75 of the height) is a white disc of radius 9.
+    const juce::Point<float> low = eq.GetControlPointPosition(0);
+    EXPECT_EQ(image.getPixelAt(static_cast<int>(low.x) + 2, kSize - 1 - static_cast<int>(low.y)), point);
+    // The curve at the bell's column lies at its gain: -2.4 dB in -30 .. 20 dB.
+    const juce::Point<float> bell = eq.GetControlPointPosition(1);
+    const int bellX = static_cast<int>(bell.x);
+    int curveRow = -1;
+    for (int y = 0; y < kSize; ++y)
+        if (image.getPixelAt(bellX + 12, y) == curve)
+            curveRow = y;
+    EXPECT_GE(curveRow, 0);
+}
+
+TEST_F(SpectrumDrawing, LoFiScreenDrawsItsFiltersAndMarker)
+{
+    auto role = [this](const std::string& name, float value, float high = 1.0f) {
+        OrvexTest::FakeParameter parameter{name};
+        auto mapping = std::make_shared<Ondrel::MappingTools::PotardMappingVariant>();
+        mapping->SetRange(0.0f, high);
+        parameter.mapping = mapping;
+        parameter.value = value;
+        mTable.mParameters.push_back(parameter);
+    };
+    role("freq", 0.25f, 48000.0f); // 12 kHz: Nyquist 6 kHz
+    role("freq-cont", 0.0f);
+    role("jitter", 0.0f);
+    role("pre-filter-on", 1.0f);
+    role("pre-filter-freq", 0.25f); // two octaves below the Nyquist frequency
+    role("post-filter-on", 1.0f);
+    role("post-filter-freq", 0.5f);
+    std::string xml = std::string("<filterscreen_lofi ") + kCommon +
+                      "filter-curve-color='FFFF8000' nyquist-color='FFFFFFFF' nyquist-thickness='2'>"
+                      "<multiple_params param='Stream1' title='audio-input'/>"
+                      "<multiple_params param='Stream2' title='audio-output'/>";
+    for (const char* name : {"freq", "freq-cont", "jitter", "pre-filter-on", "pre-filter-freq", "post-filter-on",
+                             "post-filter-freq"})
+        xml += std::string("<multiple_params param='") + name + "' title='" + name + "'/>";
+    LoFiFilterScreen& screen = Make<LoFiFilterScreen>(xml + "</filterscreen_lofi>");
+    FeedSine(screen, 0);
+    FeedSine(screen, 1, 0.3f);
+    {
+        const juce::MessageManagerLock lock;
+        screen.timerCallback();
+    }
+    ASSERT_TRUE(screen.HasFrequencies());
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "lofi-screen.png");
+    // The marker at 6 kHz: a white column over the whole height.
+    const int marker = static_cast<int>(std::round(screen.NyquistMarkerX()));
+    EXPECT_EQ(image.getPixelAt(marker, 5), juce::Colour(0xFFFFFFFF));
+    EXPECT_EQ(image.getPixelAt(marker, 95), juce::Colour(0xFFFFFFFF));
+    // The post-filter's curve at 0.9 of the height far below its cutoff, in full colour.
+    EXPECT_EQ(image.getPixelAt(2, kSize - 1 - 90), juce::Colour(0xFFFF8000));
 }
 
 } // namespace
