@@ -531,4 +531,68 @@ TEST_F(SpectrumDrawing, LoFiScreenDrawsItsFiltersAndMarker)
     EXPECT_EQ(image.getPixelAt(2, kSize - 1 - 90), juce::Colour(0xFFFF8000));
 }
 
+TEST_F(SpectrumDrawing, FeedbackCurvesOfTheWidthAndTheirFill)
+{
+    OrvexTest::FakeParameter width{"W"};
+    auto mapping = std::make_shared<Ondrel::MappingTools::PotardMappingVariant>();
+    mapping->SetRange(0.0f, 1000.0f);
+    width.mapping = mapping;
+    mTable.mParameters.push_back(OrvexTest::FakeParameter{"F1"});
+    mTable.mParameters.push_back(OrvexTest::FakeParameter{"F2"});
+    mTable.mParameters.push_back(width);
+    EQSpectrum& eq = Make<EQSpectrum>(
+        std::string("<eq_spectrum nb-spectrum-streams='1' filter-curve-type='feedback' nb-filter-feedbacks='2' ") +
+        kCommon + "filter-color-1='FFFF00FF' filter-color-2='FF00FFFF' filter-curve-thickness='2' "
+                  "fill-between-filters='1,2' fill-between-filters-color='FFFFFFFF' fill-between-filters-fadein='30'>"
+                  "<multiple_params param='Stream1'/><multiple_params param='F1'/><multiple_params param='F2'/>"
+                  "<multiple_params param='W'/></eq_spectrum>");
+    // -30 .. 20 dB over 100 pixels: 0 dB at 60 px, 10 dB at 80 px from the bottom.
+    const auto send = [&](const char* name, float db, size_t count) {
+        std::vector<float> values(count, db);
+        std::vector<char> bytes(values.size() * 4);
+        std::memcpy(bytes.data(), values.data(), bytes.size());
+        const auto id = static_cast<DeclarativeUI::ParamId>(mTable.Find(name));
+        const juce::MessageManagerLock lock;
+        dynamic_cast<OrvexTest::FakeController&>(eq.GetParameterController(id)).SetDataFromHost(bytes);
+        eq.UpdateViewFromModel(id);
+    };
+    send("F1", 0.0f, kSize);
+    send("F2", 10.0f, kSize - 1); // an older width: stored, not drawn
+    const juce::Image a = Frame();
+    GLFrame::Save(a, "eq-spectrum-feedback-width.png");
+    EXPECT_EQ(a.getPixelAt(30, kSize - 1 - 60), juce::Colour(0xFFFF00FF));
+    EXPECT_EQ(Count(a, juce::Colour(0xFF00FFFF)), 0);
+
+    send("F2", 10.0f, kSize);
+    const juce::Image b = Frame();
+    GLFrame::Save(b, "eq-spectrum-feedback-fill.png");
+    EXPECT_EQ(b.getPixelAt(30, kSize - 1 - 80), juce::Colour(0xFF00FFFF));
+    EXPECT_EQ(b.getPixelAt(30, kSize - 1 - 70), juce::Colour(0xFFFFFFFF)) << "the fill between them";
+
+    // With one curve hidden the fill is drawn only while its fade runs.
+    {
+        const juce::MessageManagerLock lock;
+        OrvexTest::CallSlot<void(int, int)>(eq, "DisplayFilter", 2, 0);
+    }
+    const juce::Image c = Frame();
+    EXPECT_EQ(Count(c, juce::Colour(0xFF00FFFF)), 0);
+    EXPECT_NE(c.getPixelAt(30, kSize - 1 - 70), juce::Colour(0xFFFFFFFF)) << "hidden curve, no fade: no fill";
+    {
+        const juce::MessageManagerLock lock;
+        OrvexTest::CallSlot<void(const std::string&, int)>(eq, "FillBetweenFilters", std::string("1,2"), 0);
+        OrvexTest::CallSlot<void(const std::string&, int)>(eq, "FillBetweenFilters", std::string("1,2"), 1);
+    }
+    EXPECT_TRUE(eq.GetFillFade().IsRunning());
+    // 30 ms at a 10 ms pull period: 3 steps over 4 passes, from transparent to the fill's colour.
+    std::vector<int> red;
+    for (int pass = 0; pass < 4; ++pass)
+        red.push_back(Frame().getPixelAt(30, kSize - 1 - 70).getRed());
+    EXPECT_EQ(red.front(), 0);
+    EXPECT_GT(red[2], red[1]);
+    EXPECT_EQ(red.back(), 255);
+    EXPECT_FALSE(eq.GetFillFade().IsRunning());
+    const juce::Image e = Frame();
+    EXPECT_EQ(e.getPixelAt(30, kSize - 1 - 70), juce::Colour(0xFF000000)) << "faded in, one curve hidden: no fill";
+}
+
 } // namespace
