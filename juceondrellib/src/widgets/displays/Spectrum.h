@@ -94,7 +94,7 @@ protected:
 
 private:
     void RegisterSpectrumSlots();
-    void DrawGrid(float width, float height, float textHeight, float scale) const;
+    void DrawGrid(float height, float textHeight, float scale) const;
     void DrawCurve(size_t curve, float width, float height);
     bool IsCurve(int index) const { return index >= 1 && static_cast<size_t>(index) <= mParamIds.size(); }
 

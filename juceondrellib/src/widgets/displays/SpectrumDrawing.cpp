@@ -98,7 +98,7 @@ void Spectrum::BuildCurveGeometry(size_t curve)
     mMaxDb = range.maxDb;
 }
 
-void Spectrum::DrawGrid(float width, float height, float h, float s) const
+void Spectrum::DrawGrid(float height, float h, float s) const
 {
     const auto P = static_cast<float>(mAnalysis.GetPointCount());
     if (mDisplayMode != SpectrumCurveGeometry::Gradient) {
@@ -106,15 +106,14 @@ void Spectrum::DrawGrid(float width, float height, float h, float s) const
         const float left = mShowAmplitudeLabels ? 3.2f * h : 0.0f;
         const auto range = SpectrumDbScale::DisplayedRange(mMinDb, mMaxDb);
         // The lines sit where the amplitude labels would: below the top's 1.1 text heights.
-        for (const SpectrumDbScale::Label& line : SpectrumDbScale::AmplitudeLabels(range, mDbLinesInterval, height, h)) {
+        SpectrumDbScale::ForEachAmplitudeLabel(range, mDbLinesInterval, height, h, [&](const SpectrumDbScale::Label& line) {
             const float y = height - line.y;
             if (mFlipCurve)
                 glRectf(left, height - y, P, height - y - s);
             else
                 glRectf(left, y, P, y + s);
-        }
+        });
     }
-    (void)width;
     if (!mShowVerticalLines)
         return;
     const float t = mShowFrequencyLabels ? h : 0.0f;
@@ -198,7 +197,7 @@ void Spectrum::RenderOpenGLWithinParentContext()
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
     glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    DrawGrid(width, height, GetLabelTextHeight(), GetScale());
+    DrawGrid(height, GetLabelTextHeight(), GetScale());
     if (mFlipCurve) {
         glLoadIdentity();
         glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
