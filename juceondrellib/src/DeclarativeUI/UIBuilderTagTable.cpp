@@ -128,6 +128,8 @@
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
 #include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/displays/EQSpectrum.h"
+#include "widgets/displays/LoFiFilterScreen.h"
 #include "widgets/displays/Spectrum.h"
 #include "widgets/displays/GLAnimatedImage.h"
 #include "widgets/meters/ImageVuMeter.h"
@@ -760,7 +762,7 @@ constexpr std::array kRows{
     Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
-    Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EQSpectrum>),
     Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
     Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FileNavigator>),
@@ -929,7 +931,7 @@ constexpr std::array kRows{
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
     Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LfoShapeScreen>),
-    Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LoFiFilterScreen>),
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowserControlled>),
     Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

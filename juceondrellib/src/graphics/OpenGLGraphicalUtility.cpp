@@ -17,12 +17,6 @@ namespace {
 constexpr float kByteToFloat = 0.003921569f;
 constexpr int kSegmentBatch = 64;
 
-void SetColour(juce::Colour colour)
-{
-    glColor4f(colour.getRed() * kByteToFloat, colour.getGreen() * kByteToFloat, colour.getBlue() * kByteToFloat,
-              colour.getAlpha() * kByteToFloat);
-}
-
 // The length of v; a plain root, as the coordinates never come near overflow (hypot is several times slower).
 float Length(Point v)
 {
@@ -195,11 +189,17 @@ void AddVertex(VertexList& vertices, Point point)
 
 void StrokePolyline(const PointList& points, VertexList& out, float width)
 {
+    PointList scratch;
+    StrokePolyline(points, out, width, scratch);
+}
+
+void StrokePolyline(const PointList& points, VertexList& out, float width, PointList& extended)
+{
     out.clear();
     const size_t N = points.size();
     if (N < 2)
         return;
-    PointList extended;
+    extended.clear();
     extended.reserve(N + 3);
     size_t segments = 0;
     const bool closed = N > 2 && points.front().getDistanceFrom(points.back()) < 0.0001f;
@@ -312,6 +312,20 @@ void PlanSegmentBatches(const float* records, int count, int margin, std::vector
 }
 
 // --- drawing -----------------------------------------------------------------------
+
+void SetColour(juce::Colour colour)
+{
+    glColor4f(colour.getRed() * kByteToFloat, colour.getGreen() * kByteToFloat, colour.getBlue() * kByteToFloat,
+              colour.getAlpha() * kByteToFloat);
+}
+
+void DrawVertices(const VertexList& vertices, juce::Colour colour, unsigned mode)
+{
+    if (vertices.size() < 2)
+        return;
+    SetColour(colour);
+    DrawVertexArray(vertices.data(), 0, static_cast<int>(vertices.size() / 2), 0, mode);
+}
 
 void FillRect(const juce::Rectangle<float>& rectangle, juce::Colour colour)
 {

@@ -50,6 +50,8 @@ void BezierToPoints(const std::vector<CubicSegment>& segments, PointList& out);
 // The triangle strip of a thick line: square ends when open, mitred joins,
 // a bevel on the outer side of turns sharper than about 139 degrees.
 void StrokePolyline(const PointList& points, VertexList& out, float width);
+// The same with the caller's scratch list: a caller that keeps both lists allocates nothing per call.
+void StrokePolyline(const PointList& points, VertexList& out, float width, PointList& scratch);
 void AddVertex(VertexList& vertices, Point point);
 
 // One batch of DrawSegments: the records it uploads and the quad it covers.
@@ -69,6 +71,10 @@ void PlanSegmentBatches(const float* records, int count, int margin, std::vector
 // One GL_QUADS quad over the rectangle with texture coordinates (0, 0) at its
 // origin corner to (1, 1) at the opposite one (the texture passes' quad).
 void TexturedQuad(const juce::Rectangle<float>& area);
+// glColor4f with the colour's bytes / 255.
+void SetColour(juce::Colour colour);
+// The vertex list (x, y pairs) drawn as one primitive of the mode in the colour.
+void DrawVertices(const VertexList& vertices, juce::Colour colour, unsigned mode);
 void FillRect(const juce::Rectangle<float>& rectangle, juce::Colour colour);
 void DrawEllipse(juce::Colour colour, Point centre, float rx, float ry);
 void DrawEllipseOutline(juce::Colour colour, Point centre, float rx, float ry, float lineWidth);

@@ -3,7 +3,9 @@
 #include "AllocationCounter.h"
 
 #include "graphics/FeedbackStreamBuffer.h"
+#include "widgets/displays/EQResponseCurves.h"
 #include "widgets/displays/SpectrumAnalysis.h"
+#include "widgets/displays/SpectrumCurveGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,28 @@ TEST(SpectrumAnalysisAllocations, PullAllocatesNothingAndDrainsEveryFrame)
     EXPECT_TRUE(analysed);
     EXPECT_EQ(stream.GetQueue()->GetReadable(), 0u);
     EXPECT_TRUE(analysis.HasData(0));
+}
+
+// What the render pass rebuilds at every frame: a curve's geometry in each
+// mode, once reserved for its point count, and the EQ curve once sized.
+TEST(SpectrumAnalysisAllocations, CurveGeometryAndEqCurveAllocateNothingOnceSized)
+{
+    using Ondrel::JuceOndrelLib::SpectrumCurveGeometry;
+    std::vector<float> db(800);
+    for (size_t i = 0; i < db.size(); ++i)
+        db[i] = -100.0f + 80.0f * std::sin(0.05f * static_cast<float>(i));
+    SpectrumCurveGeometry geometry;
+    geometry.Reserve(db.size());
+    for (int mode = 0; mode < 5; ++mode) {
+        SpectrumCurveGeometry::Style style{mode, 200.0f, 3.0f, true, true, 4.0f};
+        SpectrumCurveGeometry::DbRange range{-160.0f, 0.0f, true};
+        EXPECT_EQ(CountThreadAllocationsDuring([&] { geometry.Build(db, style, range); }), 0) << mode;
+    }
+    namespace R = Ondrel::JuceOndrelLib::EQResponseCurves;
+    std::vector<float> frequencies(801, 1000.0f);
+    std::vector<float> out;
+    R::ComputeEq({}, frequencies, 800, out);
+    EXPECT_EQ(CountThreadAllocationsDuring([&] { R::ComputeEq({}, frequencies, 800, out); }), 0);
 }
 
 } // namespace

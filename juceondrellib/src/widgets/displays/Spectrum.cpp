@@ -55,7 +55,7 @@ int DisplayModeOf(const std::string& text, const std::string& name)
 Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                    std::vector<DeclarativeUI::ParamId>&& paramIds, float alphaMappingOrder)
     : SmartComponent(name), IViewControlled(generator, paramIds, this), mParamIds(std::move(paramIds)),
-      mAnalysis(mParamIds.size()), mStreams(mParamIds.size(), nullptr),
+      mAnalysis(mParamIds.size()), mGeometry(mParamIds.size()), mStreams(mParamIds.size(), nullptr),
       mColours(mParamIds.size(), juce::Colour(kUnparsedColour)),
       mOutlineColours(mParamIds.size(), juce::Colour(kUnparsedColour)), mAlphaMappingOrder(alphaMappingOrder)
 {
@@ -150,7 +150,8 @@ void Spectrum::ReadSpectrumAttributes(const rapidxml::xml_node<char>* node, cons
     };
 
     const bool displayed = readBool("display-spectrum", true);
-    for (size_t c = 0; c < curveCount; ++c)
+    // A subclass may count more curves than it has streams: only the streams' are shown or hidden.
+    for (size_t c = 0; c < std::min(curveCount, mAnalysis.GetCurveCount()); ++c)
         mAnalysis.SetDisplayed(c, displayed);
     mColours.assign(curveCount, juce::Colour(kDefaultCurveColour));
     mOutlineColours.assign(curveCount, juce::Colour(kDefaultCurveColour));
@@ -244,7 +245,7 @@ void Spectrum::timerCallback()
     if (std::find(mStreams.begin(), mStreams.end(), nullptr) != mStreams.end())
         return;
     if (PullStreams())
-        TriggerOpenGLRepaint();
+        RequestRedraw();
 }
 
 bool Spectrum::PullStreams()
@@ -258,7 +259,12 @@ bool Spectrum::PullStreams()
 
 void Spectrum::UpdateAfterChildrenLoading()
 {
-    for (DeclarativeUI::ParamId id : mParamIds)
+    // Every bound parameter once: the streams, and a subclass's own roles.
+    std::vector<DeclarativeUI::ParamId> ids;
+    for (const Entry& entry : GetEntries())
+        if (entry.paramId != DeclarativeUI::kNoParamId)
+            ids.push_back(entry.paramId);
+    for (DeclarativeUI::ParamId id : ids)
         UpdateViewFromModel(id);
 }
 
@@ -278,6 +284,8 @@ void Spectrum::LayoutChildren()
 void Spectrum::SetDisplayPointCount(size_t count)
 {
     mAnalysis.SetDisplayPointCount(count);
+    for (SpectrumCurveGeometry& geometry : mGeometry)
+        geometry.Reserve(count);
 }
 
 void Spectrum::ConfigureAnalysis(float sampleRate)

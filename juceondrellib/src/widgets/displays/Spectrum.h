@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "XmlForward.h"
 #include "widgets/displays/SpectrumAnalysis.h"
+#include "widgets/displays/SpectrumCurveGeometry.h"
 #include "widgets/displays/SpectrumFrequencyGrid.h"
 
 #include <juce_events/juce_events.h>
@@ -43,6 +44,14 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& shared) override;
     void LayoutChildren() override;
+    // The frequency and amplitude labels (JUCE painting, message thread).
+    void PaintContent(juce::Graphics& g) override;
+    // The grid and the curves, in the parent's OpenGL pass.
+    void RenderOpenGLWithinParentContext() override;
+    // With the automatic dB range: starts it again.
+    void mouseDown(const juce::MouseEvent& e) override;
+    // Rebuilds the curve's geometry from its dB values (the OpenGL pass does it for each drawn curve).
+    void BuildCurveGeometry(size_t curve);
 
     // Lays out the point tables for count columns and reconfigures at the stored rate.
     void SetDisplayPointCount(size_t count);
@@ -61,6 +70,16 @@ public:
     int GetPullPeriodMs() const { return mPullPeriodMs; }
     float GetAlphaMappingOrder() const { return mAlphaMappingOrder; }
     const FeedbackStreamBuffer* GetStream(size_t curve) const { return mStreams[curve]; }
+    const SpectrumCurveGeometry& GetCurveGeometry(size_t curve) const { return mGeometry[curve]; }
+    bool IsFlipped() const { return mFlipCurve; }
+    bool IsDbAutoScale() const { return mDbAutoScale; }
+    float GetPaddingRatio() const { return mPaddingRatio; }
+    int GetDbLinesInterval() const { return mDbLinesInterval; }
+    // The labels' text height: the text drawable's font height (14 at the context's scale when unset).
+    float GetLabelTextHeight() const;
+    // Whether curve c is drawn: it has data, is displayed, and (but in the
+    // outlined mode) its colour is not fully transparent.
+    bool IsCurveDrawn(size_t curve) const;
 
     // Text that is not a hexadecimal ARGB number gives transparent white.
     static juce::Colour ParseColour(const std::string& text);
@@ -69,13 +88,20 @@ protected:
     // Tests and subclasses: is the widget shown (the timer pulls only then).
     virtual bool IsShownForPull() const { return isShowing(); }
 
+    // The redraw after new values or a new range: the OpenGL frame when
+    // nothing JUCE-painted depends on the range, else the amplitude-label strip.
+    void RequestRedraw();
+
 private:
     void RegisterSpectrumSlots();
+    void DrawGrid(float height, float textHeight, float scale) const;
+    void DrawCurve(size_t curve, float width, float height);
     bool IsCurve(int index) const { return index >= 1 && static_cast<size_t>(index) <= mParamIds.size(); }
 
     const std::vector<DeclarativeUI::ParamId> mParamIds;
     SpectrumAnalysis mAnalysis;
     SpectrumFrequencyGrid mFrequencyGrid;
+    std::vector<SpectrumCurveGeometry> mGeometry;
     SpectrumAnalysis::Settings mSettings;
     std::vector<FeedbackStreamBuffer*> mStreams; // not owned
     std::vector<juce::Colour> mColours;

@@ -23,8 +23,8 @@ std::vector<SpectrumDbScale::Label> SpectrumDbScale::AmplitudeLabels(Range range
                                                                       float textHeight)
 {
     std::vector<Label> labels;
-    if (step < 1 || !(range.top > range.bottom))
-        return labels;
+    ForEachAmplitudeLabel(range, step, height, textHeight, [&labels](const Label& label) { labels.push_back(label); });
+    return labels;
     const int top = static_cast<int>(range.top);
     const int bottom = static_cast<int>(range.bottom);
     for (int level = top - top % step; level > bottom; level -= step) {

@@ -23,6 +23,20 @@ public:
     // bottom, and at least 1.1 text heights below the top edge. Nothing for a
     // step below 1 or an empty range.
     static std::vector<Label> AmplitudeLabels(Range range, int step, float height, float textHeight);
+    // The same labels handed to visit one by one (the render pass allocates nothing).
+    template <class Visit>
+    static void ForEachAmplitudeLabel(Range range, int step, float height, float textHeight, Visit&& visit)
+    {
+        if (step < 1 || !(range.top > range.bottom))
+            return;
+        const int top = static_cast<int>(range.top);
+        const int bottom = static_cast<int>(range.bottom);
+        for (int level = top - top % step; level > bottom; level -= step) {
+            const float y = (range.top - static_cast<float>(level)) * height / (range.top - range.bottom);
+            if (level != top && y > 1.1f * textHeight)
+                visit(Label{level, y});
+        }
+    }
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -3,11 +3,13 @@
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 
+#include "SpectrumTestSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
 #include "widgets/displays/Spectrum.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -141,6 +143,57 @@ TEST(Spectrum, SlotsAndTheirCurveNumbers)
     CallSlot<void(int, int)>(spectrum, "SetdBScale", -90, -6);
     EXPECT_FLOAT_EQ(spectrum.GetMinDb(), -90.0f);
     EXPECT_FLOAT_EQ(spectrum.GetMaxDb(), -6.0f);
+}
+
+// Painted pixels inside the area.
+int Painted(const PaintProbe& probe, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += probe.At(x, y).getAlpha() > 0 ? 1 : 0;
+    return n;
+}
+
+TEST(Spectrum, LabelsArePaintedButNotTheAmplitudeOnesInGradientMode)
+{
+    for (const char* mode : {"curve", "gradient"}) {
+        SpectrumBench bench;
+        ASSERT_TRUE(bench.Build(std::string("param='Stream1' min-frequency='20' max-frequency='20000' min-db='-100' "
+                                            "max-db='0' display-mode='") + mode + "'")) << bench.Error();
+        Spectrum& spectrum = bench.Get();
+        spectrum.UpdateAfterChildrenLoading();
+        PaintProbe probe(spectrum.getWidth(), spectrum.getHeight(), juce::Colours::transparentBlack, mode);
+        probe.Paint([&](juce::Graphics& g) { spectrum.PaintContent(g); });
+        probe.Save(mode);
+        const float h = spectrum.GetLabelTextHeight();
+        // The frequency labels along the top edge, the amplitude labels in the strip at the left.
+        EXPECT_GT(Painted(probe, {0, 0, 300, static_cast<int>(h)}), 20) << mode;
+        const int strip = Painted(probe, {0, static_cast<int>(1.5f * h), static_cast<int>(3.0f * h), 100});
+        EXPECT_EQ(strip > 0, std::string(mode) == "curve") << mode;
+    }
+}
+
+TEST(Spectrum, ClickStartsTheAutomaticRangeAgain)
+{
+    SpectrumBench bench;
+    ASSERT_TRUE(bench.Build("param='Stream1' db-auto-scale='1' window-size-samples='1024'")) << bench.Error();
+    Spectrum& spectrum = bench.Get();
+    spectrum.UpdateAfterChildrenLoading();
+    EXPECT_EQ(spectrum.GetMaxDb(), -FLT_MAX) << "empty until a curve is built";
+    size_t counter = 0;
+    FeedSine(spectrum, bench.Stream(0), 3000.0f, 1.0f, 10, counter);
+    spectrum.BuildCurveGeometry(0);
+    EXPECT_NEAR(spectrum.GetMaxDb(), 0.0f, 1.0f);
+    EXPECT_GE(spectrum.GetMinDb(), -280.0f);
+    EXPECT_LT(spectrum.GetMinDb(), -100.0f);
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {10.0f, 10.0f},
+                                 juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &spectrum,
+                                 &spectrum, juce::Time::getCurrentTime(), {10.0f, 10.0f}, juce::Time::getCurrentTime(),
+                                 1, false);
+    spectrum.mouseDown(click);
+    EXPECT_EQ(spectrum.GetMinDb(), FLT_MAX);
+    EXPECT_EQ(spectrum.GetMaxDb(), -FLT_MAX);
 }
 
 } // namespace
