@@ -775,7 +775,7 @@ public:
     // The preset manager's notifications: the hardware controller's modified mark, screen and like LED follow.
     void OnCurrentPresetChanged();
     void OnCurrentPartChanged();
-    // TEMPORARY stand-in of the hardware controllers' output manager (null before the start-up).
+    // The hardware controllers' output manager (null before the start-up).
     OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
     // ---- editor hooks: end
     // ---- hardware port (BaseControllerHardwarePort.cpp): begin
