@@ -175,4 +175,22 @@ void BM_PlaylistController_SelectPresetByProgram1000(benchmark::State& state)
 }
 BENCHMARK(BM_PlaylistController_SelectPresetByProgram1000)->Unit(benchmark::kMicrosecond);
 
+// The same choice with no view attached: the controller's walk and the load
+// request alone, without the editor's rows following the loaded entry.
+void BM_PlaylistController_SelectPresetByProgram1000WithoutViews(benchmark::State& state)
+{
+    PlaylistBench& bench = Bench();
+    if (!bench.IsValid())
+        state.SkipWithError("the playlist of 50 x 20 presets was not built");
+    OJ::PlaylistController& controller = bench.Controller();
+    controller.RemoveView(&bench.Editor());
+    const int last = kSongs * kPresetsPerSong - 1;
+    for (auto _ : state) {
+        controller.SetCurrentSongIndex(-1);
+        benchmark::DoNotOptimize(controller.SelectPresetByProgram(last));
+    }
+    controller.AddView(&bench.Editor());
+}
+BENCHMARK(BM_PlaylistController_SelectPresetByProgram1000WithoutViews)->Unit(benchmark::kMicrosecond);
+
 } // namespace
