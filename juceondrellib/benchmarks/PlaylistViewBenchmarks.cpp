@@ -1,6 +1,7 @@
 // The playlist views over a real playlist of 50 songs of 20 presets each:
 // the editor's rows rebuilt, laid out, one drag of presets moved over it; the
-// live panel rebuilt; a preset chosen by program number.
+// live panel rebuilt with the shown song's preset column; a preset chosen by
+// program number, with both views attached and without.
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
@@ -10,7 +11,10 @@
 #include "PresetBrowser/PresetLoader.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "DeclarativeUI/SShared.h"
+#include "widgets/lists/ZoomableComponent.h"
 #include "widgets/playlists/PlaylistComponent.h"
+#include "widgets/playlists/PlaylistLiveComponent.h"
 #include "widgets/playlists/PlaylistLivePanel.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +82,22 @@ public:
         mEditor->RefreshItems();
         mLivePanel = std::make_unique<OJ::PlaylistLivePanel>("Live Panel", mManager);
         mLivePanel->setSize(500, 100);
+        mLivePanel->SetPoster([](std::function<void()>) {});
+        // The panel's children as a GUI build hands them over: its rebuild then
+        // makes the shown song's preset rows too.
+        mLiveComponent.setSize(500, 100);
+        OJ::DeclarativeUI::SShared shared;
+        shared.mComponents[OJ::PlaylistLivePanel::kLiveViewportName] = &mSongsViewport;
+        shared.mComponents[OJ::PlaylistLivePanel::kLiveComponentName] = &mLiveComponent;
+        shared.mComponents[OJ::PlaylistLivePanel::kChooseButtonName] = &mChooseButton;
+        shared.mComponents[OJ::PlaylistLiveComponent::kContentViewportName] = &mPresetsViewport;
+        try {
+            mLiveComponent.InitAfterAllGUILoaded(shared);
+            mLivePanel->InitAfterAllGUILoaded(shared);
+            mLivePanel->Refresh();
+        } catch (const std::exception&) {
+            mValid = false;
+        }
     }
     OJ::PlaylistController& Controller()
     {
@@ -85,7 +105,8 @@ public:
     }
     bool IsValid() const
     {
-        return mValid && mEditor->GetItems().size() == static_cast<size_t>(kSongs * (kPresetsPerSong + 1));
+        return mValid && mEditor->GetItems().size() == static_cast<size_t>(kSongs * (kPresetsPerSong + 1)) &&
+               mLiveComponent.GetPresetItems().size() == static_cast<size_t>(kPresetsPerSong);
     }
     OJ::PlaylistComponent& Editor() { return *mEditor; }
     OJ::PlaylistLivePanel& LivePanel() { return *mLivePanel; }
@@ -95,6 +116,12 @@ private:
     TemporaryFolder mFolder;
     QuietPresetManager mManager;
     std::unique_ptr<OJ::PlaylistComponent> mEditor;
+    // The live panel's children outlive it.
+    OJ::ZoomableComponent mSongsViewport{"Playlist Live Viewport", "Live Panel", false, false, false, false};
+    OJ::ZoomableComponent mPresetsViewport{"Playlist Content Viewport", "Live Playlist Component", false, false, false,
+                                           false};
+    OJ::PlaylistLiveComponent mLiveComponent{"Live Playlist Component"};
+    OJ::DeclarativeUI::SmartComponent mChooseButton{"Stage Choose Playlist Menu Button"};
     std::unique_ptr<OJ::PlaylistLivePanel> mLivePanel;
     bool mValid = false;
 };
@@ -174,5 +201,25 @@ void BM_PlaylistController_SelectPresetByProgram1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlaylistController_SelectPresetByProgram1000)->Unit(benchmark::kMicrosecond);
+
+// The same choice with no view attached: the controller's walk and the load
+// request alone, without the editor's rows following the loaded entry.
+void BM_PlaylistController_SelectPresetByProgram1000WithoutViews(benchmark::State& state)
+{
+    PlaylistBench& bench = Bench();
+    if (!bench.IsValid())
+        state.SkipWithError("the playlist of 50 x 20 presets was not built");
+    OJ::PlaylistController& controller = bench.Controller();
+    controller.RemoveView(&bench.Editor());
+    controller.RemoveView(&bench.LivePanel());
+    const int last = kSongs * kPresetsPerSong - 1;
+    for (auto _ : state) {
+        controller.SetCurrentSongIndex(-1);
+        benchmark::DoNotOptimize(controller.SelectPresetByProgram(last));
+    }
+    controller.AddView(&bench.Editor());
+    controller.AddView(&bench.LivePanel());
+}
+BENCHMARK(BM_PlaylistController_SelectPresetByProgram1000WithoutViews)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPlaylistsMenu.h"
+#include "PresetBrowser/PlaylistRowReaders.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/RowText.h"
 
@@ -121,24 +122,14 @@ bool PlaylistController::GetSongs(const std::string& playlist, std::vector<Playl
 {
     if (mBrowser == nullptr || playlist.empty())
         return false;
-    const auto readSong = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount > 2 && texts[1] != nullptr && texts[2] != nullptr)
-            static_cast<std::vector<PlaylistSong>*>(user)->push_back(
-                {RowText::Int(texts[0]), texts[2], texts[1], {}});
-        return 0;
-    };
-    const size_t first = songs.size();
-    const int result = mBrowser->GetModel().GetDatabase().execute(
-        "SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
-        "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
-        {playlist, SqlValue::Key(kInstrumentKey)}, readSong, &songs);
-    for (size_t at = first; at < songs.size(); ++at)
-        songs[at].presets = GetSongPresets(playlist, songs[at].keyId);
-    return result == 0;
+    PlaylistRowReaders::SongRows rows{*this, playlist, songs};
+    return mBrowser->GetModel().GetDatabase().execute(
+               "SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p ON "
+               "p.key_id = ps.playlist_key WHERE p.name = ? AND p.instrument_key = ? ORDER BY ps.idx ASC",
+               {playlist, SqlValue::Key(kInstrumentKey)}, PlaylistRowReaders::ReadSongRow, &rows) == 0;
 }
 
-std::vector<PlaylistPresetEntry> PlaylistController::GetSongPresets(const std::string& playlist,
-                                                                    const std::string& songKey) const
+std::vector<PlaylistPresetEntry> PlaylistController::GetSongPresets(const std::string& playlist, int songKey) const
 {
     // Outer joins: an entry whose preset has no type or subtype is still listed.
     return QuerySongPresets(SqlStatement(
@@ -151,7 +142,7 @@ std::vector<PlaylistPresetEntry> PlaylistController::GetSongPresets(const std::s
         "LEFT OUTER JOIN Types_V2 t ON t.key_id = pi.type_v2 "
         "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
         "WHERE p.name = ? AND p.instrument_key = ? AND ps.key_id = ? ORDER BY pp.idx",
-        {playlist, SqlValue::Key(kInstrumentKey), SqlValue::Key(songKey)}));
+        {playlist, SqlValue::Key(kInstrumentKey), songKey}));
 }
 
 std::vector<PlaylistPresetEntry> PlaylistController::QuerySongPresets(const SqlStatement& query) const
@@ -159,30 +150,21 @@ std::vector<PlaylistPresetEntry> PlaylistController::QuerySongPresets(const SqlS
     std::vector<PlaylistPresetEntry> entries;
     if (mBrowser == nullptr)
         return entries;
-    const auto readEntry = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount < 14)
-            return 0;
-        const auto text = [texts](int column) { return std::string(texts[column] != nullptr ? texts[column] : ""); };
-        PlaylistPresetEntry entry;
-        entry.idx = RowText::Int(texts[0]);
-        entry.name = text(1);
-        entry.path = text(2);
-        entry.type = text(3);
-        entry.subtype = text(4);
-        entry.instrumentId = RowText::Int(texts[5]);
-        entry.songIdx = RowText::Int(texts[6]);
-        entry.songName = text(7);
-        entry.uuid = text(8);
-        entry.instrumentKeyPart1 = RowText::Int(texts[9]);
-        entry.instrumentKeyPart2 = RowText::Int(texts[10]);
-        entry.instrumentVersion = text(11);
-        entry.instrumentVersionPart1 = text(12);
-        entry.instrumentVersionPart2 = text(13);
-        static_cast<std::vector<PlaylistPresetEntry>*>(user)->push_back(std::move(entry));
-        return 0;
-    };
-    mBrowser->GetModel().GetDatabase().execute(query, readEntry, &entries);
+    PlaylistRowReaders::PresetRows rows{mBrowser, entries};
+    mBrowser->GetModel().GetDatabase().execute(query, PlaylistRowReaders::ReadPresetRow, &rows);
     return entries;
+}
+
+bool PlaylistController::PresetPathExists(const std::string& relativePath) const
+{
+    if (mBrowser == nullptr || relativePath.empty())
+        return false;
+    const fs::path relative = fs::path(relativePath).lexically_normal();
+    // Only what lies below the folder: no root, no way up out of it.
+    if (relative.has_root_path() || relative.empty() || *relative.begin() == "..")
+        return false;
+    std::error_code error;
+    return fs::exists(fs::path(mBrowser->GetModel().GetDataRoot()) / relative, error);
 }
 
 void PlaylistController::BuildItems(const std::string& playlist, std::vector<PlaylistSong>& songs,
@@ -274,7 +256,8 @@ std::string PlaylistController::MakeUniqueSongName() const
 void PlaylistController::SetPlaylistMode(bool on)
 {
     mPlaylistMode = on;
-    if (on)
+    // Leaving is shown by the menu only; without one nothing is posted.
+    if (on || mMenu == nullptr)
         return;
     Post([](PlaylistController& self) {
         if (self.mMenu != nullptr)
@@ -544,30 +527,15 @@ void PlaylistController::RemoveMissingPlaylists()
     if (mBrowser == nullptr)
         return;
     PresetBrowserModel& model = mBrowser->GetModel();
-    struct Row {
-        std::string key;
-        std::string name;
-        uint32_t instrument = 0;
-    };
-    std::vector<Row> rows;
-    const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount != 3 || texts[0] == nullptr || texts[1] == nullptr)
-            return 0;
-        uint32_t instrument = 0;
-        try {
-            instrument = texts[2] != nullptr ? static_cast<uint32_t>(std::stoul(texts[2])) : 0;
-        } catch (const std::exception&) {
-            instrument = 0;
-        }
-        static_cast<std::vector<Row>*>(user)->push_back({texts[0], texts[1], instrument});
-        return 0;
-    };
-    model.GetDatabase().execute("SELECT key_id, name, instrument_key FROM Playlists_V2", readRow, &rows);
+    std::vector<PlaylistFileCheck> rows;
+    model.GetDatabase().execute("SELECT key_id, name, instrument_key FROM Playlists_V2",
+                                PlaylistRowReaders::ReadFileCheckRow, &rows);
     const fs::path root = model.GetDataRoot();
-    for (const Row& row : rows) {
+    for (const PlaylistFileCheck& row : rows) {
+        if (row.key.empty() || row.name.empty())
+            continue;
         std::error_code error;
-        const fs::path folder =
-            root / InstrumentCatalogue::GetFullName(row.instrument, true) / PlaylistFile::kFolderName / row.name;
+        const fs::path folder = root / row.instrumentName / PlaylistFile::kFolderName / row.name;
         if (!fs::exists(folder, error))
             model.DeletePlaylist(row.key);
     }

@@ -68,7 +68,7 @@ public:
     // false for an empty name or a failed query.
     bool GetSongs(const std::string& playlist, std::vector<PlaylistSong>& songs) const;
     // The entries of the song (by its key) in their order.
-    std::vector<PlaylistPresetEntry> GetSongPresets(const std::string& playlist, const std::string& songKey) const;
+    std::vector<PlaylistPresetEntry> GetSongPresets(const std::string& playlist, int songKey) const;
     // Entries from a query of the columns pp.idx, pi.name, pi.file_path,
     // t.name, st.name, pi.instrument_key, ps.idx, ps.name, pp.uuid and the
     // instrument's key parts and versions, in that order.
@@ -136,6 +136,9 @@ public:
     void RemovePresetEntries(const std::string& playlist, const std::vector<PlaylistPresetEntry>& entries);
     // The hardware browser filters again.
     void RefreshHardwareBrowser();
+    // Whether the path, relative to the user preset folder, names a file or
+    // a folder below it; false for a path that leaves it.
+    bool PresetPathExists(const std::string& relativePath) const;
 
     // --- Import of playlist archives (also of the older concert format) ---
     // Starts the import on a thread of its own and returns at once; a
@@ -152,8 +155,9 @@ public:
     // Without the timer the caller polls (tests drive it).
     void SetImportTimerEnabled(bool enabled) { mImportTimerEnabled = enabled; }
     // The task: the archive into a folder of its own below "tmp", checked,
-    // moved under a free name into the playlists, its presets scanned.
-    bool ImportInNewThread(const std::string& archivePath);
+    // moved under a free name into the playlists, its presets scanned. An
+    // exception reaches the reader of the task's result.
+    virtual bool ImportInNewThread(const std::string& archivePath);
     // A legacy playlist folder (".oplst") becomes one playlist `name` (made
     // unique), a song per legacy playlist; false when nothing could be taken.
     bool ImportLegacy(const std::string& name, const std::string& legacyFolder);

@@ -9,6 +9,7 @@
 #include "PresetBrowser/IPlaylistsMenu.h"
 #include "Preset/PresetFolders.h"
 #include "PresetBrowser/MoveToPosition.h"
+#include "PresetBrowser/PlaylistRowReaders.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetTexts.h"
 
@@ -83,14 +84,9 @@ void PlaylistController::LoadPlaylistList()
     mPlaylists.clear();
     if (mBrowser == nullptr)
         return;
-    const auto readRow = [](void* user, int columnCount, char** texts, char**) -> int {
-        if (columnCount >= 2 && texts[0] != nullptr)
-            static_cast<std::vector<PlaylistEntry>*>(user)->push_back({texts[0], Database::ColumnToInt(texts[1])});
-        return 0;
-    };
     mBrowser->GetModel().GetDatabase().execute(
         "SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ? ORDER BY p.idx",
-        {SqlValue::Key(InstrumentKey())}, readRow, &mPlaylists);
+        {SqlValue::Key(InstrumentKey())}, PlaylistRowReaders::ReadPlaylistRow, &mPlaylists);
 }
 
 void PlaylistController::ReloadPlaylists()

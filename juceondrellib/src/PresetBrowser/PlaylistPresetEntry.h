@@ -53,9 +53,18 @@ struct PlaylistEntry {
 // A song of a playlist with its entries in order; `idx` -1 for none.
 struct PlaylistSong {
     int idx = -1;
-    std::string keyId;
+    int keyId = -1; // the song's database key
     std::string name;
     std::vector<PlaylistPresetEntry> presets;
+};
+
+// A playlist row as the check for playlist folders lists it: its database
+// key, its name and the full name of its instrument (empty for a key the
+// catalogue does not know).
+struct PlaylistFileCheck {
+    std::string key;
+    std::string name;
+    std::string instrumentName;
 };
 
 } // namespace Ondrel::JuceOndrelLib

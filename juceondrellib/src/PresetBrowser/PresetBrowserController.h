@@ -200,6 +200,10 @@ public:
     bool HandlePlaylistKey(const juce::KeyPress& key);
     // Whether the result row can be loaded here; every row of this browser can.
     virtual bool IsRowAvailable(int /*row*/) const { return true; }
+    // Whether a preset of that identity (instrument, part instruments and
+    // their versions) can be loaded with what is installed; this browser
+    // lists only its own instrument, which is always there.
+    virtual bool IsPresetAvailable(const PresetDataId& /*identity*/) const { return true; }
     // A click on a result row that is not available; nothing here.
     virtual void OnUnavailableRowClicked(int /*row*/) {}
     // An encoder's movement: whole steps and a fraction kept until it makes one.

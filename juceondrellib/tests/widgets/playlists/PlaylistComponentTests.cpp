@@ -2,6 +2,7 @@
 #include "DraggedPresetFiles.h"
 #include "LogLines.h"
 #include "MessagePopupTestSupport.h"
+#include "database/support/PlaylistViewFakes.h"
 #include "database/support/PostedWork.h"
 #include "database/support/UserBankPresetFile.h"
 
@@ -582,6 +583,8 @@ TEST_F(PlaylistComponentTest, RenamesAndNewSongsOfTheEditor)
     EXPECT_EQ(Rows()[2], "Verse");
     EXPECT_TRUE(mJournal.Take().empty()) << "not the loaded preset";
     CallSlot<void()>(*editor, "CreateNewSong");
+    EXPECT_EQ(Text("TextInputPopup Title"), "New Song");
+    EXPECT_EQ(mBench->Get<TextInputPopup>("TextInputPopup").GetTextBox()->GetText(), "Song 2") << "a free name";
     Confirm("Chorus");
     EXPECT_EQ(Rows().back(), "[Chorus (1)]") << "a taken name gets a number";
 
@@ -601,10 +604,14 @@ TEST_F(PlaylistComponentTest, DuplicateAndPastePostTheirWork)
     EXPECT_EQ(Rows(), (Strings{"[Song 1]", "A", "B", "[Chorus]", "C", "A", "C"})) << "after the largest index";
     EXPECT_EQ(editor->GetItems().size(), 7u) << "the open playlist refreshed";
 
+    PlaylistFakes::RecordingView views;
+    Playlists().AddView(&views);
     Playlists().CopyItems({});
     editor->PasteItems(2);
     mPosted.Run();
+    Playlists().RemoveView(&views);
     EXPECT_EQ(Rows().size(), 7u);
+    EXPECT_TRUE(views.calls.empty()) << "a failed paste refreshes nothing";
     EXPECT_FALSE(mBench->Get<DUI::SmartComponent>("MessagePopup").isVisible()) << "a failed paste shows nothing";
 }
 

@@ -256,6 +256,66 @@ TEST_F(PlaylistLivePanelTest, ASelectionInAnotherSongWaitsForThatSong)
     EXPECT_EQ(panel->GetShownSongIndex(), 0);
 }
 
+TEST_F(PlaylistLivePanelTest, TheCommentFollowsTheLoadedPresetOfTheShownSong)
+{
+    Build();
+    mManager.GetCurrentPreset().id.comment = "warm pad, sustain down";
+    Playlists().LoadEntry(2, true);
+    EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed(warm pad, sustain down)", "preset-name-changed(B)",
+                                        "song-preset-name-changed(Song 1 : B)"}));
+    Playlists().LoadEntry(4, true);
+    EXPECT_EQ(mJournal.Take(), (Strings{"preset-comments-changed()", "preset-name-changed()",
+                                        "song-preset-name-changed(Song 1 : )"}))
+        << "the loaded preset is in another song";
+}
+
+TEST_F(PlaylistLivePanelTest, AnEntryWithoutAFileHasNoRowAndTheNextRowLoadsItsOwnEntry)
+{
+    // The playlist's own copy of A loses its path.
+    mBrowser->GetModel().GetDatabase().execute(
+        "UPDATE Preset_Id SET file_path = '' WHERE key_id = (SELECT preset_key FROM Playlist_Presets WHERE uuid = ?)",
+        {Playlists().GetItems().at(1).entry.uuid});
+    Playlists().RefreshCurrentPlaylist();
+    ASSERT_EQ(Playlists().GetItems().size(), 6u) << "the entry is still listed";
+    Build();
+    ASSERT_EQ(PresetRows(), (Strings{"B"}));
+    Click(*live->GetPresetItems()[0]);
+    EXPECT_EQ(Playlists().GetLoadedEntryIndex(), 2);
+    EXPECT_EQ(PresetRows(), (Strings{"B*"}));
+}
+
+TEST_F(PlaylistLivePanelTest, ScrollsCentreALaterPresetButNeverTheFirst)
+{
+    std::string name = "Long";
+    std::string error;
+    ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {}));
+    for (int song = 0; song < 10; ++song)
+        ASSERT_TRUE(Playlists().AddSong("Long", "S" + std::to_string(song), error, false));
+    std::vector<std::pair<std::string, int>> presets;
+    for (int i = 0; i < 10; ++i)
+        presets.emplace_back(Preset("P" + std::to_string(i)), i);
+    Playlists().AddPresetFilesToSong(presets, "Long", "S0");
+    Playlists().SetPlaylist("Long");
+    Build();
+    auto& songs = mBench->Get<Ondrel::JuceOndrelLib::ZoomableComponent>("Playlist Live Viewport").GetViewport();
+    auto& content = mBench->Get<Ondrel::JuceOndrelLib::ZoomableComponent>("Playlist Content Viewport").GetViewport();
+    ASSERT_EQ(live->getHeight(), 200);
+
+    // Song row 7 (140..160) is centred in the 100 pixels of the song viewport.
+    panel->AutoScrollToIndex(7, 0);
+    EXPECT_EQ(panel->GetShownSongIndex(), 7);
+    EXPECT_EQ(songs.getViewPositionY(), 140 + 10 - 50);
+    // Preset row 5 (100..120) is centred in the content viewport.
+    panel->AutoScrollToIndex(0, 5);
+    EXPECT_EQ(content.getViewPositionY(), 100 + 10 - 50);
+    EXPECT_EQ(songs.getViewPositionY(), 0) << "the song row, clamped to the content";
+    content.setViewPosition(0, 100);
+    panel->AutoScrollToIndex(0, 0);
+    EXPECT_EQ(content.getViewPositionY(), 100) << "the first preset is not scrolled to";
+    panel->AutoScrollToIndex(0, 6);
+    EXPECT_EQ(content.getViewPositionY(), 100) << "already in view";
+}
+
 TEST_F(PlaylistLivePanelTest, RendersTheShownSongWithItsLoadedAndHighlightedPresets)
 {
     std::string name = "Show";
@@ -292,7 +352,8 @@ TEST_F(PlaylistLivePanelTest, RendersTheShownSongWithItsLoadedAndHighlightedPres
     EXPECT_EQ(image.getPixelAt(300, 20 + 2 * 30 + 3).getARGB(), 0xFF2F6FD0u) << "the loaded preset";
     EXPECT_EQ(image.getPixelAt(300, 20 + 3).getARGB(), 0xFF505050u) << "the highlighted one";
     EXPECT_EQ(image.getPixelAt(100, 20 + 30 + 3).getARGB(), 0xFF2F6FD0u) << "the shown song";
-    juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile("live-playlist-panel.png");
+    // Into the tests' temporary folder, where it can be looked at.
+    const juce::File file(::testing::TempDir() + "live_playlist_panel.png");
     file.deleteFile();
     juce::FileOutputStream out(file);
     EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
