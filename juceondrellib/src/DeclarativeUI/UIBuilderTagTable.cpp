@@ -123,6 +123,8 @@
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
 #include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/filterScreen/CombFilterScreen.h"
+#include "widgets/filterScreen/FormantFilterScreen.h"
 #include "widgets/displays/Spectrum.h"
 #include "widgets/displays/GLAnimatedImage.h"
 #include "widgets/meters/ImageVuMeter.h"
@@ -910,13 +912,13 @@ constexpr std::array kRows{
     Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<CircularBandsViewer>),
     Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<CombFilterScreen>),
     Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, &CreateCopyBlock),
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, &CreateToolbarMidiConfig),
     Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
     Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FormantFilterScreen>),
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
     Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
