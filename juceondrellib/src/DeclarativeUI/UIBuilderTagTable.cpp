@@ -125,8 +125,10 @@
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/filterScreen/CombFilterScreen.h"
 #include "widgets/filterScreen/FormantFilterScreen.h"
+#include "widgets/filterScreen/KelmoFilterScreen.h"
 #include "widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "widgets/filterScreen/PhaserFilterScreen.h"
+#include "widgets/filterScreen/VantaFilterScreen.h"
 #include "widgets/displays/Spectrum.h"
 #include "widgets/displays/GLAnimatedImage.h"
 #include "widgets/meters/ImageVuMeter.h"
@@ -923,7 +925,7 @@ constexpr std::array kRows{
     Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FormantFilterScreen>),
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
-    Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<KelmoFilterScreen>),
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LfoShapeScreen>),
     Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowserControlled>),
@@ -947,7 +949,7 @@ constexpr std::array kRows{
     Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),
-    Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VantaFilterScreen>),
 };
 
 constexpr bool TextsMatchHashes()
