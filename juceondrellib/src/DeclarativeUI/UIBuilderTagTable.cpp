@@ -123,11 +123,13 @@
 #include "dialogs/ProgressBarPopup.h"
 #include "widgets/controls/Led.h"
 #include "widgets/displays/CircularBandsViewer.h"
+#include "widgets/filterScreen/ClusterFilterScreen.h"
 #include "widgets/filterScreen/CombFilterScreen.h"
 #include "widgets/filterScreen/FormantFilterScreen.h"
 #include "widgets/filterScreen/KelmoFilterScreen.h"
 #include "widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "widgets/filterScreen/PhaserFilterScreen.h"
+#include "widgets/filterScreen/SurgeonFilterScreen.h"
 #include "widgets/filterScreen/VantaFilterScreen.h"
 #include "widgets/displays/Spectrum.h"
 #include "widgets/displays/GLAnimatedImage.h"
@@ -915,7 +917,7 @@ constexpr std::array kRows{
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<BrowserComboboxMessagePopup>),
     Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<CircularBandsViewer>),
-    Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ClusterFilterScreen>),
     Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<CombFilterScreen>),
     Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, &CreateCopyBlock),
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
@@ -946,7 +948,7 @@ constexpr std::array kRows{
     Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kProgressBarPopupCreator),
     Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableInput>),
     Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableOutput>),
-    Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SurgeonFilterScreen>),
     Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),
     Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VantaFilterScreen>),
