@@ -385,3 +385,29 @@ TEST_F(FilterScreenOpenGL, EveryScreenKindDrawsItsCurve)
 }
 
 } // namespace
+
+namespace {
+
+juce::MouseEvent MouseOn(juce::Component& component, juce::Point<float> at, juce::Point<float> down)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                            &component, now, down, now, 1, false);
+}
+
+TEST_F(FilterScreenOpenGL, ReleasePutsTheCursorBackWhereThePressWas)
+{
+    auto params = Params({"Type", "Family", "Slope"});
+    Role(params, "Cutoff_Cont", 0.5f);
+    auto& screen = Add(std::make_unique<MultiModeBiquadScreen>("mm", &mTable, std::move(params), false, false));
+    const juce::Point<float> down{40.0f, 30.0f};
+    const juce::MessageManagerLock lock;
+    screen.mouseDown(MouseOn(screen, down, down));
+    screen.mouseDrag(MouseOn(screen, {120.0f, 30.0f}, down));
+    juce::Desktop::setMousePosition(screen.localPointToGlobal(juce::Point<int>(150, 100)));
+    screen.mouseUp(MouseOn(screen, {150.0f, 100.0f}, down));
+    EXPECT_EQ(juce::Desktop::getMousePosition(), screen.localPointToGlobal(down.roundToInt()));
+}
+
+} // namespace
