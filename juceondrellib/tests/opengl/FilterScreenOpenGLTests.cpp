@@ -286,7 +286,7 @@ TEST_F(FilterScreenOpenGL, PassWithoutRecomputeAllocatesNothing)
     auto params = Params({"Type", "Family", "Slope"});
     Role(params, "Cutoff", 0.5f, Hz(2000.0f));
     auto& screen = Add(std::make_unique<CountingBiquad>("mm", &mTable, std::move(params), false, false),
-                       "draw-shadows='true'");
+                       "draw-shadows='true' draw-glow='true'");
     Frame();
     long allocations = -1;
     ASSERT_TRUE(mWindow.Run([&] {
