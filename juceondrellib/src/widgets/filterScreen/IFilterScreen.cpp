@@ -146,8 +146,13 @@ void IFilterScreen::ReadAttributes(const rapidxml::xml_node<char>* node, Declara
     mAdaptiveYAxis = XMLUtils::GetBoolAttribute("adaptative-y-axis", node, style, mAdaptiveYAxis, constants);
     if (mAdaptiveYAxis)
         mAdaptiveMaxDb = mDbMapping.GetMax();
-    mFreqMin = XMLUtils::GetFloatAttribute("freq-min", node, style, constants, mFreqMin, kNoLimit);
-    mFreqMax = XMLUtils::GetFloatAttribute("freq-max", node, style, constants, mFreqMax, kNoLimit);
+    const float freqMin = XMLUtils::GetFloatAttribute("freq-min", node, style, constants, mFreqMin, kNoLimit);
+    const float freqMax = XMLUtils::GetFloatAttribute("freq-max", node, style, constants, mFreqMax, kNoLimit);
+    // A logarithmic axis needs 0 < min < max: any other pair keeps the range (no NaN grid).
+    if (freqMin > 0.0f && freqMin < freqMax) {
+        mFreqMin = freqMin;
+        mFreqMax = freqMax;
+    }
     mLogFreqMin = std::log10(mFreqMin);
     mLogFreqSpan = std::log10(mFreqMax) - mLogFreqMin;
     const bool defaultCutoffMapping =

@@ -110,6 +110,12 @@ TEST(IFilterScreen, GridHasTwoPointsPerPixelFromTheLowEdgeToOneStepBelowTheHighE
     ASSERT_EQ(narrow->GetFrequencies().size(), 100u);
     EXPECT_NEAR(narrow->GetFrequencies().front(), 100.0f, 0.01f);
     EXPECT_NEAR(narrow->GetFrequencies()[50], std::sqrt(100.0f * 1000.0f), 0.05f);
+    // A range a logarithmic axis cannot have keeps the default one.
+    for (const char* bad : {"freq-min='0'", "freq-min='-5'", "freq-min='500' freq-max='400'"}) {
+        auto kept = bench.Make(bad, 50);
+        EXPECT_FLOAT_EQ(kept->GetFrequencies().front(), 20.0f) << bad;
+        EXPECT_TRUE(std::isfinite(kept->GetFrequencies().back())) << bad;
+    }
 }
 
 TEST(IFilterScreen, ValuesOutsideTheAxisAreDrawnTenUnitsBeyondItsEdges)
