@@ -130,6 +130,14 @@
 #include "widgets/displays/CircularBandsViewer.h"
 #include "widgets/displays/EQSpectrum.h"
 #include "widgets/displays/LoFiFilterScreen.h"
+#include "widgets/filterScreen/ClusterFilterScreen.h"
+#include "widgets/filterScreen/CombFilterScreen.h"
+#include "widgets/filterScreen/FormantFilterScreen.h"
+#include "widgets/filterScreen/KelmoFilterScreen.h"
+#include "widgets/filterScreen/MultiModeBiquadScreen.h"
+#include "widgets/filterScreen/PhaserFilterScreen.h"
+#include "widgets/filterScreen/SurgeonFilterScreen.h"
+#include "widgets/filterScreen/VantaFilterScreen.h"
 #include "widgets/displays/Spectrum.h"
 #include "widgets/displays/GLAnimatedImage.h"
 #include "widgets/meters/ImageVuMeter.h"
@@ -919,17 +927,17 @@ constexpr std::array kRows{
     Row(0x07d7f5e694bf259fULL, "combobox-popup", "BrowserComboboxMessagePopup", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<BrowserComboboxMessagePopup>),
     Row(0x851d52ff8ab56f8dULL, nullptr, "ButtonControlled", "E, N, M, S", 0, TagRule::kNone, kButtonControlledCreator),
     Row(0xc7d942f9a108da97ULL, "circular-bands-view", "CircularBandsViewer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<CircularBandsViewer>),
-    Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841a9deaddcecULL, "filterscreen_cluster", "ClusterFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ClusterFilterScreen>),
+    Row(0x0e7efd71c852454bULL, "filterscreen_comb", "CombFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<CombFilterScreen>),
     Row(0xca0353032c6ff17aULL, "copyblockcomp", "CopyBlockComponent", "E, N, S, P", 0, TagRule::kNone, &CreateCopyBlock),
     Row(0x727328849bb4d312ULL, "tuto_title", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x826215e6709ea4b0ULL, "toolbar_midiconfig", "OndrelToolbarMidiConfig", "E, N, M, S", 0, TagRule::kSlotPlain, &CreateToolbarMidiConfig),
     Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
     Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FormantFilterScreen>),
     Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FreePianoRollRangeDisplay<1024>>),
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
-    Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<KelmoFilterScreen>),
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LfoShapeScreen>),
     Row(0x0e7efd71c85733d4ULL, "filterscreen_lofi", "LoFiFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LoFiFilterScreen>),
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowserControlled>),
@@ -940,20 +948,20 @@ constexpr std::array kRows{
     Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kModulableButtonCreator),
     Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>),
     Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>),
-    Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MultiModeBiquadScreen>),
     Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, &CreateOpenGLRendered),
     Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kOpenGLSliderCreator),
     Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ParamDataFunctionEditor>),
-    Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xaa34210543c6e9edULL, "filterscreen_phaser", "PhaserFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PhaserFilterScreen>),
     Row(0xc4ec2e6fa38177baULL, "liveplaylistcomponent", "PlaylistLiveComponent", "E, N, P, S", 0, TagRule::kNone, &CreateLivePlaylistComponent),
     Row(0x65397d6cffe935d0ULL, "progressbar-popup", "ProgressBarPopup", "E, N, S", 0, TagRule::kNone, kProgressBarPopupCreator),
     Row(0x90aa357500a8f3d5ULL, "stackable_cableinput", "StackableCableInput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableInput>),
     Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableOutput>),
-    Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SurgeonFilterScreen>),
     Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
     Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),
-    Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VantaFilterScreen>),
 };
 
 constexpr bool TextsMatchHashes()

@@ -91,8 +91,14 @@ void GaussianBlur::Apply(DeclarativeUI::OndrelContext* context, const juce::Rect
     RenderToFrameBuffer(mFirstPass.get(), draw, juce::Colours::transparentBlack);
 
     EnsureBuffer(mSecondPass, *context, w, h);
+    // Two pointers' worth of capture: the callback fits std::function's own storage, so a pass allocates nothing.
+    const struct {
+        DeclarativeUI::OndrelContext* context;
+        float w, h;
+    } pass{context, w, h};
     RenderToFrameBuffer(
-        mSecondPass.get(), [this, context, w, h] { VerticalPass(*context, w, h); }, juce::Colours::transparentBlack);
+        mSecondPass.get(), [this, &pass] { VerticalPass(*pass.context, pass.w, pass.h); },
+        juce::Colours::transparentBlack);
 
     context->UseShader(kHorizontalShader);
     SetPassUniforms(*context, "width", w, mSigma * context->GetScale(), mGlowMultiplier);

@@ -33,9 +33,11 @@ public:
     const juce::Rectangle<float>& GetLastBounds() const { return mLastBounds; }
     // Frame buffers made since construction (two per size).
     int GetFrameBufferCreations() const { return mCreations; }
+    // Frees both buffers (with the context current when they were made); the
+    // next Apply makes them again. Owners call it when their context goes.
+    void ReleaseBuffers();
 
 private:
-    void ReleaseBuffers();
     void EnsureBuffer(std::unique_ptr<juce::OpenGLFrameBuffer>& buffer, DeclarativeUI::OndrelContext& context,
                       float width, float height);
     // The second pass: the first buffer blurred vertically into the second.
