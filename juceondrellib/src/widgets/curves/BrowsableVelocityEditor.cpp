@@ -26,9 +26,9 @@ constexpr const char* kDialogMessage = "Please choose a new name \nfor this velo
 constexpr const char* kNameField = "velcurve";
 constexpr int kDialogMessageHeight = 50;
 
-BrowsableVelocityEditor::DialogShower& CurrentDialogShower()
+BrowsableVelocityEditor::Shower& CurrentShower()
 {
-    static BrowsableVelocityEditor::DialogShower shower;
+    static BrowsableVelocityEditor::Shower shower;
     return shower;
 }
 
@@ -119,9 +119,9 @@ bool BrowsableVelocityEditor::SaveVelocityCurveFile(OndrelDialog* dialog)
                                                        mCurveEditor->GetPointValues());
 }
 
-BrowsableVelocityEditor::DialogShower BrowsableVelocityEditor::SetDialogShower(DialogShower shower)
+BrowsableVelocityEditor::Shower BrowsableVelocityEditor::SetShower(Shower shower)
 {
-    return std::exchange(CurrentDialogShower(), std::move(shower));
+    return std::exchange(CurrentShower(), std::move(shower));
 }
 
 void BrowsableVelocityEditor::OpenSaveDialog()
@@ -130,7 +130,7 @@ void BrowsableVelocityEditor::OpenSaveDialog()
         kDialogTitle, juce::String(), [this](OndrelDialog* dialog) { return SaveVelocityCurveFile(dialog); });
     mSaveDialog->SetDescription(kDialogMessage, kDialogMessageHeight);
     mSaveDialog->AddField(kNameField, "", mCurrentProfileName);
-    if (const DialogShower& shower = CurrentDialogShower()) {
+    if (const Shower& shower = CurrentShower()) {
         shower(*mSaveDialog);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Utils/ScopedRunnerShower.h"
 #include "widgets/curves/VelocityCurveProfiles.h"
 
 #include <functional>
@@ -26,7 +27,8 @@ struct ProfileMenuContext;
 class BrowsableVelocityEditor : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener {
 public:
     static constexpr int kEntryHeight = 52; // at the height the children were wired at
-    using DialogShower = std::function<void(OkCancelDialog&)>;
+    // How the "Save As" dialog is shown.
+    using Shower = std::function<void(OkCancelDialog&)>;
 
     explicit BrowsableVelocityEditor(const std::string& name);
     ~BrowsableVelocityEditor() override;
@@ -46,7 +48,8 @@ public:
 
     // Replaces how the "Save As" dialog is shown (empty: modally in its own
     // window); returns the previous way. Tests answer the dialog with it.
-    static DialogShower SetDialogShower(DialogShower shower);
+    static Shower SetShower(Shower shower);
+    using ScopedShower = ScopedRunnerShower<BrowsableVelocityEditor>;
 
     const std::vector<VelocityCurveProfiles::Entry>& GetProfiles() const { return mProfiles; }
     const std::string& GetCurrentProfileName() const { return mCurrentProfileName; }

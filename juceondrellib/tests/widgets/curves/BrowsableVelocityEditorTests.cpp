@@ -204,7 +204,7 @@ TEST(BrowsableVelocityEditor, SaveAsAsksForANameAndWritesAUserProfile)
     bench.Factory("Soft");
     BrowsableVelocityEditor& browser = bench.Make();
     std::vector<OkCancelDialog*> dialogs;
-    BrowsableVelocityEditor::SetDialogShower([&dialogs](OkCancelDialog& dialog) { dialogs.push_back(&dialog); });
+    const BrowsableVelocityEditor::ScopedShower shower([&dialogs](OkCancelDialog& dialog) { dialogs.push_back(&dialog); });
     MenuRecorder menus;
     menus.Answer(2);
     Click(bench.ListButton());
@@ -240,7 +240,6 @@ TEST(BrowsableVelocityEditor, SaveAsAsksForANameAndWritesAUserProfile)
     EXPECT_FALSE(browser.SaveVelocityCurveFile(dialogs.back()));
     EXPECT_NE(log.Dump().find(" Failed to save midi config pref on file " + bench.UserPath("Blocked")), std::string::npos)
         << log.Dump();
-    BrowsableVelocityEditor::SetDialogShower({});
 }
 
 TEST(BrowsableVelocityEditor, WithoutItsChildrenItLogsAndIgnoresClicks)

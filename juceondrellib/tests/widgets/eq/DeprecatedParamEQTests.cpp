@@ -80,6 +80,12 @@ TEST(DeprecatedParamEQ, DeclarationErrors)
         EXPECT_THROW(bench.Make(c.attributes, c.count), std::runtime_error) << c.attributes;
         EXPECT_EQ(bench.Error(), c.error) << c.attributes;
     }
+    // Both given: the range; from 20 Hz the sweep starts at the second anchor.
+    EqBench range;
+    range.mValues = {{"B1F", 0.0f}};
+    const ParamEqResponse& r = range.Make("min-freq='20' max-freq='20000'").GetResponse();
+    EXPECT_EQ(r.mMinFrequency, 20);
+    EXPECT_NEAR(r.BandFrequency(0), 130.105f, 1e-3f);
 }
 
 TEST(DeprecatedParamEQ, CurveAndMarkersFollowTheBandsThatAreOn)
