@@ -3,6 +3,7 @@
 // image) added, dragged, removed and laid out as the old curve editor does,
 // the curve with its gaps, the points read from and written to their
 // parameter pairs, the count rebuilding them, and the fading velocity bars.
+#include "GuiFixtures.h"
 #include "IvorineSlotTestSupport.h"
 #include "PaintProbe.h"
 
@@ -293,4 +294,29 @@ TEST(DeprecatedVelocityCurveEditor, LoadedPointsAreClampedAndWriteNoParameter)
     EXPECT_TRUE(bench.Calls().values.empty());
     EXPECT_THROW(editor.LoadPoints(std::vector<std::pair<float, float>>(5, {0.5f, 0.5f})), std::exception);
     EXPECT_EQ(editor.GetPointCount(), 3) << "too many points change nothing";
+}
+
+TEST(DeprecatedVelocityCurveEditor, PointsShowTheEditorsImageAndItsHoverImageWhilePressed)
+{
+    IvorineSlotBench bench;
+    bench.Resources().Write("pt.png", EncodePng(20, 20, juce::Colours::green));
+    bench.Resources().Write("ptp.png", EncodePng(20, 20, juce::Colours::red));
+    DeprecatedVelocityCurveEditor& editor =
+        Build(bench, 4, kFourPairs, "bg-image='pt.png' bg-image-hover='ptp.png'");
+    EXPECT_EQ(editor.GetPointSize(), 20) << "the point image's width";
+    auto& point = editor.GetPoint(1);
+    ASSERT_EQ(point.getBounds(), juce::Rectangle<int>(105, 110, 20, 20)) << "corners span 420 x 220";
+    const auto paintedAt = [&point]() {
+        PaintProbe probe(20, 20, juce::Colours::black);
+        probe.PaintComponent(point);
+        return probe.At(10, 10);
+    };
+    EXPECT_TRUE(NearColour(paintedAt(), juce::Colours::green));
+    point.mouseDown(MouseAt(point, kLeft, 5.0f, 5.0f));
+    EXPECT_TRUE(NearColour(paintedAt(), juce::Colours::red)) << "pressed";
+    point.mouseUp(MouseAt(point, kLeft, 5.0f, 5.0f));
+    EXPECT_TRUE(NearColour(paintedAt(), juce::Colours::green));
+    PaintProbe whole(440, 240, juce::Colours::black, "old-velocity-curve-points");
+    whole.PaintComponent(editor);
+    whole.Save();
 }
