@@ -2,6 +2,7 @@
 
 #include "AColour.h"
 #include "CException.h"
+#include "DeclarativeUI/AttachComponent.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
@@ -69,7 +70,10 @@ DeprecatedParamEQ::DeprecatedParamEQ(const std::string& name, DeclarativeUI::IPa
 std::unique_ptr<DeprecatedParamEQ> DeprecatedParamEQ::Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                              DeclarativeUI::SShared& shared)
 {
-    const std::vector<ParamId> ids = DeclarativeUI::ParametersAttributes::ReadParameterIds(node, name, shared);
+    const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
+    std::vector<ParamId> ids = parameters.paramIds;
+    if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
+        ids.push_back(parameters.paramId);
     const auto* style = DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
     const auto attribute = [&](const std::string& key) { return XMLUtils::GetAttribute(key, node, style); };
     Settings settings;
@@ -100,6 +104,7 @@ std::unique_ptr<DeprecatedParamEQ> DeprecatedParamEQ::Create(rapidxml::xml_node<
     auto eq = std::make_unique<DeprecatedParamEQ>(name, shared.mGenerator, ids, settings);
     if (!pinImage.empty() && !eq->SetImagePath("pin-image", pinImage))
         throw CException("Can't find image " + pinImage + " for param-eq ", "GetParamEQAttribute", __LINE__);
+    DeclarativeUI::AttachComponent(eq.get(), eq.get(), shared.mParamTooltipRegistry, parameters);
     return eq;
 }
 
