@@ -1,5 +1,6 @@
 // The data-parameter function editor at 1000 x 300: rebuilding 72 points and their components
-// from a full block, and one point drag event (move and store into the parameter).
+// from a full block, one point drag event (move and store into the parameter), and rebuilding
+// the OpenGL curve's vertices of 32 points.
 #include "ButtonTestSupport.h"
 #include "UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
@@ -76,5 +77,26 @@ void BM_FunctionEditor_PointDragEvent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FunctionEditor_PointDragEvent)->Unit(benchmark::kMicrosecond);
+
+void BM_FunctionEditor_CurveVerticesOf32Points(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    EditorFixture fixture(32);
+    if (!fixture.Built()) {
+        state.SkipWithError("the editor was not built");
+        return;
+    }
+    ParamDataFunctionEditor& editor = fixture.Editor();
+    editor.UpdateViewFromModel(fixture.DataId());
+    const FunctionEditor::RenderState render = editor.CaptureRenderState();
+    std::vector<float> vertices;
+    int count = 0;
+    for (auto _ : state) {
+        count = render.trace.BuildVertices(vertices);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(count);
+}
+BENCHMARK(BM_FunctionEditor_CurveVerticesOf32Points)->Unit(benchmark::kMicrosecond);
 
 } // namespace

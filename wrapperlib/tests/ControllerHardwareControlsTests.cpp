@@ -854,6 +854,28 @@ TEST_F(HardwareControls, ScreenButtonAndPartLampsCheckTheirItemCounts)
     EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
 }
 
+TEST_F(HardwareControls, TheEssentialLampsFollowPresetsAtMostOncePerPeriod)
+{
+    UseController("Clavero Essential mk3");
+    std::array<Ondrel::WrapperLib::ScreenButton, 4>& buttons = Hardware().GetScreenButtons();
+    buttons[2].ledState = 1;
+    Hardware().DisplayCurrentPreset(false);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
+    EXPECT_TRUE(Hardware().IsTimerRunning(OutputHWManager::kLampTimer));
+    // A second preset within the period leaves the lamps for the timer.
+    buttons[2].ledState = 3;
+    Hardware().DisplayCurrentPreset(false);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.25f);
+    buttons[2].ledState = 3;
+    Hardware().timerCallback(OutputHWManager::kLampTimer);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.75f);
+    EXPECT_FALSE(Hardware().IsTimerRunning(OutputHWManager::kLampTimer));
+    // Nothing pending: the timer writes nothing.
+    buttons[2].ledState = 2;
+    Hardware().timerCallback(OutputHWManager::kLampTimer);
+    EXPECT_EQ(Value(kCommon, "HardwareDisplayLEDControl3"), 0.75f);
+}
+
 TEST_F(HardwareControls, TailRowsReachTheBrowserAndTheHardwareManager)
 {
     Set(kCommon, "StartPage", 0.7f, BaseController::kSourceController);

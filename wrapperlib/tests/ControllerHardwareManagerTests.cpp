@@ -794,8 +794,18 @@ TEST_F(ParameterPopup, TheEssentialKeyboardGetsItsPopupPageAndTheScreenTreeItsEv
     const std::string name = NameOf(mCoarse);
     const std::string shown = name.size() >= 14 ? name.substr(0, 13) + "..." : name;
     EXPECT_EQ(DisplayedBytes(), "\x14\x01"s + shown + "\0\x02"s + "24 Semitones\0\x03\x7f\0\x01"s);
-    // With a screen tree the popup is its event.
+    // The restore sends the pages the popup covered again, not a resting text.
+    const Ondrel::WrapperLib::DisplayMessage::Bytes page = Ondrel::WrapperLib::DisplayMessage::TitlePage(3, "Page");
+    mManager->SendHardwareDisplay(Ondrel::WrapperLib::DisplayMessage::Text("Resting"), true);
+    mManager->SendScreenPages({page, {}, {}});
+    mManager->timerCallback(OutputHWManager::kPageTimer);
+    mManager->timerCallback(OutputHWManager::kRestoreTimer);
+    EXPECT_EQ(DisplayedBytes(), Text(page));
+    // With a screen tree the popup is its event, and the restore draws the tree again.
     StepBrowser& root = Root();
+    const int draws = root.draws;
+    mManager->timerCallback(OutputHWManager::kRestoreTimer);
+    EXPECT_EQ(root.draws, draws + 1);
     mManager->timerCallback(OutputHWManager::kFocusTimer);
     mManager->timerCallback(OutputHWManager::kPopupTimer);
     mManager->timerCallback(OutputHWManager::kPopupTrailTimer);

@@ -29,6 +29,7 @@
 #include "widgets/panel/VoiceModulator.h"
 #include "widgets/controls/WindowResizerButton.h"
 #include "widgets/controls/WindowResizerButtonControlled.h"
+#include "widgets/modulation/ModulationDragDestComponent.h"
 #include "widgets/modulation/ModulationDragSourceDisplay.h"
 #include "widgets/modulation/DraggableModulationContainer.h"
 #include "widgets/modulation/ModulationDragSource.h"
@@ -46,6 +47,7 @@
 #include "widgets/curves/BasicCurveEditor.h"
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "widgets/envelopes/MsegRegenDrawingFeature.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/patching/CableInput.h"
 #include "widgets/patching/CableManager.h"
@@ -106,6 +108,9 @@
 #include "widgets/filters/SmartFilledTypes.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/filters/SmartFilledWithImage.h"
+#include "widgets/columnbrowser/MCBSeparator.h"
+#include "widgets/filters/SmartFilledBankImage.h"
+#include "widgets/filters/SmartFilledBankList.h"
 #include "widgets/playlists/NewPlaylistButton.h"
 #include "widgets/playlists/PlaylistComponent.h"
 #include "widgets/playlists/PlaylistLiveComponent.h"
@@ -177,6 +182,9 @@
 #include "widgets/lists/ZoomableHeader.h"
 #include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/Keyboard.h"
+#include "widgets/pianorolls/FreePianoRoll.h"
+#include "widgets/pianorolls/FreePianoRollRangeDisplay.h"
+#include "widgets/pianorolls/FreeVelocityRoll.h"
 #include "widgets/pianorolls/PianoRoll.h"
 #include "widgets/pianorolls/Scales.h"
 #include "widgets/lists/PianoRuler.h"
@@ -381,8 +389,8 @@ std::unique_ptr<SmartComponent> CreatePresetSavePopup(const CreatorArgs& args)
     return PresetSavePopup::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
-// The meters bind the one parameter of "param", then read their attributes.
-// TEMPORARY: the builder's own meter creation, with its remaining checks, comes with its later work.
+// The meters bind the one parameter of "param", start from the state a zero level gives, then read their
+// attributes.
 template <class Meter>
 std::unique_ptr<SmartComponent> CreateVuMeter(const CreatorArgs& args)
 {
@@ -762,8 +770,8 @@ constexpr std::array kRows{
     Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FileDropTarget>),
     Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kFlexHorizontalCreator),
     Row(0x0d1cf57d07587a9bULL, "flex-vertical", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kFlexVerticalCreator),
-    Row(0x114f87571feabd17ULL, "freepianoroll", "FreePianoRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x114759686d445f8fULL, "freevelocityroll", "FreeVelocityRoll<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x114f87571feabd17ULL, "freepianoroll", "FreePianoRoll<1024>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FreePianoRoll<1024>>),
+    Row(0x114759686d445f8fULL, "freevelocityroll", "FreeVelocityRoll<1024>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FreeVelocityRoll<1024>>),
     Row(0xdc85ea7051b8221eULL, "glanimatedimage", "GLAnimatedImage", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<GLAnimatedImage>),
     Row(0x00000653000399b5ULL, "glower", "Glower", "E, N, S", 0, TagRule::kNone, kGlowerCreator),
     Row(0x7270ff3064123e73ULL, "graduation", "GraduationComponent", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<GraduationComponent>),
@@ -797,7 +805,7 @@ constexpr std::array kRows{
     Row(0x227dfa60fde70294ULL, "mini_file_browser", "MiniFileBrowser or MiniFileBrowserControlled", "E, N, S", kNoChildren, TagRule::kNone, &CreateSharedWidget<MiniFileBrowser>),
     Row(0x3076ea88e6d663d3ULL, "modulation-curve", "ModulationCurve", "E, N, S", kNoChildren, TagRule::kNone, &CreateModulationCurve),
     Row(0x16dcd6418b276c20ULL, "modulation-drag-target", "ModulationDragTargetT", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ModulationDragTargetT<Button>>),
-    Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0f917f64aa31f5adULL, "modulation_drag_dest", "ModulationDragDestComponent", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ModulationDragDestComponent>),
     Row(0x39eeeb38223988ceULL, "modulation_drag_source", "ModulationDragSource", "E, N, S", 0, TagRule::kNone, &CreateModulationDragSource),
     Row(0xc5f31b1edee02083ULL, "modulation_drag_source_display", "ModulationDragSourceDisplay", "N", 0, TagRule::kNone, &CreateNamed<ModulationDragSourceDisplay>),
     Row(0xb138c1e66e4967c6ULL, "modulemanager", "ModuleManager", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ModuleManager>),
@@ -853,8 +861,8 @@ constexpr std::array kRows{
     Row(0x8ee3f0648a8f181fULL, "smartcomponent", "DeclarativeUI::SmartComponent", "N", 0, TagRule::kNone, kPlainCreator),
     Row(0x49b18be4dc9cb935ULL, "smartcomponentmousegroup", "DeclarativeUI::SmartComponentMouseGroup", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentMouseGroup>),
     Row(0x46774db6eecaf11bULL, "smartcomponentover", "DeclarativeUI::SmartComponentOver", "N", 0, TagRule::kNone, &CreateNamed<SmartComponentOver>),
-    Row(0x244d40fdad850cdbULL, "smartfilledbankimage", "SmartFilledBankImage", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x7d38a4e0e63bec34ULL, "smartfilledbanklist", "SmartFilledBankList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x244d40fdad850cdbULL, "smartfilledbankimage", "SmartFilledBankImage", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SmartFilledBankImage>),
+    Row(0x7d38a4e0e63bec34ULL, "smartfilledbanklist", "SmartFilledBankList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SmartFilledBankList>),
     Row(0x244d42cfccb7e1efULL, "smartfilledcomponent", "SmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kSmartFilledCreator),
     Row(0x6b6273dff575d8a5ULL, "smartfilledicon", "SmartFilledIcon", "E, N, P, S", 0, TagRule::kNone, kSmartFilledIconCreator),
     Row(0xd7b0efdea5040eb1ULL, "smartfilledtypes", "SmartFilledTypes", "E, N, P, S", 0, TagRule::kNone, kSmartFilledTypesCreator),
@@ -920,7 +928,7 @@ constexpr std::array kRows{
     Row(0xc0802d35de66f629ULL, "double_knob", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kDoubleSliderCreator),
     Row(0xd085d3f1aae3f1e1ULL, "double_fader", "DoubleSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0xf0b841aacc6229a1ULL, "filterscreen_formant", "FormantFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3daf928d11527387ULL, "freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FreePianoRollRangeDisplay<1024>>),
     Row(0xf969eb5583a04fa6ULL, "hoverable_knob", "HoverableSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kHoverableSliderCreator),
     Row(0xde5eabaad3263482ULL, "filterscreen_kelmo", "KelmoFilterScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377cf9eacd858e6ULL, "lfoscreen", "LfoShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LfoShapeScreen>),
@@ -928,11 +936,11 @@ constexpr std::array kRows{
     Row(0xfe078fc1f4b0b36cULL, "localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<LocalPresetComboboxBrowserControlled>),
     Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBSeparator>),
     Row(0xc5a6676d0fd2fe01ULL, nullptr, "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kModulableButtonCreator),
-    Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>),
+    Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>),
     Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, &CreateOpenGLRendered),

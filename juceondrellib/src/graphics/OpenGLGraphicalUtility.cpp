@@ -265,8 +265,15 @@ void StrokePolyline(const PointList& points, VertexList& out, float width)
 std::vector<SegmentBatch> PlanSegmentBatches(const float* records, int count, int margin)
 {
     std::vector<SegmentBatch> batches;
+    PlanSegmentBatches(records, count, margin, batches);
+    return batches;
+}
+
+void PlanSegmentBatches(const float* records, int count, int margin, std::vector<SegmentBatch>& batches)
+{
+    batches.clear();
     if (count <= 0 || records == nullptr)
-        return batches;
+        return;
     const auto x = [records](int index) { return records[2 * index]; };
     // Walking back from index (itself included): the first record at or left of limit.
     const auto walkBack = [&x](int index, float limit) {
@@ -302,7 +309,6 @@ std::vector<SegmentBatch> PlanSegmentBatches(const float* records, int count, in
         remaining = count - start;
         ++iteration;
     }
-    return batches;
 }
 
 // --- drawing -----------------------------------------------------------------------
@@ -409,7 +415,16 @@ void DrawSegments(const float* records, int count, int margin, const juce::Recta
                   const std::function<void(juce::OpenGLShaderProgram&)>& setUniforms,
                   juce::OpenGLShaderProgram& program)
 {
-    for (const SegmentBatch& batch : PlanSegmentBatches(records, count, margin)) {
+    std::vector<SegmentBatch> batches;
+    DrawSegments(records, count, margin, area, setUniforms, program, batches);
+}
+
+void DrawSegments(const float* records, int count, int margin, const juce::Rectangle<float>& area,
+                  const std::function<void(juce::OpenGLShaderProgram&)>& setUniforms,
+                  juce::OpenGLShaderProgram& program, std::vector<SegmentBatch>& batches)
+{
+    PlanSegmentBatches(records, count, margin, batches);
+    for (const SegmentBatch& batch : batches) {
         program.use();
         program.setUniform("segments", records + 2 * batch.start, 2 * kSegmentBatch);
         program.setUniform("nb_segments", static_cast<GLint>(batch.count));

@@ -62,6 +62,8 @@ struct SegmentBatch {
 };
 // Batches of at most 64 records whose quads tile the records' x range plus the margin.
 std::vector<SegmentBatch> PlanSegmentBatches(const float* records, int count, int margin);
+// The same plan into out, reusing its storage (a frame that allocates nothing once warm).
+void PlanSegmentBatches(const float* records, int count, int margin, std::vector<SegmentBatch>& out);
 
 // --- drawing -----------------------------------------------------------------------
 // One GL_QUADS quad over the rectangle with texture coordinates (0, 0) at its
@@ -85,6 +87,10 @@ void FillPath(const VertexList& vertices, const juce::Rectangle<float>& bounds, 
 void DrawSegments(const float* records, int count, int margin, const juce::Rectangle<float>& area,
                   const std::function<void(juce::OpenGLShaderProgram&)>& setUniforms,
                   juce::OpenGLShaderProgram& program);
+// The same, planning into the caller's batch storage.
+void DrawSegments(const float* records, int count, int margin, const juce::Rectangle<float>& area,
+                  const std::function<void(juce::OpenGLShaderProgram&)>& setUniforms,
+                  juce::OpenGLShaderProgram& program, std::vector<SegmentBatch>& batches);
 // Draws into the frame buffer (cleared first); nothing for a null one.
 void RenderToFrameBuffer(juce::OpenGLFrameBuffer* frameBuffer, const std::function<void()>& draw,
                          juce::Colour clearColour);

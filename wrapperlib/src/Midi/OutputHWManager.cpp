@@ -47,6 +47,7 @@ OutputHWManager::OutputHWManager(BaseController* controller)
 {
     if (PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
         mHeldPreset = presets->GetCurrentPreset();
+    SetPresetIdentity(mHeldPreset.id);
     // Without a browser controller yet the first buttons stay blank; the state is installed.
     try {
         mEssentialBrowser.SetState(std::make_unique<BrowsingPresetsState>(mEssentialBrowser));
@@ -118,21 +119,29 @@ void OutputHWManager::timerCallback(int timerId)
         switch (timerId) {
         case kRestoreTimer:
             mTimers->stopTimer(timerId);
-            SendHardwareDisplay(mRestingMessage, false);
+            RestoreDisplay();
             break;
         case kPopupTimer:
         case kPopupTrailTimer:
             PopupTick(timerId);
             break;
         case kLikePageTimer:
-            // The preset page comes back after the like.
+            // The preset page comes back after the like, with the browsing reset.
             mTimers->stopTimer(timerId);
-            DisplayPreset(mHeldPreset, false, !mBrowsingElsewhere);
+            if (const PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
+                mModified = presets->GetCurrentPreset().modified;
+            DisplayPreset(PresetData(mHeldPreset), true, false);
             break;
         case kPageTimer:
             mTimers->stopTimer(timerId);
             if (mPagesPending)
                 SendHeldPages();
+            break;
+        case kLampTimer:
+            mTimers->stopTimer(timerId);
+            if (mLampsPending && IsEssentialController())
+                WriteEssentialLamps();
+            mLampsPending = false;
             break;
         case kDelayedLoadTimer:
             mTimers->stopTimer(timerId);
@@ -145,6 +154,22 @@ void OutputHWManager::timerCallback(int timerId)
     } catch (const std::exception& error) {
         OLOG("controllers", CLog::kError, "OutputHWManager timer ", timerId, " failed: ", error.what());
     }
+}
+
+void OutputHWManager::RestoreDisplay()
+{
+    // What the popup covered: the screen tree draws itself again, the essential keyboard gets
+    // its pages again, any other controller its resting text.
+    if (mControllerBrowser != nullptr) {
+        mControllerBrowser->Display(true);
+    } else if (IsEssentialController()) {
+        for (const DisplayMessage::Bytes& page : mScreenPages)
+            if (!page.empty())
+                SendHardwareDisplay(page, false);
+    } else {
+        SendHardwareDisplay(mRestingMessage, false);
+    }
+    // TEMPORARY: the editor's message area is cleared once the message manager is bound.
 }
 
 void OutputHWManager::WriteHardwareDisplay(const std::vector<uint8_t>& bytes)

@@ -25,6 +25,7 @@ namespace Ondrel::WrapperLib {
 class BaseController;
 class ParamInterface;
 class MidiControllerBrowser;
+struct HardwareEvent;
 class SysexComponent;
 class SysexShared;
 
@@ -34,8 +35,9 @@ class SysexShared;
 // controller definition says), handles the soft-connect handshake, holds the
 // root of the controller's screen tree and turns its requests into calls on
 // the preset browser controller.
-// TEMPORARY: it keeps the part-control mode, the load requests and the
-// identities the screens read, set from outside.
+// TEMPORARY: it only records the load requests of the active filter preset,
+// the controllers made current, the preset browser's two forwarded commands
+// and its browser refreshes, and takes the playlist flag from outside.
 class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.
@@ -50,6 +52,7 @@ public:
         kPopupTrailTimer = 2,
         kLikePageTimer = 5,
         kPageTimer = 6,
+        kLampTimer = 7,
         kDelayedLoadTimer = 8,
         kFocusTimer = 9,
     };
@@ -60,6 +63,7 @@ public:
     static constexpr int kDelayedLoadMs = 300;
     static constexpr int kRefreshPeriodMs = 33;
     static constexpr int kLikePageMs = 2000;
+    static constexpr int kLampPeriodMs = 100;
     // The controllers served on their own, by their definitions' names.
     static constexpr const char* kEssentialController = "Clavero Essential mk3";
     static constexpr const char* kClaveroMk3 = "Clavero mk3";
@@ -118,15 +122,40 @@ public:
     // the hardware, else the loaded preset (the screen tree re-sends its state first). Answers
     // the step; throws std::runtime_error without a browser controller.
     int SyncWithBrowser(int step);
-    // TEMPORARY: the states the hardware-controller manager keeps for the screens.
-    uint32_t mMulti = 0;
-    uint32_t mCurrentInstrumentId = 0;
-    uint32_t mFirstPartInstrumentId = 0;
-    uint32_t mSecondPartInstrumentId = 0;
-    bool mHighlightedPreset = false;
-    bool mLoadedPresetModified = false;
-    bool mFilterEntry = false;
-    PresetData mStoredCurrentPreset;
+    // --- What the screens read and write of the manager ---
+    // The loaded preset's identity as the screens test it (multi flag, instrument and part
+    // instruments); taken from every loaded preset shown.
+    void SetPresetIdentity(const PresetDataId& id);
+    // Multi flag 1, instrument 60 or 1, both part instruments set.
+    bool HasTwoPartIdentity() const;
+    // Raised by the keyboard's browser around the start of filter browsing.
+    bool IsFilterEntry() const { return mFilterEntry; }
+    void SetFilterEntry(bool entry) { mFilterEntry = entry; }
+    // The preset browsing screen's second line: the first text, else the fallback.
+    const std::string& GetBrowseText() const { return mBrowseText; }
+    const std::string& GetBrowseFallbackText() const { return mBrowseFallbackText; }
+    void SetBrowseTexts(const std::string& text, const std::string& fallback)
+    {
+        mBrowseText = text;
+        mBrowseFallbackText = fallback;
+    }
+    // Set by the filter screen when its mode changes, consumed by it on the next filter signal.
+    bool IsFilterListReset() const { return mFilterListReset; }
+    void SetFilterListReset(bool reset) { mFilterListReset = reset; }
+    // The last clicked filter name of each browser state (no name for the states from 5 on).
+    static constexpr size_t kRememberedFilterStates = 5;
+    const std::string& GetRememberedFilterName(uint32_t state) const;
+    void SetRememberedFilterName(uint32_t state, const std::string& name);
+    // The back button of a filter list: one level up when the browser is below its top list
+    // (handled), else false. Throws std::runtime_error without a browser controller.
+    bool HandleBack(const HardwareEvent& event);
+    // Playlists are not activated from the keyboard in this system: only logged.
+    void SetActivePlaylist(int index);
+    // Whether the current controller definition lets the keyboard choose the filtering mode.
+    bool CanSelectFilteringMode() const;
+    // The names still matching the filters changed: the screen tree's "RefreshFilters".
+    void NotifyFiltersChanged() override { RefreshScreenFilters(); }
+    void RefreshScreenFilters();
 
     // The mapping manager's current part changed: the screen tree hears the part selection; the
     // essential keyboard's part lamp and preset page follow (a part of a two-part preset is
@@ -179,6 +208,8 @@ public:
     void SetHardwareScreenButtonLEDState(int index, int state);
     // The essential keyboard's part lamp.
     void UpdatePartLEDState();
+    // The part lamp and the four screen-button lamps of the essential keyboard's current state.
+    void WriteEssentialLamps();
     int GetPartLedState() const { return mPartLedState; }
     // The Clavero mk3's save lamp: half lit for a modified preset that can be saved, full while pressed.
     void UpdateSaveLedParam(bool pressed);
@@ -300,6 +331,8 @@ public:
     int GetBrowsingDisplayCount() const { return mBrowsingDisplays; }
     bool IsFilterBrowsing() const { return mFilterBrowsing; }
     int GetSelectedPart() const { return mSelectedPart; }
+    // "Adding Part N" or "Replacing Part N" for the part last chosen for loading.
+    const std::string& GetAddPartText() const { return mAddPartText; }
     bool IsLikedModeOn() const { return mLikedMode; }
     int GetForwardedCommandCount(int which) const { return mForwardedCommands[which == 0 ? 0 : 1]; }
 
@@ -311,6 +344,8 @@ private:
     // A reserved parameter of part 0 by name; null when the instrument has none.
     ParamInterface* FindReservedParam(const std::string& name) const;
     void SendHeldPages();
+    // Timer 0: the display as it was before the popup.
+    void RestoreDisplay();
     // Whether P is another preset than the loaded one.
     bool ComputeBrowsingElsewhere(const PresetData& preset, bool isLoaded) const;
     void DisplayPresetOnScreens(const PresetData& preset, bool resetBrowser);
@@ -358,6 +393,7 @@ private:
     int mBrowsingDisplays = 0;
     bool mFilterBrowsing = false;
     int mSelectedPart = 0;
+    std::string mAddPartText;
     bool mLikedMode = false;
     int mForwardedCommands[2] = {0, 0};
     std::vector<std::string> mLoadRequests;
@@ -367,6 +403,16 @@ private:
     int mRangeBound = 0;
     bool mEditingRange = false;
     bool mShowsPlaylists = false;
+    uint32_t mMulti = 0;
+    uint32_t mCurrentInstrumentId = 0;
+    uint32_t mFirstPartInstrumentId = 0;
+    uint32_t mSecondPartInstrumentId = 0;
+    bool mFilterEntry = false;
+    std::string mBrowseText;
+    std::string mBrowseFallbackText;
+    bool mFilterListReset = false;
+    std::array<std::string, kRememberedFilterStates> mRememberedFilterNames;
+    bool mLampsPending = false;
     int mBrowserRefreshes = 0;
     std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;

@@ -47,6 +47,13 @@ void OutputHWManager::SetHardwareScreenButtonLEDState(int index, int state)
     WriteLamp(*lamp, static_cast<float>(state) / static_cast<float>(kScreenButtonLampItems));
 }
 
+void OutputHWManager::WriteEssentialLamps()
+{
+    UpdatePartLEDState();
+    for (int index = 0; index < static_cast<int>(GetScreenButtons().size()); ++index)
+        SetHardwareScreenButtonLEDState(index, GetScreenButtons()[static_cast<size_t>(index)].ledState);
+}
+
 void OutputHWManager::UpdatePartLEDState()
 {
     if (mController == nullptr || !IsEssentialController())

@@ -90,6 +90,8 @@ void OutputHWManager::DisplayPreset(const PresetData& preset, bool resetBrowser,
     const bool elsewhere = ComputeBrowsingElsewhere(preset, isLoaded);
     mHeldPreset = preset;
     mBrowsingElsewhere = elsewhere;
+    if (!elsewhere)
+        SetPresetIdentity(preset.id);
     ++mShownPresets;
     if (mControllerBrowser != nullptr)
         DisplayPresetOnScreens(preset, resetBrowser);
@@ -122,10 +124,13 @@ void OutputHWManager::DisplayPresetOnScreens(const PresetData& preset, bool rese
 void OutputHWManager::DisplayPresetPages(const PresetData& preset, bool resetBrowser)
 {
     if (!mBrowsingElsewhere) {
-        // TEMPORARY: the lamps' pacing timer is not there; they are written now.
-        UpdatePartLEDState();
-        for (int index = 0; index < static_cast<int>(GetScreenButtons().size()); ++index)
-            SetHardwareScreenButtonLEDState(index, GetScreenButtons()[static_cast<size_t>(index)].ledState);
+        // At most one lamp refresh per period: later presets wait for the lamp timer.
+        if (IsTimerRunning(kLampTimer)) {
+            mLampsPending = true;
+        } else {
+            WriteEssentialLamps();
+            StartTimer(kLampTimer, kLampPeriodMs);
+        }
     }
     if (resetBrowser)
         mEssentialBrowser.GoTo<BrowsingPresetsState>();
@@ -287,9 +292,23 @@ void OutputHWManager::SelectPartForLoading(int part)
     mSelectedPart = part;
     if (mControllerBrowser != nullptr && part >= 0 && part <= 2)
         mControllerBrowser->Emit(MidiControllerBrowser::kHotswappedSlotChanged, part);
-    // The browser's target part is always the whole preset here: the loaded preset is shown.
-    if (part == 0)
+    if (part == 0) {
         DisplayCurrentPreset(true);
+        return;
+    }
+    // A part slot already holding an instrument is replaced, an empty one gets one added.
+    const PresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr;
+    const std::vector<PresetDataId>* slots = presets != nullptr ? &presets->GetCurrentPreset().slots : nullptr;
+    const bool replacing = slots != nullptr && part > 0 && static_cast<size_t>(part) <= slots->size()
+                           && (*slots)[static_cast<size_t>(part - 1)].instrumentId != 0;
+    mAddPartText = (replacing ? "Replacing Part " : "Adding Part ") + std::to_string(part);
+    if (mControllerBrowser != nullptr) {
+        mControllerBrowser->Emit(MidiControllerBrowser::kSetTextForAddOrReplaceSlot, mAddPartText);
+        mControllerBrowser->UpdateAddPartButtonText();
+        mControllerBrowser->ShowPartBrowsing();
+    } else if (IsEssentialController()) {
+        mEssentialBrowser.GoTo<AddingOrReplacingPartState>();
+    }
 }
 
 void OutputHWManager::SetLikedMode(bool on)

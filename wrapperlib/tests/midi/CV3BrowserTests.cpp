@@ -24,10 +24,12 @@ protected:
     }
     void TwoParts(bool two)
     {
-        mManager.mMulti = 1;
-        mManager.mCurrentInstrumentId = 60;
-        mManager.mFirstPartInstrumentId = 3;
-        mManager.mSecondPartInstrumentId = two ? 4 : 0;
+        Ondrel::PresetDataId id;
+        id.mode = 1;
+        id.instrumentId = 60;
+        id.instrumentPart1 = 3;
+        id.instrumentPart2 = two ? 4 : 0;
+        mManager.SetPresetIdentity(id);
     }
     void Call(const std::string& slot)
     {

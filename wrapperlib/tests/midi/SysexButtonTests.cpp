@@ -17,6 +17,8 @@ class ProbeButton : public SysexButton {
 public:
     using SysexButton::SysexButton;
     bool IsLongPressRunning() const { return isTimerRunning(kLongPressTimer); }
+    void DisplayImpl() override { ++draws; }
+    int draws = 0;
 };
 
 class SysexButtonTest : public SysexFixture {
@@ -108,6 +110,11 @@ TEST_F(SysexButtonTest, PressSlotIndexAndAttributes)
     EXPECT_TRUE(button.GetToggleState());
     EXPECT_TRUE(Events().empty());
     EXPECT_TRUE(mLog.Contains("SysexButton B on"));
+    EXPECT_EQ(button.draws, 1);
+    // The state it already has: nothing at all, not even a drawing.
+    button.SetToggleState(true, true);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(button.draws, 1);
 
     ProbeButton& wide = Make("index=\"4294967296 + 5\"");
     EXPECT_EQ(wide.GetIndex(), std::optional<std::size_t>(4294967301u));

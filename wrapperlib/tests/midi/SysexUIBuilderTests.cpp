@@ -3,8 +3,10 @@
 #include "CException.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/Controllers/HardwareEvent.h"
+#include "Midi/Controllers/ISysexAction.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/Controllers/SysexScreen.h"
+#include "Midi/Controllers/SysexUIBuilder.h"
 
 #include <gmock/gmock.h>
 
@@ -135,6 +137,29 @@ TEST_F(SysexBuilderTest, LoopsCannotMakeEndlessTrees)
     EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
 }
 
+TEST_F(SysexBuilderTest, HostileFilesAreBoundedInSizeAndWork)
+{
+    // Loops that build nothing still end: the walk of the elements has a budget.
+    EXPECT_THAT(BuildError(Screens("<for src=\"I\" from=\"1\" to=\"100000\"><for src=\"J\" from=\"1\" to=\"100000\">"
+                                   "<if constant=\"0\"/></for></for>")),
+                HasSubstr("[SYXML] Too many elements walked (at most 65536)"));
+    EXPECT_THAT(BuildError(Screens("", "", "<for src=\"I\" from=\"1\" to=\"100000\"><for src=\"J\" from=\"1\" to=\"100000\">"
+                                           "<actions/></for></for>")),
+                HasSubstr("[SYXML] Too many elements walked (at most 65536)"));
+    EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
+    // Nesting deeper than the XML reader's limit is a parse error, not a deep recursion.
+    std::string deep;
+    for (int level = 0; level < 300; ++level)
+        deep += "<syxcomponent title=\"C" + std::to_string(level) + "\">";
+    for (int level = 0; level < 300; ++level)
+        deep += "</syxcomponent>";
+    EXPECT_THAT(BuildError(Screens(deep)), HasSubstr("elements nested deeper than 256 levels"));
+    // A file far larger than any screen file is not read.
+    const std::string huge = Screens("<!--" + std::string(Ondrel::WrapperLib::SysexUIBuilder::kMaxFileBytes, ' ') + "-->");
+    EXPECT_THAT(BuildError(huge), HasSubstr(": [SYXML] File error: " + PathOf("K") + " is larger than 4194304 bytes"));
+    EXPECT_EQ(mManager.GetSysexRoot(), nullptr);
+}
+
 TEST_F(SysexBuilderTest, ConnectionsReachTheirSlots)
 {
     ASSERT_TRUE(Build(Screens("<syxcomponent title=\"A\"/><syxcomponent title=\"C\"/>", "",
@@ -185,6 +210,45 @@ TEST_F(SysexBuilderTest, ScreensNeedTheBrowser)
     ASSERT_TRUE(mManager.BuildSysexBrowser("No file", false));
     EXPECT_THAT([&] { CountingScreen orphan("S", mManager); },
                 testing::ThrowsMessage<Ondrel::CException>(HasSubstr("[SYXML] Controller browser not initialized ")));
+}
+
+} // namespace
+
+namespace {
+
+// Components and actions that record when the build calls their OnAllLoaded.
+class LoadOrderComponent : public SysexComponent {
+public:
+    LoadOrderComponent(const std::string& name, std::vector<std::string>& order) : SysexComponent(name), mOrder(order) {}
+    void OnAllLoaded(Ondrel::WrapperLib::SysexShared& /*shared*/) override { mOrder.push_back(GetName()); }
+
+private:
+    std::vector<std::string>& mOrder;
+};
+
+class LoadOrderAction : public Ondrel::WrapperLib::ISysexAction {
+public:
+    LoadOrderAction(const std::string& name, std::vector<std::string>& order) : ISysexAction(name), mOrder(order) {}
+    void OnAllLoaded(Ondrel::WrapperLib::SysexShared& /*shared*/) override { mOrder.push_back("action " + mName); }
+
+private:
+    std::vector<std::string>& mOrder;
+};
+
+TEST_F(SysexBuilderTest, AllLoadedRunsOnComponentsInNameOrderThenOnActions)
+{
+    std::vector<std::string> order;
+    SysexComponent root("K");
+    Ondrel::WrapperLib::SysexShared shared(mManager, nullptr, root);
+    LoadOrderComponent zeta("Zeta", order);
+    LoadOrderComponent alpha("Alpha", order);
+    for (LoadOrderComponent* component : {&zeta, &alpha})
+        shared.mComponents[component->GetName()] = component;
+    shared.AddAction(std::make_unique<LoadOrderAction>("Tabs", order));
+    shared.AddAction(std::make_unique<LoadOrderAction>("Menu", order));
+    Ondrel::WrapperLib::SysexUIBuilder builder(shared);
+    ASSERT_TRUE(builder.BuildSysexBrowserFromXML(Screens("<syxcomponent title=\"Middle\"/>"), "screens.xml"));
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "Zeta", "action Menu", "action Tabs"}));
 }
 
 } // namespace

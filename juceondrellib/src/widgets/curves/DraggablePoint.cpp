@@ -122,6 +122,14 @@ void DraggablePoint::SetColour(juce::Colour colour)
     repaint();
 }
 
+void DraggablePoint::SetBorderThickness(float thickness)
+{
+    if (mLook.borderThickness == thickness)
+        return;
+    mLook.borderThickness = thickness;
+    repaint();
+}
+
 void DraggablePoint::SetCircled(bool circled)
 {
     if (mLook.circled == circled)

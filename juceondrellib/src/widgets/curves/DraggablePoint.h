@@ -79,11 +79,14 @@ public:
     // The point image shown instead of the drawn point (a loop's sustain point).
     void SetDisplayImage(bool display);
     void SetColour(juce::Colour colour);
+    void SetBorderThickness(float thickness);
 
     float GetDiameter() const { return mDiameter; }
     int GetSize() const { return mSize; }
     // Moves where the running drag started from: content scrolled under a held point keeps it under the mouse.
     void ShiftDragStart(int dx) { mDragStartCentre.x += dx; }
+    // Drags count from where the point is now: a point that follows another one's drag.
+    void StartDragHere() { mDragStartCentre = Centre(); }
     bool IsGrowing() const { return mGrowing; }
     bool IsShrinking() const { return mShrinking; }
     bool IsAnimating() const { return isTimerRunning(); }

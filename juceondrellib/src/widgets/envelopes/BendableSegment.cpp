@@ -34,6 +34,14 @@ void BendableSegment::ApplyVerticalDrag(bool fine, float dragY)
     mBend = EnvelopeShape::Bend(mBend, step, mOwner->GetMaxBend());
 }
 
+void BendableSegment::SetSelected(bool selected)
+{
+    if (mSelected == selected)
+        return;
+    mSelected = selected;
+    repaint();
+}
+
 void BendableSegment::mouseEnter(const juce::MouseEvent&) { repaint(); }
 
 void BendableSegment::mouseExit(const juce::MouseEvent&) { repaint(); }
@@ -74,14 +82,14 @@ void BendableSegment::PaintContent(juce::Graphics& g)
     const float h = static_cast<float>(getHeight());
     g.setColour(Brightened(mColour));
     g.fillEllipse(w / 2.0f - 0.144231f * w, h / 2.0f - 0.144231f * w, 0.288462f * w, 0.288462f * w);
-    if (mArrowsOnHoverOnly && !isMouseOver(true))
+    if (mArrowsOnHoverOnly && !isMouseOver(true) && !mSelected)
         return;
     juce::Path arrows;
     arrows.addTriangle(0.5f * w, h / 2.0f + 0.494231f * w, 0.375f * w, h / 2.0f + 0.269231f * w, 0.625f * w,
                        h / 2.0f + 0.269231f * w);
     arrows.addTriangle(0.5f * w, h / 2.0f - 0.494231f * w, 0.375f * w, h / 2.0f - 0.269231f * w, 0.625f * w,
                        h / 2.0f - 0.269231f * w);
-    g.setColour(mColour);
+    g.setColour(mSelected ? Brightened(mColour) : mColour);
     g.fillPath(arrows);
 }
 

@@ -46,6 +46,12 @@ public:
     int GetIndex() const { return mIndex; }
     // A function editor renumbers its segments when points come and go.
     void SetIndex(int index) { mIndex = index; }
+    // Selected segments show their arrows in full and brighter (a function editor's selection).
+    void SetSelected(bool selected);
+    bool IsSelected() const { return mSelected; }
+    // Where the running vertical drag counts from (pixels since the press): a segment that follows
+    // another one's drag starts from the same press.
+    void StartDragAt(float dragY) { mLastDragY = dragY; }
 
     juce::Colour mColour{0x00000000};
     bool mArrowsOnHoverOnly = false;
@@ -63,6 +69,7 @@ private:
     int mIndex;
     float mBend = 0.0f;
     float mLastDragY = 0.0f;
+    bool mSelected = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -11,6 +11,15 @@ SmartFilledBankImage::SmartFilledBankImage(const std::string& name, const SFille
     mArrowKeyNavigation = false;
 }
 
+std::unique_ptr<SmartFilledBankImage> SmartFilledBankImage::Create(const rapidxml::xml_node<char>* node,
+                                                                   const std::string& name,
+                                                                   DeclarativeUI::SShared& shared)
+{
+    auto tiles = std::make_unique<SmartFilledBankImage>(name, ParseSimpleFilledComponentAttributes(node, shared));
+    ReadImageAttributes(node, shared, tiles->mImageHorizontalPadding, tiles->mImageTopPadding, tiles->mImageCorner);
+    return tiles;
+}
+
 std::unique_ptr<juce::AccessibilityHandler> SmartFilledBankImage::createAccessibilityHandler()
 {
     return std::make_unique<SmartFilledBankImageAH>(*this);

@@ -23,6 +23,10 @@ public:
 
     explicit SmartFilledBankImage(const std::string& name, const SFilledComponentData& data = {});
 
+    // The creator of "smartfilledbankimage": the filled-list attributes and the image layout.
+    static std::unique_ptr<SmartFilledBankImage> Create(const rapidxml::xml_node<char>* node, const std::string& name,
+                                                        DeclarativeUI::SShared& shared);
+
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void SetupItem(DeclarativeUI::SmartComponent& item, const std::string& text, int index) override;
     // Reloads the picture, refreshes the category's views and repaints.

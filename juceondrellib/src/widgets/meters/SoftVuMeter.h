@@ -32,6 +32,10 @@ public:
     const std::vector<ColourThreshold>& GetOptionalColours() const { return mOptionalColours; }
     bool HasClippingColour() const { return mHasClippingColour; }
     const ColourThreshold& GetClippingColour() const { return mClippingColour; }
+    float GetBacklight() const { return mBacklight; }
+    float GetGlow() const { return mGlow; }
+    float GetGlowAlpha() const { return mGlowAlpha; }
+    float GetSeparationThickness() const { return mSeparationThickness; }
     // Whether the clipping colour shows at the current level and peak.
     bool IsClipping() const;
 

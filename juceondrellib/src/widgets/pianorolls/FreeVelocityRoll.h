@@ -46,6 +46,7 @@ public:
     };
 
     static const std::vector<std::string>& ExpectedNames();
+    const Settings& GetSettings() const { return mSettings; }
 
     FreeVelocityRoll(const std::string& name, const DeclarativeUI::ParamAttributesWithExpectedNames& parameters,
                      Settings settings);

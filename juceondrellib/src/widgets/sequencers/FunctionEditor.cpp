@@ -4,19 +4,22 @@
 
 #include "CException.h"
 #include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/OwnedSignal.h"
-#include "Utils/PopupMenuRunner.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SharedConstants.h"
 #include "DeclarativeUI/SignalType.h"
+#include "Samples/ISamplesManager.h"
+#include "graphics/BaseLookAndFeel.h"
+#include "widgets/controls/CopyBlockComponent.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
+#include "widgets/files/MiniFileBrowser.h"
 #include "widgets/sliders/views/SlotColourText.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -33,20 +36,13 @@ DeclarativeUI::ParamAttributesWithExpectedNames Params(rapidxml::xml_node<char>*
     return {FunctionEditor::RoleNames(extraNames), record.paramNames, record.paramIds, shared.mGenerator};
 }
 
-// Restores a flag when the scope ends.
-class ScopedFlag {
-public:
-    ScopedFlag(bool& flag, bool value) : mFlag(flag), mOld(flag) { mFlag = value; }
-    ~ScopedFlag() { mFlag = mOld; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-
-private:
-    bool& mFlag;
-    bool mOld;
-};
-
 } // namespace
+
+std::string FunctionEditor::JoinedPath(const std::string& root, const std::string& relative)
+{
+    // A leading separator does not make the joined name leave the root.
+    return (std::filesystem::path(root) / std::filesystem::path(relative).relative_path()).string();
+}
 
 std::vector<std::string> FunctionEditor::RoleNames(const std::vector<std::string>& extraNames)
 {
@@ -60,7 +56,11 @@ FunctionEditor::FunctionEditor(rapidxml::xml_node<char>* node, const std::string
     : SmartComponent(name), IViewControlledWithParamList(Params(node, name, shared, extraNames), this)
 {
     ReadFunctionEditorAttributes(node, shared);
-    presetFolder = mPresetFolder;
+    if (mIsSamplePath)
+        rootFolder = shared.mSamplesManager != nullptr ? shared.mSamplesManager->GetSamplesRootFolder() : std::string();
+    else
+        rootFolder = shared.mResourcesFolder;
+    presetFolder = JoinedPath(rootFolder, mPresetFolder);
     const float margin = static_cast<float>(mPointSize) / 2.0f;
     ScreenProperty::SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
     points.SetScreenProperty(static_cast<float>(getWidth()), static_cast<float>(getHeight()), margin);
@@ -83,6 +83,8 @@ FunctionEditor::FunctionEditor(rapidxml::xml_node<char>* node, const std::string
     ReplaceChoicesFromParameter(kVerticalGrid, verticalDivisionChoices);
     bipolar = mResetValue == 0.5f;
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
+    // The curve is drawn in the parent's OpenGL pass; the grid and the overlay are painted.
+    mUsesOpenGL = true;
     if (mStereoFeedback) {
         for (const int entry : {kFeedbackPhaseAdditional, kFeedbackNextSegmentAdditional})
             if (!IsBound(entry))
@@ -155,12 +157,26 @@ void FunctionEditor::SizeFromScale()
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
     SizeFromScale();
+    juce::Font iconFont(static_cast<float>(kPencilCursorSize));
+    if (auto* lookAndFeel = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
+        iconFont = lookAndFeel->GetIconFont();
+    pencilImage = MakePencilImage(iconFont);
+    pencilCursor = juce::MouseCursor(pencilImage, kPencilHotSpot.x, kPencilHotSpot.y);
     const int side = static_cast<int>(mPinSize * points.UsableHeight());
     for (LooperPin* pin : {mStartPin.get(), mEndPin.get()}) {
         pin->setSize(side, side);
         addAndMakeVisible(*pin);
         pin->toBack();
     }
+    fileBrowser = nullptr;
+    copyBlock = nullptr;
+    for (const SmartChildEntry& entry : GetSmartChildren()) {
+        if (fileBrowser == nullptr)
+            fileBrowser = dynamic_cast<MiniFileBrowser*>(entry.child.get());
+        if (copyBlock == nullptr)
+            copyBlock = dynamic_cast<CopyBlockComponent*>(entry.child.get());
+    }
+    MarkRenderDirty();
 }
 
 void FunctionEditor::LayoutChildren()
@@ -180,7 +196,7 @@ void FunctionEditor::LayoutChildren()
     mPointsContainer->setBounds(getLocalBounds());
     SmartComponent::LayoutChildren();
     if (!points.empty())
-        renderDirty = true;
+        MarkRenderDirty();
     const int side = static_cast<int>(mPinSize * points.UsableHeight());
     for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
         pin->setSize(side, side);
@@ -189,6 +205,7 @@ void FunctionEditor::LayoutChildren()
 
 void FunctionEditor::AddComponents(FunctionPoint& record)
 {
+    record.point->ApplyLook(pointLook);
     record.segment->mColour = mCurveColour;
     mPointsContainer->addAndMakeVisible(*record.segment);
     record.segment->toBack();
@@ -215,6 +232,24 @@ int FunctionEditor::IndexOf(const DraggablePoint* point) const
     return -1;
 }
 
+int FunctionEditor::IndexOf(const BendableSegment* segment) const
+{
+    for (const FunctionPoint& record : points)
+        if (record.segment.get() == segment)
+            return record.index;
+    return -1;
+}
+
+bool FunctionEditor::IsSelected(const DraggablePoint* point) const
+{
+    return std::find(selectedPoints.begin(), selectedPoints.end(), point) != selectedPoints.end();
+}
+
+bool FunctionEditor::IsSelected(const BendableSegment* segment) const
+{
+    return std::find(selectedSegments.begin(), selectedSegments.end(), segment) != selectedSegments.end();
+}
+
 void FunctionEditor::AddPointAtPixel(float x, float y)
 {
     if (points.size() >= mPointsLimit) {
@@ -230,7 +265,7 @@ void FunctionEditor::AddPointAtPixel(float x, float y)
     const int index = record.index;
     grabbedPoint = record.point.get();
     AddComponents(record);
-    renderDirty = true;
+    MarkRenderDirty();
     if (!updatingFromModel) {
         if (sustainIndex >= index)
             SetSustainPoint(sustainIndex + 1);
@@ -279,7 +314,7 @@ void FunctionEditor::RemovePoint(int index)
     }
     if (!points.loading) {
         CommitFunction();
-        renderDirty = true;
+        MarkRenderDirty();
     }
     RefreshPointColours();
     PlacePins();
@@ -297,6 +332,10 @@ void FunctionEditor::DeleteSelectedPoints()
 
 void FunctionEditor::ClearSelection()
 {
+    for (DraggablePoint* point : selectedPoints)
+        point->SetCircled(false);
+    for (BendableSegment* segment : selectedSegments)
+        segment->SetSelected(false);
     selectedPoints.clear();
     selectedSegments.clear();
     RefreshPointColours();
@@ -317,7 +356,7 @@ void FunctionEditor::ResetFunction(bool addDefaultPoints)
             level = 0.5f;
         const float usable = points.UsableHeight();
         const auto flat = static_cast<float>(static_cast<int>(usable * (1.0f - level) + margin));
-        const ScopedFlag loading(points.loading, true); // one commit below
+        const juce::ScopedValueSetter<bool> loading(points.loading, true); // one commit below
         AddPointAtPixel(mEdgeContinuity ? static_cast<float>(static_cast<int>(width * 0.5f)) : 0.0f,
                         mMidiCurve ? usable + margin : flat);
         if (!mEdgeContinuity)
@@ -332,7 +371,7 @@ void FunctionEditor::ResetFunction(bool addDefaultPoints)
     RefreshPointColours();
     CommitFunction();
     points.ApplyLastSegmentRule();
-    renderDirty = true;
+    MarkRenderDirty();
     repaint();
 }
 
@@ -341,7 +380,7 @@ void FunctionEditor::FlipHorizontally()
     points.MirrorHorizontal();
     RefreshPointColours();
     CommitFunction();
-    renderDirty = true;
+    MarkRenderDirty();
     repaint();
 }
 
@@ -355,7 +394,7 @@ void FunctionEditor::FlipVertically()
     for (std::size_t i = 0; i < points.size(); ++i)
         points.UpdateSegmentHandle(static_cast<int>(i));
     CommitFunction();
-    renderDirty = true;
+    MarkRenderDirty();
     repaint();
 }
 
@@ -379,7 +418,7 @@ void FunctionEditor::DuplicateFunction()
         AddComponents(points.AddPoint(this, this, false, copy.x, copy.y, copy.bend));
     RefreshPointColours();
     CommitFunction();
-    renderDirty = true;
+    MarkRenderDirty();
     repaint();
 }
 
@@ -416,13 +455,13 @@ void FunctionEditor::ShiftFunction(int direction)
     points.ApplyLastSegmentRule();
     const int n = static_cast<int>(points.size());
     {
-        const ScopedFlag quiet(updatingFromModel, true);
+        const juce::ScopedValueSetter<bool> quiet(updatingFromModel, true);
         SetSustainPoint(((sustainIndex + wraps) % n + n) % n);
         SetLoopStartPoint(((loopStartIndex + wraps) % n + n) % n);
     }
     RefreshPointColours();
     CommitFunction();
-    renderDirty = true;
+    MarkRenderDirty();
     PlacePins();
     repaint();
 }
@@ -489,14 +528,17 @@ void FunctionEditor::ReadLoopIndexFromParam(int entry)
     RefreshPointColours();
 }
 
+juce::Colour FunctionEditor::OutlineColourOf(int index) const
+{
+    return index == sustainIndex ? sustainColour : index == loopStartIndex ? loopStartColour : mPointColour;
+}
+
 void FunctionEditor::RefreshPointColours()
 {
     for (FunctionPoint& record : points) {
-        const juce::Colour outline = record.index == sustainIndex     ? sustainColour
-                                     : record.index == loopStartIndex ? loopStartColour
-                                                                      : mPointColour;
-        record.point->SetColour(outline);
+        record.point->SetColour(OutlineColourOf(record.index));
         record.point->SetFillColour(mUnselectedFillPointColour);
+        record.point->SetBorderThickness(mPointBorderSize);
     }
 }
 
@@ -516,7 +558,7 @@ void FunctionEditor::UpdateViewFromModel(DeclarativeUI::ParamId id)
 {
     if (id == DeclarativeUI::kNoParamId)
         return;
-    const ScopedFlag fromModel(updatingFromModel, true);
+    const juce::ScopedValueSetter<bool> fromModel(updatingFromModel, true);
     const auto choose = [this](int entry, const std::vector<std::uint8_t>& choices, std::uint8_t& divisions) {
         if (choices.empty())
             return;
@@ -537,7 +579,7 @@ void FunctionEditor::UpdateViewFromModel(DeclarativeUI::ParamId id)
         points.sCurveTension = ValueOf(kTensionMode) > 0.5f;
         for (std::size_t i = 0; i < points.size(); ++i)
             points.UpdateSegmentHandle(static_cast<int>(i));
-        renderDirty = true;
+        MarkRenderDirty();
     } else if (id == IdOf(kFeedbackPhase) || id == IdOf(kFeedbackNextSegment)) {
         feedbackPhase = ValueOf(kFeedbackPhase);
         feedbackSegment = IntegerValue(FindParameterController(IdOf(kFeedbackNextSegment)));
@@ -548,6 +590,7 @@ void FunctionEditor::UpdateViewFromModel(DeclarativeUI::ParamId id)
         TriggerOpenGLRepaint();
     } else if (id == IdOf(kBipolar)) {
         bipolar = ValueOf(kBipolar) >= 0.5f;
+        PublishRenderState();
         repaint();
     } else if (id == IdOf(kSustainPoint)) {
         ReadLoopIndexFromParam(kSustainPoint);
@@ -555,6 +598,10 @@ void FunctionEditor::UpdateViewFromModel(DeclarativeUI::ParamId id)
         ReadLoopIndexFromParam(kLoopStartPoint);
     } else if (id == IdOf(kDrawMode)) {
         drawMode = IntegerValue(FindParameterController(IdOf(kDrawMode)));
+        if (drawMode != 0)
+            setMouseCursor(pencilCursor);
+        else
+            setMouseCursor(juce::MouseCursor::CrosshairCursor);
     }
 }
 
@@ -575,7 +622,7 @@ void FunctionEditor::SetCurveColour(juce::Colour colour)
     mCurveColour = colour;
     for (FunctionPoint& record : points)
         record.segment->mColour = colour;
-    renderDirty = true;
+    MarkRenderDirty();
     repaint();
 }
 
@@ -600,9 +647,7 @@ bool FunctionEditor::RegisterSlotImpl(const std::string& name)
     } else if (name == "SetCurrentPresetRelativeToPresetRootFolder") {
         RegisterSlot(name, e_void_string, Text([this](const std::string& file) {
                          if (IsBound(kCurrentPresetPath))
-                             SetParamIdText(IdOf(kCurrentPresetPath),
-                                            juce::File(rootFolder).getChildFile(file).getFullPathName().toStdString(),
-                                            false);
+                             SetParamIdText(IdOf(kCurrentPresetPath), JoinedPath(rootFolder, file), false);
                      }));
     } else if (name == "SetCurveColor") {
         RegisterSlot(name, e_void_string, Text([this](const std::string& text) { SetCurveColour(ColourFromSlotText(text)); }));
@@ -625,302 +670,6 @@ bool FunctionEditor::RegisterSlotImpl(const std::string& name)
         return SmartComponent::RegisterSlotImpl(name);
     }
     return true;
-}
-
-float FunctionEditor::GridLineAlphaFactor(unsigned n, unsigned i)
-{
-    constexpr float kFaint = 0.35f;
-    if (n < 12)
-        return 1.0f;
-    if (n == 32)
-        return i % 8 == 4 ? 0.675f : (i % 4 != 0 ? kFaint : 1.0f);
-    if (n == 16)
-        return i % 4 != 0 ? kFaint : 1.0f;
-    if (n == 12)
-        return i % 3 != 0 ? kFaint : 1.0f;
-    return i % 8 != 0 ? kFaint : 1.0f;
-}
-
-namespace {
-
-juce::Colour ScaledAlpha(juce::Colour colour, float factor)
-{
-    return colour.withAlpha(static_cast<juce::uint8>(std::min(255L, std::lround(colour.getAlpha() * factor))));
-}
-
-} // namespace
-
-void FunctionEditor::PaintContent(juce::Graphics& g)
-{
-    SmartComponent::PaintContent(g);
-    const float m = margin;
-    const float w = points.UsableWidth();
-    const float h = points.UsableHeight();
-    const unsigned n = horizontalDivisions;
-    juce::Colour line = mGridColour;
-    for (unsigned i = 0; i <= n && n > 0; ++i) {
-        line = ScaledAlpha(mGridColour, GridLineAlphaFactor(n, i));
-        g.setColour(line);
-        g.fillRect(juce::Rectangle<float>(static_cast<float>(i) * w / static_cast<float>(n) + m, m, 2.0f, h));
-    }
-    g.setColour(line);
-    g.fillRect(juce::Rectangle<float>(m, m, w, 2.0f));
-    g.fillRect(juce::Rectangle<float>(m, h + m, w, 2.0f));
-    if (bipolar)
-        g.fillRect(juce::Rectangle<float>(m, 0.5f * h + m, w, 2.0f));
-    g.setColour(ScaledAlpha(mGridColour, 0.35f));
-    for (unsigned i = 1; i < verticalDivisions; ++i)
-        g.fillRect(juce::Rectangle<float>(m, static_cast<float>(i) * h / static_cast<float>(verticalDivisions) + m, w,
-                                          2.0f));
-}
-
-void FunctionEditor::PaintOverlay(juce::Graphics& g)
-{
-    SmartComponent::PaintOverlay(g);
-    const float m = margin;
-    if (functionMode == 2) {
-        LooperPin::DrawLoopRegion(*this, *mStartPin, *mEndPin, g, static_cast<int>(height - 2.0f * m),
-                                  static_cast<int>((2.0f * m - static_cast<float>(mStartPin->getHeight())) * 0.5f));
-    } else if (functionMode == 1) {
-        const float x = static_cast<float>(mEndPin->getX()) + m - std::max(0.5f * mPinLineSize, 1.0f);
-        g.setColour(mPinColour);
-        g.drawLine(x, m, x, height - m, mPinLineSize);
-    }
-}
-
-// --- owners ----------------------------------------------------------------------------------
-
-void FunctionEditor::OnPointDragged(DraggablePoint*, int index, juce::Point<int> centre, const juce::MouseEvent& e)
-{
-    if (menuOpen || e.mods.isPopupMenu())
-        return;
-    // Snapping follows "snap-to-grid" unless shift turns it round.
-    const bool snap = points.snapEnabled != e.mods.isShiftDown();
-    const ScopedFlag snapping(points.snapEnabled, snap);
-    points.MovePoint(index, static_cast<float>(centre.x), static_cast<float>(centre.y), false);
-    renderDirty = true;
-    CommitFunction();
-    PlacePins();
-}
-
-int FunctionEditor::GetPointY(int pointIndex)
-{
-    if (points.empty())
-        return 0;
-    const int n = static_cast<int>(points.size());
-    return static_cast<int>(points[static_cast<std::size_t>(((pointIndex % n) + n) % n)].screenPosition.y);
-}
-
-void FunctionEditor::ApplyBend(int index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= points.size())
-        return;
-    FunctionPoint& record = points[static_cast<std::size_t>(index)];
-    const float limit = std::max(GetMaxBend(), 0.0f);
-    record.segment->SetBend(std::clamp(record.segment->GetBend(), -limit, limit));
-    record.tension = (record.segment->GetBend() + record.tensionLimit) / (2.0f * record.tensionLimit);
-}
-
-void FunctionEditor::UpdateSegment(int index)
-{
-    points.UpdateSegmentHandle(index);
-    if (!points.loading) {
-        CommitFunction();
-        renderDirty = true;
-    }
-}
-
-bool FunctionEditor::RegisterSignalImpl(const std::string& name)
-{
-    if (name == "FunctionReset")
-        return DeclarativeUI::MakeOwnedSignal(mFunctionReset, *this, name, DeclarativeUI::e_void_void);
-    return SmartComponent::RegisterSignalImpl(name);
-}
-
-juce::PopupMenu FunctionEditor::BuildEditorMenu() const
-{
-    juce::PopupMenu menu;
-    if (!selectedPoints.empty()) {
-        menu.addItem(5, "Delete selected points");
-        return menu;
-    }
-    menu.addItem(1, "Reset");
-    menu.addItem(2, "Duplicate");
-    menu.addItem(3, "Horizontal Flip");
-    menu.addItem(4, "Vertical Flip");
-    return menu;
-}
-
-void FunctionEditor::ApplyEditorMenuResult(int id)
-{
-    switch (id) {
-    case 1:
-        ResetFunction(true);
-        DeclarativeUI::EmitOwnedSignal(mFunctionReset);
-        break;
-    case 2:
-        DuplicateFunction();
-        break;
-    case 3:
-        FlipHorizontally();
-        break;
-    case 4:
-        FlipVertically();
-        break;
-    case 5:
-        DeleteSelectedPoints();
-        break;
-    default:
-        break;
-    }
-}
-
-juce::PopupMenu FunctionEditor::BuildPointMenu(const DraggablePoint* point, int index) const
-{
-    juce::PopupMenu menu;
-    if (std::find(selectedPoints.begin(), selectedPoints.end(), point) != selectedPoints.end()) {
-        menu.addItem(2, "Delete selected points");
-        return menu;
-    }
-    if (CanRemovePoint(index))
-        menu.addItem(1, "Delete point");
-    if (functionMode == 2) {
-        if (sustainIndex >= index)
-            menu.addItem(3, "Set loop start");
-        if (index >= loopStartIndex)
-            menu.addItem(4, "Set loop end");
-    } else if (functionMode == 1) {
-        menu.addItem(4, "Set sustain");
-    }
-    return menu;
-}
-
-void FunctionEditor::ApplyPointMenuResult(int id, int index)
-{
-    switch (id) {
-    case 1:
-        RemovePoint(index);
-        break;
-    case 2:
-        DeleteSelectedPoints();
-        break;
-    case 3:
-        SetLoopStartPoint(index);
-        break;
-    case 4:
-        SetSustainPoint(index);
-        break;
-    default:
-        break;
-    }
-}
-
-void FunctionEditor::mouseDown(const juce::MouseEvent& e)
-{
-    SmartComponent::mouseDown(e);
-    if (menuOpen || !e.mods.isRightButtonDown() || e.mods.isCtrlDown())
-        return;
-    menuOpen = true;
-    juce::Component::SafePointer<FunctionEditor> self(this);
-    PopupMenuRunner::Show(BuildEditorMenu(), juce::PopupMenu::Options().withTargetComponent(this), [self](int id) {
-        if (self == nullptr)
-            return;
-        self->menuOpen = false;
-        self->ApplyEditorMenuResult(id);
-    });
-}
-
-void FunctionEditor::OnPointPressed(DraggablePoint* point, int index, juce::Point<int>, const juce::MouseEvent& e)
-{
-    if (menuOpen || !e.mods.isPopupMenu())
-        return;
-    menuOpen = true;
-    juce::Component::SafePointer<FunctionEditor> self(this);
-    juce::Component::SafePointer<DraggablePoint> pressed(point);
-    PopupMenuRunner::Show(BuildPointMenu(point, index), juce::PopupMenu::Options().withTargetComponent(point),
-                          [self, pressed, index](int id) {
-                              if (self == nullptr)
-                                  return;
-                              self->menuOpen = false;
-                              // The point may have gone while the menu showed.
-                              if (pressed == nullptr || self->IndexOf(pressed.getComponent()) != index)
-                                  return;
-                              self->ApplyPointMenuResult(id, index);
-                          });
-}
-
-void FunctionEditor::OnPointDoubleClicked(DraggablePoint* point, int index, const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-        return;
-    const bool selected = std::find(selectedPoints.begin(), selectedPoints.end(), point) != selectedPoints.end();
-    RemovePoint(index);
-    if (!selected)
-        ClearSelection();
-}
-
-bool FunctionEditor::keyPressed(const juce::KeyPress& key)
-{
-    const bool deleting = key.getKeyCode() == juce::KeyPress::deleteKey || key.getKeyCode() == juce::KeyPress::backspaceKey;
-    if (!deleting || selectedPoints.empty())
-        return false;
-    DeleteSelectedPoints();
-    return true;
-}
-
-void FunctionEditor::OnLooperPinPressed(int pinType)
-{
-    if (pinBeingDragged == -1)
-        pinBeingDragged = pinType;
-}
-
-void FunctionEditor::OnLooperPinReleased(int pinType)
-{
-    if (pinBeingDragged == pinType)
-        pinBeingDragged = -1;
-}
-
-int FunctionEditor::NearestPointIndex(float x) const
-{
-    if (points.empty())
-        return -1;
-    const auto at = std::find_if(points.begin(), points.end(),
-                                 [x](const FunctionPoint& record) { return record.screenPosition.x >= x; });
-    if (at == points.end())
-        return static_cast<int>(points.size()) - 1;
-    const auto index = static_cast<int>(at - points.begin());
-    if (index > 0) {
-        const FunctionPoint& before = points[static_cast<std::size_t>(index) - 1];
-        if (x - before.screenPosition.x < at->screenPosition.x - x)
-            return index - 1;
-    }
-    return index;
-}
-
-void FunctionEditor::OnLooperPinDragged(int pinType, juce::Point<int> position)
-{
-    if (pinType != pinBeingDragged || points.empty())
-        return;
-    const auto x = static_cast<float>(position.x);
-    const int nearest = NearestPointIndex(x);
-    const int emptyLoop = mSupportEmptyLoop ? 1 : 0;
-    const int onLast = mLoopOnLastPoint ? 1 : 0;
-    const int count = static_cast<int>(points.size());
-    if (pinType == 1 && nearest != sustainIndex)
-        SetSustainPoint(std::min(count - 2 + onLast, std::max(nearest, loopStartIndex + 1 - emptyLoop)));
-    else if (pinType == 0 && nearest != loopStartIndex)
-        SetLoopStartPoint(std::min(sustainIndex + emptyLoop - 1, nearest));
-    repaint();
-}
-
-void FunctionEditor::OnSegmentPressed(BendableSegment*, int, juce::Point<int>, const juce::MouseEvent&) {}
-
-void FunctionEditor::OnSegmentDragged(BendableSegment* segment, int index, juce::Point<int>, const juce::MouseEvent& e)
-{
-    const bool fine = e.mods.isCtrlDown() || e.mods.isRightButtonDown();
-    segment->ApplyVerticalDrag(fine, static_cast<float>(e.getDistanceFromDragStartY()));
-    ApplyBend(index);
-    UpdateSegment(index);
 }
 
 } // namespace Ondrel::JuceOndrelLib

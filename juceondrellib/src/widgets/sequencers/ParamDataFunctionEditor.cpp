@@ -98,12 +98,12 @@ void ParamDataFunctionEditor::LoadFunction()
         for (FunctionPoint& record : points)
             AddComponents(record);
         RefreshPointColours();
-        renderDirty = true;
+        MarkRenderDirty();
     }
     points.ApplyLastSegmentRule();
     ReadLoopIndexFromParam(kSustainPoint);
     ReadLoopIndexFromParam(kLoopStartPoint);
-    renderDirty = true;
+    MarkRenderDirty();
 }
 
 } // namespace Ondrel::JuceOndrelLib

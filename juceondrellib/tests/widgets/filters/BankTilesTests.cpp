@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -75,6 +76,10 @@ public:
     Strings exported;
 };
 
+template <class Tile>
+constexpr const char* kTileTag = std::is_same_v<Tile, OJ::SmartFilledBankImage> ? "smartfilledbankimage"
+                                                                              : "smartfilledbanklist";
+
 // One bank widget over items "Factory", "Vintage Factory", "Polyvane Factory",
 // "Legacy" (an unprotected factory bank), "Mine" and "Other", with the GUI's
 // shared popups and a browser controller.
@@ -83,11 +88,14 @@ class BankTilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mBench.Build(kMessagePopupXml + kTextInputPopupXml)) << mBench.Error();
+        // The tiles come from their tag, as a GUI file makes them.
+        ASSERT_TRUE(mBench.Build(kMessagePopupXml + kTextInputPopupXml + "<" + std::string(kTileTag<Tile>) +
+                                 " title='banks' x='0' y='0' w='200' h='200' item-h='24'/>"))
+            << mBench.Error();
         mBrowser = std::make_unique<FakeBrowser>(mBench.Resources().Path() + "db.db3", Strings{});
         mBrowser->SetToolbar(&mToolbar);
         mController.Init({}, mBrowser.get());
-        mTile = std::make_unique<Tile>("banks");
+        mTile = &mBench.Get<Tile>("banks");
         mTile->setBounds(0, 0, 200, 200);
         mTile->SetController(&mController);
         mTile->mPacksImagesFolder = mBench.Resources().Path() + "packs";
@@ -137,7 +145,7 @@ protected:
     std::unique_ptr<FakeBrowser> mBrowser;
     Toolbar mToolbar;
     OJ::SmartFilledController mController;
-    std::unique_ptr<Tile> mTile;
+    Tile* mTile = nullptr;
 };
 
 using TileKinds = ::testing::Types<OJ::SmartFilledBankImage, OJ::SmartFilledBankList>;
@@ -325,6 +333,48 @@ TYPED_TEST(BankTilesTest, DeletingAMissingPictureOnlyRefreshes)
     this->RightClick(this->Item("Other"), TypeParam::kDeleteImage);
     EXPECT_FALSE(juce::File(this->ImagePath("Other")).exists());
     EXPECT_EQ(this->mController.GetViewRefreshCount(), refreshes + 2);
+}
+
+// Both tags read the filled-list attributes from the element and its style.
+TEST(BankTileCreators, BothTagsReadTheirStyle)
+{
+    ButtonBench bench;
+    const std::string path = bench.Resources().Write(
+        "gui.xml",
+        GuiFile("<predefined-styles><predefined-style title='flowing' item-h='30'/></predefined-styles>"
+                "<components x='0' y='0'>" + kMessagePopupXml +
+                "<smartfilledbankimage title='tiles' x='0' y='0' w='200' h='200' predefined-style='flowing'/>"
+                "<smartfilledbanklist title='names' x='0' y='0' w='200' h='200' predefined-style='flowing' "
+                "elem-by-row='2'/></components>"));
+    ASSERT_TRUE(bench.BuildUI(path, "", "", false, nullptr)) << bench.Error();
+    const OJ::SimpleFilledComponent& tiles = bench.Get<OJ::SmartFilledBankImage>("tiles");
+    const OJ::SimpleFilledComponent& names = bench.Get<OJ::SmartFilledBankList>("names");
+    EXPECT_EQ(tiles.GetData().mItemH, 30);
+    EXPECT_EQ(tiles.GetData().mElemByRow, 0) << "no column count: the flow layout";
+    EXPECT_EQ(names.GetData().mItemH, 30);
+    EXPECT_EQ(names.GetData().mElemByRow, 2);
+}
+
+TEST(BankTileCreators, TheImageTilesReadTheirImageLayout)
+{
+    ButtonBench bench;
+    ASSERT_TRUE(bench.Build(kMessagePopupXml + "<smartfilledbankimage title='plain' x='0' y='0' w='100' h='100' item-h='20'/>"
+                            "<smartfilledbankimage title='laid' x='0' y='0' w='100' h='100' item-h='40' "
+                            "image-horizontal-padding='3 + 2' image-top-padding='7' image-corner='4'/>"))
+        << bench.Error();
+    struct Case {
+        const char* name;
+        int horizontal, top, corner;
+    };
+    for (const Case& c : {Case{"plain", 15, 15, 0}, Case{"laid", 5, 7, 4}}) {
+        auto& tiles = bench.Get<OJ::SmartFilledBankImage>(c.name);
+        EXPECT_EQ(tiles.mImageHorizontalPadding, c.horizontal) << c.name;
+        EXPECT_EQ(tiles.mImageTopPadding, c.top) << c.name;
+        EXPECT_EQ(tiles.mImageCorner, c.corner) << c.name;
+    }
+    ButtonBench refused;
+    EXPECT_FALSE(refused.Build("<smartfilledbankimage title='bad' x='0' y='0' w='100' h='100' item-h='20' "
+                               "image-corner='x'/>"));
 }
 
 TEST(BankTileAccessibility, RolesAndHelpTexts)

@@ -1,12 +1,12 @@
 // The function editor stored in a data parameter: the block read into points
 // and written back, the default function, resets, removal rules, duplicate,
 // shift, modes with sustain and loop start, grid choices and the errors.
-#include "ButtonTestSupport.h"
+#include "FunctionEditorBench.h"
 #include "GuiTestSupport.h"
+#include "MutableXml.h"
 #include "PaintProbe.h"
 
 #include "Utils/PopupMenuRunner.h"
-#include "widgets/sequencers/ParamDataFunctionEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,70 +21,25 @@ using Ondrel::JuceOndrelLib::FunctionEditor;
 using Ondrel::JuceOndrelLib::FunctionImage;
 using Ondrel::JuceOndrelLib::ParamDataFunctionEditor;
 
-std::vector<char> BlockOf(const std::vector<FunctionImage::Record>& records, std::size_t size = 868)
+TEST(ParamDataFunctionEditor, ANewEditorsRecordIsEmptyWithStraightEntries)
 {
-    std::vector<char> block(size, 0);
-    const auto count = static_cast<std::uint32_t>(records.size());
-    std::memcpy(block.data(), &count, 4);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        std::memcpy(block.data() + 4 + 12 * i, &records[i], 12);
-    return block;
+    EditorBench bench;
+    MutableXml xml("<paramdata-functioneditor point-size='20'/>");
+    const auto editor = ParamDataFunctionEditor::Create(xml.Root(), "G", bench.Shared());
+    const std::vector<std::uint8_t> block = editor->GetFunctionImage().Block(FunctionImage::kBytes);
+    ASSERT_EQ(block.size(), 868u);
+    std::uint32_t count = 1;
+    std::memcpy(&count, block.data(), 4);
+    EXPECT_EQ(count, 0u);
+    for (std::size_t i = 0; i < FunctionImage::kMaxRecords; ++i) {
+        float record[3] = {1.0f, 1.0f, 1.0f};
+        std::memcpy(record, block.data() + 4 + 12 * i, 12);
+        EXPECT_EQ(record[0], 0.0f) << i;
+        EXPECT_EQ(record[1], 0.0f) << i;
+        EXPECT_EQ(record[2], 0.5f) << i;
+    }
+    EXPECT_TRUE(editor->points.empty()) << "the first update of the block fills it";
 }
-
-// An editor of 420 x 220 with "point-size" 20 (margin 10, usable 400 x 200) on a "function-data"
-// parameter of 868 bytes, and the roles given.
-class EditorBench : public ButtonBench {
-public:
-    EditorBench() : ButtonBench(nullptr, 500, 300) {}
-    EditorBench& Role(const std::string& role, float value = 0.0f, std::vector<std::string> items = {})
-    {
-        FakeParameter parameter{"p_" + role};
-        parameter.value = value;
-        parameter.items = std::move(items);
-        mParameters.push_back(parameter);
-        mRoles.push_back(role);
-        return *this;
-    }
-    ParamDataFunctionEditor& Editor(const std::string& attributes = "", std::vector<char> block = BlockOf({}))
-    {
-        FakeParameter data{"p_function-data"};
-        data.dataSize = block.size();
-        data.data = std::move(block);
-        mParameters.push_back(data);
-        mRoles.push_back("function-data");
-        std::string xml = "<paramdata-functioneditor title='F' x='0' y='0' w='420' h='220' point-size='20' " +
-                          attributes + ">";
-        for (const std::string& role : mRoles)
-            xml += "<multiple_params param='p_" + role + "' title='" + role + "'/>";
-        if (!Build(xml + "</paramdata-functioneditor>"))
-            throw std::runtime_error(Error());
-        auto& editor = Get<ParamDataFunctionEditor>("F");
-        editor.UpdateViewFromModel(editor.mParamIds[ParamDataFunctionEditor::kFunctionData]);
-        return editor;
-    }
-    static FakeController& Of(FunctionEditor& e, int entry)
-    {
-        return dynamic_cast<FakeController&>(e.GetParameterController(e.mParamIds[static_cast<std::size_t>(entry)]));
-    }
-    // The block the editor last wrote.
-    FunctionImage Written(ParamDataFunctionEditor& e)
-    {
-        const auto [data, size] = Of(e, ParamDataFunctionEditor::kFunctionData).GetData();
-        FunctionImage image;
-        image.Read(data, static_cast<std::size_t>(size));
-        return image;
-    }
-    std::vector<float> Xs(const FunctionEditor& e) const
-    {
-        std::vector<float> xs;
-        for (const auto& record : e.points)
-            xs.push_back(record.position.x);
-        return xs;
-    }
-
-private:
-    std::vector<std::string> mRoles;
-};
 
 TEST(ParamDataFunctionEditor, EmptyBlockGivesTheDefaultFunctionAndStoresIt)
 {
@@ -289,15 +244,6 @@ TEST(ParamDataFunctionEditor, DeleteKeysAndTheEndPin)
     EXPECT_EQ(editor.pinBeingDragged, -1);
     editor.OnLooperPinDragged(1, {400, 0});
     EXPECT_EQ(editor.sustainIndex, 1) << "no pin is being dragged";
-}
-
-// The items ("text#id") of a menu.
-std::vector<std::string> Items(const juce::PopupMenu& menu)
-{
-    std::vector<std::string> items;
-    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
-        items.push_back(it.getItem().text.toStdString() + "#" + std::to_string(it.getItem().itemID));
-    return items;
 }
 
 TEST(ParamDataFunctionEditor, EditorAndPointMenus)

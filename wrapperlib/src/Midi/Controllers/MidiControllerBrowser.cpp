@@ -42,6 +42,18 @@ constexpr NamedSignalEntry kNamedSignals[] = {
     {"SetTextAddPartButton", UI::e_void_string, MidiControllerBrowser::kSetTextAddPartButton},
 };
 
+// Raises a flag for its lifetime.
+class FlagRaised {
+public:
+    explicit FlagRaised(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~FlagRaised() { mFlag = false; }
+    FlagRaised(const FlagRaised&) = delete;
+    FlagRaised& operator=(const FlagRaised&) = delete;
+
+private:
+    bool& mFlag;
+};
+
 // The multi instrument whose presets name their two parts' instruments.
 constexpr int32_t kTwoPartInstrument = 60;
 
@@ -154,10 +166,13 @@ void MidiControllerBrowser::PushState(int64_t from, int64_t to, bool fromHistory
         else
             mStateHistory.push_back(from);
     }
-    mChangingState = true;
-    BuildStateScreen(from, to, fromHistory);
-    ShowStateScreen(to);
-    mChangingState = false;
+    {
+        // Lowered even when a leave or enter effect throws, so later changes are not taken
+        // for parts of this one.
+        const FlagRaised changing(mChangingState);
+        BuildStateScreen(from, to, fromHistory);
+        ShowStateScreen(to);
+    }
     Emit(kStateChanged, static_cast<int>(to));
 }
 
@@ -168,9 +183,8 @@ bool MidiControllerBrowser::UndoState()
             return false;
         const int64_t previous = mStateHistory.back();
         mStateHistory.pop_back();
-        mRestoring = true;
+        const FlagRaised restoring(mRestoring);
         SetState(previous, true);
-        mRestoring = false;
         return true;
     }
     if (mManager.IsBrowsingElsewhere())

@@ -36,6 +36,7 @@ void ForEachChild(const Node* node, Ondrel::WrapperLib::SysexShared& shared,
     for (Node* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element)
             continue;
+        shared.CountWalkStep();
         const std::string_view tag(child->name(), child->name_size());
         if (tag == "for") {
             std::vector<ForSource> sources = ReadForNode(child, shared);
@@ -45,6 +46,7 @@ void ForEachChild(const Node* node, Ondrel::WrapperLib::SysexShared& shared,
                     more = AdvanceForSource(source, shared, true) && more;
                 if (!more)
                     break;
+                shared.CountWalkStep();
                 ForEachChild(child, shared, visit);
             }
         } else if (tag == "if") {

@@ -3,6 +3,8 @@
 #include "CException.h"
 #include "Midi/Controllers/ISysexAction.h"
 
+#include <string>
+
 namespace Ondrel::WrapperLib {
 
 namespace {
@@ -47,6 +49,13 @@ ISysexAction& SysexShared::AddAction(std::unique_ptr<ISysexAction> action)
     mSignals[added.GetName()] = &added;
     mSlots[added.GetName()] = &added;
     return added;
+}
+
+void SysexShared::CountWalkStep()
+{
+    if (++mWalkSteps > kMaxWalkSteps)
+        throw Ondrel::CException("[SYXML] Too many elements walked (at most " + std::to_string(kMaxWalkSteps) + ")",
+                                 __FILE__, __LINE__);
 }
 
 } // namespace Ondrel::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/BasicShared.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ public:
     // Takes the action and names it (an earlier entry of that name is replaced).
     ISysexAction& AddAction(std::unique_ptr<ISysexAction> action);
 
+    // A file is hostile input: nested loops could make the walk of its elements last for hours.
+    // Counts one step of the walk (a child element or a loop iteration); throws past the limit.
+    static constexpr std::size_t kMaxWalkSteps = 65536;
+    void CountWalkStep();
+
     std::map<std::string, SysexComponent*> mComponents;
     std::map<std::string, ISysexAction*> mActions;
     std::map<std::string, JuceOndrelLib::DeclarativeUI::Signals*> mSignals;
@@ -38,6 +44,9 @@ public:
     OutputHWManager& mManager;
     BaseController* mController;
     SysexComponent& mRoot;
+
+private:
+    std::size_t mWalkSteps = 0;
 };
 
 } // namespace Ondrel::WrapperLib

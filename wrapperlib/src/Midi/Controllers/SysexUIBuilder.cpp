@@ -22,6 +22,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,13 @@ bool SysexUIBuilder::BuildSysexBrowserFromFile(const std::string& path)
 {
     std::string text;
     try {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size > kMaxFileBytes) {
+            OLOG("controllers", CLog::kError, ": [SYXML] File error: ", path, " is larger than ", kMaxFileBytes,
+                 " bytes");
+            return false;
+        }
         text = xml_tools::ReadFileToBuffer(path);
     } catch (const std::exception& error) {
         OLOG("controllers", CLog::kError, ": [SYXML] File error: ", error.what());

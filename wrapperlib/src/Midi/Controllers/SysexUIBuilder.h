@@ -19,6 +19,9 @@ class SysexUIBuilder {
 public:
     explicit SysexUIBuilder(SysexShared& shared) : mShared(shared) {}
 
+    // A screen file is a few tens of kilobytes; a larger one is not read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
     bool BuildSysexBrowserFromFile(const std::string& path);
     bool BuildSysexBrowserFromXML(std::string text, const std::string& path);
 

@@ -1,11 +1,14 @@
 #version 120
 // A function's polyline drawn over one batch quad of the segment records (x, y with y upwards,
 // pixels): the line with its thickness and a soft glow, a fill below it that fades towards the
-// bottom, and the playing voice's position at feedback_x0 ... feedback_x1 as a smooth scanner
-// (a trail fading to the left), a hard scanner (a flat trail) or a vertical bar.
+// bottom (bipolar: between the curve and the middle line, fading towards the middle), and the
+// playing voice's position at feedback_x0 as a smooth scanner (a trail fading to the left), a
+// hard scanner (a flat trail) or a vertical bar; with stereo a second one at feedback_x1. A
+// looped function's trail that runs off the left edge comes back in at the right one.
 uniform float segments[128];
 uniform int nb_segments;
 uniform float width;
+uniform float total_width;
 uniform float offset_x;
 uniform float height;
 uniform float time;
@@ -22,6 +25,9 @@ uniform float feedback_x1;
 uniform vec4 feedback_color;
 uniform float feedback_type;
 uniform float margin_bottom;
+uniform float looped;
+uniform float bipolar;
+uniform float stereo;
 
 float DistanceToSegment(vec2 p, vec2 a, vec2 b)
 {
@@ -30,17 +36,33 @@ float DistanceToSegment(vec2 p, vec2 a, vec2 b)
     return length(p - (a + ab * t));
 }
 
-// How much of the feedback effect lies at x (0 ... 1).
-float FeedbackAt(float x)
+// How much of the feedback effect of a voice at `at` lies at x (0 ... 1).
+float FeedbackOf(float x, float at)
 {
     if (feedback_type > 1.5)
-        return 1.0 - smoothstep(0.0, 2.0, abs(x - feedback_x0) - 1.0);
-    if (x > feedback_x1 || x < feedback_x0 - feedback_width)
+        return 1.0 - smoothstep(0.0, 2.0, abs(x - at) - 1.0);
+    if (x > at || x < at - feedback_width)
         return 0.0;
     if (feedback_type > 0.5)
         return 0.8;
-    float share = 1.0 - (feedback_x0 - x) / max(feedback_width, 1.0);
+    float share = 1.0 - (at - x) / max(feedback_width, 1.0);
     return share * share * (0.85 + 0.15 * sin(time * 6.0));
+}
+
+float FeedbackNear(float x, float at)
+{
+    float f = FeedbackOf(x, at);
+    if (looped > 0.5)
+        f = max(f, FeedbackOf(x - total_width, at));
+    return f;
+}
+
+float FeedbackAt(float x)
+{
+    float f = FeedbackNear(x, feedback_x0);
+    if (stereo > 0.5)
+        f = max(f, FeedbackNear(x, feedback_x1));
+    return f;
 }
 
 void main()
@@ -61,8 +83,13 @@ void main()
     float line = 1.0 - smoothstep(halfWidth - 0.5, halfWidth + 0.5, nearest);
     float glow = glow_size > 0.0 ? 0.45 * exp(-max(nearest - halfWidth, 0.0) / glow_size) : 0.0;
     float fill = 0.0;
-    if (fill_under_curve > 0.5 && curveY >= 0.0 && p.y < curveY && p.y >= margin_bottom - 1.0)
+    if (bipolar > 0.5) {
+        float middle = height * 0.5;
+        if (fill_under_curve > 0.5 && curveY >= 0.0 && (p.y - middle) * (curveY - p.y) >= 0.0)
+            fill = 0.25 * alpha_fill * (abs(p.y - middle) / max(abs(curveY - middle), 1.0));
+    } else if (fill_under_curve > 0.5 && curveY >= 0.0 && p.y < curveY && p.y >= margin_bottom - 1.0) {
         fill = 0.25 * alpha_fill * (p.y / max(curveY, 1.0));
+    }
     float feedback = FeedbackAt(p.x);
     vec3 lineColour = mix(color.rgb, feedback_color.rgb, curve_feedback * feedback * feedback_color.a);
     vec3 fillColour = mix(color.rgb, feedback_color.rgb, fill_feedback * feedback * feedback_color.a);

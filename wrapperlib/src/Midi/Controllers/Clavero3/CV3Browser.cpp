@@ -4,8 +4,13 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+#include "VST3/BaseController.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace Ondrel::WrapperLib {
 
@@ -44,8 +49,7 @@ uint32_t CV3Browser::GetSlotColour(int slot) const
 
 bool CV3Browser::HasTwoParts() const
 {
-    return mManager.mMulti == 1 && (mManager.mCurrentInstrumentId == 60 || mManager.mCurrentInstrumentId == 1) &&
-           mManager.mFirstPartInstrumentId != 0 && mManager.mSecondPartInstrumentId != 0;
+    return mManager.HasTwoPartIdentity();
 }
 
 void CV3Browser::UpdatePresetIdentity()
@@ -80,7 +84,7 @@ void CV3Browser::OnControlledSlotChanged(int slot)
         mDefaultColour = kGreen;
     } else if (hotswap == 1) {
         mDefaultColour = kOrange;
-    } else if (mManager.mHighlightedPreset) {
+    } else if (mManager.IsBrowsingElsewhere()) {
         mDefaultColour = kWhite;
         announced = 0;
     } else if (!HasTwoParts()) {
@@ -106,18 +110,92 @@ void CV3Browser::ResendHardwareState(bool force)
         SendBytes(CV3Format::ButtonStateMsg(index, 0));
 }
 
-void CV3Browser::BuildStateScreen(int64_t /*from*/, int64_t to, bool /*fromHistory*/)
+void CV3Browser::SelectSlot(int slot)
 {
-    // TEMPORARY: the effects of leaving a state on the preset browser come with its hotswap and
-    // filter-browsing operations.
+    MidiControllerBrowser::SelectSlot(slot);
+    if (slot >= 1)
+        EnterState(kAddingOrReplacingPart, false);
+}
+
+void CV3Browser::BuildStateScreen(int64_t from, int64_t to, bool fromHistory)
+{
     mTargetState = to;
+    switch (from) {
+    case kBrowsingFilters:
+        // Ending filter browsing takes this browser back to presets (or parts) first.
+        mManager.SetFilterBrowsing(false);
+        if (GetHotswapSlot() != 0 && to != kAddingOrReplacingPart)
+            mManager.SelectFirstSlot();
+        if (to == kBrowsingPresets && !fromHistory)
+            mManager.RequireBrowserController().SelectFirstResult();
+        break;
+    case kAddingOrReplacingPart:
+        if (to == kBrowsingFilters)
+            break;
+        if (to == kRemovingPart2)
+            mSavedHotswapSlot = GetHotswapSlot();
+        mManager.SelectFirstSlot();
+        if (fromHistory && to != kRemovingPart2 && !mSavedPresetPath.empty()) {
+            std::string path;
+            path.swap(mSavedPresetPath);
+            mManager.RequireBrowserController().LoadPresetFromPath(1, 0, path, 3);
+        }
+        break;
+    case kRemovingPart2:
+        if (fromHistory)
+            SelectSlot(mSavedHotswapSlot);
+        break;
+    case kKeyboardSettings:
+        SetKeyboardSettingsShown(false);
+        break;
+    case kEditingPreset:
+        SetEditPresetShown(false);
+        break;
+    default:
+        break;
+    }
     UpdateGlobalColor();
 }
 
-void CV3Browser::ShowStateScreen(int64_t /*state*/)
+void CV3Browser::ShowStateScreen(int64_t state)
 {
-    // TEMPORARY: the effects of entering a state on the preset browser come with its hotswap and
-    // filter-browsing operations.
+    switch (state) {
+    case kBrowsingPresets:
+        if (PresetManager* presets = mManager.GetController() != nullptr ? mManager.GetController()->GetPresetManager()
+                                                                          : nullptr) {
+            mManager.SetModified(presets->GetCurrentPreset().modified);
+            const PresetData held = mManager.GetHeldPreset();
+            mManager.DisplayPreset(held, false, false);
+        }
+        break;
+    case kBrowsingFilters: {
+        // The flag is lowered even when the category cannot be opened.
+        struct FilterEntry {
+            OutputHWManager& manager;
+            explicit FilterEntry(OutputHWManager& owner) : manager(owner) { manager.SetFilterEntry(true); }
+            ~FilterEntry() { manager.SetFilterEntry(false); }
+        } entry(mManager);
+        mManager.SetFilterBrowsing(true);
+        mManager.SetFilterCategory(static_cast<int>(mFilterCategory));
+        break;
+    }
+    case kAddingOrReplacingPart:
+        if (GetHotswapSlot() != 0) {
+            if (PresetManager* presets = mManager.GetController() != nullptr
+                                             ? mManager.GetController()->GetPresetManager()
+                                             : nullptr)
+                presets->SaveCurrentPresetToTmp(mSavedPresetPath);
+        }
+        break;
+    case kKeyboardSettings:
+        SetKeyboardSettingsShown(true);
+        break;
+    case kEditingPreset:
+        SetEditPresetShown(true);
+        break;
+    default:
+        break;
+    }
     mTargetState = kStateCount;
     UpdateGlobalColor();
 }

@@ -32,6 +32,8 @@ public:
     void OnControlledSlotChanged(int slot) override;
     // Part 1 orange, part 2 green, anything else blue.
     uint32_t GetSlotColour(int slot) const override;
+    // A hotswapped part (1 or more) is browsed for adding or replacing.
+    void SelectSlot(int slot) override;
     void ShowPresetBrowsing() override { EnterState(kBrowsingPresets, false); }
     void ShowPartBrowsing() override { EnterState(kAddingOrReplacingPart, false); }
     void GoToRemovingPart2() override { EnterState(kRemovingPart2, false); }
@@ -40,6 +42,8 @@ public:
     bool AcceptsPresetDisplay() const override { return !(mChangingState && mTargetState != kBrowsingPresets); }
     // The eight button displays emptied (when forced or while the state changes).
     void ResendHardwareState(bool force) override;
+    // Leaving and entering a state act on the manager and the preset browser controller
+    // (they throw std::runtime_error where that controller is needed and missing).
     void BuildStateScreen(int64_t from, int64_t to, bool fromHistory) override;
     void ShowStateScreen(int64_t state) override;
     // The keyboard-settings colour follows the preset's parts.
@@ -53,8 +57,11 @@ private:
     // Sends the state's colour when it differs from the one the keyboard shows.
     void UpdateGlobalColor();
     bool HasTwoParts() const;
-    // TEMPORARY: the preset browser's hotswap slot; no part is hotswapped in this system yet.
+    // TEMPORARY: the preset browser controller has no hotswap slot and no keyboard-settings or
+    // edit-preset views yet; no part is hotswapped in this system and the views have nothing to show.
     int GetHotswapSlot() const { return 0; }
+    void SetKeyboardSettingsShown(bool /*shown*/) const {}
+    void SetEditPresetShown(bool /*shown*/) const {}
     void SendBytes(std::vector<uint8_t> bytes) { SendSysex(bytes); }
 
     uint32_t mState = kBrowsingPresets;
@@ -64,6 +71,9 @@ private:
     uint32_t mKeyboardSettingsColour = kOrange;
     uint32_t mEditPresetColour = kOrange;
     uint32_t mSentGlobalColour = kBlue;
+    // The preset saved when a part is added or replaced, loaded again when Back leaves that state.
+    std::string mSavedPresetPath;
+    int mSavedHotswapSlot = 0;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -1,0 +1,221 @@
+// The third-generation keyboard's browser through the hardware-controller manager of a started
+// controller: what leaving and entering its states does to filter browsing, the preset list,
+// the parts and the preset display.
+#include "ControllerSetterTestSupport.h"
+#include "midi/ControllerDefinitionsText.h"
+
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/Slots.h"
+#include "Midi/Controllers/Clavero3/CV3Browser.h"
+#include "Midi/Controllers/HardwareEvent.h"
+#include "Midi/OutputHWManager.h"
+#include "Midi/OutputMidiManager.h"
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetManager/PresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Ondrel::WrapperLib::CV3Browser;
+using Ondrel::WrapperLib::HardwareEvent;
+using Ondrel::WrapperLib::OutputHWManager;
+namespace UI = Ondrel::JuceOndrelLib::DeclarativeUI;
+
+namespace {
+
+// A browser controller with one result row: its loads and filter clears are recorded.
+class OneRowBrowser : public Ondrel::JuceOndrelLib::PresetBrowserController {
+public:
+    explicit OneRowBrowser(Ondrel::IPresetManager* manager) : PresetBrowserController("", manager, {"Orvex V3"})
+    {
+        GetModel().ResultRows().emplace_back();
+    }
+    void LoadSelectedPreset() override { ++selectedLoads; }
+    bool LoadPresetFromPath(int, int, const std::string& path, int) override
+    {
+        pathLoads.push_back(path);
+        return true;
+    }
+    void ClearAllFilters(bool all) override { clears.push_back(all); }
+    void BrowseBack() override { ++backs; }
+
+    int selectedLoads = 0;
+    int backs = 0;
+    std::vector<std::string> pathLoads;
+    std::vector<bool> clears;
+};
+
+// The browser's named signals as "<signal> <value>" lines.
+class BrowserSignals : public UI::Slots {
+public:
+    void Listen(UI::Signals& source, const std::string& signal, UI::SignalType type)
+    {
+        if (type == UI::e_void_int)
+            RegisterSlot<void(int)>(signal, type, [this, signal](int value) { lines.push_back(signal + " " + std::to_string(value)); });
+        else if (type == UI::e_void_void)
+            RegisterSlot<void()>(signal, type, [this, signal] { lines.push_back(signal); });
+        else
+            RegisterSlot<void(const std::string&)>(signal, type,
+                                                   [this, signal](const std::string& value) { lines.push_back(signal + " " + value); });
+        ASSERT_TRUE(UI::SignalConnector(source, *this).Connect(signal, signal)) << signal;
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(lines);
+        return taken;
+    }
+    std::vector<std::string> lines;
+};
+
+class KeyboardBrowser : public StartedController {
+protected:
+    void SetUp() override
+    {
+        StartedController::SetUp();
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("controllers", CLog::kDebug);
+        mPresets = InstallBrowser<OneRowBrowser>();
+        Ondrel::WrapperLib::OutputMidiManager& midi = *mController->GetOutputMidiManager();
+        ASSERT_TRUE(MidiTest::LoadDefinitions(midi, MidiTest::ControllerOnItsDevice(OutputHWManager::kClaveroMk3, "")));
+        ASSERT_TRUE(midi.SelectControllerOnMessageThread(OutputHWManager::kClaveroMk3));
+        mBrowser = std::make_unique<CV3Browser>("B", Manager());
+        mBrowser->SetLoaded();
+        mSignals.Listen(*mBrowser, "StateChanged", UI::e_void_int);
+        mSignals.Listen(*mBrowser, "LoadedPresetName", UI::e_void_string);
+    }
+    void TearDown() override
+    {
+        mBrowser.reset();
+        StartedController::TearDown();
+    }
+    OutputHWManager& Manager() { return *mController->GetOutputHWManager(); }
+
+    OneRowBrowser* mPresets = nullptr;
+    std::unique_ptr<CV3Browser> mBrowser;
+    BrowserSignals mSignals;
+};
+
+TEST_F(KeyboardBrowser, LeavingFiltersForAnotherStateFirstReturnsToPresets)
+{
+    mController->GetPresetManager()->GetCurrentPreset().id.name = "Loaded";
+    mPresets->clears.clear();
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    EXPECT_TRUE(Manager().IsFilterBrowsing());
+    EXPECT_FALSE(Manager().IsFilterEntry());
+    // The filter category of the browser (types) was opened on the cleared browser.
+    EXPECT_EQ(mPresets->clears, std::vector<bool>{false});
+    EXPECT_EQ(mSignals.Take(), std::vector<std::string>{"StateChanged 1"});
+
+    mBrowser->SetState(CV3Browser::kKeyboardSettings, false);
+    // The manager's end of filter browsing takes the browser home (showing the loaded preset)
+    // before the outer change finishes; the state stays home.
+    EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"LoadedPresetName Loaded", "StateChanged 0", "StateChanged 4"}));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
+    EXPECT_TRUE(mBrowser->GetStateHistory().empty());
+    EXPECT_FALSE(Manager().IsFilterBrowsing());
+    EXPECT_EQ(mPresets->selectedLoads, 0);
+}
+
+TEST_F(KeyboardBrowser, LeavingFiltersHomeSelectsTheFirstResultUnlessByBack)
+{
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    mBrowser->SetState(CV3Browser::kBrowsingPresets, false);
+    EXPECT_EQ(mPresets->selectedLoads, 1);
+
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    EXPECT_EQ(mBrowser->GetStateHistory(), std::deque<int64_t>{0});
+    EXPECT_TRUE(mBrowser->UndoState());
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
+    EXPECT_EQ(mPresets->selectedLoads, 1);
+    EXPECT_FALSE(Manager().IsFilterBrowsing());
+}
+
+TEST_F(KeyboardBrowser, AHotswappedPartIsBrowsedAndBackLoadsNothingUnsaved)
+{
+    mBrowser->SelectSlot(2);
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kAddingOrReplacingPart);
+    mBrowser->SelectSlot(0);
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kAddingOrReplacingPart);
+    EXPECT_TRUE(mBrowser->UndoState());
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
+    // No part was saved when it was entered (no hotswap slot here): nothing is loaded back.
+    EXPECT_TRUE(mPresets->pathLoads.empty());
+    EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"StateChanged 2", "LoadedPresetName ", "StateChanged 0"}));
+}
+
+TEST_F(KeyboardBrowser, RemovingPart2ConfirmsOnTheReleaseAndGoesHome)
+{
+    mBrowser->GoToRemovingPart2();
+    HardwareEvent press = HardwareEvent::Click(true);
+    HardwareEvent release = HardwareEvent::Click(false);
+    EXPECT_TRUE(mBrowser->DispatchHardwareEvent(press));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kRemovingPart2);
+    EXPECT_TRUE(mBrowser->DispatchHardwareEvent(release));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
+    EXPECT_TRUE(mBrowser->GetStateHistory().empty());
+}
+
+TEST_F(KeyboardBrowser, WithoutABrowserControllerAStateNeedingItThrowsAndKeepsTheNewState)
+{
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    mPresets = nullptr;
+    EXPECT_THROW(mBrowser->SetState(CV3Browser::kBrowsingFilters, false), std::runtime_error);
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingFilters);
+    EXPECT_FALSE(Manager().IsFilterEntry());
+    EXPECT_FALSE(mBrowser->IsChangingState());
+}
+
+// The manager's side of the screens: the part chosen for loading, the filter refresh, the filter
+// lists' back button and memory, and the playlist choice that this system does not make.
+TEST_F(KeyboardBrowser, APartChosenForLoadingIsNamedAndBrowsed)
+{
+    mSignals.Listen(*mBrowser, "SetTextForAddOrReplaceSlot", UI::e_void_string);
+    Manager().SelectPartForLoading(2);
+    EXPECT_EQ(Manager().GetAddPartText(), "Adding Part 2");
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kAddingOrReplacingPart);
+    EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"SetTextForAddOrReplaceSlot Adding Part 2", "StateChanged 2"}));
+
+    std::vector<Ondrel::PresetDataId>& slots = mController->GetPresetManager()->GetCurrentPreset().slots;
+    slots.resize(2);
+    slots[1].instrumentId = 5;
+    Manager().SelectPartForLoading(2);
+    Manager().SelectPartForLoading(1);
+    EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"SetTextForAddOrReplaceSlot Replacing Part 2",
+                                                         "SetTextForAddOrReplaceSlot Adding Part 1"}));
+}
+
+TEST_F(KeyboardBrowser, FilterScreensRefreshGoBackAndRememberTheirNames)
+{
+    mSignals.Listen(*mBrowser, "RefreshFilters", UI::e_void_void);
+    static_cast<Ondrel::JuceOndrelLib::IOutputHWManager&>(Manager()).NotifyFiltersChanged();
+    EXPECT_EQ(mSignals.Take(), std::vector<std::string>{"RefreshFilters"});
+
+    // Back goes one list up only below the top list, on the press.
+    Ondrel::JuceOndrelLib::BrowseNode& top = mPresets->GetBrowseRoot();
+    Ondrel::JuceOndrelLib::BrowseNode below;
+    below.parent = &top;
+    mPresets->SetCurrentBrowseNode(&below);
+    EXPECT_FALSE(Manager().HandleBack(HardwareEvent::Button(0, false)));
+    EXPECT_TRUE(Manager().HandleBack(HardwareEvent::Button(0, true)));
+    mPresets->SetCurrentBrowseNode(&top);
+    EXPECT_FALSE(Manager().HandleBack(HardwareEvent::Button(0, true)));
+    EXPECT_EQ(mPresets->backs, 1);
+    mPresets->SetCurrentBrowseNode(nullptr);
+
+    Manager().SetRememberedFilterName(CV3Browser::kKeyboardSettings, "Keys");
+    Manager().SetRememberedFilterName(CV3Browser::kEditingPreset, "Lost");
+    EXPECT_EQ(Manager().GetRememberedFilterName(CV3Browser::kKeyboardSettings), "Keys");
+    EXPECT_EQ(Manager().GetRememberedFilterName(CV3Browser::kEditingPreset), "");
+
+    Manager().SetActivePlaylist(2);
+    EXPECT_TRUE(mLog.Contains("TODO: setting active playlist not implemented"));
+    EXPECT_FALSE(Manager().CanSelectFilteringMode());
+}
+
+} // namespace
