@@ -66,6 +66,7 @@
 #include "widgets/displays/GrainShapeScreen.h"
 #include "widgets/displays/LfoShapeScreen.h"
 #include "widgets/eq/MultiBandEQ.h"
+#include "widgets/eq/DeprecatedParamEQ.h"
 #include "widgets/eq/ParamEQ.h"
 #include "widgets/displays/ReverbScreen.h"
 #include "widgets/displays/TranceGateShapeScreen.h"
@@ -80,6 +81,8 @@
 #include "widgets/sequencers/StepSequencer.h"
 #include "widgets/sequencers/TranceGateSequencerEditor.h"
 #include "widgets/curves/ModulationCurve.h"
+#include "widgets/curves/BrowsableVelocityEditor.h"
+#include "widgets/curves/DeprecatedVelocityCurveEditor.h"
 #include "widgets/curves/VelocityCurveEditor.h"
 #include "widgets/status/CircularStatusBar.h"
 #include "widgets/status/ProgressBar.h"
@@ -717,10 +720,10 @@ constexpr ComponentCreator kZoomRulerCreator = &CreateSharedWidget<ZoomRuler>;
 constexpr ComponentCreator kSyncedTimeRulerCreator = &CreateSharedWidget<SyncedTimeRuler>;
 
 constexpr TagRow Row(uint64_t hash, const char* tag, const char* className, const char* arguments, uint8_t notes,
-                     TagRule rule, ComponentCreator creator)
+                     TagRule rule, ComponentCreator creator, ComponentCreator alternate = nullptr)
 {
     return TagRow{hash, tag, className, arguments, notes, rule, creator,
-                  rule == TagRule::kIvorineAlternate ? kPlaceholderCreator : nullptr};
+                  rule == TagRule::kIvorineAlternate ? (alternate != nullptr ? alternate : kPlaceholderCreator) : nullptr};
 }
 
 // Every widget tag of the GUI files. The rows known by their hash only keep
@@ -731,7 +734,7 @@ constexpr std::array kRows{
     Row(0xce2f09cd115a14adULL, "adsrenvelope", "ADSREnvelope", "E, N, S", 0, TagRule::kNone, &CreateADSREnvelope),
     Row(0x150dd62fe5377b73ULL, "basiccurveeditor", "BasicCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateBasicCurveEditor),
     Row(0xf65e11a8e186244eULL, "blurable-component", "BlurableComponent", "N", 0, TagRule::kNone, kBlurableCreator),
-    Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x33cd7e423701bc9cULL, "browsablevelocityeditor", "BrowsableVelocityEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<BrowsableVelocityEditor>),
     Row(0xb7430fb6353fbb2dULL, "browser_toolbar_preset", "BrowserToolbarPreset or CreateCustomComponent", "E, N, P, S, B", 0, TagRule::kBrowserToolbar, &CreateBrowserToolbarPreset),
     Row(0xbccc46c7cc0b4e02ULL, "browsercombobox", "BrowserCombobox", "E, N, P, S", 0, TagRule::kNone, &CreateBrowserCombobox),
     Row(0x00000652f4ff5d81ULL, "button", "Button", "E, N, S", 0, TagRule::kNone, kButtonCreator),
@@ -826,7 +829,7 @@ constexpr std::array kRows{
     Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OkCancelDialog>),
     Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>),
+    Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>, &CreateSharedWidget<DeprecatedParamEQ>),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kParamLabelCreator),
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
     Row(0xc3fc5591e5704793ULL, "partialselector", "PartialSelector", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<PartialSelector>),
@@ -904,7 +907,7 @@ constexpr std::array kRows{
     Row(0xf74103bbec680f4aULL, "tuto_text_display", "TutoTextDisplay", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
     Row(0x167b1a2d70bb4756ULL, "undosystemdisplay", "UndoSystemDisplay", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<UndoSystemDisplay>),
     Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<UndoSystemDisplayList>),
-    Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateVelocityCurveEditor),
+    Row(0xae8887f2f50ec140ULL, "velocitycurveeditor", "VelocityCurveEditor or DeprecatedVelocityCurveEditor", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateVelocityCurveEditor, &CreateSharedWidget<DeprecatedVelocityCurveEditor>),
     Row(0xdcee1ab4c44a310dULL, "velocityroll", "VelocityRollWithFloatParams", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VelocityRollWithFloatParams>),
     Row(0xd0df9af7087f1d66ULL, "velocityviewer", "VelocityViewer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VelocityViewer>),
     Row(0xc0e2077b24f4b020ULL, "vocalfilter", "VocalFilterComponentXY", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VocalFilterComponentXY>),

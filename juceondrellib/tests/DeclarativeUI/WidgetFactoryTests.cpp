@@ -190,10 +190,10 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
 {
     GuiLogRecorder log;
     PassBuilder builder;
-    Make(builder, "browsablevelocityeditor", "a");
-    Make(builder, "browsablevelocityeditor", "b");
+    Make(builder, "pack-info-viewer", "a");
+    Make(builder, "pack-info-viewer", "b");
     Make(builder, "MCBDispatcher", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag browsablevelocityeditor (BrowsableVelocityEditor) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag pack-info-viewer (PackInfoViewer) is not built yet"), 1u);
     EXPECT_EQ(log.CountGui("warning", "Tag MCBDispatcher (MCBDispatcher) is not built yet"), 1u);
 }
 

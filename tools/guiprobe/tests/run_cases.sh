@@ -122,6 +122,40 @@ expect_in "component   pb "
 grep -qF "inner" "$work/out" && fail "the preset browser's children were built"
 grep -qF "layout" "$work/slot/usedcomponents_gui.csv" && fail "the toolbar's actions were read"
 
+case="first-generation editors"
+# The older instrument's slot views build the old velocity curve editor, its profile browser and the
+# four-band EQ; the same file in another instrument's slot builds the current velocity curve editor.
+mkdir -p "$work/old"
+{
+    for k in $(seq 0 127); do echo "F$k $k"; done
+    echo "N 128 0,1,2,3,4"
+    for j in 0 1 2 3; do echo "X$j $((129 + 2 * j))"; echo "Y$j $((130 + 2 * j))"; done
+    id=137
+    for role in B1F B1G B1On B2F B2G B2Q B2On B3F B3G B3Q B3On B4F B4G B4On; do echo "$role $id"; id=$((id + 1)); done
+} >"$work/old/params.txt"
+curve=""
+for k in $(seq 0 127); do curve="$curve<multiple_params param='F$k'/>"; done
+curve="$curve<multiple_params param='N'/>"
+for j in 0 1 2 3; do curve="$curve<multiple_params param='X$j'/><multiple_params param='Y$j'/>"; done
+bands=""
+for role in B1F B1G B1On B2F B2G B2Q B2On B3F B3G B3Q B3On B4F B4G B4On; do bands="$bands<multiple_params param='$role'/>"; done
+cat >"$work/old/gui.xml" <<XML
+<rootnode><components x='0' y='0'>
+  <browsablevelocityeditor title='b' x='0' y='0' w='300' h='130'>
+    <velocitycurveeditor title='b Editor' x='0' y='0' w='300' h='100'>$curve</velocitycurveeditor>
+    <button title='b List Button' x='0' y='104' w='80' h='24'/>
+  </browsablevelocityeditor>
+  <param-eq title='eq' x='0' y='140' w='300' h='100' color='FFE8A33D'>$bands</param-eq>
+</components></rootnode>
+XML
+run "$work/old/gui.xml" --params "$work/old/params.txt" --slot 1 --instrument "Ivorine V" --size 300 240
+expect_line "result=1"
+expect_in "component   b Ondrel::JuceOndrelLib::BrowsableVelocityEditor"
+expect_in "component     b Editor Ondrel::JuceOndrelLib::DeprecatedVelocityCurveEditor"
+expect_in "component   eq Ondrel::JuceOndrelLib::DeprecatedParamEQ"
+run "$work/old/gui.xml" --params "$work/old/params.txt" --slot 1 --instrument "Orvex V3" --size 300 240
+expect_in "component     b Editor Ondrel::JuceOndrelLib::VelocityCurveEditor"
+
 case="actions"
 mkdir -p "$work/actions"
 cat >"$work/actions/gui.xml" <<'XML'

@@ -1,7 +1,7 @@
 #include "widgets/curves/BasicCurveEditor.h"
 
 #include "XMLUtils.h"
-#include "graphics/ALookAndFeel.h"
+#include "widgets/curves/PolylineCurve.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -9,17 +9,6 @@
 #include <cstdlib>
 
 namespace Ondrel::JuceOndrelLib {
-
-namespace {
-
-// The flags are on only for exactly 1 ("2" or "true" leave them off).
-bool IsOne(const rapidxml::xml_node<char>* node, const char* name)
-{
-    const auto* attribute = node->first_attribute(name);
-    return attribute != nullptr && std::atoi(std::string(attribute->value(), attribute->value_size()).c_str()) == 1;
-}
-
-} // namespace
 
 BasicCurveEditor::BasicCurveEditor(const std::string& name) : SmartComponent(name) {}
 
@@ -39,11 +28,11 @@ std::unique_ptr<BasicCurveEditor> BasicCurveEditor::Create(rapidxml::xml_node<ch
 
 void BasicCurveEditor::ReadCurveAttributes(const rapidxml::xml_node<char>* node)
 {
-    mXOrder = IsOne(node, "seqxaxisconstraint");
-    mFirstPointFixed = IsOne(node, "firstxaxisfixed");
-    mLastPointFixed = IsOne(node, "lastxaxisfixed");
-    if (const auto* gap = node->first_attribute("gap-size"))
-        mGapSize = std::atoi(std::string(gap->value(), gap->value_size()).c_str());
+    const PolylineCurve::Attributes attributes = PolylineCurve::Attributes::Read(node);
+    mXOrder = attributes.sequentialX;
+    mFirstPointFixed = attributes.firstXFixed;
+    mLastPointFixed = attributes.lastXFixed;
+    mGapSize = attributes.gapSize;
 }
 
 void BasicCurveEditor::UpdateAfterChildrenLoading()
@@ -189,17 +178,7 @@ void BasicCurveEditor::UpdatePath()
         if (centres.size() < 2)
             return;
         const float gap = std::trunc(static_cast<float>(mGapSize) * HeightScale());
-        std::vector<juce::Line<float>> segments;
-        for (std::size_t i = 0; i + 1 < centres.size(); ++i) {
-            const juce::Point<float> a = centres[i].toFloat();
-            const juce::Point<float> b = centres[i + 1].toFloat();
-            const float length = a.getDistanceFrom(b);
-            if (length <= 0.0f)
-                continue;
-            const juce::Point<float> offset = (b - a) * gap / length;
-            const auto truncated = [](juce::Point<float> p) { return juce::Point<float>(std::trunc(p.x), std::trunc(p.y)); };
-            segments.emplace_back(truncated(a + offset), truncated(b - offset));
-        }
+        const std::vector<juce::Line<float>> segments = PolylineCurve::GapSegments(centres, gap);
         if (segments.empty())
             return;
         mLinePath.clear();
@@ -232,15 +211,7 @@ void BasicCurveEditor::UpdatePath()
 
 void BasicCurveEditor::PaintContent(juce::Graphics& g)
 {
-    const float s = HeightScale();
-    const juce::Colour colour = GetTextColour();
-    ALookAndFeel::GetInstance()->StrokePathTypeWithGlow(
-        g, mLinePath, colour, juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
-        30.0f * s);
-    const auto top = static_cast<juce::uint8>(std::min(255, juce::roundToInt(0.5f * colour.getAlpha())));
-    g.setGradientFill(juce::ColourGradient(colour.withAlpha(juce::uint8(0)), 0.0f, static_cast<float>(getHeight()),
-                                           colour.withAlpha(top), 0.0f, 0.0f, false));
-    g.fillPath(mFillPath);
+    PolylineCurve::Paint(g, mLinePath, mFillPath, GetTextColour(), HeightScale(), getHeight());
 }
 
 void BasicCurveEditor::mouseDown(const juce::MouseEvent& e)

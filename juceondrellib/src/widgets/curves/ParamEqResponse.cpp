@@ -91,7 +91,9 @@ float ParamEqResponse::BandFilterQ(int band) const
 void ParamEqResponse::UpdateCoefficients()
 {
     for (int band = 0; band < kBandCount; ++band) {
-        const double k = std::tan(juce::MathConstants<double>::pi * BandFrequency(band) / kSampleRate);
+        // Below Nyquist of the fixed rate, where tan(pi F / rate) stays finite.
+        const double frequency = std::min(static_cast<double>(BandFrequency(band)), kMaxFilterFrequency);
+        const double k = std::tan(juce::MathConstants<double>::pi * frequency / kSampleRate);
         const double db = BandGainDb(band);
         const double v = std::pow(10.0, std::abs(db) / 20.0);
         const double k2 = k * k;

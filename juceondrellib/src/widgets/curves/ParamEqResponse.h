@@ -17,6 +17,7 @@ class ParamEqResponse {
 public:
     static constexpr int kBandCount = 4;
     static constexpr double kSampleRate = 44100.0;
+    static constexpr double kMaxFilterFrequency = 22049.0; // Hz: a band's filter never reaches Nyquist
 
     // Band state, normalised 0..1 as the parameters give them; bands 0..3.
     std::array<float, kBandCount> mBandFrequency{};

@@ -17,19 +17,11 @@ namespace {
 constexpr float kVelocityStep = 0.007874016f; // 1 / 127
 const juce::Colour kBarColour(0xFFD3D3D3);
 
-std::vector<ParamId> CheckedIds(const std::vector<ParamId>& ids)
-{
-    // 128 feedback ids, the count, then pairs: fewer ids would be read past.
-    if (ids.size() < VelocityCurveEditor::kFeedbackCount + 1 || (ids.size() - VelocityCurveEditor::kFeedbackCount - 1) % 2 != 0)
-        throw Ondrel::CException("Velocity curve editor - Wrong number of curve parameters", __FILE__, __LINE__);
-    return ids;
-}
-
 } // namespace
 
 VelocityCurveEditor::VelocityCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                                          const std::vector<ParamId>& ids)
-    : BasicCurveEditor(name), IViewControlled(generator, CheckedIds(ids), this),
+    : BasicCurveEditor(name), IViewControlled(generator, CheckParameterIds(ids), this),
       mFadeCounters(kFeedbackCount), mFeedbackValues(kFeedbackCount, 0.0f)
 {
     std::copy(ids.begin(), ids.begin() + kFeedbackCount, mFeedbackIds.begin());
@@ -44,14 +36,36 @@ VelocityCurveEditor::~VelocityCurveEditor()
     stopTimer();
 }
 
-std::unique_ptr<VelocityCurveEditor> VelocityCurveEditor::Create(rapidxml::xml_node<char>* node, const std::string& name,
-                                                                 DeclarativeUI::SShared& shared)
+const std::vector<ParamId>& VelocityCurveEditor::CheckParameterIds(const std::vector<ParamId>& ids)
+{
+    // 128 feedback ids, the count, then pairs: fewer ids would be read past.
+    if (ids.size() < kFeedbackCount + 1 || (ids.size() - kFeedbackCount - 1) % 2 != 0)
+        throw Ondrel::CException("Velocity curve editor - Wrong number of curve parameters", __FILE__, __LINE__);
+    return ids;
+}
+
+std::vector<ParamId> VelocityCurveEditor::ReadParameterIds(rapidxml::xml_node<char>* node, const std::string& name,
+                                                           DeclarativeUI::SShared& shared)
 {
     const auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
     std::vector<ParamId> ids = parameters.paramIds;
     if (ids.empty() && parameters.paramId != DeclarativeUI::kNoParamId)
         ids.push_back(parameters.paramId);
-    auto editor = std::make_unique<VelocityCurveEditor>(name, shared.mGenerator, ids);
+    CheckParameterIds(ids);
+    return ids;
+}
+
+juce::Colour VelocityCurveEditor::BarColour(int counter)
+{
+    const float share = static_cast<float>(counter) / static_cast<float>(kFreshBar);
+    const int alpha = share >= 1.0f ? 255 : std::max(0, juce::roundToInt(static_cast<float>(counter) * 12.75f));
+    return kBarColour.withAlpha(static_cast<juce::uint8>(alpha));
+}
+
+std::unique_ptr<VelocityCurveEditor> VelocityCurveEditor::Create(rapidxml::xml_node<char>* node, const std::string& name,
+                                                                 DeclarativeUI::SShared& shared)
+{
+    auto editor = std::make_unique<VelocityCurveEditor>(name, shared.mGenerator, ReadParameterIds(node, name, shared));
     editor->ReadCurveAttributes(node);
     return editor;
 }
@@ -209,13 +223,11 @@ void VelocityCurveEditor::PaintContent(juce::Graphics& g)
         const int counter = mFadeCounters[static_cast<std::size_t>(k)];
         if (counter < 1)
             continue;
-        const float share = static_cast<float>(counter) * 0.05f;
-        const int alpha = share >= 1.0f ? 255 : std::max(0, juce::roundToInt(static_cast<float>(counter) * 12.75f));
         const int x = BarX(k);
         const int y = CurveYAt(x);
         if (y >= height)
             continue;
-        g.setColour(kBarColour.withAlpha(static_cast<juce::uint8>(alpha)));
+        g.setColour(BarColour(counter));
         g.fillRect(x, y, 1, height - y);
     }
 }

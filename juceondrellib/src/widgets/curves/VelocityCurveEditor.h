@@ -29,6 +29,14 @@ public:
     static std::unique_ptr<VelocityCurveEditor> Create(rapidxml::xml_node<char>* node, const std::string& name,
                                                        DeclarativeUI::SShared& shared);
 
+    // The node's "param" list: 128 feedback ids, the count, then whole x-y pairs; throws otherwise.
+    static std::vector<DeclarativeUI::ParamId> ReadParameterIds(rapidxml::xml_node<char>* node, const std::string& name,
+                                                                DeclarativeUI::SShared& shared);
+    // The ids when they are 128 feedback ids, the count and whole pairs; throws otherwise.
+    static const std::vector<DeclarativeUI::ParamId>& CheckParameterIds(const std::vector<DeclarativeUI::ParamId>& ids);
+    // The colour of a fading bar with `counter` ticks left.
+    static juce::Colour BarColour(int counter);
+
     void mouseDown(const juce::MouseEvent& e) override;
     void UpdateAfterChildrenLoading() override;
     void PaintContent(juce::Graphics& g) override;
