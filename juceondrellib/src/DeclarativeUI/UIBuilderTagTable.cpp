@@ -128,6 +128,8 @@
 #include "widgets/meters/ImageVuMeter.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/meters/SoftVuMeter.h"
+#include "widgets/displays/OpenGLOscilloscope.h"
+#include "widgets/displays/Oscilloscope.h"
 #include "widgets/displays/VelocityViewer.h"
 #include "widgets/meters/VuMeter.h"
 #include "widgets/meters/VuMeterClip.h"
@@ -806,7 +808,7 @@ constexpr std::array kRows{
     Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleList>),
     Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateNoteCurveEditor),
     Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OkCancelDialog>),
-    Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Oscilloscope>),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kParamLabelCreator),
@@ -931,7 +933,7 @@ constexpr std::array kRows{
     Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OpenGLOscilloscope>),
     Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, &CreateOpenGLRendered),
     Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kOpenGLSliderCreator),
     Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ParamDataFunctionEditor>),
