@@ -128,6 +128,7 @@
 #include "widgets/meters/ImageVuMeter.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/meters/SoftVuMeter.h"
+#include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/OpenGLOscilloscope.h"
 #include "widgets/displays/Oscilloscope.h"
 #include "widgets/displays/VelocityViewer.h"
@@ -756,7 +757,7 @@ constexpr std::array kRows{
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
     Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
-    Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FeedbackTracer>),
     Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FileNavigator>),
     Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FileDropTarget>),
     Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kFlexHorizontalCreator),
