@@ -1,13 +1,16 @@
 // Runs under Xvfb: the OpenGL oscilloscope's bright line and glow bands over a
-// flat trace and over a steady sine fed through a feedback stream record,
-// drawn by Mesa and read back.
+// flat trace and over a steady sine fed through a feedback stream record, and
+// the feedback tracer's shader curve against its painted zero lines, drawn by
+// Mesa and read back.
 #include "DeclarativeUI/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "RenderPass.h"
+#include "Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
+#include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/OpenGLOscilloscope.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +141,116 @@ TEST_F(OscilloscopeOpenGL, ASineIsTracedFromItsTrigger)
     EXPECT_GT(Green(image, 25, kSize - 1 - 80), 200) << "crest";
     EXPECT_GT(Green(image, 75, kSize - 1 - 20), 200) << "trough";
     EXPECT_LT(Green(image, 25, kSize - 1 - 20), 40) << "no trace under the crest";
+}
+
+// A 100 x 100 tracer over a 100-sample history, drawn in OpenGL over its own JUCE painting.
+class FeedbackTracerOpenGL : public OrvexTest::DisplayTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DisplayTest::SetUpTestSuite();
+        Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
+    }
+    void SetUp() override
+    {
+        mRoot.setBounds(0, 0, kSize, kSize);
+        mWindow.addAndMakeVisible(mRoot);
+        mContext.SetOpenGLContext(&mWindow.Context());
+        mContext.SetOwnerView(&mRoot);
+        mRoot.SetContext(&mContext);
+        if (!mWindow.Open())
+            GTEST_SKIP() << "no OpenGL context could be made on this display";
+        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
+    }
+    void TearDown() override
+    {
+        mWindow.Close();
+        mWindow.removeChildComponent(&mRoot);
+    }
+    FeedbackTracer& Make(bool bipolar)
+    {
+        OrvexTest::FakeParameter fb{"Fb"};
+        fb.data.assign(400, 0);
+        mTable.mParameters = {fb};
+        FeedbackTracer::Options options;
+        options.historySize = 100;
+        options.bipolar = bipolar;
+        options.lineThickness = 4.0f;
+        options.thicknessRelativeToWidth = false;
+        options.pretty = false;
+        options.feedbackColour = 0xFFFF0000;
+        auto tracer = std::make_unique<FeedbackTracer>("Tracer", &mTable, 0, options);
+        FeedbackTracer& result = *tracer;
+        result.setBounds(0, 0, kSize, kSize);
+        mRoot.addAndMakeVisible(result);
+        mRoot.AddSmartChild(std::move(tracer));
+        result.InheritContextFromParent();
+        return result;
+    }
+    static void Send(FeedbackTracer& tracer, const std::vector<float>& values)
+    {
+        dynamic_cast<OrvexTest::FakeController&>(tracer.GetParameterController(0))
+            .SetDataFromHost(Blob(values.data(), values.size() * sizeof(float)));
+        tracer.UpdateViewFromModel(0);
+    }
+    juce::Image Frame()
+    {
+        juce::Image image;
+        EXPECT_TRUE(mWindow.Run([&] {
+            OrvexTest::RenderView(mContext, mRoot, kSize);
+            image = GLFrame::Read(kSize);
+        }));
+        return image;
+    }
+    // The row (top down) of the brightest red in column x.
+    static int RedRow(const juce::Image& image, int x)
+    {
+        int best = -1;
+        int brightest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt(x, y).getRed() > brightest) {
+                brightest = image.getPixelAt(x, y).getRed();
+                best = y;
+            }
+        return best;
+    }
+
+    OrvexTest::FakeParameterTable mTable;
+    OndrelContext mContext;
+    SmartComponent mRoot{"Root"};
+    OpenGLWindow mWindow{kSize, kSize};
+};
+
+TEST_F(FeedbackTracerOpenGL, ZeroLiesOnTheZeroLineInBothPolarities)
+{
+    for (const bool bipolar : {true, false}) {
+        FeedbackTracer& tracer = Make(bipolar);
+        Send(tracer, std::vector<float>(100, 0.0f));
+        const juce::Image image = Frame();
+        GLFrame::Save(image, bipolar ? "feedback-tracer-zero-bipolar.png" : "feedback-tracer-zero-unipolar.png");
+        EXPECT_TRUE(mContext.HasShaderProgram(FeedbackTracer::kShader));
+        // The painted zero line: rows round(share x A + 0.75 t) .. + ceil(t / 2), t = 4, A = H - 2t.
+        const float t = tracer.Thickness();
+        const float a = static_cast<float>(kSize) - 2.0f * t;
+        const float top = std::round((bipolar ? 0.5f : 1.0f) * a + 0.75f * t);
+        const float centre = top + std::ceil(0.5f * t) / 2.0f;
+        EXPECT_NEAR(static_cast<float>(RedRow(image, 50)), centre, 1.5f) << (bipolar ? "bipolar" : "unipolar");
+        mRoot.RemoveAllSmartChildren();
+    }
+}
+
+TEST_F(FeedbackTracerOpenGL, ARampRisesTowardsTheNewestEnd)
+{
+    FeedbackTracer& tracer = Make(false);
+    std::vector<float> ramp(100);
+    for (int i = 0; i < 100; ++i)
+        ramp[static_cast<std::size_t>(i)] = static_cast<float>(i) / 99.0f;
+    Send(tracer, ramp);
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "feedback-tracer-ramp.png");
+    EXPECT_GT(RedRow(image, 20), RedRow(image, 50));
+    EXPECT_GT(RedRow(image, 50), RedRow(image, 80));
+    EXPECT_NEAR(RedRow(image, 50), 50, 3) << "the middle value half way up";
 }
 
 } // namespace
