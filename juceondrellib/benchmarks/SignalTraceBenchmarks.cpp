@@ -1,7 +1,9 @@
-// One oscilloscope tick at 44.1 kHz: about 882 samples copied from the
-// stream record, the trigger search and the resampling to 600 columns.
+// One oscilloscope tick at 44.1 kHz (about 882 samples copied from the
+// stream record, the trigger search and the resampling to 600 columns), and a
+// feedback tracer's update with 100 floats and its vertex build.
 #include "UIBuilderTestSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
+#include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/Oscilloscope.h"
 
 #include <benchmark/benchmark.h>
@@ -67,5 +69,52 @@ void BM_OscilloscopeTick(benchmark::State& state)
         static_cast<double>(scope.GetPictureCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OscilloscopeTick)->Unit(benchmark::kMicrosecond);
+
+// A tracer of 400 pixels over a 400-sample history, already full, fed a moving sine.
+struct TracerBench {
+    TracerBench()
+    {
+        OrvexTest::FakeParameter fb{"Fb"};
+        fb.data.assign(400, 0);
+        table.mParameters = {fb};
+        FeedbackTracer::Options options;
+        options.historySize = 400;
+        tracer = std::make_unique<FeedbackTracer>("Tracer", &table, 0, options);
+        tracer->setSize(400, 100);
+        for (int block = 0; block < 8; ++block)
+            Feed();
+    }
+    void Feed()
+    {
+        for (float& value : block)
+            value = 0.5f + 0.4f * std::sin(static_cast<float>(phase++) * 0.02f);
+        auto& controller = dynamic_cast<OrvexTest::FakeController&>(tracer->GetParameterController(0));
+        controller.SetDataFromHost(Blob(block.data(), block.size() * sizeof(float)));
+        tracer->UpdateViewFromModel(0);
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    OrvexTest::FakeParameterTable table;
+    std::unique_ptr<FeedbackTracer> tracer;
+    std::vector<float> block = std::vector<float>(100);
+    long phase = 0;
+};
+
+void BM_FeedbackTracerUpdate(benchmark::State& state)
+{
+    TracerBench bench;
+    for (auto _ : state)
+        bench.Feed();
+}
+BENCHMARK(BM_FeedbackTracerUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedbackTracerVertices(benchmark::State& state)
+{
+    TracerBench bench;
+    std::vector<float> vertices;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.tracer->BuildVertices(400.0f, 100.0f, vertices));
+    state.counters["vertices"] = static_cast<double>(bench.tracer->BuildVertices(400.0f, 100.0f, vertices));
+}
+BENCHMARK(BM_FeedbackTracerVertices)->Unit(benchmark::kMicrosecond);
 
 } // namespace
