@@ -199,7 +199,9 @@ void StrokePolyline(const PointList& points, VertexList& out, float width)
     const size_t N = points.size();
     if (N < 2)
         return;
-    PointList extended;
+    // Kept per thread: a render pass that strokes every frame allocates only while the lines grow.
+    thread_local PointList extended;
+    extended.clear();
     extended.reserve(N + 3);
     size_t segments = 0;
     const bool closed = N > 2 && points.front().getDistanceFrom(points.back()) < 0.0001f;

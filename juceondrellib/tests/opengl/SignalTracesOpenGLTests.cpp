@@ -1,7 +1,9 @@
 // Runs under Xvfb: the OpenGL oscilloscope's bright line and glow bands over a
 // flat trace and over a steady sine fed through a feedback stream record, and
-// the feedback tracer's shader curve against its painted zero lines, drawn by
-// Mesa and read back.
+// the feedback tracer's shader curve against its painted zero lines, and the
+// stream tracer's envelope and line (allocating nothing once its buffers
+// exist), drawn by Mesa and read back.
+#include "AllocationCounter.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DisplayTest.h"
 #include "GLFrame.h"
@@ -12,6 +14,7 @@
 #include "graphics/FeedbackStreamBuffer.h"
 #include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/OpenGLOscilloscope.h"
+#include "widgets/displays/StreamFeedbackTracer.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,114 @@ TEST_F(FeedbackTracerOpenGL, ARampRisesTowardsTheNewestEnd)
     EXPECT_GT(RedRow(image, 20), RedRow(image, 50));
     EXPECT_GT(RedRow(image, 50), RedRow(image, 80));
     EXPECT_NEAR(RedRow(image, 50), 50, 3) << "the middle value half way up";
+}
+
+// A 100 x 100 tracer: one audio stream (bipolar, a purple envelope) and one value stream (green), 1 s at 4000 Hz.
+class StreamTracerOpenGL : public OrvexTest::DisplayTest {
+protected:
+    void SetUp() override
+    {
+        mRoot.setBounds(0, 0, kSize, kSize);
+        mWindow.addAndMakeVisible(mRoot);
+        mContext.SetOpenGLContext(&mWindow.Context());
+        mContext.SetOwnerView(&mRoot);
+        mRoot.SetContext(&mContext);
+        mWindow.Context().setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
+        if (!mWindow.Open())
+            GTEST_SKIP() << "no OpenGL context could be made on this display";
+        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
+        mAudio.SetSampleRate(4000.0f);
+        mValue.SetSampleRate(4000.0f);
+        const FeedbackStreamBuffer* audio = &mAudio;
+        const FeedbackStreamBuffer* value = &mValue;
+        OrvexTest::FakeParameter a{"A"};
+        a.data = Blob(&audio, sizeof(audio));
+        OrvexTest::FakeParameter v{"V"};
+        v.data = Blob(&value, sizeof(value));
+        mTable.mParameters = {a, v};
+        DeclarativeUI::ParamAttributesWithExpectedNames params{{}, {"AudioStream0", "ValStream0"}, {0, 1}, &mTable};
+        auto tracer = std::make_unique<StreamFeedbackTracer>("Streams", &mTable, std::move(params), 1.0f, 1, 1,
+                                                             std::vector<DeclarativeUI::ParamId>{0, 1},
+                                                             std::vector<std::string>{"AudioStream0", "ValStream0"});
+        mTracer = tracer.get();
+        mTracer->setBounds(0, 0, kSize, kSize);
+        mRoot.addAndMakeVisible(*mTracer);
+        mRoot.AddSmartChild(std::move(tracer));
+        mTracer->InheritContextFromParent();
+        mTracer->SetShowingProbe([] { return true; });
+        const juce::MessageManagerLock lock;
+        mTracer->LayoutChildren();
+        mTracer->UpdateViewFromModel(0);
+        mTracer->UpdateViewFromModel(1);
+    }
+    void TearDown() override
+    {
+        if (mTracer != nullptr)
+            mTracer->stopTimer();
+        mWindow.Close();
+        mWindow.removeChildComponent(&mRoot);
+    }
+    juce::Image Frame()
+    {
+        juce::Image image;
+        EXPECT_TRUE(mWindow.Run([&] {
+            OrvexTest::RenderView(mContext, mRoot, kSize);
+            image = GLFrame::Read(kSize);
+        }));
+        return image;
+    }
+    // A second of a 4 Hz sine at 0.8 into the audio ring and a slow ramp into the value ring, in 20 ms ticks.
+    void Feed(int ticks)
+    {
+        for (int t = 0; t < ticks; ++t) {
+            float audio[80];
+            float value[80];
+            for (int i = 0; i < 80; ++i, ++mPhase) {
+                audio[i] = 0.8f * std::sin(2.0f * juce::MathConstants<float>::pi * 4.0f * static_cast<float>(mPhase) / 4000.0f);
+                value[i] = 0.25f;
+            }
+            mAudio.Write(audio, 80);
+            mValue.Write(value, 80);
+            const juce::MessageManagerLock lock;
+            mTracer->ConsumeStreams();
+        }
+    }
+
+    OrvexTest::FakeParameterTable mTable;
+    FeedbackStreamBuffer mAudio;
+    FeedbackStreamBuffer mValue;
+    StreamFeedbackTracer* mTracer = nullptr;
+    long mPhase = 0;
+    OndrelContext mContext;
+    SmartComponent mRoot{"Root"};
+    OpenGLWindow mWindow{kSize, kSize};
+};
+
+TEST_F(StreamTracerOpenGL, AnEnvelopeAndALineScrollInWithoutAllocating)
+{
+    Feed(50);
+    const juce::Image image = Frame();
+    GLFrame::Save(image, "stream-tracer.png");
+    // Unipolar: the audio envelope (the default bisque fill) rises from the bottom to the sine's crests.
+    int filled = 0;
+    for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kSize; ++y)
+            filled += image.getPixelAt(x, y).getBlue() > 60 ? 1 : 0;
+    EXPECT_GT(filled, 1000) << "the envelope's area";
+    EXPECT_EQ(image.getPixelAt(50, 2).getBlue(), 0) << "nothing above 0.8";
+    EXPECT_GT(image.getPixelAt(50, kSize - 1 - static_cast<int>(0.25f * 90.0f)).getRed(), 150) << "the value line";
+    // After the buffers and geometry exist, a tick and a pass allocate nothing.
+    Feed(1);
+    Frame();
+    const long consumed = CountThreadAllocationsDuring([&] { Feed(1); });
+    EXPECT_EQ(consumed, 0);
+    // The pass's own work (columns and geometry); the GL driver's allocations are Mesa's.
+    long drawn = -1;
+    ASSERT_TRUE(mWindow.Run([&] {
+        const juce::MessageManagerLock lock;
+        drawn = CountThreadAllocationsDuring([&] { mTracer->ComputeColumns(); });
+    }));
+    EXPECT_EQ(drawn, 0);
 }
 
 } // namespace

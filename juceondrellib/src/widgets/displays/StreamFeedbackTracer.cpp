@@ -108,7 +108,9 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
     mDisplayBuffers.resize(n);
     mStreams.assign(n, nullptr);
     mShown.assign(n, 1);
-    mColours.assign(n, 0);
+    // The attributes' defaults: bisque envelopes, red lines.
+    mColours.assign(n, kDefaultValueColour);
+    std::fill_n(mColours.begin(), audioStreamCount, kDefaultAudioColour);
     mVertices.resize(n);
     mGradientVertices.resize(n);
     mLineVertices.resize(audioStreamCount);
@@ -169,7 +171,7 @@ void StreamFeedbackTracer::ReadTracerAttributes(const rapidxml::xml_node<char>* 
                                  __FILE__, __LINE__);
     for (std::size_t s = 0; s < mAudioStreamCount; ++s) {
         const std::string role = RoleName(s);
-        mColours[s] = colour(role + "-color", 0xFFFFE4C4);
+        mColours[s] = colour(role + "-color", kDefaultAudioColour);
         mPlain[s] = flag(role + "-plain");
         mLineColours[s] = colour(role + "-line-color", 0x00FFFFFF);
         mLineThicknesses[s] = number(role + "-line-thickness", 2.0f);
@@ -179,7 +181,7 @@ void StreamFeedbackTracer::ReadTracerAttributes(const rapidxml::xml_node<char>* 
     }
     for (std::size_t s = mAudioStreamCount; s < GetStreamCount(); ++s) {
         const std::string role = RoleName(s);
-        mColours[s] = colour(role + "-color", 0xFFFF0000);
+        mColours[s] = colour(role + "-color", kDefaultValueColour);
         mDefaultValues[s] = number(role + "-default", 0.0f);
         mInvert[s] = flag(role + "-invert") ? 1 : 0;
         mLineThicknesses[s] = number(role + "-line-thickness", 2.0f);

@@ -37,6 +37,8 @@ public:
     enum ValueComputing : int32_t { kMiddle = 0, kMin = 1, kMax = 2 };
     static constexpr int kRunningMs = 20;
     static constexpr int kIdleMs = 100;
+    static constexpr uint32_t kDefaultAudioColour = 0xFFFFE4C4;
+    static constexpr uint32_t kDefaultValueColour = 0xFFFF0000;
 
     // Throws Ondrel::CException for no stream, a missing or non-data stream parameter and bad attributes.
     static std::unique_ptr<StreamFeedbackTracer> Create(rapidxml::xml_node<char>* node, const std::string& name,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cmath>
 
 namespace Ondrel::JuceOndrelLib {
@@ -31,7 +32,7 @@ juce::Colour AlphaTimes(uint32_t argb, float factor)
 }
 
 // One GL_QUAD_STRIP over (0, 0)-(w, h) through rows of (y, left factor, right factor).
-void GradientCover(uint32_t argb, float w, const std::vector<std::array<float, 3>>& rows)
+void GradientCover(uint32_t argb, float w, std::initializer_list<std::array<float, 3>> rows)
 {
     glBegin(GL_QUAD_STRIP);
     for (const auto& row : rows) {
