@@ -128,6 +128,7 @@
 #include "widgets/meters/ImageVuMeter.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/meters/SoftVuMeter.h"
+#include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/OpenGLOscilloscope.h"
 #include "widgets/displays/StreamFeedbackTracer.h"
@@ -753,7 +754,7 @@ constexpr std::array kRows{
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EffectPedals>),
     Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kEightPositionsKeyboardCreator),
-    Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EnvFollowerVisualizer>),
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
     Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),

@@ -95,13 +95,13 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
     : SmartComponent(name),
       IViewControlledWithParamList(
           [&] {
-              params.expectedNames = expectedNames;
+              params.expectedNames = std::move(expectedNames);
               params.generator = generator;
               return params;
           }(),
           this),
       mAudioStreamCount(audioStreamCount), mValueStreamCount(valueStreamCount),
-      mStreamParamIds(std::move(streamParamIds)), mSecondsShown(secondsShown), mRoleNames(std::move(expectedNames))
+      mStreamParamIds(std::move(streamParamIds)), mSecondsShown(secondsShown)
 {
     mUsesOpenGL = true;
     const std::size_t n = GetStreamCount();
@@ -144,7 +144,8 @@ StreamFeedbackTracer::~StreamFeedbackTracer()
 
 std::string StreamFeedbackTracer::RoleName(std::size_t s) const
 {
-    return mRoleNames[s];
+    // The attribute prefix: the kind and the number within it, whatever the parameter roles are called.
+    return s < mAudioStreamCount ? "AudioStream" + std::to_string(s) : "ValStream" + std::to_string(s - mAudioStreamCount);
 }
 
 void StreamFeedbackTracer::ReadTracerAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared)

@@ -134,7 +134,6 @@ private:
     void BuildGeometry(std::size_t s);
     void DrawStream(std::size_t s) const;
 
-    std::vector<std::string> mRoleNames;
     std::vector<float> mScratch;
     std::vector<juce::Point<float>> mEdge;
     std::function<bool()> mShowingProbe;

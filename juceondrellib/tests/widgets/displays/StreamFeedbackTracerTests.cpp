@@ -1,12 +1,14 @@
 // The stream feedback tracer: its build errors, the streams advancing
 // together by whole columns, inversion, sample-rate resets, the slots, the
 // column reduction and scrolling, the geometry of silent and gradient
-// streams, and the grid lines.
+// streams, and the grid lines; the envelope-follower view's threshold line.
 #include "ButtonTestSupport.h"
 #include "GuiTestSupport.h"
 #include "PaintProbe.h"
 
+#include "PotardMappingFactory.h"
 #include "graphics/FeedbackStreamBuffer.h"
+#include "widgets/displays/EnvFollowerVisualizer.h"
 #include "widgets/displays/StreamFeedbackTracer.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,102 @@ TEST(StreamFeedbackTracer, GridLines)
         rows += probe.At(10, y).getAlpha() > 0 ? 1 : 0;
     EXPECT_EQ(rows, 3) << "three horizontal lines";
     EXPECT_GT(probe.At(200, 20).getAlpha(), 0) << "1.5 s of 3: the middle column";
+}
+
+} // namespace
+
+namespace {
+
+using Ondrel::JuceOndrelLib::EnvFollowerVisualizer;
+
+// A visualizer "e" of 400 x 100: audio-in and env-follower-out on records at 48000 Hz, a threshold in dB over -120 .. 0.
+class FollowerBench : public ButtonBench {
+public:
+    explicit FollowerBench(float thresholdPosition, const std::string& attributes = {})
+    {
+        mAudio.SetSampleRate(48000.0f);
+        mValue.SetSampleRate(48000.0f);
+        FakeParameter a{"In"};
+        a.data = PointerBlob(&mAudio);
+        FakeParameter v{"Out"};
+        v.data = PointerBlob(&mValue);
+        FakeParameter threshold{"Thr"};
+        threshold.value = thresholdPosition;
+        threshold.mapping = std::make_shared<const Ondrel::MappingTools::PotardMappingVariant>(
+            Ondrel::MappingTools::CreatePotardMapping("linear", -1, -120.0f, 0.0f));
+        mParameters = {a, v, threshold};
+        mBuilt = Build("<env-follower-visualizer title='e' x='0' y='0' w='400' h='100' " + attributes +
+                       "><multiple_params param='In' title='audio-in'/><multiple_params param='Out' "
+                       "title='env-follower-out'/><multiple_params param='Thr' title='threshold'/>"
+                       "</env-follower-visualizer>");
+    }
+    bool Built() const { return mBuilt; }
+    EnvFollowerVisualizer& View() { return Get<EnvFollowerVisualizer>("e"); }
+    void SetThreshold(float position)
+    {
+        dynamic_cast<FakeController&>(View().GetParameterController(View().GetParamIdFromIdx(2)))
+            .SetValueFromHost(position);
+        View().UpdateViewFromModel(View().GetParamIdFromIdx(2));
+    }
+
+    FeedbackStreamBuffer mAudio;
+    FeedbackStreamBuffer mValue;
+
+private:
+    bool mBuilt = false;
+};
+
+TEST(EnvFollowerVisualizer, TheThresholdLineFollowsTheThresholdInDecibels)
+{
+    const struct {
+        float position, gain;
+    } cases[] = {{1.0f, 1.0f}, {114.0f / 120.0f, 0.501187f}, {0.0f, 1e-6f}};
+    for (const auto& c : cases) {
+        FollowerBench bench(c.position);
+        ASSERT_TRUE(bench.Built()) << bench.Error();
+        EXPECT_NEAR(bench.View().GetThresholdGain(), c.gain, 1e-5f) << c.position;
+    }
+    FollowerBench bench(1.0f);
+    ASSERT_TRUE(bench.Built());
+    EnvFollowerVisualizer& view = bench.View();
+    const float t = 2.0f * view.GetScale();
+    EXPECT_FLOAT_EQ(view.ThresholdY(100.0f) + t, 100.0f) << "0 dB: at the top edge";
+    EXPECT_EQ(view.GetStreamCount(), 2u);
+    EXPECT_EQ(view.GetAudioStreamCount(), 1u);
+    ASSERT_NE(view.GetDisplayBuffer(0), nullptr);
+    EXPECT_EQ(view.GetDisplayBuffer(0)->size(), 4u * 48000u) << "4 seconds shown";
+
+    // Hidden (0 or negative), a change stores the gain without asking for a frame; shown again, it draws there.
+    CallSlot<void(int)>(view, "DisplayEnvFollowerThreshold", 0);
+    EXPECT_FALSE(view.IsThresholdShown());
+    CallSlot<void(int)>(view, "DisplayEnvFollowerThreshold", -1);
+    EXPECT_FALSE(view.IsThresholdShown());
+    const int frames = view.GetThresholdFrameRequests();
+    bench.SetThreshold(114.0f / 120.0f);
+    EXPECT_EQ(view.GetThresholdFrameRequests(), frames);
+    EXPECT_NEAR(view.GetThresholdGain(), 0.501187f, 1e-5f);
+    CallSlot<void(int)>(view, "DisplayEnvFollowerThreshold", 1);
+    EXPECT_TRUE(view.IsThresholdShown());
+    EXPECT_NEAR(view.ThresholdY(100.0f), (100.0f - t) * 0.501187f, 1e-3f);
+    bench.SetThreshold(1.0f);
+    EXPECT_EQ(view.GetThresholdFrameRequests(), frames + 2) << "shown: a change asks for a frame";
+}
+
+TEST(EnvFollowerVisualizer, AttributesAndErrors)
+{
+    FollowerBench bench(1.0f, "threshold-color='ff00ff00' DisplayEnvFollowerThreshold='0' AudioStream0-mirror='1' "
+                              "ValStream0-value-computing-type='max'");
+    ASSERT_TRUE(bench.Built()) << bench.Error();
+    EXPECT_FALSE(bench.View().IsThresholdShown());
+    EXPECT_EQ(bench.View().GetValueComputingType(1), StreamFeedbackTracer::kMax);
+    ButtonBench missing;
+    FakeParameter a{"In"};
+    a.data = PointerBlob(nullptr);
+    missing.mParameters = {a};
+    EXPECT_FALSE(missing.Build("<env-follower-visualizer title='e' x='0' y='0' w='40' h='10'>"
+                               "<multiple_params param='In' title='audio-in'/></env-follower-visualizer>"));
+    EXPECT_NE(missing.Error().find("e: no parameter for the stream env-follower-out"), std::string::npos)
+        << missing.Error();
 }
 
 } // namespace
