@@ -1,10 +1,12 @@
 // One oscilloscope tick at 44.1 kHz (about 882 samples copied from the
 // stream record, the trigger search and the resampling to 600 columns), and a
-// feedback tracer's update with 100 floats and its vertex build.
+// feedback tracer's update with 100 floats and its vertex build, and a stream
+// tracer's tick of 3 new columns and its full recompute of 400 columns.
 #include "UIBuilderTestSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
 #include "widgets/displays/FeedbackTracer.h"
 #include "widgets/displays/Oscilloscope.h"
+#include "widgets/displays/StreamFeedbackTracer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,5 +118,71 @@ void BM_FeedbackTracerVertices(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(bench.tracer->BuildVertices(400.0f, 100.0f, vertices));
 }
 BENCHMARK(BM_FeedbackTracerVertices)->Unit(benchmark::kMicrosecond);
+
+// 3 s at 48000 Hz over 400 pixels (360 samples a column), one audio and one value stream.
+struct StreamBench {
+    StreamBench()
+    {
+        for (FeedbackStreamBuffer* record : {&audio, &value})
+            record->SetSampleRate(48000.0f);
+        const FeedbackStreamBuffer* a = &audio;
+        const FeedbackStreamBuffer* v = &value;
+        OrvexTest::FakeParameter pa{"A"};
+        pa.data = Blob(&a, sizeof(a));
+        OrvexTest::FakeParameter pv{"V"};
+        pv.data = Blob(&v, sizeof(v));
+        table.mParameters = {pa, pv};
+        DeclarativeUI::ParamAttributesWithExpectedNames params{{}, {"AudioStream0", "ValStream0"}, {0, 1}, &table};
+        tracer = std::make_unique<StreamFeedbackTracer>("Streams", &table, std::move(params), 3.0f, 1, 1,
+                                                         std::vector<DeclarativeUI::ParamId>{0, 1},
+                                                         std::vector<std::string>{"AudioStream0", "ValStream0"});
+        tracer->setSize(400, 100);
+        tracer->LayoutChildren();
+        tracer->UpdateViewFromModel(0);
+        tracer->UpdateViewFromModel(1);
+        tracer->ComputeColumns();
+    }
+    void Write()
+    {
+        for (float& sample : block)
+            sample = 0.6f * std::sin(static_cast<float>(phase++) * 0.01f);
+        audio.Write(block.data(), block.size());
+        value.Write(block.data(), block.size());
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    OrvexTest::FakeParameterTable table;
+    FeedbackStreamBuffer audio;
+    FeedbackStreamBuffer value;
+    std::unique_ptr<StreamFeedbackTracer> tracer;
+    std::vector<float> block = std::vector<float>(1080);
+    long phase = 0;
+};
+
+void BM_StreamTracerTick(benchmark::State& state)
+{
+    StreamBench bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Write();
+        state.ResumeTiming();
+        bench.tracer->ConsumeStreams();
+        bench.tracer->ComputeColumns();
+    }
+}
+BENCHMARK(BM_StreamTracerTick)->Unit(benchmark::kMicrosecond);
+
+void BM_StreamTracerFullRecompute(benchmark::State& state)
+{
+    StreamBench bench;
+    bench.Write();
+    bench.tracer->ConsumeStreams();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.tracer->ClearDisplayBuffers(); // marks every column new
+        state.ResumeTiming();
+        bench.tracer->ComputeColumns();
+    }
+}
+BENCHMARK(BM_StreamTracerFullRecompute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
