@@ -4,6 +4,7 @@
 #include "actions/ABComparison.h"
 #include "actions/AnimatedLayout.h"
 #include "actions/Animation.h"
+#include "actions/ClickAndDragSelector.h"
 #include "actions/ComponentAnimator.h"
 #include "actions/ComponentFlasher.h"
 #include "actions/CopySelector.h"
@@ -286,6 +287,11 @@ ISmartComponentListener* CreateMultiEnvAutoZoom(const ActionArgs& args)
     return MultiEnvAutoZoom::Create(args.node, args.name, args.shared);
 }
 
+ISmartComponentListener* CreateClickAndDragSelector(const ActionArgs& args)
+{
+    return ClickAndDragSelector::Create(args.node, args.name, args.shared);
+}
+
 ISmartComponentListener* CreatePositionner(const ActionArgs& args)
 {
     return Positionner::Create(args.node, args.name, args.shared);
@@ -319,7 +325,7 @@ ActionRow gRows[] = {
     Row("abcomparison", "ABComparison", kNone, kNothing, &CreateABComparison),
     Row("animated-layout", "AnimatedLayout", kNone, ActionFollowUp::kActionsList, &CreateAnimatedLayout),
     Row("animation", "Animation", kComponent, kNothing, &CreateAnimation),
-    Row("click_and_drag_selector", "ClickAndDragSelector"),
+    Row("click_and_drag_selector", "ClickAndDragSelector", kNone, kNothing, &CreateClickAndDragSelector),
     Row("component-animator", "ComponentAnimator", kNone, kNothing, &CreateComponentAnimator),
     Row("component-flasher", "ComponentFlasher", kNone, kNothing, &CreateComponentFlasher),
     Row("copyselector", "CopySelector", kNone, kNothing, &CreateCopySelector),

@@ -146,6 +146,11 @@
 #include "widgets/meters/ImageVuMeter.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
 #include "widgets/meters/SoftVuMeter.h"
+#include "widgets/displays/EnvFollowerVisualizer.h"
+#include "widgets/displays/FeedbackTracer.h"
+#include "widgets/displays/OpenGLOscilloscope.h"
+#include "widgets/displays/StreamFeedbackTracer.h"
+#include "widgets/displays/Oscilloscope.h"
 #include "widgets/displays/VelocityViewer.h"
 #include "widgets/meters/VuMeter.h"
 #include "widgets/meters/VuMeterClip.h"
@@ -770,12 +775,12 @@ constexpr std::array kRows{
     Row(0xaf80a63078aca489ULL, "editablesmartfilledcomponent", "EditableSmartFilledComponent", "E, N, P, S", 0, TagRule::kNone, kEditableSmartFilledCreator),
     Row(0xf1c4a206a81b8d18ULL, "effect-pedals", "EffectPedals", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EffectPedals>),
     Row(0xad9a77f1872cf7e9ULL, "eight-positions-keyboard", "EightPositionsKeyboard", "E, N, S", 0, TagRule::kNone, kEightPositionsKeyboardCreator),
-    Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x6621dbcd434c9060ULL, "env-follower-visualizer", "EnvFollowerVisualizer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EnvFollowerVisualizer>),
     Row(0xeebf9ccf9a2ad6eaULL, "envelopeeditor", "EnvelopeEditor", "E, N, M, S", kNoChildren, TagRule::kNone, &CreateEnvelopeEditor),
     Row(0xf7b83b0e0d01a748ULL, "envelopemixer", "EnvelopeMixer", "E, N, M, S", 0, TagRule::kNone, &CreateEnvelopeMixer),
     Row(0xc085d71e4dbc90cdULL, "eq_spectrum", "EQSpectrum", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<EQSpectrum>),
     Row(0x000000310f6bab27ULL, "fader", "Slider", "E, N, M, S", kNoChildren, TagRule::kNone, kStripSliderCreator),
-    Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0e50b75ab0d1a1ebULL, "feedbacktracer", "FeedbackTracer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FeedbackTracer>),
     Row(0x6fd4cb670451842fULL, "file_navigator", "FileNavigator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FileNavigator>),
     Row(0x6fd5a41c21799b61ULL, "filedroptarget", "FileDropTarget", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<FileDropTarget>),
     Row(0xc82e06af6d7193ebULL, "flex-horizontal", "DeclarativeUI::Flex", "E, N, S, flag", 0, TagRule::kNone, kFlexHorizontalCreator),
@@ -827,7 +832,7 @@ constexpr std::array kRows{
     Row(0xc1c1acea12a3942dULL, "newsamplelist", "NewSampleList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<NewSampleList>),
     Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateNoteCurveEditor),
     Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OkCancelDialog>),
-    Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Oscilloscope>),
     Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>, &CreateSharedWidget<DeprecatedParamEQ>),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kParamLabelCreator),
@@ -892,7 +897,7 @@ constexpr std::array kRows{
     Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Stomps>),
     Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
     Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StreamFeedbackTracer>),
     Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kSyncedTimeRulerCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, &CreateTagsList),
     Row(0x0000d0b6d978f473ULL, "textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
@@ -952,7 +957,7 @@ constexpr std::array kRows{
     Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>),
     Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>),
     Row(0xffcf60bd698c09baULL, "filterscreen_multimode", "MultiModeBiquadScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MultiModeBiquadScreen>),
-    Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x3bf9887409c23518ULL, "opengl_oscilloscope", "OpenGLOscilloscope", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OpenGLOscilloscope>),
     Row(0x56794bf656bbe6f1ULL, "opengl-smartcomponent", "OpenGLRenderedSmartComponent", "N", 0, TagRule::kNone, &CreateOpenGLRendered),
     Row(0xc0bc1e01f82d2833ULL, "opengl_knob", "OpenGLSlider", "E, N, M, S", kNoChildren, TagRule::kNone, kOpenGLSliderCreator),
     Row(0x6cbe48072b6de5aaULL, "paramdata-functioneditor", "ParamDataFunctionEditor", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<ParamDataFunctionEditor>),

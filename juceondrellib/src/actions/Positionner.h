@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/Slots.h"
 #include "XmlForward.h"
 
@@ -58,22 +57,6 @@ private:
     std::vector<SPositionnerLayout> mLayouts;
     std::vector<std::string> mLayoutNames;
     DeclarativeUI::SmartComponent* mParent;
-};
-
-// The positionner whose layout is a discrete parameter's item.
-class PositionnerControlled : public Positionner, public DeclarativeUI::IViewControlled {
-public:
-    // Throws for a continuous parameter or one whose item count differs from the number of listed layouts.
-    PositionnerControlled(const std::string& name, std::vector<SPositionnerLayout> layouts,
-                          std::vector<std::string> names, DeclarativeUI::SmartComponent* parent,
-                          DeclarativeUI::IParameterControllerGenerator* generator, DeclarativeUI::ParamId paramId);
-    ~PositionnerControlled() override;
-
-    void ApplyParameter();
-    void UpdateViewFromModel(DeclarativeUI::ParamId) override { ApplyParameter(); }
-    void onSmartComponentResized(DeclarativeUI::SmartComponent*) override { ApplyParameter(); }
-    void onAllGUILoaded() override { ApplyParameter(); }
-    bool RegisterSlotImpl(const std::string&) override { return false; }
 };
 
 } // namespace Ondrel::JuceOndrelLib

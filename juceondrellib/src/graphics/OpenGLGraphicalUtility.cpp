@@ -189,7 +189,8 @@ void AddVertex(VertexList& vertices, Point point)
 
 void StrokePolyline(const PointList& points, VertexList& out, float width)
 {
-    PointList scratch;
+    // Kept per thread: a render pass that strokes every frame allocates only while the lines grow.
+    thread_local PointList scratch;
     StrokePolyline(points, out, width, scratch);
 }
 

@@ -311,7 +311,7 @@ TEST_F(ActionsNodeTest, ConnectionsToStandInsOnlyWarn)
 {
     AddProbe("a");
     GuiLogRecorder log;
-    Build("<actions><click_and_drag_selector title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
+    Build("<actions><tuto_action title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
           "<multi_connect signal='MouseClick' slot='L'><src name='a'/><dest name='stand'/></multi_connect></actions>");
     EXPECT_EQ(log.CountGui("warning", "skipped: one end is a stand-in"), 2u);
 }

@@ -3,6 +3,7 @@
 // "PW" and "PH"), hidden components, and its build errors.
 #include "ActionBench.h"
 #include "actions/Positionner.h"
+#include "actions/PositionnerControlled.h"
 
 #include <gtest/gtest.h>
 

@@ -257,6 +257,10 @@ private:
     ISliderTimerHover mHoverTimer{*this};
     float mHoverAmount = 0.0f;
     bool mDraggedSincePress = false;
+    // Pressed and not released yet. A taken-over slider pressed again before
+    // its release (a click-and-drag stroke presses its targets on every step)
+    // opens no second edit gesture.
+    bool mEditOpen = false;
     int mReferenceHeight = 0;
     std::size_t mMainParamIndex = 0;
     float mLastDisplayedValue = -1.0f;

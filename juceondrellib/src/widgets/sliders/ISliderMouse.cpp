@@ -137,7 +137,9 @@ void ISlider::MouseDown(const juce::MouseEvent& e)
 void ISlider::BeginDrag(const juce::MouseEvent& e, ParamId id, float displayValue)
 {
     IParameterController& controller = GetParameterController(id);
-    controller.BeginEdit();
+    if (!(mDragTakenOver && mEditOpen))
+        controller.BeginEdit();
+    mEditOpen = true;
     const PotardMappingVariant& m = GetEffectiveMapping(id);
     mFineTuneRemainder = FineTuneRemainder(m.PositionToValue(displayValue), m);
     controller.SelectForMidiLearn(IsPopupMenuClick(e.mods), false);
@@ -250,6 +252,7 @@ void ISlider::LogDrag(float result, float sensitivity, float delta, float offset
 
 void ISlider::MouseUp(const juce::MouseEvent& e)
 {
+    mEditOpen = false;
     if (mUnboundedDrag && e.source.isMouse())
         ReleaseCursor(e);
     if (mHoverAnimation && !isMouseOver(false) && mDraggedSincePress)

@@ -123,6 +123,10 @@ public:
 
     bool mDragDisabled = false;
     int mNbDiscretizationSteps = -1;
+    // Set: a press within the cursor's tolerance keeps the value (and a
+    // slider without "fader-cursor-size" never jumps). Clear: every press on
+    // a fader or bar jumps to the pointer (a click-and-drag stroke's targets).
+    bool mJumpOnlyAwayFromThumb = true;
 
     static constexpr const char* kImageKey = "image";
 

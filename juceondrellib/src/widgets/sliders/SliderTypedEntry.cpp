@@ -31,7 +31,7 @@ void Slider::mouseDown(const juce::MouseEvent& e)
 
 void Slider::JumpToClick(const juce::MouseEvent& e)
 {
-    if (mFaderCursorSize <= 0 || !IsActive() || IsAssigning() || GetEntries().empty())
+    if ((mJumpOnlyAwayFromThumb && mFaderCursorSize <= 0) || !IsActive() || IsAssigning() || GetEntries().empty())
         return;
     const bool vertical = mStyle == kVerticalFader || mStyle == kVerticalBar || mStyle == kVerticalFaderAndBar ||
                           mStyle == kDraggableIcon;
@@ -46,8 +46,9 @@ void Slider::JumpToClick(const juce::MouseEvent& e)
     const double reference = GetReferenceHeight() > 0 ? GetReferenceHeight() : h;
     const double tolerance = static_cast<double>(mFaderCursorSize) * h / reference;
     const float u = vertical ? std::clamp(1.0f - e.position.y / static_cast<float>(h), 0.0f, 1.0f)
-                             : e.position.x / static_cast<float>(w);
-    if (tolerance <= 0.0 || std::fabs(static_cast<double>(u - GetDisplayedPosition())) <= tolerance * 0.5 / length)
+                             : std::clamp(e.position.x / static_cast<float>(w), 0.0f, 1.0f);
+    if (mJumpOnlyAwayFromThumb &&
+        (tolerance <= 0.0 || std::fabs(static_cast<double>(u - GetDisplayedPosition())) <= tolerance * 0.5 / length))
         return;
     SetMainParamValue(u);
     // The drag goes on from the value jumped to.
