@@ -6,6 +6,9 @@
 #include "CLog.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
+#include "Midi/Controllers/Clavero3/CV3SysexButton.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
 #include "Midi/Controllers/SysexChildWalk.h"
 #include "Midi/Controllers/SysexComponent.h"
@@ -181,6 +184,7 @@ void SysexUIBuilder::BuildSysexComponentsNode(Node& node, SysexComponent& parent
     SysexComponent& component = *created;
     parent.AddChild(std::move(created));
     ReadComponentAttributes(node, component, mShared);
+    ReadTagAttributes(node, component);
     if (mShared.mComponents.count(name) != 0)
         Fail("[SYXML] Component " + name + " already found.");
     mShared.mComponents[name] = &component;
@@ -204,10 +208,34 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
         if (tag == "cv3_browser")
             return std::make_unique<CV3Browser>(name, mShared.mManager);
         break;
+    case TagHash("cv3_button"):
+        if (tag == "cv3_button")
+            return std::make_unique<CV3SysexButton>(name);
+        break;
+    case TagHash("cv3_back_button"):
+        if (tag == "cv3_back_button")
+            return std::make_unique<CV3BackButton>(name);
+        break;
+    case TagHash("cv3_screen2l"):
+        if (tag == "cv3_screen2l")
+            return std::make_unique<CV3Screen2L>(name, mShared.mManager);
+        break;
     default:
         break;
     }
     Fail("[SYXML] Cannot create component with tag " + tag + ": tag not recognized");
+}
+
+void SysexUIBuilder::ReadTagAttributes(const Node& node, SysexComponent& component)
+{
+    // After the common attributes, so that a button's active text and colour default to them.
+    if (auto* button = dynamic_cast<SysexButton*>(&component)) {
+        button->SetAttributes(node, mShared);
+        if (dynamic_cast<CV3BackButton*>(button) != nullptr)
+            button->SetMonostable(true);
+    } else if (auto* screen = dynamic_cast<CV3Screen2L*>(&component)) {
+        screen->SetAttributes(node, mShared);
+    }
 }
 
 void SysexUIBuilder::BuildActionsNode(Node& node)
