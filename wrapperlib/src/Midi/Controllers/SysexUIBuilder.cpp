@@ -7,6 +7,7 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/Controllers/Clavero3/CV3SysexButton.h"
+#include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
@@ -211,6 +212,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_button"):
         if (tag == "cv3_button")
             return std::make_unique<CV3SysexButton>(name);
+        break;
+    case TagHash("cv3_buttoncontrolled"):
+        if (tag == "cv3_buttoncontrolled")
+            return CV3SysexButtonControlled::Create(node, name, mShared);
         break;
     case TagHash("cv3_back_button"):
         if (tag == "cv3_back_button")
