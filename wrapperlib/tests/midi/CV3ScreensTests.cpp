@@ -230,3 +230,32 @@ TEST_F(CV3ScreensTest, TheBackButtonIsMonostableAndFollowsTheBackFlag)
 }
 
 } // namespace
+
+namespace {
+
+// A screen whose look-ups need the preset browser controller, which does not exist yet.
+class ThrowingScreen : public Ondrel::WrapperLib::SysexComponent {
+public:
+    using SysexComponent::SysexComponent;
+    bool HandleHardwareEvent(HardwareEvent& /*event*/) override
+    {
+        ++offered;
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    }
+    int offered = 0;
+};
+
+TEST_F(CV3ScreensTest, AScreenThatThrowsOnAHardwareEventIsLoggedAndTheManagerCarriesOn)
+{
+    BuildScreens("<cv3_screen2l title=\"S\" text-l1=\"kept\"/>");
+    auto& throwing = Adopt(std::make_unique<ThrowingScreen>("T"));
+    EXPECT_NO_THROW(mManager.OnScreenButton(0, true));
+    EXPECT_NO_THROW(mManager.OnValidatePreset(false));
+    EXPECT_NO_THROW(mManager.OnSoftConnect());
+    EXPECT_EQ(throwing.offered, 2);
+    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+    // The tree is still there and works.
+    EXPECT_EQ(dynamic_cast<CV3Screen2L&>(*Find("S")).GetLine1().text, "kept");
+}
+
+} // namespace
