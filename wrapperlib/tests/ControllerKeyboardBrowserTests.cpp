@@ -7,6 +7,10 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/Slots.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
+#include "Midi/Controllers/Clavero3/CV3Format.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "Midi/Controllers/SysexShared.h"
+#include "XmlDocument.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
@@ -216,6 +220,135 @@ TEST_F(KeyboardBrowser, FilterScreensRefreshGoBackAndRememberTheirNames)
     Manager().SetActivePlaylist(2);
     EXPECT_TRUE(mLog.Contains("TODO: setting active playlist not implemented"));
     EXPECT_FALSE(Manager().CanSelectFilteringMode());
+}
+
+} // namespace
+
+namespace {
+
+using Ondrel::WrapperLib::CV3BrowsePresetsScreen;
+namespace CV3Format = Ondrel::WrapperLib::CV3Format;
+using Bytes = std::vector<uint8_t>;
+
+// Every move of the selection lands on one preset of instrument 60 whose second part has no instrument.
+class OnePresetBrowser : public OneRowBrowser {
+public:
+    using OneRowBrowser::OneRowBrowser;
+    Ondrel::PresetDataId MovePresetSelection(EncoderMovement movement) override
+    {
+        moves.push_back(movement.steps);
+        return shown;
+    }
+    std::vector<int> moves;
+    Ondrel::PresetDataId shown;
+};
+
+// The preset browsing screen under the keyboard's browser of a started controller.
+class KeyboardPresetScreen : public StartedController {
+protected:
+    void SetUp() override
+    {
+        StartedController::SetUp();
+        mPresets = InstallBrowser<OnePresetBrowser>();
+        mPresets->shown.name = "Browsed";
+        mPresets->shown.instrumentId = 60;
+        mPresets->shown.instrumentPart1 = 3;
+        mBrowser = std::make_unique<CV3Browser>("B", Manager());
+        mBrowser->SetLoaded();
+        mBrowser->ConnectOutgoingBytes([this](const Bytes& bytes) { mSent.push_back(bytes); });
+        mShared = std::make_unique<Ondrel::WrapperLib::SysexShared>(Manager(), mController, *mBrowser);
+    }
+    void TearDown() override
+    {
+        mShared.reset();
+        mBrowser.reset();
+        StartedController::TearDown();
+    }
+    OutputHWManager& Manager() { return *mController->GetOutputHWManager(); }
+    CV3BrowsePresetsScreen& Make(const std::string& attributes)
+    {
+        xml_tools::XmlDocument document("<cv3_browse_presets " + attributes + "/>", false, "<string>");
+        std::unique_ptr<CV3BrowsePresetsScreen> made =
+            CV3BrowsePresetsScreen::Create(*document.Root(), "P", *mShared, Manager());
+        made->SetAttributes(*document.Root(), *mShared);
+        CV3BrowsePresetsScreen& screen = *made;
+        mBrowser->AddChild(std::move(made));
+        screen.SetLoaded();
+        return screen;
+    }
+    // What one drawing of the screen sends.
+    std::vector<Bytes> Drawn(CV3BrowsePresetsScreen& screen)
+    {
+        mSent.clear();
+        screen.DisplayImpl();
+        return mSent;
+    }
+    bool Offer(CV3BrowsePresetsScreen& screen, HardwareEvent event) { return screen.HandleHardwareEvent(event); }
+
+    OnePresetBrowser* mPresets = nullptr;
+    std::unique_ptr<CV3Browser> mBrowser;
+    std::unique_ptr<Ondrel::WrapperLib::SysexShared> mShared;
+    std::vector<Bytes> mSent;
+};
+
+TEST_F(KeyboardPresetScreen, TheBrowsedPresetShowsItsNameAndInstrumentIcons)
+{
+    CV3BrowsePresetsScreen& screen = Make("text-l2=\"file line\"");
+    Manager().SetBrowseTexts("", "TURN TO BROWSE");
+    EXPECT_TRUE(Offer(screen, HardwareEvent::Turn(2, 0.0f)));
+    EXPECT_EQ(mPresets->moves, std::vector<int>{2});
+    EXPECT_FALSE(Manager().IsTimerRunning(OutputHWManager::kDelayedLoadTimer));
+    // The manager's preview emitted the browsed preset: one instrument, one icon.
+    const CV3Format::LineText name{"Browsed", std::nullopt}, fallback{"TURN TO BROWSE", std::nullopt};
+    const uint8_t icon = *CV3Format::IconFromInstrumentIndex(3);
+    EXPECT_EQ(Drawn(screen), std::vector<Bytes>{CV3Format::TwoLineIconMsg(16, name, fallback, icon)});
+
+    // A part's screen shows the icon twice and keeps the line of its file.
+    CV3BrowsePresetsScreen& slot = Make("text-l2=\"file line\" is-hotswap-slot=\"1\"");
+    slot.SetSelectedIcon(1);
+    slot.UpdateScreenContent(false);
+    EXPECT_EQ(Drawn(slot), std::vector<Bytes>{CV3Format::TwoLineIconsMsg(name, {"file line", std::nullopt}, icon, icon, 1)});
+    for (const int code : {3, -1}) {
+        slot.SetSelectedIcon(code);
+        EXPECT_EQ(slot.GetSelectedIcon(), 0) << code;
+    }
+
+    // While the split shortcut is held, the second line says how to set it.
+    screen.DisplaySplitShortcut(1);
+    EXPECT_EQ(screen.GetLine2().text, CV3BrowsePresetsScreen::kSplitShortcutText);
+}
+
+TEST_F(KeyboardPresetScreen, TheLoadedModifiedPresetIsMarkedAndNothingBrowsedAsksToBrowse)
+{
+    CV3BrowsePresetsScreen& screen = Make("");
+    Ondrel::PresetData loaded;
+    loaded.id.name = "Mine";
+    Manager().DisplayPreset(loaded, false, true);
+    ASSERT_FALSE(Manager().IsBrowsingElsewhere());
+    Manager().SetModified(true);
+    screen.UpdateScreenContent(false);
+    EXPECT_EQ(screen.GetLine1().text, "Mine*");
+    // A browsed preset is never marked.
+    mPresets->shown.name = "";
+    Offer(screen, HardwareEvent::Turn(1, 0.0f));
+    ASSERT_TRUE(Manager().IsBrowsingElsewhere());
+    EXPECT_EQ(screen.GetLine1().text, "Browse to load");
+}
+
+TEST_F(KeyboardPresetScreen, TheClickLoadsOnItsReleaseOrValidatesAPartsChoice)
+{
+    CV3BrowsePresetsScreen& screen = Make("");
+    EXPECT_TRUE(Offer(screen, HardwareEvent::Click(true)));
+    EXPECT_TRUE(mPresets->moves.empty());
+    EXPECT_TRUE(Offer(screen, HardwareEvent::Click(false)));
+    EXPECT_EQ(mPresets->moves, std::vector<int>{0});
+    EXPECT_TRUE(Manager().IsTimerRunning(OutputHWManager::kDelayedLoadTimer));
+    EXPECT_FALSE(Offer(screen, HardwareEvent::Button(0, true)));
+
+    CV3BrowsePresetsScreen& slot = Make("is-hotswap-slot=\"true\"");
+    const int loadsBefore = mPresets->selectedLoads;
+    EXPECT_TRUE(Offer(slot, HardwareEvent::Click(false)));
+    EXPECT_EQ(mPresets->selectedLoads, loadsBefore + 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Midi/Controllers/Clavero3/CV3SysexButton.h"
 #include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
 #include "Midi/Controllers/SysexChildWalk.h"
@@ -220,6 +221,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_back_button"):
         if (tag == "cv3_back_button")
             return std::make_unique<CV3BackButton>(name);
+        break;
+    case TagHash("cv3_browse_presets"):
+        if (tag == "cv3_browse_presets")
+            return CV3BrowsePresetsScreen::Create(node, name, mShared, mShared.mManager);
         break;
     case TagHash("cv3_screen2l"):
         if (tag == "cv3_screen2l")
