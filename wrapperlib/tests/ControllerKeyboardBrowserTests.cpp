@@ -8,7 +8,10 @@
 #include "DeclarativeUI/Slots.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
 #include "Midi/Controllers/Clavero3/CV3Format.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "PresetBrowser/BrowsingDisplay.h"
+#include "PresetBrowser/FilterTypesController.h"
 #include "Midi/Controllers/SysexShared.h"
 #include "XmlDocument.h"
 #include "Midi/Controllers/HardwareEvent.h"
@@ -205,10 +208,10 @@ TEST_F(KeyboardBrowser, FilterScreensRefreshGoBackAndRememberTheirNames)
     Ondrel::JuceOndrelLib::BrowseNode below;
     below.parent = &top;
     mPresets->SetCurrentBrowseNode(&below);
-    EXPECT_FALSE(Manager().HandleBack(HardwareEvent::Button(0, false)));
-    EXPECT_TRUE(Manager().HandleBack(HardwareEvent::Button(0, true)));
+    EXPECT_FALSE(Manager().HandleBack(HardwareEvent::Flag(false)));
+    EXPECT_TRUE(Manager().HandleBack(HardwareEvent::Flag(true)));
     mPresets->SetCurrentBrowseNode(&top);
-    EXPECT_FALSE(Manager().HandleBack(HardwareEvent::Button(0, true)));
+    EXPECT_FALSE(Manager().HandleBack(HardwareEvent::Flag(true)));
     EXPECT_EQ(mPresets->backs, 1);
     mPresets->SetCurrentBrowseNode(nullptr);
 
@@ -349,6 +352,96 @@ TEST_F(KeyboardPresetScreen, TheClickLoadsOnItsReleaseOrValidatesAPartsChoice)
     const int loadsBefore = mPresets->selectedLoads;
     EXPECT_TRUE(Offer(slot, HardwareEvent::Click(false)));
     EXPECT_EQ(mPresets->selectedLoads, loadsBefore + 1);
+}
+
+} // namespace
+
+namespace {
+
+using Ondrel::WrapperLib::CV3BrowseFiltersScreen;
+
+// The filter list under the keyboard's browser, on the types the browser controller holds.
+class KeyboardFilterScreen : public KeyboardPresetScreen {
+protected:
+    CV3BrowseFiltersScreen& MakeList(const std::vector<std::string>& types)
+    {
+        mPresets->GetTypesController().SetItems(types, false);
+        auto made = std::make_unique<CV3BrowseFiltersScreen>("F", Manager());
+        CV3BrowseFiltersScreen& list = *made;
+        mBrowser->AddChild(std::move(made));
+        list.SetLoaded();
+        list.UpdateScreenContent(false);
+        return list;
+    }
+    void Show(const std::string& category, const std::string& label)
+    {
+        Ondrel::JuceOndrelLib::BrowsingDisplay display;
+        display.category = category;
+        display.label = label;
+        mBrowser->EmitFilterShown(display);
+    }
+};
+
+TEST_F(KeyboardFilterScreen, AnEmptyCategorySaysSoAndBackLeavesTheScreen)
+{
+    CV3BrowseFiltersScreen& list = MakeList({});
+    mSent.clear();
+    list.DisplayImpl();
+    EXPECT_EQ(mSent, std::vector<Bytes>{CV3Format::TwoLineMsg(13, {"No presets found", 0xFF000000u},
+                                                              {"CLEAR BROWSING FILTERS", std::nullopt})});
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    HardwareEvent released = HardwareEvent::Flag(false);
+    EXPECT_FALSE(list.HandleHardwareEvent(released));
+    HardwareEvent back = HardwareEvent::Flag(true);
+    EXPECT_TRUE(list.HandleHardwareEvent(back));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
+}
+
+TEST_F(KeyboardFilterScreen, ATypeNameOpensItsSubtypesAndOtherTextsAreLogged)
+{
+    CV3BrowseFiltersScreen& list = MakeList({"Bass", "Keys", "Pad"});
+    EXPECT_EQ(list.GetList().title, "TYPES");
+    ASSERT_EQ(list.GetList().items.size(), 3u);
+    EXPECT_EQ(list.GetList().items[1].icon, CV3Format::TypeIconFromName("Keys"));
+
+    Show("Nonsense", "");
+    EXPECT_TRUE(mLog.Contains("Cannot set filtering mode to Nonsense: unknown type"));
+    EXPECT_EQ(list.GetMode(), CV3BrowseFiltersScreen::kTypes);
+
+    Show("Bass", "");
+    EXPECT_EQ(list.GetMode(), CV3BrowseFiltersScreen::kSubtypes);
+    EXPECT_EQ(list.GetList().title, "Bass");
+    EXPECT_EQ(list.GetList().defaultIcon, std::optional<uint16_t>(1));
+    // Every line shows the type's icon, and the title message says so.
+    EXPECT_EQ(CV3Format::TitleMsg(list.GetList())[0], 40);
+    // In the subtypes another type's name is ignored.
+    Show("Keys", "");
+    EXPECT_EQ(list.GetSelectedType(), "Bass");
+    Show("Genres", "");
+    EXPECT_EQ(list.GetMode(), CV3BrowseFiltersScreen::kGenres);
+    Show("Pad", "");
+    EXPECT_TRUE(mLog.Contains("Cannot set filtering mode to Pad: unknown mode"));
+}
+
+TEST_F(KeyboardFilterScreen, TheCursorFollowsTheBrowserAndIsRememberedOnAClick)
+{
+    CV3BrowseFiltersScreen& list = MakeList({"Bass", "Keys", "Pad"});
+    Show("Types", "Pad");
+    EXPECT_EQ(list.GetList().cursor, 2);
+    // A rebuild keeps the cursor on the same value.
+    mPresets->GetTypesController().SetItems({"Bass", "Brass & Winds", "Keys", "Pad"}, false);
+    list.UpdateScreenContent(false);
+    EXPECT_EQ(list.GetList().cursor, 3);
+    list.SetSelected("Strings");
+    EXPECT_TRUE(mLog.Contains("Filter Strings not found in list view"));
+
+    mBrowser->SetState(CV3Browser::kBrowsingFilters, false);
+    HardwareEvent turn = HardwareEvent::Turn(1, 0.0f);
+    EXPECT_TRUE(list.HandleHardwareEvent(turn));
+    EXPECT_EQ(list.GetList().cursor, 3); // only the browser's answer moves it
+    HardwareEvent click = HardwareEvent::Click(false);
+    EXPECT_TRUE(list.HandleHardwareEvent(click));
+    EXPECT_EQ(Manager().GetRememberedFilterName(CV3Browser::kBrowsingFilters), "Pad");
 }
 
 } // namespace

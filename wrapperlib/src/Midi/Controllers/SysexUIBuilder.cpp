@@ -9,6 +9,7 @@
 #include "Midi/Controllers/Clavero3/CV3SysexButton.h"
 #include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
@@ -225,6 +226,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_browse_presets"):
         if (tag == "cv3_browse_presets")
             return CV3BrowsePresetsScreen::Create(node, name, mShared, mShared.mManager);
+        break;
+    case TagHash("cv3_browse_filters"):
+        if (tag == "cv3_browse_filters")
+            return std::make_unique<CV3BrowseFiltersScreen>(name, mShared.mManager);
         break;
     case TagHash("cv3_screen2l"):
         if (tag == "cv3_screen2l")
