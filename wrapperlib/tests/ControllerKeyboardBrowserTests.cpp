@@ -10,6 +10,7 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/FilterTypesController.h"
 #include "Midi/Controllers/SysexShared.h"
@@ -442,6 +443,101 @@ TEST_F(KeyboardFilterScreen, TheCursorFollowsTheBrowserAndIsRememberedOnAClick)
     HardwareEvent click = HardwareEvent::Click(false);
     EXPECT_TRUE(list.HandleHardwareEvent(click));
     EXPECT_EQ(Manager().GetRememberedFilterName(CV3Browser::kBrowsingFilters), "Pad");
+}
+
+} // namespace
+
+namespace {
+
+using Ondrel::WrapperLib::CV3KeyboardSettingsScreen;
+
+class KeyboardSettingsPage : public KeyboardPresetScreen {
+protected:
+    CV3KeyboardSettingsScreen& MakePage()
+    {
+        xml_tools::XmlDocument document("<cv3_keyboard_settings color-l1=\"0xFF112233\" color-l2=\"0xFF445566\"/>",
+                                        false, "<string>");
+        auto made = std::make_unique<CV3KeyboardSettingsScreen>("S", Manager());
+        made->SetAttributes(*document.Root(), *mShared);
+        CV3KeyboardSettingsScreen& page = *made;
+        mBrowser->AddChild(std::move(made));
+        page.SetLoaded();
+        page.OnAllLoaded(*mShared);
+        return page;
+    }
+    std::vector<Bytes> Drawn(CV3KeyboardSettingsScreen& page)
+    {
+        mSent.clear();
+        page.DisplayImpl();
+        return mSent;
+    }
+    void TwoParts(bool two)
+    {
+        Ondrel::PresetDataId& id = mController->GetPresetManager()->GetCurrentPreset().id;
+        id.mode = 1;
+        id.instrumentId = 60;
+        id.instrumentPart1 = 3;
+        id.instrumentPart2 = two ? 4 : 0;
+    }
+    static constexpr uint32_t kLine1 = 0xFF112233u, kLine2 = 0xFF445566u;
+};
+
+TEST_F(KeyboardSettingsPage, TheSlotsCheckTheirRangesAndTheValueArrivesForTheActiveParameter)
+{
+    CV3KeyboardSettingsScreen& page = MakePage();
+    page.SetControlActiveParam(1, 5);
+    EXPECT_EQ(page.GetControlActiveParam(1), 0);
+    EXPECT_FALSE(mLog.Contains("Trying to set an active parameter"));
+    page.SetControlActiveParam(2, 1);
+    EXPECT_TRUE(mLog.Contains("[SYXML] CV3 Param Control Screen S - Trying to set an active parameter that does not "
+                              "exists 1 for control 2"));
+    page.SetActiveControl(5);
+    EXPECT_TRUE(mLog.Contains(
+        "[SYXML] CV3 Param Control Screen S - Trying to update the active control with a non existing value 5"));
+    EXPECT_EQ(page.GetActiveControl(), 0);
+
+    page.SetControlActiveParam(0, 1);
+    page.SetParamValue("C-2", 0, 0);
+    EXPECT_EQ(page.GetControlValueText(0), "C-2");
+    page.SetParamValue("ignored", 0, 1);
+    EXPECT_EQ(page.GetControlValueText(0), "C-2");
+    EXPECT_EQ(Drawn(page), std::vector<Bytes>{CV3Format::TwoLineMsg(14, {"C-2", std::nullopt}, {"LOW KEY", kLine2})});
+
+    // A value for the other control is kept until that control is shown.
+    page.SetControlActiveParam(1, 3);
+    page.SetActiveControl(0);
+    page.SetParamValue("+5", 1, 2);
+    EXPECT_EQ(page.GetLine1().text, "C-2");
+    page.SetActiveControl(1);
+    EXPECT_EQ(Drawn(page), std::vector<Bytes>{CV3Format::TwoLineMsg(14, {"+5", std::nullopt}, {"TRANSPOSE", kLine2})});
+}
+
+TEST_F(KeyboardSettingsPage, TheOverviewSwallowsTheEncoderAndNamesWhatIsEdited)
+{
+    CV3KeyboardSettingsScreen& page = MakePage();
+    TwoParts(false);
+    page.UpdateScreenContent(false);
+    const CV3Format::LineText title{"KEYBOARD SETTINGS", kLine1};
+    EXPECT_EQ(Drawn(page), std::vector<Bytes>{CV3Format::TwoLineIconMsg(16, title, {"EDITING PRESET", std::nullopt}, 66)});
+    TwoParts(true);
+    page.SetActiveControl(1);
+    EXPECT_EQ(Drawn(page), std::vector<Bytes>{CV3Format::TwoLineIconMsg(16, title, {"EDITING PART 2", std::nullopt}, 66)});
+
+    HardwareEvent turn = HardwareEvent::Turn(1, 0.0f);
+    HardwareEvent click = HardwareEvent::Click(false);
+    EXPECT_TRUE(page.HandleHardwareEvent(turn));
+    EXPECT_TRUE(page.HandleHardwareEvent(click));
+    // On a parameter page the encoder goes on to others.
+    page.SetControlActiveParam(1, 4);
+    EXPECT_FALSE(page.HandleHardwareEvent(turn));
+
+    mBrowser->SetState(CV3Browser::kKeyboardSettings, false);
+    HardwareEvent released = HardwareEvent::Flag(false);
+    EXPECT_FALSE(page.HandleHardwareEvent(released));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kKeyboardSettings);
+    HardwareEvent back = HardwareEvent::Flag(true);
+    EXPECT_TRUE(page.HandleHardwareEvent(back));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
 }
 
 } // namespace

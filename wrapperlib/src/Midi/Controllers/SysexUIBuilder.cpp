@@ -11,6 +11,7 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
 #include "Midi/Controllers/SysexChildWalk.h"
@@ -230,6 +231,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_browse_filters"):
         if (tag == "cv3_browse_filters")
             return std::make_unique<CV3BrowseFiltersScreen>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_keyboard_settings"):
+        if (tag == "cv3_keyboard_settings")
+            return std::make_unique<CV3KeyboardSettingsScreen>(name, mShared.mManager);
         break;
     case TagHash("cv3_screen2l"):
         if (tag == "cv3_screen2l")
