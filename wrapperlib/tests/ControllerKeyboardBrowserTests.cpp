@@ -10,6 +10,7 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3EditPresetScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/FilterTypesController.h"
@@ -453,19 +454,20 @@ using Ondrel::WrapperLib::CV3KeyboardSettingsScreen;
 
 class KeyboardSettingsPage : public KeyboardPresetScreen {
 protected:
-    CV3KeyboardSettingsScreen& MakePage()
+    template <typename Page = CV3KeyboardSettingsScreen>
+    Page& MakePage()
     {
         xml_tools::XmlDocument document("<cv3_keyboard_settings color-l1=\"0xFF112233\" color-l2=\"0xFF445566\"/>",
                                         false, "<string>");
-        auto made = std::make_unique<CV3KeyboardSettingsScreen>("S", Manager());
+        auto made = std::make_unique<Page>("S", Manager());
         made->SetAttributes(*document.Root(), *mShared);
-        CV3KeyboardSettingsScreen& page = *made;
+        Page& page = *made;
         mBrowser->AddChild(std::move(made));
         page.SetLoaded();
         page.OnAllLoaded(*mShared);
         return page;
     }
-    std::vector<Bytes> Drawn(CV3KeyboardSettingsScreen& page)
+    std::vector<Bytes> Drawn(Ondrel::WrapperLib::CV3Screen2L& page)
     {
         mSent.clear();
         page.DisplayImpl();
@@ -538,6 +540,33 @@ TEST_F(KeyboardSettingsPage, TheOverviewSwallowsTheEncoderAndNamesWhatIsEdited)
     HardwareEvent back = HardwareEvent::Flag(true);
     EXPECT_TRUE(page.HandleHardwareEvent(back));
     EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyboardSettingsPage, TheEditPageShowsTheMasterAndRedrawsOnlyOnANewValue)
+{
+    auto& page = MakePage<Ondrel::WrapperLib::CV3EditPresetScreen>();
+    page.SetActiveControl(2);
+    EXPECT_EQ(Drawn(page), std::vector<Bytes>{CV3Format::TwoLineIconMsg(16, {"EDIT PRESET", kLine1},
+                                                                        {"EDITING MASTER", std::nullopt}, 77)});
+    page.SetActiveControl(1);
+    EXPECT_EQ(page.GetLine2().text, "EDITING PART 2");
+    EXPECT_EQ(page.GetParamName(1, 3), "");
+
+    page.SetActiveControl(2);
+    page.SetControlActiveParam(2, 3);
+    page.SetParamValue("+2 dB", 2, 2);
+    EXPECT_EQ(Drawn(page), std::vector<Bytes>{CV3Format::TwoLineMsg(14, {"+2 dB", std::nullopt}, {"TREBLE", kLine2})});
+    // The drawing's refresh period ends; the same text again draws nothing.
+    page.stopTimer(Ondrel::WrapperLib::SysexComponent::kRefreshTimer);
+    mSent.clear();
+    page.SetParamValue("+2 dB", 2, 2);
+    EXPECT_TRUE(mSent.empty());
+    page.SetParamValue("+3 dB", 2, 2);
+    EXPECT_EQ(mSent.size(), 1u);
 }
 
 } // namespace

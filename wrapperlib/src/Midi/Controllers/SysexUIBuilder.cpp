@@ -11,6 +11,7 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3EditPresetScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
@@ -235,6 +236,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_keyboard_settings"):
         if (tag == "cv3_keyboard_settings")
             return std::make_unique<CV3KeyboardSettingsScreen>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_edit_preset"):
+        if (tag == "cv3_edit_preset")
+            return std::make_unique<CV3EditPresetScreen>(name, mShared.mManager);
         break;
     case TagHash("cv3_screen2l"):
         if (tag == "cv3_screen2l")
