@@ -4,6 +4,7 @@
 #include "Midi/Controllers/Clavero3/CV3Format.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3ListView.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3Popup.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/HardwareEvent.h"
 
@@ -256,6 +257,95 @@ TEST_F(CV3ScreensTest, AScreenThatThrowsOnAHardwareEventIsLoggedAndTheManagerCar
     EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
     // The tree is still there and works.
     EXPECT_EQ(dynamic_cast<CV3Screen2L&>(*Find("S")).GetLine1().text, "kept");
+}
+
+} // namespace
+
+namespace {
+
+using Ondrel::WrapperLib::CV3Popup;
+
+HardwareEvent Transpose(int32_t part, std::string_view text, bool transpose, int32_t value)
+{
+    HardwareEvent event;
+    event.kind = HardwareEvent::kPartTranspose;
+    event.part = part;
+    event.text = text;
+    event.first = transpose ? 1 : 0;
+    event.second = value;
+    return event;
+}
+
+HardwareEvent Split(uint8_t note, uint8_t state)
+{
+    HardwareEvent event;
+    event.kind = HardwareEvent::kSplit;
+    event.index = note;
+    event.value = state;
+    return event;
+}
+
+TEST_F(CV3ScreensTest, PopupsShowTheirOwnKindOfEvent)
+{
+    BuildScreens("<cv3_popup title=\"T\" event-type=\"transpose-event\" color-l1=\"0xFF010203\"/>"
+                 "<cv3_popup title=\"S\" event-type=\"split-point\" text-l1=\"Split\"/>"
+                 "<cv3_popup title=\"P\" event-type=\"param-value\"/>");
+    auto& transpose = dynamic_cast<CV3Popup&>(*Find("T"));
+    const uint32_t green = Browser().GetSlotColour(2);
+    const CV3Format::LineText transp{"Part 2 - Transp", 0xFF010203u}, oct{"Part 2 - Oct", 0xFF010203u};
+    struct Case {
+        bool flag;
+        int32_t value;
+        CV3Format::LineText title;
+        uint8_t sign;
+    };
+    for (const Case& test : {Case{true, 1, transp, 83}, Case{true, 0, transp, 82}, Case{false, -1, oct, 81}}) {
+        Sent();
+        HardwareEvent event = Transpose(2, "+1", test.flag, test.value);
+        EXPECT_TRUE(transpose.HandleHardwareEvent(event));
+        EXPECT_EQ(Sent(), std::vector<Bytes>{CV3Format::TwoLineIconMsg(27, test.title, {"+1", green}, test.sign)})
+            << test.value;
+    }
+
+    auto& split = dynamic_cast<CV3Popup&>(*Find("S"));
+    HardwareEvent on = Split(60, 1);
+    EXPECT_TRUE(split.HandleHardwareEvent(on));
+    EXPECT_EQ(Sent(), std::vector<Bytes>{CV3Format::TwoLineMsg(24, Line("Split C3"), Line("ON"))});
+    HardwareEvent off = Split(60, 0);
+    EXPECT_TRUE(split.HandleHardwareEvent(off));
+    EXPECT_EQ(Sent(), std::vector<Bytes>{CV3Format::TwoLineMsg(24, Line("Split C3"), Line("OFF"))});
+
+    auto& param = dynamic_cast<CV3Popup&>(*Find("P"));
+    EXPECT_FALSE(param.HandleHardwareEvent(on));
+    HardwareEvent transposed = Transpose(1, "x", true, 1);
+    EXPECT_FALSE(param.HandleHardwareEvent(transposed));
+    EXPECT_TRUE(Sent().empty());
+    HardwareEvent touched;
+    touched.kind = HardwareEvent::kStateRecord;
+    touched.pressed = 1;
+    touched.text = "Cutoff";
+    touched.valueText = "1.2 kHz";
+    touched.value = 64;
+    EXPECT_TRUE(param.HandleHardwareEvent(touched));
+    EXPECT_EQ(Sent(), std::vector<Bytes>{CV3Format::PopupTextMsg(29, "Cutoff", "1.2 kHz", 64, param.GetParamValueColour())});
+}
+
+TEST_F(CV3ScreensTest, APopupsColourIsHexadecimalText)
+{
+    BuildScreens("<cv3_popup title=\"P\" event-type=\"param-value\"/>");
+    auto& popup = dynamic_cast<CV3Popup&>(*Find("P"));
+    EXPECT_EQ(popup.GetParamValueColour(), Browser().GetSlotColour(0));
+    for (const auto& [text, colour] : std::vector<std::pair<std::string, uint32_t>>{
+             {"FF00FF00", 0xFF00FF00u}, {"0x80112233", 0x80112233u}, {"12zz", 0x12u}, {"zz", 0x00FFFFFFu}, {"", 0x00FFFFFFu}}) {
+        popup.SetParamValueColor(text);
+        EXPECT_EQ(popup.GetParamValueColour(), colour) << text;
+    }
+    // Without a matching event a popup draws only when asked.
+    Sent();
+    HardwareEvent turn = HardwareEvent::Turn(1, 0.0f);
+    EXPECT_FALSE(popup.HandleHardwareEvent(turn));
+    popup.Display(true);
+    EXPECT_TRUE(Sent().empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3EditPresetScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3Popup.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
 #include "Midi/Controllers/SysexChildWalk.h"
@@ -240,6 +241,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_edit_preset"):
         if (tag == "cv3_edit_preset")
             return std::make_unique<CV3EditPresetScreen>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_popup"):
+        if (tag == "cv3_popup")
+            return std::make_unique<CV3Popup>(name, mShared.mManager);
         break;
     case TagHash("cv3_screen2l"):
         if (tag == "cv3_screen2l")

@@ -28,7 +28,7 @@ public:
     // The base two-line screen shows what its file and slots gave it.
     void UpdateScreenContent(bool display) override;
     // "text-l1", "text-l2", "color-l1", "color-l2", "icon-left", "icon-right".
-    void SetAttributes(const rapidxml::xml_node<char>& node, SysexShared& shared);
+    virtual void SetAttributes(const rapidxml::xml_node<char>& node, SysexShared& shared);
 
     // line: only its low 8 bits count; 0 and 1 are the lines, others are logged.
     void SetLineText(const std::string& text, int line);
