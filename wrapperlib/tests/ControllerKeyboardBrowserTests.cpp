@@ -12,6 +12,9 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3EditPresetScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3MoreMenu.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3PlaylistView.h"
+#include "PresetBrowser/IPlaylistController.h"
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/FilterTypesController.h"
 #include "Midi/Controllers/SysexShared.h"
@@ -254,6 +257,7 @@ protected:
     void SetUp() override
     {
         StartedController::SetUp();
+        CSingleton<CLog>::GetInstance()->SetCategoryLevel("controllers", CLog::kDebug);
         mPresets = InstallBrowser<OnePresetBrowser>();
         mPresets->shown.name = "Browsed";
         mPresets->shown.instrumentId = 60;
@@ -567,6 +571,120 @@ TEST_F(KeyboardSettingsPage, TheEditPageShowsTheMasterAndRedrawsOnlyOnANewValue)
     EXPECT_TRUE(mSent.empty());
     page.SetParamValue("+3 dB", 2, 2);
     EXPECT_EQ(mSent.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using Ondrel::WrapperLib::CV3MoreMenu;
+using Ondrel::WrapperLib::CV3PlaylistView;
+
+// Two playlists; a playlist set on it is recorded.
+class TwoPlaylists : public Ondrel::IPlaylistController {
+public:
+    std::string GetCurrentPlaylistName() const override { return "Set"; }
+    std::string GetCurrentEntryUuid() const override { return ""; }
+    bool PlaylistExists(const std::string&) const override { return true; }
+    void SetPlaylist(const std::string& name) override { set.push_back(name); }
+    bool SelectPresetByUuid(const std::string&) override { return false; }
+    bool SelectSongPreset(int, int, bool) override { return false; }
+    bool IsPlaylistMode() const override { return false; }
+    std::vector<std::string> GetPlaylistNames() const override { return {"Set", "Gig"}; }
+    std::pair<std::string, std::string> GetCurrentPresetName() const override { return {"", ""}; }
+    std::string GetCurrentSongName() const override { return ""; }
+    std::vector<std::string> set;
+};
+
+class KeyboardMenus : public KeyboardSettingsPage {
+protected:
+    template <typename Screen, typename... Args>
+    Screen& Adopt(Args&&... args)
+    {
+        auto made = std::make_unique<Screen>("M", Manager(), std::forward<Args>(args)...);
+        Screen& screen = *made;
+        mBrowser->AddChild(std::move(made));
+        screen.SetLoaded();
+        return screen;
+    }
+    static std::vector<std::string> Texts(const CV3Format::ListState& list)
+    {
+        std::vector<std::string> texts;
+        for (const CV3Format::ListItem& item : list.items)
+            texts.push_back(item.text);
+        return texts;
+    }
+    bool Click(Ondrel::WrapperLib::SysexComponent& screen)
+    {
+        HardwareEvent release = HardwareEvent::Click(false);
+        return screen.HandleHardwareEvent(release);
+    }
+};
+
+TEST_F(KeyboardMenus, TheMoreMenuOffersWhatThePresetsPartsAllow)
+{
+    mController->GetPresetManager()->GetCurrentPreset().id.name = "Deep Bass \xC3\xA9";
+    TwoParts(false);
+    CV3MoreMenu& menu = Adopt<CV3MoreMenu>(false);
+    menu.SetShown(false);
+    menu.SetShown(true);
+    EXPECT_EQ(Texts(menu.GetList()), (std::vector<std::string>{"EDIT PRESET", "ADD PART 2", "KEYBOARD SETTINGS"}));
+    EXPECT_EQ(menu.GetList().title, "DEEP BASS \xC3\xA9");
+
+    // Hidden, the flag is not taken; shown again, the menu asks the preset itself.
+    TwoParts(true);
+    menu.SetShown(false);
+    menu.SetIsMulti(1);
+    EXPECT_FALSE(menu.IsMulti());
+    menu.SetShown(true);
+    EXPECT_TRUE(menu.IsMulti());
+    EXPECT_EQ(Texts(menu.GetList()),
+              (std::vector<std::string>{"EDIT PRESET", "REPLACE PARTS", "REMOVE PART 2", "KEYBOARD SETTINGS"}));
+    menu.SetIsMulti(0);
+    EXPECT_EQ(menu.GetList().items.size(), 3u);
+}
+
+TEST_F(KeyboardMenus, EachEntryLeadsToItsBrowserState)
+{
+    TwoParts(true);
+    CV3MoreMenu& menu = Adopt<CV3MoreMenu>(true);
+    struct Case {
+        int turns;
+        std::string text;
+        int64_t state;
+    };
+    for (const Case& test : {Case{0, "EDIT PRESET", CV3Browser::kEditingPreset},
+                             Case{2, "REMOVE PART 2", CV3Browser::kRemovingPart2},
+                             Case{3, "KEYBOARD SETTINGS", CV3Browser::kKeyboardSettings},
+                             Case{1, "REPLACE PARTS", CV3Browser::kAddingOrReplacingPart}}) {
+        mBrowser->SetState(CV3Browser::kBrowsingPresets, false);
+        menu.UpdateScreenContent(false);
+        HardwareEvent turn = HardwareEvent::Turn(test.turns, 0.0f);
+        menu.HandleHardwareEvent(turn);
+        EXPECT_TRUE(Click(menu));
+        EXPECT_EQ(mBrowser->GetState(), test.state) << test.text;
+        EXPECT_TRUE(mLog.Contains("Selected element " + std::to_string(test.turns) + " => " + test.text));
+    }
+    TwoParts(false);
+    menu.SetIsMulti(0);
+    mBrowser->SetState(CV3Browser::kBrowsingPresets, false);
+    HardwareEvent turn = HardwareEvent::Turn(1, 0.0f);
+    menu.HandleHardwareEvent(turn);
+    EXPECT_TRUE(Click(menu));
+    EXPECT_EQ(mBrowser->GetState(), CV3Browser::kAddingOrReplacingPart);
+}
+
+TEST_F(KeyboardMenus, ThePlaylistsAreListedAndAClickChangesNone)
+{
+    auto playlists = std::make_unique<TwoPlaylists>();
+    TwoPlaylists& held = *playlists;
+    mPresets->SetPlaylistController(std::move(playlists));
+    CV3PlaylistView& view = Adopt<CV3PlaylistView>();
+    EXPECT_EQ(view.GetList().title, "Playlists");
+    EXPECT_EQ(Texts(view.GetList()), (std::vector<std::string>{"Set", "Gig"}));
+    EXPECT_TRUE(Click(view));
+    EXPECT_TRUE(mLog.Contains("TODO: setting active playlist not implemented"));
+    EXPECT_TRUE(held.set.empty());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3EditPresetScreen.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3MoreMenu.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3PlaylistView.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Popup.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
@@ -245,6 +247,14 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
     case TagHash("cv3_popup"):
         if (tag == "cv3_popup")
             return std::make_unique<CV3Popup>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_playlist_view"):
+        if (tag == "cv3_playlist_view")
+            return std::make_unique<CV3PlaylistView>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_more_menu"):
+        if (tag == "cv3_more_menu")
+            return std::make_unique<CV3MoreMenu>(name, mShared.mManager, false);
         break;
     case TagHash("cv3_screen2l"):
         if (tag == "cv3_screen2l")
