@@ -15,6 +15,7 @@
 #include "Midi/Controllers/Clavero3/Screens/CV3MoreMenu.h"
 #include "Midi/Controllers/Clavero3/Screens/CV3PlaylistView.h"
 #include "PresetBrowser/IPlaylistController.h"
+#include "Resources.h"
 #include "PresetBrowser/BrowsingDisplay.h"
 #include "PresetBrowser/FilterTypesController.h"
 #include "Midi/Controllers/SysexShared.h"
@@ -685,6 +686,84 @@ TEST_F(KeyboardMenus, ThePlaylistsAreListedAndAClickChangesNone)
     EXPECT_TRUE(Click(view));
     EXPECT_TRUE(mLog.Contains("TODO: setting active playlist not implemented"));
     EXPECT_TRUE(held.set.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard's own screen file, built by the manager as for the selected controller.
+class KeyboardScreenFile : public KeyboardPresetScreen {
+protected:
+    void SetUp() override
+    {
+        KeyboardPresetScreen::SetUp();
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(ORVEX_WRAPPERLIB_FIXTURES);
+        // The fixture's own browser goes: the file brings one.
+        mShared.reset();
+        mBrowser.reset();
+        ASSERT_TRUE(Manager().BuildSysexBrowser(OutputHWManager::kClaveroMk3, true));
+        Browser().ConnectOutgoingBytes([this](const Bytes& bytes) { mSent.push_back(bytes); });
+    }
+    Ondrel::WrapperLib::SysexComponent& Find(const std::string& name)
+    {
+        return *Manager().GetSysexShared()->mComponents.at(name);
+    }
+    CV3Browser& Browser() { return dynamic_cast<CV3Browser&>(Find("B")); }
+    bool Sent(const Bytes& message) const { return std::find(mSent.begin(), mSent.end(), message) != mSent.end(); }
+};
+
+TEST_F(KeyboardScreenFile, SoftConnectTurnAndBackDriveTheScreens)
+{
+    for (const char* name : {"Presets", "Filters", "Parts", "RemovePart2", "KeyboardSettings", "EditPreset", "More",
+                             "ParamPopup", "SplitPopup", "TransposePopup", "Back"})
+        EXPECT_NO_THROW(Find(name)) << name;
+    EXPECT_TRUE(Find("Presets").IsEffectivelyShown());
+    EXPECT_FALSE(Find("Filters").IsEffectivelyShown());
+
+    // A soft connect draws the buttons and the screen of the state.
+    for (const char* name : {"Button1", "Button8", "Presets"})
+        Find(name).stopTimer(Ondrel::WrapperLib::SysexComponent::kRefreshTimer);
+    mSent.clear();
+    Manager().OnSoftConnect();
+    EXPECT_TRUE(Sent(CV3Format::ButtonStateMsg(0, 2, {{1, CV3Format::FieldValue::Byte(1)},
+                                                      {2, CV3Format::FieldValue::Byte(0)},
+                                                      {5, CV3Format::FieldValue::Text("FILTERS")},
+                                                      {6, CV3Format::FieldValue::Text("")}})));
+    EXPECT_TRUE(Sent(CV3Format::ButtonStateMsg(7, 2, {{1, CV3Format::FieldValue::Byte(1)},
+                                                      {2, CV3Format::FieldValue::Byte(0)},
+                                                      {5, CV3Format::FieldValue::Text("MORE")},
+                                                      {6, CV3Format::FieldValue::Text("")}})));
+
+    // An encoder turn browses on the preset screen, which shows the browsed preset.
+    Find("Presets").stopTimer(Ondrel::WrapperLib::SysexComponent::kRefreshTimer);
+    mSent.clear();
+    Manager().HandleControllerValue(1, 0.0f);
+    EXPECT_EQ(mPresets->moves, std::vector<int>{1});
+    const auto& presets = dynamic_cast<CV3BrowsePresetsScreen&>(Find("Presets"));
+    EXPECT_EQ(presets.GetLine1().text, "Browsed");
+    EXPECT_TRUE(Sent(CV3Format::TwoLineIconMsg(16, presets.GetLine1(), presets.GetLine2(),
+                                               *CV3Format::IconFromInstrumentIndex(3))));
+
+    // The filter state shows its (empty) list; Back leaves it for the presets.
+    Browser().SetState(CV3Browser::kBrowsingFilters, false);
+    EXPECT_TRUE(Find("Filters").IsEffectivelyShown());
+    EXPECT_FALSE(Find("Presets").IsEffectivelyShown());
+    mSent.clear();
+    dynamic_cast<CV3BrowseFiltersScreen&>(Find("Filters")).DisplayImpl();
+    EXPECT_TRUE(Sent(CV3Format::TwoLineMsg(13, {"No presets found", 0xFF000000u}, {"CLEAR BROWSING FILTERS", std::nullopt})));
+    HardwareEvent back = HardwareEvent::Flag(true);
+    EXPECT_TRUE(Browser().DispatchHardwareEvent(back));
+    EXPECT_EQ(Browser().GetState(), CV3Browser::kBrowsingPresets);
+    EXPECT_TRUE(Find("Presets").IsEffectivelyShown());
+
+    // On the settings page the page itself goes home; elsewhere the back button steps back.
+    Browser().SetState(CV3Browser::kKeyboardSettings, false);
+    EXPECT_TRUE(Browser().DispatchHardwareEvent(back));
+    EXPECT_EQ(Browser().GetState(), CV3Browser::kBrowsingPresets);
+    Browser().SetState(CV3Browser::kRemovingPart2, false);
+    EXPECT_TRUE(Browser().DispatchHardwareEvent(back));
+    EXPECT_EQ(Browser().GetState(), CV3Browser::kBrowsingPresets);
 }
 
 } // namespace
