@@ -77,6 +77,16 @@ JuceOndrelLib::PresetBrowserController& OutputHWManager::RequireBrowserControlle
     return *browser;
 }
 
+bool OutputHWManager::DispatchToScreens(HardwareEvent& event)
+{
+    try {
+        return mControllerBrowser->DispatchHardwareEvent(event);
+    } catch (const std::exception& error) {
+        OLOG("controllers", CLog::kError, "Hardware event ", event.kind, " failed: ", error.what());
+        return true;
+    }
+}
+
 bool OutputHWManager::IsBrowserReady() const
 {
     RequireBrowserController();
@@ -207,7 +217,7 @@ void OutputHWManager::OnSoftConnect()
     SendSoftConnect(true);
     if (mControllerBrowser != nullptr) {
         HardwareEvent event = HardwareEvent::SoftConnect();
-        mControllerBrowser->DispatchHardwareEvent(event);
+        DispatchToScreens(event);
     }
 }
 
@@ -255,7 +265,7 @@ void OutputHWManager::HandleControllerValue(int steps, float fraction)
         return;
     if (mControllerBrowser != nullptr) {
         HardwareEvent event = HardwareEvent::Turn(steps, fraction);
-        if (mControllerBrowser->DispatchHardwareEvent(event))
+        if (DispatchToScreens(event))
             return;
     }
     if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnBrowseKnob(steps, fraction))
@@ -278,7 +288,7 @@ void OutputHWManager::BrowsePresetStep(int step)
         return;
     if (mControllerBrowser != nullptr) {
         HardwareEvent event = HardwareEvent::Turn(step, 0.0f);
-        if (mControllerBrowser->DispatchHardwareEvent(event))
+        if (DispatchToScreens(event))
             return;
     }
     if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnBrowseKnob(step, 0.0f))
@@ -296,7 +306,7 @@ void OutputHWManager::OnValidatePreset(bool pressed)
 {
     if (mControllerBrowser != nullptr) {
         HardwareEvent event = HardwareEvent::Click(pressed);
-        if (mControllerBrowser->DispatchHardwareEvent(event))
+        if (DispatchToScreens(event))
             return;
     }
     if (IsEssentialController() && mEssentialBrowser.GetCurrentState()->OnValidateButton(pressed))

@@ -337,6 +337,11 @@ public:
     int GetForwardedCommandCount(int which) const { return mForwardedCommands[which == 0 ? 0 : 1]; }
 
 private:
+    // Offers the event to the screen tree. The screens' look-ups throw while the preset browser
+    // controller does not exist, and the callers are MIDI and timer callbacks, where an escaping
+    // exception would end the host: it is logged, and the event counts as consumed.
+    bool DispatchToScreens(HardwareEvent& event);
+
     class Timers;
     // Null when the preset manager holds no browser controller.
     JuceOndrelLib::PresetBrowserController* FindBrowserController() const;

@@ -97,7 +97,7 @@ void OutputHWManager::DisplaySplitPoint(uint8_t note, bool on)
         event.kind = HardwareEvent::kSplit;
         event.index = note;
         event.value = on ? 1 : 0;
-        mControllerBrowser->DispatchHardwareEvent(event);
+        DispatchToScreens(event);
         return;
     }
     const std::string name = !on ? "Off" : note >= kDisplayNoteCount ? "" : NoteNames()[note];
@@ -159,7 +159,7 @@ void OutputHWManager::DisplayPartTranspose(int part, const std::string& text, bo
         event.text = text;
         event.first = isTranspose ? 1 : 0;
         event.second = value;
-        mControllerBrowser->DispatchHardwareEvent(event);
+        DispatchToScreens(event);
         // TEMPORARY: the transpose and octave lamp colours come with the lamps.
         return;
     }

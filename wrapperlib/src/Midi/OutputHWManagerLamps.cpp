@@ -119,7 +119,7 @@ void OutputHWManager::OnScreenButton(int index, bool pressed)
 {
     if (mControllerBrowser != nullptr) {
         HardwareEvent event = HardwareEvent::Button(static_cast<uint32_t>(index), pressed);
-        if (mControllerBrowser->DispatchHardwareEvent(event) || !IsEssentialController())
+        if (DispatchToScreens(event) || !IsEssentialController())
             return;
     } else if (!IsEssentialController()) {
         return;

@@ -147,7 +147,7 @@ void OutputHWManager::SendPopup()
     event.text = mPopupName;
     event.valueText = mPopupValueText;
     event.value = ValueByte(mPopupValue);
-    mControllerBrowser->DispatchHardwareEvent(event);
+    DispatchToScreens(event);
 }
 
 void OutputHWManager::PopupTick(int timerId)

@@ -48,7 +48,7 @@ void OutputHWManager::SetRememberedFilterName(uint32_t state, const std::string&
 bool OutputHWManager::HandleBack(const HardwareEvent& event)
 {
     JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
-    if (event.kind != HardwareEvent::kButton || event.pressed == 0)
+    if (event.kind != HardwareEvent::kFlag || event.pressed == 0)
         return false;
     const JuceOndrelLib::BrowseNode* node = browser.GetCurrentBrowseNode();
     if (node == nullptr || node->parent == nullptr)

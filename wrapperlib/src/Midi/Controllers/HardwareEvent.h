@@ -62,6 +62,14 @@ struct HardwareEvent {
         event.pressed = down ? 1 : 0;
         return event;
     }
+    // The keyboard's back button comes as a flag.
+    static HardwareEvent Flag(bool raised)
+    {
+        HardwareEvent event;
+        event.kind = kFlag;
+        event.pressed = raised ? 1 : 0;
+        return event;
+    }
     static HardwareEvent SoftConnect()
     {
         HardwareEvent event;

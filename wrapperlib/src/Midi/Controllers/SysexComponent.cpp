@@ -58,6 +58,16 @@ void SysexComponent::timerCallback(int timerId)
     stopTimer(kRefreshTimer);
 }
 
+boost::signals2::connection SysexComponent::ConnectShown(const std::function<void()>& listener)
+{
+    return mShownSignal->connect(listener);
+}
+
+boost::signals2::connection SysexComponent::ConnectHidden(const std::function<void()>& listener)
+{
+    return mHiddenSignal->connect(listener);
+}
+
 void SysexComponent::OnAllLoaded(SysexShared& /*shared*/) {}
 
 void SysexComponent::SetLoaded()

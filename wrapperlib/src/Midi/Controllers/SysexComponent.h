@@ -3,7 +3,10 @@
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
 
+#include <boost/signals2/connection.hpp>
 #include <juce_events/juce_events.h>
+
+#include <functional>
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +65,9 @@ public:
     void AddChild(std::unique_ptr<SysexComponent> child);
     // mShown := shown, and the visibility update when that changed it.
     void SetShown(bool shown);
+    // Direct connections to "Shown" and "Hidden", for subclasses reacting to their own visibility.
+    boost::signals2::connection ConnectShown(const std::function<void()>& listener);
+    boost::signals2::connection ConnectHidden(const std::function<void()>& listener);
 
     const std::string& GetName() const { return mName; }
     const std::string& GetText() const { return mText; }

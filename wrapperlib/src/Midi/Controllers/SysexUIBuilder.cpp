@@ -6,6 +6,17 @@
 #include "CLog.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "Midi/Controllers/Clavero3/CV3Browser.h"
+#include "Midi/Controllers/Clavero3/CV3SysexButton.h"
+#include "Midi/Controllers/Clavero3/CV3SysexButtonControlled.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BackButton.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BrowseFiltersScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3BrowsePresetsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3EditPresetScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3KeyboardSettingsScreen.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3MoreMenu.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3PlaylistView.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3Popup.h"
+#include "Midi/Controllers/Clavero3/Screens/CV3Screen2L.h"
 #include "Midi/Controllers/ISysexAction.h"
 #include "Midi/Controllers/SysexChildWalk.h"
 #include "Midi/Controllers/SysexComponent.h"
@@ -181,6 +192,7 @@ void SysexUIBuilder::BuildSysexComponentsNode(Node& node, SysexComponent& parent
     SysexComponent& component = *created;
     parent.AddChild(std::move(created));
     ReadComponentAttributes(node, component, mShared);
+    ReadTagAttributes(node, component);
     if (mShared.mComponents.count(name) != 0)
         Fail("[SYXML] Component " + name + " already found.");
     mShared.mComponents[name] = &component;
@@ -204,10 +216,66 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const Node& node
         if (tag == "cv3_browser")
             return std::make_unique<CV3Browser>(name, mShared.mManager);
         break;
+    case TagHash("cv3_button"):
+        if (tag == "cv3_button")
+            return std::make_unique<CV3SysexButton>(name);
+        break;
+    case TagHash("cv3_buttoncontrolled"):
+        if (tag == "cv3_buttoncontrolled")
+            return CV3SysexButtonControlled::Create(node, name, mShared);
+        break;
+    case TagHash("cv3_back_button"):
+        if (tag == "cv3_back_button")
+            return std::make_unique<CV3BackButton>(name);
+        break;
+    case TagHash("cv3_browse_presets"):
+        if (tag == "cv3_browse_presets")
+            return CV3BrowsePresetsScreen::Create(node, name, mShared, mShared.mManager);
+        break;
+    case TagHash("cv3_browse_filters"):
+        if (tag == "cv3_browse_filters")
+            return std::make_unique<CV3BrowseFiltersScreen>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_keyboard_settings"):
+        if (tag == "cv3_keyboard_settings")
+            return std::make_unique<CV3KeyboardSettingsScreen>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_edit_preset"):
+        if (tag == "cv3_edit_preset")
+            return std::make_unique<CV3EditPresetScreen>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_popup"):
+        if (tag == "cv3_popup")
+            return std::make_unique<CV3Popup>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_playlist_view"):
+        if (tag == "cv3_playlist_view")
+            return std::make_unique<CV3PlaylistView>(name, mShared.mManager);
+        break;
+    case TagHash("cv3_more_menu"):
+        if (tag == "cv3_more_menu")
+            return std::make_unique<CV3MoreMenu>(name, mShared.mManager, false);
+        break;
+    case TagHash("cv3_screen2l"):
+        if (tag == "cv3_screen2l")
+            return std::make_unique<CV3Screen2L>(name, mShared.mManager);
+        break;
     default:
         break;
     }
     Fail("[SYXML] Cannot create component with tag " + tag + ": tag not recognized");
+}
+
+void SysexUIBuilder::ReadTagAttributes(const Node& node, SysexComponent& component)
+{
+    // After the common attributes, so that a button's active text and colour default to them.
+    if (auto* button = dynamic_cast<SysexButton*>(&component)) {
+        button->SetAttributes(node, mShared);
+        if (dynamic_cast<CV3BackButton*>(button) != nullptr)
+            button->SetMonostable(true);
+    } else if (auto* screen = dynamic_cast<CV3Screen2L*>(&component)) {
+        screen->SetAttributes(node, mShared);
+    }
 }
 
 void SysexUIBuilder::BuildActionsNode(Node& node)

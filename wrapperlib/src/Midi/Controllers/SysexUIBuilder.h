@@ -45,6 +45,8 @@ private:
     void BuildSysexComponentsNode(rapidxml::xml_node<char>& node, SysexComponent& parent, int level);
     std::unique_ptr<SysexComponent> CreateComponent(const rapidxml::xml_node<char>& node, const std::string& name,
                                                     int level);
+    // The attributes of the component's own tag.
+    void ReadTagAttributes(const rapidxml::xml_node<char>& node, SysexComponent& component);
     void BuildActionsNode(rapidxml::xml_node<char>& node);
     void BuildConnect(const rapidxml::xml_node<char>& node);
     void BuildMultiConnect(const rapidxml::xml_node<char>& node);

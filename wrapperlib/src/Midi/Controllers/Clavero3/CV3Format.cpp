@@ -234,6 +234,20 @@ std::optional<uint16_t> TypeIconFromName(std::string_view name)
     return uint16_t{15};
 }
 
+std::optional<uint16_t> IconFromInstrumentIndex(int index)
+{
+    // The keyboard's instrument pictures: 17..59 in turn for the instruments 1..95, then the
+    // two pictures of the last instruments.
+    constexpr int kLastIndex = 97;
+    if (index <= 0)
+        return std::nullopt;
+    if (index > kLastIndex)
+        return uint16_t{59};
+    if (index >= kLastIndex - 1)
+        return static_cast<uint16_t>(87 + (index - (kLastIndex - 1)));
+    return static_cast<uint16_t>(17 + (index - 1) % 43);
+}
+
 std::optional<uint16_t> IconFromName(std::string_view name)
 {
     if (name == "settings")

@@ -95,6 +95,8 @@ void ScrollMsg(const ListState& list, int oldIndex, int newIndex);
 
 // Type names to icons; anything else gives 15.
 std::optional<uint16_t> TypeIconFromName(std::string_view name);
+// An instrument number's icon: none for 0 (and negative numbers), 59 past the table's 97.
+std::optional<uint16_t> IconFromInstrumentIndex(int index);
 // The screen files' icon names; anything else gives no icon.
 std::optional<uint16_t> IconFromName(std::string_view name);
 
