@@ -485,7 +485,7 @@ void MCBBrowserListContainer::UpdateAfterChildrenLoading()
     if (mContent != nullptr) {
         SetAttribute(*mContent, "adapt-to-children-length", true);
         SetAttribute(*mContent, "direction", static_cast<int>(juce::FlexBox::Direction::column));
-        SetAttribute(*mContent, "color", juce::Colour(0xff008000u));
+        SetAttribute(*mContent, "bg-color", juce::Colour(0xff008000u));
         mContent->mCheckBounds = true;
     }
     GetViewport().SetScrollBarsShown(true, false, true, false);
