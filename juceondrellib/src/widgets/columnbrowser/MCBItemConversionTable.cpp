@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include <fstream>
+#include <stdexcept>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -69,8 +70,11 @@ void MCBItemConversionTable::Load(const std::string& conversionFile)
             return;
         in.exceptions(std::ios::badbit);
         std::string line;
-        for (size_t count = 0; count < kMaxLines && std::getline(in, line); ++count)
+        for (size_t count = 0; count < kMaxLines && std::getline(in, line); ++count) {
+            if (line.size() > kMaxLineLength)
+                throw std::length_error("conversion line too long");
             AddLine(line);
+        }
     } catch (const std::exception&) {
         CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "The item conversion file is not valid ", path);
     }

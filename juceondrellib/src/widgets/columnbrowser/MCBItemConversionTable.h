@@ -27,6 +27,8 @@ public:
 
     // Files are bounded: longer files are read only up to this many lines.
     static constexpr size_t kMaxLines = 100000;
+    // A longer line is no conversion entry: reading stops there as for a broken file.
+    static constexpr size_t kMaxLineLength = 4096;
 
     std::unordered_map<std::string, std::string> mImageNames;
     std::unordered_map<std::string, std::string> mIconNames;

@@ -271,6 +271,28 @@ TEST_F(PictureTest, TheIconFollowsTheFactoryFlagAndTheDefaultIconSwitch)
     }
 }
 
+// A per-column template made at run time has no icon children of its own: it keeps the ones it copied, so the
+// items of cloned columns get their icon and marker like those of declared columns.
+TEST_F(ItemTest, ARunTimeColumnTemplateKeepsTheIconAndTheMarker)
+{
+    mBench.Browser().Add("Bass", false, false);
+    ASSERT_TRUE(mBench.Build(ItemXml() + ColumnXml())) << mBench.Error();
+    const std::unique_ptr<IMCBBrowserItem> browserTemplate = ColumnBench::TemplateCopy(mBench.Get<MCBBrowserItem>("Item"));
+    std::unique_ptr<IMCBBrowserItem> columnTemplate = browserTemplate->CreateItem("tmp");
+    columnTemplate->CopyFromTemplate(*browserTemplate);
+    columnTemplate->UpdateAfterChildrenLoading();
+    auto& list = mBench.Get<MCBBrowserListContainer>("List #0");
+    list.SetBrowser(&mBench.Browser());
+    list.SetListIndex(0);
+    list.SetItemTemplate(std::move(columnTemplate));
+    list.SetItemCount(1);
+    const MCBBrowserItem& item = ItemAt(list, 0);
+    EXPECT_NE(item.GetItemIcon(), nullptr);
+    EXPECT_NE(item.GetSelectedIcon(), nullptr);
+    EXPECT_NE(item.GetSubMenuIcon(), nullptr);
+    EXPECT_NE(item.GetDeleteIcon(), nullptr);
+}
+
 TEST_F(ItemTest, AMissingListNameIsLoggedAndTheItemBuilt)
 {
     LogLines log({"GUI"});
