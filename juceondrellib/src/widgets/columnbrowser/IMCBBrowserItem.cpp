@@ -185,9 +185,12 @@ void IMCBBrowserItem::LayoutFromTemplate(const IMCBBrowserItem& itemTemplate, ju
     float x = s * tx;
     float y = h * static_cast<float>(r) + (r != 0 ? static_cast<float>(r) * sy : 0.0f);
     if (n >= 2) {
+        // A grid line holds n items side by side, spaced by sx; lines are h + sy apart, so that the items of one
+        // line share their y.
         const auto k = static_cast<float>(r % n);
+        const auto line = static_cast<float>(r / n);
         x += (sx + w) * k;
-        y = (y - k * h) / static_cast<float>(n);
+        y = line * (h + sy);
     }
     setBounds(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
     PlaceIcon(mSubMenuIcon, mSubMenuIconTemplate, s);

@@ -272,10 +272,12 @@ void MCBBrowserListContainer::MakeItem(int64_t row)
     item->mColumn = this;
     item->mRowIndex = row;
     item->mFactoryItem = info.isFactory;
+    // Items of a grid line are spaced by the vertical separator between them, lines by the row separator.
     juce::Point<int> spacing;
+    if (mColumnSeparatorTemplate != nullptr && mColumnCount >= 2)
+        spacing.x = Scaled(mColumnSeparatorTemplate->getWidth(), GetScale());
     if (mRowSeparatorTemplate != nullptr)
-        spacing = {Scaled(mRowSeparatorTemplate->getWidth(), GetScale()),
-                   Scaled(mRowSeparatorTemplate->getHeight(), GetScale())};
+        spacing.y = Scaled(mRowSeparatorTemplate->getHeight(), GetScale());
     item->InitFromTemplate(*mItemTemplate, row, spacing);
     item->SetItemText(info.displayName);
     item->CreateDecorations(mItemTemplate.get(), info.isLeaf, info.isDeletable);
@@ -323,11 +325,15 @@ void MCBBrowserListContainer::PlaceSeparator(MCBSeparator& separator, const MCBS
     if (columnCount >= 2 && columnCount != kNoRow) {
         const auto line = static_cast<int64_t>(k / columnCount);
         const auto col = static_cast<int64_t>(k % columnCount);
+        // Placed in the gaps the items leave (see IMCBBrowserItem::LayoutFromTemplate): a vertical one after
+        // col items of its line, a horizontal one after line lines.
+        const int64_t rowSeparator =
+            mRowSeparatorTemplate != nullptr ? Scaled(mRowSeparatorTemplate->getHeight(), separator.GetScale()) : 0;
         if (separator.mIsVertical) {
-            x = (x + W) * col;
-            y = y * line + (line - 1) * H;
+            x += col * W + (col - 1) * width;
+            y += line * (H + rowSeparator);
         } else {
-            y = (y + H) * line;
+            y += line * H + (line - 1) * height;
         }
     } else if (columnCount == 1) {
         y = static_cast<int64_t>(k) * H + (static_cast<int64_t>(k) - 1) * height;
