@@ -68,6 +68,8 @@ public:
     void SetHoverActiveColour(juce::Colour colour) { mHoverActiveColour = colour; }
     // The icon glyphs (none when empty), then the icon layout again.
     void SetIconText(const std::string& text);
+    // While on, the off state's glyph instead of the active one (a button on for another reason than a click).
+    void ShowPlainIconText();
 
     // --- juce::Component ---------------------------------------------------
     void mouseEnter(const juce::MouseEvent& e) override;

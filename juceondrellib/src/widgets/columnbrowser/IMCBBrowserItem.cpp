@@ -267,11 +267,8 @@ void IMCBBrowserItem::SetDisplayState(const IMCBBrowserItem& columnTemplate, int
         if (mSubMenuIcon != nullptr)
             mSubMenuIcon->setVisible(true);
         SetToggleState(true);
-        if (!mSelected && HasIcon()) {
-            // On only through the pre-selection: the plain glyph, not the active one.
-            SetIconText(GetIconText());
-            UpdateIconLayout();
-        }
+        if (!mSelected)
+            ShowPlainIconText(); // on only through the pre-selection: the plain glyph, not the active one
         break;
     case 2:
     case 3:

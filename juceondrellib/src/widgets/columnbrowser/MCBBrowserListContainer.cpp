@@ -304,7 +304,7 @@ void MCBBrowserListContainer::SetUpSeparator(MCBSeparator& separator, const MCBS
     AttributesMap::CopyValues(separator, separatorTemplate);
     const std::string image = separatorTemplate.GetDefaultImagePath();
     if (!image.empty())
-        separator.SetImagePath("img", image);
+        separator.SetImagePath("bg-image", image);
     const juce::String name = separatorTemplate.getName();
     separator.setName(row == kNoRow ? name : name + "_" + juce::String(row));
     PlaceSeparator(separator, separatorTemplate, columnCount, itemHeight, itemWidth);

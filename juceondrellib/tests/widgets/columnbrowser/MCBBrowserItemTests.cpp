@@ -144,6 +144,25 @@ TEST_F(ItemTest, PreSelectedColoursFromTheXmlShowInStateOne)
     EXPECT_EQ(item.GetBackgroundColourOfState(true), juce::Colour(0xff445566u));
 }
 
+TEST_F(ItemTest, APreSelectedItemShowsThePlainGlyph)
+{
+    mBench.Browser().Add("Bass");
+    MCBBrowserListContainer& list =
+        Show(ItemXml("is-icon='true' icon-text='A' icon-text-active='B' icon-font='DejaVu Sans' "
+                     "text-color-pre-selected='ff010203'"));
+    MCBBrowserItem& item = ItemAt(list, 0);
+    ASSERT_TRUE(item.HasIcon());
+    item.SetDisplayState(*list.GetItemTemplate(), 1);
+    EXPECT_TRUE(item.GetToggleState());
+    EXPECT_EQ(item.GetIconText(), "A");
+    EXPECT_EQ(item.GetTextColourOfState(true), juce::Colour(0xff010203u));
+    item.SetDisplayState(*list.GetItemTemplate(), 0);
+    item.SetDisplayState(*list.GetItemTemplate(), 2);
+    EXPECT_EQ(item.GetIconText(), "B");
+    item.SetDisplayState(*list.GetItemTemplate(), 0);
+    EXPECT_EQ(item.GetIconText(), "A");
+}
+
 TEST_F(ItemTest, ClicksReachTheBrowserOnceAndTheDoubleClickRuleOnlyOnce)
 {
     MCBTreeNode& leaf = mBench.Browser().Add("Bass");
