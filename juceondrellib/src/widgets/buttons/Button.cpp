@@ -81,6 +81,13 @@ void Button::ApplyEffectStates(bool on)
     }
 }
 
+void Button::ShowPlainIconText()
+{
+    if (mHasIcon && mToggleState && !mIconTextActive.empty())
+        mIconText = mSavedIconText;
+    UpdateIconLayout();
+}
+
 void Button::SwapLabelAndGlyph(bool on)
 {
     const auto swapLabel = [this, on] {

@@ -61,12 +61,15 @@ public:
     // The fill and the border colour of one toggle state (re-applied at once to the current state).
     void SetBackgroundColourOfState(bool active, juce::Colour colour);
     void SetBorderColourOfState(bool active, juce::Colour colour);
+    juce::Colour GetBorderColourOfState(bool active) const { return active ? mBorderColourActive : mBorderColourInactive; }
     juce::Colour GetBackgroundColourOfState(bool active) const { return active ? mBgColourActive : mBgColourInactive; }
     // The hover border colours (off, on) and the hover fill while on; unset clears them.
     void SetHoverBorderColours(juce::Colour off, juce::Colour on);
     void SetHoverActiveColour(juce::Colour colour) { mHoverActiveColour = colour; }
     // The icon glyphs (none when empty), then the icon layout again.
     void SetIconText(const std::string& text);
+    // While on, the off state's glyph instead of the active one (a button on for another reason than a click).
+    void ShowPlainIconText();
 
     // --- juce::Component ---------------------------------------------------
     void mouseEnter(const juce::MouseEvent& e) override;
