@@ -9,6 +9,7 @@
 #include "dialogs/TextInputPopup.h"
 #include "widgets/controls/CopyBlockComponent.h"
 #include "widgets/files/MiniFileBrowser.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <gtest/gtest.h>
 
