@@ -6,6 +6,7 @@
 #include "../../basictools/tests/TemporaryFolder.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "SampleViewerTestSupport.h"
+#include "UIBuilderTestSupport.h"
 #include "Samples/SoundFileFixtures.h"
 #include "opengl/XvfbSupport.h"
 #include "widgets/samples/DiscreteSampleViewer.h"
@@ -53,6 +54,7 @@ BENCHMARK(BM_SampleViewer_Points1920Columns60sStereo48k)->Unit(benchmark::kMilli
 // The points and the band of one frame after a change (the work of a dirty render, without the fill).
 void BM_SampleViewer_FrameGeometry10sStereoAt1000Px(benchmark::State& state)
 {
+    OrvexTest::StartJuceOnce(); // before any component, so that the display is set up first
     DeclarativeUI::SShared shared;
     OrvexTest::FakeParameterTable table;
     auto memory = FakeSampleMemory::Make(shared, table);
@@ -76,6 +78,7 @@ public:
 
 void BM_DiscreteSampleViewer_Geometry200Bars(benchmark::State& state)
 {
+    OrvexTest::StartJuceOnce(); // before any component, so that the display is set up first
     const auto data = Noise(10 * 44100, 2, 44100.0f);
     ExposedDiscreteViewer viewer("d", nullptr, 0);
     viewer.setBounds(0, 0, 2000, 200);
@@ -102,7 +105,13 @@ struct LoadedWaveform {
         viewer = std::make_unique<SampleWaveformViewer>("w", &table, 0);
         viewer->setBounds(0, 0, width, 200);
         const std::string file = SoundFileFixtures::WriteSoundFile(folder.Path() + "/long.wav", 1, 48000, frames);
-        if (!viewer->LoadFile(file))
+        std::vector<char> bytes(256, '\0');
+        std::copy(file.begin(), file.end(), bytes.begin());
+        dynamic_cast<OrvexTest::FakeController&>(viewer->GetParameterController(0)).SetDataFromHost(bytes);
+        viewer->UpdateViewFromModel(0);
+        viewer->timerCallback(SampleWaveformViewer::kLoadTimer);
+        viewer->stopTimer(SampleWaveformViewer::kGrowTimer);
+        if (viewer->GetSamples().size() != static_cast<std::size_t>(frames))
             viewer.reset();
     }
     TemporaryFolder folder;
@@ -112,6 +121,7 @@ struct LoadedWaveform {
 
 void BM_SampleWaveformViewer_Envelope2880000FramesAt1000Px(benchmark::State& state)
 {
+    OrvexTest::StartJuceOnce(); // before any component, so that the display is set up first
     LoadedWaveform loaded(2880000, 1000);
     if (!loaded.viewer) {
         state.SkipWithError("the sound file could not be read");

@@ -7,6 +7,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -27,6 +28,33 @@ float FrameAt(const std::vector<float>& channel, uint64_t frames, int64_t index)
     return channel[static_cast<std::size_t>(index)];
 }
 
+// The smallest and largest of [begin, end) (not empty), eight lanes at a time so that the loop vectorises.
+std::pair<float, float> Extremes(const float* begin, const float* end)
+{
+    constexpr std::size_t kLanes = 8;
+    const auto count = static_cast<std::size_t>(end - begin);
+    float low = *begin, high = *begin;
+    std::size_t i = 0;
+    if (count >= kLanes) {
+        std::array<float, kLanes> lows{}, highs{};
+        std::copy(begin, begin + kLanes, lows.begin());
+        std::copy(begin, begin + kLanes, highs.begin());
+        for (i = kLanes; i + kLanes <= count; i += kLanes)
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                const float value = begin[i + lane];
+                lows[lane] = value < lows[lane] ? value : lows[lane];
+                highs[lane] = value > highs[lane] ? value : highs[lane];
+            }
+        low = *std::min_element(lows.begin(), lows.end());
+        high = *std::max_element(highs.begin(), highs.end());
+    }
+    for (; i < count; ++i) {
+        low = std::min(low, begin[i]);
+        high = std::max(high, begin[i]);
+    }
+    return {low, high};
+}
+
 void ExtremePoints(const std::vector<float>& channel, uint64_t frames, double zoomStart, float framesPerColumn,
                    int count, ISampleViewer::PointList& out)
 {
@@ -37,9 +65,8 @@ void ExtremePoints(const std::vector<float>& channel, uint64_t frames, double zo
         k += framesPerColumn;
         const uint64_t p = std::min<uint64_t>(available, k > 0.0f ? static_cast<uint64_t>(k) : 0);
         if (p > m) {
-            const auto [low, high] = std::minmax_element(channel.begin() + static_cast<std::ptrdiff_t>(m),
-                                                         channel.begin() + static_cast<std::ptrdiff_t>(p));
-            out.push_back({static_cast<float>(j), *low, *high});
+            const auto [low, high] = Extremes(channel.data() + m, channel.data() + p);
+            out.push_back({static_cast<float>(j), low, high});
         } else {
             out.push_back({static_cast<float>(j), FLT_MAX, -FLT_MAX});
         }
