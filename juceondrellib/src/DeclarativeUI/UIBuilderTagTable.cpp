@@ -167,6 +167,10 @@
 #include "SampleBrowser/NewSampleBankList.h"
 #include "SampleBrowser/NewSampleBrowser.h"
 #include "widgets/buttons/SampleLoader.h"
+#include "widgets/samples/DiscreteSampleViewer.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleViewer.h"
+#include "widgets/samples/SampleWaveformViewer.h"
 #include "SampleBrowser/NewSampleList.h"
 #include "SampleBrowser/SampleBankList.h"
 #include "SampleBrowser/SampleBrowser.h"
@@ -590,6 +594,14 @@ std::unique_ptr<SmartComponent> CreateSharedWidget(const CreatorArgs& args)
     return Widget::Create(args.node, args.name, args.builder.GetShared());
 }
 
+// The sample viewers take the memory of their "memory-index" (null when no memory has it).
+template <class Viewer>
+std::unique_ptr<SmartComponent> CreateSampleViewer(const CreatorArgs& args)
+{
+    return Viewer::Create(args.node, args.name, args.builder.GetSampleMemoryFromNode(args.node),
+                          args.builder.GetShared());
+}
+
 std::unique_ptr<SmartComponent> CreateMidiAssignmentList(const CreatorArgs& args)
 {
     return MidiAssignmentResultList::Create(args.node, args.name, args.builder);
@@ -764,7 +776,7 @@ constexpr std::array kRows{
     Row(0xd92e9eee649709a6ULL, "destination-editor-with-matrix", "DestinationEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<DestinationEditorWithMatrix>),
     Row(0xc8854aa2609621a6ULL, "destination-editor-with-slots", "DestinationEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<DestinationEditorWithSlots>),
     Row(0x00000652f8c5fb75ULL, "dialog", "OndrelDialog", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OndrelDialog>),
-    Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
+    Row(0x2e5e9c500b201f4cULL, "discretesampleviewer", "DiscreteSampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, &CreateSampleViewer<DiscreteSampleViewer>),
     Row(0x060f5cd6872bbb14ULL, "dispersion_panel", "DispersionPanel", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<DispersionPanel>),
     Row(0x9ed238b0f6fd16a1ULL, "distortion-screen", "DistortionScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<DistortionScreen>),
     Row(0x90a740d8cc55db7bULL, "draggable_modulation_container", "DraggableModulationContainer", "E, N, S", 0, TagRule::kNone, &CreateModulationContainer),
@@ -865,9 +877,9 @@ constexpr std::array kRows{
     Row(0xd9c76abc232dfeb4ULL, "samplefolderexplorer", "SampleFolderExplorer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SampleFolderExplorer>),
     Row(0x7272e4747263f063ULL, "samplelist", "SampleList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SampleList>),
     Row(0xdabdd35a9b8412beULL, "sampleloader", "ISampleLoader or SampleLoader", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SampleLoader>),
-    Row(0xdabdd35a9ce55489ULL, "samplemarker", "SampleMarker", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, kPlaceholderCreator),
-    Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xdabdd35a9ce55489ULL, "samplemarker", "SampleMarker", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SampleMarker>),
+    Row(0xdabdd35ab26d9859ULL, "sampleviewer", "SampleViewer", "E, N, Mem, S", 0, TagRule::kSampleMemory, &CreateSampleViewer<SampleViewer>),
+    Row(0x5603aaa88f0d5d60ULL, "samplewaveformviewer", "SampleWaveformViewer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SampleWaveformViewer>),
     Row(0x4538cde9ac575349ULL, "scalecornercomponent", "ScaleCornerComponent", "E, N, S, B", 0, TagRule::kNone, &CreateScaleCorner),
     Row(0x000006531b56c8a0ULL, "scales", "Scales", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Scales>),
     Row(0x000006531b5cc5d7ULL, "sclist", "SCList", "E, N, S", 0, TagRule::kNone, kSCListCreator),

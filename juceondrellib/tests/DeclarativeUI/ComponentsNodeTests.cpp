@@ -73,6 +73,12 @@ TEST(ComponentsNode, TreeAndErrorTable)
          "Attribute (filename) required not defined", {}},
         {"a sample viewer without memory index", "<sampleviewer title='v'/>",
          "Attribute (memory-index) required not defined", {}},
+        {"a sample viewer without listen slot", "<sampleviewer title='v' memory-index='1'/>",
+         "Attribute (listen-slot) required not defined", {}},
+        {"a discrete sample viewer without listen slot", "<discretesampleviewer title='d' memory-index='1'/>",
+         "Attribute (listen-slot) required not defined", {}},
+        {"sample viewers of a memory index that names none", "<sampleviewer title='v' memory-index='1' listen-slot='0'/>"
+         "<discretesampleviewer title='d' memory-index='2' listen-slot='all'/>", "", {"v", "d"}},
     };
     for (const Case& c : cases) {
         ResourceFolderFixture resources;

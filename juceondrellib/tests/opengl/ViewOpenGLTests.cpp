@@ -12,6 +12,11 @@
 #include "PaintProbe.h"
 #include "Performance/PerformanceManagerImpl.h"
 #include "DisplayTest.h"
+#include "LockProbe.h"
+#include "SampleViewerTestSupport.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleViewer.h"
+#include "widgets/samples/SampleWaveformViewer.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 
@@ -334,6 +339,43 @@ TEST_F(ViewOpenGL, RebuildTakesTheDebugWindowToTheNewBuilder)
     EXPECT_TRUE(newWidget.mWatchedByBuilder);
     EXPECT_EQ(second.GetDebugWindow()->GetController().GetView(), &base);
     second.CloseDebugWindow();
+}
+
+// The sample widgets take no lock of their own: the view runs their passes with the message thread locked.
+TEST_F(ViewOpenGL, SampleWidgetsRenderWithTheMessageThreadLocked)
+{
+    DeclarativeUI::SShared shared;
+    OrvexTest::FakeParameterTable table;
+    auto memory = OrvexTest::FakeSampleMemory::Make(shared, table);
+    memory->mData = OrvexTest::FakeSampleMemory::Ramp(1000, 2);
+    ViewWindow window;
+    auto* viewer = static_cast<OrvexTest::LockProbe<SampleViewer>*>(window.view->AddSmartChild(
+        std::make_unique<OrvexTest::LockProbe<SampleViewer>>("v", memory.get(), 0)));
+    auto* waveform = static_cast<OrvexTest::LockProbe<SampleWaveformViewer>*>(window.view->AddSmartChild(
+        std::make_unique<OrvexTest::LockProbe<SampleWaveformViewer>>("w", &table, 0)));
+    auto* marker = static_cast<OrvexTest::LockProbe<SampleMarker>*>(window.view->AddSmartChild(
+        std::make_unique<OrvexTest::LockProbe<SampleMarker>>("m", &table, std::vector<ParamId>{0},
+                                                             std::vector<std::string>{"Sample Start"})));
+    for (SmartComponent* widget : std::initializer_list<SmartComponent*>{viewer, waveform, marker}) {
+        widget->setBounds(0, 0, 320, 200);
+        window.view->addAndMakeVisible(*widget);
+    }
+    ASSERT_TRUE(window.StartAndDrawOne());
+    for (SmartComponent* widget : std::initializer_list<SmartComponent*>{viewer, waveform, marker})
+        widget->InheritContextFromParent();
+    PumpMessagesUntil(
+        [&] {
+            viewer->TriggerOpenGLRepaint();
+            return viewer->passes > 2 && waveform->passes > 2 && marker->passes > 2;
+        },
+        10000);
+    EXPECT_GT(viewer->passes.load(), 2);
+    EXPECT_GT(waveform->passes.load(), 2);
+    EXPECT_GT(marker->passes.load(), 2);
+    EXPECT_TRUE(viewer->lockedEveryTime);
+    EXPECT_TRUE(waveform->lockedEveryTime);
+    EXPECT_TRUE(marker->lockedEveryTime);
+    window.view->DestroyOpenGLContext();
 }
 
 } // namespace
