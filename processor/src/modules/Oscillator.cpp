@@ -519,6 +519,15 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
         osc.syncMode[l] = osc.requestedSync[l];
         osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
     } else {
+        // The steps that certainly stay above the threshold need no test:
+        // the distance over the increment, less two steps, exceeds their
+        // count by far more than the rounding of that many subtractions.
+        const double room = (phase - threshold) / increment - 2.0;
+        const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
+        for (; n < sure; ++n) {
+            phase -= increment;
+            phases[n] = phase;
+        }
         for (; n < most; ++n) {
             const double next = phase - increment;
             if (!(next > threshold))
