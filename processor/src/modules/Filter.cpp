@@ -162,6 +162,36 @@ double TwoPoleStep(Filter::TwoPole& t, const double* c, double x)
 
 // Sums the connected audio inputs of a voice into the input buffer, behind
 // the ten samples carried over from the previous block.
+// fresh[i] = the inputs' shares added from zero in input order, limited:
+// the sums, in their order, of a pass per input, made in one pass.
+template <int64_t kCount>
+void MixInputs(float* fresh, const float* const* sources, const float* amounts, int64_t n)
+{
+    using VectorOps::Float4;
+    const float limit = Filter::kInputLimit;
+    const Float4 high = {limit, limit, limit, limit};
+    const Float4 low = -high;
+    Float4 gains[kCount > 0 ? kCount : 1];
+    for (int64_t k = 0; k < kCount; ++k)
+        gains[k] = Float4{amounts[k], amounts[k], amounts[k], amounts[k]};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+#pragma GCC unroll 8
+        for (int64_t k = 0; k < kCount; ++k)
+            sum = sum + VectorOps::Load(sources[k] + i) * gains[k];
+        sum = sum > high ? high : sum;
+        sum = sum < low ? low : sum;
+        VectorOps::Store(fresh + i, sum);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int64_t k = 0; k < kCount; ++k)
+            sum += sources[k][i] * amounts[k];
+        fresh[i] = sum > limit ? limit : (sum < -limit ? -limit : sum);
+    }
+}
+
 void FillInput(Filter& f, int64_t voice)
 {
     const int64_t n = f.blockLength;
@@ -169,15 +199,27 @@ void FillInput(Filter& f, int64_t voice)
     buffer[0] = buffer[n];
     std::copy(buffer + n + 1, buffer + n + 1 + Filter::kInputDelay, buffer + 1);
     float* fresh = buffer + 1 + Filter::kInputDelay;
-    std::fill(fresh, fresh + n, 0.0f);
+    const float* sources[Filter::kAudioInputs];
+    float amounts[Filter::kAudioInputs];
+    int64_t count = 0;
     for (int64_t k = 0; k < Filter::kAudioInputs; ++k) {
         if (f.audioAmounts[k] == 0.0f)
             continue;
         const JackRecord* source = JackRecord::Source(f.audio[k], voice);
-        if (source != nullptr && source->samples != nullptr)
-            VectorOps::AddScaled(fresh, source->samples, f.audioAmounts[k], n);
+        if (source != nullptr && source->samples != nullptr) {
+            sources[count] = source->samples;
+            amounts[count++] = f.audioAmounts[k];
+        }
     }
-    VectorOps::Clip(fresh, Filter::kInputLimit, n);
+    static_assert(Filter::kAudioInputs == 5);
+    switch (count) {
+    case 0: MixInputs<0>(fresh, sources, amounts, n); break;
+    case 1: MixInputs<1>(fresh, sources, amounts, n); break;
+    case 2: MixInputs<2>(fresh, sources, amounts, n); break;
+    case 3: MixInputs<3>(fresh, sources, amounts, n); break;
+    case 4: MixInputs<4>(fresh, sources, amounts, n); break;
+    default: MixInputs<5>(fresh, sources, amounts, n); break;
+    }
 }
 
 void FillFm(Filter& f, int64_t voice)
