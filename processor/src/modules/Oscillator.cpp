@@ -535,6 +535,7 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
         // count by far more than the rounding of that many subtractions.
         const double room = (phase - threshold) / increment - 2.0;
         const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
+#pragma GCC unroll 4
         for (; n < sure; ++n) {
             phase -= increment;
             phases[n] = phase;
