@@ -121,6 +121,30 @@ TEST_F(EnvelopeRig, FullSustainHoldsOne)
     }
 }
 
+// Held sustain settles into blocks that repeat; each block must still be
+// the glide from its own start, also after the level changes under a held
+// note (the repeated block must not outlive its level).
+TEST_F(EnvelopeRig, SustainBlocksAreTheGlideFromTheirStart)
+{
+    Settings(1.0f, 5.0f, 0.37f, 30.0f);
+    Run(60, 1.0f);
+    ASSERT_EQ(mEnv.stage[0], Envelope::kSustain);
+    for (float level : {0.37f, 0.61f, 0.61f, 0.2f}) {
+        Settings(1.0f, 5.0f, level, 30.0f);
+        for (int b = 0; b < 300; ++b) {
+            const float* out = mEnv.output[0].samples;
+            const float start = out[kBlockLength - 1];
+            Envelope::Process(mEnv);
+            double x = start;
+            for (int64_t n = 0; n < kBlockLength; ++n) {
+                x += (static_cast<double>(level) - x) * mEnv.sustainCoefficient;
+                ASSERT_EQ(out[n], static_cast<float>(x)) << "level " << level << " block " << b << " sample " << n;
+            }
+        }
+        EXPECT_NEAR(mEnv.output[0].samples[kBlockLength - 1], level, 1e-6f);
+    }
+}
+
 TEST_F(EnvelopeRig, GapBetweenBlocksIsSeenOnlyThroughTheLatch)
 {
     Settings(1.0f, 1.0f, 0.5f, 30.0f);

@@ -215,74 +215,80 @@ TEST_F(FilterRig, ResponsesPassAndStopWhereTheyShould)
 } // namespace
 
 // Filter::Process runs the per-sample two-pole paths of voices of one type
-// side by side (groups of four with AVX, else pairs); every voice must come
-// out bit for bit as when its block runs alone (Filter::ProcessVoice, voice
-// by voice): a full group, three left over, a ladder in between, types
-// mixed, a voice switching type mid-way, FM beyond the table's ends.
+// side by side (groups of four with AVX, else pairs), and the block-rate
+// paths (static FM) in pairs; every voice must come out bit for bit as when
+// its block runs alone (Filter::ProcessVoice, voice by voice): a full group,
+// three left over, a ladder in between, types mixed, a voice switching type
+// mid-way, FM beyond the table's ends.
 TEST(FilterVoicesTogether, SoundAsEachVoiceAlone)
 {
-    constexpr int64_t kVoices = 11;
-    const int64_t types[kVoices] = {Filter::kLowPass, Filter::kLowPass, Filter::kLowPass, Filter::kLowPass,
-        Filter::kLowPass, Filter::kNotch, Filter::kNotch, Filter::kNotch, Filter::kLadder, Filter::kBandPass,
-        Filter::kHighPass};
-    FilterControl control = EngineFilterControl(kVoices);
-    for (const int64_t wide : {0, 1}) {
-        if (wide == 1 && !__builtin_cpu_supports("avx"))
-            continue;
-        Filter together;
-        Filter alone;
-        SignalJack inputs[kVoices];
-        SignalJack fm[kVoices];
-        for (Filter* f : {&together, &alone}) {
-            Filter::Init(*f, control, 3, 44100.0f);
-            f->inUse = f->useCount = 1;
-            control.audioAmounts[0] = 1.0f;
-            control.fmAmounts[0] = 0.7f;
-            Filter::Update(*f, control, Filter::kUpdateAudioAmounts);
-            Filter::Update(*f, control, Filter::kUpdateFmAmounts);
-            for (int64_t v = 0; v < kVoices; ++v) {
-                f->audio[0][v] = inputs[v].Jack();
-                f->fmInputs[0][v] = fm[v].Jack();
-                control.voice = v;
-                control.voiceState = kVoiceActive;
-                Filter::Update(*f, control, Filter::kUpdateVoiceState);
-                control.type = types[v];
-                control.cutoff = 200.0f + 900.0f * static_cast<float>(v);
-                control.resonance = 0.5f + 0.3f * static_cast<float>(v);
-                control.notchRatio = 0.6f + 0.2f * static_cast<float>(v);
-                Filter::Update(*f, control, Filter::kUpdateVoice);
-            }
-        }
-        together.wideLanes = wide;
-        for (int64_t block = 0; block < 40; ++block) {
-            if (block == 20) { // voice 1 turns high-pass
-                for (Filter* f : {&together, &alone}) {
-                    control.voice = 1;
-                    control.type = Filter::kHighPass;
-                    control.cutoff = 3000.0f;
+    for (const bool staticFm : {false, true}) {
+        constexpr int64_t kVoices = 11;
+        const int64_t types[kVoices] = {Filter::kLowPass, Filter::kLowPass, Filter::kLowPass, Filter::kLowPass,
+            Filter::kLowPass, Filter::kNotch, Filter::kNotch, Filter::kNotch, Filter::kLadder, Filter::kBandPass,
+            Filter::kHighPass};
+        FilterControl control = EngineFilterControl(kVoices);
+        for (const int64_t wide : {0, 1}) {
+            if (wide == 1 && !__builtin_cpu_supports("avx"))
+                continue;
+            Filter together;
+            Filter alone;
+            SignalJack inputs[kVoices];
+            SignalJack fm[kVoices];
+            for (SignalJack& jack : fm)
+                jack.Jack()->staticFlag = staticFm ? 1 : 0;
+            for (Filter* f : {&together, &alone}) {
+                Filter::Init(*f, control, 3, 44100.0f);
+                f->inUse = f->useCount = 1;
+                control.audioAmounts[0] = 1.0f;
+                control.fmAmounts[0] = 0.7f;
+                Filter::Update(*f, control, Filter::kUpdateAudioAmounts);
+                Filter::Update(*f, control, Filter::kUpdateFmAmounts);
+                for (int64_t v = 0; v < kVoices; ++v) {
+                    f->audio[0][v] = inputs[v].Jack();
+                    f->fmInputs[0][v] = fm[v].Jack();
+                    control.voice = v;
+                    control.voiceState = kVoiceActive;
+                    Filter::Update(*f, control, Filter::kUpdateVoiceState);
+                    control.type = types[v];
+                    control.cutoff = 200.0f + 900.0f * static_cast<float>(v);
+                    control.resonance = 0.5f + 0.3f * static_cast<float>(v);
+                    control.notchRatio = 0.6f + 0.2f * static_cast<float>(v);
                     Filter::Update(*f, control, Filter::kUpdateVoice);
                 }
             }
-            for (int64_t v = 0; v < kVoices; ++v) {
-                const auto start = static_cast<float>(block * kBlockLength);
-                const auto k = static_cast<float>(v + 1);
-                inputs[v].Next([&](int64_t i) { return std::sin(0.01f * k * (start + static_cast<float>(i))); });
-                // Every third voice's FM reaches beyond the exponential table's ends.
-                const float depth = v % 3 == 0 ? 5.0f : 0.5f;
-                fm[v].Next([&](int64_t i) { return depth * std::sin(0.002f * (start + static_cast<float>(i)) + k); });
+            together.wideLanes = wide;
+            for (int64_t block = 0; block < 40; ++block) {
+                if (block == 20) { // voice 1 turns high-pass
+                    for (Filter* f : {&together, &alone}) {
+                        control.voice = 1;
+                        control.type = Filter::kHighPass;
+                        control.cutoff = 3000.0f;
+                        Filter::Update(*f, control, Filter::kUpdateVoice);
+                    }
+                }
+                for (int64_t v = 0; v < kVoices; ++v) {
+                    const auto start = static_cast<float>(block * kBlockLength);
+                    const auto k = static_cast<float>(v + 1);
+                    inputs[v].Next([&](int64_t i) { return std::sin(0.01f * k * (start + static_cast<float>(i))); });
+                    // Every third voice's FM reaches beyond the exponential table's ends.
+                    const float depth = v % 3 == 0 ? 5.0f : 0.5f;
+                    fm[v].Next([&](int64_t i) { return depth * std::sin(0.002f * (start + static_cast<float>(i)) + k); });
+                }
+                Filter::Process(together);
+                for (int64_t v = 0; v < kVoices; ++v) {
+                    Filter::ProcessVoice(alone, v);
+                    alone.previousState[v] = kVoiceActive;
+                }
+                for (int64_t v = 0; v < kVoices; ++v)
+                    for (int64_t i = 0; i < kBlockLength; ++i)
+                        ASSERT_EQ(together.output[v].samples[i], alone.output[v].samples[i])
+                            << "static FM " << staticFm << " wide " << wide << " voice " << v << " block " << block
+                            << " sample " << i;
             }
-            Filter::Process(together);
-            for (int64_t v = 0; v < kVoices; ++v) {
-                Filter::ProcessVoice(alone, v);
-                alone.previousState[v] = kVoiceActive;
-            }
-            for (int64_t v = 0; v < kVoices; ++v)
-                for (int64_t i = 0; i < kBlockLength; ++i)
-                    ASSERT_EQ(together.output[v].samples[i], alone.output[v].samples[i])
-                        << "wide " << wide << " voice " << v << " block " << block << " sample " << i;
+            Filter::Free(together);
+            Filter::Free(alone);
         }
-        Filter::Free(together);
-        Filter::Free(alone);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Ondrel::Processor;
@@ -48,6 +49,38 @@ TEST_F(VcaRig, ExponentialHalfSettlesAtOneTenThousandth)
     // A 1 ms one-pole from 0: after one block (1 ms) about 1 - 1/e.
     EXPECT_NEAR(mVca.output[0].samples[kBlockLength - 1], 1e-4 * (1.0 - std::exp(-44.0 / 44.1)), 2e-6);
     EXPECT_NEAR(Settle(), 1e-4f, 1e-7f);
+}
+
+// A gain glide at its fixed point is filled for as long as its input holds:
+// each sample must still be the glide's, also where the input steps
+// mid-block after a long hold, alone and added to a linear gain.
+TEST_F(VcaRig, HeldExponentialGainFollowsTheGlide)
+{
+    mVca.am2[0] = mExponential.Jack();
+    mVca.am2Amount = 0.8f;
+    for (const bool withLinear : {false, true}) {
+        mLinear.Set(0.25f);
+        mVca.am1[0] = withLinear ? mLinear.Jack() : nullptr;
+        mVca.am1Amount = withLinear ? 1.0f : 0.0f;
+        float s = mVca.am2State[0];
+        for (int block = 0; block < 400; ++block) {
+            // Holds of many blocks, then steps at a block's start, middle and end.
+            const int64_t step = block % 100 == 99 ? (block / 100) * 21 % kBlockLength : kBlockLength;
+            const float before = 0.4f + 0.1f * static_cast<float>(block / 100);
+            const float after = before + 0.1f;
+            mExponential.Next([&](int64_t i) { return i < step ? before : after; });
+            Vca::Process(mVca);
+            for (int64_t i = 0; i < kBlockLength; ++i) {
+                const double x = i < step ? before : after;
+                const double exponent = std::clamp(x * mVca.am2Amount * Vca::kExpScale - Vca::kExpScale,
+                    -Vca::kExpLimit, Vca::kExpLimit);
+                s += (static_cast<float>(std::exp2(exponent)) - s) * mVca.smoothing;
+                const float gain = withLinear ? 0.25f + s : s;
+                ASSERT_EQ(mVca.output[0].samples[i], gain)
+                    << "linear " << withLinear << " block " << block << " sample " << i;
+            }
+        }
+    }
 }
 
 TEST_F(VcaRig, LinearAndExponentialGainsAdd)

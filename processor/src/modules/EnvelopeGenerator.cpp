@@ -1,4 +1,5 @@
 #include "EnvelopeGenerator.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ void SilenceVoice(Envelope& e, int64_t voice)
 {
     e.stage[voice] = Envelope::kIdle;
     e.latch[voice] = 0;
+    e.sustainRepeat[voice].valid = 0;
     e.output[voice].Zero();
 }
 
@@ -73,6 +75,10 @@ bool ProcessVoice(Envelope& e, int64_t voice)
     }
 
     jack.ShiftHistory();
+    Envelope::SustainRepeat& repeat = e.sustainRepeat[voice];
+    const bool wholeSustain = stage == Envelope::kSustain;
+    if (wholeSustain && repeat.Matches(out[-1], e.sustain, e.sustainCoefficient))
+        return true; // the block left in the buffer is the one this start gives
     const double s = e.level[voice];
     const double sustain = e.sustain;
     const double peak = e.peak;
@@ -116,6 +122,12 @@ bool ProcessVoice(Envelope& e, int64_t voice)
         }
     }
     e.stage[voice] = stage;
+    // A block wholly in sustain is a function of its start, the sustain
+    // level and the coefficient alone: once a block ends where it started,
+    // every following one is the same block.
+    repeat.valid = 0;
+    if (wholeSustain && VectorOps::SameBits(out[block - 1], static_cast<float>(out[-1])))
+        repeat = {out[-1], e.sustain, e.sustainCoefficient, 1};
     return true;
 }
 
@@ -151,6 +163,7 @@ int Envelope::Init(Envelope& e, const EnvelopeControl& control, int64_t setUpCod
         e.latch[v] = 0;
         e.level[v] = 1.0f;
         e.resetPending[v] = 0;
+        e.sustainRepeat[v].valid = 0;
         e.gate[v] = nullptr;
         e.buffers[v] = std::make_unique<float[]>(static_cast<size_t>(e.bufferLength));
         JackRecord& jack = e.output[v];

@@ -2,6 +2,7 @@
 
 #include "EngineConstants.h"
 #include "JackRecord.h"
+#include "modules/VectorOps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,7 +78,23 @@ struct Envelope {
     float overshoot = 1.5f;
     float undershoot = 0.1f;
 
+    // A voice whose sustain glide ends each block where it began: its last
+    // block, left in the output buffer, is every next block too while the
+    // start, the level and the coefficient stay these.
+    struct SustainRepeat {
+        float start = 0.0f;
+        float sustain = 0.0f;
+        float coefficient = 0.0f;
+        int64_t valid = 0;
+        bool Matches(float x, float level, float c) const
+        {
+            return valid != 0 && VectorOps::SameBits(x, start) && VectorOps::SameBits(level, sustain)
+                && VectorOps::SameBits(c, coefficient);
+        }
+    };
+
     int64_t stage[kMaxVoices] = {};
+    SustainRepeat sustainRepeat[kMaxVoices] = {};
     int64_t latch[kMaxVoices] = {};
     float level[kMaxVoices] = {};
     int64_t resetPending[kMaxVoices] = {};

@@ -162,6 +162,36 @@ double TwoPoleStep(Filter::TwoPole& t, const double* c, double x)
 
 // Sums the connected audio inputs of a voice into the input buffer, behind
 // the ten samples carried over from the previous block.
+// fresh[i] = the inputs' shares added from zero in input order, limited:
+// the sums, in their order, of a pass per input, made in one pass.
+template <int64_t kCount>
+void MixInputs(float* fresh, const float* const* sources, const float* amounts, int64_t n)
+{
+    using VectorOps::Float4;
+    const float limit = Filter::kInputLimit;
+    const Float4 high = {limit, limit, limit, limit};
+    const Float4 low = -high;
+    Float4 gains[kCount > 0 ? kCount : 1];
+    for (int64_t k = 0; k < kCount; ++k)
+        gains[k] = Float4{amounts[k], amounts[k], amounts[k], amounts[k]};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+#pragma GCC unroll 8
+        for (int64_t k = 0; k < kCount; ++k)
+            sum = sum + VectorOps::Load(sources[k] + i) * gains[k];
+        sum = sum > high ? high : sum;
+        sum = sum < low ? low : sum;
+        VectorOps::Store(fresh + i, sum);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int64_t k = 0; k < kCount; ++k)
+            sum += sources[k][i] * amounts[k];
+        fresh[i] = sum > limit ? limit : (sum < -limit ? -limit : sum);
+    }
+}
+
 void FillInput(Filter& f, int64_t voice)
 {
     const int64_t n = f.blockLength;
@@ -169,15 +199,27 @@ void FillInput(Filter& f, int64_t voice)
     buffer[0] = buffer[n];
     std::copy(buffer + n + 1, buffer + n + 1 + Filter::kInputDelay, buffer + 1);
     float* fresh = buffer + 1 + Filter::kInputDelay;
-    std::fill(fresh, fresh + n, 0.0f);
+    const float* sources[Filter::kAudioInputs];
+    float amounts[Filter::kAudioInputs];
+    int64_t count = 0;
     for (int64_t k = 0; k < Filter::kAudioInputs; ++k) {
         if (f.audioAmounts[k] == 0.0f)
             continue;
         const JackRecord* source = JackRecord::Source(f.audio[k], voice);
-        if (source != nullptr && source->samples != nullptr)
-            VectorOps::AddScaled(fresh, source->samples, f.audioAmounts[k], n);
+        if (source != nullptr && source->samples != nullptr) {
+            sources[count] = source->samples;
+            amounts[count++] = f.audioAmounts[k];
+        }
     }
-    VectorOps::Clip(fresh, Filter::kInputLimit, n);
+    static_assert(Filter::kAudioInputs == 5);
+    switch (count) {
+    case 0: MixInputs<0>(fresh, sources, amounts, n); break;
+    case 1: MixInputs<1>(fresh, sources, amounts, n); break;
+    case 2: MixInputs<2>(fresh, sources, amounts, n); break;
+    case 3: MixInputs<3>(fresh, sources, amounts, n); break;
+    case 4: MixInputs<4>(fresh, sources, amounts, n); break;
+    default: MixInputs<5>(fresh, sources, amounts, n); break;
+    }
 }
 
 void FillFm(Filter& f, int64_t voice)
@@ -646,13 +688,70 @@ void RunWaiting(Filter& f, const int64_t* voices, const float* const* fms, int64
         RunTwoPoleSamples(f, voices[k], fms[k]);
 }
 
-// Returns true when the voice's per-sample path is still to run (then its
-// controls are taken, and RunTwoPoleSamples or a group of lanes runs it).
-bool ProcessTwoPole(Filter& f, int64_t v, bool reset)
+// What of a voice's block is still to run once PrepareVoice is done.
+enum class Pending { kTwoPoleBlock, kTwoPoleSamples, kLadder };
+
+// The blocks of one or two voices on the two-pole's block-rate path, one
+// voice per lane (with one, the second lane repeats it and writes to
+// `padOutput`): per lane the arithmetic of one voice's block alone, in the
+// same order, the state stored back once at the end.
+void RunTwoPoleBlocks(Filter& f, const int64_t* voices, int64_t count)
 {
-    const float* input = f.inputBuffers[v].get() + 1;
-    float* out = f.output[v].samples;
-    const int64_t n = f.blockLength;
+    constexpr int64_t kLanes = 2;
+    const float* in[kLanes];
+    float* out[kLanes];
+    Double2 c[5], g[5], x0, x1, y0, y1;
+    for (int64_t lane = 0; lane < kLanes; ++lane) {
+        const int64_t v = voices[lane < count ? lane : 0];
+        const Filter::TwoPole& t = f.twoPole[v];
+        in[lane] = f.inputBuffers[v].get() + 1;
+        out[lane] = lane < count ? f.output[v].samples : f.padOutput.get();
+        for (int64_t k = 0; k < 5; ++k) {
+            c[k][lane] = t.current[k];
+            g[k][lane] = t.target[k];
+        }
+        x0[lane] = t.x[0];
+        x1[lane] = t.x[1];
+        y0[lane] = t.y[0];
+        y1[lane] = t.y[1];
+    }
+    const double glide = f.glide03;
+    // The coefficients in named locals, so that they stay in registers.
+    Double2 c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4];
+    for (int64_t i = 0; i < f.blockLength; ++i) {
+        c0 += (g[0] - c0) * glide;
+        c1 += (g[1] - c1) * glide;
+        c2 += (g[2] - c2) * glide;
+        c3 += (g[3] - c3) * glide;
+        c4 += (g[4] - c4) * glide;
+        const Double2 x = __builtin_convertvector(Float2{in[0][i], in[1][i]}, Double2);
+        const Double2 y = c0 * x + c1 * x0 + c2 * x1 - c3 * y0 - c4 * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        const Float2 rounded = __builtin_convertvector(y, Float2);
+        out[0][i] = rounded[0];
+        out[1][i] = rounded[1];
+    }
+    c[0] = c0, c[1] = c1, c[2] = c2, c[3] = c3, c[4] = c4;
+    c[0] = c0, c[1] = c1, c[2] = c2, c[3] = c3, c[4] = c4;
+    for (int64_t lane = 0; lane < count && lane < kLanes; ++lane) {
+        Filter::TwoPole& t = f.twoPole[voices[lane]];
+        for (int64_t k = 0; k < 5; ++k)
+            t.current[k] = c[k][lane];
+        t.x[0] = x0[lane];
+        t.x[1] = x1[lane];
+        t.y[0] = y0[lane];
+        t.y[1] = y1[lane];
+    }
+}
+
+// Takes the voice's controls and tells which of its paths is to run: the
+// block-rate path's block (RunTwoPoleBlocks) or the per-sample path
+// (RunTwoPoleSamples or a group of lanes).
+Pending ProcessTwoPole(Filter& f, int64_t v, bool reset)
+{
     const float* fm = f.fm.get();
     Filter::TwoPole& t = f.twoPole[v];
     const double maximum = f.maximumCutoff;
@@ -680,35 +779,13 @@ bool ProcessTwoPole(Filter& f, int64_t v, bool reset)
             f.currentCutoff[v] = static_cast<float>(cutoff);
             Filter::ComputeTwoPole(f, t.target, cutoff, f.currentResonance[v], f.currentNotch[v], f.type[v]);
         }
-        // The block in locals (the same arithmetic as TwoPoleStep, in the
-        // same order), stored back once at its end.
-        const double glide = f.glide03;
-        double c0 = t.current[0], c1 = t.current[1], c2 = t.current[2], c3 = t.current[3], c4 = t.current[4];
-        const double g0 = t.target[0], g1 = t.target[1], g2 = t.target[2], g3 = t.target[3], g4 = t.target[4];
-        double x0 = t.x[0], x1 = t.x[1], y0 = t.y[0], y1 = t.y[1];
-        for (int64_t i = 0; i < n; ++i) {
-            c0 += (g0 - c0) * glide;
-            c1 += (g1 - c1) * glide;
-            c2 += (g2 - c2) * glide;
-            c3 += (g3 - c3) * glide;
-            c4 += (g4 - c4) * glide;
-            const double x = input[i];
-            const double y = c0 * x + c1 * x0 + c2 * x1 - c3 * y0 - c4 * y1;
-            x1 = x0;
-            x0 = x;
-            y1 = y0;
-            y0 = y;
-            out[i] = static_cast<float>(y);
-        }
-        t.current[0] = c0, t.current[1] = c1, t.current[2] = c2, t.current[3] = c3, t.current[4] = c4;
-        t.x[0] = x0, t.x[1] = x1, t.y[0] = y0, t.y[1] = y1;
-        return false;
+        return Pending::kTwoPoleBlock; // the block itself runs in a pair of voices
     }
 
     f.currentNotch[v] = f.targetNotch[v];
     f.currentType[v] = f.type[v];
     f.currentResonance[v] = f.targetResonance[v];
-    return true;
+    return Pending::kTwoPoleSamples;
 }
 
 void ClearVoice(Filter& f, int64_t v)
@@ -718,13 +795,10 @@ void ClearVoice(Filter& f, int64_t v)
         std::fill(f.outputBuffers[v].get(), f.outputBuffers[v].get() + f.outputLength, 0.0f);
 }
 
-// What of a voice's block is still to run once PrepareVoice is done.
-enum class Pending { kNothing, kTwoPoleSamples, kLadder };
-
 // Everything of a voice's block in voice order (inputs, FM, the shared drift,
-// the two-pole's block-rate path, the ladder's start); what remains runs
-// later in a group of voices: a two-pole's per-sample path reading the FM in
-// `f.fm`, or the ladder's block reading the FM kept in `ladderFm`.
+// the two-pole's controls, the ladder's start); what remains runs later in a
+// group of voices: a two-pole's block-rate block, its per-sample path reading
+// the FM in `f.fm`, or the ladder's block reading the FM kept in `ladderFm`.
 Pending PrepareVoice(Filter& f, int64_t v, float* ladderFm)
 {
     FillInput(f, v);
@@ -746,8 +820,7 @@ Pending PrepareVoice(Filter& f, int64_t v, float* ladderFm)
         StartLadder(f, v, reset || f.lastPath[v] != Filter::kLadderPath, f.inputBuffers[v].get() + 1, ladderFm);
         return Pending::kLadder;
     }
-    return ProcessTwoPole(f, v, reset || f.lastPath[v] != Filter::kTwoPolePath) ? Pending::kTwoPoleSamples
-                                                                                 : Pending::kNothing;
+    return ProcessTwoPole(f, v, reset || f.lastPath[v] != Filter::kTwoPolePath);
 }
 
 } // namespace
@@ -903,6 +976,9 @@ void Filter::Process(Filter& f)
     int64_t ladders[VoiceLanes::kLanes];
     const float* laddersFm[VoiceLanes::kLanes];
     int64_t laddersWaiting = 0;
+    // Block-rate two-pole voices run two at a time.
+    int64_t blocks[2];
+    int64_t blocksWaiting = 0;
     for (int64_t v = 0; v < f.voiceCount; ++v) {
         if (f.voiceState[v] != kVoiceActive) {
             f.previousState[v] = kVoiceIdle;
@@ -920,8 +996,14 @@ void Filter::Process(Filter& f)
             }
             continue;
         }
-        if (pending == Pending::kNothing)
+        if (pending == Pending::kTwoPoleBlock) {
+            blocks[blocksWaiting++] = v;
+            if (blocksWaiting == 2) {
+                RunTwoPoleBlocks(f, blocks, blocksWaiting);
+                blocksWaiting = 0;
+            }
             continue;
+        }
         if (waiting > 0 && f.type[group[0]] != f.type[v]) {
             RunWaiting(f, group, groupFm, waiting);
             waiting = 0;
@@ -945,6 +1027,8 @@ void Filter::Process(Filter& f)
         groupFm[waiting++] = held;
     }
     RunWaiting(f, group, groupFm, waiting);
+    if (blocksWaiting > 0)
+        RunTwoPoleBlocks(f, blocks, blocksWaiting);
     if (laddersWaiting > 0)
         RunLadderGroup(f, ladders, laddersWaiting, laddersFm);
 }
@@ -959,7 +1043,8 @@ void Filter::ProcessVoice(Filter& f, int64_t v)
     case Pending::kTwoPoleSamples:
         RunTwoPoleSamples(f, v, f.fm.get());
         break;
-    case Pending::kNothing:
+    case Pending::kTwoPoleBlock:
+        RunTwoPoleBlocks(f, &v, 1);
         break;
     }
 }

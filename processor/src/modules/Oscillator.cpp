@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <type_traits>
+#include <xmmintrin.h>
 
 namespace Ondrel::Processor {
 
@@ -467,8 +468,18 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
         }
         Int2 at = {position + (k + 1) * d, position + (k + 2) * d};
         const Int2 twoSteps = {2 * d, 2 * d};
-        for (i = 0; i + 2 <= run; i += 2, at += twoSteps)
-            __builtin_memcpy(positions + r + i, &at, sizeof at);
+        const Int2 fourSteps = twoSteps + twoSteps;
+        int64_t* out = positions + r;
+        for (i = 0; i + 4 <= run; i += 4, at += fourSteps) {
+            const Int2 next = at + twoSteps;
+            __builtin_memcpy(out + i, &at, sizeof at);
+            __builtin_memcpy(out + i + 2, &next, sizeof next);
+        }
+        if (i + 2 <= run) {
+            __builtin_memcpy(out + i, &at, sizeof at);
+            i += 2;
+            at += twoSteps;
+        }
         if (i < run)
             positions[r + i] = at[0];
         k += run;
@@ -519,6 +530,16 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
         osc.syncMode[l] = osc.requestedSync[l];
         osc.widthChanged[l] = smoothed != osc.width[l] ? 1 : 0;
     } else {
+        // The steps that certainly stay above the threshold need no test:
+        // the distance over the increment, less two steps, exceeds their
+        // count by far more than the rounding of that many subtractions.
+        const double room = (phase - threshold) / increment - 2.0;
+        const int64_t sure = room > 0.0 ? static_cast<int64_t>(std::min(room, static_cast<double>(most))) : 0;
+#pragma GCC unroll 4
+        for (; n < sure; ++n) {
+            phase -= increment;
+            phases[n] = phase;
+        }
         for (; n < most; ++n) {
             const double next = phase - increment;
             if (!(next > threshold))
@@ -565,6 +586,10 @@ int64_t SteadyFrom(const Oscillator& osc, const float* mix)
 {
     const int64_t end = osc.blockLength;
     int64_t s = end - 1;
+    // Four earlier samples at a time while all of them equal the last.
+    const __m128 last = _mm_set1_ps(mix[end - 1]);
+    while (s - 4 >= -kHistoryLength && _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(mix + s - 4), last)) == 0xf)
+        s -= 4;
     while (s > -kHistoryLength && mix[s - 1] == mix[end - 1])
         --s;
     return s == -kHistoryLength ? std::numeric_limits<int64_t>::min() : s;

@@ -3,10 +3,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Ondrel::Processor {
 
 namespace {
+
+// The end of the run of inputs equal to `held` from `from` on (below `n`),
+// four compared at a time.
+int64_t HeldUntil(const float* x, float held, int64_t from, int64_t n)
+{
+    const __m128 h = _mm_set1_ps(held);
+    int64_t end = from;
+    for (; end + 4 <= n; end += 4) {
+        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(x + end), h)) != 0xf)
+            break;
+    }
+    while (end < n && x[end] == held)
+        ++end;
+    return end;
+}
 
 // Adds (or, when `first`, writes) one AM input's gain contribution.
 void AddModulation(float* gain, const float* x, float amount, bool exponential, float& state, float smoothing,
@@ -24,15 +40,27 @@ void AddModulation(float* gain, const float* x, float amount, bool exponential, 
     // power of two is taken again only when the input moves.
     float lastInput = x[0];
     float target = 0.0f;
-    for (int64_t j = 0; j < n; ++j) {
+    for (int64_t j = 0; j < n;) {
         if (j == 0 || !(x[j] == lastInput)) {
             lastInput = x[j];
             double exponent = static_cast<double>(x[j]) * amount * Vca::kExpScale - Vca::kExpScale;
             exponent = std::clamp(exponent, -Vca::kExpLimit, Vca::kExpLimit);
             target = static_cast<float>(std::exp2(exponent));
         }
-        s += (target - s) * smoothing;
-        gain[j] = first ? s : gain[j] + s;
+        const float next = s + (target - s) * smoothing;
+        // A step that leaves the state as it was has reached the glide's
+        // fixed point: it holds for as long as the input does.
+        int64_t end = j + 1;
+        if (VectorOps::SameBits(next, s))
+            end = HeldUntil(x, lastInput, end, n);
+        s = next;
+        if (first) {
+            VectorOps::Fill(gain + j, s, end - j);
+        } else {
+            for (int64_t k = j; k < end; ++k)
+                gain[k] += s;
+        }
+        j = end;
     }
     state = s;
 }
