@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "XvfbSupport.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
+#include "widgets/windows/ATopLevelComponent.h"
 #include "window/XWindowGrab.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,36 @@ TEST_F(ViewLayering, RepaintsReachTheViewsTextureAndItsDirtyAreasOnly)
         300);
     EXPECT_EQ(widget->renders.load(), renders);
     view->mRenderingEnabled = true;
+}
+
+TEST_F(ViewLayering, AnOpenPopupDarkensThePaintedViewAndTheOpenGLWidgetsOnce)
+{
+    auto& popup = Add(*view,
+                      std::make_unique<ATopLevelComponent>(
+                          "popup", ATopLevelComponent::kDarkeningParent | ATopLevelComponent::kCenterOnOpening),
+                      {0, 0, 40, 30});
+    popup.SetBackgroundColour(juce::Colours::white);
+    popup.UpdateAfterChildrenLoading();
+    view->InheritContextFromParent();
+    if (view->GetOpenGLContext() == nullptr)
+        GTEST_SKIP() << "no OpenGL context on this display";
+    popup.Open();
+    ASSERT_TRUE(DrawFrame());
+    const juce::Image screen = Screen("darkened");
+    // Black at alpha 0x80 over each, once: every channel about halved.
+    struct Probe {
+        int x, y;
+        juce::uint32 colour;
+        const char* what;
+    };
+    for (const Probe& p : {Probe{30, 30, 0xFF102860, "the painted panel"},
+                           Probe{60, 60, 0xFF007F00, "the OpenGL widget"},
+                           Probe{190, 110, 0xFF601010, "the cached-texture overlay"},
+                           Probe{300, 180, 0xFF151515, "the view's fill"},
+                           Probe{160, 100, 0xFFFFFFFF, "the popup over its darkening"}})
+        EXPECT_TRUE(NearColour(screen.getPixelAt(p.x, p.y), juce::Colour(p.colour), 3))
+            << p.what << " at " << p.x << "," << p.y << ": " << screen.getPixelAt(p.x, p.y).toDisplayString(true);
+    popup.Close();
 }
 
 TEST_F(ViewLayering, WithoutOpenGLTheViewIsPaintedByJuceAgain)
