@@ -48,7 +48,16 @@ GLint CurrentFrameBufferBinding()
 
 } // namespace
 
-ComponentTexture::ComponentTexture(juce::Component& owner) : mOwner(owner) {}
+ComponentTexture::ComponentTexture(juce::Component& owner, AncestorPainting painting)
+    : mOwner(owner), mAncestorPainting(painting)
+{
+}
+
+void ComponentTexture::paint(juce::Graphics& g)
+{
+    if (mAncestorPainting == AncestorPainting::kOutsideOpenGL && juce::OpenGLContext::getCurrentContext() == nullptr)
+        mOwner.paintEntireComponent(g, false);
+}
 
 // JUCE deletes the frame buffer's GL objects only while a context is active.
 ComponentTexture::~ComponentTexture() = default;

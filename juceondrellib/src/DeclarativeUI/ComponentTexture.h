@@ -16,17 +16,25 @@ class OndrelContext;
 // A component's JUCE cached image kept as an OpenGL texture. Repaint requests
 // collect dirty areas on the message thread; a render pass paints those areas
 // of the component and its children into the texture and draws it as one quad
-// in its place. JUCE's software painting draws nothing of the component while
-// this image is installed, so the render pass decides where it lies among the
-// OpenGL drawing.
+// in its place. JUCE's painting of the window through OpenGL draws nothing of
+// the component while this image is installed, so the render pass decides
+// where it lies among the OpenGL drawing.
 class ComponentTexture : public juce::CachedComponentImage {
 public:
-    explicit ComponentTexture(juce::Component& owner);
+    // What JUCE's painting of an ancestor draws of the component.
+    enum class AncestorPainting {
+        kNothing,
+        // The component as usual where no OpenGL context is current (a snapshot on the
+        // message thread), nothing in the OpenGL context's own painting of the window.
+        kOutsideOpenGL
+    };
+
+    explicit ComponentTexture(juce::Component& owner, AncestorPainting painting = AncestorPainting::kNothing);
     ~ComponentTexture() override;
     ComponentTexture(const ComponentTexture&) = delete;
     ComponentTexture& operator=(const ComponentTexture&) = delete;
 
-    void paint(juce::Graphics&) override {}
+    void paint(juce::Graphics& g) override;
     bool invalidateAll() override;
     bool invalidate(const juce::Rectangle<int>& area) override;
     void releaseResources() override;
@@ -59,6 +67,7 @@ private:
     // Pixel rectangles of the pass being painted; kept to reuse its storage.
     juce::RectangleList<int> mPixelRegion;
     juce::Component& mOwner;
+    const AncestorPainting mAncestorPainting;
     std::unique_ptr<juce::OpenGLFrameBuffer> mFrameBuffer;
 };
 

@@ -168,7 +168,8 @@ void ViewComp::InstallTexture()
 {
     if (mTexture != nullptr)
         return;
-    setCachedComponentImage(new ComponentTexture(*this));
+    // A snapshot of the base view still shows the view; the window drawn through OpenGL does not.
+    setCachedComponentImage(new ComponentTexture(*this, ComponentTexture::AncestorPainting::kOutsideOpenGL));
     mTexture = dynamic_cast<ComponentTexture*>(getCachedComponentImage());
 }
 

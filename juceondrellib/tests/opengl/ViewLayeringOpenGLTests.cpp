@@ -157,6 +157,12 @@ TEST_F(ViewLayering, OpenGLWidgetsShowBetweenThePaintedPanelAndTheOverlays)
     // The view's own fill, EE2A2A2A, as JUCE composited it over the black frame.
     EXPECT_TRUE(NearColour(screen.getPixelAt(300, 180), juce::Colour(0xFF2A2A2A), 4))
         << screen.getPixelAt(300, 180).toDisplayString(true);
+
+    // A snapshot of the base view (message thread, no OpenGL) still shows the painted view; the
+    // overlay attached to OpenGL draws nothing in software.
+    const juce::Image snapshot = base->createComponentSnapshot(base->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(snapshot.getPixelAt(30, 30), juce::Colour(kPanel));
+    EXPECT_EQ(snapshot.getPixelAt(190, 110), juce::Colour(kPanel));
 }
 
 TEST_F(ViewLayering, RepaintsReachTheViewsTextureAndItsDirtyAreasOnly)
