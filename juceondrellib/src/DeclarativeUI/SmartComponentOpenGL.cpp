@@ -176,14 +176,17 @@ void SmartComponent::RenderChildOpenGL(SmartComponent& child, int originX, int o
         if (child.UsesOpenGL()) {
             context.ApplyClipAndViewport();
             EnableBlending();
+            // The child draws with the projection current and reset: its own glOrtho replaces
+            // the last one instead of piling up on the model-view matrix from frame to frame.
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
         }
         child.RenderOpenGLRecursive(originX + child.getX(), originY + child.getY());
     }
-    if (pushedMatrix)
+    if (pushedMatrix) {
+        glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
+    }
     if (transformed && std::abs(childTransform.getDeterminant()) > 1.0e-6f)
         transform = transform.followedBy(childTransform.inverted());
     context.PopClipRegion();

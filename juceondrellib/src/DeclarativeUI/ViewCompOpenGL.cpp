@@ -273,6 +273,9 @@ void ViewComp::renderOpenGL()
         context->ApplyClipAndViewport();
         RenderTexture(*context);
         if (renderTree) {
+            // Every frame's tree starts from an identity model-view matrix, whatever a widget left.
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
             RenderOpenGLRecursive(0, 0);
             glEnable(GL_SCISSOR_TEST);
             context->ApplyClipAndViewport();

@@ -31,17 +31,24 @@ constexpr juce::uint32 kOverlay = 0xFFC02020;
 constexpr juce::uint32 kLabel = 0xFFFFFF00;
 constexpr juce::uint32 kWidget = 0xFF00FF00;
 
-// An OpenGL widget that fills its area green in the parent's pass.
+// An OpenGL widget that fills its area green in the parent's pass, in its own units as the
+// displays draw: glOrtho on the matrix the pass made current.
 class GreenOpenGLWidget : public SmartComponent {
 public:
     explicit GreenOpenGLWidget(const std::string& name) : SmartComponent(name) { mUsesOpenGL = true; }
     void RenderOpenGLWithinParentContext() override
     {
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        if (mode != GL_PROJECTION)
+            ++renderedWithoutProjection;
+        glOrtho(0.0, getWidth(), 0.0, getHeight(), -1.0, 1.0);
         glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
-        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+        glRectf(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
         ++renders;
     }
     std::atomic<int> renders{0};
+    std::atomic<int> renderedWithoutProjection{0};
 };
 
 template <class Child>
@@ -135,8 +142,11 @@ TEST_F(ViewLayering, OpenGLWidgetsShowBetweenThePaintedPanelAndTheOverlays)
     view->InheritContextFromParent();
     if (view->GetOpenGLContext() == nullptr)
         GTEST_SKIP() << "no OpenGL context on this display";
-    ASSERT_TRUE(DrawFrame());
-    EXPECT_GT(widget->renders.load(), 0);
+    // Several frames: what a widget's glOrtho does to the matrix must not pile up from one to the next.
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(DrawFrame());
+    EXPECT_GT(widget->renders.load(), 2);
+    EXPECT_EQ(widget->renderedWithoutProjection.load(), 0) << "the projection is current in the widget's pass";
     ASSERT_NE(overlay->GetCachedTexture(), nullptr) << "the overlay is drawn through its texture";
 
     const juce::Image screen = Screen("layers");
