@@ -62,19 +62,32 @@ void ComponentTexture::paint(juce::Graphics& g)
 // JUCE deletes the frame buffer's GL objects only while a context is active.
 ComponentTexture::~ComponentTexture() = default;
 
-bool ComponentTexture::invalidateAll()
+void ComponentTexture::MarkAllDirty()
 {
     mDirtyRegion.clear();
     if (mOwner.getWidth() > 0 && mOwner.getHeight() > 0)
         mDirtyRegion.add(mOwner.getLocalBounds());
-    // True: the repaint goes on to the parent, so the top-level context asks for a frame.
-    return true;
+}
+
+bool ComponentTexture::PassRepaintOn()
+{
+    if (mFrameRequester == nullptr)
+        return true; // the parent's repaint reaches the top-level context, which asks for a frame
+    // The frame is asked for here: JUCE's own painting of the window has nothing to repaint there.
+    mFrameRequester->triggerRepaint();
+    return false;
+}
+
+bool ComponentTexture::invalidateAll()
+{
+    MarkAllDirty();
+    return PassRepaintOn();
 }
 
 bool ComponentTexture::invalidate(const juce::Rectangle<int>& area)
 {
     mDirtyRegion.add(area);
-    return true;
+    return PassRepaintOn();
 }
 
 void ComponentTexture::releaseResources()
@@ -117,7 +130,7 @@ bool ComponentTexture::Update(juce::OpenGLContext& context, float scale)
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         if (!initialised)
             return false;
-        invalidateAll();
+        MarkAllDirty();
     }
     if (mayPaint && !mDirtyRegion.isEmpty())
         PaintDirtyRegion(context, scale);

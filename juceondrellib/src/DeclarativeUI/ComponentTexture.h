@@ -51,6 +51,10 @@ public:
     // Frees the frame buffer's GL objects when a context is current here; keeps it otherwise.
     void ReleaseFrameBuffer();
 
+    // For the texture at the bottom of a context's frame: its repaints ask that context for a
+    // frame themselves instead of going on to the parent (null: they go on).
+    void SetFrameRequester(juce::OpenGLContext* context) { mFrameRequester = context; }
+
     const juce::RectangleList<int>& GetDirtyRegion() const { return mDirtyRegion; }
     juce::OpenGLFrameBuffer* GetFrameBuffer() const { return mFrameBuffer.get(); }
     juce::Component& GetOwner() const { return mOwner; }
@@ -62,12 +66,15 @@ protected:
 
 private:
     void PaintDirtyRegion(juce::OpenGLContext& context, float scale);
+    void MarkAllDirty();
+    bool PassRepaintOn();
 
     juce::RectangleList<int> mDirtyRegion;
     // Pixel rectangles of the pass being painted; kept to reuse its storage.
     juce::RectangleList<int> mPixelRegion;
     juce::Component& mOwner;
     const AncestorPainting mAncestorPainting;
+    juce::OpenGLContext* mFrameRequester = nullptr;
     std::unique_ptr<juce::OpenGLFrameBuffer> mFrameBuffer;
 };
 

@@ -159,9 +159,10 @@ void ViewComp::DestroyOpenGLContext()
         return;
     // Detaching stops the render thread (its closing callback runs first).
     mOpenGLContext->detach();
+    // Before the context goes: the texture's repaints ask it for frames.
+    RemoveTexture();
     mOpenGLContext.reset();
     mRootContext->SetOpenGLContext(nullptr);
-    RemoveTexture();
 }
 
 void ViewComp::InstallTexture()
@@ -171,6 +172,10 @@ void ViewComp::InstallTexture()
     // A snapshot of the base view still shows the view; the window drawn through OpenGL does not.
     setCachedComponentImage(new ComponentTexture(*this, ComponentTexture::AncestorPainting::kOutsideOpenGL));
     mTexture = dynamic_cast<ComponentTexture*>(getCachedComponentImage());
+    // The view's repaints ask the context for a frame (holding the message thread's lock, as
+    // repaints do) without repainting anything of JUCE's own painting of the window.
+    if (mTexture != nullptr)
+        mTexture->SetFrameRequester(mOpenGLContext.get());
 }
 
 void ViewComp::RemoveTexture()
