@@ -47,10 +47,6 @@ public:
     void SetOpenGLContext(juce::OpenGLContext* context) { mOpenGLContext = context; }
     bool NeedsOpenGL() const { return mNeedsOpenGL; }
     void SetNeedsOpenGL(bool needed) { mNeedsOpenGL = needed; }
-    // Whether JUCE composites its painting of the components over the OpenGL frame (the view's
-    // context does): what OpenGL draws then lies under every JUCE-painted component.
-    bool ArePaintedComponentsOverOpenGL() const { return mPaintedComponentsOverOpenGL; }
-    void SetPaintedComponentsOverOpenGL(bool over) { mPaintedComponentsOverOpenGL = over; }
 
     // The transform of the component tree being rendered with OpenGL.
     juce::AffineTransform& Transform() { return mTransform; }
@@ -102,7 +98,6 @@ private:
     SmartComponent* mOwnerView = nullptr;
     juce::OpenGLContext* mOpenGLContext = nullptr;
     bool mNeedsOpenGL = false;
-    bool mPaintedComponentsOverOpenGL = false;
     juce::AffineTransform mTransform;
     // Vectors rather than deques: popping never frees, so rendering a tree
     // allocates nothing once the stacks have grown to its depth.

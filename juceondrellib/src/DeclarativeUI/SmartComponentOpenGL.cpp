@@ -2,6 +2,7 @@
 // rectangles, the context hand-down, and rendering a component into an image.
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "DeclarativeUI/ComponentTexture.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/ViewComp.h"
 
@@ -107,8 +108,15 @@ void SmartComponent::RenderOpenGLRecursive(int originX, int originY)
     const SmartComponent* parent = GetSmartParent();
     mAncestorFrozen = parent != nullptr && parent->IsPaintedFromSnapshot();
     OndrelContext* context = GetContext();
-    if (mFrozenToSnapshot || mAncestorFrozen || context == nullptr)
+    if (mAncestorFrozen || context == nullptr)
         return;
+    if (mFrozenToSnapshot) {
+        // A component whose painting lives in a texture shows its snapshot through it; its
+        // children are in the snapshot.
+        if (UsesOpenGL() && dynamic_cast<ComponentTexture*>(getCachedComponentImage()) != nullptr)
+            RenderOpenGLWithinParentContext();
+        return;
+    }
     if (UsesOpenGL())
         RenderOpenGLWithinParentContext();
     if (context->GetOwnerView() == nullptr) {
@@ -168,14 +176,17 @@ void SmartComponent::RenderChildOpenGL(SmartComponent& child, int originX, int o
         if (child.UsesOpenGL()) {
             context.ApplyClipAndViewport();
             EnableBlending();
+            // The child draws with the projection current and reset: its own glOrtho replaces
+            // the last one instead of piling up on the model-view matrix from frame to frame.
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
         }
         child.RenderOpenGLRecursive(originX + child.getX(), originY + child.getY());
     }
-    if (pushedMatrix)
+    if (pushedMatrix) {
+        glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
+    }
     if (transformed && std::abs(childTransform.getDeterminant()) > 1.0e-6f)
         transform = transform.followedBy(childTransform.inverted());
     context.PopClipRegion();

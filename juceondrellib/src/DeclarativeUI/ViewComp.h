@@ -22,16 +22,19 @@ class IPerformanceManager;
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 
 class BaseView;
+class ComponentTexture;
 class IOpenGLBackground;
 class OndrelContext;
 
 // The root component of a GUI built from XML ("View Component"), the only
 // child of its BaseView. It owns the drawing context of the whole tree and,
-// while OpenGL works, the OpenGL context attached to the base view: each
-// frame it draws the OpenGL background and the OpenGL parts of the tree, and
-// JUCE composites the software-painted widgets over them. It reports a GUI
-// that failed to load and offers the signal "GuiWillRebuild" and the slot
-// "SetOpenGLRendering". The editor derives its view from it.
+// while OpenGL works, the OpenGL context attached to the base view. Each frame
+// draws, in this order, the OpenGL background, the view's own texture (what
+// JUCE paints of the tree outside the cached-texture panels) and the OpenGL
+// pass of the tree, in which OpenGL widgets draw over the painting of their
+// parents and cached-texture panels and overlays over what lies before them.
+// It reports a GUI that failed to load and offers the signal "GuiWillRebuild"
+// and the slot "SetOpenGLRendering". The editor derives its view from it.
 class ViewComp : public SmartComponent, public juce::DragAndDropContainer, public juce::OpenGLRenderer {
 public:
     static constexpr juce::uint32 kFillColour = 0xEE2A2A2Au;
@@ -71,6 +74,8 @@ public:
     int GetFramePeriodMs() const { return mFramePeriodMs.load(); }
     int GetContextFrameRate() const { return mContextFrameRate.load(); }
     OndrelContext& GetRootContext() { return *mRootContext; }
+    // The view's painting as a texture of the OpenGL frame; null without an OpenGL context.
+    ComponentTexture* GetTexture() const { return mTexture; }
 
     // --- OpenGL renderer (OpenGL thread) -------------------------------------
     void newOpenGLContextCreated() override;
@@ -117,9 +122,16 @@ private:
     void ApplyFrameRateToContext();
     void WaitForFrameSlot();
     void RecordFrame(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end);
+    // Message thread, render thread stopped: JUCE's painting of the view goes to its texture, or back.
+    void InstallTexture();
+    void RemoveTexture();
+    // The view's texture, repainted where dirty, at the bottom of the frame's tree.
+    void RenderTexture(OndrelContext& context);
 
     std::unique_ptr<OndrelContext> mRootContext;
     std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
+    // Owned by the JUCE component as its cached image while OpenGL runs.
+    ComponentTexture* mTexture = nullptr;
     juce::OpenGLPixelFormat mPixelFormat;
     BaseView* mBaseView = nullptr;
     bool mInSetSize = false;

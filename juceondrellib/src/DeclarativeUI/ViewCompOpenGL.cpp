@@ -6,6 +6,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/ComponentTexture.h"
 #include "DeclarativeUI/IOpenGLBackground.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/ViewPlatform.h"
@@ -63,9 +64,9 @@ void ViewComp::InheritContextFromParent()
         return;
     DestroyOpenGLContext();
     mOpenGLContext = std::make_unique<juce::OpenGLContext>();
-    // JUCE's component painting stays on: it is drawn over each OpenGL frame (told before the
-    // render thread starts, whose first callback attaches the tree).
-    mRootContext->SetPaintedComponentsOverOpenGL(true);
+    // JUCE's component painting stays on, so that the frames repaints ask for hold the message
+    // thread's lock; what JUCE composites over the frame is then only the base view's own painting.
+    InstallTexture();
     mOpenGLContext->setContinuousRepainting(false);
     mOpenGLContext->setImageCacheSize(kImageCacheBytes);
     mOpenGLContext->setRenderer(this);
@@ -158,8 +159,32 @@ void ViewComp::DestroyOpenGLContext()
         return;
     // Detaching stops the render thread (its closing callback runs first).
     mOpenGLContext->detach();
+    // Before the context goes: the texture's repaints ask it for frames.
+    RemoveTexture();
     mOpenGLContext.reset();
     mRootContext->SetOpenGLContext(nullptr);
+}
+
+void ViewComp::InstallTexture()
+{
+    if (mTexture != nullptr)
+        return;
+    // A snapshot of the base view still shows the view; the window drawn through OpenGL does not.
+    setCachedComponentImage(new ComponentTexture(*this, ComponentTexture::AncestorPainting::kOutsideOpenGL));
+    mTexture = dynamic_cast<ComponentTexture*>(getCachedComponentImage());
+    // The view's repaints ask the context for a frame (holding the message thread's lock, as
+    // repaints do) without repainting anything of JUCE's own painting of the window.
+    if (mTexture != nullptr)
+        mTexture->SetFrameRequester(mOpenGLContext.get());
+}
+
+void ViewComp::RemoveTexture()
+{
+    if (mTexture == nullptr)
+        return;
+    // JUCE paints the view in software again.
+    setCachedComponentImage(nullptr);
+    mTexture = nullptr;
 }
 
 void ViewComp::newOpenGLContextCreated()
@@ -170,6 +195,9 @@ void ViewComp::newOpenGLContextCreated()
 
 void ViewComp::openGLContextClosing()
 {
+    // The texture itself stays: a context attached again paints it anew.
+    if (mTexture != nullptr)
+        mTexture->ReleaseFrameBuffer();
     OnOpenGLDetached();
     mRootContext->ReleaseShaderPrograms();
     mFrameRendered = false;
@@ -201,6 +229,18 @@ void ViewComp::WaitForFrameSlot()
         std::this_thread::sleep_until(mPreviousFrameStart + std::chrono::milliseconds(period));
 }
 
+void ViewComp::RenderTexture(OndrelContext& context)
+{
+    juce::OpenGLContext* current = juce::OpenGLContext::getCurrentContext();
+    if (mTexture == nullptr || current == nullptr)
+        return;
+    const ScopedIdentityMatrices identity;
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    if (mTexture->Update(*current, context.GetPixelScale()))
+        mTexture->Draw(&context);
+    glPopAttrib();
+}
+
 void ViewComp::renderOpenGL()
 {
     const auto entered = std::chrono::steady_clock::now();
@@ -213,11 +253,15 @@ void ViewComp::renderOpenGL()
         renderOpenGLBackground();
     }
     OndrelContext* context = GetContext();
-    if (mRenderingEnabled && context != nullptr && isVisible() && !IsPaintedFromSnapshot()) {
-        const auto lastFrame = mLastFrameTime.exchange(start.time_since_epoch().count());
-        const auto step = std::chrono::duration_cast<std::chrono::microseconds>(
-            start.time_since_epoch() - std::chrono::steady_clock::duration(lastFrame));
-        mElapsedSeconds += static_cast<float>(step.count()) * 0.000001f;
+    if (context != nullptr && isVisible()) {
+        // A view shown from its snapshot, or with drawing switched off, still shows its painting.
+        const bool renderTree = mRenderingEnabled && !IsPaintedFromSnapshot();
+        if (renderTree) {
+            const auto lastFrame = mLastFrameTime.exchange(start.time_since_epoch().count());
+            const auto step = std::chrono::duration_cast<std::chrono::microseconds>(
+                start.time_since_epoch() - std::chrono::steady_clock::duration(lastFrame));
+            mElapsedSeconds += static_cast<float>(step.count()) * 0.000001f;
+        }
 
         context->Transform() = juce::AffineTransform();
         const auto renderScale = static_cast<float>(mOpenGLContext != nullptr ? mOpenGLContext->getRenderingScale()
@@ -232,14 +276,22 @@ void ViewComp::renderOpenGL()
         context->PushClipRegion(getLocalBounds().toFloat());
         glEnable(GL_SCISSOR_TEST);
         context->ApplyClipAndViewport();
-        RenderOpenGLRecursive(0, 0);
-        glEnable(GL_SCISSOR_TEST);
-        context->ApplyClipAndViewport();
+        RenderTexture(*context);
+        if (renderTree) {
+            // Every frame's tree starts from an identity model-view matrix, whatever a widget left.
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            RenderOpenGLRecursive(0, 0);
+            glEnable(GL_SCISSOR_TEST);
+            context->ApplyClipAndViewport();
+        }
         context->PopClipRegion();
-        // JUCE composites the widgets over the whole target next.
+        // JUCE composites the base view's own painting over the whole target next.
         glDisable(GL_SCISSOR_TEST);
-        mFrameRendered = true;
-        ++mFramesDrawn;
+        if (renderTree) {
+            mFrameRendered = true;
+            ++mFramesDrawn;
+        }
     }
     const auto end = std::chrono::steady_clock::now();
     if (mPerformanceManager != nullptr) {

@@ -6,6 +6,7 @@
 #include "DisplayTest.h"
 #include "GLFrame.h"
 #include "GuiTestSupport.h"
+#include "PaintProbe.h"
 #include "RenderPass.h"
 #include "Resources.h"
 #include "XvfbSupport.h"
@@ -413,18 +414,29 @@ TEST_F(OpenGLRenderedBase, BackgroundColourShowsThroughTheTexture)
     EXPECT_EQ(image.getPixelAt(32, 32), Opaque(0xFFFF0000));
 }
 
-TEST_F(OpenGLRenderedBase, UnderJucePaintedComponentsItStaysPaintedByJuce)
+TEST_F(OpenGLRenderedBase, FrozenPanelShowsItsSnapshotThroughTheTexture)
 {
-    // The GUI's view composites JUCE's painting over the OpenGL frame: a texture would not show.
-    mContext.SetPaintedComponentsOverOpenGL(true);
+    // A window being resized by its corner is frozen to a snapshot: it must not vanish.
     auto& panel = AddPanel({0, 0, 32, 32});
-    AddChild(panel, {0, 0, 32, 32}, Opaque(0xFFFF0000));
+    CountingChild& child = AddChild(panel, {0, 0, 32, 32}, Opaque(0xFFFF0000));
     Attach();
-    EXPECT_EQ(panel.GetCachedTexture(), nullptr);
-    EXPECT_EQ(panel.getCachedComponentImage(), nullptr);
-    EXPECT_EQ(Frame().getPixelAt(16, 16), Opaque(0xFF000000)) << "no texture drawn by OpenGL";
-    const juce::Image software = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
-    EXPECT_EQ(software.getPixelAt(16, 16), Opaque(0xFFFF0000));
+    EXPECT_EQ(Frame().getPixelAt(16, 16), Opaque(0xFFFF0000));
+    juce::Image snapshot(juce::Image::ARGB, 32, 32, true);
+    snapshot.clear(snapshot.getBounds(), Opaque(0xFF00FF00));
+    panel.SetSnapshotImage(snapshot);
+    panel.mFrozenToSnapshot = true;
+    {
+        const juce::MessageManagerLock lock;
+        panel.repaint();
+    }
+    const int paintsBefore = child.paints;
+    const juce::Image frozen = Frame();
+    EXPECT_EQ(frozen.getPixelAt(16, 16), Opaque(0xFF00FF00));
+    EXPECT_EQ(child.paints, paintsBefore) << "the children are in the snapshot";
+    OrvexTest::PaintProbe probe(kSize, kSize, juce::Colours::black, "frozen-panel");
+    probe.Paint([&](juce::Graphics& g) { g.drawImageAt(frozen, 0, 0); });
+    probe.Save();
+    panel.mFrozenToSnapshot = false;
     ASSERT_TRUE(mWindow.Run([this] { mRoot.OnOpenGLDetached(); }));
 }
 

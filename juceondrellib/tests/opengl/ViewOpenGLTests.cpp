@@ -3,6 +3,7 @@
 // with the debug window following the rebuild.
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/ComponentTexture.h"
 #include "DeclarativeUI/IOpenGLBackground.h"
 #include "DeclarativeUI/OndrelContext.h"
 #include "DeclarativeUI/SignalInfo.h"
@@ -106,7 +107,9 @@ TEST_F(ViewOpenGL, StartsOnTheBaseViewAndDrawsFrames)
     EXPECT_EQ(context->getImageCacheSize(), 67108864u);
     EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), context);
     EXPECT_EQ(window.view->GetRootContext().GetOwnerView(), window.view.get());
-    EXPECT_TRUE(window.view->GetRootContext().ArePaintedComponentsOverOpenGL());
+    // JUCE's painting of the view goes to the view's texture in the frame.
+    ASSERT_NE(window.view->GetTexture(), nullptr);
+    EXPECT_EQ(window.view->getCachedComponentImage(), window.view->GetTexture());
     EXPECT_EQ(window.base->mOpenGLVersion.substr(0, 1), "4");
     EXPECT_EQ(log.CountGui("notice", "Found OpenGl version : 4"), 1u);
     EXPECT_EQ(log.CountContaining("[Images] Total Loading time : "), 1u);
@@ -140,6 +143,8 @@ TEST_F(ViewOpenGL, StartsOnTheBaseViewAndDrawsFrames)
     EXPECT_EQ(log.CountContaining("First onscreen paint"), 1u);
     EXPECT_EQ(window.view->GetOpenGLContext(), nullptr);
     EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), nullptr);
+    EXPECT_EQ(window.view->GetTexture(), nullptr);
+    EXPECT_EQ(window.view->getCachedComponentImage(), nullptr);
 }
 
 TEST_F(ViewOpenGL, NoVersionLeavesNoContextAndSoftwarePainting)
@@ -156,6 +161,7 @@ TEST_F(ViewOpenGL, NoVersionLeavesNoContextAndSoftwarePainting)
         EXPECT_EQ(log.CountContaining(c.logged), 1u) << c.logged;
         EXPECT_EQ(window.view->GetOpenGLContext(), nullptr);
         EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), nullptr);
+        EXPECT_EQ(window.view->GetTexture(), nullptr);
         EXPECT_TRUE(window.base->NeedsNativePaint());
         const juce::Image painted = window.base->createComponentSnapshot(window.base->getLocalBounds());
         const juce::Colour pixel = painted.getPixelAt(160, 100);

@@ -7,7 +7,8 @@
 namespace OrvexTest {
 
 // The pixels the X server shows for a component's window (XGetImage on the
-// window, through a connection of its own), as the user would see them; an
+// window and on each mapped child window over it, such as an OpenGL
+// context's, through a connection of its own), as the user would see them; an
 // invalid image when there is no display or window. X headers stay in the
 // source (their macros clash with JUCE names).
 juce::Image GrabWindow(juce::Component& window);

@@ -131,6 +131,17 @@ void CallSlot(SmartComponent& owner, const std::string& name, Args&&... argument
     (*info.value.Get<std::function<Sig>>())(std::forward<Args>(arguments)...);
 }
 
+// A copy of the shipped panel file with one change, in place of the linked one.
+inline void ReplacePanelFile(const std::string& folder, const std::string& from, const std::string& to)
+{
+    std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml");
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::filesystem::remove(folder + "/Orvex V3_gui.xml");
+    std::ofstream(folder + "/Orvex V3_gui.xml") << text;
+}
+
 inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
 {
     const juce::Image image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);

@@ -78,21 +78,6 @@ TEST_F(PanelEditor, EachGuiSizeLaysThePanelOutAtItsResolution)
     Close(view);
 }
 
-namespace {
-
-// A copy of the shipped panel file with one change, in place of the linked one.
-void ReplacePanelFile(const std::string& folder, const std::string& from, const std::string& to)
-{
-    std::string text = ReadFile(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml");
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-    std::filesystem::remove(folder + "/Orvex V3_gui.xml");
-    std::ofstream(folder + "/Orvex V3_gui.xml") << text;
-}
-
-} // namespace
-
 class PanelLoadError : public PanelEditor {
 protected:
     // Opens the editor on the shipped file changed from -> to; gives the builder's error.

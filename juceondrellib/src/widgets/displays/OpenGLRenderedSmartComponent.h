@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ComponentTexture.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <memory>
@@ -20,31 +21,16 @@ class OpenGLRenderedSmartComponent : public DeclarativeUI::SmartComponent {
 public:
     // The component's JUCE cached image: collects what must be repainted and
     // holds the texture; the software painting pass draws nothing of it.
-    class CachedTexture : public juce::CachedComponentImage {
+    class CachedTexture : public DeclarativeUI::ComponentTexture {
     public:
-        explicit CachedTexture(juce::Component& owner);
-        ~CachedTexture() override;
-        CachedTexture(const CachedTexture&) = delete;
-        CachedTexture& operator=(const CachedTexture&) = delete;
+        explicit CachedTexture(OpenGLRenderedSmartComponent& owner);
 
-        void paint(juce::Graphics&) override {}
-        bool invalidateAll() override;
-        bool invalidate(const juce::Rectangle<int>& area) override;
-        void releaseResources() override;
-
-        const juce::RectangleList<int>& GetDirtyRegion() const { return mDirtyRegion; }
-        juce::OpenGLFrameBuffer* GetFrameBuffer() const { return mFrameBuffer.get(); }
+    protected:
+        bool InitialiseFrameBuffer(juce::OpenGLFrameBuffer& frameBuffer, juce::OpenGLContext& context, int width,
+                                   int height) override;
 
     private:
-        friend class OpenGLRenderedSmartComponent;
-        // Frees the frame buffer's GL objects when a context is current here; keeps it otherwise.
-        void ReleaseFrameBuffer();
-
-        juce::RectangleList<int> mDirtyRegion;
-        // Pixel rectangles of the pass being painted; kept to reuse its storage.
-        juce::RectangleList<int> mPixelRegion;
-        juce::Component& mOwner;
-        std::unique_ptr<juce::OpenGLFrameBuffer> mFrameBuffer;
+        OpenGLRenderedSmartComponent& mPanel;
     };
 
     explicit OpenGLRenderedSmartComponent(const std::string& name);
@@ -75,11 +61,6 @@ protected:
                                        int height);
 
 private:
-    // Makes the texture current and paints its dirty areas; false when there is no texture to draw.
-    bool UpdateTexture(juce::OpenGLContext& context, float scale);
-    void PaintDirtyRegion(juce::OpenGLContext& context, float scale);
-    void DrawTexture();
-
     CachedTexture* mCachedTexture = nullptr; // owned by the JUCE component as its cached image
 };
 

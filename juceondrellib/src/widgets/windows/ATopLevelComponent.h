@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/ReferencePositionHandler.h"
 #include "widgets/displays/OpenGLRenderedSmartComponent.h"
+#include "widgets/windows/TransparentPanel.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,7 +78,7 @@ private:
     void ForgetFocusedBeforeOpen();
 
     std::unique_ptr<DeclarativeUI::NamedSignal<void()>> mOpenFinishedSignal;
-    DeclarativeUI::SmartComponent mTransparentPanel;
+    TransparentPanel mTransparentPanel;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     DeclarativeUI::SmartComponent* mFocusedBeforeOpen = nullptr;
     uint8_t mOptions;
