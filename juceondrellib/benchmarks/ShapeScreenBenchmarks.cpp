@@ -5,8 +5,8 @@
 #include "BuiltGui.h"
 #include "UIBuilderTestSupport.h"
 #include "graphics/OpenGLGraphicalUtility.h"
-#include "widgets/displays/GrainShapeScreen.h"
-#include "widgets/displays/LfoShapeScreen.h"
+#include "widgets/shapes/GrainShapeScreen.h"
+#include "widgets/shapes/LfoShapeScreen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // tracer's tick of 3 new columns and its full recompute of 400 columns.
 #include "UIBuilderTestSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
-#include "widgets/displays/FeedbackTracer.h"
-#include "widgets/displays/Oscilloscope.h"
-#include "widgets/displays/StreamFeedbackTracer.h"
+#include "widgets/scopes/FeedbackTracer.h"
+#include "widgets/scopes/Oscilloscope.h"
+#include "widgets/scopes/StreamFeedbackTracer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // mapping, smoothing, dB) at the default size, over 1000 display columns; the
 // curve geometry of 1000 points in each display mode; one frame's analysis
 // and geometry together; the EQ spectrum's computed EQ curve of 1000 columns.
-#include "widgets/displays/EQResponseCurves.h"
-#include "widgets/displays/SpectrumAnalysis.h"
-#include "widgets/displays/SpectrumCurveGeometry.h"
+#include "widgets/spectra/EQResponseCurves.h"
+#include "widgets/spectra/SpectrumAnalysis.h"
+#include "widgets/spectra/SpectrumCurveGeometry.h"
 
 #include <benchmark/benchmark.h>
 

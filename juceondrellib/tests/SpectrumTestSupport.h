@@ -5,7 +5,7 @@
 // the record and pulled by the widget frame after frame.
 #include "UIBuilderTestSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
-#include "widgets/displays/Spectrum.h"
+#include "widgets/spectra/Spectrum.h"
 
 #include <cmath>
 #include <cstring>

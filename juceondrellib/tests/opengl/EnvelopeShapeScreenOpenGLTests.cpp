@@ -6,8 +6,8 @@
 #include "GLFrame.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
-#include "widgets/displays/GrainShapeScreen.h"
-#include "widgets/displays/TranceGateShapeScreen.h"
+#include "widgets/shapes/GrainShapeScreen.h"
+#include "widgets/shapes/TranceGateShapeScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Resources.h"
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
-#include "widgets/displays/LfoShapeScreen.h"
+#include "widgets/shapes/LfoShapeScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "PotardMappingVariant.h"
 #include "ButtonTestSupport.h"
 #include "SpectrumTestSupport.h"
-#include "widgets/displays/EQSpectrum.h"
-#include "widgets/displays/LoFiFilterScreen.h"
+#include "widgets/spectra/EQSpectrum.h"
+#include "widgets/spectra/LoFiFilterScreen.h"
 
 #include <gtest/gtest.h>
 

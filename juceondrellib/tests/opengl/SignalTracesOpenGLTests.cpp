@@ -12,9 +12,9 @@
 #include "UIBuilderTestSupport.h"
 #include "XvfbSupport.h"
 #include "graphics/FeedbackStreamBuffer.h"
-#include "widgets/displays/FeedbackTracer.h"
-#include "widgets/displays/OpenGLOscilloscope.h"
-#include "widgets/displays/StreamFeedbackTracer.h"
+#include "widgets/scopes/FeedbackTracer.h"
+#include "widgets/scopes/OpenGLOscilloscope.h"
+#include "widgets/scopes/StreamFeedbackTracer.h"
 
 #include <gtest/gtest.h>
 

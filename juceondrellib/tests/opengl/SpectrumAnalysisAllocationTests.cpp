@@ -3,9 +3,9 @@
 #include "AllocationCounter.h"
 
 #include "graphics/FeedbackStreamBuffer.h"
-#include "widgets/displays/EQResponseCurves.h"
-#include "widgets/displays/SpectrumAnalysis.h"
-#include "widgets/displays/SpectrumCurveGeometry.h"
+#include "widgets/spectra/EQResponseCurves.h"
+#include "widgets/spectra/SpectrumAnalysis.h"
+#include "widgets/spectra/SpectrumCurveGeometry.h"
 
 #include <gtest/gtest.h>
 
