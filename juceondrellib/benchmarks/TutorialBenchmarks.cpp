@@ -1,8 +1,12 @@
 // Tutorials: reading a tutorial set of 12 files of 6 steps each (the engine
-// reads its set twice per GUI build) and the outline of 50 focus holes.
+// reads its set twice per GUI build), the outline of 50 focus holes and the
+// text box's rebuild for a step of 6 items.
 #include "DeclarativeUI/SShared.h"
 #include "Tutorials/RectangleOutline.h"
+#include "Tutorials/TutoTextDisplay.h"
 #include "Tutorials/TutorialFileReader.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <benchmark/benchmark.h>
 
@@ -85,5 +89,24 @@ void BM_ToOutlinePath50Holes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ToOutlinePath50Holes)->Unit(benchmark::kMicrosecond);
+
+// A title, four paragraphs and a header in the default styles, 400 pixels wide.
+void BM_TutoTextDisplayUpdateText6Items(benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    Tutorials::TutoTextDisplay display("Tutorial_TextDisplay");
+    display.setBounds(0, 0, 400, 10);
+    std::vector<Tutorials::TextItem> items{{0, "The filter section"}};
+    for (int paragraph = 0; paragraph < 4; ++paragraph)
+        items.push_back({2, "Turn the cutoff knob to open and close the filter, and listen to how the resonance "
+                            "colours the sound around the cutoff frequency."});
+    items.push_back({1, "Try it"});
+    display.SetTextItems(items);
+    for (auto _ : state) {
+        display.UpdateText();
+        benchmark::DoNotOptimize(display.getHeight());
+    }
+}
+BENCHMARK(BM_TutoTextDisplayUpdateText6Items)->Unit(benchmark::kMicrosecond);
 
 } // namespace
