@@ -208,6 +208,7 @@
 #include "widgets/rulers/SyncedTimeRuler.h"
 #include "widgets/rulers/TimeRuler.h"
 #include "Tutorials/TutoTextDisplay.h"
+#include "Tutorials/TutoZoneSelection.h"
 #include "widgets/rulers/WaveformDisplay.h"
 #include "widgets/rulers/ZoomRuler.h"
 #include "widgets/keyboards/SoftKeyboardWithImages.h"
@@ -964,7 +965,7 @@ constexpr std::array kRows{
     Row(0xa5f0e41524472a96ULL, "stackable_cableoutput", "StackableCableOutput", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StackableCableOutput>),
     Row(0xf0b841aec312fa0dULL, "filterscreen_surgeon", "SurgeonFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SurgeonFilterScreen>),
     Row(0xf3f4ec5ea0912af0ULL, "data_message_textbox", "TextBox or TextBoxControlled", "E, N, S", 0, TagRule::kNone, kTextBoxCreator),
-    Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, kPlaceholderCreator),
+    Row(0xea7d1f5f5c328864ULL, nullptr, "TutoZoneSelection", "E, N, S", kNoChildren, TagRule::kTutoZoneSelection, &CreateSharedWidget<Tutorials::TutoZoneSelection>),
     Row(0xde5eabaad3eb19e4ULL, "filterscreen_vanta", "VantaFilterScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<VantaFilterScreen>),
 };
 
