@@ -1,0 +1,115 @@
+#include "Tutorials/TutoTextDisplay.h"
+
+#include "AColour.h"
+#include "AFont.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SharedConstants.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "XMLUtils.h"
+#include "Utils/XMLNumericAttributes.h"
+#include "Utils/XMLTextAttributes.h"
+#include "graphics/TextDrawable.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <climits>
+
+namespace Ondrel::JuceOndrelLib::Tutorials {
+
+namespace {
+
+// The shared text-style vocabulary (the class's own TextStyle is a style record).
+namespace StyleNames = ::Ondrel::JuceOndrelLib::TextStyle;
+
+constexpr const char* kTutorialImageFolder = "bitmap/tutorials/";
+constexpr const char* kImageKey = "bg-image";
+
+} // namespace
+
+std::unique_ptr<DeclarativeUI::SmartComponent> TutoTextDisplay::Create(rapidxml::xml_node<char>* node,
+                                                                       const std::string& name,
+                                                                       DeclarativeUI::SShared& shared)
+{
+    auto display = std::make_unique<TutoTextDisplay>(name);
+    for (std::size_t style = 0; style < kStyleCount; ++style) {
+        const std::string_view styleName = StyleNames::kNames[style];
+        if (const auto* child = node->first_node(styleName.data(), styleName.size()))
+            display->ReadStyle(style, *child, shared);
+    }
+    return display;
+}
+
+TutoTextDisplay::TutoTextDisplay(const std::string& name) : SmartComponent(name) {}
+
+void TutoTextDisplay::ReadStyle(std::size_t style, const rapidxml::xml_node<char>& node,
+                                DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<char>* fallback =
+        DeclarativeUI::UIBuilderUtils::GetStyle(shared, node.first_attribute("predefined-style"));
+    TextStyle& target = mStyles[style];
+
+    const auto* font = XMLUtils::GetAttribute("font", &node, fallback);
+    XMLUtils::ThrowIfAttributeMissing(font, __FILE__, __LINE__, "font", {});
+    target.font = AFont::GetInstance()->GetFont(shared.ReplaceConstants({font->value(), font->value_size()}));
+    target.fontsize = static_cast<float>(
+        XMLUtils::GetRequiredAttribute<int>("fontsize", &node, fallback, shared.mNumericConstants, INT_MAX, {}));
+    const auto* colour = XMLUtils::GetAttribute("text-color", &node, fallback);
+    XMLUtils::ThrowIfAttributeMissing(colour, __FILE__, __LINE__, "text-color", {});
+    target.colour = AColour::GetColourFromAttribute(colour, shared);
+    target.textY = static_cast<float>(
+        XMLUtils::GetRequiredAttribute<int>("text-y", &node, fallback, shared.mNumericConstants, INT_MAX, {}));
+    const auto* uppercase = XMLUtils::GetAttribute("uppercase", &node, fallback);
+    target.uppercase = uppercase != nullptr && XMLUtils::ReadBoolAttribute(uppercase, node.name(), shared);
+}
+
+void TutoTextDisplay::UpdateText()
+{
+    if (mItems.empty())
+        return;
+    RemoveAllSmartChildren();
+    const float scale = GetScale();
+    const int width = getWidth();
+    int y = 0;
+    for (std::size_t index = 0; index < mItems.size(); ++index)
+        y += AddItemChild(mItems[index], index, y, width, scale);
+    SetHeight(y);
+}
+
+int TutoTextDisplay::AddItemChild(const TextItem& item, std::size_t index, int y, int width, float scale)
+{
+    const TextStyle& style = mStyles.at(static_cast<std::size_t>(item.style));
+    auto child = std::make_unique<SmartComponent>("TutoTextDisplay_" + StyleNames::NameById().at(item.style) + "_" +
+                                                  std::to_string(index));
+    int advance = 0;
+    if (item.style == kImageStyle) {
+        child->SetImagePath(kImageKey, kTutorialImageFolder + item.text);
+        const juce::Image& image = child->GetImage(kImageKey);
+        const int height = image.isValid() && image.getWidth() > 0
+                               ? static_cast<int>(static_cast<float>(image.getHeight()) * static_cast<float>(width) /
+                                                  static_cast<float>(image.getWidth()))
+                               : 0;
+        child->setBounds(0, y, width, height);
+        advance = height;
+    } else {
+        child->SetText(item.text);
+        const juce::Font font = style.font.withHeight(style.fontsize * scale);
+        juce::GlyphArrangement glyphs;
+        glyphs.addJustifiedText(font, item.text, 0.0f, 0.0f, static_cast<float>(width),
+                                juce::Justification::horizontallyJustified);
+        const int height = static_cast<int>(glyphs.getBoundingBox(0, -1, true).getHeight());
+        child->setBounds(0, y, width, height);
+        child->SetFont(font, false);
+        // The text part's size setter takes the scaled size.
+        child->Text().SetFontSize(style.fontsize * scale);
+        child->Text().SetJustification(juce::Justification::horizontallyJustified);
+        child->Text().SetLayout(TextDrawable::MultiLine);
+        child->SetTextColour(style.colour);
+        child->Text().SetCase(style.uppercase ? TextDrawable::UpperCase : TextDrawable::AsWritten);
+        advance = static_cast<int>(style.textY * scale) + height;
+    }
+    child->setVisible(true);
+    addAndMakeVisible(*AddSmartChild(std::move(child)));
+    return advance;
+}
+
+} // namespace Ondrel::JuceOndrelLib::Tutorials
