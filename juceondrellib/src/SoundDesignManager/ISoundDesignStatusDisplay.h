@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Ondrel::JuceOndrelLib::SoundDesignManager {
+
+// The status line as the controller sees it: restarted for every new
+// message or task (cancel button shown, fade reset, polling timer on).
+class ISoundDesignStatusDisplay {
+public:
+    virtual void RestartDisplay() = 0;
+
+protected:
+    ~ISoundDesignStatusDisplay() = default;
+};
+
+} // namespace Ondrel::JuceOndrelLib::SoundDesignManager
