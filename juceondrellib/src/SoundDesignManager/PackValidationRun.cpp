@@ -4,7 +4,6 @@
 
 #include "Catalogue/CharacteristicsTable.h"
 #include "Catalogue/InstrumentCatalogue.h"
-#include "Catalogue/PresetValidation.h"
 #include "Catalogue/TypeSubtypeTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFolders.h"
@@ -45,7 +44,6 @@ PackValidationRun::PackValidationRun(SoundDesignerModeController& controller)
 PackValidationRun::PackValidationRun(SoundDesignerModeController& controller, Sources sources)
     : mController(controller), mSources(std::move(sources))
 {
-    mConfiguration.forbiddenWord = PresetValidation::ForbiddenWord();
 }
 
 void PackValidationRun::Run()
@@ -97,7 +95,7 @@ void PackValidationRun::ValidateOne(const PresetDataId& identity, bool& changed)
         errors.AddEntry(kNewerVersionKind, presetPath + kNewerVersionNotice, record);
 
     const bool effect = IsEffectRecord(record);
-    const PresetMetadataValidator validator(mConfiguration);
+    const PresetMetadataValidator validator(mController.ValidatorConfiguration());
     validator.ValidatePresetMetadata(errors, warnings, record,
                                      effect ? TypeSubtypeTable::Effects() : TypeSubtypeTable::Instruments(),
                                      effect ? CharacteristicsTable::Effects() : CharacteristicsTable::Instruments(),

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Preset/PresetDataId.h"
-#include "Preset/PresetValidatorConfiguration.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -41,7 +40,6 @@ private:
 
     SoundDesignerModeController& mController;
     Sources mSources;
-    PresetValidatorConfiguration mConfiguration;
 };
 
 } // namespace Ondrel::JuceOndrelLib::SoundDesignManager

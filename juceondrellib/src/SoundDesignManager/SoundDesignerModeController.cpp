@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "Catalogue/PresetValidation.h"
 #include "PathUtils.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
@@ -62,6 +63,7 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetM
       mErrorResults(presetManager.GetPresetsFolder()), mWarningResults(presetManager.GetPresetsFolder()),
       mSpellChecker(LoadSpellChecker())
 {
+    mValidatorConfiguration.forbiddenWord = PresetValidation::ForbiddenWord();
 }
 
 SoundDesignerModeController::~SoundDesignerModeController()

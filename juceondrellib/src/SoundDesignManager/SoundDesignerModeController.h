@@ -12,6 +12,7 @@
 
 #include "Preset/PresetDataId.h"
 #include "Preset/PresetValidationReport.h"
+#include "Preset/PresetValidatorConfiguration.h"
 
 namespace Ondrel {
 class IPresetManager;
@@ -94,6 +95,8 @@ public:
     PresetValidationReport& ErrorResults() { return mErrorResults; }
     PresetValidationReport& WarningResults() { return mWarningResults; }
     std::mutex& ValidationMutex() { return mValidationMutex; }
+    // The accepted authors and names the metadata rules consult.
+    PresetValidatorConfiguration& ValidatorConfiguration() { return mValidatorConfiguration; }
 
     // Written by the toolbar and the tabs on the message thread.
     bool mSingleInstrumentSelection = false;
@@ -123,6 +126,7 @@ private:
     std::atomic<int> mTaskState{Idle};
     std::atomic<double> mProgress{0.0};
     std::unique_ptr<PresetSpellChecker> mSpellChecker;
+    PresetValidatorConfiguration mValidatorConfiguration;
     // Last: joined (in the destructor) before anything a task reads goes.
     std::thread mWorker;
 };
