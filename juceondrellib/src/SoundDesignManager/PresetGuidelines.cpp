@@ -24,7 +24,7 @@ struct RuleEntry {
     Rule rule;
 };
 
-constexpr std::array<RuleEntry, 8> kRules{{
+constexpr std::array<RuleEntry, 15> kRules{{
     {14, GuidelineRules::CheckOrganFxSlots},
     {12, GuidelineRules::CheckEnsembleVolumes},
     {3, GuidelineRules::CheckMatrixLfoToCutoff},
@@ -33,6 +33,13 @@ constexpr std::array<RuleEntry, 8> kRules{{
     {6, GuidelineRules::CheckMatrixLine1Lfo},
     {4, GuidelineRules::CheckSustainAndChorus},
     {5, GuidelineRules::CheckEnvelopeAmounts},
+    {13, GuidelineRules::CheckVoiceModSlots},
+    {26, GuidelineRules::CheckVoiceSlotCount},
+    {25, GuidelineRules::CheckDefaultMacroNames},
+    {28, GuidelineRules::CheckEqualizerDefaults},
+    {60, GuidelineRules::CheckHostMacrosAndFx},
+    {22, GuidelineRules::CheckWavetableGuidelines},
+    {51, GuidelineRules::CheckModWheelFxAndVoices},
 }};
 
 // The organ's effects: on/off parameter and the selector value that picks it.
@@ -109,6 +116,13 @@ float& GuidelineContext::Value(const char* name) const { return preset.parameter
 void GuidelineContext::Warn(const char* text) const { warnings.AddLine(preset, text); }
 void GuidelineContext::Warn(const std::string& text) const { warnings.AddLine(preset, text); }
 void GuidelineContext::Fail(const char* text) const { errors.AddFailedLine(preset, text); }
+void GuidelineContext::Fail(const std::string& text) const { errors.AddFailedLine(preset, text); }
+
+const float* GuidelineContext::Find(const char* name) const
+{
+    const auto found = preset.parameters.find(name);
+    return found == preset.parameters.end() ? nullptr : &found->second;
+}
 
 void GuidelineContext::LogModified(const char* ending) const
 {

@@ -24,6 +24,9 @@ struct GuidelineContext {
     void Warn(const char* text) const;
     void Warn(const std::string& text) const;
     void Fail(const char* text) const;
+    // Looked up without adding; null when absent.
+    const float* Find(const char* name) const;
+    void Fail(const std::string& text) const;
     // Log only: preset name + ending.
     void LogModified(const char* ending = " (modified)") const;
     bool IsTemplate() const;
@@ -44,6 +47,15 @@ void CheckLfoRouting(const GuidelineContext& context);
 void CheckMatrixLine1Lfo(const GuidelineContext& context);
 void CheckSustainAndChorus(const GuidelineContext& context);
 void CheckEnvelopeAmounts(const GuidelineContext& context);
+void CheckVoiceModSlots(const GuidelineContext& context);
+void CheckVoiceSlotCount(const GuidelineContext& context);
+void CheckDefaultMacroNames(const GuidelineContext& context);
+void CheckEqualizerDefaults(const GuidelineContext& context);
+void CheckHostMacrosAndFx(const GuidelineContext& context);
+void CheckWavetableGuidelines(const GuidelineContext& context);
+void CheckModWheelFxAndVoices(const GuidelineContext& context);
+// The version index (0 to 3) of the wavetable synthesizer's source tables.
+int WavetableVersionIndex(const std::string& version);
 } // namespace GuidelineRules
 
 } // namespace Ondrel::JuceOndrelLib::SoundDesignManager
