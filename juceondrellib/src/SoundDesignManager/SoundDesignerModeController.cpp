@@ -145,6 +145,12 @@ void SoundDesignerModeController::NotifyTaskFinished()
         observer->OnTaskFinished(mCurrentTab);
 }
 
+void SoundDesignerModeController::NotifySelectionChanged()
+{
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->OnSelectionChanged();
+}
+
 void SoundDesignerModeController::ShowProgress()
 {
     if (mInfoBar != nullptr)

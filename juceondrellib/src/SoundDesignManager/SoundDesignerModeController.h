@@ -60,10 +60,14 @@ public:
     // and the state goes back to idle. True when one was wound up.
     bool WindUpFinishedTask();
     void RequestCancel() { mTaskState = CancelRequested; }
+    // Waits for the worker of the last task (after RequestCancel when it runs).
+    void JoinTask() { JoinWorker(); }
     bool IsCancelRequested() const { return mTaskState == CancelRequested; }
     // True while a task runs or waits to be wound up.
     bool IsTaskActive() const { return mTaskState != Idle; }
     void ShowProgress();
+    // OnSelectionChanged on every observer, in registration order.
+    void NotifySelectionChanged();
     void RegisterObserver(ObserverSoundDesigner* observer) { mObservers.push_back(observer); }
     void SetStatusDisplay(ISoundDesignStatusDisplay* display) { mInfoBar = display; }
 
