@@ -4,8 +4,8 @@
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
-// TEMPORARY: the flat background of a tab whose controls are not built yet
-// (validation results, utilities, exports); replaced by each tab's own class.
+// TEMPORARY: the flat background of the utilities and export tabs until
+// their controls are built; replaced by each tab's own class.
 class PlaceholderTab : public juce::Component {
 public:
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour::fromString("FF27272d")); }

@@ -98,6 +98,8 @@ public:
 
     PresetValidationReport& ErrorResults() { return mErrorResults; }
     PresetValidationReport& WarningResults() { return mWarningResults; }
+    const PresetValidationReport& ErrorResults() const { return mErrorResults; }
+    const PresetValidationReport& WarningResults() const { return mWarningResults; }
     std::mutex& ValidationMutex() { return mValidationMutex; }
     // The accepted authors and names the metadata rules consult.
     PresetValidatorConfiguration& ValidatorConfiguration() { return mValidatorConfiguration; }

@@ -6,6 +6,7 @@
 #include "SoundDesignManager/PlaceholderTab.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/Tab.h"
+#include "SoundDesignManager/TabPresetValidator.h"
 #include "SoundDesignManager/ToolbarSoundDesigner.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
@@ -51,7 +52,8 @@ std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
 {
     auto tabs = std::make_unique<Tab>(*mController, *mToolbar);
     const juce::Colour colour(Tab::kTabColour);
-    tabs->addTab("Validation", colour, new PlaceholderTab(), true);
+    tabs->addTab("Validation", colour, new TabPresetValidator(*mController, mDisplayWidth - Tab::kDepth, mDisplayHeight),
+                 true);
     if (!mPresetManager.IsValidatorMode()) {
         tabs->addTab("Utilities", colour, new PlaceholderTab(), true);
         tabs->addTab("Export", colour, new PlaceholderTab(), true);
