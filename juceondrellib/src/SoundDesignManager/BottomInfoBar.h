@@ -27,7 +27,8 @@ public:
     // Kinds 0 to 4; others change nothing.
     void SetStatus(int kind, const juce::String& text);
     void ShowHelp(const juce::String& text);
-    void HideHelp();
+    void HideHelp() override;
+    void ShowHelpText(const std::string& text) override { ShowHelp(juce::String::fromUTF8(text.c_str())); }
     static juce::Colour StatusColour(int kind);
 
     void RestartDisplay() override;

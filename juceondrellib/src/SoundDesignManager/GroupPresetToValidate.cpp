@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/IPresetManager.h"
+#include "SoundDesignManager/ISoundDesignStatusDisplay.h"
 #include "SoundDesignManager/LinePresetToValidate.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/TabPresetValidator.h"
@@ -18,12 +20,23 @@ const juce::Colour kGrey(0xff808080);
 GroupPresetToValidate::GroupPresetToValidate(int kind, std::vector<PresetValidationReport::Entry> results,
                                              SoundDesignerModeController& controller, TabPresetValidator& tab,
                                              float width, float maximumHeight)
-    : mTab(tab), mController(controller), mResults(std::move(results)), mList({}, this)
+    : mTab(tab), mFixable(ValidationKindTitles::IsFixable(kind) && controller.GetPresetManager().IsSoundDesignToolAvailable()),
+      mController(controller), mResults(std::move(results)), mList({}, this), mFixAllRun(controller, mResults)
 {
     const std::string title = ValidationKindTitles::Title(kind);
     const std::string help = ValidationKindTitles::Help(kind);
     if (!help.empty())
         mHelpText = "[HELP] " + help;
+    if (mFixable && !mResults.empty()) {
+        mFixAll.addListener(this);
+        mFixAll.addMouseListener(this, false);
+        mFixAll.setName(juce::String::fromUTF8(title.c_str()));
+        mFixAll.setButtonText("Fix All");
+        mFixAll.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff008000));
+        mFixAll.setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+        mFixAll.setLookAndFeel(&mLookAndFeel);
+        addAndMakeVisible(mFixAll);
+    }
     mCollapse.setLookAndFeel(&mLookAndFeel);
     mCollapse.addListener(this);
     addAndMakeVisible(mCollapse);
@@ -52,6 +65,8 @@ GroupPresetToValidate::~GroupPresetToValidate()
 {
     mList.setModel(nullptr);
     mCollapse.setLookAndFeel(nullptr);
+    mFixAll.removeMouseListener(this);
+    mFixAll.setLookAndFeel(nullptr);
 }
 
 void GroupPresetToValidate::paintListBoxItem(int, juce::Graphics& g, int, int, bool selected)
@@ -80,6 +95,10 @@ juce::Component* GroupPresetToValidate::refreshComponentForRow(int row, bool sel
 
 void GroupPresetToValidate::buttonClicked(juce::Button* button)
 {
+    if (button == &mFixAll) {
+        mFixAllRun.Start();
+        return;
+    }
     if (button != &mCollapse)
         return;
     if (mList.isVisible())
@@ -105,12 +124,25 @@ void GroupPresetToValidate::buttonClicked(juce::Button* button)
 void GroupPresetToValidate::resized()
 {
     mCollapse.setBounds(0, 4, kIndent, kIndent);
+    mFixAll.setBounds(getWidth() - kFixAllWidth, 0, kFixAllWidth, kHeaderHeight);
     mHeader.setBounds(kIndent, 0, getWidth() - 80, kHeaderHeight);
     if (!mList.isVisible())
         return;
     const int rowsHeight = getNumRows() * kRowHeight;
     const int available = getHeight() - kHeaderHeight;
     mList.setBounds(kIndent, kHeaderHeight, getWidth() - kIndent, rowsHeight < available ? rowsHeight + 2 : available);
+}
+
+void GroupPresetToValidate::mouseEnter(const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &mFixAll && !mHelpText.empty() && mController.GetStatusDisplay() != nullptr)
+        mController.GetStatusDisplay()->ShowHelpText(mHelpText);
+}
+
+void GroupPresetToValidate::mouseExit(const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &mFixAll && !mHelpText.empty() && mController.GetStatusDisplay() != nullptr)
+        mController.GetStatusDisplay()->HideHelp();
 }
 
 void GroupPresetToValidate::LoadPreset(const std::string& path)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Preset/PresetValidationReport.h"
+#include "SoundDesignManager/FixAllRun.h"
 #include "SoundDesignManager/SDLookAndFeel.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
@@ -22,6 +23,7 @@ public:
     static constexpr int kBottomMargin = 5;
     static constexpr int kRowHeight = 25;
     static constexpr int kIndent = 12;
+    static constexpr int kFixAllWidth = 40;
 
     GroupPresetToValidate(int kind, std::vector<PresetValidationReport::Entry> results,
                           SoundDesignerModeController& controller, TabPresetValidator& tab, float width,
@@ -35,8 +37,14 @@ public:
     juce::Component* refreshComponentForRow(int row, bool selected, juce::Component* existing) override;
     void buttonClicked(juce::Button* button) override;
     void resized() override;
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
 
     void LoadPreset(const std::string& path);
+    bool IsFixable() const { return mFixable; }
+    SoundDesignerModeController& GetController() { return mController; }
+    juce::TextButton& GetFixAllButton() { return mFixAll; }
+    FixAllRun& GetFixAllRun() { return mFixAllRun; }
     juce::ListBox& GetList() { return mList; }
     juce::Label& GetHeader() { return mHeader; }
     const std::string& GetHelpText() const { return mHelpText; }
@@ -44,11 +52,14 @@ public:
 private:
     SDLookAndFeel mLookAndFeel;
     TabPresetValidator& mTab;
+    bool mFixable;
     SoundDesignerModeController& mController;
     std::vector<PresetValidationReport::Entry> mResults;
     juce::ListBox mList;
     int mSavedHeight = 0;
     juce::ToggleButton mCollapse;
+    juce::TextButton mFixAll;
+    FixAllRun mFixAllRun;
     juce::Label mHeader;
     std::string mHelpText;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
 // The status line as the controller sees it: restarted for every new
@@ -7,6 +9,9 @@ namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 class ISoundDesignStatusDisplay {
 public:
     virtual void RestartDisplay() = 0;
+    // A help text on goldenrod until HideHelp restores the message.
+    virtual void ShowHelpText(const std::string& text) = 0;
+    virtual void HideHelp() = 0;
 
 protected:
     ~ISoundDesignStatusDisplay() = default;

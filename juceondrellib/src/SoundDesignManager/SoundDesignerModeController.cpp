@@ -17,6 +17,7 @@
 #include "SoundDesignManager/ISoundDesignStatusDisplay.h"
 #include "SoundDesignManager/ObserverSoundDesigner.h"
 #include "SoundDesignManager/PackValidationRun.h"
+#include "SoundDesignManager/PresetFixes.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -230,6 +231,46 @@ std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
 }
 
 void SoundDesignerModeController::ValidatePack() { PackValidationRun(*this).Run(); }
+
+bool SoundDesignerModeController::ApplyPresetFix(PresetValidationReport::Entry& result)
+{
+    return PresetFixes::Apply(mPresetManager, result);
+}
+
+bool SoundDesignerModeController::RefuseWhileTaskRuns()
+{
+    if (mTaskState == Idle)
+        return false;
+    SetStatus(kTaskRunningText, Warning);
+    ShowProgress();
+    return true;
+}
+
+bool SoundDesignerModeController::CommitPresetFix(PresetValidationReport::Entry& result, bool showStatus)
+{
+    PresetBrowserController& browser = RequireBrowserController();
+    // Saved first: a failed save keeps the old preset and its file.
+    const auto [savedPath, saved] = mPresetManager.SavePresetFileAndUpdatePresetList(result.record, 0, true, true);
+    if (saved && savedPath != result.fileCopy && FileExists(result.fileCopy)) {
+        browser.DeletePreset(browser.GetModel().GetPresetKeyFromPath(result.fileCopy), result.fileCopy);
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::path(result.fileCopy).parent_path();
+        if (std::filesystem::is_empty(folder, error) && !error)
+            std::filesystem::remove(folder, error);
+    }
+    PresetValidationReport::ResolveEntry(mWarningResults, result);
+    PresetValidationReport::ResolveEntry(mErrorResults, result);
+    browser.RemoveOrphanEntries(true);
+    browser.UpdateSmartFilledControllers(false);
+    browser.filterPresetList(true, true);
+    if (showStatus) {
+        const std::string& name = result.record.id.name;
+        SetStatus(saved ? "Fixed " + name : "Error when trying to fix " + name, saved ? Success : Error);
+        ShowProgress();
+        NotifyTaskFinished();
+    }
+    return saved;
+}
 
 void SoundDesignerModeController::SetExportFolder(std::string path)
 {

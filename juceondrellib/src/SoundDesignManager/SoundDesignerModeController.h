@@ -70,6 +70,7 @@ public:
     void NotifySelectionChanged();
     void RegisterObserver(ObserverSoundDesigner* observer) { mObservers.push_back(observer); }
     void SetStatusDisplay(ISoundDesignStatusDisplay* display) { mInfoBar = display; }
+    ISoundDesignStatusDisplay* GetStatusDisplay() const { return mInfoBar; }
 
     // May set an error status; throws std::runtime_error(kNoBrowserText)
     // when the browser controller is needed and absent.
@@ -77,6 +78,14 @@ public:
     std::vector<PresetDataId> GetAllPresets();
     // The validation task of the selected pack (PackValidationRun).
     void ValidatePack();
+    // The fix of the result's kind on its record (PresetFixes).
+    bool ApplyPresetFix(PresetValidationReport::Entry& result);
+    // Saves the repaired record; only after a successful save is a file at
+    // another old path deleted with its rows. The result leaves both
+    // containers; with showStatus the status says so and the observers hear.
+    bool CommitPresetFix(PresetValidationReport::Entry& result, bool showStatus);
+    // True, with the refusal message, while a task runs.
+    bool RefuseWhileTaskRuns();
     void SetExportFolder(std::string path);
     static std::string BuildConversionSummary(const int& created, const int& replaced,
                                               const std::vector<PresetDataId>& presets);
@@ -115,8 +124,10 @@ public:
     std::string mImportBankName;
     int mCurrentTab = 0;
 
-private:
+    // OnTaskFinished with the current tab on every observer.
     void NotifyTaskFinished();
+
+private:
     void JoinWorker();
 
     IPresetManager& mPresetManager;

@@ -51,6 +51,8 @@ struct CountingObserver : ObserverSoundDesigner {
 
 struct CountingDisplay : ISoundDesignStatusDisplay {
     void RestartDisplay() override { ++restarts; }
+    void ShowHelpText(const std::string&) override {}
+    void HideHelp() override {}
     int restarts = 0;
 };
 

@@ -96,6 +96,7 @@ public:
     void WriteNks2Description() override;
     // The macro mapping manager's fix-ups of every mode; true when one changed something.
     bool FixMacroMappings();
+    bool RepairMacroMappings() override { return FixMacroMappings(); }
     // After a load of part: the mapping manager makes it current and, for the multi-part
     // host, repairs its macro mappings.
     void RestoreMappings(uint32_t part, int32_t instrumentId);
