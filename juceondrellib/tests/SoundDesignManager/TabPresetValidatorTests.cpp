@@ -122,3 +122,77 @@ TEST_F(TabPresetValidatorTest, WritesTheCsvFileAndASnapshot)
 }
 
 } // namespace
+
+namespace {
+
+class ToolManager : public Ondrel::StubPresetManager {
+public:
+    bool IsSoundDesignToolAvailable() override { return mTool; }
+    bool mTool = true;
+};
+
+class FixButtonsTest : public ::testing::Test {
+protected:
+    FixButtonsTest() : mController(mManager, 5) {}
+    void Fill(int kind, int count)
+    {
+        for (int each = 0; each < count; ++each) {
+            PresetData record;
+            record.id.name = "Preset " + std::to_string(each);
+            record.id.bank = "Night Pack";
+            record.id.instrumentId = 5;
+            mController.ErrorResults().AddEntry(kind, "problem", record);
+        }
+    }
+    juce::ScopedJuceInitialiser_GUI mGui;
+    ToolManager mManager;
+    SoundDesignerModeController mController;
+};
+
+TEST_F(FixButtonsTest, FixButtonsOnlyForFixableKindsInSoundDesignMode)
+{
+    Fill(10, 3);
+    Fill(17, 1);
+    TabPresetValidator tab(mController, 500, 600);
+    tab.OnTaskFinished(0);
+    const auto& groups = tab.GetErrors().Groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(groups[0]->GetFixAllButton().isVisible());
+    EXPECT_EQ(groups[0]->GetFixAllButton().getButtonText(), "Fix All");
+    EXPECT_FALSE(groups[1]->GetFixAllButton().isVisible());
+
+    mManager.mTool = false;
+    tab.OnTaskFinished(0);
+    EXPECT_FALSE(tab.GetErrors().Groups()[0]->IsFixable());
+    EXPECT_FALSE(tab.GetErrors().Groups()[0]->GetFixAllButton().isVisible());
+}
+
+TEST_F(FixButtonsTest, FixAllRefusedWhileATaskRunsAndCancellable)
+{
+    Fill(9, 5);
+    TabPresetValidator tab(mController, 500, 600);
+    tab.OnTaskFinished(0);
+    FixAllRun& run = tab.GetErrors().Groups()[0]->GetFixAllRun();
+
+    mController.SetTaskState(Running);
+    run.Start();
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_EQ(mController.GetStatus().first, SoundDesignerModeController::kTaskRunningText);
+
+    mController.SetTaskState(Idle);
+    run.Start();
+    ASSERT_TRUE(run.IsRunning());
+    EXPECT_EQ(mController.GetStatus(), std::make_pair(std::string("Fixing..."), static_cast<int>(Success)));
+    // Without a browser every save fails; cancel after two results.
+    run.Step();
+    run.Step();
+    EXPECT_DOUBLE_EQ(mController.GetProgress(), 0.4);
+    mController.RequestCancel();
+    // The end tells the observers: the tab rebuilds, and the run goes with its group.
+    run.Step();
+    ASSERT_EQ(tab.GetErrors().Groups().size(), 1u);
+    EXPECT_EQ(mController.GetStatus(), std::make_pair(std::string("Fixing cancelled"), static_cast<int>(Warning)));
+    EXPECT_EQ(mController.GetTaskState(), Finished);
+}
+
+} // namespace
