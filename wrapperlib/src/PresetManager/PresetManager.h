@@ -73,6 +73,9 @@ public:
     // The browser's list settings among the slot's preferences (its preference file).
     bool GetSlotParameterValue(const std::string& name, float& value, int slot) const override;
     void SetSlotParameterValue(const std::string& name, float value, bool notify, int slot) override;
+    // Texts of the slot's preference file; `store` also saves the file.
+    bool GetSlotText(const std::string& key, std::string& text, int slot) const override;
+    void SetSlotText(const std::string& key, const std::string& text, bool store, int slot) override;
     void SelectMidiController(const std::string& name) override;
     void BeginPresetUndoRecord(int part) override;
     void CommitPresetUndoRecord() override;
