@@ -115,6 +115,8 @@ public:
     virtual bool ConvertToSingle(int slot);
     virtual void SetCurrentPartIndex(int part) { mCurrentPartIndex = part; }
     virtual bool SetStateFromPresetData(const PresetData&) { return true; }
+    // Repairs the macro mappings of the current state; true when something changed.
+    virtual bool RepairMacroMappings() { return false; }
     virtual PresetData GetCurrentPresetData() { return {}; }
     virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool copyParameters);
     virtual void ConvertCurrentEditedPresetFromMultiToSingle();

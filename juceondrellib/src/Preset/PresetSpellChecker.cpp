@@ -27,6 +27,14 @@ bool PresetSpellChecker::IsCorrect(const std::string& word) const
     return mSpeller == nullptr || mSpeller->hunspell.spell(word);
 }
 
+bool PresetSpellChecker::AddDictionary(const std::string& dictionaryPath)
+{
+    std::error_code error;
+    if (mSpeller == nullptr || !std::filesystem::is_regular_file(dictionaryPath, error))
+        return false;
+    return mSpeller->hunspell.add_dic(dictionaryPath.c_str()) == 0;
+}
+
 std::vector<std::string> PresetSpellChecker::Suggest(const std::string& word) const
 {
     return mSpeller != nullptr ? mSpeller->hunspell.suggest(word) : std::vector<std::string>();

@@ -22,6 +22,8 @@ public:
     // False when the dictionary files could not be read.
     bool IsLoaded() const { return mSpeller != nullptr; }
     bool IsCorrect(const std::string& word) const;
+    // An extra word list over the same affix rules; false when not loaded or unreadable.
+    bool AddDictionary(const std::string& dictionaryPath);
     std::vector<std::string> Suggest(const std::string& word) const;
 
 private:

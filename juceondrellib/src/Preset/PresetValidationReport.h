@@ -24,6 +24,9 @@ public:
 
     const std::string& Name() const { return mName; }
     const std::map<int, std::vector<Entry>>& Entries() const { return mEntries; }
+    bool IsEmpty() const { return mEntries.empty(); }
+    // Every entry goes; the name stays.
+    void Clear() { mEntries.clear(); }
 
     // file = report name + "/" + the preset's path (instrument folder,
     // Factory|User, bank, name).

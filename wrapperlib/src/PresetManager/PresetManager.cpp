@@ -589,6 +589,17 @@ void PresetManager::SetSlotParameterValue(const std::string& name, float value, 
         mController->SetSlotGuiValue(slot, name, value);
 }
 
+bool PresetManager::GetSlotText(const std::string& key, std::string& text, int slot) const
+{
+    return mController != nullptr && mController->GetSlotGuiString(slot, key, text);
+}
+
+void PresetManager::SetSlotText(const std::string& key, const std::string& text, bool store, int slot)
+{
+    if (mController != nullptr)
+        mController->SetSlotGuiString(slot, key, text, store);
+}
+
 void PresetManager::SelectMidiController(const std::string& name)
 {
     if (mController != nullptr)

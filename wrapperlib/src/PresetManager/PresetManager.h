@@ -73,6 +73,9 @@ public:
     // The browser's list settings among the slot's preferences (its preference file).
     bool GetSlotParameterValue(const std::string& name, float& value, int slot) const override;
     void SetSlotParameterValue(const std::string& name, float value, bool notify, int slot) override;
+    // Texts of the slot's preference file; `store` also saves the file.
+    bool GetSlotText(const std::string& key, std::string& text, int slot) const override;
+    void SetSlotText(const std::string& key, const std::string& text, bool store, int slot) override;
     void SelectMidiController(const std::string& name) override;
     void BeginPresetUndoRecord(int part) override;
     void CommitPresetUndoRecord() override;
@@ -96,6 +99,7 @@ public:
     void WriteNks2Description() override;
     // The macro mapping manager's fix-ups of every mode; true when one changed something.
     bool FixMacroMappings();
+    bool RepairMacroMappings() override { return FixMacroMappings(); }
     // After a load of part: the mapping manager makes it current and, for the multi-part
     // host, repairs its macro mappings.
     void RestoreMappings(uint32_t part, int32_t instrumentId);

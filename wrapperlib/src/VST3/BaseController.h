@@ -183,6 +183,10 @@ public:
     bool GetSlotGuiValue(int slot, const std::string& name, float& value) const;
     // Stores the number and saves the file; a slot out of range is ignored.
     void SetSlotGuiValue(int slot, const std::string& name, float value);
+    // A named GUI text of the slot's preference file; false for a slot out of range or a name not stored.
+    bool GetSlotGuiString(int slot, const std::string& name, std::string& text) const;
+    // Stores the text, saving the file only when asked; a slot out of range is ignored.
+    void SetSlotGuiString(int slot, const std::string& name, const std::string& text, bool save);
 
     // The NKS groups and pages of slot 0's host parameters.
     std::vector<NksGroup> BuildNksPages() const;

@@ -162,6 +162,23 @@ bool BaseController::GetSlotGuiValue(int slot, const std::string& name, float& v
     return mSlotTables[0][static_cast<size_t>(slot)].mPreferences.GetGuiValue(name, value);
 }
 
+bool BaseController::GetSlotGuiString(int slot, const std::string& name, std::string& text) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return false;
+    return mSlotTables[0][static_cast<size_t>(slot)].mPreferences.GetGuiString(name, text);
+}
+
+void BaseController::SetSlotGuiString(int slot, const std::string& name, const std::string& text, bool save)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    Preferences& preferences = mSlotTables[0][static_cast<size_t>(slot)].mPreferences;
+    preferences.SetGuiString(name, text);
+    if (save)
+        preferences.Save();
+}
+
 void BaseController::SetSlotGuiValue(int slot, const std::string& name, float value)
 {
     if (slot < 0 || slot >= kSlotCount)

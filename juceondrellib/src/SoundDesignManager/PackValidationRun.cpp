@@ -1,0 +1,110 @@
+#include "SoundDesignManager/PackValidationRun.h"
+
+#include <mutex>
+
+#include "Catalogue/CharacteristicsTable.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Catalogue/TypeSubtypeTable.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetFolders.h"
+#include "Preset/PresetMetadataValidator.h"
+#include "Preset/PresetValidationReport.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "SoundDesignManager/PresetGuidelines.h"
+#include "SoundDesignManager/SoundDesignerModeController.h"
+
+namespace Ondrel::JuceOndrelLib::SoundDesignManager {
+
+namespace {
+
+constexpr uint32_t kLastCatalogueId = 104;
+
+PackValidationRun::Sources BrowserSources(SoundDesignerModeController& controller)
+{
+    return {[&controller] { return controller.GetSelectedPresets(); },
+            [&controller](const PresetDataId& identity) {
+                return controller.RequireBrowserController().GetPresetFilePath(identity);
+            }};
+}
+
+bool IsEffectRecord(const PresetData& record)
+{
+    const int32_t id = record.id.instrumentId;
+    return id >= 0 && static_cast<uint32_t>(id) <= kLastCatalogueId &&
+           InstrumentCatalogue::IsEffect(static_cast<uint32_t>(id));
+}
+
+} // namespace
+
+PackValidationRun::PackValidationRun(SoundDesignerModeController& controller)
+    : PackValidationRun(controller, BrowserSources(controller))
+{
+}
+
+PackValidationRun::PackValidationRun(SoundDesignerModeController& controller, Sources sources)
+    : mController(controller), mSources(std::move(sources))
+{
+}
+
+void PackValidationRun::Run()
+{
+    const std::string pack = mController.mSelectedPack;
+    mController.SetStatus("Validating Pack " + pack, Warning);
+    mController.ErrorResults().Clear();
+    mController.WarningResults().Clear();
+    const std::vector<PresetDataId> presets = mSources.presets();
+    if (presets.empty())
+        return;
+    bool changed = false;
+    const double step = 0.75 / static_cast<double>(presets.size());
+    for (const PresetDataId& identity : presets) {
+        if (mController.IsCancelRequested()) {
+            mController.SetProgress(1.0);
+            mController.SetStatus("Validation cancelled", Warning);
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(mController.ValidationMutex());
+        ValidateOne(identity, changed);
+        mController.SetProgress(mController.GetProgress() + step);
+    }
+    mController.SetProgress(1.0);
+    if (!mController.ErrorResults().IsEmpty() || !mController.WarningResults().IsEmpty())
+        mController.SetStatus(pack + " is not valid", Warning);
+    else
+        mController.SetStatus(pack + " is valid !", Success);
+}
+
+void PackValidationRun::ValidateOne(const PresetDataId& identity, bool& changed)
+{
+    PresetValidationReport& errors = mController.ErrorResults();
+    PresetValidationReport& warnings = mController.WarningResults();
+    PresetData record;
+    const std::string path = mSources.filePath(identity);
+    const bool read = !path.empty() && PresetData::ReadPresetFile(path, record, kUpgrade);
+    const int32_t instrument = record.id.instrumentId;
+    const std::string presetPath = PresetFolders::BuildPresetFilePath(identity, "", identity.isFactory);
+    const std::string displayPath =
+        (instrument < 0 ? std::string() : InstrumentCatalogue::GetFullName(static_cast<uint32_t>(instrument), true)) +
+        "/" + presetPath;
+    if (!read) {
+        errors.AddEntry(kUnreadableKind, displayPath, record);
+        mController.SetStatus("Can't read " + displayPath, Error);
+        return;
+    }
+    if (PresetMetadataValidator::ReadArchiveVersion(errors, path) >= kFirstNewerVersion)
+        errors.AddEntry(kNewerVersionKind, presetPath + kNewerVersionNotice, record);
+
+    const bool effect = IsEffectRecord(record);
+    const PresetMetadataValidator validator(mController.ValidatorConfiguration());
+    validator.ValidatePresetMetadata(errors, warnings, record,
+                                     effect ? TypeSubtypeTable::Effects() : TypeSubtypeTable::Instruments(),
+                                     effect ? CharacteristicsTable::Effects() : CharacteristicsTable::Instruments(),
+                                     {mController.mSelectedPack}, changed, true);
+    PresetMetadataValidator::ValidatePresetName(record, errors, identity.name, true);
+    if (const PresetSpellChecker* speller = mController.GetSpellChecker())
+        PresetMetadataValidator::SpellCheckPresetComment(warnings, record, *speller);
+    CheckPresetGuidelines(errors, warnings, record, changed);
+    mController.AdditionalPresetChecks(errors, warnings, record);
+}
+
+} // namespace Ondrel::JuceOndrelLib::SoundDesignManager

@@ -1,0 +1,295 @@
+#include "SoundDesignManager/SoundDesignerModeController.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "Catalogue/PresetValidation.h"
+#include "PathUtils.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetSpellChecker.h"
+#include "PresetBrowser/IPresetBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Resources.h"
+#include "SoundDesignManager/ISoundDesignStatusDisplay.h"
+#include "SoundDesignManager/ObserverSoundDesigner.h"
+#include "SoundDesignManager/PackValidationRun.h"
+#include "SoundDesignManager/PresetFixes.h"
+
+namespace Ondrel::JuceOndrelLib::SoundDesignManager {
+
+namespace {
+
+constexpr int kHostInstrumentId = 60;
+constexpr int kAnyInstrument = 105;
+constexpr int kOwnInstrumentId = 5;
+constexpr int kAnyFilter = 2;
+constexpr int kFactoryOnly = 0;
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error) && !error;
+}
+
+std::string FindResource(const char* name)
+{
+    std::string path;
+    if (!CSingleton<Resources>::GetInstance()->FindFile(name, path, true))
+        path.clear();
+    return path;
+}
+
+std::unique_ptr<PresetSpellChecker> LoadSpellChecker()
+{
+    const std::string affix = FindResource("dictionary/en_US.aff");
+    const std::string dictionary = FindResource("dictionary/en_US.dic");
+    const std::string ownWords = FindResource("dictionary/en_US_ondrel.dic");
+    if (!FileExists(affix) || !FileExists(dictionary))
+        return nullptr;
+    auto checker = std::make_unique<PresetSpellChecker>(affix, dictionary);
+    if (!checker->IsLoaded())
+        return nullptr;
+    checker->AddDictionary(ownWords);
+    return checker;
+}
+
+} // namespace
+
+SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetManager, const int& instrumentId)
+    : mPresetManager(presetManager), mInstrumentId(instrumentId),
+      mErrorResults(presetManager.GetPresetsFolder()), mWarningResults(presetManager.GetPresetsFolder()),
+      mSpellChecker(LoadSpellChecker())
+{
+    mValidatorConfiguration.forbiddenWord = PresetValidation::ForbiddenWord();
+}
+
+SoundDesignerModeController::~SoundDesignerModeController()
+{
+    mTaskState = CancelRequested;
+    JoinWorker();
+}
+
+void SoundDesignerModeController::AdditionalPresetChecks(PresetValidationReport&, PresetValidationReport&,
+                                                         const PresetData&)
+{
+}
+
+void SoundDesignerModeController::JoinWorker()
+{
+    if (mWorker.joinable())
+        mWorker.join();
+}
+
+void SoundDesignerModeController::RunTask(const Task& task, bool onWorkerThread)
+{
+    // A task that throws would end the host: its text becomes an error status.
+    const auto guarded = [this](const Task& body) {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            SetStatus(error.what(), Error);
+        } catch (...) {
+            SetStatus("Unknown error", Error);
+        }
+    };
+    if (!onWorkerThread) {
+        mProgress = 0.0;
+        mTaskState = Running;
+        ShowProgress();
+        guarded(task);
+        NotifyTaskFinished();
+        mTaskState = Idle;
+        return;
+    }
+    switch (mTaskState.load()) {
+    case Idle:
+        break;
+    case Running:
+        SetStatus(kTaskRunningText, Warning);
+        ShowProgress();
+        return;
+    default:
+        // Cancellation or wind-up pending: dropped.
+        return;
+    }
+    JoinWorker();
+    mProgress = 0.0;
+    mTaskState = Running;
+    ShowProgress();
+    try {
+        mWorker = std::thread([this, guarded, task] {
+            guarded(task);
+            mTaskState = Finished;
+        });
+    } catch (const std::system_error&) {
+        SetStatus("Unable to start the task", Error);
+        mTaskState = Idle;
+    }
+}
+
+bool SoundDesignerModeController::WindUpFinishedTask()
+{
+    if (mTaskState != Finished)
+        return false;
+    NotifyTaskFinished();
+    mTaskState = Idle;
+    return true;
+}
+
+void SoundDesignerModeController::NotifyTaskFinished()
+{
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->OnTaskFinished(mCurrentTab);
+}
+
+void SoundDesignerModeController::NotifySelectionChanged()
+{
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->OnSelectionChanged();
+}
+
+void SoundDesignerModeController::ShowProgress()
+{
+    if (mInfoBar != nullptr)
+        mInfoBar->RestartDisplay();
+}
+
+void SoundDesignerModeController::SetStatus(std::string text, int kind)
+{
+    const std::lock_guard<std::mutex> lock(mStatusMutex);
+    mStatusText = std::move(text);
+    mStatusKind = kind;
+}
+
+std::pair<std::string, int> SoundDesignerModeController::GetStatus() const
+{
+    const std::lock_guard<std::mutex> lock(mStatusMutex);
+    return {mStatusText, mStatusKind};
+}
+
+PresetBrowserController& SoundDesignerModeController::RequireBrowserController() const
+{
+    PresetBrowserController* browser = mPresetManager.FindPresetBrowserController();
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowserText);
+    return *browser;
+}
+
+int SoundDesignerModeController::GetQueryInstrumentId() const
+{
+    return mInstrumentId == kHostInstrumentId ? kAnyInstrument : mInstrumentId;
+}
+
+std::vector<PresetDataId> SoundDesignerModeController::GetSelectedPresets()
+{
+    std::vector<PresetDataId> presets;
+    if (mUseResultList) {
+        PresetBrowserController& browser = RequireBrowserController();
+        std::vector<std::string> paths;
+        if (mUseResultListSelection) {
+            if (browser.GetBrowserComponent() == nullptr) {
+                SetStatus("Unable to get presets from the result list selection", Error);
+                return presets;
+            }
+            paths = browser.GetModel().GetFilePathsOfRows(browser.GetModel().SelectedRows());
+        } else {
+            for (const PresetResultRow& row : browser.GetModel().ResultRows())
+                paths.push_back(row.filePath);
+        }
+        for (const std::string& path : paths) {
+            PresetDataId identity;
+            if (PresetData::ReadPresetId(path, identity, kCheckFileSystem | kUpgrade))
+                presets.push_back(std::move(identity));
+        }
+        return presets;
+    }
+    if (mSelectedPack.empty()) {
+        SetStatus("Please select a pack", Error);
+        return presets;
+    }
+    return RequireBrowserController().GetPresetsByTypesAndPacks(kAnyFilter, mSelectedPack, kAnyFilter, "",
+                                                                GetQueryInstrumentId(), "", {}, true);
+}
+
+std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
+{
+    SetStatus("Getting all presets... ", Warning);
+    PresetBrowserController& browser = RequireBrowserController();
+    std::vector<std::string> packs = browser.GetPackNames(kAnyFilter, kAnyFilter, kOwnInstrumentId);
+    std::sort(packs.begin(), packs.end());
+    std::vector<PresetDataId> presets;
+    for (const std::string& pack : packs) {
+        std::vector<PresetDataId> ofPack = browser.GetPresetsByTypesAndPacks(kAnyFilter, pack, kFactoryOnly, "",
+                                                                             GetQueryInstrumentId(), "", {}, true);
+        presets.insert(presets.end(), std::make_move_iterator(ofPack.begin()), std::make_move_iterator(ofPack.end()));
+    }
+    return presets;
+}
+
+void SoundDesignerModeController::ValidatePack() { PackValidationRun(*this).Run(); }
+
+bool SoundDesignerModeController::ApplyPresetFix(PresetValidationReport::Entry& result)
+{
+    return PresetFixes::Apply(mPresetManager, result);
+}
+
+bool SoundDesignerModeController::RefuseWhileTaskRuns()
+{
+    if (mTaskState == Idle)
+        return false;
+    SetStatus(kTaskRunningText, Warning);
+    ShowProgress();
+    return true;
+}
+
+bool SoundDesignerModeController::CommitPresetFix(PresetValidationReport::Entry& result, bool showStatus)
+{
+    PresetBrowserController& browser = RequireBrowserController();
+    // Saved first: a failed save keeps the old preset and its file.
+    const auto [savedPath, saved] = mPresetManager.SavePresetFileAndUpdatePresetList(result.record, 0, true, true);
+    if (saved && savedPath != result.fileCopy && FileExists(result.fileCopy)) {
+        browser.DeletePreset(browser.GetModel().GetPresetKeyFromPath(result.fileCopy), result.fileCopy);
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::path(result.fileCopy).parent_path();
+        if (std::filesystem::is_empty(folder, error) && !error)
+            std::filesystem::remove(folder, error);
+    }
+    PresetValidationReport::ResolveEntry(mWarningResults, result);
+    PresetValidationReport::ResolveEntry(mErrorResults, result);
+    browser.RemoveOrphanEntries(true);
+    browser.UpdateSmartFilledControllers(false);
+    browser.filterPresetList(true, true);
+    if (showStatus) {
+        const std::string& name = result.record.id.name;
+        SetStatus(saved ? "Fixed " + name : "Error when trying to fix " + name, saved ? Success : Error);
+        ShowProgress();
+        NotifyTaskFinished();
+    }
+    return saved;
+}
+
+void SoundDesignerModeController::SetExportFolder(std::string path)
+{
+    mPresetManager.SetSlotText(kExportFolderKey, path, false, 0);
+    std::string folder;
+    if (!mPresetManager.GetSlotText(kExportFolderKey, folder, 0))
+        PathUtils::GetSpecialFolder(3, folder);
+    mExportFolder = folder;
+    SetStatus("New path : " + mExportFolder, Success);
+    ShowProgress();
+}
+
+std::string SoundDesignerModeController::BuildConversionSummary(const int& created, const int& replaced,
+                                                                const std::vector<PresetDataId>& presets)
+{
+    const uint64_t left = static_cast<uint64_t>(presets.size()) - static_cast<uint64_t>(static_cast<int64_t>(created)) -
+                          static_cast<uint64_t>(static_cast<int64_t>(replaced));
+    return "(Presets :" + std::to_string(created) + " created, " + std::to_string(replaced) + " replaced, " +
+           std::to_string(left) + " left)";
+}
+
+} // namespace Ondrel::JuceOndrelLib::SoundDesignManager
