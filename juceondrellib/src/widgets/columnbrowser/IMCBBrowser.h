@@ -3,20 +3,23 @@
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
 
 class MCBTreeNode;
+class MessagePopup;
 
 // The multi-column browser as its columns and items see it: node look-ups by
 // column and row, the item click, selection, deletion and closing, the row
 // information a column needs to make an item, and the settings the items and
 // columns read. Message thread only.
 //
-// TEMPORARY: only the part its columns and items use; the browser's tree,
-// columns, templates, navigation, signals and slots come with the browser
-// itself. Bodies marked TEMPORARY below do nothing yet.
+// TEMPORARY: the tree, the random pick and the deletion are here; the
+// columns, templates, XML attributes, signals and slots come with the rest of
+// the browser. Bodies marked TEMPORARY below do nothing yet or only keep the
+// tree-side state (current and pre-selected node), not the columns.
 class IMCBBrowser : public DeclarativeUI::SmartComponent {
 public:
     // What a column needs to make the item of one row.
@@ -34,10 +37,35 @@ public:
     virtual MCBTreeNode* FindNode(int32_t listIndex, int64_t row);
     // An item of column listIndex was clicked. TEMPORARY: nothing.
     virtual void OnItemClicked(int32_t listIndex, int64_t row);
-    // Makes node the current selection. TEMPORARY: nothing.
-    virtual void SelectNode(MCBTreeNode* node, bool notify, bool fromParameter);
-    // Asks the user, then deletes the node. TEMPORARY: nothing.
+    // Makes a shown node the pre-selected (preSelect) or the current node. TEMPORARY: the columns, the
+    // signals and the bound parameters do not follow yet.
+    virtual void SelectNode(MCBTreeNode* node, bool preSelect, bool fromNavigation);
+    // Asks for confirmation in the shared message popup; "Ok" runs DeleteNode. Nothing for a null node or
+    // without a popup.
     virtual void DeleteItemWithConfirmation(MCBTreeNode* node);
+    // Removes what the node stands for (a file, an entry); true when done.
+    virtual bool DeleteItem(MCBTreeNode* node) = 0;
+
+    // The confirmed deletion: the selection moves off the node first (to the next item, wrapping, or with a
+    // single item in its column back to the previous one), then the node leaves the tree. False, with
+    // nothing changed, when DeleteItem refuses.
+    bool DeleteNode(MCBTreeNode* node);
+    // Takes a shown node and its children out of the tree.
+    void RemoveNodeFromTree(MCBTreeNode* node);
+    // Picks a random leaf, within the categories of the random restriction file when one is set, and
+    // selects it.
+    void SelectRandomObject();
+
+    // Shows the node as pre-selected (pre-selection on or preSelect) or current. TEMPORARY: state only.
+    void ShowNode(MCBTreeNode* node, bool preSelect);
+    // Moves the pre-selected (preSelect) or current node by offset items; false when there is none.
+    // TEMPORARY: state only, the columns do not follow yet.
+    bool MoveSelection(int offset, bool preSelect, bool wrap, bool descendToLeaf);
+    // Brings the columns in line with the tree after a change. TEMPORARY: nothing.
+    void RefreshColumns();
+    // The pre-selected node with pre-selection on, else the current node.
+    MCBTreeNode* GetActiveNode() const;
+    MCBTreeNode* GetRoot() const { return mRoot.get(); }
     // The row's flags and name from FindNode: all true and no name when there is no node.
     virtual ItemInfo GetItemInfo(int32_t listIndex, int64_t row);
 
@@ -58,6 +86,15 @@ public:
     const std::string& GetIconText(bool leaf, bool active) const;
 
 protected:
+    // Replaces the whole tree; the selection is cleared and confirmations still open are voided.
+    void ReplaceTree(std::unique_ptr<MCBTreeNode> root);
+
+    std::unique_ptr<MCBTreeNode> mRoot;
+    // Bumped whenever nodes are freed, so that a confirmation opened before never uses a freed node.
+    uint64_t mTreeGeneration = 0;
+    MessagePopup* mMessagePopup = nullptr;
+    std::string mRandomRestrictionFile;
+    bool mUseBrowsingRotation = false;
     bool mPreSelection = true;
     bool mCloseOnDoubleClick = true;
     bool mKeyNavigationEnabled = true;
