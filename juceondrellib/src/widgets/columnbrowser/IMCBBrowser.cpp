@@ -9,7 +9,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -173,6 +175,91 @@ void IMCBBrowser::RefreshColumns() {} // TEMPORARY
 MCBTreeNode* IMCBBrowser::GetActiveNode() const
 {
     return mPreSelection ? mPreSelectedNode : mCurrentNode;
+}
+
+void IMCBBrowser::Reload()
+{
+    ReplaceTree(CreateFolderNode("", false));
+    mRoot->SetDepth(-1);
+    CreateDataTree();
+    CreateDummyItem();
+    ApplyRuleFiles();
+    if (mNodeFilter)
+        PruneTree(*mRoot);
+    SortTree();
+    mCurrentNode = GetDefaultItem();
+    if (mPreSelection)
+        mPreSelectedNode = mCurrentNode;
+    // TEMPORARY: the visible column count, the current column and the columns follow with the navigation.
+    RefreshColumns();
+}
+
+bool IMCBBrowser::HasItem(const std::string& path) const
+{
+    return mRoot != nullptr && mRoot->AnyOf([&](const MCBTreeNode& node) { return node.GetPath() == path; });
+}
+
+std::unique_ptr<MCBTreeNode> IMCBBrowser::CreateFolderNode(const std::string& name, bool isLeaf)
+{
+    return std::make_unique<MCBTreeNode>(name, std::string(), isLeaf);
+}
+
+void IMCBBrowser::CreateDummyItem()
+{
+    if (mDummyItem.empty() || mRoot == nullptr)
+        return;
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= mDummyItem.size();) {
+        const size_t cut = std::min(mDummyItem.find('/', start), mDummyItem.size());
+        if (cut > start)
+            parts.push_back(mDummyItem.substr(start, cut - start));
+        start = cut + 1;
+    }
+    MCBTreeNode* node = mRoot.get();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        // A leaf cannot hold the rest of the path: no dummy item then.
+        if (node->IsLeaf())
+            return;
+        MCBTreeNode* child = node->FindChild(parts[i]);
+        if (child == nullptr) {
+            auto made = CreateFolderNode(parts[i], i + 1 == parts.size());
+            made->SetDepth(node->GetDepth() + 1);
+            child = made.get();
+            node->AddChild(std::move(made));
+        }
+        node = child;
+    }
+    if (node != mRoot.get())
+        node->mIsDummy = true;
+}
+
+void IMCBBrowser::ApplyRuleFiles()
+{
+    if (mRoot == nullptr)
+        return;
+    MCBRuleFiles::Settings settings;
+    settings.mergeDelimiter = mMergeDelimiter;
+    settings.reorderFile = mReorderFile;
+    settings.unlistedContentFile = mReorderUnlistedContentFile;
+    settings.unlistedContentCategory = mUnlistedContentCategory;
+    settings.regroupAndRenameFile = mRegroupAndRenameFile;
+    settings.legacyActivated = mLegacyActivated;
+    const bool anyFile = !mReorderFile.empty() || !mReorderUnlistedContentFile.empty() || !mRegroupAndRenameFile.empty();
+    // The resources folder is asked for only when a file needs it: it logs an error while unset.
+    const std::string resources = anyFile ? CSingleton<Resources>::GetInstance()->GetResourcesFolder() : std::string();
+    MCBRuleFiles::Apply(*mRoot, settings, resources);
+}
+
+void IMCBBrowser::PruneTree(MCBTreeNode& node)
+{
+    for (size_t i = node.GetChildCount(); i-- > 0;) {
+        MCBTreeNode* child = node.GetChild(i);
+        if (child == nullptr)
+            continue;
+        PruneTree(*child);
+        if (!(*mNodeFilter)(child))
+            node.RemoveChild(i);
+    }
 }
 
 void IMCBBrowser::ReplaceTree(std::unique_ptr<MCBTreeNode> root)

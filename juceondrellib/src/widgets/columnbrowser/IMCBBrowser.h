@@ -3,7 +3,9 @@
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ondrel::JuceOndrelLib {
@@ -45,6 +47,20 @@ public:
     virtual void DeleteItemWithConfirmation(MCBTreeNode* node);
     // Removes what the node stands for (a file, an entry); true when done.
     virtual bool DeleteItem(MCBTreeNode* node) = 0;
+    // Writes what the browser edits; nothing in the browser itself calls it.
+    virtual void Save() = 0;
+    // Orders the tree after the rules applied. Base: nothing.
+    virtual void SortTree() {}
+    // The node to show first, or null.
+    virtual MCBTreeNode* GetDefaultItem() = 0;
+    // (Re)builds the tree under the root.
+    virtual void CreateDataTree() = 0;
+
+    // Builds the tree afresh (the concrete tree, the dummy item, the rule files, the node filter, the sort)
+    // and shows the default item. TEMPORARY: the columns do not follow yet.
+    void Reload();
+    // True when a node below the root has that path.
+    bool HasItem(const std::string& path) const;
 
     // The confirmed deletion: the selection moves off the node first (to the next item, wrapping, or with a
     // single item in its column back to the previous one), then the node leaves the tree. False, with
@@ -86,6 +102,15 @@ public:
     const std::string& GetIconText(bool leaf, bool active) const;
 
 protected:
+    // A node the browser adds itself (the dummy item, folders the rules need).
+    static std::unique_ptr<MCBTreeNode> CreateFolderNode(const std::string& name, bool isLeaf);
+    // The "dummy-item" path: its folders made when missing, its last part a leaf marked dummy.
+    void CreateDummyItem();
+    // The four rule steps, with the legacy flag.
+    void ApplyRuleFiles();
+    // Post-order: drops every node below node that the node filter rejects.
+    void PruneTree(MCBTreeNode& node);
+
     // Replaces the whole tree; the selection is cleared and confirmations still open are voided.
     void ReplaceTree(std::unique_ptr<MCBTreeNode> root);
 
@@ -94,6 +119,12 @@ protected:
     uint64_t mTreeGeneration = 0;
     MessagePopup* mMessagePopup = nullptr;
     std::string mRandomRestrictionFile;
+    // TEMPORARY: set by the concrete browser or a test until the XML attributes are read.
+    std::string mDummyItem;
+    std::string mMergeDelimiter, mReorderFile, mReorderUnlistedContentFile, mUnlistedContentCategory,
+        mRegroupAndRenameFile;
+    bool mLegacyActivated = false;
+    std::optional<std::function<bool(MCBTreeNode*)>> mNodeFilter;
     bool mUseBrowsingRotation = false;
     bool mPreSelection = true;
     bool mCloseOnDoubleClick = true;

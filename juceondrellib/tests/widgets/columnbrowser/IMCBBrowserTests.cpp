@@ -22,10 +22,19 @@ using Ondrel::JuceOndrelLib::IMCBBrowser;
 using Ondrel::JuceOndrelLib::MCBTreeNode;
 using Ondrel::JuceOndrelLib::MessagePopup;
 
-// A browser whose tree is a fixture and whose DeleteItem records the names and answers as told.
+// A browser whose tree is a fixture, whose default item is a chosen path and whose DeleteItem records the
+// names and answers as told.
 class FixtureBrowser : public IMCBBrowser {
 public:
-    explicit FixtureBrowser(const std::string& tree) : IMCBBrowser("browser") { ReplaceTree(TreeShape::Parse(tree)); }
+    explicit FixtureBrowser(const std::string& tree) : IMCBBrowser("browser"), mFixture(tree) { Reload(); }
+
+    void CreateDataTree() override
+    {
+        std::string_view text = mFixture;
+        TreeShape::ParseChildren(*GetRoot(), text);
+    }
+    MCBTreeNode* GetDefaultItem() override { return Node(mDefaultPath); }
+    void Save() override {}
 
     bool DeleteItem(MCBTreeNode* node) override
     {
@@ -38,14 +47,81 @@ public:
     std::string Current() const { return mCurrentNode ? std::string(mCurrentNode->GetName()) : "-"; }
     std::string PreSelected() const { return mPreSelectedNode ? std::string(mPreSelectedNode->GetName()) : "-"; }
     std::string Tree() const { return TreeShape::Of(*GetRoot()); }
-    void Rebuild(const std::string& tree) { ReplaceTree(TreeShape::Parse(tree)); }
+    void Rebuild(const std::string& tree)
+    {
+        mFixture = tree;
+        Reload();
+    }
 
+    using IMCBBrowser::mDummyItem;
+    using IMCBBrowser::mLegacyActivated;
     using IMCBBrowser::mMessagePopup;
+    using IMCBBrowser::mNodeFilter;
+    using IMCBBrowser::mReorderFile;
     using IMCBBrowser::mPreSelection;
     using IMCBBrowser::mRandomRestrictionFile;
+    std::string mFixture;
+    std::string mDefaultPath;
     bool mAnswer = true;
     std::vector<std::string> mDeleted;
 };
+
+TEST(IMCBBrowser, AReloadAddsTheDummyItemAndShowsTheDefault)
+{
+    struct Case {
+        const char* tree;
+        const char* dummy;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Keys(A)", "Init//Empty", "Keys(A),Init(Empty)"},
+                          Case{"Keys(A)", "Init/Empty", "Keys(A),Init(Empty)"},
+                          Case{"Init(A)", "/Init/Empty/", "Init(A,Empty)"},
+                          Case{"Init", "Init/Empty", "Init"}}) {
+        FixtureBrowser browser(c.tree);
+        browser.mDummyItem = c.dummy;
+        browser.mDefaultPath = "Keys/A";
+        browser.Reload();
+        EXPECT_EQ(c.expected, browser.Tree()) << c.dummy;
+        const MCBTreeNode* dummy = browser.Node("Init/Empty");
+        if (dummy != nullptr) {
+            EXPECT_TRUE(dummy->mIsDummy);
+            EXPECT_TRUE(dummy->IsLeaf());
+            EXPECT_FALSE(dummy->GetParent()->mIsDummy);
+        }
+    }
+    FixtureBrowser browser("Keys(A,B)");
+    browser.mDefaultPath = "Keys/B";
+    browser.Reload();
+    EXPECT_EQ("B", browser.Current());
+    EXPECT_EQ("B", browser.PreSelected());
+    EXPECT_TRUE(browser.HasItem("KeysB")) << "a path is the parent's followed by the node's component";
+    EXPECT_TRUE(browser.HasItem("Keys"));
+    EXPECT_FALSE(browser.HasItem("Nope"));
+    EXPECT_FALSE(browser.HasItem("")) << "the root does not count";
+}
+
+TEST(IMCBBrowser, AReloadAppliesTheRulesWithTheLegacyFlagThenTheFilter)
+{
+    ButtonBench bench; // its resources folder holds the reorder file
+    bench.Resources().Write("reorder.txt", "Old;##ROOT;##LEGACY\n");
+    FixtureBrowser browser("Old(o),New(n,x1),Xtra(x2)");
+    browser.mReorderFile = "reorder.txt";
+    browser.Reload();
+    EXPECT_EQ("New(n,x1),Xtra(x2)", browser.Tree()) << "legacy off: the line deletes";
+    browser.mLegacyActivated = true;
+    browser.Reload();
+    EXPECT_EQ("Old(o),New(n,x1),Xtra(x2)", browser.Tree()) << "legacy on: the line is skipped";
+
+    // Children are judged before their parents: Xtra is emptied first and then rejected as a whole.
+    std::vector<std::string> judged;
+    browser.mNodeFilter = [&](MCBTreeNode* node) {
+        judged.emplace_back(node->GetName());
+        return node->GetName().front() != 'x' && node->GetName() != "Xtra";
+    };
+    browser.Reload();
+    EXPECT_EQ("Old(o),New(n)", browser.Tree());
+    EXPECT_EQ((std::vector<std::string>{"x2", "Xtra", "x1", "n", "New", "o", "Old"}), judged);
+}
 
 struct DeleteCase {
     const char* what;
