@@ -5,6 +5,7 @@
 #include "ColumnBrowser/MCBRuleFiles.h"
 #include "ColumnBrowser/MCBTreeNode.h"
 #include "Resources.h"
+#include "DeclarativeUI/OwnedSignal.h"
 #include "dialogs/MessagePopup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,10 +49,43 @@ void IMCBBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool)
     // TEMPORARY: the columns, the four signals and the bound parameters follow with the navigation.
     if (!IsShown(node))
         return;
-    if (preSelect)
+    if (preSelect) {
         mPreSelectedNode = node;
-    else
-        mCurrentNode = node;
+        return;
+    }
+    mCurrentNode = node;
+    if (!node->IsLeaf())
+        return;
+    if (const MCBTreeNode* parent = node->GetParent()) {
+        EmitNamedSignal("ParentItemNameChanged", parent->GetDisplayName());
+        const MCBTreeNode* top = node;
+        while (top->GetParent() != nullptr && top->GetParent()->GetParent() != nullptr)
+            top = top->GetParent();
+        EmitNamedSignal("FirstColumnItemNameChanged", top->GetDisplayName());
+    }
+    EmitNamedSignal("ItemNameChanged", node->GetDisplayName());
+    EmitNamedSignal("ItemPathChanged", node->GetPath(false));
+}
+
+void IMCBBrowser::EmitNamedSignal(const std::string& name, const std::string& text)
+{
+    for (size_t i = 0; i < kSignalNames.size(); ++i) {
+        if (name == kSignalNames[i]) {
+            DeclarativeUI::EmitOwnedSignal(mSignals[i], text);
+            // TEMPORARY: the dispatcher that relays the signals comes with it.
+            return;
+        }
+    }
+    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "Signal not found for browser ", getName().toStdString(), " : ",
+                                             name);
+}
+
+bool IMCBBrowser::RegisterSignalImpl(const std::string& name)
+{
+    for (size_t i = 0; i < kSignalNames.size(); ++i)
+        if (name == kSignalNames[i])
+            return DeclarativeUI::MakeOwnedSignal(mSignals[i], *this, name, DeclarativeUI::e_void_string);
+    return SmartComponent::RegisterSignalImpl(name);
 }
 
 void IMCBBrowser::DeleteItemWithConfirmation(MCBTreeNode* node)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SmartComponent.h"
+
+#include <array>
 
 #include <cstdint>
 #include <functional>
@@ -85,6 +88,11 @@ public:
     // The row's flags and name from FindNode: all true and no name when there is no node.
     virtual ItemInfo GetItemInfo(int32_t listIndex, int64_t row);
 
+    // Emits one of the four named signals (when something asked for it); any other name is logged.
+    void EmitNamedSignal(const std::string& name, const std::string& text);
+    // "ItemNameChanged", "ParentItemNameChanged", "FirstColumnItemNameChanged", "ItemPathChanged".
+    bool RegisterSignalImpl(const std::string& name) override;
+
     // TEMPORARY: SmartComponent's handling; the browser's own comes with it.
     void mouseEnter(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -118,6 +126,10 @@ protected:
     // Bumped whenever nodes are freed, so that a confirmation opened before never uses a freed node.
     uint64_t mTreeGeneration = 0;
     MessagePopup* mMessagePopup = nullptr;
+    using TextSignal = DeclarativeUI::NamedSignal<void(const std::string&)>;
+    static constexpr std::array<const char*, 4> kSignalNames = {"ItemNameChanged", "ParentItemNameChanged",
+                                                                "FirstColumnItemNameChanged", "ItemPathChanged"};
+    std::array<std::unique_ptr<TextSignal>, 4> mSignals;
     std::string mRandomRestrictionFile;
     // TEMPORARY: set by the concrete browser or a test until the XML attributes are read.
     std::string mDummyItem;

@@ -2,6 +2,7 @@
 // deleted, a refused deletion, the confirmation popup and a tree rebuilt while it waits, and the random pick
 // within the restriction file's categories.
 #include "ButtonTestSupport.h"
+#include "LogLines.h"
 #include "MessagePopupTestSupport.h"
 #include "ColumnBrowser/TreeShape.h"
 
@@ -259,6 +260,42 @@ TEST(IMCBBrowser, ARandomPickNeedsAnActiveNodeAndALeaf)
     direct.Select("Keys");
     direct.SelectRandomObject();
     EXPECT_EQ("k1", direct.Current());
+}
+
+} // namespace
+
+namespace {
+
+TEST(IMCBBrowser, SelectingALeafEmitsTheFourSignalsInOrder)
+{
+    FixtureBrowser browser("Keys(Soft(A),B),Solo,Empty()");
+    SignalJournal journal;
+    for (const char* name : {"ItemNameChanged", "ParentItemNameChanged", "FirstColumnItemNameChanged", "ItemPathChanged"})
+        journal.Watch<const std::string&>(browser, name);
+    browser.SelectNode(browser.Node("Keys/Soft/A"), false, false);
+    EXPECT_EQ((std::vector<std::string>{"ParentItemNameChanged(Soft)", "FirstColumnItemNameChanged(Keys)",
+                                        "ItemNameChanged(A)", "ItemPathChanged(KeysSoftA)"}),
+              journal.Take());
+    browser.SelectNode(browser.Node("Solo"), false, false);
+    EXPECT_EQ((std::vector<std::string>{"ParentItemNameChanged()", "FirstColumnItemNameChanged(Solo)",
+                                        "ItemNameChanged(Solo)", "ItemPathChanged(Solo)"}),
+              journal.Take()) << "a node of column 0 is its own first-column ancestor";
+    browser.SelectNode(browser.Node("Keys/B"), true, false);
+    browser.SelectNode(browser.Node("Empty"), false, false);
+    EXPECT_TRUE(journal.Take().empty()) << "a pre-selection and a folder emit nothing";
+    EXPECT_EQ("Empty", browser.Current());
+    EXPECT_EQ("B", browser.PreSelected());
+}
+
+TEST(IMCBBrowser, AnUnknownSignalNameIsLogged)
+{
+    FixtureBrowser browser("Keys(A)");
+    browser.setName("Presets");
+    LogLines log;
+    browser.EmitNamedSignal("NoSuchSignal", "x");
+    browser.EmitNamedSignal("ItemNameChanged", "y"); // known, never asked for: silent
+    ASSERT_EQ(1U, log.Lines().size()) << log.Dump();
+    EXPECT_TRUE(LineIs(log.Lines()[0], "gui", "error", "", "Signal not found for browser Presets : NoSuchSignal"));
 }
 
 } // namespace
