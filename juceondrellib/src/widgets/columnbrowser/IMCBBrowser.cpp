@@ -312,6 +312,50 @@ IMCBBrowser::ItemInfo IMCBBrowser::GetItemInfo(int32_t listIndex, int64_t row)
     return {node->mIsFactory, node->IsLeaf(), true, node->GetDisplayName()};
 }
 
+void IMCBBrowser::Open()
+{
+    setVisible(true);
+    Reload();
+    if (!hasKeyboardFocus(true)) {
+        setWantsKeyboardFocus(true);
+        grabKeyboardFocus();
+    }
+}
+
+void IMCBBrowser::Close()
+{
+    setWantsKeyboardFocus(false);
+    setVisible(false);
+}
+
+bool IMCBBrowser::RegisterSlotImpl(const std::string& name)
+{
+    std::function<void()> action;
+    if (name == "CloseBrowser")
+        action = [this] { Close(); };
+    else if (name == "OpenBrowser")
+        action = [this] { Open(); };
+    else if (name == "ToggleVisibleBrowser")
+        action = [this] { isVisible() ? Close() : Open(); };
+    else if (name == "SelectRandom")
+        action = [this] { SelectRandomObject(); };
+    else if (name == "RefreshData")
+        action = [this] { Reload(); };
+    else
+        return SmartComponent::RegisterSlotImpl(name);
+    RegisterSlot(name, DeclarativeUI::e_void_void, std::function<void()>([this, action] { Guarded(action); }));
+    return true;
+}
+
+void IMCBBrowser::Guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, e.what());
+    }
+}
+
 void IMCBBrowser::mouseEnter(const juce::MouseEvent& e)
 {
     SmartComponent::mouseEnter(e); // TEMPORARY

@@ -93,6 +93,11 @@ public:
     // "ItemNameChanged", "ParentItemNameChanged", "FirstColumnItemNameChanged", "ItemPathChanged".
     bool RegisterSignalImpl(const std::string& name) override;
 
+    // Shows the browser, rebuilds the tree and takes the keyboard focus.
+    void Open() override;
+    // Gives up the keyboard focus and hides. TEMPORARY: a dispatcher is not told yet.
+    void Close() override;
+
     // TEMPORARY: SmartComponent's handling; the browser's own comes with it.
     void mouseEnter(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -110,6 +115,13 @@ public:
     const std::string& GetIconText(bool leaf, bool active) const;
 
 protected:
+    // "CloseBrowser", "OpenBrowser", "ToggleVisibleBrowser", "SelectRandom", "RefreshData". TEMPORARY: the
+    // navigation slots and "SetItemsBGActiveColor" come with the navigation and the templates.
+    bool RegisterSlotImpl(const std::string& name) override;
+    // Runs a GUI event's work; an exception (a configuration error reached after the build) is logged instead
+    // of leaving the event callback, which would end the host.
+    void Guarded(const std::function<void()>& work);
+
     // A node the browser adds itself (the dummy item, folders the rules need).
     static std::unique_ptr<MCBTreeNode> CreateFolderNode(const std::string& name, bool isLeaf);
     // The "dummy-item" path: its folders made when missing, its last part a leaf marked dummy.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
 
     void CreateDataTree() override
     {
+        if (mThrowOnBuild)
+            throw std::runtime_error("no tree today");
         std::string_view text = mFixture;
         TreeShape::ParseChildren(*GetRoot(), text);
     }
@@ -64,6 +67,7 @@ public:
     std::string mFixture;
     std::string mDefaultPath;
     bool mAnswer = true;
+    bool mThrowOnBuild = false;
     std::vector<std::string> mDeleted;
 };
 
@@ -296,6 +300,38 @@ TEST(IMCBBrowser, AnUnknownSignalNameIsLogged)
     browser.EmitNamedSignal("ItemNameChanged", "y"); // known, never asked for: silent
     ASSERT_EQ(1U, log.Lines().size()) << log.Dump();
     EXPECT_TRUE(LineIs(log.Lines()[0], "gui", "error", "", "Signal not found for browser Presets : NoSuchSignal"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(IMCBBrowser, SlotsOpenCloseRebuildAndKeepExceptionsInside)
+{
+    FixtureBrowser browser("Keys(A)");
+    browser.setVisible(false);
+    browser.mFixture = "Pads(P)";
+    CallSlot<void()>(browser, "ToggleVisibleBrowser");
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ("Pads(P)", browser.Tree()) << "opening rebuilds";
+    CallSlot<void()>(browser, "ToggleVisibleBrowser");
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_FALSE(browser.getWantsKeyboardFocus());
+    CallSlot<void()>(browser, "OpenBrowser");
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_TRUE(browser.getWantsKeyboardFocus());
+    CallSlot<void()>(browser, "CloseBrowser");
+    EXPECT_FALSE(browser.isVisible());
+
+    browser.mFixture = "Bass(B)";
+    CallSlot<void()>(browser, "RefreshData");
+    EXPECT_EQ("Bass(B)", browser.Tree());
+
+    browser.mThrowOnBuild = true;
+    LogLines log;
+    CallSlot<void()>(browser, "RefreshData");
+    ASSERT_EQ(1U, log.Lines().size()) << log.Dump();
+    EXPECT_TRUE(LineIs(log.Lines()[0], "gui", "error", "", "no tree today"));
 }
 
 } // namespace
