@@ -20,6 +20,10 @@ class FixedRowsBrowser : public OJ::IMCBBrowser {
 public:
     FixedRowsBrowser() : IMCBBrowser("browser") {}
     ItemInfo GetItemInfo(int32_t, int64_t) override { return {true, true, true, "Preset name"}; }
+    bool DeleteItem(OJ::MCBTreeNode*) override { return false; }
+    void Save() override {}
+    OJ::MCBTreeNode* GetDefaultItem() override { return nullptr; }
+    void CreateDataTree() override {}
 };
 
 // A 200 x 400 column of 20-pixel items: SetItemCount clears the list, sizes the content for 10,000 rows and

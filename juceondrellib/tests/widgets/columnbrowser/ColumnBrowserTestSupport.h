@@ -50,6 +50,10 @@ public:
     }
     void SelectNode(MCBTreeNode* node, bool, bool) override { mCalls.push_back("select(" + NameOf(node) + ")"); }
     void DeleteItemWithConfirmation(MCBTreeNode* node) override { mCalls.push_back("delete(" + NameOf(node) + ")"); }
+    bool DeleteItem(MCBTreeNode*) override { return false; }
+    void Save() override {}
+    MCBTreeNode* GetDefaultItem() override { return nullptr; }
+    void CreateDataTree() override {}
     void Close() override { mCalls.push_back("close"); }
     bool keyPressed(const juce::KeyPress& key) override
     {
