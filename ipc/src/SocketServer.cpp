@@ -147,7 +147,10 @@ void SocketServer::Work()
 
     DeliverNotifications(true);
     {
+        // A handler may have kept a session: its connection ends with the run all the same.
         std::lock_guard lock(mSessionsMutex);
+        for (const auto& session : mSessions)
+            session->Close();
         mSessions.clear();
     }
     CloseListener();

@@ -277,6 +277,8 @@ TEST_F(SocketServerTest, OneServerOfANameListensAtATime)
     EXPECT_EQ(client.ReadFrame(), "source:Orvex V3.control\nmessage:re:x");
 
     second.Stop();
+    // The recorder still holds the session: stopping closes its connection anyway.
+    EXPECT_TRUE(client.IsClosedByServer());
     EXPECT_FALSE(std::filesystem::exists(SocketPath()));
     EXPECT_TRUE(std::filesystem::is_regular_file(SocketPath() + ".lock"));
 }
