@@ -101,7 +101,9 @@ void SocketSession::ContinueSending(Sending mode)
 
 void SocketSession::Read()
 {
-    for (;;) {
+    // Messages that have already arrived are read in the same turn, up to a bound, so that one
+    // client sending without pause cannot hold the worker (and the other clients, and Stop).
+    for (std::size_t handled = 0; handled < kMaxMessagesPerTurn; ++handled) {
         if (GetState() == State::Idle) {
             mInbound.clear();
             mRemaining = MessageFrame::kLengthFieldSize;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class SocketSession final : public IMessageServer::Session, public std::enable_s
 public:
     enum class State { Idle, ReadingLength, ReadingBody, Writing, Closed };
     enum class Sending { NonBlocking, Blocking };
+    static constexpr std::size_t kMaxMessagesPerTurn = 64;
 
     // Accepts a pending connection on listeningSocket; the session is Closed when that fails or
     // when the peer runs as another user.

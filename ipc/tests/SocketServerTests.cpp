@@ -260,6 +260,30 @@ TEST_F(SocketServerTest, PiecesAreJoinedAndBackToBackFramesAreBothHandled)
     EXPECT_EQ(received[2].text, "third");
 }
 
+TEST_F(SocketServerTest, AFloodOfFramesIsHandledOverSeveralTurnsWithoutLoss)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    Client flooder(SocketPath());
+    std::string frames;
+    for (int i = 0; i < 200; ++i)
+        frames += MessageFrame::FrameBody("source:cli\nmessage:" + std::to_string(i));
+    flooder.SendRaw(frames);
+    Client other(SocketPath());
+    other.Send("source:other\nreply:1\nmessage:x");
+    EXPECT_EQ(other.ReadFrame(), "source:Orvex V3.control\nmessage:re:x");
+    const auto received = mRecorder.WaitFor(201);
+    ASSERT_EQ(received.size(), 201u);
+    std::vector<std::string> flood;
+    for (const Received& message : received) {
+        if (message.session->GetSource() == "cli")
+            flood.push_back(message.text);
+    }
+    ASSERT_EQ(flood.size(), 200u);
+    EXPECT_EQ(flood.front(), "0");
+    EXPECT_EQ(flood.back(), "199");
+}
+
 TEST_F(SocketServerTest, OneServerOfANameListensAtATime)
 {
     auto first = std::make_unique<SocketServer>(kName);
