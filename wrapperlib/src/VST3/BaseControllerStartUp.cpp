@@ -13,6 +13,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "PathUtils.h"
+#include "Remote/InstallStatistics.h"
 #include "Resources.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/LiveInstances.h"
@@ -217,7 +218,12 @@ tresult BaseController::RunStartUp(FUnknown* context)
     ApplyHostMidiOutputRule();
     // 37: the accessibility state.
     RestoreAccessibilityState();
-    // 38: TEMPORARY: install statistics arrive with their subsystem.
+    // 38: installer failures, reported once as usage events.
+    if (mPresetManager) {
+        InstallStatistics::Send(Resources::GetInstance()->GetResourcesFolder(), [this](const std::string& marker) {
+            mPresetManager->AddStatisticsEvent("Install", marker, 1);
+        });
+    }
     ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     return kResultOk;
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "IMessageServer.h"
+#include "ServerLock.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ondrel::IPC {
+
+class SocketSession;
+
+// The message server on a Unix-domain stream socket "Ondrel." + name in the system's temporary
+// folder, with a lock file beside it so that one server of a name listens at a time. One worker
+// thread accepts clients, reads and writes every session without blocking and calls the handler.
+class SocketServer final : public IMessageServer {
+public:
+    // Open client connections beyond this are closed as they arrive.
+    static constexpr std::size_t kMaxSessions = 16;
+    // Queued notifications and posted messages beyond these are dropped.
+    static constexpr std::size_t kMaxQueuedMessages = 1024;
+
+    explicit SocketServer(std::string name);
+    ~SocketServer() override;
+
+    // The socket's path for a server name (the lock file is this + ".lock").
+    static std::string SocketPathFor(const std::string& name);
+
+    void SetThreadName(std::string name) override;
+    void RunServer(const MessageHandler& handler) override;
+    bool IsRunning() const override;
+    void Stop() override;
+    void SendMessage(std::weak_ptr<Session> session, std::string text) override;
+    bool HasPendingMessages() const override;
+    bool IsListening() const override;
+    std::uint32_t GetConnectedClientCount() const override;
+    void PostMessage(std::string source, std::string text) override;
+
+private:
+    void Work();
+    void SetUpListener();
+    void CloseListener();
+    void DeliverNotifications(bool blocking);
+    void HandlePostedMessages();
+    void ServeSockets();
+    void Accept();
+    std::vector<std::shared_ptr<SocketSession>> SessionsSnapshot() const;
+
+    const std::string mSocketPath;
+    std::string mThreadName;
+    std::atomic<int> mListeningSocket{-1};
+    ServerLock mLock;
+    MessageHandler mHandler;
+
+    mutable std::mutex mSessionsMutex;
+    std::vector<std::shared_ptr<SocketSession>> mSessions;
+    mutable std::mutex mNotificationsMutex;
+    std::list<std::pair<std::weak_ptr<Session>, std::string>> mNotifications;
+    std::mutex mPostedMutex;
+    std::deque<std::pair<std::string, std::string>> mPosted;
+
+    std::uint64_t mSessionCounter = 0;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mStarted{false};
+    std::mutex mStartedMutex;
+    std::condition_variable mStartedChanged;
+    std::future<void> mWorker;
+};
+
+} // namespace Ondrel::IPC

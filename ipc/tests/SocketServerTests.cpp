@@ -1,0 +1,479 @@
+#include "IPCServer.h"
+#include "MessageFrame.h"
+#include "SocketServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <pthread.h>
+#include <pwd.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace Ondrel::IPC;
+using namespace std::chrono_literals;
+
+constexpr auto kBound = 5s;
+const std::string kName = "Orvex V3.control";
+
+// The system's temporary folder points at a fresh private folder for each test.
+class PrivateTemporaryFolder {
+public:
+    PrivateTemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvex-ipc-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+        const char* previous = std::getenv("TMPDIR");
+        if (previous != nullptr)
+            mPrevious = previous;
+        setenv("TMPDIR", mPath.c_str(), 1);
+    }
+    ~PrivateTemporaryFolder()
+    {
+        if (mPrevious)
+            setenv("TMPDIR", mPrevious->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+    std::optional<std::string> mPrevious;
+};
+
+struct Received {
+    std::shared_ptr<IMessageServer::Session> session;
+    std::string text;
+    bool expectsReply;
+    std::string threadName;
+};
+
+// Records every message; answers "re:" + text when a reply is due and answering is on.
+class Recorder {
+public:
+    IMessageServer::MessageHandler Handler(bool answer = true)
+    {
+        return [this, answer](std::shared_ptr<IMessageServer::Session> session, const std::string& text, bool expectsReply) {
+            char name[32] = {};
+            pthread_getname_np(pthread_self(), name, sizeof(name));
+            if (answer && expectsReply)
+                session->Reply("re:" + text);
+            std::lock_guard lock(mMutex);
+            mReceived.push_back({std::move(session), text, expectsReply, name});
+            mChanged.notify_all();
+        };
+    }
+    // The first count messages, or fewer when they do not arrive in time.
+    std::vector<Received> WaitFor(std::size_t count)
+    {
+        std::unique_lock lock(mMutex);
+        mChanged.wait_for(lock, kBound, [&] { return mReceived.size() >= count; });
+        return mReceived;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<Received> mReceived;
+};
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// A raw client of the socket.
+class Client {
+public:
+    explicit Client(const std::string& path)
+    {
+        mSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            close(mSocket);
+            mSocket = -1;
+        }
+    }
+    ~Client()
+    {
+        if (mSocket >= 0)
+            close(mSocket);
+    }
+    bool IsConnected() const { return mSocket >= 0; }
+    void SendRaw(const std::string& bytes) const { ASSERT_EQ(send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+    void Send(const std::string& body) const { SendRaw(MessageFrame::FrameBody(body)); }
+
+    // The body of the next frame; nothing at end of stream or when none comes in time.
+    std::optional<std::string> ReadFrame() const
+    {
+        std::string header;
+        if (!ReadExactly(header, 4))
+            return std::nullopt;
+        std::string body;
+        if (!ReadExactly(body, MessageFrame::ReadLength(header.data())))
+            return std::nullopt;
+        return body;
+    }
+    // True when the server closes the connection without sending anything first.
+    bool IsClosedByServer() const
+    {
+        char byte = 0;
+        pollfd watched{mSocket, POLLIN, 0};
+        return poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kBound).count())) == 1 && recv(mSocket, &byte, 1, 0) == 0;
+    }
+
+private:
+    bool ReadExactly(std::string& into, std::size_t size) const
+    {
+        into.resize(size);
+        std::size_t have = 0;
+        while (have < size) {
+            pollfd watched{mSocket, POLLIN, 0};
+            if (poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kBound).count())) != 1)
+                return false;
+            const ssize_t got = recv(mSocket, into.data() + have, size - have, 0);
+            if (got <= 0)
+                return false;
+            have += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+    int mSocket = -1;
+};
+
+class SocketServerTest : public ::testing::Test {
+protected:
+    std::string SocketPath() const { return SocketServer::SocketPathFor(kName); }
+
+    PrivateTemporaryFolder mFolder;
+    Recorder mRecorder;
+};
+
+TEST_F(SocketServerTest, AnswersAFramedRequestInItsOwnFrame)
+{
+    IPCServer server(kName, IPCServer::kSocketTransport);
+    server.RunServer(mRecorder.Handler());
+    ASSERT_TRUE(server.IsListening());
+    EXPECT_EQ(SocketPath(), mFolder.Path() + "/Ondrel.Orvex V3.control");
+
+    Client client(SocketPath());
+    ASSERT_TRUE(client.IsConnected());
+    const std::string body = "source:cli\nreply:1\nmessage:help";
+    ASSERT_EQ(body.size(), 31u);
+    client.Send(body);
+    EXPECT_EQ(client.ReadFrame(), "source:Orvex V3.control\nmessage:re:help");
+
+    const auto received = mRecorder.WaitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0].expectsReply);
+    EXPECT_EQ(received[0].session->GetSource(), "cli");
+    EXPECT_EQ(received[0].session->GetId(), 1u);
+    EXPECT_TRUE(received[0].session->IsRemote());
+    EXPECT_EQ(received[0].threadName, "SocketServer");
+    EXPECT_EQ(server.GetConnectedClientCount(), 1u);
+}
+
+TEST_F(SocketServerTest, WithoutReplyLineNothingComesBack)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    Client client(SocketPath());
+    client.Send("source:cli\nmessage:quiet");
+    client.Send("source:cli\nreply:1\nmessage:loud");
+    // The first frame to come back answers the second message.
+    EXPECT_EQ(client.ReadFrame(), "source:Orvex V3.control\nmessage:re:loud");
+    const auto received = mRecorder.WaitFor(2);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_FALSE(received[0].expectsReply);
+    EXPECT_FALSE(received[0].session->Reply("late"));
+}
+
+TEST_F(SocketServerTest, AMalformedBodyClosesThatConnectionOnly)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    Client good(SocketPath());
+    for (const char* body : {"source:cli\nanswer:x", "source:cli\nreply:2\nmessage:x", "source:cli\nreply:11\nmessage:x"}) {
+        SCOPED_TRACE(body);
+        Client bad(SocketPath());
+        bad.Send(body);
+        EXPECT_TRUE(bad.IsClosedByServer());
+    }
+    good.Send("source:cli\nreply:1\nmessage:still here");
+    EXPECT_EQ(good.ReadFrame(), "source:Orvex V3.control\nmessage:re:still here");
+}
+
+TEST_F(SocketServerTest, AnOversizedLengthClosesTheConnection)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    Client client(SocketPath());
+    const std::uint32_t length = MessageFrame::kMaxBodyBytes + 1;
+    client.SendRaw(std::string(reinterpret_cast<const char*>(&length), 4));
+    EXPECT_TRUE(client.IsClosedByServer());
+}
+
+TEST_F(SocketServerTest, PiecesAreJoinedAndBackToBackFramesAreBothHandled)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler(false));
+    Client client(SocketPath());
+    const std::string frame = MessageFrame::FrameBody("source:cli\nmessage:a\n\nb\n");
+    client.SendRaw(frame.substr(0, 2));
+    client.SendRaw(frame.substr(2, 2));
+    for (std::size_t i = 4; i < frame.size(); ++i)
+        client.SendRaw(frame.substr(i, 1));
+    client.SendRaw(MessageFrame::FrameBody("source:cli\nmessage:\n\n") + MessageFrame::FrameBody("source:cli\nnotif:third"));
+    const auto received = mRecorder.WaitFor(3);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].text, "a\n\nb");
+    EXPECT_EQ(received[1].text, "");
+    EXPECT_EQ(received[2].text, "third");
+}
+
+TEST_F(SocketServerTest, AFloodOfFramesIsHandledOverSeveralTurnsWithoutLoss)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    Client flooder(SocketPath());
+    std::string frames;
+    for (int i = 0; i < 200; ++i)
+        frames += MessageFrame::FrameBody("source:cli\nmessage:" + std::to_string(i));
+    flooder.SendRaw(frames);
+    Client other(SocketPath());
+    other.Send("source:other\nreply:1\nmessage:x");
+    EXPECT_EQ(other.ReadFrame(), "source:Orvex V3.control\nmessage:re:x");
+    const auto received = mRecorder.WaitFor(201);
+    ASSERT_EQ(received.size(), 201u);
+    std::vector<std::string> flood;
+    for (const Received& message : received) {
+        if (message.session->GetSource() == "cli")
+            flood.push_back(message.text);
+    }
+    ASSERT_EQ(flood.size(), 200u);
+    EXPECT_EQ(flood.front(), "0");
+    EXPECT_EQ(flood.back(), "199");
+}
+
+TEST_F(SocketServerTest, OneServerOfANameListensAtATime)
+{
+    auto first = std::make_unique<SocketServer>(kName);
+    first->RunServer(mRecorder.Handler());
+    SocketServer second(kName);
+    second.RunServer(mRecorder.Handler());
+    EXPECT_TRUE(first->IsListening());
+    EXPECT_FALSE(second.IsListening());
+
+    first->Stop();
+    EXPECT_FALSE(first->IsListening());
+    ASSERT_TRUE(WaitUntil([&] { return second.IsListening(); }));
+    Client client(SocketPath());
+    client.Send("source:cli\nreply:1\nmessage:x");
+    EXPECT_EQ(client.ReadFrame(), "source:Orvex V3.control\nmessage:re:x");
+
+    second.Stop();
+    // The recorder still holds the session: stopping closes its connection anyway.
+    EXPECT_TRUE(client.IsClosedByServer());
+    EXPECT_FALSE(std::filesystem::exists(SocketPath()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(SocketPath() + ".lock"));
+}
+
+TEST_F(SocketServerTest, TheSocketAndItsLockBelongToThisUserOnly)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    struct stat status {};
+    ASSERT_EQ(stat(SocketPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat((SocketPath() + ".lock").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(SocketServerTest, APlantedLockFileIsRefused)
+{
+    const std::string target = mFolder.Path() + "/target";
+    std::ofstream(target) << "";
+    std::filesystem::create_symlink(target, SocketPath() + ".lock");
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    // The first set-up ran before RunServer returned.
+    EXPECT_TRUE(server.IsRunning());
+    EXPECT_FALSE(server.IsListening());
+    EXPECT_FALSE(std::filesystem::exists(SocketPath()));
+}
+
+TEST_F(SocketServerTest, APeerOfAnotherUserIsDisconnectedWithoutReply)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr)
+        GTEST_SKIP() << "no user nobody";
+    const uid_t nobodyId = nobody->pw_uid;
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    const std::string path = SocketPath();
+    const std::string frame = MessageFrame::FrameBody("source:intruder\nreply:1\nmessage:help");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The peer's credentials are the effective user's; the file system still sees root, so
+        // only the server's own check stands between this client and the handler.
+        if (setresuid(nobodyId, nobodyId, 0) != 0)
+            _exit(10);
+        setfsuid(0);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            _exit(11);
+        send(socket, frame.data(), frame.size(), MSG_NOSIGNAL);
+        pollfd watched{socket, POLLIN, 0};
+        if (poll(&watched, 1, 5000) != 1)
+            _exit(12);
+        char byte = 0;
+        _exit(recv(socket, &byte, 1, 0) <= 0 ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(mRecorder.WaitFor(0).empty());
+}
+
+TEST_F(SocketServerTest, RunTwiceKeepsTheFirstHandlerAndARestartCountsFromOne)
+{
+    SocketServer never(kName + ".never");
+    never.Stop();
+    EXPECT_FALSE(never.IsRunning());
+
+    Recorder other;
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    server.RunServer(other.Handler());
+    {
+        Client client(SocketPath());
+        client.Send("source:a\nreply:1\nmessage:x");
+        EXPECT_TRUE(client.ReadFrame());
+        Client second(SocketPath());
+        second.Send("source:b\nreply:1\nmessage:y");
+        EXPECT_TRUE(second.ReadFrame());
+    }
+    EXPECT_TRUE(other.WaitFor(0).empty());
+    ASSERT_EQ(mRecorder.WaitFor(2).size(), 2u);
+    EXPECT_EQ(mRecorder.WaitFor(2)[1].session->GetId(), 2u);
+
+    server.Stop();
+    EXPECT_FALSE(server.IsRunning());
+    EXPECT_EQ(server.GetConnectedClientCount(), 0u);
+    server.RunServer(other.Handler());
+    EXPECT_TRUE(server.IsRunning());
+    Client client(SocketPath());
+    client.Send("source:c\nreply:1\nmessage:z");
+    EXPECT_TRUE(client.ReadFrame());
+    const auto received = other.WaitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].session->GetId(), 1u);
+}
+
+TEST_F(SocketServerTest, PostedMessagesComeFromADummySession)
+{
+    SocketServer server(kName);
+    server.PostMessage("ignored", "before run");
+    server.RunServer(mRecorder.Handler());
+    server.PostMessage("poster", "hello");
+    const auto received = mRecorder.WaitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].text, "hello");
+    EXPECT_FALSE(received[0].expectsReply);
+    EXPECT_EQ(received[0].session->GetSource(), "poster");
+    EXPECT_EQ(received[0].session->GetId(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_FALSE(received[0].session->IsRemote());
+    EXPECT_FALSE(received[0].session->Reply("x"));
+}
+
+TEST_F(SocketServerTest, NotificationsReachOpenSessionsAndAreDroppedOtherwise)
+{
+    SocketServer server(kName);
+    server.RunServer(mRecorder.Handler());
+    auto client = std::make_unique<Client>(SocketPath());
+    client->Send("source:cli\nreply:1\nmessage:x");
+    ASSERT_TRUE(client->ReadFrame());
+    std::weak_ptr<IMessageServer::Session> session = mRecorder.WaitFor(1).at(0).session;
+
+    server.SendMessage(session, "news");
+    EXPECT_EQ(client->ReadFrame(), "source:Orvex V3.control\nnotif:news");
+
+    server.SendMessage(std::weak_ptr<IMessageServer::Session>(), "to nobody");
+    EXPECT_FALSE(server.HasPendingMessages());
+    server.SendMessage(std::make_shared<IMessageServer::DummySession>("d"), "not a client");
+    EXPECT_TRUE(WaitUntil([&] { return !server.HasPendingMessages(); }));
+
+    client.reset();
+    ASSERT_TRUE(WaitUntil([&] { return server.GetConnectedClientCount() == 0; }));
+    server.SendMessage(session, "to a closed session");
+    EXPECT_TRUE(WaitUntil([&] { return !server.HasPendingMessages(); }));
+}
+
+TEST_F(SocketServerTest, ASecondReplyIsRefused)
+{
+    std::vector<bool> results;
+    SocketServer server(kName);
+    server.RunServer([&](std::shared_ptr<IMessageServer::Session> session, const std::string&, bool) {
+        results.push_back(session->Reply("one"));
+        results.push_back(session->Reply("two"));
+    });
+    Client client(SocketPath());
+    client.Send("source:cli\nreply:1\nmessage:x");
+    client.Send("source:cli\nreply:1\nmessage:y");
+    EXPECT_EQ(client.ReadFrame(), "source:Orvex V3.control\nmessage:one");
+    EXPECT_EQ(client.ReadFrame(), "source:Orvex V3.control\nmessage:one");
+    server.Stop();
+    EXPECT_EQ(results, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(SocketServerTest, TheMachServiceTransportIsInertHere)
+{
+    IPCServer server(kName, IPCServer::kMachServiceTransport);
+    server.RunServer(mRecorder.Handler());
+    server.PostMessage("a", "b");
+    EXPECT_FALSE(server.IsRunning());
+    EXPECT_FALSE(server.IsListening());
+    EXPECT_EQ(server.GetConnectedClientCount(), 0u);
+    EXPECT_FALSE(server.HasPendingMessages());
+    EXPECT_FALSE(std::filesystem::exists(SocketPath()));
+}
+
+} // namespace
