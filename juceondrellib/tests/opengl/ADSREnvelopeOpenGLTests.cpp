@@ -84,10 +84,7 @@ TEST_F(ADSREnvelopeOpenGL, TracesTheCurveWithFillAndAVerticalFeedbackBar)
     juce::Image frame;
     GLenum error = GL_NO_ERROR;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::Begin(kSize);
-        // The views' blending.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLFrame::BeginBlended(kSize);
         envelope->RenderOpenGLWithinParentContext();
         envelope->RenderOpenGLWithinParentContext(); // a second frame with the same vertex list
         error = juce::gl::glGetError();
@@ -118,9 +115,7 @@ TEST_F(ADSREnvelopeOpenGL, ScannerTrailsBehindTheVoice)
     ASSERT_TRUE(trace.feedback);
     juce::Image frame;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::Begin(kSize);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLFrame::BeginBlended(kSize);
         envelope->RenderOpenGLWithinParentContext();
         frame = GLFrame::Read(kSize);
     }));

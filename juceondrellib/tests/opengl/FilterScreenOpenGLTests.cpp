@@ -9,7 +9,7 @@
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/SignalValue.h"
-#include "DisplayTest.h"
+#include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "LogLines.h"
 #include "RenderPass.h"
@@ -59,7 +59,7 @@ public:
     int computes = 0;
 };
 
-class FilterScreenOpenGL : public OrvexTest::DisplayTest {
+class FilterScreenOpenGL : public OrvexTest::RootWindowTest<kFrame> {
 public:
     static void SetUpTestSuite()
     {
@@ -68,24 +68,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        mRoot.setBounds(0, 0, kFrame, kFrame);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        mWindow.Context().setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
-        if (!mWindow.Open())
-            GTEST_SKIP() << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
-    }
-    void TearDown() override
-    {
-        mWindow.Close();
-        mWindow.removeChildComponent(&mRoot);
-    }
-
     // A parameter for a role: its id and name in the params.
     void Role(DeclarativeUI::ParamAttributesWithExpectedNames& params, const std::string& role, float value,
               std::shared_ptr<const Ondrel::MappingTools::PotardMappingVariant> mapping = {}, int index = 0)
@@ -193,9 +175,6 @@ protected:
         EXPECT_GE(checked, 3) << what;
     }
 
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kFrame, kFrame};
     OrvexTest::FakeParameterTable mTable;
     DeclarativeUI::SShared mShared;
 };

@@ -92,9 +92,7 @@ protected:
         juce::Image frame;
         GLenum error = GL_NO_ERROR;
         EXPECT_TRUE(mWindow.Run([&] {
-            GLFrame::Begin(kSize);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            GLFrame::BeginBlended(kSize);
             editor.RenderOpenGLWithinParentContext();
             error = glGetError();
             frame = GLFrame::Read(kSize);

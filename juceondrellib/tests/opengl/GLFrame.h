@@ -28,6 +28,15 @@ inline void Begin(int size)
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+// Begin, then blending as the views' pass blends (straight alpha over).
+inline void BeginBlended(int size)
+{
+    using namespace juce::gl;
+    Begin(size);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // The window's pixels, upright: image row 0 is the frame's top row.
 inline juce::Image Read(int size)
 {

@@ -75,9 +75,7 @@ TEST_F(LfoShapeScreenOpenGL, SquareWaveZeroLineAndFeedbackPoint)
     juce::Image frame;
     GLenum error = GL_NO_ERROR;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::Begin(kSize);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLFrame::BeginBlended(kSize);
         screen->RenderOpenGLWithinParentContext();
         error = glGetError();
         frame = GLFrame::Read(kSize);
@@ -98,9 +96,7 @@ TEST_F(LfoShapeScreenOpenGL, SquareWaveZeroLineAndFeedbackPoint)
     screen->DisplayFadeCurve(true);
     juce::Image faded;
     ASSERT_TRUE(mWindow.Run([&] {
-        GLFrame::Begin(kSize);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLFrame::BeginBlended(kSize);
         screen->RenderOpenGLWithinParentContext();
         faded = GLFrame::Read(kSize);
     }));

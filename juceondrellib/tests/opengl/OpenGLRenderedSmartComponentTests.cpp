@@ -3,7 +3,7 @@
 // attach and detach) and the part-view adapter's attachment in its parent's pass.
 #include "AllocationCounter.h"
 #include "DeclarativeUI/OndrelContext.h"
-#include "DisplayTest.h"
+#include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "GuiTestSupport.h"
 #include "PaintProbe.h"
@@ -103,7 +103,7 @@ protected:
     }
 };
 
-class OpenGLRenderedBase : public OrvexTest::DisplayTest {
+class OpenGLRenderedBase : public OrvexTest::RootWindowTest<kSize, false> {
 public:
     static void SetUpTestSuite()
     {
@@ -116,20 +116,8 @@ protected:
     void SetUp() override
     {
         Ondrel::Resources::GetInstance()->SetResourcesFolder(ORVEX_LIBRARY_RESOURCES);
-        mRoot.setBounds(0, 0, kSize, kSize);
         mRoot.SetBackgroundColour(juce::Colours::black);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        if (!mWindow.Open())
-            GTEST_SKIP() << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
-    }
-    void TearDown() override
-    {
-        mWindow.Close();
-        mWindow.removeChildComponent(&mRoot);
+        RootWindowTest::SetUp();
     }
 
     // The panel at bounds in the root, with the children given, attached to OpenGL.
@@ -158,21 +146,7 @@ protected:
     {
         ASSERT_TRUE(mWindow.Run([this] { mRoot.OnOpenGLAttached(); }));
     }
-    // One frame, read back upright.
-    juce::Image Frame(bool locked = true)
-    {
-        juce::Image image;
-        EXPECT_TRUE(mWindow.Run([&] {
-            OrvexTest::RenderView(mContext, mRoot, kSize, locked);
-            image = GLFrame::Read(kSize);
-        }));
-        return image;
-    }
     static juce::Colour Opaque(juce::uint32 argb) { return juce::Colour(argb); }
-
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kSize, kSize};
 };
 
 TEST_F(OpenGLRenderedBase, FirstPassPaintsEverythingOnceAndAnUnchangedPassOnlyDrawsTheTexture)

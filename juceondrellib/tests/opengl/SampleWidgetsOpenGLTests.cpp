@@ -5,7 +5,7 @@
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "ButtonTestSupport.h"
 #include "DeclarativeUI/OndrelContext.h"
-#include "DisplayTest.h"
+#include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "LockProbe.h"
 #include "MutableXml.h"
@@ -46,26 +46,12 @@ bool IsColour(juce::Colour pixel, juce::Colour expected, int tolerance = 8)
            std::abs(pixel.getBlue() - expected.getBlue()) <= tolerance;
 }
 
-class SampleWidgetsOpenGL : public OrvexTest::DisplayTest {
+class SampleWidgetsOpenGL : public OrvexTest::RootWindowTest<kSize> {
 protected:
     void SetUp() override
     {
-        mRoot.setBounds(0, 0, kSize, kSize);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        // A stencil buffer, as the GUI's view asks for one (the viewers fill through it).
-        mWindow.Context().setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
-        ASSERT_TRUE(mWindow.Open()) << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
+        ASSERT_TRUE(OpenRootWindow()) << "no OpenGL context could be made on this display";
         mMemory = FakeSampleMemory::Make(mShared, mTable);
-    }
-    void TearDown() override
-    {
-        mWindow.Close();
-        mRoot.RemoveAllSmartChildren();
-        mWindow.removeChildComponent(&mRoot);
     }
     template <class Widget>
     Widget& Add(std::unique_ptr<Widget> widget, juce::Rectangle<int> bounds = {0, 0, kSize, kSize})
@@ -80,18 +66,11 @@ protected:
     }
     juce::Image Frame(const std::string& name)
     {
-        juce::Image image;
-        EXPECT_TRUE(mWindow.Run([&] {
-            OrvexTest::RenderView(mContext, mRoot, kSize);
-            image = GLFrame::Read(kSize);
-        }));
+        const juce::Image image = RootWindowTest::Frame();
         GLFrame::Save(image, "SampleWidgetsOpenGL." + name + ".png");
         return image;
     }
 
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kSize, kSize};
     DeclarativeUI::SShared mShared;
     OrvexTest::FakeParameterTable mTable;
     std::unique_ptr<FakeSampleMemory> mMemory;

@@ -3,7 +3,7 @@
 // the EQ spectrum's curves and points and the LoFi screen, drawn by Mesa and
 // read back.
 #include "DeclarativeUI/OndrelContext.h"
-#include "DisplayTest.h"
+#include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "RenderPass.h"
 #include "UIBuilderTestSupport.h"
@@ -48,26 +48,8 @@ public:
     int detached = 0;
 };
 
-class SignalDisplaysOpenGL : public OrvexTest::DisplayTest {
+class SignalDisplaysOpenGL : public OrvexTest::RootWindowTest<kSize> {
 protected:
-    void SetUp() override
-    {
-        mRoot.setBounds(0, 0, kSize, kSize);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        // A stencil buffer, as the GUI's view asks for one (the curve fills through it).
-        mWindow.Context().setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
-        if (!mWindow.Open())
-            GTEST_SKIP() << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
-    }
-    void TearDown() override
-    {
-        mWindow.Close();
-        mWindow.removeChildComponent(&mRoot);
-    }
     template <class Widget>
     Widget& Add(std::unique_ptr<Widget> widget, juce::Rectangle<int> bounds)
     {
@@ -78,19 +60,6 @@ protected:
         result.InheritContextFromParent();
         return result;
     }
-    juce::Image Frame()
-    {
-        juce::Image image;
-        EXPECT_TRUE(mWindow.Run([&] {
-            OrvexTest::RenderView(mContext, mRoot, kSize);
-            image = GLFrame::Read(kSize);
-        }));
-        return image;
-    }
-
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kSize, kSize};
 };
 
 TEST_F(SignalDisplaysOpenGL, AnimatedImageCachesItsFramesUntilAFlush)

@@ -5,7 +5,7 @@
 // exist), drawn by Mesa and read back.
 #include "AllocationCounter.h"
 #include "DeclarativeUI/OndrelContext.h"
-#include "DisplayTest.h"
+#include "RootWindowTest.h"
 #include "GLFrame.h"
 #include "RenderPass.h"
 #include "Resources.h"
@@ -38,18 +38,13 @@ std::vector<char> Blob(const void* data, std::size_t size)
     return blob;
 }
 
-class OscilloscopeOpenGL : public OrvexTest::DisplayTest {
+class OscilloscopeOpenGL : public OrvexTest::RootWindowTest<kSize, false> {
 protected:
     void SetUp() override
     {
-        mRoot.setBounds(0, 0, kSize, kSize);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        if (!mWindow.Open())
-            GTEST_SKIP() << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
+        RootWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         mRecord.SetSampleRate(44100.0f);
         const FeedbackStreamBuffer* record = &mRecord;
         OrvexTest::FakeParameter stream{"Stream"};
@@ -73,17 +68,7 @@ protected:
     {
         if (mScope != nullptr)
             mScope->stopTimer();
-        mWindow.Close();
-        mWindow.removeChildComponent(&mRoot);
-    }
-    juce::Image Frame()
-    {
-        juce::Image image;
-        EXPECT_TRUE(mWindow.Run([&] {
-            OrvexTest::RenderView(mContext, mRoot, kSize);
-            image = GLFrame::Read(kSize);
-        }));
-        return image;
+        RootWindowTest::TearDown();
     }
     // Binds the record and feeds four ticks of a 441 Hz sine (a window of 100 samples).
     void FeedSine()
@@ -106,9 +91,6 @@ protected:
     FeedbackStreamBuffer mRecord;
     OpenGLOscilloscope* mScope = nullptr;
     int64_t mNow = 1'000'000'000;
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kSize, kSize};
 };
 
 int Green(const juce::Image& image, int x, int y)
@@ -147,28 +129,12 @@ TEST_F(OscilloscopeOpenGL, ASineIsTracedFromItsTrigger)
 }
 
 // A 100 x 100 tracer over a 100-sample history, drawn in OpenGL over its own JUCE painting.
-class FeedbackTracerOpenGL : public OrvexTest::DisplayTest {
+class FeedbackTracerOpenGL : public OrvexTest::RootWindowTest<kSize, false> {
 protected:
     static void SetUpTestSuite()
     {
         DisplayTest::SetUpTestSuite();
         Ondrel::Resources::GetInstance()->AddNewResourcesPath(ORVEX_LIBRARY_RESOURCES);
-    }
-    void SetUp() override
-    {
-        mRoot.setBounds(0, 0, kSize, kSize);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        if (!mWindow.Open())
-            GTEST_SKIP() << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
-    }
-    void TearDown() override
-    {
-        mWindow.Close();
-        mWindow.removeChildComponent(&mRoot);
     }
     FeedbackTracer& Make(bool bipolar)
     {
@@ -196,15 +162,6 @@ protected:
             .SetDataFromHost(Blob(values.data(), values.size() * sizeof(float)));
         tracer.UpdateViewFromModel(0);
     }
-    juce::Image Frame()
-    {
-        juce::Image image;
-        EXPECT_TRUE(mWindow.Run([&] {
-            OrvexTest::RenderView(mContext, mRoot, kSize);
-            image = GLFrame::Read(kSize);
-        }));
-        return image;
-    }
     // The row (top down) of the brightest red in column x.
     static int RedRow(const juce::Image& image, int x)
     {
@@ -219,9 +176,6 @@ protected:
     }
 
     OrvexTest::FakeParameterTable mTable;
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kSize, kSize};
 };
 
 TEST_F(FeedbackTracerOpenGL, ZeroLiesOnTheZeroLineInBothPolarities)
@@ -257,19 +211,13 @@ TEST_F(FeedbackTracerOpenGL, ARampRisesTowardsTheNewestEnd)
 }
 
 // A 100 x 100 tracer: one audio stream (bipolar, a purple envelope) and one value stream (green), 1 s at 4000 Hz.
-class StreamTracerOpenGL : public OrvexTest::DisplayTest {
+class StreamTracerOpenGL : public OrvexTest::RootWindowTest<kSize> {
 protected:
     void SetUp() override
     {
-        mRoot.setBounds(0, 0, kSize, kSize);
-        mWindow.addAndMakeVisible(mRoot);
-        mContext.SetOpenGLContext(&mWindow.Context());
-        mContext.SetOwnerView(&mRoot);
-        mRoot.SetContext(&mContext);
-        mWindow.Context().setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
-        if (!mWindow.Open())
-            GTEST_SKIP() << "no OpenGL context could be made on this display";
-        mWindow.onClosing = [this] { mContext.ReleaseShaderPrograms(); };
+        RootWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         mAudio.SetSampleRate(4000.0f);
         mValue.SetSampleRate(4000.0f);
         const FeedbackStreamBuffer* audio = &mAudio;
@@ -298,17 +246,7 @@ protected:
     {
         if (mTracer != nullptr)
             mTracer->stopTimer();
-        mWindow.Close();
-        mWindow.removeChildComponent(&mRoot);
-    }
-    juce::Image Frame()
-    {
-        juce::Image image;
-        EXPECT_TRUE(mWindow.Run([&] {
-            OrvexTest::RenderView(mContext, mRoot, kSize);
-            image = GLFrame::Read(kSize);
-        }));
-        return image;
+        RootWindowTest::TearDown();
     }
     // A second of a 4 Hz sine at 0.8 into the audio ring and a slow ramp into the value ring, in 20 ms ticks.
     void Feed(int ticks)
@@ -332,9 +270,6 @@ protected:
     FeedbackStreamBuffer mValue;
     StreamFeedbackTracer* mTracer = nullptr;
     long mPhase = 0;
-    OndrelContext mContext;
-    SmartComponent mRoot{"Root"};
-    OpenGLWindow mWindow{kSize, kSize};
 };
 
 TEST_F(StreamTracerOpenGL, AnEnvelopeAndALineScrollInWithoutAllocating)

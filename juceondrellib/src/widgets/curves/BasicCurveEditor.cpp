@@ -1,6 +1,7 @@
 #include "widgets/curves/BasicCurveEditor.h"
 
 #include "XMLUtils.h"
+#include "widgets/curves/NeighbourXRange.h"
 #include "widgets/curves/PolylineCurve.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -119,18 +120,9 @@ void BasicCurveEditor::PlacePoint(int index, int x, int y)
     const int count = GetPointCount();
     if (index < 0 || index >= count)
         return;
-    const int width = getWidth();
-    int low = 0;
-    int high = width;
-    if (index == 0) {
-        high = mFirstPointFixed || count < 2 ? 0 : GetCentre(1).x;
-    } else if (index == count - 1) {
-        low = mLastPointFixed ? width : GetCentre(index - 1).x;
-    } else {
-        low = GetCentre(index - 1).x;
-        high = GetCentre(index + 1).x;
-    }
-    const int placedX = std::min(std::max(x, low), high);
+    const auto xOf = [this](int i) { return GetCentre(i).x; };
+    const int placedX =
+        NeighbourXRange::Of(index, count, mFirstPointFixed, mLastPointFixed, getWidth(), xOf).Clamp(x);
     const int placedY = std::min(std::max(y, 0), getHeight());
     mPoints[static_cast<std::size_t>(index)]->SetPosition({placedX, placedY});
 }

@@ -1,5 +1,6 @@
 #include "widgets/curves/DeprecatedBasicCurveEditor.h"
 
+#include "widgets/curves/NeighbourXRange.h"
 #include "widgets/curves/PolylineCurve.h"
 
 #include <algorithm>
@@ -153,18 +154,8 @@ void DeprecatedBasicCurveEditor::ConstrainPoint(int index, int x, int y)
         return;
     const int size = ScaledPointSize();
     const int right = getWidth() - size;
-    int low = 0;
-    int high = right;
-    if (index == 0) {
-        high = mFirstXFixed || count < 2 ? 0 : GetPoint(1).getX();
-    } else if (index == count - 1) {
-        low = mLastXFixed ? right : GetPoint(index - 1).getX();
-    } else {
-        low = GetPoint(index - 1).getX();
-        high = GetPoint(index + 1).getX();
-    }
-    // The upper bound wins when the neighbours have crossed.
-    const int placedX = std::min(std::max(x, low), high);
+    const auto xOf = [this](int i) { return GetPoint(i).getX(); };
+    const int placedX = NeighbourXRange::Of(index, count, mFirstXFixed, mLastXFixed, right, xOf).Clamp(x);
     const int placedY = std::min(std::max(y, 0), getHeight() - size);
     GetPoint(index).setTopLeftPosition(placedX, placedY);
 }

@@ -33,14 +33,7 @@ std::unique_ptr<EnvFollowerVisualizer> EnvFollowerVisualizer::Create(rapidxml::x
                                                                      DeclarativeUI::SShared& shared)
 {
     auto parameters = DeclarativeUI::ParametersAttributes::ReadParameterAttributes(node, name, shared, "param");
-    std::vector<DeclarativeUI::ParamId> ids;
-    for (const std::string& role : {kRoles[0], kRoles[1]}) {
-        const auto found = std::find(parameters.paramNames.begin(), parameters.paramNames.end(), role);
-        const auto at = static_cast<std::size_t>(found - parameters.paramNames.begin());
-        if (found == parameters.paramNames.end() || at >= parameters.paramIds.size())
-            throw Ondrel::CException(name + ": no parameter for the stream " + role, __FILE__, __LINE__);
-        ids.push_back(parameters.paramIds[at]);
-    }
+    std::vector<DeclarativeUI::ParamId> ids = StreamParamIds(parameters, {kRoles[0], kRoles[1]}, name);
     DeclarativeUI::ParamAttributesWithExpectedNames params{{}, parameters.paramNames, parameters.paramIds,
                                                            shared.mGenerator};
     auto view = std::make_unique<EnvFollowerVisualizer>(name, shared.mGenerator, std::move(params), std::move(ids));

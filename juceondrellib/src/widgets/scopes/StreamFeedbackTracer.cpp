@@ -47,6 +47,21 @@ std::vector<float> ReadGridList(const rapidxml::xml_node<char>* node, const rapi
 
 } // namespace
 
+std::vector<DeclarativeUI::ParamId> StreamFeedbackTracer::StreamParamIds(
+    const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters, const std::vector<std::string>& roles,
+    const std::string& name)
+{
+    std::vector<DeclarativeUI::ParamId> ids;
+    for (const std::string& role : roles) {
+        const auto found = std::find(parameters.paramNames.begin(), parameters.paramNames.end(), role);
+        const auto at = static_cast<std::size_t>(found - parameters.paramNames.begin());
+        if (found == parameters.paramNames.end() || at >= parameters.paramIds.size())
+            throw Ondrel::CException(name + ": no parameter for the stream " + role, __FILE__, __LINE__);
+        ids.push_back(parameters.paramIds[at]);
+    }
+    return ids;
+}
+
 std::unique_ptr<StreamFeedbackTracer> StreamFeedbackTracer::Create(rapidxml::xml_node<char>* node,
                                                                    const std::string& name,
                                                                    DeclarativeUI::SShared& shared)
@@ -69,14 +84,7 @@ std::unique_ptr<StreamFeedbackTracer> StreamFeedbackTracer::Create(rapidxml::xml
         roles.push_back("AudioStream" + std::to_string(i));
     for (std::size_t i = 0; i < values; ++i)
         roles.push_back("ValStream" + std::to_string(i));
-    std::vector<DeclarativeUI::ParamId> ids;
-    for (const std::string& role : roles) {
-        const auto found = std::find(parameters.paramNames.begin(), parameters.paramNames.end(), role);
-        const auto at = static_cast<std::size_t>(found - parameters.paramNames.begin());
-        if (found == parameters.paramNames.end() || at >= parameters.paramIds.size())
-            throw Ondrel::CException(name + ": no parameter for the stream " + role, __FILE__, __LINE__);
-        ids.push_back(parameters.paramIds[at]);
-    }
+    std::vector<DeclarativeUI::ParamId> ids = StreamParamIds(parameters, roles, name);
     DeclarativeUI::ParamAttributesWithExpectedNames params{{}, parameters.paramNames, parameters.paramIds,
                                                            shared.mGenerator};
     auto tracer = std::make_unique<StreamFeedbackTracer>(name, shared.mGenerator, std::move(params), seconds, audio,

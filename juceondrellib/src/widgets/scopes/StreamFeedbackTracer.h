@@ -19,6 +19,9 @@ class FeedbackStreamBuffer;
 
 namespace DeclarativeUI {
 class SShared;
+namespace ParametersAttributes {
+struct SParameterAttribute;
+}
 }
 
 // "streamfeedbacktracer": scrolling traces of the last seconds of engine
@@ -92,6 +95,12 @@ public:
     FeedbackStreamBuffer* GetStream(std::size_t s) const { return mStreams[s]; }
 
 protected:
+    // The parameter of each stream role, in the roles' order; throws Ondrel::CException for a role
+    // the parameters do not name (or name without an id).
+    static std::vector<DeclarativeUI::ParamId> StreamParamIds(
+        const DeclarativeUI::ParametersAttributes::SParameterAttribute& parameters, const std::vector<std::string>& roles,
+        const std::string& name);
+
     bool IsDisplayed() const { return mShowingProbe ? mShowingProbe() : isShowing(); }
     float DrawingScale() const;
 
