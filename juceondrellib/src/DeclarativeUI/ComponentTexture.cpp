@@ -17,6 +17,8 @@ using namespace juce::gl;
 
 namespace {
 
+thread_local int tSoftwareSnapshotDepth = 0;
+
 constexpr std::string_view kTextureShader = "common/Texture";
 constexpr std::string_view kDefaultShader = "common/Default";
 
@@ -48,6 +50,12 @@ GLint CurrentFrameBufferBinding()
 
 } // namespace
 
+ComponentTexture::SoftwareSnapshotScope::SoftwareSnapshotScope() { ++tSoftwareSnapshotDepth; }
+
+ComponentTexture::SoftwareSnapshotScope::~SoftwareSnapshotScope() { --tSoftwareSnapshotDepth; }
+
+bool ComponentTexture::SoftwareSnapshotScope::IsActive() { return tSoftwareSnapshotDepth > 0; }
+
 ComponentTexture::ComponentTexture(juce::Component& owner, AncestorPainting painting)
     : mOwner(owner), mAncestorPainting(painting)
 {
@@ -55,7 +63,9 @@ ComponentTexture::ComponentTexture(juce::Component& owner, AncestorPainting pain
 
 void ComponentTexture::paint(juce::Graphics& g)
 {
-    if (mAncestorPainting == AncestorPainting::kOutsideOpenGL && juce::OpenGLContext::getCurrentContext() == nullptr)
+    if (juce::OpenGLContext::getCurrentContext() != nullptr)
+        return;
+    if (mAncestorPainting == AncestorPainting::kOutsideOpenGL || SoftwareSnapshotScope::IsActive())
         mOwner.paintEntireComponent(g, false);
 }
 

@@ -29,6 +29,19 @@ public:
         kOutsideOpenGL
     };
 
+    // While one lives on a thread, snapshots taken there without a current OpenGL context
+    // paint every textured component as usual: a software picture of a window (a blur
+    // background, a drag image, a test's PNG) has no render pass to draw the textures.
+    class SoftwareSnapshotScope {
+    public:
+        SoftwareSnapshotScope();
+        ~SoftwareSnapshotScope();
+        SoftwareSnapshotScope(const SoftwareSnapshotScope&) = delete;
+        SoftwareSnapshotScope& operator=(const SoftwareSnapshotScope&) = delete;
+
+        static bool IsActive();
+    };
+
     explicit ComponentTexture(juce::Component& owner, AncestorPainting painting = AncestorPainting::kNothing);
     ~ComponentTexture() override;
     ComponentTexture(const ComponentTexture&) = delete;

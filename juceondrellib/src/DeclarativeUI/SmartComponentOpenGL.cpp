@@ -55,23 +55,25 @@ juce::Image SmartComponent::RenderToImage()
     if (display == nullptr || getWidth() <= 0 || getHeight() <= 0)
         return {};
     const float scale = static_cast<float>(display->scale);
-    const juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
-    juce::Image image(juce::Image::ARGB, snapshot.getWidth(), snapshot.getHeight(), true);
-    juce::Graphics g(image);
+    // Without the render pass, the textured components paint themselves into the snapshot.
+    const auto softwareSnapshot = [this, scale] {
+        const ComponentTexture::SoftwareSnapshotScope software;
+        return createComponentSnapshot(getLocalBounds(), true, scale).convertedToFormat(juce::Image::ARGB);
+    };
 
     OndrelContext* context = GetContext();
     juce::OpenGLContext* gl = context ? context->GetOpenGLContext() : nullptr;
     const bool withOpenGL = gl != nullptr && context->GetOwnerView() != nullptr && context->NeedsOpenGL() &&
                             AnyChildUsesOpenGL();
-    if (!withOpenGL) {
-        g.drawImageAt(snapshot, 0, 0);
-        return image;
-    }
+    if (!withOpenGL)
+        return softwareSnapshot();
+    // This snapshot leaves the textures to the OpenGL pass below.
+    const juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
     const bool wasActive = juce::OpenGLContext::getCurrentContext() == gl;
-    if (!wasActive && !gl->makeActive()) {
-        g.drawImageAt(snapshot, 0, 0);
-        return image;
-    }
+    if (!wasActive && !gl->makeActive())
+        return softwareSnapshot();
+    juce::Image image(juce::Image::ARGB, snapshot.getWidth(), snapshot.getHeight(), true);
+    juce::Graphics g(image);
     SmartComponent& owner = *context->GetOwnerView();
     const juce::Rectangle<int> area = owner.getLocalArea(this, getLocalBounds());
     const int ownerHeight = owner.getHeight();

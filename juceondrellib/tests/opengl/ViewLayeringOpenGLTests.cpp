@@ -175,6 +175,29 @@ TEST_F(ViewLayering, OpenGLWidgetsShowBetweenThePaintedPanelAndTheOverlays)
     EXPECT_EQ(snapshot.getPixelAt(190, 110), juce::Colour(kPanel));
 }
 
+// A picture of the window made without the render pass (a blur background, a drag image, a
+// test's PNG) shows the textured overlay as JUCE paints it, over the panel and under nothing.
+TEST_F(ViewLayering, ASoftwareSnapshotPaintsTheTexturedOverlayItself)
+{
+    view->InheritContextFromParent();
+    if (view->GetOpenGLContext() == nullptr)
+        GTEST_SKIP() << "no OpenGL context on this display";
+    ASSERT_TRUE(DrawFrame());
+    ASSERT_NE(overlay->GetCachedTexture(), nullptr);
+    juce::Image snapshot;
+    {
+        const ComponentTexture::SoftwareSnapshotScope software;
+        snapshot = base->createComponentSnapshot(base->getLocalBounds(), true, 1.0f);
+    }
+    EXPECT_EQ(snapshot.getPixelAt(30, 30), juce::Colour(kPanel));
+    EXPECT_EQ(snapshot.getPixelAt(190, 110), juce::Colour(kOverlay));
+    EXPECT_EQ(snapshot.getPixelAt(140, 80), juce::Colour(kLabel));
+    EXPECT_FALSE(ComponentTexture::SoftwareSnapshotScope::IsActive()) << "the scope ends with its block";
+    // Outside the scope the overlay is left to the render pass again.
+    EXPECT_EQ(base->createComponentSnapshot(base->getLocalBounds(), true, 1.0f).getPixelAt(190, 110),
+              juce::Colour(kPanel));
+}
+
 TEST_F(ViewLayering, RepaintsReachTheViewsTextureAndItsDirtyAreasOnly)
 {
     view->InheritContextFromParent();

@@ -5,6 +5,7 @@
 // copy of the contents file, opened in an X window as a host opens it.
 #include "editor/EditorTestSupport.h"
 
+#include "DeclarativeUI/ComponentTexture.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "GUI/JucedUIBuilder.h"
 #include "Resources.h"
@@ -142,8 +143,10 @@ inline void ReplacePanelFile(const std::string& folder, const std::string& from,
     std::ofstream(folder + "/Orvex V3_gui.xml") << text;
 }
 
+// The picture as the window shows it: textured panels paint themselves, there being no render pass.
 inline void WriteSnapshot(juce::Component& component, const std::string& fileName)
 {
+    const Ondrel::JuceOndrelLib::DeclarativeUI::ComponentTexture::SoftwareSnapshotScope software;
     const juce::Image image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
     juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(fileName);
     file.deleteFile();
