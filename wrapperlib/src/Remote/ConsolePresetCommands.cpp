@@ -90,7 +90,8 @@ std::string ConsolePresetCommands::LoadNeighbourPreset(const ConsoleTokens& toke
     const long target = ((current + step) % rows + rows) % rows;
     if (!browser.LoadResultRow(static_cast<int>(target)))
         return kLoadFailed;
-    return "Loaded preset: " + browser.GetCurrentPresetId().name;
+    // The load itself ends later; the browser has made the row's preset its current one.
+    return "Loaded preset: " + browser.GetModel().GetCurrentPreset().name;
 }
 
 std::string ConsolePresetCommands::LoadPresetByName(const ConsoleTokens& tokens)
@@ -123,8 +124,11 @@ std::string ConsolePresetCommands::LoadPresetByName(const ConsoleTokens& tokens)
             paths.push_back(match.first);
         return "Error: ambiguous preset. Could be:\n" + JuceOndrelLib::JoinStrings("\n", paths);
     }
-    if (part != 0 && matches.front().second == static_cast<int>(InstrumentCatalogue::kPolyvaneId))
-        return std::string("Error: can't load an ") + InstrumentCatalogue::PresetLibraryHostName + " preset in a part.";
+    if (part != 0 && matches.front().second == static_cast<int>(InstrumentCatalogue::kPolyvaneId)) {
+        std::string refused = "Error: can't load an ";
+        refused += InstrumentCatalogue::PresetLibraryHostName;
+        return refused += " preset in a part.";
+    }
     return browser.LoadPresetFromPath(0, static_cast<int>(part), matches.front().first, kLoadReadOptions) ? std::string()
                                                                                                            : kLoadFailed;
 }

@@ -141,7 +141,8 @@ std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
         std::vector<PresetData> presets;
         std::vector<PresetDataId> incomplete;
         // The transfer itself refuses anything but a regular file of bounded size.
-        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete))
+        // An archive that holds no preset is no archive of presets either.
+        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete) || presets.empty())
             return failed;
         PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
     } catch (const std::exception&) {
@@ -164,6 +165,10 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     // A relative path would land wherever the host application happens to run.
     if (!fs::path(path).is_absolute())
         return failed + "the path must be absolute: " + path;
+    // Nothing at the path is replaced, not even through a link.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)))
+        return failed + "This file is already existing, delete it before exporting: " + path;
     std::vector<PresetData> presets;
     for (const PresetDataId& entry : browser.GetPresetsByTypesAndPacks(2, bank, 2, "",
              static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "", {}, true)) {
@@ -173,7 +178,6 @@ std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
     }
     CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ", presets.size(),
         " presets to -> ", path);
-    // An existing file is never overwritten (the transfer reports it).
     const PresetArchiveTransfer::ExportResult result = PresetArchiveTransfer::Export(*manager, path, std::move(presets));
     return result.success ? "Export ok !" : failed + result.message;
 }
@@ -203,6 +207,8 @@ std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
     PresetData copy = manager->GetCurrentPreset();
     copy.id.bank = bank;
     copy.id.name = name;
+    // A factory preset in sound-design mode, a user preset otherwise, whatever the current one is.
+    copy.id.isFactory = manager->IsSoundDesignMode();
     return manager->SavePreset(copy, 0, false) ? "saved" : failed;
 }
 

@@ -7,6 +7,7 @@
 #include "OndrelProcessor/PlugInsManager.h"
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/PresetTexts.h"
 #include "Remote/ConsoleCommandHelp.h"
 #include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsolePresetCommands.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -49,29 +51,43 @@ protected:
         StartedController::TearDown();
     }
     PresetBrowserController& Browser() { return *mController->GetPresetManager()->GetPresetBrowserController(); }
-    std::string Run(const std::string& line) { return mTable.Execute(line, true); }
+    // As the console answers: an exception of a command becomes its reply.
+    std::string Run(const std::string& line)
+    {
+        try {
+            return mTable.Execute(line, true);
+        } catch (const std::exception& error) {
+            return std::string("Error: ") + error.what();
+        }
+    }
+    // The loads of next and prev end on the message thread.
+    bool CurrentBecomes(const std::string& name)
+    {
+        return DispatchUntil([&] { return CurrentName() == name; });
+    }
     // A preset file of this plug-in in a bank folder below the data root, with its row.
-    std::string AddPreset(const std::string& name, const std::string& bank, bool factory = false)
+    std::string AddPreset(const std::string& name, const std::string& bank, bool factory = false,
+                          std::uint32_t instrument = BaseController::kOwnInstrumentId)
     {
         PresetData record;
         record.id.name = name;
         record.id.bank = bank;
-        record.id.instrumentId = static_cast<int32_t>(BaseController::kOwnInstrumentId);
+        record.id.instrumentId = static_cast<int32_t>(instrument);
         record.id.instrumentVersion = "3.0.0.1";
         record.id.type = "Lead";
         record.id.subtype = "Solo Lead";
+        record.id.soundDesigner = "Designer"; // the listings join every preset with its designer
         record.id.isFactory = factory;
-        const std::string path = mFolder.Path() + "/Orvex V3/" + (factory ? "Factory/" : "User/") + bank + "/" + name;
+        const std::string path = mFolder.Path() + "/" + Ondrel::InstrumentCatalogue::GetName(instrument) + "/"
+                                 + (factory ? "Factory/" : "User/") + bank + "/" + name;
         fs::create_directories(fs::path(path).parent_path());
         EXPECT_TRUE(PresetData::WritePresetFile(path, record)) << path;
         Browser().UpdatePresetInDatabase(record.id, path, 0, true);
+        mRows.push_back({record.id, 0, path});
         return path;
     }
-    void ShowAllPresets()
-    {
-        Browser().Refilter();
-        ASSERT_FALSE(Browser().GetModel().ResultRows().empty());
-    }
+    // The browser's result list shows the presets added so far (no page filters them here).
+    void ShowAddedPresets() { Browser().GetModel().ResultRows() = mRows; }
     std::string CurrentName() { return mController->GetPresetManager()->GetCurrentPreset().id.name; }
 
     TemporaryFolder mFolder;
@@ -79,6 +95,7 @@ protected:
     std::unique_ptr<ControllerPresetAccess> mAccess;
     std::unique_ptr<ConsolePresetCommands> mSelection;
     std::unique_ptr<ConsolePresetFileCommands> mFiles;
+    std::vector<Ondrel::JuceOndrelLib::PresetResultRow> mRows;
 };
 
 TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
@@ -86,15 +103,24 @@ TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
     EXPECT_EQ(Run("next"), "Error: failed to load preset") << "an empty list";
     AddPreset("Alpha", "MyBank");
     AddPreset("Beta", "MyBank");
-    ShowAllPresets();
+    AddPreset("Gamma", "MyBank");
+    ShowAddedPresets();
     const auto& rows = Browser().GetModel().ResultRows();
     const std::string first = rows.front().identity.name;
     const std::string last = rows.back().identity.name;
     ASSERT_TRUE(Browser().LoadResultRow(static_cast<int>(rows.size()) - 1));
     EXPECT_EQ(Run("next"), "Loaded preset: " + first);
-    EXPECT_EQ(CurrentName(), first);
+    EXPECT_TRUE(CurrentBecomes(first));
     EXPECT_EQ(Run("prev"), "Loaded preset: " + last);
-    EXPECT_EQ(CurrentName(), last);
+    EXPECT_TRUE(CurrentBecomes(last));
+    EXPECT_EQ(Run("prev"), "Loaded preset: " + rows[1].identity.name);
+
+    mRows.resize(1);
+    ShowAddedPresets();
+    EXPECT_EQ(Run("next"), "Loaded preset: " + first) << "one row reloads it";
+    EXPECT_EQ(Run("prev"), "Loaded preset: " + first);
+    Browser().GetModel().ResultRows().front().filePath.clear();
+    EXPECT_EQ(Run("next"), "Error: failed to load preset") << "a row without file";
 }
 
 TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
@@ -119,14 +145,23 @@ TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.line), c.reply) << c.line.substr(0, 40);
-        if (!c.loaded.empty())
+        if (!c.loaded.empty()) {
             EXPECT_EQ(CurrentName(), c.loaded) << c.line;
+        }
     }
     const std::string ambiguous = Run("load Twin");
     EXPECT_EQ(ambiguous.rfind("Error: ambiguous preset. Could be:\n", 0), 0u) << ambiguous;
     EXPECT_NE(ambiguous.find(Ondrel::NormalizePresetPath(mine, true)), std::string::npos) << ambiguous;
     EXPECT_NE(ambiguous.find(Ondrel::NormalizePresetPath(other, true)), std::string::npos) << ambiguous;
     EXPECT_EQ(ambiguous.back() == '\n', false) << "no final line feed";
+}
+
+TEST_F(ConsolePresets, AnEmptyReferenceIsAskedForInAPartOnly)
+{
+    AddPreset("Solo", "MyBank");
+    EXPECT_EQ(Run("load1 \"\""), "") << "whatever the browser makes of it";
+    EXPECT_EQ(Run("load2 \"\" \"\" \"\""), "");
+    EXPECT_EQ(Run("load \"\""), "Error: preset not found.") << "the main slot is never emptied";
 }
 
 TEST_F(ConsolePresets, ListingsAndCompletionComeFromTheDatabase)
@@ -178,13 +213,14 @@ TEST_F(ConsolePresets, GetPresetNamesTheCurrentPresetAndItsParts)
 TEST_F(ConsolePresets, SmoothTransitionsSwitchTheProcessorHostsMode)
 {
     PlugInsManager* host = mController->GetAudioPath() != nullptr ? mController->GetAudioPath()->Manager() : nullptr;
+    ASSERT_NE(host, nullptr);
+    host->SetTransitionKind(7);
     EXPECT_EQ(Run("smooth_preset_transition ON"), "Error: invalid parameter, please use 'on' or 'off'");
+    EXPECT_EQ(host->GetTransitionKind(), 7u) << "a refused argument changes nothing";
     EXPECT_EQ(Run("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
-    if (host != nullptr)
-        EXPECT_EQ(host->GetTransitionKind(), ConsolePresetCommands::kDefaultTransitionKind);
+    EXPECT_EQ(host->GetTransitionKind(), ConsolePresetCommands::kDefaultTransitionKind);
     EXPECT_EQ(Run("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
-    if (host != nullptr)
-        EXPECT_EQ(host->GetTransitionKind(), 0u);
+    EXPECT_EQ(host->GetTransitionKind(), 0u);
 }
 
 TEST_F(ConsolePresets, WithoutABrowserTheCommandsSaySo)
@@ -233,7 +269,7 @@ TEST_F(ConsolePresets, ExportWritesABankOnceAndNeverOverAFile)
     EXPECT_TRUE(fs::is_regular_file(path));
     const std::string again = Run("export MyBank " + path);
     EXPECT_EQ(again.rfind("Error : Something went wrong during the export of bank MyBank : ", 0), 0u) << again;
-    EXPECT_NE(again.find("This file is already existing, delete it before exporting: "), std::string::npos) << again;
+    EXPECT_NE(again.find("This file is already existing, delete it before exporting: " + path), std::string::npos) << again;
     EXPECT_EQ(Run("export MyBank relative.vanx"),
         "Error : Something went wrong during the export of bank MyBank : the path must be absolute: relative.vanx");
     EXPECT_FALSE(fs::exists("relative.vanx"));
@@ -242,6 +278,8 @@ TEST_F(ConsolePresets, ExportWritesABankOnceAndNeverOverAFile)
 TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
 {
     EXPECT_EQ(Run("saveas Bank"), "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument");
+    AddPreset("Base", "MyBank", true);
+    ASSERT_EQ(Run("load Base"), "");
     EXPECT_EQ(Run("saveas \"Vintage Factory\" \"So Warm, Much Age\""), "saved");
     EXPECT_NE(Run("list_presets user \"Vintage Factory\"").find("\"So Warm, Much Age\""), std::string::npos);
     for (const char* line : {"saveas .. Escape", "saveas Bank ../../Escape", "saveas Bank a/b", "saveas \"\" Name"})
@@ -259,7 +297,7 @@ TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
     EXPECT_EQ(Run("saveto " + precious), "Error: could not write " + precious);
     std::ifstream kept(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
-    EXPECT_EQ(Run("saveto " + mFolder.Path() + "/no/such/folder/file"), "Error: could not write " + mFolder.Path() + "/no/such/folder/file");
+    EXPECT_EQ(Run("saveto " + precious + "/below"), "Error: could not write " + precious + "/below");
 
     EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
     EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
