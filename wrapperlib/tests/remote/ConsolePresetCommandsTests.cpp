@@ -156,6 +156,18 @@ TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
     EXPECT_EQ(ambiguous.back() == '\n', false) << "no final line feed";
 }
 
+TEST_F(ConsolePresets, APartTakesNoPresetOfThePresetLibraryHost)
+{
+    const std::string host = Ondrel::InstrumentCatalogue::PresetLibraryHostName;
+    const std::uint32_t hostId = Ondrel::InstrumentCatalogue::kPolyvaneId;
+    // The browser lists the host's presets beside the plug-in's.
+    Browser().GetModel().InstrumentKeys().push_back(std::to_string(hostId));
+    AddPreset("Layered", "HostBank", false, hostId);
+    EXPECT_EQ(Run("load1 Layered"), "Error: can't load an " + host + " preset in a part.");
+    EXPECT_EQ(Run("load2 Layered HostBank"), "Error: can't load an " + host + " preset in a part.");
+    EXPECT_NE(Run("load Layered"), "Error: can't load an " + host + " preset in a part.") << "the main slot may";
+}
+
 TEST_F(ConsolePresets, AnEmptyReferenceIsAskedForInAPartOnly)
 {
     AddPreset("Solo", "MyBank");
