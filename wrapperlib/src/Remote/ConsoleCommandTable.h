@@ -27,6 +27,10 @@ public:
     // False, and nothing changes, when the name is taken.
     bool Add(std::string name, ConsoleCommand command);
     std::size_t Size() const { return mCommands.size(); }
+    // Gives a command of the table its handler and completer (either may be empty); false, and
+    // nothing changes, when there is no command of that name.
+    bool Bind(std::string_view name, std::function<std::string(const ConsoleTokens&)> handler,
+              std::function<std::string(const ConsoleTokens&, unsigned long)> completer = {});
 
     // Throws std::out_of_range "Command <name> not found." when there is none.
     const ConsoleCommand& Get(std::string_view name) const;

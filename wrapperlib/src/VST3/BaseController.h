@@ -274,6 +274,8 @@ public:
     bool HasSlotEngine(uint32_t slot) const;
     uint32_t GetSlotEngineId(uint32_t slot) const;
     void SetEngineChangePending(int table, uint32_t slot, bool pending);
+    // Some part of either slot table still waits for its newly loaded engine.
+    bool IsEngineChangePending() const;
     void RequestEngineSwap(const std::array<uint32_t, kSlotCount>& ids, int table);
     void RequestSlotEngineSwap(uint32_t slot, uint32_t id, int table);
     void ReleaseProcessorSlots();

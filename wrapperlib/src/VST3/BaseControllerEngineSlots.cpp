@@ -50,6 +50,15 @@ void BaseController::SetEngineChangePending(int table, uint32_t slot, bool pendi
         mEngineChangePending[static_cast<size_t>(table)][slot] = pending;
 }
 
+bool BaseController::IsEngineChangePending() const
+{
+    for (const auto& table : mEngineChangePending)
+        for (const bool pending : table)
+            if (pending)
+                return true;
+    return false;
+}
+
 void BaseController::LockProcessorSlot(bool lock, uint32_t slot)
 {
     if (slot == 0 && !lock) {

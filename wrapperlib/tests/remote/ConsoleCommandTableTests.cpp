@@ -153,3 +153,19 @@ TEST(ConsoleTokensTest, TrimRemovesSpacesOnlyAndKeepsBlankLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConsoleCommandTableTest, BindingGivesAnEntryItsHandlerAndKeepsItsHelp)
+{
+    EXPECT_EQ(Run("stub"), "Error: Command 'stub' not implemented.");
+    EXPECT_TRUE(mTable.Bind("stub", [](const ConsoleTokens&) { return std::string("bound"); },
+        [](const ConsoleTokens&, unsigned long) { return std::string("candidates"); }));
+    EXPECT_EQ(Run("stub"), "bound");
+    EXPECT_EQ(Run("stub --complete 1"), "candidates");
+    EXPECT_EQ(mTable.Get("stub").usage, "stub :");
+    EXPECT_FALSE(mTable.Bind("nosuch", [](const ConsoleTokens&) { return std::string(); }));
+    EXPECT_EQ(mTable.Size(), 5u) << "binding adds no command";
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+#include "Remote/ConsolePresetFileCommands.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetArchiveTransfer.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/IBrowserToolbar.h"
+#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SaveRequest.h"
+#include "Remote/ConsoleCommandTable.h"
+#include "Remote/ConsolePresetAccess.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace Ondrel::WrapperLib {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kNoBrowser = "The preset Browser Controller hasn't been created yet";
+const char* const kNoPresetManager = "Error: no preset manager";
+
+JuceOndrelLib::PresetBrowserController& BrowserOf(IPresetManager* manager)
+{
+    if (manager == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    return *manager->GetPresetBrowserController();
+}
+
+// A regular file (no device, pipe or folder, whose reading could block or never end) of at most
+// maxBytes; links are followed, the target is what gets read.
+bool IsBoundedRegularFile(const std::string& path, std::uintmax_t maxBytes)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return false;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return !error && size <= maxBytes;
+}
+
+bool EqualsIgnoringCase(const std::string& text, const std::string& other)
+{
+    return text.size() == other.size()
+        && std::equal(text.begin(), text.end(), other.begin(), [](char left, char right) {
+               return std::tolower(static_cast<unsigned char>(left)) == std::tolower(static_cast<unsigned char>(right));
+           });
+}
+
+// A bank or preset name becomes one folder or file name below the preset folders.
+bool IsOnePathComponent(const std::string& name, std::size_t maxLength)
+{
+    return !name.empty() && name.size() <= maxLength && name != "." && name != ".."
+        && name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+ConsolePresetFileCommands::ConsolePresetFileCommands(const ConsoleCommandTable& commands, ConsolePresetAccess& access)
+    : mCommands(commands)
+    , mAccess(access)
+{
+}
+
+void ConsolePresetFileCommands::Register(ConsoleCommandTable& table)
+{
+    table.Bind("import", [this](const ConsoleTokens& tokens) { return ImportFile(tokens); });
+    table.Bind("export", [this](const ConsoleTokens& tokens) { return ExportBank(tokens); });
+    table.Bind("save", [this](const ConsoleTokens& tokens) { return SaveInPlace(tokens); });
+    table.Bind("saveas", [this](const ConsoleTokens& tokens) { return SaveAs(tokens); });
+    table.Bind("saveto", [this](const ConsoleTokens& tokens) { return SaveTo(tokens); });
+    table.Bind("deletebank", [this](const ConsoleTokens& tokens) { return RemoveBank(tokens); });
+}
+
+std::string ConsolePresetFileCommands::UsageError(const std::string& name) const
+{
+    return "Error: incorrect number of arguments in command '" + name + "'.\nusage:\n" + mCommands.Get(name).usage;
+}
+
+std::string ConsolePresetFileCommands::ImportPlaylist(IPresetManager& manager, const std::string& path)
+{
+    auto* playlists = dynamic_cast<JuceOndrelLib::PlaylistController*>(BrowserOf(&manager).GetPlaylistController());
+    const char* const failed = "Error: Couldn't import playlist";
+    if (playlists == nullptr || !IsBoundedRegularFile(path, PresetArchiveTransfer::kMaxArchiveBytes))
+        return failed;
+    std::optional<bool> result;
+    if (!playlists->Import(path, [&result](bool succeeded) { result = succeeded; }))
+        return failed;
+    // The import runs on a task of its own; its end is collected here rather than by its timer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPlaylistImportSeconds);
+    while (!playlists->PollImport()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return result.value_or(false) ? std::string() : failed;
+}
+
+std::string ConsolePresetFileCommands::ImportFile(const ConsoleTokens& tokens)
+{
+    if (tokens.Size() != 2)
+        return UsageError(tokens.Get(0));
+    const std::string& path = tokens.Get(1);
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return "Error: string_view::substr";
+    const std::string extension = path.substr(dot);
+    IPresetManager* manager = mAccess.PresetManager();
+    if (manager == nullptr)
+        return kNoPresetManager;
+    JuceOndrelLib::PresetBrowserController& browser = BrowserOf(manager);
+
+    if (browser.GetPlaylistController() != nullptr
+        && extension == JuceOndrelLib::PlaylistController::GetPlaylistFileExtension())
+        return ImportPlaylist(*manager, path);
+
+    if (EqualsIgnoringCase(extension, ".syx")) {
+        std::vector<PresetData> imported;
+        std::error_code error;
+        if (fs::exists(path, error)) {
+            manager->AddStatisticsEvent("Preset", "Import Sysex", 1);
+            if (IsBoundedRegularFile(path, kMaxSysexBytes))
+                manager->ImportPresets(path, imported, "User");
+        }
+        return imported.empty() ? "Error: The Sysex file could not be converted." : std::string();
+    }
+
+    manager->AddStatisticsEvent("Preset", "Import Files", 1);
+    const std::string failed = "Error: An error occured while importing " + path;
+    try {
+        std::vector<PresetData> presets;
+        std::vector<PresetDataId> incomplete;
+        // The transfer itself refuses anything but a regular file of bounded size.
+        // An archive that holds no preset is no archive of presets either.
+        if (!PresetArchiveTransfer::Import(*manager, path, presets, incomplete) || presets.empty())
+            return failed;
+        PresetArchiveTransfer::AddPresetsToDataBase(*manager, presets, true);
+    } catch (const std::exception&) {
+        return failed;
+    }
+    return {};
+}
+
+std::string ConsolePresetFileCommands::ExportBank(const ConsoleTokens& tokens)
+{
+    if (tokens.Size() != 3)
+        return UsageError(tokens.Get(0));
+    IPresetManager* manager = mAccess.PresetManager();
+    if (manager == nullptr)
+        return kNoPresetManager;
+    JuceOndrelLib::PresetBrowserController& browser = BrowserOf(manager);
+    const std::string& bank = tokens.Get(1);
+    const std::string& path = tokens.Get(2);
+    const std::string failed = "Error : Something went wrong during the export of bank " + bank + " : ";
+    // A relative path would land wherever the host application happens to run.
+    if (!fs::path(path).is_absolute())
+        return failed + "the path must be absolute: " + path;
+    // Nothing at the path is replaced, not even through a link.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)))
+        return failed + "This file is already existing, delete it before exporting: " + path;
+    std::vector<PresetData> presets;
+    for (const PresetDataId& entry : browser.GetPresetsByTypesAndPacks(2, bank, 2, "",
+             static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "", {}, true)) {
+        PresetData record;
+        if (manager->LoadPresetData(entry, record))
+            presets.push_back(std::move(record));
+    }
+    CSingleton<CLog>::GetInstance()->LogArgs("preset", CLog::kInfo, "Exporting bank ", bank, " with ", presets.size(),
+        " presets to -> ", path);
+    const PresetArchiveTransfer::ExportResult result = PresetArchiveTransfer::Export(*manager, path, std::move(presets));
+    return result.success ? "Export ok !" : failed + result.message;
+}
+
+std::string ConsolePresetFileCommands::SaveInPlace(const ConsoleTokens& /*tokens*/)
+{
+    JuceOndrelLib::PresetBrowserController& browser = BrowserOf(mAccess.PresetManager());
+    if (JuceOndrelLib::IBrowserToolbar* toolbar = browser.GetToolbar()) {
+        JuceOndrelLib::SaveRequest request;
+        request.saveAs = false;
+        request.part = 0;
+        toolbar->SaveCurrentPreset(request);
+    }
+    return {};
+}
+
+std::string ConsolePresetFileCommands::SaveAs(const ConsoleTokens& tokens)
+{
+    if (tokens.Size() < 3)
+        return "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument";
+    IPresetManager* manager = mAccess.PresetManager();
+    const std::string& bank = tokens.Get(1);
+    const std::string& name = tokens.Get(2);
+    const char* const failed = "Error: could not save the preset";
+    if (manager == nullptr || !IsOnePathComponent(bank, kMaxNameLength) || !IsOnePathComponent(name, kMaxNameLength))
+        return failed;
+    PresetData copy = manager->GetCurrentPreset();
+    copy.id.bank = bank;
+    copy.id.name = name;
+    // A factory preset in sound-design mode, a user preset otherwise, whatever the current one is.
+    copy.id.isFactory = manager->IsSoundDesignMode();
+    return manager->SavePreset(copy, 0, false) ? "saved" : failed;
+}
+
+std::string ConsolePresetFileCommands::SaveTo(const ConsoleTokens& tokens)
+{
+    const std::string& path = tokens.Get(1);
+    if (path.empty())
+        return "Error: missing argument for command 'saveto'.\nusage: saveto filepath";
+    const std::string failed = "Error: could not write " + path;
+    IPresetManager* manager = mAccess.PresetManager();
+    if (manager == nullptr)
+        return failed;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::exists(status)) {
+        // Only a preset file is replaced: a client must not turn the command into a way to
+        // overwrite any file of the user.
+        PresetData existing;
+        if (!fs::is_regular_file(status) || !IsBoundedRegularFile(path, kMaxReplacedPresetBytes)
+            || !PresetData::ReadPresetFile(path, existing, kReadPlain))
+            return failed;
+    }
+    PresetData current = manager->GetCurrentPreset();
+    return PresetData::WritePresetFile(path, current) ? std::string() : failed;
+}
+
+std::string ConsolePresetFileCommands::RemoveBank(const ConsoleTokens& tokens)
+{
+    if (tokens.Size() != 2)
+        return "Error: incorrect number of arguments in command 'deletebank'.\n";
+    // The browser refuses a bank name that is not one path component.
+    BrowserOf(mAccess.PresetManager()).DeleteBank(tokens.Get(1));
+    return "Deleted bank " + tokens.Get(1);
+}
+
+} // namespace Ondrel::WrapperLib

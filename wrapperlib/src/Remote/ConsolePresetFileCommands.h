@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Remote/ConsoleTokens.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Ondrel {
+class IPresetManager;
+}
+
+namespace Ondrel::WrapperLib {
+
+class ConsoleCommandTable;
+class ConsolePresetAccess;
+
+// The console's preset file commands: import (preset or bank archive, playlist archive, SysEx
+// file), export of a bank, save, saveas, saveto and deletebank. Paths and names come from
+// another process: imports read only regular files of bounded size, saveas takes only names that
+// stay inside the preset folders, and saveto never replaces a file that is not a preset file.
+class ConsolePresetFileCommands {
+public:
+    ConsolePresetFileCommands(const ConsoleCommandTable& commands, ConsolePresetAccess& access);
+
+    void Register(ConsoleCommandTable& table);
+
+    std::string ImportFile(const ConsoleTokens& tokens);
+    std::string ExportBank(const ConsoleTokens& tokens);
+    std::string SaveInPlace(const ConsoleTokens& tokens);
+    std::string SaveAs(const ConsoleTokens& tokens);
+    std::string SaveTo(const ConsoleTokens& tokens);
+    std::string RemoveBank(const ConsoleTokens& tokens);
+
+    static constexpr std::uintmax_t kMaxSysexBytes = 16U * 1024U * 1024U;
+    // An existing file saveto would replace is read first to see that it is a preset file.
+    static constexpr std::uintmax_t kMaxReplacedPresetBytes = 64U * 1024U * 1024U;
+    static constexpr std::size_t kMaxNameLength = 256;
+    // How long an import of a playlist archive may take before the command gives up waiting.
+    static constexpr int kPlaylistImportSeconds = 120;
+
+private:
+    // "usage:" is followed by a line feed for import and export.
+    std::string UsageError(const std::string& name) const;
+    std::string ImportPlaylist(IPresetManager& manager, const std::string& path);
+
+    const ConsoleCommandTable& mCommands;
+    ConsolePresetAccess& mAccess;
+};
+
+} // namespace Ondrel::WrapperLib

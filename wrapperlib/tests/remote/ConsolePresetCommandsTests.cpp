@@ -1,0 +1,319 @@
+// The preset selection and preset file commands against a started controller, its preset
+// manager and a preset browser over a database of the test's own.
+#include "ControllerSetterTestSupport.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "Catalogue/InstrumentCatalogue.h"
+#include "OndrelProcessor/PlugInsManager.h"
+#include "Preset/PresetArchiveTransfer.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetTexts.h"
+#include "Remote/ConsoleCommandHelp.h"
+#include "Remote/ConsoleCommandTable.h"
+#include "Remote/ConsolePresetCommands.h"
+#include "Remote/ConsolePresetFileCommands.h"
+#include "Remote/ControllerPresetAccess.h"
+#include "VST3/ControllerAudioPath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using namespace Ondrel::WrapperLib;
+using Ondrel::PresetData;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+namespace fs = std::filesystem;
+
+class ConsolePresets : public StartedController {
+protected:
+    void SetUp() override
+    {
+        StartedController::SetUp();
+        mController->CreatePresetBrowserController(mFolder.Path() + "/db.db3", {"Orvex V3"}, false);
+        for (const ConsoleCommandHelp& help : ConsoleCommandHelpTexts())
+            mTable.Add(help.name, {help.usage, help.summary, help.details, {}, {}});
+        mAccess = std::make_unique<ControllerPresetAccess>(*mController);
+        mSelection = std::make_unique<ConsolePresetCommands>(mTable, *mAccess);
+        mFiles = std::make_unique<ConsolePresetFileCommands>(mTable, *mAccess);
+        mSelection->Register(mTable);
+        mFiles->Register(mTable);
+    }
+    void TearDown() override
+    {
+        mFiles.reset();
+        mSelection.reset();
+        mAccess.reset();
+        StartedController::TearDown();
+    }
+    PresetBrowserController& Browser() { return *mController->GetPresetManager()->GetPresetBrowserController(); }
+    // As the console answers: an exception of a command becomes its reply.
+    std::string Run(const std::string& line)
+    {
+        try {
+            return mTable.Execute(line, true);
+        } catch (const std::exception& error) {
+            return std::string("Error: ") + error.what();
+        }
+    }
+    // The loads of next and prev end on the message thread.
+    bool CurrentBecomes(const std::string& name)
+    {
+        return DispatchUntil([&] { return CurrentName() == name; });
+    }
+    // A preset file of this plug-in in a bank folder below the data root, with its row.
+    std::string AddPreset(const std::string& name, const std::string& bank, bool factory = false,
+                          std::uint32_t instrument = BaseController::kOwnInstrumentId)
+    {
+        PresetData record;
+        record.id.name = name;
+        record.id.bank = bank;
+        record.id.instrumentId = static_cast<int32_t>(instrument);
+        record.id.instrumentVersion = "3.0.0.1";
+        record.id.type = "Lead";
+        record.id.subtype = "Solo Lead";
+        record.id.soundDesigner = "Designer"; // the listings join every preset with its designer
+        record.id.isFactory = factory;
+        const std::string path = mFolder.Path() + "/" + Ondrel::InstrumentCatalogue::GetName(instrument) + "/"
+                                 + (factory ? "Factory/" : "User/") + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record)) << path;
+        Browser().UpdatePresetInDatabase(record.id, path, 0, true);
+        mRows.push_back({record.id, 0, path});
+        return path;
+    }
+    // The browser's result list shows the presets added so far (no page filters them here).
+    void ShowAddedPresets() { Browser().GetModel().ResultRows() = mRows; }
+    std::string CurrentName() { return mController->GetPresetManager()->GetCurrentPreset().id.name; }
+
+    TemporaryFolder mFolder;
+    ConsoleCommandTable mTable;
+    std::unique_ptr<ControllerPresetAccess> mAccess;
+    std::unique_ptr<ConsolePresetCommands> mSelection;
+    std::unique_ptr<ConsolePresetFileCommands> mFiles;
+    std::vector<Ondrel::JuceOndrelLib::PresetResultRow> mRows;
+};
+
+TEST_F(ConsolePresets, NextAndPrevWrapAroundTheResultList)
+{
+    EXPECT_EQ(Run("next"), "Error: failed to load preset") << "an empty list";
+    AddPreset("Alpha", "MyBank");
+    AddPreset("Beta", "MyBank");
+    AddPreset("Gamma", "MyBank");
+    ShowAddedPresets();
+    const auto& rows = Browser().GetModel().ResultRows();
+    const std::string first = rows.front().identity.name;
+    const std::string last = rows.back().identity.name;
+    ASSERT_TRUE(Browser().LoadResultRow(static_cast<int>(rows.size()) - 1));
+    EXPECT_EQ(Run("next"), "Loaded preset: " + first);
+    EXPECT_TRUE(CurrentBecomes(first));
+    EXPECT_EQ(Run("prev"), "Loaded preset: " + last);
+    EXPECT_TRUE(CurrentBecomes(last));
+    EXPECT_EQ(Run("prev"), "Loaded preset: " + rows[1].identity.name);
+
+    mRows.resize(1);
+    ShowAddedPresets();
+    EXPECT_EQ(Run("next"), "Loaded preset: " + first) << "one row reloads it";
+    EXPECT_EQ(Run("prev"), "Loaded preset: " + first);
+    Browser().GetModel().ResultRows().front().filePath.clear();
+    EXPECT_EQ(Run("next"), "Error: failed to load preset") << "a row without file";
+}
+
+TEST_F(ConsolePresets, LoadFindsOnePresetByNameBankAndInstrument)
+{
+    const std::string mine = AddPreset("Twin", "MyBank");
+    const std::string other = AddPreset("Twin", "OtherBank");
+    AddPreset("Solo", "MyBank");
+    const struct {
+        std::string line;
+        std::string reply;
+        std::string loaded; // the current preset's name afterwards, when it changes
+    } cases[] = {
+        {"load a b c d", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument] :", ""},
+        {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument] :", ""},
+        {"load Nothing", "Error: preset not found.", ""},
+        {"load Twin NoSuchBank", "Error: unknown bank NoSuchBank", ""},
+        {"load Twin \"\" Nonesuch", "Error: unknown instrument Nonesuch", ""},
+        {"load Twin \"\" " + std::string(300, 'x'), "Error: unknown instrument " + std::string(300, 'x'), ""},
+        {"load " + std::string(300, 'x'), "Error: preset not found.", ""},
+        {"load Solo \"\"", "", "Solo"},
+        {"load Twin MyBank", "", "Twin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.line), c.reply) << c.line.substr(0, 40);
+        if (!c.loaded.empty()) {
+            EXPECT_EQ(CurrentName(), c.loaded) << c.line;
+        }
+    }
+    const std::string ambiguous = Run("load Twin");
+    EXPECT_EQ(ambiguous.rfind("Error: ambiguous preset. Could be:\n", 0), 0u) << ambiguous;
+    EXPECT_NE(ambiguous.find(Ondrel::NormalizePresetPath(mine, true)), std::string::npos) << ambiguous;
+    EXPECT_NE(ambiguous.find(Ondrel::NormalizePresetPath(other, true)), std::string::npos) << ambiguous;
+    EXPECT_EQ(ambiguous.back() == '\n', false) << "no final line feed";
+}
+
+TEST_F(ConsolePresets, APartTakesNoPresetOfThePresetLibraryHost)
+{
+    const std::string host = Ondrel::InstrumentCatalogue::PresetLibraryHostName;
+    const std::uint32_t hostId = Ondrel::InstrumentCatalogue::kPolyvaneId;
+    // The browser lists the host's presets beside the plug-in's.
+    Browser().GetModel().InstrumentKeys().push_back(std::to_string(hostId));
+    AddPreset("Layered", "HostBank", false, hostId);
+    EXPECT_EQ(Run("load1 Layered"), "Error: can't load an " + host + " preset in a part.");
+    EXPECT_EQ(Run("load2 Layered HostBank"), "Error: can't load an " + host + " preset in a part.");
+    EXPECT_NE(Run("load Layered"), "Error: can't load an " + host + " preset in a part.") << "the main slot may";
+}
+
+TEST_F(ConsolePresets, AnEmptyReferenceIsAskedForInAPartOnly)
+{
+    AddPreset("Solo", "MyBank");
+    EXPECT_EQ(Run("load1 \"\""), "") << "whatever the browser makes of it";
+    EXPECT_EQ(Run("load2 \"\" \"\" \"\""), "");
+    EXPECT_EQ(Run("load \"\""), "Error: preset not found.") << "the main slot is never emptied";
+}
+
+TEST_F(ConsolePresets, ListingsAndCompletionComeFromTheDatabase)
+{
+    AddPreset("Saw Lead", "MyBank");
+    AddPreset("Saw Bass", "Factory", true);
+    AddPreset("Pad", "OtherBank");
+    const std::string fullName = Browser().GetInstrumentNames().front();
+    const auto line = [&fullName](const std::string& name, const std::string& bank) {
+        return "\"" + name + "\" \"" + bank + "\" \"" + fullName + "\"\n";
+    };
+    const std::string factory = Run("list factory_only");
+    EXPECT_EQ(factory, line("Saw Bass", "Factory"));
+    const std::string all = Run("list something");
+    for (const std::string& expected : {line("Saw Lead", "MyBank"), line("Saw Bass", "Factory"), line("Pad", "OtherBank")})
+        EXPECT_NE(all.find(expected), std::string::npos) << all;
+    EXPECT_EQ(Run("list_presets user MyBank"), line("Saw Lead", "MyBank"));
+    EXPECT_EQ(Run("list_presets all OtherBank"), line("Pad", "OtherBank"));
+    EXPECT_EQ(Run("list_presets all \"\" Nonesuch"), "Could not find instrument Nonesuch");
+    EXPECT_EQ(Run("list_presets all \"\" " + Ondrel::InstrumentCatalogue::GetName(BaseController::kOwnInstrumentId)), all);
+
+    EXPECT_EQ(Run("load Saw --complete 1"), "Saw Bass\nSaw Lead");
+    EXPECT_EQ(Run("load Saw MyB --complete 2"), "MyBank");
+    EXPECT_EQ(Run("load Zzz --complete 1"), "");
+}
+
+TEST_F(ConsolePresets, GetPresetNamesTheCurrentPresetAndItsParts)
+{
+    mController->GetPresetManager()->GetCurrentPreset().id.name = "Classic Road";
+    mController->GetPresetManager()->GetCurrentPreset().id.bank = "Factory";
+    mController->GetPresetManager()->GetCurrentPreset().slots.clear();
+    EXPECT_EQ(Run("get_preset"), "Classic Road\nFactory");
+    EXPECT_EQ(Run("get_preset2"), "");
+    EXPECT_EQ(Run("get_preset x"), "Error: You don't need to provide arguments to this command.\n");
+    Ondrel::PresetDataId part;
+    part.name = "Low Part";
+    part.bank = "MyBank";
+    mController->GetPresetManager()->GetCurrentPreset().slots = {Ondrel::PresetDataId(), part};
+    EXPECT_EQ(Run("get_preset2"), "Low Part\nMyBank");
+    EXPECT_EQ(Run("is_loading_preset"), "false");
+    mController->SetPresetLoadingFlag(true);
+    EXPECT_EQ(Run("is_loading_preset"), "true");
+    mController->SetPresetLoadingFlag(false);
+    mController->SetEngineChangePending(0, 1, true);
+    EXPECT_EQ(Run("is_loading_preset"), "true") << "a part still waits for its engine";
+    mController->SetEngineChangePending(0, 1, false);
+}
+
+TEST_F(ConsolePresets, SmoothTransitionsSwitchTheProcessorHostsMode)
+{
+    PlugInsManager* host = mController->GetAudioPath() != nullptr ? mController->GetAudioPath()->Manager() : nullptr;
+    ASSERT_NE(host, nullptr);
+    host->SetTransitionKind(7);
+    EXPECT_EQ(Run("smooth_preset_transition ON"), "Error: invalid parameter, please use 'on' or 'off'");
+    EXPECT_EQ(host->GetTransitionKind(), 7u) << "a refused argument changes nothing";
+    EXPECT_EQ(Run("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
+    EXPECT_EQ(host->GetTransitionKind(), ConsolePresetCommands::kDefaultTransitionKind);
+    EXPECT_EQ(Run("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
+    EXPECT_EQ(host->GetTransitionKind(), 0u);
+}
+
+TEST_F(ConsolePresets, WithoutABrowserTheCommandsSaySo)
+{
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    for (const char* line : {"next", "load X", "list", "list_presets", "import /a/b.bin", "export B /a/b", "save", "deletebank B"})
+        EXPECT_EQ(Run(line), "Error: The preset Browser Controller hasn't been created yet") << line;
+    EXPECT_EQ(Run("load X --complete 1"), "Error: The preset Browser Controller hasn't been created yet")
+        << "the console turns the exception into the reply";
+}
+
+TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
+{
+    const std::string usage = "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :";
+    EXPECT_EQ(Run("import"), usage);
+    EXPECT_EQ(Run("import a b"), usage);
+    EXPECT_EQ(Run("import " + mFolder.Path() + "/noextension"), "Error: string_view::substr");
+    EXPECT_EQ(Run("import \"\""), "Error: string_view::substr");
+    EXPECT_EQ(Run("import " + mFolder.Path() + "/missing.syx"), "Error: The Sysex file could not be converted.");
+    const std::string sysex = mFolder.WriteFile("bank.SYX", "\xF0\x01\xF7");
+    EXPECT_EQ(Run("import " + sysex), "Error: The Sysex file could not be converted.") << "nothing converts SysEx here";
+    const std::string broken = mFolder.WriteFile("broken.vanx", "not an archive");
+    EXPECT_EQ(Run("import " + broken), "Error: An error occured while importing " + broken);
+    EXPECT_EQ(Run("import /dev/zero.x"), "Error: An error occured while importing /dev/zero.x");
+    // A device never ends: it is refused without being read.
+    fs::create_directory_symlink("/dev", mFolder.Path() + "/devices.d");
+    EXPECT_EQ(Run("import " + mFolder.Path() + "/devices.d"), "Error: An error occured while importing " + mFolder.Path() + "/devices.d");
+
+    // An archive of the plug-in's own export comes back as presets of the database.
+    AddPreset("Exported", "ArchiveBank");
+    const std::string archive = mFolder.Path() + "/bank.vanx";
+    ASSERT_EQ(Run("export ArchiveBank " + archive), "Export ok !");
+    EXPECT_EQ(Run("deletebank ArchiveBank"), "Deleted bank ArchiveBank");
+    EXPECT_EQ(Run("import " + archive), "");
+    EXPECT_NE(Run("list_presets user").find("\"Exported\""), std::string::npos) << Run("list_presets user");
+}
+
+TEST_F(ConsolePresets, ExportWritesABankOnceAndNeverOverAFile)
+{
+    AddPreset("One", "MyBank");
+    AddPreset("Two", "MyBank");
+    EXPECT_EQ(Run("export MyBank"), "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name path_to_file :");
+    const std::string path = mFolder.Path() + "/out.vanx";
+    EXPECT_EQ(Run("export MyBank " + path), "Export ok !");
+    EXPECT_TRUE(mLog.Contains("Exporting bank MyBank with 2 presets to -> " + path));
+    EXPECT_TRUE(fs::is_regular_file(path));
+    const std::string again = Run("export MyBank " + path);
+    EXPECT_EQ(again.rfind("Error : Something went wrong during the export of bank MyBank : ", 0), 0u) << again;
+    EXPECT_NE(again.find("This file is already existing, delete it before exporting: " + path), std::string::npos) << again;
+    EXPECT_EQ(Run("export MyBank relative.vanx"),
+        "Error : Something went wrong during the export of bank MyBank : the path must be absolute: relative.vanx");
+    EXPECT_FALSE(fs::exists("relative.vanx"));
+}
+
+TEST_F(ConsolePresets, SavesStayInsideThePresetFoldersAndReplaceOnlyPresets)
+{
+    EXPECT_EQ(Run("saveas Bank"), "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument");
+    AddPreset("Base", "MyBank", true);
+    ASSERT_EQ(Run("load Base"), "");
+    EXPECT_EQ(Run("saveas \"Vintage Factory\" \"So Warm, Much Age\""), "saved");
+    EXPECT_NE(Run("list_presets user \"Vintage Factory\"").find("\"So Warm, Much Age\""), std::string::npos);
+    for (const char* line : {"saveas .. Escape", "saveas Bank ../../Escape", "saveas Bank a/b", "saveas \"\" Name"})
+        EXPECT_EQ(Run(line), "Error: could not save the preset") << line;
+    EXPECT_EQ(Run("saveas Bank " + std::string(ConsolePresetFileCommands::kMaxNameLength + 1, 'n')),
+        "Error: could not save the preset");
+
+    EXPECT_EQ(Run("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
+    const std::string path = mFolder.Path() + "/extracted";
+    EXPECT_EQ(Run("saveto " + path), "");
+    PresetData written;
+    EXPECT_TRUE(PresetData::ReadPresetFile(path, written, Ondrel::kReadPlain));
+    EXPECT_EQ(Run("saveto " + path), "") << "a preset file is replaced";
+    const std::string precious = mFolder.WriteFile("notes.txt", "keep me");
+    EXPECT_EQ(Run("saveto " + precious), "Error: could not write " + precious);
+    std::ifstream kept(precious);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+    EXPECT_EQ(Run("saveto " + precious + "/below"), "Error: could not write " + precious + "/below");
+
+    EXPECT_EQ(Run("deletebank NoSuchBank"), "Deleted bank NoSuchBank");
+    EXPECT_EQ(Run("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
+    EXPECT_EQ(Run("save"), "");
+}
+
+} // namespace
