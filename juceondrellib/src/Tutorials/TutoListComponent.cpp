@@ -30,6 +30,8 @@ void ApplyFont(DeclarativeUI::SmartComponent& component, const TutorialTextStyle
     text.SetFontSize(fontHeight);
     text.SetCase(style.uppercase ? TextDrawable::UpperCase : TextDrawable::AsWritten);
     text.SetJustification(juce::Justification::centredLeft);
+    // Laid out as measured: wrapped lines at the list's width.
+    text.SetLayout(TextDrawable::MultiLine);
 }
 
 } // namespace
@@ -178,6 +180,7 @@ void TutoListComponent::LayoutList()
     mTitle->SetText(mEngine->GetListTitle());
     const TextStyle& mainTitle = mTextStyles[kMainTitleStyle];
     ApplyFont(*mTitle, mainTitle, FontHeight(*mTitle, mainTitle.fontsize));
+    mTitle->SetTextColour(mainTitle.colour); // an unset colour would leave the title invisible
     const int titleHeight = truncated(MeasureTextHeight(mEngine->GetListTitle(), mainTitle.font.withHeight(mainTitle.fontsize)) * s);
     mTitle->setBounds(truncated(mainTitle.textX * s), 0, width, titleHeight);
     int y = truncated(mainTitle.textY * s) + titleHeight;
@@ -188,6 +191,7 @@ void TutoListComponent::LayoutList()
         if (mEngine->HasCategory()) {
             DeclarativeUI::SmartComponent& label = *entry.header;
             ApplyFont(label, header, FontHeight(label, header.fontsize));
+            label.SetTextColour(header.colour);
             const int h = truncated(MeasureTextHeight(label.GetText(), header.font.withHeight(header.fontsize)) * s);
             label.setBounds(truncated(header.textX * s), y, width, h);
             y += h + truncated(header.textY * s);

@@ -186,7 +186,7 @@ TEST(TutoFocusScrolling, ZonesFollowTheMainView)
     layer.focus = false;
     layer.extraComponents =
         "<zoomablecomponent title='Main View' x='0' y='0' w='400' h='200' attached_comp='Content' zooming='false'>"
-        "<smartcomponent title='Content' x='0' y='0' w='400' h='600'/></zoomablecomponent>"
+        "<smartcomponent title='Content' x='0' y='0' w='400' h='600' check-bounds='false'/></zoomablecomponent>"
         "<tuto_focus_component title='Tutorial_Focus' x='0' y='0' w='400' h='300' hide='1' viewport='Main View'/>";
     ASSERT_TRUE(bench.BuildPanel(layer)) << bench.Error();
     TutoFocusComponent& focus = bench.Focus();

@@ -2,6 +2,7 @@
 // styles, headers and category gaps, the routing help of the host, reloads,
 // the height floor, and what happens without the engine or the text box.
 #include "ButtonTestSupport.h"
+#include "GuiFixtures.h"
 #include "LogLines.h"
 #include "Tutorials/TutorialPanelBench.h"
 #include "Tutorials/TutorialTestSupport.h"
@@ -63,6 +64,19 @@ TEST_F(TutoListTest, DefaultStylesStackTheTitleAndButtonsWithoutHeaders)
     EXPECT_EQ(first.getX(), -4);
     EXPECT_FLOAT_EQ(first.Text().GetFontSize(), 26.0f);
     EXPECT_EQ(list.getHeight(), second.getBottom() + 8 + 16) << "the gap after a category";
+    // On the panel's dark background, as it shows.
+    juce::Image snapshot(juce::Image::ARGB, list.getWidth() + 8, list.getHeight(), true);
+    {
+        juce::Graphics g(snapshot);
+        g.fillAll(juce::Colours::darkslategrey);
+        g.drawImageAt(list.createComponentSnapshot(list.getLocalBounds().withX(-4).withWidth(list.getWidth() + 8),
+                                                   false),
+                      0, 0);
+    }
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile("paint-output");
+    folder.createDirectory();
+    const std::string png = EncodePng(snapshot);
+    folder.getChildFile("TutoList.png").replaceWithData(png.data(), png.size());
 }
 
 TEST_F(TutoListTest, HeadersShowWhenAnyTutorialNamesACategory)
@@ -88,8 +102,8 @@ TEST_F(TutoListTest, RoutingHelpListsTheHostsTutorialOnly)
         std::vector<std::string> labels;
     };
     const Case cases[] = {
-        {1, true, {"Main Panel:Intro", "Routing Help:Ableton Live"}},
-        {2, true, {"Main Panel:Intro", "Routing Help:Unknown Host"}},
+        {1, true, {"Routing Help:Ableton Live", "Main Panel:Intro"}},
+        {2, true, {"Routing Help:Unknown Host", "Main Panel:Intro"}},
         {2, false, {"Main Panel:Intro"}},
     };
     for (const Case& c : cases) {
@@ -146,10 +160,11 @@ TEST_F(TutoListTest, WithoutTheEngineTheListIsInert)
 
 TEST_F(TutoListTest, MissingTextBoxPartsAreNamed)
 {
-    const std::string steps = "<label title='tuto_TextBox_Steps'/>";
-    const std::string close = "<button title='tuto_TextBox_Close'/>";
-    const std::string next = "<button title='tuto_TextBox_Next'/>";
-    const std::string prev = "<button title='tuto_TextBox_Prev'/>";
+    const std::string place = " x='0' y='0' w='20' h='20'/>";
+    const std::string steps = "<label title='tuto_TextBox_Steps'" + place;
+    const std::string close = "<button title='tuto_TextBox_Close'" + place;
+    const std::string next = "<button title='tuto_TextBox_Next'" + place;
+    const std::string prev = "<button title='tuto_TextBox_Prev'" + place;
     struct Case {
         std::string children;
         std::string message;

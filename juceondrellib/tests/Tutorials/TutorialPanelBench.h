@@ -78,13 +78,17 @@ struct TutorialLayer {
                "' x='200' y='100' w='200' h='200' hide='1'>";
         if (title)
             xml += "<smartcomponent title='Tutorial_Title' x='0' y='0' w='200' h='20'/>";
+        // The text display lives in the viewport; without the display the viewport holds a stand-in.
+        const std::string display = this->display
+                                        ? "<tuto_text_display title='Tutorial_TextDisplay' x='0' y='0' w='200' h='100'/>"
+                                        : "<smartcomponent title='Other_TextDisplay' x='0' y='0' w='200' h='100'/>";
         if (viewport)
-            xml += "<zoomablecomponent title='Tuto Text Viewport' x='0' y='20' w='200' h='100'"
-                   " attached_comp='Tutorial_TextDisplay' zooming='false'>";
-        if (display)
-            xml += "<tuto_text_display title='Tutorial_TextDisplay' x='0' y='0' w='200' h='100'/>";
-        if (viewport)
-            xml += "</zoomablecomponent>";
+            xml += std::string("<zoomablecomponent title='Tuto Text Viewport' x='0' y='20' w='200' h='100'"
+                               " attached_comp='") +
+                   (this->display ? "Tutorial_TextDisplay" : "Other_TextDisplay") + "' zooming='false'>" + display +
+                   "</zoomablecomponent>";
+        else
+            xml += display;
         if (list)
             xml += "<tuto-list title='Tuto_List' x='0' y='120' w='200' h='40'/>";
         if (textBox)

@@ -76,7 +76,9 @@ TEST_F(TutoFocusOpenGL, DarkensAroundTheHolesAndOutlinesEachGroupInYellow)
 {
     {
         const juce::MessageManagerLock lock;
-        mFocus->GetZones() = {ZoneAt(40, 40, 40, 40), ZoneAt(80, 40, 40, 40), ZoneAt(40, 120, 40, 40)};
+        Tutorials::Zone numbered = ZoneAt(40, 110, 60, 60);
+        numbered.id = "2";
+        mFocus->GetZones() = {ZoneAt(40, 40, 40, 40), ZoneAt(80, 40, 40, 40), numbered};
         mFocus->UpdateFocusRegions();
     }
     const juce::Image frame = Frame();
@@ -91,8 +93,12 @@ TEST_F(TutoFocusOpenGL, DarkensAroundTheHolesAndOutlinesEachGroupInYellow)
     EXPECT_GT(top.getRed(), 200);
     EXPECT_GT(top.getGreen(), 200);
     EXPECT_LT(top.getBlue(), 60);
-    EXPECT_EQ(frame.getPixelAt(80, 100), dark) << "between the groups: no outline";
+    EXPECT_EQ(frame.getPixelAt(120, 100), dark) << "between the groups: no outline";
     EXPECT_EQ(mFocus->GetOutline().size(), 2u);
+    const juce::Colour badge = frame.getPixelAt(45, 112); // the painted badge, composited over the pass
+    EXPECT_GT(badge.getRed(), 200);
+    EXPECT_GT(badge.getGreen(), 200);
+    EXPECT_LT(badge.getBlue(), 60);
 }
 
 TEST_F(TutoFocusOpenGL, AnUnlockedPassDrawsTheLastGeometryAndLeavesTheRebuildToTheMessageThread)
@@ -101,13 +107,19 @@ TEST_F(TutoFocusOpenGL, AnUnlockedPassDrawsTheLastGeometryAndLeavesTheRebuildToT
         const juce::MessageManagerLock lock;
         mFocus->GetZones() = {ZoneAt(40, 40, 40, 40)};
         mFocus->UpdateFocusRegions();
+    }
+    const juce::Image first = Frame(); // paints the backdrop's texture once
+    EXPECT_EQ(first.getPixelAt(60, 60), juce::Colours::white);
+    {
+        const juce::MessageManagerLock lock;
         mFocus->GetZones() = {ZoneAt(120, 120, 40, 40)};
-        mFocus->LayoutChildren(); // dirty: the next frame must see a rebuilt geometry
+        mFocus->LayoutChildren(); // dirty: the next frame must see a finished geometry
         ASSERT_TRUE(mFocus->IsDirty());
     }
     const juce::Image unlocked = Frame(false);
     EXPECT_EQ(unlocked.getPixelAt(60, 60), juce::Colours::white) << "the published geometry, not a half-built one";
-    // The message thread rebuilt it meanwhile (the window pumps messages while it waits).
+    EXPECT_NE(unlocked.getPixelAt(140, 140), juce::Colours::white);
+    // The pass asked the message thread, which rebuilt it (the window pumps messages while it waits).
     const juce::Image later = Frame(true);
     EXPECT_FALSE(mFocus->IsDirty());
     EXPECT_EQ(later.getPixelAt(140, 140), juce::Colours::white);
