@@ -99,7 +99,8 @@ BENCHMARK(BM_ToOutlinePath50Holes)->Unit(benchmark::kMicrosecond);
 // A title, four paragraphs and a header in the default styles, 400 pixels wide.
 void BM_TutoTextDisplayUpdateText6Items(benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // The window-manager atoms must exist before JUCE first starts, for the OpenGL benchmark below.
+    OrvexTest::StartJuceOnce();
     Tutorials::TutoTextDisplay display("Tutorial_TextDisplay");
     display.setBounds(0, 0, 400, 10);
     std::vector<Tutorials::TextItem> items{{0, "The filter section"}};
@@ -171,7 +172,8 @@ void BM_TutoFocusUpdateFocusRegions20Zones10Components(benchmark::State& state)
 }
 BENCHMARK(BM_TutoFocusUpdateFocusRegions20Zones10Components)->Unit(benchmark::kMicrosecond);
 
-// The overlay's own OpenGL work in a frame (dark quads and outline bands), under Mesa.
+// The overlay's own OpenGL work in a frame (dark quads and outline bands), under Mesa: the
+// submission alone (argument 0), or until Mesa has rasterised it (argument 1).
 void BM_TutoFocusOpenGLFrame20Zones(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -191,11 +193,12 @@ void BM_TutoFocusOpenGLFrame20Zones(benchmark::State& state)
         glViewport(0, 0, 1800, 1000);
         for (auto _ : state) {
             overlay.focus->RenderOpenGLBeforeTexture();
-            glFinish();
+            if (state.range(0) != 0)
+                glFinish();
         }
     });
     window.Close();
 }
-BENCHMARK(BM_TutoFocusOpenGLFrame20Zones)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TutoFocusOpenGLFrame20Zones)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

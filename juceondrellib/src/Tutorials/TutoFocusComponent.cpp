@@ -71,7 +71,6 @@ TutoFocusComponent::TutoFocusComponent(const std::string& componentName, Declara
     : OpenGLRenderedSmartComponent(componentName), mShared(shared)
 {
     ISmartComponentListener::name = componentName + "_Listener";
-    mUsesOpenGL = true;
     RegisterSlot<void(int)>("ViewportScrolled", DeclarativeUI::e_void_int,
                             std::function<void(int)>([this](int) { UpdateFocusRegions(); }));
 }
@@ -316,9 +315,12 @@ void TutoFocusComponent::UpdateFocusRegions()
 void TutoFocusComponent::PublishGeometry()
 {
     FrameGeometry geometry;
-    geometry.dark.reserve(static_cast<std::size_t>(mDarkArea.getNumRectangles()));
-    for (const juce::Rectangle<int>& area : mDarkArea)
-        geometry.dark.push_back(area.toFloat());
+    geometry.dark.reserve(static_cast<std::size_t>(mDarkArea.getNumRectangles()) * 8);
+    for (const juce::Rectangle<int>& area : mDarkArea) {
+        const juce::Rectangle<float> r = area.toFloat();
+        geometry.dark.insert(geometry.dark.end(), {r.getX(), r.getY(), r.getRight(), r.getY(), r.getRight(),
+                                                   r.getBottom(), r.getX(), r.getBottom()});
+    }
     geometry.bands.reserve(mOutline.size());
     for (const auto& polyline : mOutline)
         geometry.bands.push_back(OpenGLGraphicalUtility::PolylineBandVertices(polyline, kOutlineWidth));
@@ -374,9 +376,8 @@ void TutoFocusComponent::RenderOpenGLBeforeTexture()
     glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    OpenGLGraphicalUtility::SetColour(mFrame.darkColour);
-    for (const juce::Rectangle<float>& area : mFrame.dark)
-        glRectf(area.getX(), area.getY(), area.getRight(), area.getBottom());
+    // One draw call for the whole dark area.
+    OpenGLGraphicalUtility::DrawVertices(mFrame.dark, mFrame.darkColour, GL_QUADS);
     for (const std::vector<float>& band : mFrame.bands)
         OpenGLGraphicalUtility::DrawVertices(band, mFrame.focusColour, OpenGLGraphicalUtility::kTriangleStrip);
     glPopMatrix();

@@ -118,7 +118,7 @@ public:
 private:
     // What one OpenGL frame draws, copied out of the message thread's rebuild.
     struct FrameGeometry {
-        std::vector<juce::Rectangle<float>> dark;
+        std::vector<float> dark; // the dark area's rectangles as one list of quads (x, y pairs)
         std::vector<std::vector<float>> bands; // triangle strips around the holes
         juce::Colour darkColour;
         juce::Colour focusColour;
