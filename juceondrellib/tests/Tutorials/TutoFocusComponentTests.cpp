@@ -208,6 +208,13 @@ TEST(TutoFocusScrolling, ZonesFollowTheMainView)
     EXPECT_EQ(focus.GetZones()[0].scaledBounds.y, 20) << "moved by the scroll delta";
     EXPECT_EQ(focus.GetZones()[1].overlayBounds.y, 120) << "with the content";
 
+    // The main view's vertical scroll bar takes its own clicks.
+    const juce::ScrollBar& bar = view.GetViewport().getVerticalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    const juce::Point<int> onBar = focus.getLocalArea(&bar, bar.getLocalBounds()).getCentre();
+    EXPECT_FALSE(focus.hitTest(onBar.x, onBar.y));
+    EXPECT_TRUE(focus.hitTest(onBar.x - 60, onBar.y));
+
     TutorialTesting::TutorialLayer broken;
     broken.focus = false;
     broken.extraComponents = "<tuto_focus_component title='Tutorial_Focus' viewport='Nowhere'/>";
