@@ -1,18 +1,24 @@
 // Tutorials: reading a tutorial set of 12 files of 6 steps each (the engine
-// reads its set twice per GUI build), the outline of 50 focus holes and the
-// text box's rebuild for a step of 6 items.
+// reads its set twice per GUI build), the outline of 50 focus holes, the text
+// box's rebuild for a step of 6 items, the focus overlay's rebuild of a busy
+// step and its OpenGL work per frame.
 #include "DeclarativeUI/SShared.h"
 #include "Tutorials/RectangleOutline.h"
+#include "Tutorials/TutoFocusComponent.h"
 #include "Tutorials/TutoTextDisplay.h"
 #include "Tutorials/TutorialFileReader.h"
 
+#include "opengl/XvfbSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,7 +99,8 @@ BENCHMARK(BM_ToOutlinePath50Holes)->Unit(benchmark::kMicrosecond);
 // A title, four paragraphs and a header in the default styles, 400 pixels wide.
 void BM_TutoTextDisplayUpdateText6Items(benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // The window-manager atoms must exist before JUCE first starts, for the OpenGL benchmark below.
+    OrvexTest::StartJuceOnce();
     Tutorials::TutoTextDisplay display("Tutorial_TextDisplay");
     display.setBounds(0, 0, 400, 10);
     std::vector<Tutorials::TextItem> items{{0, "The filter section"}};
@@ -108,5 +115,90 @@ void BM_TutoTextDisplayUpdateText6Items(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TutoTextDisplayUpdateText6Items)->Unit(benchmark::kMicrosecond);
+
+// The overlay of a 1800 x 1000 panel with 20 zones in rows and 10 highlighted components.
+class BusyOverlay {
+public:
+    BusyOverlay()
+    {
+        root.setBounds(0, 0, 1800, 1000);
+        for (int i = 0; i < 10; ++i) {
+            auto component = std::make_unique<DeclarativeUI::SmartComponent>("Knob " + std::to_string(i));
+            component->setBounds(100 + i * 160, 800, 80, 80);
+            root.addAndMakeVisible(*component);
+            components.push_back(std::move(component));
+        }
+        focus = std::make_unique<Tutorials::TutoFocusComponent>("Tutorial_Focus", shared);
+        focus->setBounds(root.getLocalBounds());
+        root.addChildComponent(*focus);
+        focus->setVisible(true);
+        for (int i = 0; i < 20; ++i) {
+            Tutorials::Zone zone;
+            zone.id = std::to_string(i % 9 + 1);
+            zone.x = 40 + (i % 10) * 170;
+            zone.y = 60 + (i / 10) * 300;
+            zone.w = 150;
+            zone.h = 200;
+            zone.scaledBounds = {zone.x, zone.y, zone.w, zone.h};
+            focus->GetZones().push_back(zone);
+        }
+        std::vector<DeclarativeUI::SmartComponent*> highlighted;
+        for (auto& component : components)
+            highlighted.push_back(component.get());
+        focus->SetHighlighted(highlighted);
+    }
+    ~BusyOverlay()
+    {
+        focus.reset();
+        components.clear();
+    }
+
+    DeclarativeUI::SShared shared;
+    DeclarativeUI::SmartComponent root{"Root"};
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> components;
+    std::unique_ptr<Tutorials::TutoFocusComponent> focus;
+};
+
+void BM_TutoFocusUpdateFocusRegions20Zones10Components(benchmark::State& state)
+{
+    OrvexTest::StartJuceOnce();
+    BusyOverlay overlay;
+    for (auto _ : state) {
+        overlay.focus->UpdateFocusRegions();
+        benchmark::DoNotOptimize(overlay.focus->GetDarkArea().getNumRectangles());
+    }
+    state.counters["dark"] = overlay.focus->GetDarkArea().getNumRectangles();
+    state.counters["polylines"] = static_cast<double>(overlay.focus->GetOutline().size());
+}
+BENCHMARK(BM_TutoFocusUpdateFocusRegions20Zones10Components)->Unit(benchmark::kMicrosecond);
+
+// The overlay's own OpenGL work in a frame (dark quads and outline bands), under Mesa: the
+// submission alone (argument 0), or until Mesa has rasterised it (argument 1).
+void BM_TutoFocusOpenGLFrame20Zones(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    OrvexTest::StartJuceOnce();
+    BusyOverlay overlay;
+    overlay.focus->UpdateFocusRegions();
+    OrvexTest::OpenGLWindow window(1800, 1000);
+    if (!window.Open()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    window.Run([&] {
+        using namespace juce::gl;
+        glViewport(0, 0, 1800, 1000);
+        for (auto _ : state) {
+            overlay.focus->RenderOpenGLBeforeTexture();
+            if (state.range(0) != 0)
+                glFinish();
+        }
+    });
+    window.Close();
+}
+BENCHMARK(BM_TutoFocusOpenGLFrame20Zones)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

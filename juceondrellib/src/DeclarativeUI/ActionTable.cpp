@@ -1,6 +1,7 @@
 #include "DeclarativeUI/ActionTable.h"
 
 #include "CException.h"
+#include "Tutorials/TutorialAction.h"
 #include "actions/ABComparison.h"
 #include "actions/AnimatedLayout.h"
 #include "actions/Animation.h"
@@ -136,6 +137,14 @@ ISmartComponentListener* CreateLocalPresetManager(const ActionArgs& args)
         throw Ondrel::CException("Local Preset Manager : " + args.name + " needs the plug-in's preset manager.",
                                  __FILE__, __LINE__);
     return LocalPresetManager::Create(args.node, args.name, *args.presetManager, args.shared);
+}
+
+ISmartComponentListener* CreateTutorialAction(const ActionArgs& args)
+{
+    if (args.presetManager == nullptr)
+        throw Ondrel::CException("Tutorial : " + args.name + " needs the plug-in's preset manager.", __FILE__,
+                                 __LINE__);
+    return Tutorials::TutorialAction::Create(args.node, args.name, *args.presetManager, args.shared);
 }
 
 ISmartComponentListener* CreateModulationManager(const ActionArgs& args)
@@ -366,7 +375,7 @@ ActionRow gRows[] = {
         &CreateSlidingTabbedGroup),
     Row("tabbed_group", "TabbedGroup", kNone, ActionFollowUp::kTabbedGroup, &CreateTabbedGroup,
         &CreateTabbedGroupControlled),
-    Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial),
+    Row("tuto_action", "TutorialAction", kPresets, ActionFollowUp::kTutorial, &CreateTutorialAction),
     Row("unisonpolyconstrainer", "UnisonPolyConstrainer", kNone, kNothing, &CreateUnisonPolyConstrainer),
     Row("view_linked", "ViewLinked", kPresets, kNothing, &CreateViewLinked),
     Row("view_linked_controlled", "ViewLinkedControlled", kPresets, kNothing, &CreateViewLinkedControlled),

@@ -218,6 +218,8 @@
 #include "widgets/rulers/Spinner.h"
 #include "widgets/rulers/SyncedTimeRuler.h"
 #include "widgets/rulers/TimeRuler.h"
+#include "Tutorials/TutoFocusComponent.h"
+#include "Tutorials/TutoListComponent.h"
 #include "Tutorials/TutoTextDisplay.h"
 #include "Tutorials/TutoZoneSelection.h"
 #include "widgets/rulers/WaveformDisplay.h"
@@ -923,8 +925,8 @@ constexpr std::array kRows{
     Row(0x001ae794f7259a30ULL, "toplevel", "ATopLevelComponent", "E, N, S", 0, TagRule::kNone, kTopLevelCreator),
     Row(0x8b9e4a454cef93bcULL, "trance-gate-sequencer-editor", "TranceGateSequencerEditor", "E, N, S", 0, TagRule::kNone, &CreateTranceGateSequencerEditor),
     Row(0x7c2609f6d994ff34ULL, "trancegateshapescreen", "TranceGateShapeScreen", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<TranceGateShapeScreen>),
-    Row(0x0377da709c5184baULL, "tuto-list", "TutoListComponent", "E, N, S", kNoChildren, TagRule::kNone, kPlaceholderCreator),
-    Row(0xb1c8ef679b0269e2ULL, "tuto_focus_component", "TutoFocusComponent", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x0377da709c5184baULL, "tuto-list", "TutoListComponent", "E, N, S", kNoChildren, TagRule::kNone, &CreateSharedWidget<Tutorials::TutoListComponent>),
+    Row(0xb1c8ef679b0269e2ULL, "tuto_focus_component", "TutoFocusComponent", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Tutorials::TutoFocusComponent>),
     Row(0xf74103bbec680f4aULL, "tuto_text_display", "TutoTextDisplay", "E, N, S", kNoChildren, TagRule::kNone, &CreateSharedWidget<Tutorials::TutoTextDisplay>),
     Row(0x167b1a2d70bb4756ULL, "undosystemdisplay", "UndoSystemDisplay", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<UndoSystemDisplay>),
     Row(0xb5ae60a261580932ULL, "undosystemdisplaylist", "UndoSystemDisplayList", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<UndoSystemDisplayList>),

@@ -31,36 +31,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TutoTextDisplay::Create(rapidxml:
                                                                        DeclarativeUI::SShared& shared)
 {
     auto display = std::make_unique<TutoTextDisplay>(name);
-    for (std::size_t style = 0; style < kStyleCount; ++style) {
-        const std::string_view styleName = StyleNames::kNames[style];
-        if (const auto* child = node->first_node(styleName.data(), styleName.size()))
-            display->ReadStyle(style, *child, shared);
-    }
+    ReadTutorialTextStyles(*node, shared, display->mStyles, false);
     return display;
 }
 
 TutoTextDisplay::TutoTextDisplay(const std::string& name) : SmartComponent(name) {}
-
-void TutoTextDisplay::ReadStyle(std::size_t style, const rapidxml::xml_node<char>& node,
-                                DeclarativeUI::SShared& shared)
-{
-    const rapidxml::xml_node<char>* fallback =
-        DeclarativeUI::UIBuilderUtils::GetStyle(shared, node.first_attribute("predefined-style"));
-    TextStyle& target = mStyles[style];
-
-    const auto* font = XMLUtils::GetAttribute("font", &node, fallback);
-    XMLUtils::ThrowIfAttributeMissing(font, __FILE__, __LINE__, "font", {});
-    target.font = AFont::GetInstance()->GetFont(shared.ReplaceConstants({font->value(), font->value_size()}));
-    target.fontsize = static_cast<float>(
-        XMLUtils::GetRequiredAttribute<int>("fontsize", &node, fallback, shared.mNumericConstants, INT_MAX, {}));
-    const auto* colour = XMLUtils::GetAttribute("text-color", &node, fallback);
-    XMLUtils::ThrowIfAttributeMissing(colour, __FILE__, __LINE__, "text-color", {});
-    target.colour = AColour::GetColourFromAttribute(colour, shared);
-    target.textY = static_cast<float>(
-        XMLUtils::GetRequiredAttribute<int>("text-y", &node, fallback, shared.mNumericConstants, INT_MAX, {}));
-    const auto* uppercase = XMLUtils::GetAttribute("uppercase", &node, fallback);
-    target.uppercase = uppercase != nullptr && XMLUtils::ReadBoolAttribute(uppercase, node.name(), shared);
-}
 
 void TutoTextDisplay::UpdateText()
 {

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Tutorials/TutorialRecords.h"
+#include "Tutorials/TutorialTextStyle.h"
 
 #include <array>
 #include <memory>
@@ -19,14 +20,8 @@ namespace Ondrel::JuceOndrelLib::Tutorials {
 // the box's width; the box takes the height of the run. Message thread only.
 class TutoTextDisplay : public DeclarativeUI::SmartComponent {
 public:
-    struct TextStyle {
-        juce::Font font;
-        float fontsize = 26.0f;
-        juce::Colour colour = juce::Colours::white;
-        float textY = 8.0f; // space below a paragraph
-        bool uppercase = false;
-    };
-    static constexpr std::size_t kStyleCount = 11;
+    using TextStyle = TutorialTextStyle;
+    static constexpr std::size_t kStyleCount = TutorialTextStyle::kCount;
     static constexpr int32_t kImageStyle = 8;
 
     // Reads a style child per style name ("title", "body", ...); a style
@@ -45,12 +40,11 @@ public:
     void LayoutChildren() override { UpdateText(); }
 
 private:
-    void ReadStyle(std::size_t style, const rapidxml::xml_node<char>& node, DeclarativeUI::SShared& shared);
     // The child of one item and the height it takes in the run.
     int AddItemChild(const TextItem& item, std::size_t index, int y, int width, float scale);
 
     std::vector<TextItem> mItems;
-    std::array<TextStyle, kStyleCount> mStyles{};
+    TutorialTextStyles mStyles{};
 };
 
 } // namespace Ondrel::JuceOndrelLib::Tutorials

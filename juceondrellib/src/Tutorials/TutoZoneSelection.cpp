@@ -77,8 +77,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TutoZoneSelection::Create(rapidxm
 
 TutoZoneSelection::TutoZoneSelection(const std::string& name) : SmartComponent(name)
 {
-    // Only there so that the main view's scrolling signal can be connected; the pass reads the position itself.
-    RegisterSlot<void(int)>("ViewportScrolled", DeclarativeUI::e_void_int, std::function<void(int)>([](int) {}));
+    // The main view scrolled: the zones are drawn shifted by its new position.
+    RegisterSlot<void(int)>("ViewportScrolled", DeclarativeUI::e_void_int,
+                            std::function<void(int)>([this](int) { Redraw(); }));
 }
 
 void TutoZoneSelection::SetZones(std::vector<Zone> zones)
@@ -98,12 +99,12 @@ int TutoZoneSelection::ScrollPosition() const
 
 void TutoZoneSelection::Redraw()
 {
+    Publish();
     repaint();
 }
 
-void TutoZoneSelection::RenderOpenGLWithinParentContext()
+void TutoZoneSelection::Publish()
 {
-    using namespace juce::gl;
     const int scroll = ScrollPosition();
     juce::RectangleList<int> dark;
     if (mMainView == nullptr)
@@ -112,26 +113,47 @@ void TutoZoneSelection::RenderOpenGLWithinParentContext()
         dark.add(mMainView->GetViewport().getViewArea());
     for (const Zone& zone : mZones)
         dark.subtract(ToRectangle(zone.scaledBounds));
+    FrameGeometry geometry;
+    geometry.width = getWidth();
+    geometry.height = getHeight();
+    for (const juce::Rectangle<int>& area : dark)
+        geometry.dark.push_back(area.translated(0, -scroll).toFloat());
+    for (const Zone& zone : mZones)
+        geometry.outlines.push_back(ToRectangle(zone.scaledBounds).translated(0, -scroll).toFloat());
+    const std::lock_guard<std::mutex> lock(mFrameLock);
+    mPublished = std::move(geometry);
+}
 
+void TutoZoneSelection::RenderOpenGLWithinParentContext()
+{
+    using namespace juce::gl;
+    // Under the message manager's lock the zones are current (the editor may have changed them in
+    // place); otherwise the last published copy is drawn.
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager != nullptr && manager->currentThreadHasLockedMessageManager())
+        Publish();
+    {
+        const std::lock_guard<std::mutex> lock(mFrameLock);
+        mFrame.dark.assign(mPublished.dark.begin(), mPublished.dark.end());
+        mFrame.outlines.assign(mPublished.outlines.begin(), mPublished.outlines.end());
+        mFrame.width = mPublished.width;
+        mFrame.height = mPublished.height;
+    }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, getWidth(), getHeight(), 0.0, -1.0, 1.0);
+    glOrtho(0.0, mFrame.width, mFrame.height, 0.0, -1.0, 1.0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, 125.0f / 255.0f);
-    for (const juce::Rectangle<int>& area : dark)
-        glRectf(static_cast<float>(area.getX()), static_cast<float>(area.getY() - scroll),
-                static_cast<float>(area.getRight()), static_cast<float>(area.getBottom() - scroll));
+    for (const juce::Rectangle<float>& area : mFrame.dark)
+        glRectf(area.getX(), area.getY(), area.getRight(), area.getBottom());
     const juce::Colour red = juce::Colours::red;
     glColor4f(red.getFloatRed(), red.getFloatGreen(), red.getFloatBlue(), red.getFloatAlpha());
     glLineWidth(kOutlineWidth);
     glBegin(GL_LINES);
-    for (const Zone& zone : mZones) {
-        const auto x = static_cast<float>(zone.scaledBounds.x);
-        const auto y = static_cast<float>(zone.scaledBounds.y - scroll);
-        const auto right = x + static_cast<float>(zone.scaledBounds.w);
-        const auto bottom = y + static_cast<float>(zone.scaledBounds.h);
+    for (const juce::Rectangle<float>& zone : mFrame.outlines) {
+        const float x = zone.getX(), y = zone.getY(), right = zone.getRight(), bottom = zone.getBottom();
         const float lines[4][4] = {{x, y, right, y}, {x, bottom, right, bottom}, {x, y, x, bottom}, {right, y, right, bottom}};
         for (const auto& line : lines) {
             glVertex2f(line[0], line[1]);

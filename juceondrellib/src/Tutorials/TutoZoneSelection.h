@@ -6,6 +6,7 @@
 #include "Tutorials/ZoneEditing.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ namespace Ondrel::JuceOndrelLib::Tutorials {
 // drag out a zone, drag a zone or its edges, number or delete it from its
 // context menu. Zones are kept in the main view's content coordinates
 // (scaledBounds) and follow its vertical scrolling. Message thread only; the
-// OpenGL pass only reads the zones.
+// OpenGL pass draws a copy of the darkening and outlines handed to it under a
+// small lock (refreshed by the pass itself while it holds the message manager's lock).
 class TutoZoneSelection : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener {
 public:
     // "viewport": the main zoomable view. An unknown name or a failed
@@ -59,6 +61,18 @@ private:
     void HandlePress(std::size_t index, juce::Point<int> point, bool rightButton);
     void ShowZoneMenu(std::size_t index, juce::Point<int> point);
     void Redraw();
+    // Hands the current darkening and outlines to the OpenGL pass.
+    void Publish();
+
+    struct FrameGeometry {
+        std::vector<juce::Rectangle<float>> dark;
+        std::vector<juce::Rectangle<float>> outlines;
+        int width = 0;
+        int height = 0;
+    };
+    std::mutex mFrameLock;
+    FrameGeometry mPublished; // under mFrameLock
+    FrameGeometry mFrame;     // the pass's own copy
 
     ZoomableComponent* mMainView = nullptr;
     juce::Point<int> mAnchor;

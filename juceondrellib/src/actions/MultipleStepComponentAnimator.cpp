@@ -242,7 +242,7 @@ void MultipleStepComponentAnimator::Animate(SmartComponent* component, int reque
     if (request == 0 && mIsOneWay)
         return;
     const std::vector<Step>& steps = mSteps.at(component);
-    if (mDisabled) {
+    if (mDisabled || mSuspended) {
         if (request != 0)
             ApplyStep(component, steps.size() - 1, true);
         else
@@ -319,6 +319,8 @@ double MscaTowards(double from, double to, float eased)
 
 void MultipleStepComponentAnimator::timerCallback()
 {
+    if (mSuspended)
+        return;
     if (mDisabled) {
         stopTimer();
         (*mIsRunning)(0);

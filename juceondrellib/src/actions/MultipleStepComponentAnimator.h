@@ -88,6 +88,10 @@ public:
 
     SteadyClock& GetClock() { return mClock; }
     bool IsDisabled() const { return mDisabled; }
+    // While suspended (a tutorial runs) a request puts the component straight
+    // at the end of its sequence and the timer does nothing.
+    void SetSuspended(bool suspended) { mSuspended = suspended; }
+    bool IsSuspended() const { return mSuspended; }
     bool GetDirection() const { return mDirection; }
     DeclarativeUI::ParamId GetDisableParamId() const { return mDisableParamId; }
     DeclarativeUI::ParamId GetPositionParamId() const { return mPositionParamId; }
@@ -113,6 +117,7 @@ private:
     DeclarativeUI::ParamId mDisableParamId = DeclarativeUI::kNoParamId;
     DeclarativeUI::ParamId mPositionParamId = DeclarativeUI::kNoParamId;
     bool mDisabled = false;
+    bool mSuspended = false;
     bool mIsOneWay = false;
     bool mInitialised = false;
     bool mDirection = false;

@@ -311,6 +311,8 @@ TEST_F(ActionsNodeTest, ConnectionsToStandInsOnlyWarn)
 {
     AddProbe("a");
     GuiLogRecorder log;
+    // Every action class exists now: a row is made a stand-in for the test.
+    const RowCreator standIn("tuto_action", &ActionTable::CreatePlaceholder);
     Build("<actions><tuto_action title='stand'/><connect src='a' signal='MouseClick' dest='stand' slot='L'/>"
           "<multi_connect signal='MouseClick' slot='L'><src name='a'/><dest name='stand'/></multi_connect></actions>");
     EXPECT_EQ(log.CountGui("warning", "skipped: one end is a stand-in"), 2u);

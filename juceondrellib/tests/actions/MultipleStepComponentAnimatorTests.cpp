@@ -192,6 +192,25 @@ TEST_F(MsAnimatorTest, DisabledRequestsJumpAndThePositionIsShownAfterLoading)
     EXPECT_FALSE(placed.IsDisabled());
 }
 
+TEST_F(MsAnimatorTest, SuspendedRequestsJumpToTheEndAndTheTimerIsIdle)
+{
+    MultipleStepComponentAnimator& animator = Build("", TwoSteps());
+    animator.SetSuspended(true);
+    bench.Call<void()>(animator, "animateVoid");
+    EXPECT_EQ(Shown(), juce::Point<int>(300, 100)) << "the last step's final rectangle, at once";
+    EXPECT_FALSE(animator.isTimerRunning());
+    EXPECT_TRUE(animator.GetRunning().empty());
+    bench.Call<void(int)>(animator, "animate", 0);
+    EXPECT_EQ(Shown(), juce::Point<int>(0, 0)) << "backward: the first step's initial rectangle";
+    bench.Take();
+    Tick(animator, 40);
+    EXPECT_TRUE(bench.Take().empty()) << "the timer does nothing while suspended";
+
+    animator.SetSuspended(false);
+    bench.Call<void()>(animator, "animateVoid");
+    EXPECT_EQ(Tick(animator, 200), juce::Point<int>(100, 0)) << "animated again once the suspension is lifted";
+}
+
 TEST_F(MsAnimatorTest, OvershootsAreHeldAndStillStepsAreNotShownDifferently)
 {
     MultipleStepComponentAnimator& animator =

@@ -66,6 +66,8 @@ public:
     // The hover border colours (off, on) and the hover fill while on; unset clears them.
     void SetHoverBorderColours(juce::Colour off, juce::Colour on);
     void SetHoverActiveColour(juce::Colour colour) { mHoverActiveColour = colour; }
+    // The label colour while the mouse is over the off state (as the slot "SetTextColorHover").
+    void SetHoverTextColour(juce::Colour colour) { mTextColourHover = colour; }
     // The icon glyphs (none when empty), then the icon layout again.
     void SetIconText(const std::string& text);
     // While on, the off state's glyph instead of the active one (a button on for another reason than a click).
