@@ -59,7 +59,10 @@ public:
     // The status line's tick: a finished task is announced to the observers
     // and the state goes back to idle. True when one was wound up.
     bool WindUpFinishedTask();
-    void RequestCancel() { mTaskState = CancelRequested; }
+    // Also wakes a task that waits for the message thread (TaskMessageLock).
+    void RequestCancel();
+    // Called by a cancel while set; a task sets it while it waits for the message thread.
+    void SetCancelWaker(std::function<void()> waker);
     // Waits for the worker of the last task (after RequestCancel when it runs).
     void JoinTask() { JoinWorker(); }
     bool IsCancelRequested() const { return mTaskState == CancelRequested; }
@@ -140,6 +143,8 @@ private:
     std::string mStatusText;
     int mStatusKind = Success;
     std::mutex mValidationMutex;
+    std::mutex mCancelWakerMutex;
+    std::function<void()> mCancelWaker;
     std::atomic<int> mTaskState{Idle};
     std::atomic<double> mProgress{0.0};
     std::unique_ptr<PresetSpellChecker> mSpellChecker;
