@@ -74,6 +74,8 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetM
       mSpellChecker(LoadSpellChecker())
 {
     mValidatorConfiguration.forbiddenWord = PresetValidation::ForbiddenWord();
+    // Without any accepted author no preset could pass the designer rule.
+    mValidatorConfiguration.authors = {kHouseSoundDesigner};
 }
 
 SoundDesignerModeController::~SoundDesignerModeController()

@@ -42,6 +42,8 @@ public:
     static constexpr const char* kNoBrowserText = "The preset Browser Controller hasn't been created yet";
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kExportFolderKey = "SoundDesign_export_folder_path";
+    // The author of the house's own presets (the factory bank's): an accepted sound designer.
+    static constexpr const char* kHouseSoundDesigner = "Ondrel";
 
     SoundDesignerModeController(IPresetManager& presetManager, const int& instrumentId);
     // Cancels and joins a running task before the members go.

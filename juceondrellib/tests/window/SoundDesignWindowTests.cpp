@@ -62,15 +62,18 @@ protected:
         std::ofstream(mFolder.Path() + "/data/Ondrel/sounddesignmode.txt") << "1";
         setenv("ORVEX_DATA_DIR", (mFolder.Path() + "/data").c_str(), 1);
         Ondrel::Resources::DestroyInstance();
-        CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(mFolder.Path() + "/resources");
+        // As installed: the resource and preset folders side by side (the factory bank among the presets).
+        fs::create_directories(Resources());
+        fs::create_directories(Presets());
+        CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(Resources());
 
-        auto owned = std::make_unique<OJ::PresetBrowserController>(mFolder.Path() + "/presets/db.db3", &mManager,
+        auto owned = std::make_unique<OJ::PresetBrowserController>(Presets() + "/db.db3", &mManager,
                                                                    std::vector<std::string>{"Orvex V3"});
         mBrowser = owned.get();
         mManager.SetPresetBrowserController(std::move(owned));
         mBrowser->Initialize(false, false, false);
         mBrowser->GetModel().AddInstruments({5});
-        mManager.SetPresetRoot(mFolder.Path() + "/presets");
+        mManager.SetPresetRoot(Presets());
         mToolbar = std::make_unique<OJ::BrowserToolbarPreset>("toolbar", mManager, "", false, 0, 0);
     }
     ~SoundDesignWindowTest() override
@@ -82,6 +85,9 @@ protected:
         else
             setenv("ORVEX_DATA_DIR", mPreviousData.c_str(), 1);
     }
+
+    std::string Resources() const { return mFolder.Path() + "/install/Resources"; }
+    std::string Presets() const { return mFolder.Path() + "/install/preset"; }
 
     SD::SoundDesignerWindow* Open()
     {
@@ -202,8 +208,9 @@ TEST_F(SoundDesignWindowTest, OpensOverTheMainDisplayAndHelpFollowsThePointerOve
 // bundle's dictionaries, the bank "Factory" chosen in the window.
 TEST_F(SoundDesignWindowTest, ValidatesTheShippedFactoryBank)
 {
-    CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(ORVEX_BUNDLE_RESOURCES);
-    const fs::path bank = fs::path(ORVEX_FACTORY_PRESET_FOLDER) / "Orvex V3" / "Factory" / "Factory";
+    fs::copy(fs::path(ORVEX_BUNDLE_RESOURCES) / "dictionary", Resources() + "/dictionary");
+    fs::copy(ORVEX_FACTORY_PRESET_FOLDER, Presets(), fs::copy_options::recursive);
+    const fs::path bank = fs::path(Presets()) / "Orvex V3" / "Factory" / "Factory";
     int presets = 0;
     for (const fs::directory_entry& file : fs::directory_iterator(bank)) {
         Ondrel::PresetDataId identity;
@@ -235,6 +242,7 @@ TEST_F(SoundDesignWindowTest, ValidatesTheShippedFactoryBank)
     EXPECT_EQ(kinds.count(43), 0u) << "an unreadable factory preset";
     EXPECT_EQ(kinds.count(37), 0u) << "a factory preset of an unreleased record version";
     EXPECT_EQ(kinds.count(44), 0u) << "a spelling issue in a factory comment";
+    EXPECT_EQ(kinds.count(23), 0u) << "the house's own designer is accepted";
     Shown(*window, "factory-bank");
     window->closeButtonPressed();
 }
