@@ -1,7 +1,8 @@
 // The sound-design window on a virtual display, opened through the preset
 // toolbar with the tool's marker file in a temporary program-data folder:
 // where the main display puts it, the status line under a real pointer over
-// "Fix All", and the validation of the shipped factory bank, each written to
+// "Fix All", the pack chooser under a click, and the validation of the shipped
+// factory bank, the pictures written to
 // "paint-output/SoundDesignWindow-*.png".
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "opengl/XPointer.h"
@@ -178,6 +179,8 @@ TEST_F(SoundDesignWindowTest, OpensOverTheMainDisplayAndHelpFollowsThePointerOve
 
     XPointer pointer;
     ASSERT_TRUE(pointer.IsOpen());
+    // From inside the window (an earlier program may have left the pointer anywhere).
+    ASSERT_TRUE(pointer.MoveTo(*tab, tab->getLocalBounds().getCentre()));
     ASSERT_TRUE(pointer.GlideTo(fixAll, fixAll.getLocalBounds().getCentre()));
     ASSERT_TRUE(PumpMessagesUntil([&status] { return status.GetLabel().getText().startsWith("[HELP] "); }, 5000));
     EXPECT_EQ(status.GetLabel().getText().toStdString(), group.GetHelpText());
@@ -201,6 +204,66 @@ TEST_F(SoundDesignWindowTest, OpensOverTheMainDisplayAndHelpFollowsThePointerOve
 
     window->closeButtonPressed();
     EXPECT_EQ(mToolbar->GetSoundDesignWindow(), nullptr);
+}
+
+// A click on the pack chooser reads the packs again and opens its list; a
+// source without presets is said in red and still validated (the task waits
+// for this thread's loop for its look-ups).
+TEST_F(SoundDesignWindowTest, ThePackChooserUnderThePointerAndAnEmptySelection)
+{
+    const auto addPreset = [this](const std::string& name, const std::string& bank) {
+        Ondrel::PresetData record;
+        record.id.name = name;
+        record.id.bank = bank;
+        record.id.isFactory = true;
+        record.id.instrumentId = 5;
+        record.id.type = "Lead";
+        record.id.subtype = "Sub";
+        record.id.soundDesigner = "Designer"; // the pack query joins the designer row
+        const std::string path = Presets() + "/Orvex V3/Factory/" + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(Ondrel::PresetData::WritePresetFile(path, record));
+        mBrowser->GetModel().AddOrUpdatePreset(record.id, path, 1700000000);
+    };
+    addPreset("Aqua", "Night");
+    SD::SoundDesignerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    SD::ComboBoxSoundDesigner& chooser = window->GetToolbar()->GetPackChooser();
+    XPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    const auto click = [&pointer, &chooser] {
+        return pointer.MoveTo(chooser, chooser.getLocalBounds().getCentre()) && pointer.Button(true) &&
+               pointer.Button(false) && PumpMessagesUntil([&chooser] { return chooser.isPopupActive(); }, 5000);
+    };
+    const auto items = [&chooser] {
+        std::vector<std::string> texts;
+        for (int index = 0; index < chooser.getNumItems(); ++index)
+            texts.push_back(chooser.getItemText(index).toStdString());
+        return texts;
+    };
+    ASSERT_TRUE(click());
+    EXPECT_EQ(items(), (std::vector<std::string>{"Night", "Full Result List", "From Selection"}));
+    chooser.hidePopup();
+    PumpMessagesUntil([&chooser] { return !chooser.isPopupActive(); }, 5000);
+
+    addPreset("Bolt", "Dawn");
+    ASSERT_TRUE(click());
+    EXPECT_EQ(items(), (std::vector<std::string>{"Dawn", "Night", "Full Result List", "From Selection"}));
+    chooser.hidePopup();
+    PumpMessagesUntil([&chooser] { return !chooser.isPopupActive(); }, 5000);
+
+    SD::SoundDesignerModeController& controller = *window->GetController();
+    ASSERT_TRUE(ChoosePack(*window, "From Selection"));
+    EXPECT_EQ(controller.GetStatus(), std::make_pair(std::string("No Preset in bank From Selection"), 0));
+    EXPECT_TRUE(controller.IsTaskActive()) << "the validation starts all the same";
+    ASSERT_TRUE(WaitForIdle(controller));
+    EXPECT_EQ(controller.GetStatus().first, "Unable to get presets from the result list selection");
+
+    ASSERT_TRUE(ChoosePack(*window, "Night"));
+    EXPECT_EQ(controller.GetStatus().first, "Selected Pack Night");
+    ASSERT_TRUE(WaitForIdle(controller));
+    EXPECT_EQ(controller.GetStatus().first.rfind("Night is", 0), 0u) << controller.GetStatus().first;
+    window->closeButtonPressed();
 }
 
 #ifdef ORVEX_FACTORY_PRESET_FOLDER
