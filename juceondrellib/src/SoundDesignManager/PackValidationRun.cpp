@@ -12,6 +12,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundDesignManager/PresetGuidelines.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TaskMessageLock.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
 
@@ -19,11 +20,18 @@ namespace {
 
 constexpr uint32_t kLastCatalogueId = 104;
 
+// The database and the browser's rows are the message thread's: each look-up
+// holds its lock (nothing when the task is cancelled while it waits).
 PackValidationRun::Sources BrowserSources(SoundDesignerModeController& controller)
 {
-    return {[&controller] { return controller.GetSelectedPresets(); },
+    return {[&controller] {
+                const TaskMessageLock lock(controller);
+                return lock.IsHeld() ? controller.GetSelectedPresets() : std::vector<PresetDataId>();
+            },
             [&controller](const PresetDataId& identity) {
-                return controller.RequireBrowserController().GetPresetFilePath(identity);
+                const TaskMessageLock lock(controller);
+                return lock.IsHeld() ? controller.RequireBrowserController().GetPresetFilePath(identity)
+                                     : std::string();
             }};
 }
 
@@ -53,16 +61,13 @@ void PackValidationRun::Run()
     mController.ErrorResults().Clear();
     mController.WarningResults().Clear();
     const std::vector<PresetDataId> presets = mSources.presets();
-    if (presets.empty())
+    if (StoppedByCancel() || presets.empty())
         return;
     bool changed = false;
     const double step = 0.75 / static_cast<double>(presets.size());
     for (const PresetDataId& identity : presets) {
-        if (mController.IsCancelRequested()) {
-            mController.SetProgress(1.0);
-            mController.SetStatus("Validation cancelled", Warning);
+        if (StoppedByCancel())
             return;
-        }
         const std::lock_guard<std::mutex> lock(mController.ValidationMutex());
         ValidateOne(identity, changed);
         mController.SetProgress(mController.GetProgress() + step);
@@ -74,12 +79,24 @@ void PackValidationRun::Run()
         mController.SetStatus(pack + " is valid !", Success);
 }
 
+bool PackValidationRun::StoppedByCancel()
+{
+    if (!mController.IsCancelRequested())
+        return false;
+    mController.SetProgress(1.0);
+    mController.SetStatus("Validation cancelled", Warning);
+    return true;
+}
+
 void PackValidationRun::ValidateOne(const PresetDataId& identity, bool& changed)
 {
     PresetValidationReport& errors = mController.ErrorResults();
     PresetValidationReport& warnings = mController.WarningResults();
     PresetData record;
     const std::string path = mSources.filePath(identity);
+    // A look-up given up for a cancel is no unreadable file.
+    if (path.empty() && mController.IsCancelRequested())
+        return;
     const bool read = !path.empty() && PresetData::ReadPresetFile(path, record, kUpgrade);
     const int32_t instrument = record.id.instrumentId;
     const std::string presetPath = PresetFolders::BuildPresetFilePath(identity, "", identity.isFactory);

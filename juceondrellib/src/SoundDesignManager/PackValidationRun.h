@@ -37,6 +37,8 @@ public:
 
 private:
     void ValidateOne(const PresetDataId& identity, bool& changed);
+    // True, with the cancellation message, once the task is cancelled.
+    bool StoppedByCancel();
 
     SoundDesignerModeController& mController;
     Sources mSources;

@@ -35,6 +35,15 @@ bool FileExists(const std::string& path)
     return !path.empty() && std::filesystem::exists(path, error) && !error;
 }
 
+// Two spellings of one file (a doubled or trailing separator, a link) are the same file.
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(first, second, error) && !error)
+        return true;
+    return std::filesystem::path(first).lexically_normal() == std::filesystem::path(second).lexically_normal();
+}
+
 std::string FindResource(const char* name)
 {
     std::string path;
@@ -65,12 +74,28 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetM
       mSpellChecker(LoadSpellChecker())
 {
     mValidatorConfiguration.forbiddenWord = PresetValidation::ForbiddenWord();
+    // Without any accepted author no preset could pass the designer rule.
+    mValidatorConfiguration.authors = {kHouseSoundDesigner};
 }
 
 SoundDesignerModeController::~SoundDesignerModeController()
 {
-    mTaskState = CancelRequested;
+    RequestCancel();
     JoinWorker();
+}
+
+void SoundDesignerModeController::RequestCancel()
+{
+    mTaskState = CancelRequested;
+    const std::lock_guard<std::mutex> lock(mCancelWakerMutex);
+    if (mCancelWaker)
+        mCancelWaker();
+}
+
+void SoundDesignerModeController::SetCancelWaker(std::function<void()> waker)
+{
+    const std::lock_guard<std::mutex> lock(mCancelWakerMutex);
+    mCancelWaker = std::move(waker);
 }
 
 void SoundDesignerModeController::AdditionalPresetChecks(PresetValidationReport&, PresetValidationReport&,
@@ -251,7 +276,7 @@ bool SoundDesignerModeController::CommitPresetFix(PresetValidationReport::Entry&
     PresetBrowserController& browser = RequireBrowserController();
     // Saved first: a failed save keeps the old preset and its file.
     const auto [savedPath, saved] = mPresetManager.SavePresetFileAndUpdatePresetList(result.record, 0, true, true);
-    if (saved && savedPath != result.fileCopy && FileExists(result.fileCopy)) {
+    if (saved && FileExists(result.fileCopy) && !IsSameFile(savedPath, result.fileCopy)) {
         browser.DeletePreset(browser.GetModel().GetPresetKeyFromPath(result.fileCopy), result.fileCopy);
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::path(result.fileCopy).parent_path();

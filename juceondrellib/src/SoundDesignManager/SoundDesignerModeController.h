@@ -42,6 +42,8 @@ public:
     static constexpr const char* kNoBrowserText = "The preset Browser Controller hasn't been created yet";
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kExportFolderKey = "SoundDesign_export_folder_path";
+    // The author of the house's own presets (the factory bank's): an accepted sound designer.
+    static constexpr const char* kHouseSoundDesigner = "Ondrel";
 
     SoundDesignerModeController(IPresetManager& presetManager, const int& instrumentId);
     // Cancels and joins a running task before the members go.
@@ -59,7 +61,10 @@ public:
     // The status line's tick: a finished task is announced to the observers
     // and the state goes back to idle. True when one was wound up.
     bool WindUpFinishedTask();
-    void RequestCancel() { mTaskState = CancelRequested; }
+    // Also wakes a task that waits for the message thread (TaskMessageLock).
+    void RequestCancel();
+    // Called by a cancel while set; a task sets it while it waits for the message thread.
+    void SetCancelWaker(std::function<void()> waker);
     // Waits for the worker of the last task (after RequestCancel when it runs).
     void JoinTask() { JoinWorker(); }
     bool IsCancelRequested() const { return mTaskState == CancelRequested; }
@@ -140,6 +145,8 @@ private:
     std::string mStatusText;
     int mStatusKind = Success;
     std::mutex mValidationMutex;
+    std::mutex mCancelWakerMutex;
+    std::function<void()> mCancelWaker;
     std::atomic<int> mTaskState{Idle};
     std::atomic<double> mProgress{0.0};
     std::unique_ptr<PresetSpellChecker> mSpellChecker;

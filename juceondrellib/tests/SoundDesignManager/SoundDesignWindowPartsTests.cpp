@@ -169,8 +169,10 @@ TEST_F(SoundDesignPartsTest, ChoosingASourceWithoutPresets)
     EXPECT_TRUE(mController.mUseResultList);
     EXPECT_TRUE(mController.mUseResultListSelection);
     EXPECT_EQ(mController.mSelectedPack, "Full Result List");
-    // On the first tab a validation starts (and fails without a browser).
+    // On the first tab a validation starts; it waits for this thread (the
+    // message thread, whose loop does not run here) until it is cancelled.
     EXPECT_NE(mController.GetTaskState(), Idle);
+    mController.RequestCancel();
     mController.JoinTask();
 }
 
