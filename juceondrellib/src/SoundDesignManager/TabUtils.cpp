@@ -299,6 +299,9 @@ void TabUtils::buttonClicked(juce::Button* button)
         const unsigned long index = i == 0 ? 0 : i - 1;
         const bool single = i != 0;
         if (button == &mResetMacroButtons[i]) {
+            // The synchronous runner does not wait for a worker task: two edits of the scope must not overlap.
+            if (controller.RefuseWhileTaskRuns())
+                return;
             controller.RunTask([&controller, index, single] { MacroEdits::ResetPresetMacros(controller, index, single); },
                                false);
             return;

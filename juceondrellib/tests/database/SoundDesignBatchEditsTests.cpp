@@ -28,7 +28,7 @@ TEST(BatchPresetEditNames, AffixAndFormatRules)
     EXPECT_EQ(BatchPresetEdits::ApplyAffix("Lead", "", false, false), "Lead");
     const std::vector<std::pair<std::string, std::string>> formats = {
         {"DEEP BASS", "Deep Bass"}, {"FAT_LEAD 2", "Fat_Lead 2"}, {"ABC-DEF", "Abc-def"},
-        {"my LEAD", "my Lead"},     {"", ""},                     {"\xC3\x89TE BIG", "\xC3\x89TE Big"}};
+        {"my LEAD", "my Lead"},     {"", ""},                     {"\xC3\x89TE BIG", "\xC3\x89Te Big"}};
     for (const auto& [name, formatted] : formats)
         EXPECT_EQ(BatchPresetEdits::FormatName(name), formatted) << name;
 }
@@ -65,6 +65,7 @@ TEST_F(BatchPresetEditsTest, RemovingAnAbsentAffixStillSavesEveryPreset)
 {
     Add("Lead");
     Add("Pad");
+    mBrowser->saves = 0;
     RunHere([](SoundDesignerModeController& c) { BatchPresetEdits::ChangeNameAffix(c, "_V9", false, false); });
     EXPECT_EQ(mBrowser->saves, 2);
     EXPECT_TRUE(fs::exists(PathOf("Lead")));

@@ -167,6 +167,7 @@ TEST_F(DesignerFilterTest, AllListsEveryPresetAndNamesMatchExactly)
     for (const PresetDataId& identity : mController->GetAllPresets())
         all.push_back(identity.name);
     ASSERT_EQ(all.size(), 3U);
+    mTexts.clear();
     FilterBy("ALL");
     EXPECT_EQ(mTexts.front(), "Filtering all the presets with sound designer ALL");
     EXPECT_EQ(RowNames(), all);

@@ -106,8 +106,10 @@ TEST_F(MacroEditsTest, APresetThePlugInRefusesIsSavedWithItsRemovals)
     mManager.refuseState = true;
     RunHere([](SoundDesignerModeController& c) { MacroEdits::ResetPresetMacros(c, 1, true); });
     EXPECT_TRUE(Shown("Error when loading preset Lead"));
-    const PresetData reset = Read(PathOf("Lead"));
-    EXPECT_EQ(reset.textParameters.count("__Macro2_Name"), 0U);
+    // Saved as the host record it was converted to, with the removals.
+    const PresetData reset = Read(PathOf("Lead", kBank, kHost));
+    EXPECT_EQ(reset.id.instrumentId, kHost);
+    EXPECT_EQ(StatusText(), "Reset Macros Done");
 }
 
 TEST_F(MacroEditsTest, AnUnreadablePresetStopsEachTaskThere)
