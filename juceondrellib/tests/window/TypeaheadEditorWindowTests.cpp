@@ -6,6 +6,7 @@
 
 #include "Preset/StubPresetManager.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TabUtils.h"
 #include "SoundDesignManager/TypeaheadEditor.h"
 #include "SoundDesignManager/TypeaheadPopupMenu.h"
 
@@ -60,9 +61,11 @@ protected:
                                      false);
         mEditor->mouseDown(event);
     }
+    // The field's change notification is posted: delivered here at once.
     void Type(const std::string& text)
     {
-        mEditor->GetTextEditor().setText(text, juce::sendNotificationSync);
+        mEditor->GetTextEditor().setText(text, false);
+        mEditor->textEditorTextChanged(mEditor->GetTextEditor());
     }
     std::vector<std::string> Rows() const
     {
@@ -127,7 +130,7 @@ TEST_F(TypeaheadEditorWindow, KeysMoveBetweenTheFieldAndTheWindow)
     // A letter the list does not use lands in the field and filters.
     EXPECT_TRUE(mEditor->keyPressed(juce::KeyPress('r', {}, 'r'), popup));
     EXPECT_EQ(mEditor->GetTextEditor().getText(), "r");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Resonance"}));
+    EXPECT_TRUE(PumpMessagesUntil([this] { return Rows() == std::vector<std::string>{"Resonance"}; }, 5000));
 }
 
 TEST_F(TypeaheadEditorWindow, ChoosingARowFillsTheFieldAndCloses)
@@ -141,6 +144,7 @@ TEST_F(TypeaheadEditorWindow, ChoosingARowFillsTheFieldAndCloses)
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_EQ(mEditor->GetMatches(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"})); // not filtered again
 
+    mEditor->GetTextEditor().setText("", false);
     ClickField();
     popup = mEditor->GetPopup();
     ASSERT_NE(popup, nullptr);
@@ -188,6 +192,35 @@ TEST_F(TypeaheadEditorWindow, BeforeACheckTheHintShowsAndNoWindowOpens)
                                                 0.0F, 0.0F, 0.0F, &menu, &menu, juce::Time(), {}, juce::Time(), 1,
                                                 false));
     EXPECT_EQ(chosen, "none");
+}
+
+// The whole utilities tab shown on the display (no browser: "ALL" alone).
+TEST(UtilitiesTabWindow, TheTabShowsItsRowsOnTheDisplay)
+{
+    NamedParametersManager manager;
+    SoundDesignerModeController controller(manager, 5);
+    ShownWindow window(1000, 640);
+    TabUtils tab(&controller);
+    tab.setBounds(0, 0, 1000, 640);
+    window.addAndMakeVisible(tab);
+    ASSERT_TRUE(PumpMessagesUntil([&tab] { return tab.isShowing(); }, 5000));
+    const juce::Image image = window.createComponentSnapshot(window.getLocalBounds(), false);
+    const juce::File file(::testing::TempDir() + "sound_design_utilities_window.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    // The buttons' colours, within the look and feel's shading.
+    const auto near = [&image](int x, int y, juce::uint32 argb) {
+        const juce::Colour seen = image.getPixelAt(x, y);
+        const juce::Colour wanted(argb);
+        return std::abs(seen.getRed() - wanted.getRed()) <= 32 && std::abs(seen.getGreen() - wanted.getGreen()) <= 32 &&
+               std::abs(seen.getBlue() - wanted.getBlue()) <= 32;
+    };
+    EXPECT_TRUE(near(2, 266, 0xff47464d));   // "Check"
+    EXPECT_TRUE(near(702, 266, 0xff008000)); // "GET"
+    EXPECT_TRUE(near(802, 266, 0xffffa500)); // "Reset RL"
+    EXPECT_EQ(image.getPixelAt(500, 80).getARGB(), 0xffffffffu);
+    window.removeChildComponent(&tab);
 }
 
 } // namespace
