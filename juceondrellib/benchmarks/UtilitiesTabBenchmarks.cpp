@@ -49,6 +49,9 @@ public:
             record.id.instrumentId = 5;
             record.id.name = "Preset " + std::to_string(each);
             record.id.bank = kPack;
+            record.id.type = "Bass";
+            record.id.subtype = "Sub";
+            record.id.soundDesigner = "Designer";
             for (int parameter = 0; parameter < 200; ++parameter)
                 record.parameters["Parameter " + std::to_string(parameter)] = 0.5F;
             mManager.SavePresetFileAndUpdatePresetList(record, 0, true, true);
@@ -89,6 +92,7 @@ void BM_CheckSameInstrument500Presets(benchmark::State& state)
     for (auto _ : state)
         tab.CheckSameInstrument();
     state.counters["single"] = pack.Controller().mSingleInstrumentSelection ? 1 : 0;
+    state.counters["scope"] = static_cast<double>(pack.Controller().GetSelectedPresets().size());
 }
 BENCHMARK(BM_CheckSameInstrument500Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -53,6 +53,12 @@ public:
     int finished = 0;
 };
 
+// The editor's task-end handling, as the status line calls it.
+struct TypeaheadEditorAccess {
+    Ondrel::JuceOndrelLib::SoundDesignManager::TypeaheadEditor& editor;
+    void Finished(int tab) { editor.OnTaskFinished(tab); }
+};
+
 class TabUtilsTest : public SoundDesignToolFixture {
 protected:
     TabUtilsTest()
@@ -301,6 +307,24 @@ TEST_F(TabUtilsTest, TheHiddenBaseBoxHoldsTheScopesNames)
     mController->mUseResultListSelection = true;
     mTab->OnSelectionChanged();
     EXPECT_EQ(StatusText(), "Unable to get presets from the result list selection");
+}
+
+TEST_F(TabUtilsTest, AfterATaskOnThisTabTheFirstSelectedPresetIsLoaded)
+{
+    const std::string lead = Add("Lead");
+    Add("Pad");
+    TypeaheadEditorAccess editor{mAccess->Parameter()};
+    editor.Finished(1);
+    EXPECT_TRUE(mBrowser->loads.empty()); // no check passed yet
+    mController->mSingleInstrumentSelection = true;
+    editor.Finished(2);
+    EXPECT_TRUE(mBrowser->loads.empty()); // another tab
+    editor.Finished(1);
+    ASSERT_EQ(mBrowser->loads.size(), 1U);
+    EXPECT_EQ(mBrowser->loads[0], "0 0 " + lead + " 3");
+    mManager.GetCurrentPreset().id.name = "Lead";
+    editor.Finished(1);
+    EXPECT_EQ(mBrowser->loads.size(), 1U);
 }
 
 } // namespace

@@ -113,8 +113,15 @@ public:
             afterSave();
         PresetBrowserController::UpdateSmartFilledControllers(what);
     }
+    bool LoadPresetFromPath(int asynchronous, int part, const std::string& path, int readOptions) override
+    {
+        loads.push_back(std::to_string(asynchronous) + " " + std::to_string(part) + " " + path + " " +
+                        std::to_string(readOptions));
+        return true;
+    }
     std::function<void()> afterSave;
     int saves = 0;
+    std::vector<std::string> loads;
 };
 
 class SoundDesignToolFixture : public ::testing::Test {
