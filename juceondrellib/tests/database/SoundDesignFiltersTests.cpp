@@ -5,7 +5,14 @@
 #include "SoundDesignManager/DesignerFilter.h"
 #include "SoundDesignManager/ParameterFilter.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
+
+namespace juce {
+// One step of the Linux message loop (there are no modal loops here).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -181,6 +188,42 @@ TEST_F(DesignerFilterTest, AllListsEveryPresetAndNamesMatchExactly)
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"A", "C"}));
     FilterBy("bob");
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"B"}));
+}
+
+// Run on the worker while the message thread dispatches: the rows and the
+// page are replaced while the worker holds the message-manager lock.
+class LockedFiltersTest : public DesignerFilterTest {
+protected:
+    bool RunOnWorker(const SoundDesignerModeController::Task& task)
+    {
+        mController->RunTask(task, true);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (mController->GetTaskState() != Ondrel::JuceOndrelLib::SoundDesignManager::Finished) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mController->WindUpFinishedTask();
+        return true;
+    }
+    juce::ScopedJuceInitialiser_GUI mGui;
+};
+
+TEST_F(LockedFiltersTest, BothFiltersReplaceTheRowsUnderTheLock)
+{
+    AddFactory("A", "Anna");
+    AddFactory("B", "bob");
+    SoundDesignerModeController& controller = *mController;
+    ASSERT_TRUE(RunOnWorker([&controller] { DesignerFilter::FilterPresetsByDesigner(controller, "bob"); }));
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(mPage.refreshedUnderLock);
+    EXPECT_FALSE(mPage.refreshedOnMessageThread);
+
+    mPage.refreshedUnderLock = false;
+    ASSERT_TRUE(RunOnWorker([&controller] { ParameterFilter::FilterPresetsByParameter(controller, "CUTOFF", 0, 0.5F); }));
+    EXPECT_EQ(StatusText(), "2 presets match. See the result list");
+    EXPECT_TRUE(mPage.refreshedUnderLock);
 }
 
 } // namespace

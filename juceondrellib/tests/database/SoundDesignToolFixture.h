@@ -14,6 +14,7 @@
 #include "SoundDesignManager/SoundDesignerModeController.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,10 +95,15 @@ public:
     {
         ++refreshes;
         lastReselect = reselect;
+        const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+        refreshedUnderLock = messages != nullptr && messages->currentThreadHasLockedMessageManager();
+        refreshedOnMessageThread = messages != nullptr && messages->isThisTheMessageThread();
     }
     void SelectResultRow(int row, bool) override { selectedRow = row; }
     int refreshes = 0;
     bool lastReselect = true;
+    bool refreshedUnderLock = false;
+    bool refreshedOnMessageThread = false;
     int selectedRow = -2;
 };
 
