@@ -117,6 +117,10 @@ public:
     virtual bool SetStateFromPresetData(const PresetData&) { return true; }
     // Repairs the macro mappings of the current state; true when something changed.
     virtual bool RepairMacroMappings() { return false; }
+    // The mapping manager's default macros of a part (macro index + 1 alone when single),
+    // and the reload of a part's mappings; 0 and false without a plug-in controller.
+    virtual int GenerateMacro(int /*part*/, unsigned long /*index*/, bool /*single*/) { return 0; }
+    virtual bool ReloadMacroMapping(int /*part*/, unsigned long /*index*/, bool /*single*/) { return false; }
     virtual PresetData GetCurrentPresetData() { return {}; }
     virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool copyParameters);
     virtual void ConvertCurrentEditedPresetFromMultiToSingle();

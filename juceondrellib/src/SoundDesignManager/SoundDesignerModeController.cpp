@@ -185,6 +185,8 @@ void SoundDesignerModeController::ShowProgress()
 
 void SoundDesignerModeController::SetStatus(std::string text, int kind)
 {
+    if (mStatusTrace)
+        mStatusTrace(text, kind);
     const std::lock_guard<std::mutex> lock(mStatusMutex);
     mStatusText = std::move(text);
     mStatusKind = kind;

@@ -97,6 +97,9 @@ public:
 
     // Status text and kind change together.
     void SetStatus(std::string text, int kind);
+    // Told every status that is set, on the setting thread (a trace of the texts a task shows).
+    using StatusTrace = std::function<void(const std::string& text, int kind)>;
+    void SetStatusTrace(StatusTrace trace) { mStatusTrace = std::move(trace); }
     std::pair<std::string, int> GetStatus() const;
     void SetProgress(double progress) { mProgress = progress; }
     double GetProgress() const { return mProgress; }
@@ -144,6 +147,7 @@ private:
     mutable std::mutex mStatusMutex;
     std::string mStatusText;
     int mStatusKind = Success;
+    StatusTrace mStatusTrace;
     std::mutex mValidationMutex;
     std::mutex mCancelWakerMutex;
     std::function<void()> mCancelWaker;

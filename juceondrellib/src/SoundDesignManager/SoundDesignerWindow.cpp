@@ -7,6 +7,7 @@
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/Tab.h"
 #include "SoundDesignManager/TabPresetValidator.h"
+#include "SoundDesignManager/TabUtils.h"
 #include "SoundDesignManager/ToolbarSoundDesigner.h"
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
@@ -55,7 +56,7 @@ std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
     tabs->addTab("Validation", colour, new TabPresetValidator(*mController, mDisplayWidth - Tab::kDepth, mDisplayHeight),
                  true);
     if (!mPresetManager.IsValidatorMode()) {
-        tabs->addTab("Utilities", colour, new PlaceholderTab(), true);
+        tabs->addTab("Utilities", colour, new TabUtils(mController.get()), true);
         tabs->addTab("Export", colour, new PlaceholderTab(), true);
     }
     tabs->setTabBarDepth(Tab::kDepth);

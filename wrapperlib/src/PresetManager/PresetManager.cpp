@@ -502,6 +502,23 @@ bool PresetManager::SetStateFromPresetData(const PresetData& preset)
     return mController->setStateFromPresetData(record, true);
 }
 
+int PresetManager::GenerateMacro(int part, unsigned long index, bool single)
+{
+    if (mController == nullptr)
+        return 0;
+    return mController->GenerateMacro(part, static_cast<std::size_t>(index), single) ? 1 : 0;
+}
+
+bool PresetManager::ReloadMacroMapping(int part, unsigned long index, bool single)
+{
+    if (mController == nullptr)
+        return false;
+    // One macro's defaults when single, else the part's mappings as stored.
+    mController->ReloadCurrentMapping(static_cast<unsigned>(part),
+                                      single ? std::optional<uint64_t>(index) : std::nullopt);
+    return true;
+}
+
 PresetData PresetManager::GetCurrentPresetData()
 {
     if (mController == nullptr)

@@ -100,6 +100,8 @@ public:
     // The macro mapping manager's fix-ups of every mode; true when one changed something.
     bool FixMacroMappings();
     bool RepairMacroMappings() override { return FixMacroMappings(); }
+    int GenerateMacro(int part, unsigned long index, bool single) override;
+    bool ReloadMacroMapping(int part, unsigned long index, bool single) override;
     // After a load of part: the mapping manager makes it current and, for the multi-part
     // host, repairs its macro mappings.
     void RestoreMappings(uint32_t part, int32_t instrumentId);

@@ -773,6 +773,8 @@ public:
     bool AnyMacroHasDestination();
     bool AnyMacroHasSpecialDestination();
     void GenerateMacro(int index);
+    // The default macros of a part (macro index + 1 alone when single); the mapping manager's answer.
+    bool GenerateMacro(int part, std::size_t index, bool single);
     // The mapping manager reloads slot's mappings (tag 2, no defaults); with a macro index
     // only that macro's defaults, in that slot.
     void ReloadCurrentMapping(unsigned slot, std::optional<uint64_t> macroIndex = std::nullopt);

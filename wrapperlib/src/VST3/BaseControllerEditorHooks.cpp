@@ -119,6 +119,11 @@ void BaseController::GenerateMacro(int index)
         mParamMappingMgr.GenerateMacro(0, static_cast<std::size_t>(index), true);
 }
 
+bool BaseController::GenerateMacro(int part, std::size_t index, bool single)
+{
+    return mParamMappingMgr.GenerateMacro(part, index, single);
+}
+
 void BaseController::ReloadCurrentMapping(unsigned slot, std::optional<uint64_t> macroIndex)
 {
     try {

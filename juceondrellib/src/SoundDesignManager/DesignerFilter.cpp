@@ -1,0 +1,33 @@
+#include "SoundDesignManager/DesignerFilter.h"
+
+#include <vector>
+
+#include "SoundDesignManager/PresetBatchEdit.h"
+#include "SoundDesignManager/ResultListFill.h"
+#include "SoundDesignManager/RetryingMessageLock.h"
+#include "SoundDesignManager/SoundDesignerModeController.h"
+
+namespace Ondrel::JuceOndrelLib::SoundDesignManager {
+
+void DesignerFilter::FilterPresetsByDesigner(SoundDesignerModeController& controller, const std::string& designer)
+{
+    controller.SetStatus("Filtering all the presets with sound designer " + designer, Warning);
+    controller.RequireBrowserController();
+    const bool all = designer == kAll;
+    std::vector<PresetResultRow> rows;
+    for (const PresetDataId& listed : controller.GetAllPresets()) {
+        if (!all && listed.soundDesigner != designer)
+            continue;
+        PresetResultRow row;
+        if (ResultListFill::MakeRow(controller, listed, PresetBatchEdit::ListedPresetPath(controller, listed), row))
+            rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        controller.SetStatus("No preset match", Warning);
+        return;
+    }
+    const RetryingMessageLock lock;
+    ResultListFill::ReplaceRows(controller, std::move(rows));
+}
+
+} // namespace Ondrel::JuceOndrelLib::SoundDesignManager

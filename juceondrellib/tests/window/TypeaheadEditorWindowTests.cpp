@@ -1,0 +1,226 @@
+// The typeahead parameter editor in a window on a virtual display: the
+// suggestions it filters, the window's size and place, keys between the
+// field and the window, choosing, closing, and the hint before a check.
+#include "opengl/XvfbSupport.h"
+#include "window/ShownWindow.h"
+
+#include "Preset/StubPresetManager.h"
+#include "SoundDesignManager/SoundDesignerModeController.h"
+#include "SoundDesignManager/TabUtils.h"
+#include "SoundDesignManager/TypeaheadEditor.h"
+#include "SoundDesignManager/TypeaheadPopupMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OrvexTest;
+using namespace Ondrel::JuceOndrelLib::SoundDesignManager;
+
+class NamedParametersManager : public Ondrel::StubPresetManager {
+public:
+    std::vector<unsigned> GetPresetParamIds(int part) override
+    {
+        askedPart = part;
+        std::vector<unsigned> ids(names.size());
+        for (unsigned id = 0; id < ids.size(); ++id)
+            ids[id] = id;
+        return ids;
+    }
+    std::string GetParamNameFromId(unsigned id) override { return names.at(id); }
+    std::vector<std::string> names{"Cutoff", "VCF Cutoff", "Resonance"};
+    int askedPart = -1;
+};
+
+class TypeaheadEditorWindow : public ::testing::Test {
+protected:
+    TypeaheadEditorWindow()
+    {
+        mWindow = std::make_unique<ShownWindow>(800, 400);
+        mEditor = std::make_unique<TypeaheadEditor>(mController, "Press Check ! The instrument must be the same for all presets");
+        mEditor->setBounds(50, 40, 200, 24);
+        mWindow->addAndMakeVisible(*mEditor);
+        mWindow->addAndMakeVisible(mOutside);
+        mOutside.setBounds(400, 300, 100, 40);
+        mEditor->mIsForeground = [this] { return mForeground; };
+        mEditor->mPartSelector = 0;
+        mController.mSingleInstrumentSelection = true;
+    }
+    ~TypeaheadEditorWindow() override
+    {
+        mEditor.reset();
+        mWindow.reset();
+    }
+    // A click in the field as the user makes it.
+    void ClickField()
+    {
+        juce::TextEditor& field = mEditor->GetTextEditor();
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {5.0F, 5.0F},
+                                     juce::ModifierKeys(), 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, &field, &field,
+                                     juce::Time::getCurrentTime(), {5.0F, 5.0F}, juce::Time::getCurrentTime(), 1,
+                                     false);
+        mEditor->mouseDown(event);
+    }
+    // The field's change notification is posted: delivered here at once.
+    void Type(const std::string& text)
+    {
+        mEditor->GetTextEditor().setText(text, false);
+        mEditor->textEditorTextChanged(mEditor->GetTextEditor());
+    }
+    std::vector<std::string> Rows() const
+    {
+        return mEditor->GetPopup() != nullptr ? mEditor->GetPopup()->GetItems() : std::vector<std::string>{};
+    }
+
+    NamedParametersManager mManager;
+    SoundDesignerModeController mController{mManager, 5};
+    std::unique_ptr<ShownWindow> mWindow;
+    std::unique_ptr<TypeaheadEditor> mEditor;
+    juce::Component mOutside;
+    bool mForeground = true;
+};
+
+TEST_F(TypeaheadEditorWindow, TypingFiltersWithoutRegardToCase)
+{
+    ClickField();
+    EXPECT_EQ(mManager.askedPart, 0);
+    EXPECT_EQ(mController.GetStatus().first, "Retrieving parameters");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Cutoff", "VCF Cutoff", "Resonance"}));
+    Type("cut");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"}));
+    Type("CUT");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"}));
+    Type("x");
+    EXPECT_EQ(mEditor->GetPopup(), nullptr);
+    EXPECT_FALSE(mEditor->isTimerRunning());
+}
+
+TEST_F(TypeaheadEditorWindow, TheWindowLiesBelowTheFieldAndShowsAtMostFifteenRows)
+{
+    mManager.names.clear();
+    for (int i = 0; i < 20; ++i)
+        mManager.names.push_back("Param " + std::to_string(i));
+    ClickField();
+    TypeaheadPopupMenu* popup = mEditor->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([popup] { return popup->isShowing(); }, 5000));
+    EXPECT_TRUE(popup->isOnDesktop());
+    EXPECT_TRUE(popup->isAlwaysOnTop());
+    const juce::Rectangle<int> field = mEditor->getScreenBounds();
+    EXPECT_EQ(popup->getScreenX(), field.getX());
+    EXPECT_EQ(popup->getScreenY(), field.getBottom());
+    EXPECT_EQ(popup->getWidth(), 500);
+    EXPECT_EQ(popup->getHeight(), popup->GetListBox().getRowHeight() * 15);
+    EXPECT_EQ(popup->GetListBox().getNumRowsOnScreen(), 15);
+    EXPECT_TRUE(popup->GetListBox().getVerticalScrollBar().isVisible());
+}
+
+TEST_F(TypeaheadEditorWindow, KeysMoveBetweenTheFieldAndTheWindow)
+{
+    mEditor->GetTextEditor().grabKeyboardFocus();
+    ClickField();
+    TypeaheadPopupMenu* popup = mEditor->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([popup] { return popup->isShowing(); }, 5000));
+    const juce::KeyPress shiftDown(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_FALSE(mEditor->keyPressed(shiftDown, &mEditor->GetTextEditor()));
+    EXPECT_TRUE(mEditor->keyPressed(juce::KeyPress(juce::KeyPress::downKey), &mEditor->GetTextEditor()));
+    EXPECT_EQ(popup->GetListBox().getSelectedRow(), 0);
+    EXPECT_TRUE(PumpMessagesUntil([popup] { return popup->hasKeyboardFocus(true); }, 5000));
+    // A letter the list does not use lands in the field and filters.
+    EXPECT_TRUE(mEditor->keyPressed(juce::KeyPress('r', {}, 'r'), popup));
+    EXPECT_EQ(mEditor->GetTextEditor().getText(), "r");
+    EXPECT_TRUE(PumpMessagesUntil([this] { return Rows() == std::vector<std::string>{"Resonance"}; }, 5000));
+}
+
+TEST_F(TypeaheadEditorWindow, ChoosingARowFillsTheFieldAndCloses)
+{
+    ClickField();
+    Type("cut");
+    TypeaheadPopupMenu* popup = mEditor->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->returnKeyPressed(1);
+    EXPECT_EQ(mEditor->GetTextEditor().getText(), "VCF Cutoff");
+    EXPECT_EQ(mEditor->GetPopup(), nullptr);
+    EXPECT_EQ(mEditor->GetMatches(), (std::vector<std::string>{"Cutoff", "VCF Cutoff"})); // not filtered again
+
+    mEditor->GetTextEditor().setText("", false);
+    ClickField();
+    popup = mEditor->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->listBoxItemClicked(0, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0F,
+                                                  0.0F, 0.0F, 0.0F, 0.0F, popup, popup, juce::Time(), {},
+                                                  juce::Time(), 1, false));
+    EXPECT_EQ(mEditor->GetTextEditor().getText(), "Cutoff");
+    EXPECT_EQ(mEditor->GetPopup(), nullptr);
+}
+
+TEST_F(TypeaheadEditorWindow, ClicksOutsideAndTheBackgroundCloseTheWindow)
+{
+    ClickField();
+    ASSERT_NE(mEditor->GetPopup(), nullptr);
+    EXPECT_TRUE(mEditor->isTimerRunning());
+    const juce::MouseEvent outside(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0F, 0.0F, 0.0F, 0.0F,
+                                   0.0F, &mOutside, &mOutside, juce::Time(), {}, juce::Time(), 1, false);
+    mEditor->mouseDown(outside);
+    EXPECT_EQ(mEditor->GetPopup(), nullptr);
+    EXPECT_FALSE(mEditor->isTimerRunning());
+
+    mEditor->GetTextEditor().grabKeyboardFocus();
+    ClickField();
+    ASSERT_NE(mEditor->GetPopup(), nullptr);
+    mForeground = false;
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE(PumpMessagesUntil([this] { return mEditor->GetPopup() == nullptr; }, 2000));
+    EXPECT_LE(juce::Time::getMillisecondCounter() - start, 400U);
+}
+
+TEST_F(TypeaheadEditorWindow, BeforeACheckTheHintShowsAndNoWindowOpens)
+{
+    mController.mSingleInstrumentSelection = false;
+    ClickField();
+    EXPECT_EQ(mEditor->GetPopup(), nullptr);
+    EXPECT_EQ(mController.GetStatus().first, "Press Check ! The instrument must be the same for all presets");
+    EXPECT_EQ(mController.GetStatus().second, Error);
+    EXPECT_EQ(mEditor->GetTextEditor().getTextToShowWhenEmpty(), "Parameters");
+    // The hint as a row chooses nothing.
+    TypeaheadPopupMenu menu("hint");
+    std::string chosen = "none";
+    menu.mOnChoose = [&chosen](std::string text) { chosen = std::move(text); };
+    menu.SetItems({"hint", "Cutoff"});
+    menu.listBoxItemClicked(0, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0F, 0.0F,
+                                                0.0F, 0.0F, 0.0F, &menu, &menu, juce::Time(), {}, juce::Time(), 1,
+                                                false));
+    EXPECT_EQ(chosen, "none");
+}
+
+// The whole utilities tab shown on the display (no browser: "ALL" alone).
+TEST(UtilitiesTabWindow, TheTabShowsItsRowsOnTheDisplay)
+{
+    NamedParametersManager manager;
+    SoundDesignerModeController controller(manager, 5);
+    ShownWindow window(1000, 640);
+    TabUtils tab(&controller);
+    tab.setBounds(0, 0, 1000, 640);
+    window.addAndMakeVisible(tab);
+    ASSERT_TRUE(PumpMessagesUntil([&tab] { return tab.isShowing(); }, 5000));
+    const juce::Image image = window.createComponentSnapshot(window.getLocalBounds(), false);
+    const juce::File file(::testing::TempDir() + "sound_design_utilities_window.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    // The buttons' colours, within the look and feel's shading.
+    const auto near = [&image](int x, int y, juce::uint32 argb) {
+        const juce::Colour seen = image.getPixelAt(x, y);
+        const juce::Colour wanted(argb);
+        return std::abs(seen.getRed() - wanted.getRed()) <= 32 && std::abs(seen.getGreen() - wanted.getGreen()) <= 32 &&
+               std::abs(seen.getBlue() - wanted.getBlue()) <= 32;
+    };
+    EXPECT_TRUE(near(2, 266, 0xff47464d));   // "Check"
+    EXPECT_TRUE(near(702, 266, 0xff008000)); // "GET"
+    EXPECT_TRUE(near(802, 266, 0xffffa500)); // "Reset RL"
+    EXPECT_EQ(image.getPixelAt(500, 80).getARGB(), 0xffffffffu);
+    window.removeChildComponent(&tab);
+}
+
+} // namespace
