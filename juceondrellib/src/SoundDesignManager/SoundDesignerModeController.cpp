@@ -69,7 +69,7 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetM
 
 SoundDesignerModeController::~SoundDesignerModeController()
 {
-    mTaskState = CancelRequested;
+    RequestCancel();
     JoinWorker();
 }
 
@@ -129,6 +129,20 @@ void SoundDesignerModeController::RunTask(const Task& task, bool onWorkerThread)
         SetStatus("Unable to start the task", Error);
         mTaskState = Idle;
     }
+}
+
+void SoundDesignerModeController::RequestCancel()
+{
+    mTaskState = CancelRequested;
+    const std::lock_guard<std::mutex> lock(mLockWaitMutex);
+    if (mLockWaitAbort)
+        mLockWaitAbort();
+}
+
+void SoundDesignerModeController::SetLockWaitAbort(std::function<void()> abort)
+{
+    const std::lock_guard<std::mutex> lock(mLockWaitMutex);
+    mLockWaitAbort = std::move(abort);
 }
 
 bool SoundDesignerModeController::WindUpFinishedTask()

@@ -59,7 +59,8 @@ public:
     // The status line's tick: a finished task is announced to the observers
     // and the state goes back to idle. True when one was wound up.
     bool WindUpFinishedTask();
-    void RequestCancel() { mTaskState = CancelRequested; }
+    // Also ends a task's wait for the message-manager lock (TaskMessageLock).
+    void RequestCancel();
     // Waits for the worker of the last task (after RequestCancel when it runs).
     void JoinTask() { JoinWorker(); }
     bool IsCancelRequested() const { return mTaskState == CancelRequested; }
@@ -127,6 +128,24 @@ public:
     // OnTaskFinished with the current tab on every observer.
     void NotifyTaskFinished();
 
+    // --- The export tab's tasks (bodies in their own classes) ---
+    // mExportFolder from the stored preference, else the desktop folder.
+    void ResolveExportFolder();
+    void ExportPresetsToCsv();
+    void ExportParamsToCsv(const std::string& path, bool difference);
+    void ExportComments();
+    void ExportArtists();
+    void ExportSpellIssues();
+    void ImportAsDefault();
+    void ImportAsFactory();
+    void ImportComments();
+    bool GenerateRecommendationData(const std::string& folder);
+    void ExportPackToInAppFormat();
+    void ExportPackToYaml();
+    // The wait of a task for the message-manager lock, ended by RequestCancel
+    // (empty: none waits).
+    void SetLockWaitAbort(std::function<void()> abort);
+
 private:
     void JoinWorker();
 
@@ -143,6 +162,8 @@ private:
     std::atomic<int> mTaskState{Idle};
     std::atomic<double> mProgress{0.0};
     std::unique_ptr<PresetSpellChecker> mSpellChecker;
+    std::mutex mLockWaitMutex;
+    std::function<void()> mLockWaitAbort;
     PresetValidatorConfiguration mValidatorConfiguration;
     // Last: joined (in the destructor) before anything a task reads goes.
     std::thread mWorker;

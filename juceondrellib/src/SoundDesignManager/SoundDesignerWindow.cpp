@@ -6,6 +6,7 @@
 #include "SoundDesignManager/PlaceholderTab.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/Tab.h"
+#include "SoundDesignManager/TabExport.h"
 #include "SoundDesignManager/TabPresetValidator.h"
 #include "SoundDesignManager/ToolbarSoundDesigner.h"
 
@@ -56,7 +57,7 @@ std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
                  true);
     if (!mPresetManager.IsValidatorMode()) {
         tabs->addTab("Utilities", colour, new PlaceholderTab(), true);
-        tabs->addTab("Export", colour, new PlaceholderTab(), true);
+        tabs->addTab("Export", colour, new TabExport(*mController), true);
     }
     tabs->setTabBarDepth(Tab::kDepth);
     return tabs;
