@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>

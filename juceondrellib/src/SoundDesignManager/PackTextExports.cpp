@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <fstream>
+#include <mutex>
 
 #include "CLog.h"
 #include "CSingleton.h"

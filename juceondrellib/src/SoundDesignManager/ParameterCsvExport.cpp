@@ -1,5 +1,6 @@
 #include "SoundDesignManager/ParameterCsvExport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "SoundDesignManager/PresetCsvTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace Ondrel::JuceOndrelLib::SoundDesignManager {
