@@ -56,6 +56,10 @@ std::string PresetImports::TargetPath(const PresetData& preset) const
 bool PresetImports::ReadArchive(std::vector<PresetData>& presets)
 {
     IPresetManager& manager = mController.GetPresetManager();
+    // A folder or a device is no archive (the reader would take it for an empty one).
+    std::error_code error;
+    if (!fs::is_regular_file(mController.mImportFilePath, error))
+        return false;
     const TaskMessageLock lock(mController);
     if (!lock.IsLocked())
         return false;
@@ -69,6 +73,15 @@ bool PresetImports::ReadArchive(std::vector<PresetData>& presets)
     }
     PresetArchiveTransfer::AddPresetsToDataBase(manager, presets, true);
     return true;
+}
+
+void PresetImports::ReportUnreadArchive() const
+{
+    // A cancellation may have ended the wait for the lock before anything was read.
+    if (mController.IsCancelRequested())
+        mController.SetStatus("Import cancelled", Warning);
+    else
+        mController.SetStatus(ExportFiles::kOpenError, Error);
 }
 
 bool PresetImports::WriteTarget(PresetData& preset) const
@@ -96,7 +109,7 @@ void PresetImports::ImportAsDefault()
     mController.SetStatus("Importing as default bank Factory", Info);
     std::vector<PresetData> presets;
     if (!ReadArchive(presets)) {
-        mController.SetStatus(ExportFiles::kOpenError, Error);
+        ReportUnreadArchive();
         return;
     }
     if (presets.size() != 1) {
@@ -123,7 +136,7 @@ void PresetImports::ImportAsFactory()
     mController.SetStatus("Importing as factory bank " + bank, Info);
     std::vector<PresetData> presets;
     if (!ReadArchive(presets)) {
-        mController.SetStatus(ExportFiles::kOpenError, Error);
+        ReportUnreadArchive();
         return;
     }
     bool samplesMissing = false;

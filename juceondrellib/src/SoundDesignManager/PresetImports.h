@@ -34,6 +34,7 @@ private:
     // The archive's presets, added as user presets under the message-manager
     // lock; false when the archive cannot be read (or the wait was cancelled).
     bool ReadArchive(std::vector<PresetData>& presets);
+    void ReportUnreadArchive() const;
     // Over an existing file only once the new one is complete.
     bool WriteTarget(PresetData& preset) const;
     bool CheckSamples(PresetData& preset, bool& samplesMissing) const;

@@ -165,8 +165,9 @@ TEST_F(PresetSampleCheckTest, DescriptionsThatServeNothingOrFailLeaveThePresetAl
         EXPECT_EQ(mCheck.CheckPresetSamples(record, modified), "") << c.what;
         EXPECT_FALSE(modified) << c.what;
         EXPECT_EQ(record.textParameters, before.textParameters) << c.what;
-        if (c.logged != nullptr)
+        if (c.logged != nullptr) {
             EXPECT_TRUE(Logged(c.logged)) << c.what;
+        }
     }
 }
 

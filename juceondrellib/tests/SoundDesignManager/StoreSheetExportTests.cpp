@@ -41,7 +41,7 @@ std::string HostLines(const std::vector<uint32_t>& ids, bool keyboard)
     for (const char* slug : {"polyvane-intro", "polyvane-play", "kestrel-61"})
         if (keyboard || std::string(slug) != "kestrel-61")
             text += std::string("    - slug: ") + slug + "\n      version: " + hostVersion + "\n";
-    return text + "\n  demo_songs: \n    - title:\n    file:\n";
+    return text + "\n  demo_songs: \n    - title:\n      file:\n";
 }
 
 class StoreSheetExportTest : public ::testing::Test {

@@ -119,9 +119,11 @@ TEST_F(TabExportWindowTest, TheLayoutOf600By320AndTheHiddenButtons)
     EXPECT_EQ(FindButton(tab, "Import As Default")->getBounds(), juce::Rectangle<int>(0, 60, 100, 20));
     EXPECT_EQ(FindButton(tab, "Import As Factory")->getBounds(), juce::Rectangle<int>(100, 60, 100, 20));
     EXPECT_EQ(FindButton(tab, "Import Comments")->getBounds(), juce::Rectangle<int>(300, 60, 100, 20));
-    for (juce::Component* child : tab.getChildren())
-        if (child->isVisible())
-            EXPECT_FALSE(child->getBounds().intersects({200, 60, 100, 20})) << child->getName();
+    for (juce::Component* child : tab.getChildren()) {
+        if (child->isVisible()) {
+            EXPECT_FALSE(child->getBounds().intersects(juce::Rectangle<int>(200, 60, 100, 20))) << child->getName();
+        }
+    }
     EXPECT_EQ(tab.GetSelectionLabel().getBounds(), juce::Rectangle<int>(0, 85, 300, 10));
     EXPECT_EQ(FindButton(tab, "Export all params\nto .CSV")->getBounds(), juce::Rectangle<int>(0, 100, 100, 20));
     EXPECT_EQ(FindButton(tab, "Export diff between\npresets to .CSV")->getBounds(),
