@@ -65,11 +65,11 @@ protected:
         std::error_code ignored;
         fs::remove_all(mHome, ignored);
     }
-    void WaitForTask(SoundDesignerModeController& controller)
+    // This is the message thread: it dispatches while the task may wait for its lock.
+    static void WaitForTask(SoundDesignerModeController& controller)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (controller.GetTaskState() == Running && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        OrvexTest::PumpMessagesUntil([&controller] { return controller.GetTaskState() != Running; }, 10000);
+        controller.RequestCancel();
         controller.JoinTask();
     }
 
