@@ -49,6 +49,8 @@ PresetData BenchPreset(int index, const std::string& bank)
     record.id.name = "Preset " + std::to_string(index);
     record.id.bank = bank;
     record.id.soundDesigner = "Designer";
+    record.id.type = "Pad";
+    record.id.subtype = "Warm Pad";
     record.id.comment = "A comment that is long enough.";
     for (int parameter = 0; parameter < 300; ++parameter)
         record.parameters["Parameter " + std::to_string(parameter)] = 0.001f * static_cast<float>(parameter + index);
@@ -117,8 +119,12 @@ void BM_ExportPackToInAppFormat200Presets(benchmark::State& state)
         state.ResumeTiming();
         controller.ExportPackToInAppFormat();
     }
-    if (controller.GetStatus().first != "Successfully exported Bench to InApp")
-        state.SkipWithError(controller.GetStatus().first.c_str());
+    if (controller.GetStatus().first != "Successfully exported Bench to InApp") {
+        std::string why = controller.GetStatus().first;
+        for (const auto& [kind, entries] : controller.ErrorResults().Entries())
+            why += " / kind " + std::to_string(kind) + ": " + entries.front().message;
+        state.SkipWithError(why.c_str());
+    }
 }
 BENCHMARK(BM_ExportPackToInAppFormat200Presets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
