@@ -628,6 +628,36 @@ TEST_F(InAppExportTest, AHostSinglePresetIsArchivedAsItsPartAndAnOutOfCatalogueI
     EXPECT_EQ(inner->id.instrumentId, kOwnId);
 }
 
+TEST_F(InAppExportTest, AnOlderFileIsRewrittenInPlaceAndAHostPresetStaysOne)
+{
+    PresetData host = Record("Host", "Bass");
+    host.id.instrumentId = 60;
+    host.id.mode = 0;
+    host.slots = {Record("Inner", "Bass").id};
+    host.slotGroups = {{}};
+    const std::string path = Store(host);
+    // The stored class version, the digit after the archive header, made 8.
+    std::string bytes = Read(path);
+    ASSERT_GT(bytes.size(), 32U);
+    ASSERT_EQ(bytes[31], '7');
+    bytes[31] = '8';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    mController->mSelectedPack = "Bass";
+    // The pack query asks for this instrument: the host preset is handed over as the scope.
+    InAppPackExport(*mController, [&path](const PresetDataId&) { return path; }).Export({host.id});
+    std::string entries;
+    for (const auto& [kind, list] : mController->ErrorResults().Entries())
+        entries += std::to_string(kind) + ": " + list.front().message + "\n";
+    EXPECT_EQ(Status(), "Successfully exported Bass to InApp") << entries;
+    const std::string rewritten = Read(path);
+    ASSERT_GT(rewritten.size(), 32U);
+    EXPECT_EQ(rewritten[31], '7');
+    PresetData back;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, back, Ondrel::kReadPlain));
+    EXPECT_EQ(back.id.instrumentId, 60);
+    EXPECT_EQ(back.id.name, "Host");
+}
+
 TEST_F(InAppExportTest, FailuresEndWithTheirMessages)
 {
     mController->mSelectedPack = "Bass";
