@@ -60,6 +60,11 @@ void CheckMandatoryNode(const Node* node, const char* sourceFile, int line, std:
     throw Ondrel::CException(message, sourceFile, line);
 }
 
+void GetMandatoryNode(const Node* node, const char* sourceFile, int line, std::string_view name)
+{
+    CheckMandatoryNode(node, sourceFile, line, name, {});
+}
+
 bool GetBoolAttributeValue(std::string_view value, std::string_view nodeName, std::string_view attributeName)
 {
     if (value == "1" || value == "true")

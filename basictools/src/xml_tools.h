@@ -23,6 +23,10 @@ using DocumentPtr = std::unique_ptr<Document>;
 void CheckMandatoryNode(const Node* node, const char* sourceFile, int line, std::string_view name,
                         std::string_view context);
 
+// Throws "Node (<name>) required not defined " at the caller's file and line
+// when node is null.
+void GetMandatoryNode(const Node* node, const char* sourceFile, int line, std::string_view name);
+
 // "1"/"true" and "0"/"false" exactly; anything else throws. The names only
 // serve the error text.
 bool GetBoolAttributeValue(std::string_view value, std::string_view nodeName, std::string_view attributeName);

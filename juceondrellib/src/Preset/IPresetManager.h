@@ -138,6 +138,11 @@ public:
     virtual std::pair<std::string, std::string> GetParameterValueText(int instrumentId, const std::string& name,
                                                                       float value, const std::string& version);
     virtual std::string GetParameterDisplayName(int /*instrumentId*/, const std::string& name) { return name; }
+    // The name of a mapped controller id; empty when the manager has no mapping.
+    virtual std::string GetMappedIdName(int32_t /*id*/) { return {}; }
+    // Makes the instrument's parameter names and value texts known; false
+    // when it cannot (no instrument, or not this plug-in's own).
+    virtual bool LoadInstrumentParameterFile(int /*instrumentId*/) { return false; }
     virtual std::vector<unsigned> GetListedPresetParamIds(int part);
     virtual IUndoSystem* GetUndoSystem() { return nullptr; }
     virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }

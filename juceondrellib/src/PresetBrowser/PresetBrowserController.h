@@ -453,6 +453,7 @@ public:
     // Builds the file choosers' wildcard from the two extensions.
     void GetPresetFileWildcard();
     const std::string& GetPresetFileWildcardText() const { return mPresetFileWildcard; }
+    const std::string& GetPresetExtension() const { return mPresetExtension; }
     const std::string& GetBackupExtension() const { return mBackupExtension; }
     // The remote console's look-ups; instrument 0: every listed one, an
     // instrument the browser does not list finds nothing. The prefixes keep

@@ -156,6 +156,7 @@ void SoundDesignerModeController::RunTask(const Task& task, bool onWorkerThread)
     }
 }
 
+
 bool SoundDesignerModeController::WindUpFinishedTask()
 {
     if (mTaskState != Finished)

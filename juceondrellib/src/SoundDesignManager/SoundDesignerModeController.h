@@ -135,6 +135,21 @@ public:
     // OnTaskFinished with the current tab on every observer.
     void NotifyTaskFinished();
 
+    // --- The export tab's tasks (bodies in their own classes) ---
+    // mExportFolder from the stored preference, else the desktop folder.
+    void ResolveExportFolder();
+    void ExportPresetsToCsv();
+    void ExportParamsToCsv(const std::string& path, bool difference);
+    void ExportComments();
+    void ExportArtists();
+    void ExportSpellIssues();
+    void ImportAsDefault();
+    void ImportAsFactory();
+    void ImportComments();
+    bool GenerateRecommendationData(const std::string& folder);
+    void ExportPackToInAppFormat();
+    void ExportPackToYaml();
+
 private:
     void JoinWorker();
 

@@ -3,9 +3,9 @@
 #include "Preset/IPresetManager.h"
 #include "SoundDesignManager/BottomInfoBar.h"
 #include "SoundDesignManager/ContentWindow.h"
-#include "SoundDesignManager/PlaceholderTab.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/Tab.h"
+#include "SoundDesignManager/TabExport.h"
 #include "SoundDesignManager/TabPresetValidator.h"
 #include "SoundDesignManager/TabUtils.h"
 #include "SoundDesignManager/ToolbarSoundDesigner.h"
@@ -57,7 +57,7 @@ std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
                  true);
     if (!mPresetManager.IsValidatorMode()) {
         tabs->addTab("Utilities", colour, new TabUtils(mController.get()), true);
-        tabs->addTab("Export", colour, new PlaceholderTab(), true);
+        tabs->addTab("Export", colour, new TabExport(*mController), true);
     }
     tabs->setTabBarDepth(Tab::kDepth);
     return tabs;

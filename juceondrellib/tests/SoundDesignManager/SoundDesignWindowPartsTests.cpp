@@ -5,7 +5,6 @@
 #include "Preset/StubPresetManager.h"
 #include "SoundDesignManager/BottomInfoBar.h"
 #include "SoundDesignManager/ContentWindow.h"
-#include "SoundDesignManager/PlaceholderTab.h"
 #include "SoundDesignManager/SDLookAndFeel.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 #include "SoundDesignManager/Tab.h"
@@ -21,6 +20,12 @@
 #include <thread>
 
 namespace {
+
+// A plain tab page: these tests look at the tab bar, not at a page's controls.
+class FlatTab : public juce::Component {
+public:
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour::fromString("FF27272d")); }
+};
 
 using namespace Ondrel::JuceOndrelLib::SoundDesignManager;
 
@@ -137,10 +142,10 @@ TEST_F(SoundDesignPartsTest, TabsSwitchTheValidateButton)
 {
     Tab tabs(mController, mToolbar);
     const juce::Colour colour(Tab::kTabColour);
-    tabs.addTab("Validation", colour, new PlaceholderTab(), true);
+    tabs.addTab("Validation", colour, new FlatTab(), true);
     EXPECT_EQ(mToolbar.GetValidateButton().getButtonText(), "Validate/Refresh");
-    tabs.addTab("Utilities", colour, new PlaceholderTab(), true);
-    tabs.addTab("Export", colour, new PlaceholderTab(), true);
+    tabs.addTab("Utilities", colour, new FlatTab(), true);
+    tabs.addTab("Export", colour, new FlatTab(), true);
     tabs.setCurrentTabIndex(1);
     EXPECT_EQ(mController.mCurrentTab, 1);
     EXPECT_FALSE(mToolbar.GetValidateButton().isVisible());
@@ -155,8 +160,8 @@ TEST_F(SoundDesignPartsTest, TabsSwitchTheValidateButton)
 TEST_F(SoundDesignPartsTest, ChoosingASourceWithoutPresets)
 {
     Tab tabs(mController, mToolbar);
-    tabs.addTab("Validation", juce::Colour(Tab::kTabColour), new PlaceholderTab(), true);
-    tabs.addTab("Utilities", juce::Colour(Tab::kTabColour), new PlaceholderTab(), true);
+    tabs.addTab("Validation", juce::Colour(Tab::kTabColour), new FlatTab(), true);
+    tabs.addTab("Utilities", juce::Colour(Tab::kTabColour), new FlatTab(), true);
     tabs.setCurrentTabIndex(1);
     // No browser: the failure is a status message, and no validation starts off the first tab.
     mToolbar.ApplySource("Night Pack");
@@ -179,9 +184,9 @@ TEST_F(SoundDesignPartsTest, ChoosingASourceWithoutPresets)
 TEST_F(SoundDesignPartsTest, ContentLayoutAndSnapshot)
 {
     Tab tabs(mController, mToolbar);
-    tabs.addTab("Validation", juce::Colour(Tab::kTabColour), new PlaceholderTab(), true);
-    tabs.addTab("Utilities", juce::Colour(Tab::kTabColour), new PlaceholderTab(), true);
-    tabs.addTab("Export", juce::Colour(Tab::kTabColour), new PlaceholderTab(), true);
+    tabs.addTab("Validation", juce::Colour(Tab::kTabColour), new FlatTab(), true);
+    tabs.addTab("Utilities", juce::Colour(Tab::kTabColour), new FlatTab(), true);
+    tabs.addTab("Export", juce::Colour(Tab::kTabColour), new FlatTab(), true);
     tabs.setTabBarDepth(Tab::kDepth);
     ContentWindow content(mToolbar, mInfoBar, tabs);
     content.setSize(600, 800);

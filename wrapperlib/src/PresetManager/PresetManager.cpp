@@ -568,6 +568,21 @@ std::string PresetManager::GetParameterDisplayName(int instrumentId, const std::
     return id ? descriptors->GetDescriptor(*id).mDisplayName : name;
 }
 
+std::string PresetManager::GetMappedIdName(int32_t id)
+{
+    if (mController == nullptr || id < 0)
+        return {};
+    return mController->GetParamMappingMgr().GetParamDisplayName(static_cast<uint32_t>(id), true);
+}
+
+bool PresetManager::LoadInstrumentParameterFile(int instrumentId)
+{
+    // Only this plug-in's own instrument has its descriptions (its contents file) at hand.
+    if (instrumentId != static_cast<int>(InstrumentCatalogue::kOwnInstrumentId))
+        return false;
+    return CSingleton<InstrumentParamDescArray>::GetInstance()->Find(static_cast<uint32_t>(instrumentId)) != nullptr;
+}
+
 std::string PresetManager::GetParamDescriptorByName(const std::string& displayName)
 {
     if (mController == nullptr)

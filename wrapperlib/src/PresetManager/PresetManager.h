@@ -64,6 +64,10 @@ public:
     std::pair<std::string, std::string> GetParameterValueText(int instrumentId, const std::string& name, float value,
                                                               const std::string& version) override;
     std::string GetParameterDisplayName(int instrumentId, const std::string& name) override;
+    // The mapping manager's name of the mapped id (with its prefixes); empty without a controller.
+    std::string GetMappedIdName(int32_t id) override;
+    // True for this plug-in's own instrument once its parameter descriptions are loaded.
+    bool LoadInstrumentParameterFile(int instrumentId) override;
     IUndoSystem* GetUndoSystem() override;
     // A preset's sample files travel with it through the controller.
     void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool inApp) override;

@@ -1,0 +1,44 @@
+#include "SoundDesignManager/ExportFiles.h"
+
+#include <algorithm>
+
+namespace Ondrel::JuceOndrelLib::SoundDesignManager {
+
+std::string ExportFiles::SafeName(std::string name)
+{
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
+    return name;
+}
+
+std::string ExportFiles::PathInFolder(const std::string& folder, const std::string& stem, const std::string& suffix)
+{
+    return folder + "/" + SafeName(stem) + suffix;
+}
+
+bool ExportFiles::OpenForWriting(std::ofstream& stream, const std::string& path)
+{
+    stream.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    return stream.is_open();
+}
+
+std::string ExportFiles::QuoteField(const std::string& field, char separator)
+{
+    if (field.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string ExportFiles::CommentField(std::string comment)
+{
+    std::replace(comment.begin(), comment.end(), ';', '.');
+    return comment;
+}
+
+} // namespace Ondrel::JuceOndrelLib::SoundDesignManager

@@ -1,0 +1,54 @@
+#include "SoundDesignManager/RecommendationData.h"
+
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetDataId.h"
+#include "Preset/PresetFolders.h"
+#include "SoundDesignManager/ExportFiles.h"
+#include "SoundDesignManager/SoundDesignerModeController.h"
+
+namespace Ondrel::JuceOndrelLib::SoundDesignManager {
+
+bool RecommendationData::Generate(const std::string& folder)
+{
+    std::vector<PresetDataId> presets;
+    if (!mController.mUseResultList && !mController.mSelectedPack.empty())
+        presets = mController.GetSelectedPresets();
+    const std::string total = std::to_string(presets.size());
+    std::vector<std::string> lines;
+    bool cancelled = mController.IsCancelRequested();
+    for (size_t count = 0; !cancelled && count < presets.size(); ++count) {
+        const PresetDataId& preset = presets[count];
+        const std::string number = std::to_string(count + 1);
+        mController.SetProgress(static_cast<double>(count + 1) / static_cast<double>(presets.size()));
+        mController.SetStatus("Generating " + preset.bank + "/" + preset.name + " - " + number + " / " + total, Warning);
+        const std::string fullName =
+            preset.instrumentId < 0 ? std::string()
+                                    : InstrumentCatalogue::GetFullName(static_cast<uint32_t>(preset.instrumentId), true);
+        lines.push_back(preset.bank + "/" + preset.name + " - " + fullName +
+                        " - Path : " + PresetFolders::BuildPresetFilePath(preset, fullName, preset.isFactory));
+        cancelled = mController.IsCancelRequested();
+    }
+    const std::string done = std::to_string(lines.size());
+    if (cancelled) {
+        mController.SetProgress(1.0);
+        mController.SetStatus("Generation cancelled, done " + done + "/" + total, Warning);
+    }
+    const std::string target = folder + "/recommendation";
+    if (std::ofstream data(target + "/dataset_mfcc.json", std::ios::binary | std::ios::trunc); data.is_open())
+        data << nlohmann::json().dump(4);
+    if (!lines.empty()) {
+        std::ofstream list;
+        if (ExportFiles::OpenForWriting(list, ExportFiles::PathInFolder(target, mController.mSelectedPack, "_GENERATED.txt")))
+            for (const std::string& line : lines)
+                list << line << '\n';
+    }
+    mController.SetStatus("Generated " + done + " / " + total + " files", Success);
+    return !cancelled;
+}
+
+} // namespace Ondrel::JuceOndrelLib::SoundDesignManager
