@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Ondrel {
@@ -10,9 +11,10 @@ namespace Ondrel::JuceOndrelLib {
 
 struct BrowsingDisplay;
 
-// The hardware controllers' manager as the preset browser reaches it: the
-// preset and filter shown on the controller's display, the filter browsing
-// from the hardware, the part chosen for loading and the liked mode.
+// The hardware controllers' manager as the UI library and the controller
+// screens reach it: what the controller's display shows, the requests its
+// buttons and encoders make, the part chosen for loading, the liked mode and
+// the tests of the connected model. Message thread only.
 class IOutputHWManager {
 public:
     virtual ~IOutputHWManager() = default;
@@ -22,15 +24,47 @@ public:
     // The preset manager's current preset, shown as loaded.
     virtual void DisplayCurrentPreset(bool resetBrowser) = 0;
     virtual void DisplayFilter(const BrowsingDisplay& display) = 0;
+    virtual void DisplaySplitPoint(uint8_t note, bool on) = 0;
+    // False when the like was not shown.
+    virtual bool DisplayLike(bool liked, const std::string& presetName) = 0;
+    // The part ranges again, with the bound under edit held.
+    virtual void RedisplayPartRanges() = 0;
+    virtual void DisplayPartOctave(int part) = 0;
+    virtual void DisplayPartMidiChannel(int part) = 0;
+    virtual void PromptRemovePart2() = 0;
+    // The hardware's validate-preset, browse-filter and validate-filter requests.
+    virtual void ValidatePreset(bool pressed) = 0;
+    virtual void BrowseFilter(int step) const = 0;
+    virtual void ValidateFilter(bool pressed) const = 0;
+    // The controlled part changed.
+    virtual void OnCurrentPartChanged() = 0;
+    virtual bool IsBrowserReady() const = 0;
     virtual void SetFilterBrowsing(bool on) = 0;
     // The text shown beside a liked preset.
     virtual std::string GetFavouriteMark() const = 0;
     // 0 the whole preset, 1 or 2 a part.
     virtual void SelectPartForLoading(int part) = 0;
+    // The mapping manager goes back to the first slot.
+    virtual void SelectFirstSlot() = 0;
+    // A filter entry chosen from the hardware.
+    virtual void SelectBrowserEntry(int index) = 0;
+    virtual void SetLikedMode(bool on) = 0;
+    // The connected model (false when none is).
+    virtual bool IsEssentialController() const = 0;
+    virtual bool IsPetrel3() const = 0;
+    virtual bool IsClaveroMk3() const = 0;
+    virtual bool CanSelectFilteringMode() const = 0;
+    // The display follows the browser again; answers the step.
+    virtual int SyncWithBrowser(int step) = 0;
+    // The controller's filter screens list their names again.
+    virtual void RefreshScreenFilters() = 0;
+    // The manager's timers.
+    virtual void timerCallback(int timerId) = 0;
+    virtual void UpdateUndoRedoLEDs() = 0;
+
     // Two commands the browser only passes on.
     virtual void ForwardFirstCommand() = 0;
     virtual void ForwardSecondCommand() = 0;
-    virtual void SetLikedMode(bool on) = 0;
     virtual bool IsThirdGenerationKeyboard() const = 0;
     // The names still matching the filters changed (the hardware's filter
     // screens show them; nothing to do without such a screen).
@@ -42,10 +76,6 @@ public:
     virtual void SetPlaylistPosition(const std::string& /*presetText*/, const std::string& /*songName*/) {}
     // Filters the hardware browser again and returns to browsing.
     virtual void RefreshBrowser() {}
-    // The two controller models whose screens mark the loaded playlist entry
-    // their own way (false when neither is connected).
-    virtual bool IsEssentialController() const { return false; }
-    virtual bool IsPetrel3() const { return false; }
 };
 
 } // namespace Ondrel::JuceOndrelLib
