@@ -872,8 +872,13 @@ TEST_F(ParameterPopup, AToolTipIndexShowsTheEnginesTextWhileItMayChange)
     mController->SetParamValue(BaseController::kSourceController, request, cleared);
     engineAnswers("");
     DataRecorder& display = RecordDisplay();
+    mManager->ShowParameterChange(mRange, 21, false, true, 0.0f);
+    for (const int timer : {OutputHWManager::kPopupTimer, OutputHWManager::kPopupTrailTimer, OutputHWManager::kFocusTimer})
+        mManager->timerCallback(timer);
+    display.Take();
 
-    // No text yet: nothing is shown, the request is out and the tooltip timer runs.
+    // No text yet: nothing is shown (not the other parameter's value under this name), the
+    // request is out and the tooltip timer runs.
     mManager->ShowParameterChange(mCoarse, 20, false, true, 0.75f);
     EXPECT_TRUE(display.Take().empty());
     EXPECT_EQ(ValueOf(request).GetFloat(), 2.0f);

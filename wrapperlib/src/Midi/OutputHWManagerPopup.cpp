@@ -114,6 +114,11 @@ void OutputHWManager::ShowParameterChange(uint32_t id, int control, bool kind4, 
         mPopupValueText += "*";
     mPopupValue = value;
     BuildPopup();
+    if (mTooltipTextParam != -1) {
+        // Until the engine's text is read nothing is shown: the held text is another parameter's.
+        mPopupMessage.clear();
+        mPopupEventValid = false;
+    }
     if (!IsTimerRunning(kPopupTimer) && !IsTimerRunning(kPopupTrailTimer)) {
         if (!IsSilentControl(control))
             SendPopup();
