@@ -19,6 +19,7 @@
 #include "midi/RecordingMidiPort.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "VST3/ReservedParamIds.h"
@@ -104,6 +105,7 @@ public:
         return {"", "", "", false};
     }
     void SendBrowsingDisplayToHardware(const Ondrel::JuceOndrelLib::BrowsingDisplay&) override {}
+    void BrowseBack() override { ++backs; }
 
     bool acceptMultiFilter = false;
     std::vector<bool> multiFilterRequests;
@@ -117,6 +119,7 @@ public:
     std::vector<int> presetSteps;
     std::vector<int> filterSteps;
     int filterValidations = 0;
+    int backs = 0;
 };
 
 // A playlist controller that is always in its playlist mode.
@@ -1086,6 +1089,38 @@ TEST_F(EssentialStates, LeavingFilterBrowsingValidatesTheFilterUnlessButtonZeroD
     Press(2);
     Press(3);
     EXPECT_EQ(mBrowser->filterSteps, (std::vector<int>{2, -1, 1}));
+}
+
+// Button 0 of the filter state walks one list back while the hardware is in the lists above a
+// category's values; at the top list or in a category's values it leaves the filter state.
+TEST_F(EssentialStates, LeavingFilterBrowsingGoesOneListBackFirst)
+{
+    Reach(CVE3Browser::kBrowsingPresets);
+    EXPECT_FALSE(Hardware().LeaveFilterBrowsing()) << "only from the filter state";
+    Ondrel::JuceOndrelLib::BrowseNode list;
+    list.parent = &mBrowser->GetBrowseRoot();
+    struct Case {
+        const char* where;
+        Ondrel::JuceOndrelLib::BrowseNode* node;
+        bool values;
+        int backs;
+        int state;
+    };
+    const Case cases[] = {
+        {"a list below the top", &list, false, 1, CVE3Browser::kBrowsingFilters},
+        {"a category's values", &list, true, 0, CVE3Browser::kBrowsingPresets},
+        {"the top list", &mBrowser->GetBrowseRoot(), false, 0, CVE3Browser::kBrowsingPresets},
+    };
+    for (const Case& c : cases) {
+        Reach(CVE3Browser::kBrowsingFilters);
+        list.itemsFromCategory = c.values;
+        mBrowser->SetCurrentBrowseNode(c.node);
+        const int before = mBrowser->backs;
+        Press(0);
+        EXPECT_EQ(mBrowser->backs - before, c.backs) << c.where;
+        EXPECT_EQ(StateId(), c.state) << c.where;
+    }
+    mBrowser->SetCurrentBrowseNode(nullptr);
 }
 
 TEST_F(EssentialStates, ThePartRangeRowWrapsAndTheRowEditMovesTheBound)

@@ -15,6 +15,8 @@
 #include "Params/IParamListener.h"
 #include "Midi/OutputHWManager.h"
 #include "Midi/OutputMidiManager.h"
+#include "PresetBrowser/BrowseNode.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
@@ -77,7 +79,21 @@ public:
     RequiredFilterLists lists;
     void OpenLikedPage() override { opened.push_back("liked"); }
     void OpenExplorePage() override { opened.push_back("explore"); }
+    bool IsBrowseViewShowing() const override { return showing; }
+    bool IsFilterPanelShown() const override { return filtersShown; }
+    void OpenFilterPanel() override { opened.push_back("filters"); }
     std::vector<std::string> opened;
+    bool showing = false;
+    bool filtersShown = false;
+};
+
+// The preset toolbar's library button, counted.
+class LibraryToolbar : public Ondrel::JuceOndrelLib::IBrowserToolbar {
+public:
+    void RefreshPresetDisplay() override {}
+    bool IsPopupShowing() const override { return false; }
+    void ClickLibraryButton() override { ++clicks; }
+    int clicks = 0;
 };
 
 // The smallest derived browser: states are numbers, every step is recorded.
@@ -529,6 +545,51 @@ TEST_F(HardwareManager, TheLikedButtonsOpenTheirPagesAndLikeTheRightPreset)
     EXPECT_TRUE(mController->IsLikePending());
 }
 
+// Filter browsing from the Clavero mk3 or the essential keyboard opens the editor's browser
+// page and its filter panel, each only when it is not shown; other controllers open nothing.
+TEST_F(HardwareManager, FilterBrowsingOpensTheEditorsBrowserAndFilterPanelWhenHidden)
+{
+    CountingPage page;
+    LibraryToolbar toolbar;
+    mBrowser->setBrowserComponent(&page);
+    mBrowser->SetToolbar(&toolbar);
+    struct Case {
+        const char* controller;
+        bool showing;
+        bool filtersShown;
+        int clicks;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {OutputHWManager::kClaveroMk3, false, false, 1, {"filters"}},
+        {OutputHWManager::kClaveroMk3, true, true, 0, {}},
+        {OutputHWManager::kEssentialController, true, false, 0, {"filters"}},
+        {OutputHWManager::kEssentialController, false, true, 1, {}},
+        {"Petrel mkII", false, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        UseController(c.controller);
+        page.showing = c.showing;
+        page.filtersShown = c.filtersShown;
+        page.opened.clear();
+        toolbar.clicks = 0;
+        mManager->SetFilterBrowsing(true);
+        EXPECT_EQ(toolbar.clicks, c.clicks) << c.controller;
+        EXPECT_EQ(page.opened, c.opened) << c.controller;
+        mManager->SetFilterBrowsing(false);
+    }
+    // Turning filter browsing off leaves the browser's hardware position.
+    UseController(OutputHWManager::kClaveroMk3);
+    Ondrel::JuceOndrelLib::BrowseNode below;
+    below.parent = &mBrowser->GetBrowseRoot();
+    mManager->SetFilterBrowsing(true);
+    mBrowser->SetCurrentBrowseNode(&below);
+    mManager->SetFilterBrowsing(false);
+    EXPECT_EQ(mBrowser->GetCurrentBrowseNode(), nullptr);
+    mBrowser->ClearToolbar(&toolbar);
+    mBrowser->ClearBrowserComponent();
+}
+
 TEST_F(HardwareManager, PartsAreRemovedThroughTheBrowserAndOnlyParts1And2)
 {
     StepBrowser& root = Root();
@@ -785,6 +846,70 @@ TEST_F(ParameterPopup, TheNameIsAnnouncedOnceAndTheValueAfterAPause)
     mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
     ASSERT_EQ(announced().size(), before + 3);
     EXPECT_EQ(announced().back(), NameOf(mCoarse));
+}
+
+// A parameter with a tooltip index shows its engine's text: the request goes into
+// "TOOLTIP_UPDATE", the ticks read "TOOLTIP_TEXT" while the tooltip timer runs.
+TEST_F(ParameterPopup, AToolTipIndexShowsTheEnginesTextWhileItMayChange)
+{
+    Ondrel::WrapperLib::ParameterDescriptor& coarse = Descriptors().GetDescriptorForOndrelMandatoryParameter(mCoarse);
+    struct Restore {
+        Ondrel::WrapperLib::ParameterDescriptor& descriptor;
+        ~Restore() { descriptor.mTooltipIndex = -1; }
+    } restore{coarse};
+    coarse.mTooltipIndex = 2;
+    const uint32_t request = IdOf("TOOLTIP_UPDATE");
+    const uint32_t answer = IdOf("TOOLTIP_TEXT");
+    const auto engineAnswers = [&](const std::string& text) {
+        std::vector<char> bytes(256, '\0');
+        std::copy(text.begin(), text.end(), bytes.begin());
+        ParamValue value = ParamValue::FromData(bytes.data(), bytes.size());
+        ASSERT_TRUE(mController->SetParamValue(BaseController::kSourceEngine, answer, value));
+    };
+    ParamValue position = ParamValue::FromFloat(0.75f);
+    ASSERT_TRUE(mController->SetParamValue(BaseController::kSourceController, mCoarse, position));
+    ParamValue cleared = ParamValue::FromFloat(0.0f);
+    mController->SetParamValue(BaseController::kSourceController, request, cleared);
+    engineAnswers("");
+    DataRecorder& display = RecordDisplay();
+    mManager->ShowParameterChange(mRange, 21, false, true, 0.0f);
+    for (const int timer : {OutputHWManager::kPopupTimer, OutputHWManager::kPopupTrailTimer, OutputHWManager::kFocusTimer})
+        mManager->timerCallback(timer);
+    display.Take();
+
+    // No text yet: nothing is shown (not the other parameter's value under this name), the
+    // request is out and the tooltip timer runs.
+    mManager->ShowParameterChange(mCoarse, 20, false, true, 0.75f);
+    EXPECT_TRUE(display.Take().empty());
+    EXPECT_EQ(ValueOf(request).GetFloat(), 2.0f);
+    EXPECT_TRUE(mManager->IsTimerRunning(OutputHWManager::kTooltipTimer));
+
+    // The first tick shows the engine's text with the parameter's own value, asks again, and the
+    // trailing tick follows while the tooltip timer runs.
+    engineAnswers("Twelve up");
+    mController->SetParamValue(BaseController::kSourceController, request, cleared);
+    mManager->timerCallback(OutputHWManager::kPopupTimer);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mCoarse), "Twelve up", 20, 0.75f)});
+    EXPECT_EQ(ValueOf(request).GetFloat(), 2.0f);
+    EXPECT_TRUE(mManager->IsTimerRunning(OutputHWManager::kPopupTrailTimer));
+
+    // The tooltip tick reads the newest text and ends the ticks.
+    engineAnswers("Eleven up");
+    mManager->timerCallback(OutputHWManager::kTooltipTimer);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mCoarse), "Eleven up", 20, 0.75f)});
+    mManager->timerCallback(OutputHWManager::kPopupTrailTimer);
+    EXPECT_EQ(display.Take().size(), 1u);
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kPopupTrailTimer));
+
+    // A parameter without a tooltip index shows its own value text, and the engine's text of
+    // the one before is no longer read.
+    mManager->timerCallback(OutputHWManager::kFocusTimer);
+    mManager->ShowParameterChange(mRange, 21, false, true, 0.0f);
+    const auto& items = mController->GetParamDescriptor(mRange).mItemList->mItemNames;
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mRange), items.front(), 21, 0.0f)});
+    EXPECT_FALSE(mManager->IsTimerRunning(OutputHWManager::kTooltipTimer));
+    mManager->timerCallback(OutputHWManager::kPopupTimer);
+    EXPECT_EQ(display.Take(), std::vector<std::string>{Popup(NameOf(mRange), items.front(), 21, 0.0f)});
 }
 
 TEST_F(ParameterPopup, TheEssentialKeyboardGetsItsPopupPageAndTheScreenTreeItsEvent)

@@ -29,6 +29,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -172,6 +173,41 @@ TEST_F(KeyboardBrowser, RemovingPart2ConfirmsOnTheReleaseAndGoesHome)
     EXPECT_TRUE(mBrowser->DispatchHardwareEvent(release));
     EXPECT_EQ(mBrowser->GetState(), CV3Browser::kBrowsingPresets);
     EXPECT_TRUE(mBrowser->GetStateHistory().empty());
+}
+
+TEST_F(KeyboardBrowser, LeavingFilterBrowsingStepsOneListBackAboveACategorysValues)
+{
+    Ondrel::JuceOndrelLib::BrowseNode& top = mPresets->GetBrowseRoot();
+    Ondrel::JuceOndrelLib::BrowseNode list;
+    list.parent = &top;
+    mPresets->SetCurrentBrowseNode(&list);
+    EXPECT_TRUE(Manager().LeaveFilterBrowsing());
+    EXPECT_EQ(mPresets->backs, 1);
+    list.itemsFromCategory = true;
+    EXPECT_FALSE(Manager().LeaveFilterBrowsing());
+    mPresets->SetCurrentBrowseNode(&top);
+    EXPECT_FALSE(Manager().LeaveFilterBrowsing());
+    EXPECT_EQ(mPresets->backs, 1);
+    mPresets->SetCurrentBrowseNode(nullptr);
+}
+
+// A playlist or browse-tree click: the screens list their filters again and the display
+// follows the browser; without a browser controller the refresh is only logged.
+TEST_F(KeyboardBrowser, TheBrowserRefreshListsTheFiltersAgainAndShowsTheLoadedPreset)
+{
+    mController->GetPresetManager()->GetCurrentPreset().id.name = "Loaded";
+    mSignals.Listen(*mBrowser, "RefreshFilters", UI::e_void_void);
+    mSignals.Take();
+    Manager().RefreshBrowser();
+    const std::vector<std::string> lines = mSignals.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "RefreshFilters");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "LoadedPresetName Loaded"), lines.end());
+
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    mPresets = nullptr;
+    EXPECT_NO_THROW(Manager().RefreshBrowser());
+    EXPECT_TRUE(mLog.Contains("OutputHWManager browser refresh failed: The preset Browser Controller hasn't been created yet"));
 }
 
 TEST_F(KeyboardBrowser, WithoutABrowserControllerAStateNeedingItThrowsAndKeepsTheNewState)

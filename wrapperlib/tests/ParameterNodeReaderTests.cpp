@@ -38,6 +38,7 @@ TEST(ParameterNodeReaderTable, KnowsItsAttributeNamesAndIgnoresOthers)
 {
     EXPECT_EQ(ParameterNodeReader::FindAttributePosition("name"), 0u);
     EXPECT_EQ(ParameterNodeReader::FindAttributePosition("trigger_transition"), 80u);
+    EXPECT_EQ(ParameterNodeReader::FindAttributePosition("tooltip_index"), 81u);
     EXPECT_EQ(ParameterNodeReader::FindAttributePosition("historyignorefromUI"), 60u);
     EXPECT_FALSE(ParameterNodeReader::FindAttributePosition("colour").has_value());
 }
@@ -284,6 +285,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid argument for attribute savedinstate in node P: required one of 0, false, 1, true instead "
                   "of : yes"},
         ErrorCase{R"(<param name="P" singleid="x"/>)", true, "stoi"},
+        // The tooltip index is written into a parameter as a float: a whole number of the part's range.
+        ErrorCase{R"(<param name="P" tooltip_index="-1"/>)", true,
+                  "Param P: tooltip_index `-1` must be a whole number from 0 to 999999."},
+        ErrorCase{R"(<param name="P" tooltip_index="2.5"/>)", true,
+                  "Param P: tooltip_index `2.5` must be a whole number from 0 to 999999."},
+        ErrorCase{R"(<param name="P" tooltip_index="1000000"/>)", true,
+                  "Param P: tooltip_index `1000000` must be a whole number from 0 to 999999."},
         // Defaults are normalised values: finite and from 0 to 1.
         ErrorCase{R"(<param name="P" defaultvalnorm="7.5"/>)", true,
                   "Param P: defaultvalnorm `7.5` must be a number from 0 to 1."},
@@ -387,6 +395,8 @@ TEST_F(ParameterNodeTest, OtherFieldsAreReadFromTheirAttributes)
     EXPECT_EQ(descriptor.mTextDesc, "T");
     EXPECT_EQ(descriptor.mMidiPrefixName, "M");
     EXPECT_EQ(descriptor.mSingleId, 2); // the block index with offset -1
+    EXPECT_EQ(descriptor.mTooltipIndex, -1);
+    EXPECT_EQ(ReadParam(R"(<param name="P" tooltip_index="36"/>)").mTooltipIndex, 36);
     EXPECT_TRUE(descriptor.mStream);
     EXPECT_EQ(descriptor.mStreamId, 7);
     EXPECT_EQ(descriptor.mRpnScaleFactor, 2.5f);

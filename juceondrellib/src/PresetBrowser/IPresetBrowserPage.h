@@ -80,6 +80,9 @@ public:
     virtual DeclarativeUI::SmartComponent* FindComponent(const std::string& /*name*/) { return nullptr; }
     // Closes the filter panels (the signals of ending filter browsing).
     virtual void HideFilterPanels() {}
+    // Either filter panel is shown; the search and filter panel opened.
+    virtual bool IsFilterPanelShown() const { return false; }
+    virtual void OpenFilterPanel() {}
     // The signal "ShowHideResultButton": the result button shows while several names are picked.
     virtual void EmitShowHideResultButton(bool /*show*/) {}
     // The preview of a filter item beside it: its description and image.

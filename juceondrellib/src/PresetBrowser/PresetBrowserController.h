@@ -312,6 +312,17 @@ public:
     virtual BrowsingDisplay BrowseTurn(EncoderMovement movement, bool wrap);
     virtual BrowsingDisplay BrowsePress(bool applySelection);
     virtual PresetDataId ResetBrowsing(bool refreshPage);
+    // The hardware leaves the browse tree (its position, encoder remainder and back press
+    // forgotten); the filters and the selection stay.
+    void LeaveHardwareFilterMode();
+    // The hardware walks a filter category's values.
+    bool IsHardwareFilterMode() const;
+    // The hardware's position has a list above it.
+    bool IsBelowTopBrowseList() const;
+    // The editor's browser page (through the toolbar's library button) and its filter panel,
+    // each opened when it is not shown; nothing without a toolbar or a page.
+    void ShowBrowserPage();
+    void ShowFilterPanel();
     virtual void BrowseBack();
     void MoveInBrowseNode(int steps, int mode, bool wrap);
     void EnterBrowseNode(int mode, bool applySelection);

@@ -6,6 +6,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IBrowseButton.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/IOutputHWManager.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
@@ -67,7 +68,7 @@ BrowsingDisplay PresetBrowserController::BrowsePress(bool applySelection)
     return display;
 }
 
-PresetDataId PresetBrowserController::ResetBrowsing(bool refreshPage)
+void PresetBrowserController::LeaveHardwareFilterMode()
 {
     mBackPressed = false;
     mEncoderRemainder = 0.0f;
@@ -76,6 +77,35 @@ PresetDataId PresetBrowserController::ResetBrowsing(bool refreshPage)
         RefreshBrowseViews();
         mCurrentNode = nullptr;
     }
+}
+
+bool PresetBrowserController::IsHardwareFilterMode() const
+{
+    return mCurrentNode != nullptr && mCurrentNode->itemsFromCategory;
+}
+
+bool PresetBrowserController::IsBelowTopBrowseList() const
+{
+    return mCurrentNode != nullptr && mCurrentNode->parent != nullptr;
+}
+
+void PresetBrowserController::ShowBrowserPage()
+{
+    if (mBrowserPage != nullptr && mBrowserPage->IsBrowseViewShowing())
+        return;
+    if (mToolbar != nullptr)
+        mToolbar->ClickLibraryButton();
+}
+
+void PresetBrowserController::ShowFilterPanel()
+{
+    if (mBrowserPage != nullptr && !mBrowserPage->IsFilterPanelShown())
+        mBrowserPage->OpenFilterPanel();
+}
+
+PresetDataId PresetBrowserController::ResetBrowsing(bool refreshPage)
+{
+    LeaveHardwareFilterMode();
     const PresetDataId selected = MovePresetSelection({});
     if (mPresetManager != nullptr) {
         mPresetManager->SetReservedVstParam11(1.0f);

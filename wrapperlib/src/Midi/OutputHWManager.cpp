@@ -133,6 +133,7 @@ void OutputHWManager::timerCallback(int timerId)
             break;
         case kPopupTimer:
         case kPopupTrailTimer:
+        case kTooltipTimer:
             PopupTick(timerId);
             break;
         case kLikePageTimer:
@@ -179,7 +180,8 @@ void OutputHWManager::RestoreDisplay()
     } else {
         SendHardwareDisplay(mRestingMessage, false);
     }
-    // TEMPORARY: the editor's message area is cleared once the message manager is bound.
+    if (mController != nullptr)
+        mController->ShowEditorMessagePanel({});
 }
 
 void OutputHWManager::WriteHardwareDisplay(const std::vector<uint8_t>& bytes)
@@ -327,15 +329,6 @@ void OutputHWManager::FollowControlledPart(int part)
     if (part == 1 || part == 2)
         mEssentialBrowser.GoTo<ControllingPartState>();
     else
-        mEssentialBrowser.GoTo<BrowsingPresetsState>();
-}
-
-void OutputHWManager::LeaveFilterBrowsing()
-{
-    if (!IsEssentialController())
-        return;
-    // The browser has no target part here, so the essential keyboard browses presets again.
-    if (mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kBrowsingFilters)
         mEssentialBrowser.GoTo<BrowsingPresetsState>();
 }
 

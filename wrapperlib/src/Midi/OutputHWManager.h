@@ -12,6 +12,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,8 +37,8 @@ class SysexShared;
 // root of the controller's screen tree and turns its requests into calls on
 // the preset browser controller.
 // TEMPORARY: it only records the load requests of the active filter preset,
-// the controllers made current, the preset browser's two forwarded commands
-// and its browser refreshes, and takes the playlist flag from outside.
+// the controllers made current and the preset browser's two forwarded
+// commands, and takes the playlist flag from outside.
 class OutputHWManager : public JuceOndrelLib::IOutputHWManager, public JuceOndrelLib::IUndoSystem::Listener {
 public:
     // Reserved internal parameters the manager writes.
@@ -50,6 +51,7 @@ public:
         kRestoreTimer = 0,
         kPopupTimer = 1,
         kPopupTrailTimer = 2,
+        kTooltipTimer = 3,
         kLikePageTimer = 5,
         kPageTimer = 6,
         kLampTimer = 7,
@@ -64,6 +66,11 @@ public:
     static constexpr int kRefreshPeriodMs = 33;
     static constexpr int kLikePageMs = 2000;
     static constexpr int kLampPeriodMs = 100;
+    static constexpr int kTooltipPeriodMs = 300;
+    // The instrument parameters through which its engine publishes a parameter's value text:
+    // the request takes the parameter's tooltip index, the text comes back as data.
+    static constexpr const char* kTooltipUpdateName = "TOOLTIP_UPDATE";
+    static constexpr const char* kTooltipTextName = "TOOLTIP_TEXT";
     // The controllers served on their own, by their definitions' names.
     static constexpr const char* kEssentialController = "Clavero Essential mk3";
     static constexpr const char* kClaveroMk3 = "Clavero mk3";
@@ -102,7 +109,7 @@ public:
     // Throws std::runtime_error when the preset manager holds no browser controller.
     JuceOndrelLib::PresetBrowserController& RequireBrowserController() const;
     // The browser controller's readiness (it only has to exist).
-    bool IsBrowserReady() const;
+    bool IsBrowserReady() const override;
     // The display shows a browsed preset, not the loaded one.
     bool IsBrowsingElsewhere() const { return mBrowsingElsewhere; }
     // The browser entry that far from the selection, shown as browsed; with load the
@@ -110,18 +117,18 @@ public:
     void PreviewBrowserEntry(int position);
     void PreviewBrowserEntryAndLoad(int position, bool load);
     // The timers' work (driven directly by tests); a failure is logged, never thrown.
-    void timerCallback(int timerId);
+    void timerCallback(int timerId) override;
     bool IsTimerRunning(int timerId) const;
     // The bytes as "Hardware Display"'s data value, cut to its maximum length; nothing without it.
     void WriteHardwareDisplay(const std::vector<uint8_t>& bytes);
     // The mapping manager selects slot 0 and the part lamp follows.
-    void SelectFirstSlot();
+    void SelectFirstSlot() override;
     // The hardware selects a slot: the mapping manager, then the browser's readiness.
     void SelectSlotFromHardware(int slot);
     // The display follows the preset browser: the browsed filter while filters are browsed from
     // the hardware, else the loaded preset (the screen tree re-sends its state first). Answers
     // the step; throws std::runtime_error without a browser controller.
-    int SyncWithBrowser(int step);
+    int SyncWithBrowser(int step) override;
     // --- What the screens read and write of the manager ---
     // The loaded preset's identity as the screens test it (multi flag, instrument and part
     // instruments); taken from every loaded preset shown.
@@ -152,15 +159,15 @@ public:
     // Playlists are not activated from the keyboard in this system: only logged.
     void SetActivePlaylist(int index);
     // Whether the current controller definition lets the keyboard choose the filtering mode.
-    bool CanSelectFilteringMode() const;
+    bool CanSelectFilteringMode() const override;
     // The names still matching the filters changed: the screen tree's "RefreshFilters".
     void NotifyFiltersChanged() override { RefreshScreenFilters(); }
-    void RefreshScreenFilters();
+    void RefreshScreenFilters() override;
 
     // The mapping manager's current part changed: the screen tree hears the part selection; the
     // essential keyboard's part lamp and preset page follow (a part of a two-part preset is
     // announced as controlled). Throws std::runtime_error without a browser controller.
-    void OnCurrentPartChanged();
+    void OnCurrentPartChanged() override;
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
     // --- The display (the bytes go out through "Hardware Display") ---
@@ -171,19 +178,19 @@ public:
     // The essential keyboard's three pages: sent at once, or when the page timer
     // fires if a set went out less than a period ago.
     void SendScreenPages(const std::array<DisplayMessage::Bytes, 3>& pages);
-    void DisplaySplitPoint(uint8_t note, bool on);
+    void DisplaySplitPoint(uint8_t note, bool on) override;
     void PromptSplitPointSetting();
     // False when nothing was shown.
-    bool DisplayLike(bool liked, const std::string& presetName);
+    bool DisplayLike(bool liked, const std::string& presetName) override;
     void ShowTwoLineMessage(const std::string& text1, const std::string& text2, int icon);
     void DisplayPartTranspose(int part, const std::string& text, bool isTranspose, int value);
-    void DisplayPartOctave(int part);
-    void DisplayPartMidiChannel(int part);
-    void PromptRemovePart2();
+    void DisplayPartOctave(int part) override;
+    void DisplayPartMidiChannel(int part) override;
+    void PromptRemovePart2() override;
     // The essential keyboard's part ranges page with the bound under edit (0-3: part 1 low, high,
     // part 2 low, high); its title follows the bound and flag held before, which these become.
     void DisplayPartRanges(int bound, bool editing);
-    void RedisplayPartRanges();
+    void RedisplayPartRanges() override;
     int GetHeldRangeBound() const { return mRangeBound; }
     void SetHeldRangeBound(int bound) { mRangeBound = bound; }
     // The row-edit flag of the part-range page: the encoder moves the selected key bound.
@@ -191,7 +198,7 @@ public:
     void SetRangeEditing(bool editing) { mEditingRange = editing; }
     bool IsEssentialController() const override;
     bool IsPetrel3() const override;
-    bool IsClaveroMk3() const;
+    bool IsClaveroMk3() const override;
     // --- The parameter popup ---
     // A hardware control moved a parameter (kind4: its assignment has mode 4; applied false:
     // the takeover is still pending). At most one popup per period, with a trailing one.
@@ -215,7 +222,7 @@ public:
     void UpdateSaveLedParam(bool pressed);
     // 2 pressed, 1 possible, 0 otherwise; a lamp already in that state is not written again.
     void UpdateUndoRedoLED(int which, bool pressed);
-    void UpdateUndoRedoLEDs();
+    void UpdateUndoRedoLEDs() override;
     // The undo history changed: the undo and redo lamps follow.
     void OnUndoSystemChanged() override { UpdateUndoRedoLEDs(); }
     // A screen button: the screen tree, else the essential keyboard's context button and its lamp.
@@ -234,7 +241,7 @@ public:
     // The preset encoder's step: offered to the screen tree, then to the essential keyboard's
     // state, else the preset browsing moves.
     void BrowsePresetStep(int step);
-    void ValidatePreset(bool pressed);
+    void ValidatePreset(bool pressed) override;
     void LoadPresetRequest(const PresetDataId& preset) { mLoadRequests.push_back(preset.name); }
     const std::vector<std::string>& GetLoadRequests() const { return mLoadRequests; }
     // Writes "HardwareSendSoftConnect"; released outside the maker's standalone
@@ -258,15 +265,17 @@ public:
     // The part button moved the controlled part (0 whole, 1, 2): the essential keyboard controls
     // that part, or browses presets again for the whole; not while a part is being added.
     void FollowControlledPart(int part);
-    // Filter browsing left from the hardware: the Clavero mk3 and the essential keyboard (from
-    // its filter state) browse presets again.
-    void LeaveFilterBrowsing();
+    // Filter browsing left from the hardware (the Clavero mk3, and the essential keyboard from its
+    // filter state): while the hardware walks the lists above a category's values it goes one
+    // list up (true: handled); otherwise the essential keyboard browses presets again (false).
+    // Throws std::runtime_error without a browser controller.
+    bool LeaveFilterBrowsing();
     // A browser entry chosen from the hardware: selected and previewed, and the essential
     // keyboard leaves its filter state.
-    void SelectBrowserEntry(int index);
+    void SelectBrowserEntry(int index) override;
     // The hardware's filter encoder and validate press, for the screens.
-    void BrowseFilter(int step) const;
-    void ValidateFilter(bool pressed) const;
+    void BrowseFilter(int step) const override;
+    void ValidateFilter(bool pressed) const override;
     // The playlist controller's playlist names. Throws std::runtime_error without a browser controller.
     std::vector<std::string> GetPlaylistNames() const;
     // The playlist's texts for the displays: selected, the song and the highlighted entry's text;
@@ -312,9 +321,9 @@ public:
         mPlaylistPosition = {presetText, songName};
     }
     const std::pair<std::string, std::string>& GetPlaylistPosition() const { return mPlaylistPosition; }
-    // Counted.
-    void RefreshBrowser() override { ++mBrowserRefreshes; }
-    int GetBrowserRefreshCount() const { return mBrowserRefreshes; }
+    // The browser's filtering changed (a playlist or browse-tree click): the screen tree lists its
+    // filters again and the display follows the browser (SyncWithBrowser). Failures are logged.
+    void RefreshBrowser() override;
 
     // The hardware's filter-category command (FilterCategory: 0 types, 1 genres, 2 sound
     // banks, 3 instruments): the browser clears its filters (refiltering
@@ -349,6 +358,8 @@ private:
     // A reserved parameter of part 0 by name; null when the instrument has none.
     ParamInterface* FindReservedParam(const std::string& name) const;
     void SendHeldPages();
+    // Filter browsing ended: the screen tree and the essential keyboard browse presets.
+    void ReturnToPresetBrowsing();
     // Timer 0: the display as it was before the popup.
     void RestoreDisplay();
     // Whether P is another preset than the loaded one.
@@ -358,6 +369,17 @@ private:
     void DisplayPresetFields(const PresetData& preset);
     void StopTimer(int timerId);
     void BuildPopup();
+    // The part's instrument parameter of that name, with the part; none when it has no such one.
+    std::optional<uint32_t> FindPartParamId(uint32_t part, const std::string& name) const;
+    // Asks the shown parameter's engine for its value text (false when its instrument has no
+    // request parameter); the answer parameter, when there is one, is held for the ticks.
+    bool RequestEngineValueText(uint32_t shown, int32_t tooltipIndex);
+    void WriteTooltipRequest();
+    // The engine's published text up to its first NUL; empty without a text value.
+    std::string ReadTooltipText() const;
+    // A tick while the engine's text is awaited: asked again, read, and the popup rebuilt
+    // with the shown parameter's current value.
+    void RefreshTooltipPopup();
     void SendPopup();
     void PopupTick(int timerId);
     void WriteLamp(const ParamInterface& lamp, float value);
@@ -387,6 +409,10 @@ private:
     float mPopupValue = 0.0f;
     bool mAnnounceName = true;
     bool mPopupEventValid = false;
+    // The answer parameter of the shown parameter's engine text, -1 while none is awaited.
+    int64_t mTooltipTextParam = -1;
+    uint32_t mTooltipUpdateParam = 0;
+    int32_t mTooltipIndex = -1;
     DisplayMessage::Bytes mPopupMessage;
     std::chrono::steady_clock::time_point mLastPopupTick = std::chrono::steady_clock::now();
     std::array<int, 2> mUndoRedoLampStates = {0, 0};
@@ -418,7 +444,6 @@ private:
     bool mFilterListReset = false;
     std::array<std::string, kRememberedFilterStates> mRememberedFilterNames;
     bool mLampsPending = false;
-    int mBrowserRefreshes = 0;
     std::vector<std::string> mControllerChanges;
     std::pair<std::string, std::string> mPlaylistPosition;
     // Last: its first state reads the manager.

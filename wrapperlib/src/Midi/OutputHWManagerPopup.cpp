@@ -7,6 +7,8 @@
 #include "Mapping/ParamMappingMgr.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
+#include "CSingleton.h"
+#include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamFlags.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Ondrel::WrapperLib {
 
@@ -59,6 +62,9 @@ void OutputHWManager::ShowParameterChange(uint32_t id, int control, bool kind4, 
     mPopupControl = control;
     mPopupKind4 = kind4;
     mShownParam = id;
+    // Reset for every move (also one that shows nothing): an engine text still awaited belongs
+    // to the parameter shown before.
+    mTooltipTextParam = -1;
 
     std::string name;
     std::string valueText;
@@ -92,11 +98,15 @@ void OutputHWManager::ShowParameterChange(uint32_t id, int control, bool kind4, 
             mPopupName = name;
             mAnnounceName = true;
         }
-        // TEMPORARY: the tooltip texts of "TOOLTIP_UPDATE" instruments come with the instruments that have them.
-        valueText = GetParamValueText(*mController, shown, ParamValue::FromFloat(value), false);
-        const std::string unit = DisplayMessage::UnitText(mController->GetParamUnit(shown));
-        if (!valueText.empty() && !unit.empty())
-            valueText += " " + unit;
+        if (shownDescriptor.mItemList == nullptr && shownDescriptor.mTooltipIndex != -1
+            && RequestEngineValueText(shown, shownDescriptor.mTooltipIndex)) {
+            // The instrument's engine publishes the text; the ticks read it.
+        } else {
+            valueText = GetParamValueText(*mController, shown, ParamValue::FromFloat(value), false);
+            const std::string unit = DisplayMessage::UnitText(mController->GetParamUnit(shown));
+            if (!valueText.empty() && !unit.empty())
+                valueText += " " + unit;
+        }
         if (!valueText.empty())
             mPopupValueText = valueText;
     }
@@ -104,12 +114,70 @@ void OutputHWManager::ShowParameterChange(uint32_t id, int control, bool kind4, 
         mPopupValueText += "*";
     mPopupValue = value;
     BuildPopup();
+    if (mTooltipTextParam != -1) {
+        // Until the engine's text is read nothing is shown: the held text is another parameter's.
+        mPopupMessage.clear();
+        mPopupEventValid = false;
+    }
     if (!IsTimerRunning(kPopupTimer) && !IsTimerRunning(kPopupTrailTimer)) {
         if (!IsSilentControl(control))
             SendPopup();
         StartTimer(kPopupTimer, kRefreshPeriodMs);
     }
+    if (mTooltipTextParam != -1)
+        StartTimer(kTooltipTimer, kTooltipPeriodMs);
     StartTimer(kRestoreTimer, kRestoreMs);
+}
+
+std::optional<uint32_t> OutputHWManager::FindPartParamId(uint32_t part, const std::string& name) const
+{
+    const uint32_t engine = mController->GetSlotEngineId(part);
+    const std::optional<uint32_t> found = CSingleton<InstrumentParamDescArray>::GetInstance()->FindParamIdByName(engine, name);
+    if (!found)
+        return std::nullopt;
+    return ParamIds::AddPart(*found, part);
+}
+
+bool OutputHWManager::RequestEngineValueText(uint32_t shown, int32_t tooltipIndex)
+{
+    const uint32_t part = ParamIds::GetPart(shown);
+    const std::optional<uint32_t> update = FindPartParamId(part, kTooltipUpdateName);
+    if (!update)
+        return false;
+    mTooltipUpdateParam = *update;
+    mTooltipIndex = tooltipIndex;
+    WriteTooltipRequest();
+    if (const std::optional<uint32_t> text = FindPartParamId(part, kTooltipTextName))
+        mTooltipTextParam = static_cast<int64_t>(*text);
+    return true;
+}
+
+void OutputHWManager::WriteTooltipRequest()
+{
+    ParamValue request = ParamValue::FromFloat(static_cast<float>(mTooltipIndex));
+    mController->SetParamValue(BaseController::kSourceController, mTooltipUpdateParam, request);
+}
+
+std::string OutputHWManager::ReadTooltipText() const
+{
+    const ParamInterface* parameter = mController->FindParamInterface(static_cast<uint32_t>(mTooltipTextParam));
+    if (parameter == nullptr)
+        return {};
+    const ParamValue& value = parameter->GetValue();
+    if (value.IsFloat() || value.GetData() == nullptr)
+        return {};
+    const char* bytes = static_cast<const char*>(value.GetData());
+    // The text ends at its first NUL, or with the data.
+    return std::string(bytes, strnlen(bytes, value.GetSize()));
+}
+
+void OutputHWManager::RefreshTooltipPopup()
+{
+    WriteTooltipRequest();
+    mPopupValueText = ReadTooltipText();
+    const ParamInterface* shown = mController->FindParamInterface(mShownParam);
+    mPopupValue = shown != nullptr ? shown->GetValue().GetFloat() : 0.0f;
+    BuildPopup();
 }
 
 void OutputHWManager::BuildPopup()
@@ -136,7 +204,9 @@ void OutputHWManager::BuildPopup()
 void OutputHWManager::SendPopup()
 {
     if (mControllerBrowser == nullptr) {
-        SendHardwareDisplay(mPopupMessage, false);
+        // No popup was built yet (an engine text still awaited): nothing to show.
+        if (!mPopupMessage.empty())
+            SendHardwareDisplay(mPopupMessage, false);
         return;
     }
     if (!mPopupEventValid)
@@ -153,12 +223,17 @@ void OutputHWManager::SendPopup()
 void OutputHWManager::PopupTick(int timerId)
 {
     StopTimer(timerId);
-    const bool again = timerId == kPopupTimer;
+    bool again = timerId == kPopupTimer;
+    if (mController != nullptr && mTooltipTextParam != -1 && mShownParam != ParamIds::kInvalid) {
+        RefreshTooltipPopup();
+        // While the engine's text may still change, the ticks go on.
+        again = IsTimerRunning(kTooltipTimer);
+    }
     if (!IsSilentControl(mPopupControl))
         SendPopup();
     if (mController == nullptr)
         return;
-    // TEMPORARY: the editor's message panel shows the name and value once the message manager is bound.
+    mController->ShowEditorMessagePanel(mPopupName + " " + mPopupValueText);
     if (mController->GetPresetManager() != nullptr) {
         const auto now = mClock();
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - mLastPopupTick);

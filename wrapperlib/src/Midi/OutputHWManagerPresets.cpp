@@ -256,8 +256,11 @@ void OutputHWManager::SetFilterBrowsing(bool on)
             DisplayFilter(RequireBrowserController().GetBrowsingDisplay());
             return;
         }
-        // TEMPORARY: opening the editor's browser and filter panel comes with the editor's hardware hooks.
-        if (RequireBrowserController().IsPlaylistActive() || !IsEssentialController())
+        if (RequireBrowserController().IsPlaylistActive())
+            return;
+        mController->OpenPresetBrowserFilters();
+        // The Clavero mk3's screen tree shows the filters itself.
+        if (!IsEssentialController())
             return;
         mEssentialBrowser.GoTo<BrowsingFiltersState>();
         DisplayFilter(RequireBrowserController().GetBrowsingDisplay());
@@ -265,10 +268,37 @@ void OutputHWManager::SetFilterBrowsing(bool on)
     }
     if (!ownScreens)
         return;
+    RequireBrowserController().LeaveHardwareFilterMode();
+    ReturnToPresetBrowsing();
+}
+
+void OutputHWManager::ReturnToPresetBrowsing()
+{
+    // The browser's target part is always the whole preset here, so it is preset browsing
+    // (never the adding or replacing of a part).
     if (mControllerBrowser != nullptr)
         mControllerBrowser->ShowPresetBrowsing();
-    else if (mEssentialBrowser.GetCurrentStateId() == CVE3Browser::kBrowsingFilters)
+    if (IsEssentialController())
         mEssentialBrowser.GoTo<BrowsingPresetsState>();
+}
+
+bool OutputHWManager::LeaveFilterBrowsing()
+{
+    if (IsEssentialController()) {
+        if (mEssentialBrowser.GetCurrentStateId() != CVE3Browser::kBrowsingFilters)
+            return false;
+    } else if (!IsClaveroMk3()) {
+        return false;
+    }
+    JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
+    // Walking the lists above a category's values, leaving goes one list up first.
+    if (!browser.IsHardwareFilterMode() && browser.IsBelowTopBrowseList()) {
+        browser.BrowseBack();
+        return true;
+    }
+    if (IsEssentialController())
+        mEssentialBrowser.GoTo<BrowsingPresetsState>();
+    return false;
 }
 
 int OutputHWManager::SyncWithBrowser(int step)

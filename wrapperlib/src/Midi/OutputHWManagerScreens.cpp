@@ -7,7 +7,6 @@
 #include "Midi/ControllerDefinition.h"
 #include "Midi/Controllers/HardwareEvent.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
-#include "PresetBrowser/BrowseNode.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 namespace Ondrel::WrapperLib {
@@ -50,8 +49,7 @@ bool OutputHWManager::HandleBack(const HardwareEvent& event)
     JuceOndrelLib::PresetBrowserController& browser = RequireBrowserController();
     if (event.kind != HardwareEvent::kFlag || event.pressed == 0)
         return false;
-    const JuceOndrelLib::BrowseNode* node = browser.GetCurrentBrowseNode();
-    if (node == nullptr || node->parent == nullptr)
+    if (!browser.IsBelowTopBrowseList())
         return false;
     browser.BrowseBack();
     return true;
@@ -71,6 +69,18 @@ void OutputHWManager::RefreshScreenFilters()
 {
     if (mControllerBrowser != nullptr)
         mControllerBrowser->EmitRefreshFilters();
+}
+
+void OutputHWManager::RefreshBrowser()
+{
+    // Called from the browser's and the playlists' click handlers: an error escaping into
+    // JUCE's dispatch would end the host.
+    try {
+        RefreshScreenFilters();
+        SyncWithBrowser(1);
+    } catch (const std::exception& error) {
+        OLOG("controllers", CLog::kError, "OutputHWManager browser refresh failed: ", error.what());
+    }
 }
 
 } // namespace Ondrel::WrapperLib

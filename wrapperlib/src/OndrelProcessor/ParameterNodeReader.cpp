@@ -6,6 +6,7 @@
 #include "OndrelProcessor/ContentReading.h"
 #include "OndrelProcessor/ProcessorDescriptors.h"
 #include "Params/HashMap.h"
+#include "Params/ParamIds.h"
 #include "Params/ParamFlags.h"
 #include "Samples/ISamplesManager.h"
 #include "StringUtils.h"
@@ -77,6 +78,7 @@ ParameterDescriptor ParameterNodeReader::Read()
     ReadValueKind();
     if (Has(kSingleId))
         mDescriptor.mSingleId = std::stoi(IndexedText(kSingleId, -1), nullptr, 10);
+    ReadTooltipIndex();
     ReadMidiAssignability();
     if (Has(kMidiPrefixName))
         mDescriptor.mMidiPrefixName = Text(kMidiPrefixName);
@@ -145,6 +147,20 @@ bool ParameterNodeReader::ConstantBool(Attr attribute) const
 {
     return XMLUtils::ResolveConstantReference(Text(attribute), kAttributeNames[attribute], mDescriptor.mName,
                                               mInfo.mArithmeticConstants);
+}
+
+void ParameterNodeReader::ReadTooltipIndex()
+{
+    if (!Has(kTooltipIndex))
+        return;
+    // The index is written into the instrument's "TOOLTIP_UPDATE" parameter: a whole number of
+    // the instrument's own parameter range, nothing else.
+    const double index = Expression(kTooltipIndex);
+    if (!(index >= 0.0 && index < static_cast<double>(ParamIds::kPartStride)) || index != std::floor(index))
+        Fail("Param " + mDescriptor.mName + ": tooltip_index `" + Text(kTooltipIndex) +
+                 "` must be a whole number from 0 to " + std::to_string(ParamIds::kPartStride - 1) + ".",
+             __LINE__);
+    mDescriptor.mTooltipIndex = static_cast<int32_t>(index);
 }
 
 double ParameterNodeReader::Expression(Attr attribute) const

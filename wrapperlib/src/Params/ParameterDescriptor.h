@@ -54,6 +54,9 @@ struct ParameterDescriptor {
     std::string mGroupName;
     MappingTools::PotardMappingVariant mMapping; // linear over 0 to 1
     int32_t mSingleId = -1;
+    // The number the instrument's "TOOLTIP_UPDATE" parameter takes to publish this parameter's
+    // value text in "TOOLTIP_TEXT" (the hardware displays show that text); -1: none.
+    int32_t mTooltipIndex = -1;
     uint64_t mFlags = ParamFlags::kDefault;
     bool mEngineListener = false;
     bool mCanLoseMessageFromProcessor = false;

@@ -785,6 +785,9 @@ public:
     void OnCurrentPartChanged();
     // The hardware controllers' output manager (null before the start-up).
     OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    // The editor's message panel shows the text, an empty text clears it; nothing without a GUI
+    // that has one.
+    void ShowEditorMessagePanel(const std::string& text);
     // ---- editor hooks: end
     // ---- hardware port (BaseControllerHardwarePort.cpp): begin
     // Selects the named hardware controller for MIDI output; a single-instance controller
@@ -852,6 +855,10 @@ public:
     void ValidateBrowserFilterFromHardware(bool pressed);
     // The browser's current browsing state announced and sent to the hardware (nothing when it has no text).
     void ShowBrowserSelection();
+    // The hardware starts filter browsing: the editor's preset browser page and its filter panel
+    // open when they are not shown (nothing without an editor). Throws std::runtime_error
+    // without a browser controller; nothing without a preset manager.
+    void OpenPresetBrowserFilters();
     // The hardware's shift button and the previous and next preset buttons, as last written.
     bool IsHardwareShiftHeld() const;
     bool IsHardwarePresetStepPressed(bool next) const;

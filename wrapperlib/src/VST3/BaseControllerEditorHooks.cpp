@@ -7,6 +7,7 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "GUI/GuiThreadCall.h"
 #include "GUI/JucedBaseView.h"
+#include "GUI/JucedUIBuilder.h"
 #include "GUI/JucedViewComp.h"
 #include "Midi/Controllers/MidiControllerBrowser.h"
 #include "Midi/OutputHWManager.h"
@@ -16,6 +17,7 @@
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/ControllerPresetListener.h"
+#include "widgets/windows/MessageManager.h"
 
 namespace Ondrel::WrapperLib {
 
@@ -91,6 +93,15 @@ bool BaseController::WriteParamNamesFile(const std::string& path, int slot)
         target += "/" + InstrumentCatalogue::GetFullName(instrumentId, true) + "_ParamNames.xml";
     }
     return descriptors.WriteParamNamesFile(target, instrumentId);
+}
+
+void BaseController::ShowEditorMessagePanel(const std::string& text)
+{
+    const JucedUIBuilder* builder = FindUIBuilder(0);
+    if (builder == nullptr)
+        return;
+    if (JuceOndrelLib::MessageManager* panel = builder->GetMessageManager())
+        panel->GetForwardTarget().ShowDescription(text);
 }
 
 void BaseController::ResetInternalParam7()

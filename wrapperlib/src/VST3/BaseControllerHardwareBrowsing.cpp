@@ -161,6 +161,15 @@ void BaseController::ValidateBrowserFilterFromHardware(bool pressed)
     browser.SendBrowsingDisplayToHardware(display);
 }
 
+void BaseController::OpenPresetBrowserFilters()
+{
+    if (!mPresetManager)
+        return;
+    PresetBrowserController& browser = RequireBrowserController();
+    browser.ShowBrowserPage();
+    browser.ShowFilterPanel();
+}
+
 void BaseController::ShowBrowserSelection()
 {
     if (!mPresetManager)

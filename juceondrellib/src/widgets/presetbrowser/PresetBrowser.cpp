@@ -439,6 +439,12 @@ void PresetBrowser::HideFilterPanels()
     mShowHideResultButton(0);
 }
 
+bool PresetBrowser::IsFilterPanelShown() const
+{
+    return (mGridFilterPanel != nullptr && mGridFilterPanel->isShowing()) ||
+           (mAnimatedFilterPanel != nullptr && mAnimatedFilterPanel->isShowing());
+}
+
 void PresetBrowser::ResetSearchAndFilters()
 {
     if (mSearchBar != nullptr)

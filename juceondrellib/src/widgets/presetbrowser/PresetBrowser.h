@@ -78,6 +78,9 @@ public:
     DeclarativeUI::SmartComponent* FindComponent(const std::string& name) override { return FindChild(name, true); }
     bool HasTagsList() const override { return mTagsList != nullptr; }
     void HideFilterPanels() override;
+    bool IsFilterPanelShown() const override;
+    // The search and filter panel in place of the banks panel.
+    void OpenFilterPanel() override { ShowBanksPanel(false); }
     void EmitShowHideResultButton(bool show) override { mShowHideResultButton(show ? 1 : 0); }
     void ResetSearchAndFilters() override;
     void ClearSearchBar() override;

@@ -504,6 +504,20 @@ TEST_F(PresetBrowserPage, EscapeOnAFilterPanelClosesThePanelsWithoutMovingTheFoc
     EXPECT_FALSE(page->onSmartComponentEscapeKey(page->mTypesFilterButton));
 }
 
+// The hardware's filter browsing opens the search and filter panel in place of the banks panel.
+TEST_F(PresetBrowserPage, TheHardwareOpensTheFilterPanelInPlaceOfTheBanks)
+{
+    ASSERT_TRUE(Build()) << mBench->Error();
+    SignalJournal journal;
+    journal.Watch<int>(*page, "ShowHideBanksPanel");
+    journal.Watch<int>(*page, "ShowHideSearchAndFiltersPanel");
+    auto& grid = mBench->Get<Ondrel::JuceOndrelLib::DeclarativeUI::SmartComponent>("Grid Filter Panel");
+    grid.setVisible(false);
+    EXPECT_FALSE(page->IsFilterPanelShown());
+    page->OpenFilterPanel();
+    EXPECT_EQ(journal.Take(), (Strings{"ShowHideBanksPanel(0)", "ShowHideSearchAndFiltersPanel(1)"}));
+}
+
 TEST_F(PresetBrowserPage, FilterPanelSlotsKeepOnlyTheOpenedCategorysFlag)
 {
     ASSERT_TRUE(Build()) << mBench->Error();
