@@ -5,6 +5,7 @@
 #include "LogLines.h"
 #include "MessagePopupTestSupport.h"
 #include "ColumnBrowser/TreeShape.h"
+#include "ColumnBrowserTestSupport.h"
 
 #include "ColumnBrowser/MCBTreeNode.h"
 #include "dialogs/MessagePopup.h"
@@ -28,7 +29,11 @@ using Ondrel::JuceOndrelLib::MessagePopup;
 // names and answers as told.
 class FixtureBrowser : public IMCBBrowser {
 public:
-    explicit FixtureBrowser(const std::string& tree) : IMCBBrowser("browser"), mFixture(tree) { Reload(); }
+    explicit FixtureBrowser(const std::string& tree) : IMCBBrowser("browser"), mFixture(tree)
+    {
+        InstallCodeTemplates(*this);
+        Reload();
+    }
 
     void CreateDataTree() override
     {
