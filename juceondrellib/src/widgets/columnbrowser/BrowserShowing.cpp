@@ -5,12 +5,13 @@
 namespace Ondrel::JuceOndrelLib::BrowserShowing {
 
 namespace {
-bool sUseVisibilityChain = false;
+// Nested users (several benches alive at once) each switch it on and off once.
+int sVisibilityChainUsers = 0;
 }
 
 bool IsShowing(const juce::Component& component)
 {
-    if (!sUseVisibilityChain)
+    if (sVisibilityChainUsers <= 0)
         return component.isShowing();
     for (const juce::Component* c = &component; c != nullptr; c = c->getParentComponent())
         if (!c->isVisible())
@@ -20,7 +21,7 @@ bool IsShowing(const juce::Component& component)
 
 void UseVisibilityChain(bool on)
 {
-    sUseVisibilityChain = on;
+    sVisibilityChainUsers += on ? 1 : -1;
 }
 
 } // namespace Ondrel::JuceOndrelLib::BrowserShowing

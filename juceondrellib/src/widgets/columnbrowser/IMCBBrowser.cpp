@@ -408,9 +408,13 @@ void IMCBBrowser::Reload()
         return;
     }
     const size_t depth = ColumnOf(*mCurrentNode);
-    SetVisibleListCount(depth + (mCurrentNode->IsLeaf() ? 0 : 1) + 1);
+    const size_t count = depth + (mCurrentNode->IsLeaf() ? 0 : 1) + 1;
+    SetVisibleListCount(count);
     mCurrentListIndex = depth;
     RefreshColumns();
+    // The columns RefreshColumns made did not exist when the count was set: the row scrolls to them now.
+    if (BrowserShowing::IsShowing(*this))
+        ScrollToList(count);
 }
 
 // --- deletion and random pick ---------------------------------------------------------------

@@ -52,6 +52,10 @@ public:
         std::string displayName;
     };
 
+    // The four named text signals of a browser (a dispatcher relays the same names).
+    static constexpr std::array<const char*, 4> kSignalNames = {"ItemNameChanged", "ParentItemNameChanged",
+                                                                "FirstColumnItemNameChanged", "ItemPathChanged"};
+
     // The parameter roles, in front of the concrete class's own.
     enum Role : int { kSelectedItem = 0, kPreSelectedItem, kSelectedItemName, kPreSelectedItemName, kLegacyActivated };
     static constexpr int kRoleCount = 5;
@@ -221,8 +225,6 @@ protected:
     uint64_t mTreeGeneration = 0;
     MessagePopup* mMessagePopup = nullptr;
     using TextSignal = DeclarativeUI::NamedSignal<void(const std::string&)>;
-    static constexpr std::array<const char*, 4> kSignalNames = {"ItemNameChanged", "ParentItemNameChanged",
-                                                                "FirstColumnItemNameChanged", "ItemPathChanged"};
     std::array<std::unique_ptr<TextSignal>, 4> mSignals;
 
     DeclarativeUI::SShared* mShared = nullptr;

@@ -293,7 +293,7 @@ TEST(IMCBBrowser, SelectingALeafEmitsTheFourSignalsInOrder)
     browser.SelectNode(browser.Node("Empty"), false, false);
     EXPECT_TRUE(journal.Take().empty()) << "a pre-selection and a folder emit nothing";
     EXPECT_EQ("Empty", browser.Current());
-    EXPECT_EQ("B", browser.PreSelected());
+    EXPECT_EQ("Empty", browser.PreSelected()) << "showing a node with pre-selection on pre-selects it too";
 }
 
 TEST(IMCBBrowser, AnUnknownSignalNameIsLogged)
