@@ -833,7 +833,11 @@ bool IMCBBrowser::MoveSelection(int offset, bool preSelect, bool wrap, bool desc
             if (level == nullptr)
                 break;
             MCBBrowserListContainer* list = GetOrCreateList(i);
-            list->SetItemCount(parent->GetChildCount());
+            // Below column 0, ShowNode of the level before has just filled this column with the same
+            // children; column 0 always lists the root's. Filling them again would only rebuild the same
+            // items.
+            if (i == 0 && list->GetItems().size() != parent->GetChildCount())
+                list->SetItemCount(parent->GetChildCount());
             ShowNode(level, false);
             list->ScrollToPreSelectedItem(false, upwardsAt(i));
             RelayoutColumn(*list);
