@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,6 +362,26 @@ TEST_F(BrowserTest, TheLegacyRoleRebuildsWithoutTheLegacyLines)
     browser.UpdateViewFromModel(4);
     EXPECT_TRUE(browser.mLegacyActivated);
     EXPECT_NE(nullptr, browser.Node("Old")) << "legacy on: the line no longer applies";
+}
+
+TEST_F(BrowserTest, TheColumnsPaintThePathWithTheSelectedRows)
+{
+    XmlFixtureBrowser& browser = Build("animation-duration-ms='0'", "Keys/Piano/B");
+    browser.Open();
+    ASSERT_EQ(3u, browser.GetLists().size());
+    // The view shows the last two columns: Keys' children (Piano selected) and Piano's (B selected).
+    const juce::Image image = browser.createComponentSnapshot(browser.getLocalBounds());
+    const MCBBrowserListContainer& last = *browser.GetLists()[2];
+    const auto& view = mBench->Get<ZoomableComponent>("B View").GetViewport();
+    const int x = last.getX() - view.getViewPositionX() + 100;
+    EXPECT_EQ(juce::Colour(0xff4060c0u), image.getPixelAt(x, 1 * 20 + 10)) << "row 1 (B) is active";
+    EXPECT_NE(juce::Colour(0xff4060c0u), image.getPixelAt(x, 0 * 20 + 10)) << "row 0 (A) is not";
+    const juce::File png = juce::File(::testing::TempDir()).getChildFile("column-browser.png");
+    png.deleteFile();
+    juce::FileOutputStream out(png);
+    ASSERT_TRUE(out.openedOk());
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    std::cout << "column browser picture: " << png.getFullPathName() << std::endl;
 }
 
 } // namespace
