@@ -963,6 +963,24 @@ bool IMCBBrowser::OnItemClickedUnguarded(int32_t listIndex, int64_t row)
     return after != before;
 }
 
+void IMCBBrowser::OnItemDoubleClicked()
+{
+    Guarded([this] {
+        MCBTreeNode* preSelected = mPreSelectedNode;
+        const bool preSelectedLeaf = preSelected != nullptr && preSelected->IsLeaf();
+        if (mPreSelection) {
+            if (preSelectedLeaf) {
+                mCurrentNode = preSelected;
+                SelectNode(preSelected, false, false);
+            }
+        } else if (mCurrentNode != nullptr && mCurrentNode->IsLeaf()) {
+            SelectNode(mCurrentNode, false, false);
+        }
+        if (mCloseOnDoubleClick && (preSelectedLeaf || !mPreSelection))
+            Close();
+    });
+}
+
 bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
 {
     return GuardedCheck([&] { return KeyPressedUnguarded(key); });

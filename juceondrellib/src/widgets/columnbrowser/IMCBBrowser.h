@@ -80,6 +80,9 @@ public:
     virtual MCBTreeNode* FindNode(int32_t listIndex, int64_t row);
     // An item of column listIndex was clicked; true when the active node's index path changed.
     virtual bool OnItemClicked(int32_t listIndex, int64_t row);
+    // An item was double-clicked: the pre-selected leaf (with pre-selection) or the current leaf is
+    // validated, then the browser closes when "close-on-double-click" says so.
+    void OnItemDoubleClicked();
     // Makes a shown node the pre-selected (preSelect) or the current node: columns, bound parameters and,
     // for a selected leaf, the four signals follow.
     virtual void SelectNode(MCBTreeNode* node, bool preSelect, bool fromNavigation);

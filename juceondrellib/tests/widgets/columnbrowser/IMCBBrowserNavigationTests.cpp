@@ -320,6 +320,7 @@ TEST_F(BrowserTest, SlotsSignalsAndRoles)
 {
     XmlFixtureBrowser& browser = Build("animation-duration-ms='0'");
     browser.Open();
+    EXPECT_TRUE(browser.getWantsKeyboardFocus()) << "Open takes the keyboard focus";
     {
         LogLines log;
         browser.EmitNamedSignal("NoSuchSignal", "x");
