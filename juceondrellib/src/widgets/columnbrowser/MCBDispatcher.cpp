@@ -61,7 +61,7 @@ std::unique_ptr<MCBDispatcher> MCBDispatcher::Create(rapidxml::xml_node<char>* n
         std::move(defaultBrowser));
 }
 
-const std::vector<IMCBBrowser*> MCBDispatcher::GetBrowsers() const
+std::vector<IMCBBrowser*> MCBDispatcher::GetBrowsers() const
 {
     std::vector<IMCBBrowser*> browsers;
     for (const auto& browser : mBrowsers)

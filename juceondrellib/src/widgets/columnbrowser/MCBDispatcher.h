@@ -39,7 +39,8 @@ public:
     void ChangeActiveBrowser(const std::string& name);
     // The browser at index becomes active; outside the list every browser hides and none is active.
     void ChangeActiveBrowserIndex(int index);
-    const std::vector<IMCBBrowser*> GetBrowsers() const;
+    // The browsers in child order; null for one destroyed before the dispatcher.
+    std::vector<IMCBBrowser*> GetBrowsers() const;
 
     // --- SmartComponent / juce::Component / IViewControlled ------------------------------
     void Open() override;
