@@ -150,4 +150,37 @@ TEST_F(DispatcherTest, DestructionInEitherOrderLeavesNoDanglingCall)
     EXPECT_FALSE(mB2->isVisible());
 }
 
+// A browser built in code with an empty tree, named by the test.
+class NamedBrowser : public IMCBBrowser {
+public:
+    explicit NamedBrowser(const std::string& name) : IMCBBrowser(name) {}
+    bool DeleteItem(MCBTreeNode*) override { return false; }
+    void Save() override {}
+    MCBTreeNode* GetDefaultItem() override { return nullptr; }
+    void CreateDataTree() override {}
+};
+
+TEST(MCBDispatcherLoad, ActiveBrowserChangedAtLoadOnlyWhenAskedBefore)
+{
+    for (const bool asked : {false, true}) {
+        BrowserBench bench;
+        std::string text = "<MCBDispatcher title='D' x='0' y='0' w='100' h='100' default-browser='B'/>";
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        std::unique_ptr<MCBDispatcher> dispatcher = MCBDispatcher::Create(document.first_node(), "D", bench.Shared());
+        SignalJournal journal;
+        if (asked)
+            journal.Watch<int>(*dispatcher, "ActiveBrowserChanged");
+        for (const char* name : {"A", "B"})
+            dispatcher->addAndMakeVisible(dispatcher->AddSmartChild(std::make_unique<NamedBrowser>(name)));
+        dispatcher->UpdateAfterChildrenLoading();
+        EXPECT_EQ(asked ? std::vector<std::string>{"ActiveBrowserChanged(1)"} : std::vector<std::string>{},
+                  journal.Take());
+        const std::vector<IMCBBrowser*> browsers = dispatcher->GetBrowsers();
+        ASSERT_EQ(2u, browsers.size());
+        EXPECT_FALSE(browsers[0]->isVisible());
+        EXPECT_TRUE(browsers[1]->isVisible());
+    }
+}
+
 } // namespace
