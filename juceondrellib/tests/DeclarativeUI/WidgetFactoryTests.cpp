@@ -192,9 +192,9 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
     PassBuilder builder;
     Make(builder, "pack-info-viewer", "a");
     Make(builder, "pack-info-viewer", "b");
-    Make(builder, "MCBDispatcher", "c");
+    Make(builder, "MCBFileBrowser", "c");
     EXPECT_EQ(log.CountGui("warning", "Tag pack-info-viewer (PackInfoViewer) is not built yet"), 1u);
-    EXPECT_EQ(log.CountGui("warning", "Tag MCBDispatcher (MCBDispatcher) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag MCBFileBrowser (MCBFileBrowser) is not built yet"), 1u);
 }
 
 } // namespace

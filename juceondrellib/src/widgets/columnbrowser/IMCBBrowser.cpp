@@ -1,24 +1,45 @@
 #include "widgets/columnbrowser/IMCBBrowser.h"
 
+#include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
 #include "ColumnBrowser/MCBRuleFiles.h"
 #include "ColumnBrowser/MCBTreeNode.h"
-#include "Resources.h"
 #include "DeclarativeUI/OwnedSignal.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Resources.h"
+#include "Utils/XMLTextAttributes.h"
+#include "XMLUtils.h"
 #include "dialogs/MessagePopup.h"
+#include "widgets/columnbrowser/BrowserShowing.h"
+#include "widgets/columnbrowser/IMCBBrowserItem.h"
+#include "widgets/columnbrowser/MCBBrowserListContainer.h"
+#include "widgets/columnbrowser/MCBSeparator.h"
+#include "widgets/lists/ZoomableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib {
 
+using DeclarativeUI::SmartComponent;
+
 namespace {
 
-bool IsShown(const MCBTreeNode* node)
+constexpr int kAnimationPeriodMs = 20;
+// A longer scroll is no animation any more; it also keeps the end time far from overflow.
+constexpr double kMaxAnimationMs = 60000.0;
+// Columns are made one per tree level: a hostile tree this deep would make thousands of them.
+constexpr size_t kMaxLists = 256;
+
+bool IsShownNode(const MCBTreeNode* node)
 {
     return node != nullptr && node->GetIndexInParent().has_value();
 }
@@ -31,62 +52,372 @@ bool IsProperAncestor(const MCBTreeNode* ancestor, const MCBTreeNode* node)
     return false;
 }
 
+size_t ColumnOf(const MCBTreeNode& node)
+{
+    return node.GetDepth() < 0 ? 0 : static_cast<size_t>(node.GetDepth());
+}
+
+uint64_t RowOf(const MCBTreeNode& node)
+{
+    return node.GetIndexInParent().value_or(MCBBrowserListContainer::kNoRow);
+}
+
+// The node's ancestor shown in column 0 (itself there).
+const MCBTreeNode* TopAncestor(const MCBTreeNode& node)
+{
+    const MCBTreeNode* top = &node;
+    while (top->GetParent() != nullptr && top->GetParent()->GetParent() != nullptr)
+        top = top->GetParent();
+    return top;
+}
+
+void RelayoutColumn(MCBBrowserListContainer& list)
+{
+    for (IMCBBrowserItem* item : list.GetItems())
+        if (item != nullptr)
+            item->repaint();
+    if (SmartComponent* content = list.GetAttachedComponent())
+        content->repaint();
+    list.repaint();
+}
+
+void EnsureItem(MCBBrowserListContainer& list, uint64_t row)
+{
+    const auto& items = list.GetItems();
+    if (row < items.size() && items[row] == nullptr)
+        list.CreateVisibleItems(static_cast<int64_t>(row));
+}
+
+IMCBBrowserItem* ItemOf(const MCBBrowserListContainer& list, uint64_t row)
+{
+    const auto& items = list.GetItems();
+    return row < items.size() ? items[row] : nullptr;
+}
+
+void CollectLists(const SmartComponent& component, std::vector<MCBBrowserListContainer*>& out)
+{
+    for (const auto& entry : component.GetSmartChildren()) {
+        if (entry.child == nullptr)
+            continue;
+        if (auto* list = dynamic_cast<MCBBrowserListContainer*>(entry.child.get()))
+            out.push_back(list);
+        CollectLists(*entry.child, out);
+    }
+}
+
+DeclarativeUI::ParamAttributesWithExpectedNames WithBrowserRoles(DeclarativeUI::ParamAttributesWithExpectedNames params)
+{
+    std::vector<std::string> names = {"selected-item", "pre-selected-item", "selected-item-name",
+                                      "pre-selected-item-name", "legacy-activated"};
+    names.insert(names.end(), params.expectedNames.begin(), params.expectedNames.end());
+    params.expectedNames = std::move(names);
+    return params;
+}
+
+void LogGuiError(const std::exception& e)
+{
+    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, e.what());
+}
+
 } // namespace
 
-IMCBBrowser::IMCBBrowser(const std::string& name) : SmartComponent(name) {}
+// --- construction ---------------------------------------------------------------------------
 
-IMCBBrowser::~IMCBBrowser() = default;
-
-MCBTreeNode* IMCBBrowser::FindNode(int32_t, int64_t)
+IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>* node, const std::string& name, DeclarativeUI::SShared& shared,
+                         DeclarativeUI::ParamAttributesWithExpectedNames&& params)
+    : SmartComponent(name), IViewControlledWithParamList(WithBrowserRoles(std::move(params)), this), mShared(&shared)
 {
-    return nullptr; // TEMPORARY
+    ISmartComponentListener::name = name;
+    if (node != nullptr)
+        ReadAttributes(node, shared);
 }
 
-void IMCBBrowser::OnItemClicked(int32_t, int64_t) {} // TEMPORARY
-
-void IMCBBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool)
+IMCBBrowser::IMCBBrowser(const std::string& name)
+    : SmartComponent(name), IViewControlledWithParamList(DeclarativeUI::ParamAttributesWithExpectedNames{}, this)
 {
-    // TEMPORARY: the columns, the four signals and the bound parameters follow with the navigation.
-    if (!IsShown(node))
-        return;
-    if (preSelect) {
-        mPreSelectedNode = node;
-        return;
-    }
-    mCurrentNode = node;
-    if (!node->IsLeaf())
-        return;
-    if (const MCBTreeNode* parent = node->GetParent()) {
-        EmitNamedSignal("ParentItemNameChanged", parent->GetDisplayName());
-        const MCBTreeNode* top = node;
-        while (top->GetParent() != nullptr && top->GetParent()->GetParent() != nullptr)
-            top = top->GetParent();
-        EmitNamedSignal("FirstColumnItemNameChanged", top->GetDisplayName());
-    }
-    EmitNamedSignal("ItemNameChanged", node->GetDisplayName());
-    EmitNamedSignal("ItemPathChanged", node->GetPath(false));
+    ISmartComponentListener::name = name;
 }
 
-void IMCBBrowser::EmitNamedSignal(const std::string& name, const std::string& text)
+IMCBBrowser::~IMCBBrowser()
 {
-    for (size_t i = 0; i < kSignalNames.size(); ++i) {
-        if (name == kSignalNames[i]) {
-            DeclarativeUI::EmitOwnedSignal(mSignals[i], text);
-            // TEMPORARY: the dispatcher that relays the signals comes with it.
-            return;
+    stopTimer();
+}
+
+void IMCBBrowser::ReadAttributes(const rapidxml::xml_node<char>* node, DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<char>* style =
+        DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
+    const auto flag = [&](const char* attribute, bool& field) {
+        if (const auto value = XMLUtils::GetOptionalBoolAttribute(attribute, node, style, shared.mNumericConstants))
+            field = *value;
+    };
+    const auto literal = [&](const char* attribute, std::string& field) {
+        field = XMLUtils::GetStringAttribute(attribute, node, style, field);
+    };
+    const auto substituted = [&](const char* attribute, std::string& field) {
+        field = XMLUtils::GetAttributeString(shared, attribute, node, style, field);
+    };
+    literal("default-item", mDefaultItem);
+    flag("use-browsing-rotation", mUseBrowsingRotation);
+    flag("pre-selection", mPreSelection);
+    flag("close-on-click", mCloseOnClick);
+    flag("close-on-double-click", mCloseOnDoubleClick);
+    flag("close-on-return", mCloseOnReturn);
+    flag("close-on-escape", mCloseOnEscape);
+    flag("uses-factory-user-path", mUsesFactoryUserPath);
+    flag("notify-param-change", mNotifyParamChange);
+    literal("random-restriction-file", mRandomRestrictionFile);
+    literal("merge-similar-node-delimiter", mMergeDelimiter);
+    substituted("reorder-file", mReorderFile);
+    literal("regroup-and-rename-file", mRegroupAndRenameFile);
+    literal("reorder-unlisted-content", mReorderUnlistedContentFile);
+    literal("unlisted-content-category", mUnlistedContentCategory);
+    if (!mReorderUnlistedContentFile.empty())
+        XMLUtils::ThrowIfAttributeMissing(XMLUtils::GetAttribute("unlisted-content-category", node, style), __FILE__,
+                                          __LINE__, "unlisted-content-category", {});
+    flag("select-on-click", mSelectOnClick);
+    literal("dummy-item", mDummyItem);
+    substituted("zoomable-component", mZoomableComponentName);
+    substituted("list-container", mListContainerName);
+    substituted("list-template", mListTemplateName);
+    substituted("item-template", mItemTemplateName);
+    substituted("separator-template", mSeparatorTemplateName);
+    if (const auto [found, value] = XMLUtils::GetOptionalNumberAttribute("animation-duration-ms", node, style); found)
+        mAnimationDurationMs = std::isfinite(value) && value > 0.0
+                                   ? static_cast<uint64_t>(std::min(value, kMaxAnimationMs))
+                                   : 0;
+    mEasing = Easing::GetEasingTypeFromString(XMLUtils::GetAttributeString(shared, "easing", node, style, "InQuad"));
+    substituted("leaf-icon-text", mLeafIconText);
+    substituted("leaf-icon-text-active", mLeafIconTextActive);
+    substituted("node-icon-text", mNodeIconText);
+    substituted("node-icon-text-active", mNodeIconTextActive);
+}
+
+DeclarativeUI::ParamId IMCBBrowser::RoleId(int role) const
+{
+    return role >= 0 && static_cast<size_t>(role) < mParamIds.size() ? mParamIds[static_cast<size_t>(role)]
+                                                                      : DeclarativeUI::kNoParamId;
+}
+
+void IMCBBrowser::SetTemplates(std::unique_ptr<MCBBrowserListContainer> listTemplate,
+                               std::unique_ptr<IMCBBrowserItem> itemTemplate)
+{
+    mListTemplate = std::move(listTemplate);
+    mItemTemplate = std::move(itemTemplate);
+}
+
+// --- children ------------------------------------------------------------------------------
+
+template <class T>
+std::unique_ptr<T> IMCBBrowser::TakeTemplate(const std::string& name, const char* kind)
+{
+    if (name.empty())
+        return nullptr;
+    std::unique_ptr<SmartComponent> taken = DetachSmartChild(name, true);
+    if (taken == nullptr)
+        throw CException(std::string("The declared ") + kind + " " + name + " could not be found !", __FILE__,
+                         __LINE__);
+    // A child of another class leaves the template empty.
+    if (dynamic_cast<T*>(taken.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(taken.release()));
+}
+
+std::unique_ptr<IMCBBrowserItem> IMCBBrowser::CopyOfItemTemplate(IMCBBrowserItem& declared,
+                                                                 const std::string& id) const
+{
+    std::unique_ptr<IMCBBrowserItem> copy = declared.CreateItem(id);
+    copy->InitFromTemplate(declared, -1, {});
+    return copy;
+}
+
+void IMCBBrowser::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    if (!mZoomableComponentName.empty())
+        mZoomableComponent = GetRequiredChildAs<ZoomableComponent>(mZoomableComponentName, true);
+    mListContainer = mListContainerName.empty() ? nullptr : FindChild(mListContainerName, true);
+    mItemTemplate = TakeTemplate<IMCBBrowserItem>(mItemTemplateName, "item template");
+    mListTemplate = TakeTemplate<MCBBrowserListContainer>(mListTemplateName, "list template");
+    mSeparatorTemplate = TakeTemplate<MCBSeparator>(mSeparatorTemplateName, "separator template");
+
+    mLists.clear();
+    CollectLists(*this, mLists);
+    for (size_t i = 0; i < mLists.size(); ++i) {
+        mLists[i]->SetBrowser(this);
+        mLists[i]->SetListIndex(static_cast<int32_t>(i));
+    }
+    mCurrentListIndex = mLists.empty() ? 0 : mLists.size() - 1;
+
+    RebuildTree();
+    if (mCurrentNode != nullptr)
+        SetVisibleListCount(ColumnOf(*mCurrentNode) + (mCurrentNode->IsLeaf() ? 0 : 1) + 1);
+    MakeDedicatedTemplates();
+}
+
+void IMCBBrowser::MakeDedicatedTemplates()
+{
+    const auto listsNamed = [this](const std::string& name) {
+        std::vector<MCBBrowserListContainer*> found;
+        for (MCBBrowserListContainer* list : mLists)
+            if (list->getName().toStdString() == name)
+                found.push_back(list);
+        return found;
+    };
+    std::vector<IMCBBrowserItem*> items;
+    std::vector<MCBSeparator*> separators;
+    for (const auto& entry : GetSmartChildren()) {
+        if (auto* item = dynamic_cast<IMCBBrowserItem*>(entry.child.get()))
+            items.push_back(item);
+        else if (auto* separator = dynamic_cast<MCBSeparator*>(entry.child.get()))
+            separators.push_back(separator);
+    }
+    for (IMCBBrowserItem* item : items) {
+        for (const std::string& listName : item->GetListNames())
+            for (MCBBrowserListContainer* list : listsNamed(listName))
+                list->SetItemTemplate(CopyOfItemTemplate(*item, "Template_Item"));
+        removeChildComponent(item);
+    }
+    for (MCBBrowserListContainer* list : mLists) {
+        if (list->GetItemTemplate() != nullptr)
+            continue;
+        if (mItemTemplate == nullptr)
+            throw CException("List " + list->getName().toStdString() +
+                                 " has no dedicated item template, and there is no default item template in browser",
+                             __FILE__, __LINE__);
+        list->SetItemTemplate(CopyOfItemTemplate(*mItemTemplate, "Template_Item"));
+    }
+    for (MCBSeparator* separator : separators) {
+        for (const std::string& listName : separator->mListNames)
+            for (MCBBrowserListContainer* list : listsNamed(listName)) {
+                auto copy = separator->Clone("tmp", separator->mShared);
+                copy->setBounds(separator->getBounds());
+                list->SetUpSeparator(*copy, *separator, MCBBrowserListContainer::kNoRow,
+                                     MCBBrowserListContainer::kNoRow, 0, 0);
+                if (separator->mIsVertical)
+                    list->SetColumnSeparatorTemplate(std::move(copy));
+                else
+                    list->SetRowSeparatorTemplate(std::move(copy));
+            }
+        removeChildComponent(separator);
+    }
+}
+
+void IMCBBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
+{
+    SmartComponent::InitAfterAllGUILoaded(shared);
+    mMessagePopup = DeclarativeUI::UIBuilderUtils::GetRequiredComponentAs<MessagePopup>(shared, "MessagePopup");
+    if (shared.mRootComponent != nullptr)
+        shared.mRootComponent->AddListener(this);
+}
+
+MCBBrowserListContainer* IMCBBrowser::GetOrCreateList(size_t index, bool* created)
+{
+    if (index < mLists.size() && mLists[index] != nullptr) {
+        if (created != nullptr)
+            *created = false;
+        return mLists[index];
+    }
+    if (mListTemplate == nullptr)
+        throw CException("New list for index " + std::to_string(index) +
+                             " requested, but there is no list template (see attribute \"list-template\")",
+                         __FILE__, __LINE__);
+    if (mItemTemplate == nullptr)
+        throw CException("New list for index " + std::to_string(index) +
+                             " requested, but there is no item template (see attribute \"item-template\")",
+                         __FILE__, __LINE__);
+    if (index >= kMaxLists)
+        throw CException("New list for index " + std::to_string(index) + " requested, but a browser shows at most " +
+                             std::to_string(kMaxLists) + " columns",
+                         __FILE__, __LINE__);
+    RemovePendingLists();
+    if (created != nullptr)
+        *created = true;
+    for (size_t p = mLists.size(); p <= index; ++p) {
+        std::unique_ptr<MCBBrowserListContainer> list = mListTemplate->Clone("List #" + std::to_string(p));
+        MCBBrowserListContainer* raw = list.get();
+        mLists.push_back(raw);
+        std::unique_ptr<IMCBBrowserItem> itemTemplate = mItemTemplate->CreateItem("tmp");
+        itemTemplate->CopyFromTemplate(*mItemTemplate);
+        itemTemplate->UpdateAfterChildrenLoading();
+        raw->SetItemTemplate(std::move(itemTemplate));
+        raw->SetBrowser(this);
+        raw->SetContext(IMCBBrowserItem::FindDrawingContext(*this));
+        raw->SetListIndex(static_cast<int32_t>(p));
+        raw->SetItemCount(0);
+        raw->UpdateAfterChildrenLoading();
+        if (mListContainer != nullptr) {
+            mListContainer->addAndMakeVisible(raw);
+            mListContainer->AddSmartChild(std::move(list));
+            mListContainer->UpdateAfterChildrenLoading();
+            if (mZoomableComponent != nullptr)
+                mZoomableComponent->UpdateAfterChildrenLoading();
+        } else {
+            mUnplacedLists.push_back(std::move(list));
         }
     }
-    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "Signal not found for browser ", getName().toStdString(), " : ",
-                                             name);
+    return mLists[index];
 }
 
-bool IMCBBrowser::RegisterSignalImpl(const std::string& name)
+void IMCBBrowser::RemovePendingLists()
 {
-    for (size_t i = 0; i < kSignalNames.size(); ++i)
-        if (name == kSignalNames[i])
-            return DeclarativeUI::MakeOwnedSignal(mSignals[i], *this, name, DeclarativeUI::e_void_string);
-    return SmartComponent::RegisterSignalImpl(name);
+    std::vector<MCBBrowserListContainer*> pending;
+    pending.swap(mListsPendingRemoval);
+    for (MCBBrowserListContainer* list : pending) {
+        // A declared column is never destroyed: it is only emptied.
+        if (std::find(mLists.begin(), mLists.end(), list) != mLists.end()) {
+            list->SetItemCount(0);
+            continue;
+        }
+        const auto unplaced = std::find_if(mUnplacedLists.begin(), mUnplacedLists.end(),
+                                           [list](const auto& owned) { return owned.get() == list; });
+        if (unplaced != mUnplacedLists.end())
+            mUnplacedLists.erase(unplaced);
+        else if (mListContainer != nullptr)
+            mListContainer->RemoveSmartChild(list);
+    }
 }
+
+MCBBrowserListContainer* IMCBBrowser::ListAt(size_t d) const
+{
+    return d < mLists.size() ? mLists[d] : nullptr;
+}
+
+// --- the tree -------------------------------------------------------------------------------
+
+void IMCBBrowser::RebuildTree()
+{
+    ReplaceTree(CreateFolderNode("", false));
+    mRoot->SetDepth(-1);
+    CreateDataTree();
+    CreateDummyItem();
+    ApplyRuleFiles();
+    if (mNodeFilter)
+        PruneTree(*mRoot);
+    SortTree();
+    mCurrentNode = GetDefaultItem();
+    if (mPreSelection)
+        mPreSelectedNode = mCurrentNode;
+}
+
+void IMCBBrowser::Reload()
+{
+    RebuildTree();
+    if (mCurrentNode == nullptr) {
+        RemovePendingLists();
+        return;
+    }
+    const size_t depth = ColumnOf(*mCurrentNode);
+    const size_t count = depth + (mCurrentNode->IsLeaf() ? 0 : 1) + 1;
+    SetVisibleListCount(count);
+    mCurrentListIndex = depth;
+    RefreshColumns();
+    // The columns RefreshColumns made did not exist when the count was set: the row scrolls to them now.
+    if (BrowserShowing::IsShowing(*this))
+        ScrollToList(count);
+}
+
+// --- deletion and random pick ---------------------------------------------------------------
 
 void IMCBBrowser::DeleteItemWithConfirmation(MCBTreeNode* node)
 {
@@ -122,10 +453,12 @@ bool IMCBBrowser::DeleteNode(MCBTreeNode* node)
     if (IsProperAncestor(node, mCurrentNode))
         mCurrentNode = nullptr;
     if (node == mCurrentNode) {
-        // TEMPORARY: the node's siblings stand for the column of its depth until the columns are built.
         const MCBTreeNode* parent = node->GetParent();
-        if (IsShown(node) && parent != nullptr) {
-            if (parent->GetChildCount() < 2)
+        if (IsShownNode(node) && parent != nullptr) {
+            // The items of the node's column; a browser without columns counts the node's siblings.
+            const MCBBrowserListContainer* column = ListAt(ColumnOf(*node));
+            const size_t items = column != nullptr ? column->GetItems().size() : parent->GetChildCount();
+            if (items < 2)
                 MoveSelection(-1, false, false, false);
             else
                 MoveSelection(+1, false, true, false);
@@ -143,7 +476,7 @@ bool IMCBBrowser::DeleteNode(MCBTreeNode* node)
 
 void IMCBBrowser::RemoveNodeFromTree(MCBTreeNode* node)
 {
-    if (mRoot == nullptr || !IsShown(node))
+    if (mRoot == nullptr || !IsShownNode(node))
         return;
     // Found again from the root: only a node of this tree is removed.
     MCBTreeNode* found = mRoot.get();
@@ -176,56 +509,6 @@ void IMCBBrowser::SelectRandomObject()
     } else if (mCurrentNode != nullptr && mCurrentNode->IsLeaf()) {
         SelectNode(mCurrentNode, false, false);
     }
-}
-
-void IMCBBrowser::ShowNode(MCBTreeNode* node, bool preSelect)
-{
-    // TEMPORARY: the columns do not follow yet.
-    if (!IsShown(node))
-        return;
-    if (mPreSelection || preSelect)
-        mPreSelectedNode = node;
-    else
-        mCurrentNode = node;
-}
-
-bool IMCBBrowser::MoveSelection(int offset, bool preSelect, bool wrap, bool descendToLeaf)
-{
-    MCBTreeNode* start = preSelect ? mPreSelectedNode : mCurrentNode;
-    if (start == nullptr)
-        return false;
-    const size_t steps = static_cast<size_t>(offset < 0 ? -static_cast<int64_t>(offset) : offset);
-    MCBTreeNode* reached =
-        MCBTreeNode::Navigate(start, steps, offset >= 0, wrap || mUseBrowsingRotation, descendToLeaf);
-    if (reached == nullptr)
-        return false;
-    // TEMPORARY: the columns along the new path are not brought up to date yet.
-    SelectNode(reached, preSelect, true);
-    return true;
-}
-
-void IMCBBrowser::RefreshColumns() {} // TEMPORARY
-
-MCBTreeNode* IMCBBrowser::GetActiveNode() const
-{
-    return mPreSelection ? mPreSelectedNode : mCurrentNode;
-}
-
-void IMCBBrowser::Reload()
-{
-    ReplaceTree(CreateFolderNode("", false));
-    mRoot->SetDepth(-1);
-    CreateDataTree();
-    CreateDummyItem();
-    ApplyRuleFiles();
-    if (mNodeFilter)
-        PruneTree(*mRoot);
-    SortTree();
-    mCurrentNode = GetDefaultItem();
-    if (mPreSelection)
-        mPreSelectedNode = mCurrentNode;
-    // TEMPORARY: the visible column count, the current column and the columns follow with the navigation.
-    RefreshColumns();
 }
 
 bool IMCBBrowser::HasItem(const std::string& path) const
@@ -304,37 +587,529 @@ void IMCBBrowser::ReplaceTree(std::unique_ptr<MCBTreeNode> root)
     mRoot = std::move(root);
 }
 
-IMCBBrowser::ItemInfo IMCBBrowser::GetItemInfo(int32_t listIndex, int64_t row)
-{
-    const MCBTreeNode* node = FindNode(listIndex, row);
-    if (node == nullptr)
-        return {};
-    return {node->mIsFactory, node->IsLeaf(), true, node->GetDisplayName()};
-}
+// --- selection and columns -------------------------------------------------------------------
 
-void IMCBBrowser::Open()
+void IMCBBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool)
 {
-    setVisible(true);
-    Reload();
-    if (!hasKeyboardFocus(true)) {
-        setWantsKeyboardFocus(true);
-        grabKeyboardFocus();
+    // The root is never shown: there is no column for it.
+    if (node == nullptr || node->GetDepth() < 0)
+        return;
+    const size_t d = ColumnOf(*node);
+    GetOrCreateList(d);
+    ShowNode(node, preSelect);
+    int pathRole = kPreSelectedItem;
+    int nameRole = kPreSelectedItemName;
+    SetVisibleListCount(!node->IsLeaf() && node->GetChildCount() > 0 ? d + 2 : d + 1);
+    const uint64_t row = RowOf(*node);
+    if (preSelect) {
+        if (IsShownNode(node)) {
+            mPreSelectedNode = node;
+            if (MCBBrowserListContainer* list = ListAt(d)) {
+                if (const IMCBBrowserItem* item = ItemOf(*list, row))
+                    list->AutoScrollTo(0, item->getY(), item->getHeight(), item->getHeight());
+                EnsureItem(*list, row);
+                list->PreSelectItem(row);
+                if (IMCBBrowserItem* item = ItemOf(*list, row))
+                    item->OnPreSelected();
+            }
+        }
+    } else if (IsShownNode(node)) {
+        mCurrentNode = node;
+        if (MCBBrowserListContainer* list = ListAt(d)) {
+            EnsureItem(*list, row);
+            list->SelectItem(row, true);
+        }
+        if (node->IsLeaf()) {
+            if (const MCBTreeNode* parent = node->GetParent()) {
+                EmitNamedSignal("ParentItemNameChanged", parent->GetDisplayName());
+                EmitNamedSignal("FirstColumnItemNameChanged", TopAncestor(*node)->GetDisplayName());
+            }
+            EmitNamedSignal("ItemNameChanged", node->GetDisplayName());
+            EmitNamedSignal("ItemPathChanged", node->GetPath(false));
+        }
+        pathRole = kSelectedItem;
+        nameRole = kSelectedItemName;
     }
+    if (mNotifyParamChange && node->IsLeaf())
+        WriteSelectionParameters(*node, pathRole, nameRole);
+    if (!preSelect && node->GetParent() != mRoot.get() && mCurrentNode != nullptr) {
+        const std::vector<size_t> path = mCurrentNode->GetIndexPath();
+        for (size_t i = 0; i < mLists.size() && i < path.size(); ++i)
+            GetOrCreateList(i)->SelectItem(path[i], false);
+    }
+    RelayoutLists();
 }
 
-void IMCBBrowser::Close()
+void IMCBBrowser::WriteSelectionParameters(const MCBTreeNode& node, int pathRole, int nameRole)
 {
-    setWantsKeyboardFocus(false);
-    setVisible(false);
+    // The dummy item stands for "nothing chosen": empty texts.
+    const std::string path = node.mIsDummy ? std::string() : node.GetPath(false);
+    const std::string name = node.mIsDummy ? std::string() : node.GetDisplayName();
+    if (const DeclarativeUI::ParamId id = RoleId(pathRole); id != DeclarativeUI::kNoParamId)
+        SetParamIdText(id, path, true);
+    if (const DeclarativeUI::ParamId id = RoleId(nameRole); id != DeclarativeUI::kNoParamId)
+        SetParamIdText(id, name, true);
+}
+
+void IMCBBrowser::ShowNode(MCBTreeNode* node, bool preSelect)
+{
+    if (!IsShownNode(node))
+        return;
+    const size_t d = ColumnOf(*node);
+    MCBBrowserListContainer* list = GetOrCreateList(d);
+    const uint64_t row = RowOf(*node);
+    if (mPreSelection || preSelect) {
+        mPreSelectedNode = node;
+        EnsureItem(*list, row);
+        list->PreSelectItem(row);
+    } else {
+        mCurrentNode = node;
+        if (row < list->GetItems().size())
+            list->SelectItem(row, true);
+        RelayoutColumn(*list);
+    }
+    const std::vector<size_t> nodePath = node->GetIndexPath();
+    const std::vector<size_t> currentPath = mCurrentNode != nullptr ? mCurrentNode->GetIndexPath() : std::vector<size_t>();
+    const size_t common = std::min(nodePath.size(), currentPath.size());
+    const bool onPath = std::equal(nodePath.begin(), nodePath.begin() + static_cast<std::ptrdiff_t>(common),
+                                   currentPath.begin());
+    const MCBTreeNode* active = GetActiveNode();
+    const size_t activeColumn = active != nullptr ? ColumnOf(*active) : d;
+    if (node->IsLeaf()) {
+        mCurrentListIndex = activeColumn;
+        SetVisibleListCount(d + 1);
+        return;
+    }
+    const MCBTreeNode* first = node->GetChild(0);
+    if (first != nullptr) {
+        MCBBrowserListContainer* next = GetOrCreateList(d + 1);
+        next->SetItemCount(node->GetChildCount());
+        next->SelectItem(MCBBrowserListContainer::kNoRow, true);
+        RelayoutColumn(*next);
+        if (onPath && d < common && currentPath.size() > d + 1)
+            next->SelectItem(currentPath[d + 1], true);
+    }
+    mCurrentListIndex = activeColumn;
+    if (first == nullptr || first->IsLeaf())
+        SetVisibleListCount(d + 2);
+}
+
+void IMCBBrowser::RefreshColumns()
+{
+    if (!BrowserShowing::IsShowing(*this))
+        return;
+    if (mRoot != nullptr && mCurrentNode != nullptr) {
+        const std::vector<size_t> path = mCurrentNode->GetIndexPath();
+        const MCBTreeNode* previous = mRoot.get();
+        for (size_t i = 0; i < path.size(); ++i) {
+            const MCBTreeNode* node = previous != nullptr ? previous->GetChild(path[i]) : nullptr;
+            MCBBrowserListContainer* list = GetOrCreateList(i);
+            if (IsShownNode(node)) {
+                const MCBTreeNode* parent = node->GetParent();
+                // A parent that is a leaf cannot happen (leaves get no children); it would ask for a
+                // column without end.
+                list->SetItemCount(parent != nullptr && !parent->IsLeaf() ? parent->GetChildCount() : 0);
+                list->SelectItem(path[i], true);
+                list->ScrollToPreSelectedItem(true, false);
+                list->PreSelectItem(path[i]);
+            }
+            previous = node;
+        }
+    } else {
+        SetVisibleListCount(0);
+    }
+    RelayoutLists();
+}
+
+void IMCBBrowser::SetVisibleListCount(size_t n)
+{
+    // Columns shown again do not leave at the end of the scroll.
+    mListsPendingRemoval.erase(std::remove_if(mListsPendingRemoval.begin(), mListsPendingRemoval.end(),
+                                              [&](MCBBrowserListContainer* list) {
+                                                  const auto at = std::find(mLists.begin(), mLists.end(), list);
+                                                  return at != mLists.end() &&
+                                                         static_cast<size_t>(at - mLists.begin()) < n;
+                                              }),
+                               mListsPendingRemoval.end());
+    for (size_t i = n; i < mLists.size(); ++i)
+        if (std::find(mListsPendingRemoval.begin(), mListsPendingRemoval.end(), mLists[i]) ==
+            mListsPendingRemoval.end())
+            mListsPendingRemoval.push_back(mLists[i]);
+    if (mListTemplate != nullptr && mLists.size() > n)
+        mLists.resize(n);
+    ScrollToList(n);
+}
+
+void IMCBBrowser::ScrollToList(size_t n)
+{
+    const MCBBrowserListContainer* last = nullptr;
+    const MCBBrowserListContainer* after = nullptr;
+    if (mListTemplate != nullptr) {
+        last = n >= 1 ? ListAt(n - 1) : nullptr;
+    } else if (!mLists.empty()) {
+        const size_t at = n >= mLists.size() ? mLists.size() - 1 : n;
+        last = ListAt(at);
+        after = ListAt(at + 1);
+    }
+    if (last == nullptr || mZoomableComponent == nullptr)
+        return;
+    const int viewWidth = mZoomableComponent->getWidth();
+    const bool afterShows = after != nullptr && after->isVisible() && !after->GetItems().empty();
+    const int target = std::min(last->getX(), (afterShows ? after->getRight() : last->getRight()) - viewWidth);
+    if (mAnimationDurationMs == 0) {
+        MoveViewTo(target);
+        return;
+    }
+    mAnimationTargetPosition = target;
+    if (mAnimating)
+        return;
+    const SteadyClock::TimePoint now = mClock.Now();
+    mAnimationStartTime = now;
+    mAnimationEndTime = now + std::chrono::milliseconds(mAnimationDurationMs);
+    mAnimationStartPosition = mZoomableComponent->GetViewport().getViewPositionX();
+    mAnimating = true;
+    startTimer(kAnimationPeriodMs);
+}
+
+void IMCBBrowser::MoveViewTo(int x)
+{
+    if (mZoomableComponent == nullptr)
+        return;
+    OndrelViewport& view = mZoomableComponent->GetViewport();
+    view.setViewPosition(x, view.getViewPositionY());
+}
+
+void IMCBBrowser::timerCallback()
+{
+    Guarded([this] {
+        if (!mAnimating) {
+            stopTimer();
+            return;
+        }
+        const SteadyClock::TimePoint now = mClock.Now();
+        if (now > mAnimationEndTime) {
+            mAnimating = false;
+            MoveViewTo(mAnimationTargetPosition);
+            stopTimer();
+            RemovePendingLists();
+            return;
+        }
+        if (now < mAnimationStartTime)
+            return;
+        const float elapsed = std::chrono::duration<float, std::milli>(now - mAnimationStartTime).count();
+        const float t = elapsed / static_cast<float>(mAnimationDurationMs);
+        const float p = Easing::ApplyEasing(mEasing, t);
+        const float start = static_cast<float>(mAnimationStartPosition);
+        const float span = static_cast<float>(mAnimationTargetPosition) - start;
+        MoveViewTo(static_cast<int>(std::floor(start + span * p)));
+    });
+}
+
+bool IMCBBrowser::MoveSelection(int offset, bool preSelect, bool wrap, bool descendToLeaf)
+{
+    MCBTreeNode* start = preSelect ? mPreSelectedNode : mCurrentNode;
+    if (start == nullptr)
+        return false;
+    const size_t steps = static_cast<size_t>(offset < 0 ? -static_cast<int64_t>(offset) : offset);
+    MCBTreeNode* reached =
+        MCBTreeNode::Navigate(start, steps, offset >= 0, wrap || mUseBrowsingRotation, descendToLeaf);
+    if (reached == nullptr)
+        return false;
+    const std::vector<size_t> startPath = start->GetIndexPath();
+    const std::vector<size_t> reachedPath = reached->GetIndexPath();
+    const auto upwardsAt = [&](size_t level) {
+        return level < startPath.size() && level < reachedPath.size() && reachedPath[level] < startPath[level];
+    };
+    if (reached->GetParent() != start->GetParent()) {
+        // The current node's ancestors by level, taken before ShowNode may move the current node.
+        std::vector<const MCBTreeNode*> currentLevels;
+        for (const MCBTreeNode* up = mCurrentNode; up != nullptr && up->GetParent() != nullptr; up = up->GetParent())
+            currentLevels.insert(currentLevels.begin(), up);
+        MCBTreeNode* level = mRoot.get();
+        size_t levels = 0;
+        for (size_t i = 0; i < reachedPath.size() && level != nullptr; ++i) {
+            MCBTreeNode* parent = level;
+            level = parent->GetChild(reachedPath[i]);
+            if (level == nullptr)
+                break;
+            MCBBrowserListContainer* list = GetOrCreateList(i);
+            // Below column 0, ShowNode of the level before has just filled this column with the same
+            // children; column 0 always lists the root's. Filling them again would only rebuild the same
+            // items.
+            if (i == 0 && list->GetItems().size() != parent->GetChildCount())
+                list->SetItemCount(parent->GetChildCount());
+            ShowNode(level, false);
+            list->ScrollToPreSelectedItem(false, upwardsAt(i));
+            RelayoutColumn(*list);
+            if (i < currentLevels.size() && currentLevels[i]->GetParent() == level->GetParent())
+                list->SelectItem(RowOf(*currentLevels[i]), !preSelect);
+            ++levels;
+        }
+        SetVisibleListCount(levels);
+    }
+    mCurrentListIndex = ColumnOf(*reached);
+    SelectNode(reached, preSelect, true);
+    if (MCBBrowserListContainer* list = ListAt(mCurrentListIndex))
+        list->ScrollToPreSelectedItem(false, upwardsAt(ColumnOf(*reached)));
+    if (!reached->IsLeaf() && reached->GetChildCount() > 0) {
+        const MCBTreeNode* last = reached;
+        for (const MCBTreeNode* parent = reached; parent != nullptr && !parent->IsLeaf() && parent->GetChildCount() > 0;) {
+            const MCBTreeNode* child = parent->GetChild(0);
+            if (child == nullptr)
+                break;
+            MCBBrowserListContainer* list = GetOrCreateList(ColumnOf(*child));
+            list->SetItemCount(parent->GetChildCount());
+            if (mCurrentNode != nullptr && child->GetParent() == mCurrentNode->GetParent())
+                list->SelectItem(RowOf(*mCurrentNode), true);
+            last = child;
+            parent = child;
+        }
+        SetVisibleListCount(ColumnOf(*last) + 1);
+    }
+    return true;
+}
+
+bool IMCBBrowser::SelectParent(bool preSelect)
+{
+    MCBTreeNode* active = preSelect ? mPreSelectedNode : mCurrentNode;
+    if (active == nullptr || active->GetParent() == nullptr || mCurrentListIndex == 0 ||
+        mCurrentListIndex >= mLists.size() || !IsShownNode(active))
+        return false;
+    MCBBrowserListContainer* column = mLists[mCurrentListIndex];
+    IMCBBrowserItem* item = ItemOf(*column, RowOf(*active));
+    if (item != nullptr && column->GetItemTemplate() != nullptr)
+        item->SetDisplayState(*column->GetItemTemplate(), 0);
+    column->setWantsKeyboardFocus(false);
+    SelectNode(active->GetParent(), preSelect, false);
+    if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
+        now->setWantsKeyboardFocus(true);
+        if (!now->hasKeyboardFocus(false))
+            now->grabKeyboardFocus();
+    }
+    return true;
+}
+
+bool IMCBBrowser::SelectFirstChild(bool preSelect)
+{
+    MCBTreeNode* active = preSelect ? mPreSelectedNode : mCurrentNode;
+    if (active == nullptr || active->IsLeaf() || mCurrentListIndex + 1 >= mLists.size() ||
+        ColumnOf(*active) + 1 >= mLists.size())
+        return false;
+    mLists[mCurrentListIndex]->setWantsKeyboardFocus(false);
+    SelectNode(active->GetChild(0), preSelect, false);
+    if (MCBBrowserListContainer* now = ListAt(mCurrentListIndex)) {
+        now->setWantsKeyboardFocus(true);
+        if (!now->hasKeyboardFocus(false))
+            now->grabKeyboardFocus();
+        now->ScrollToPreSelectedItem(true, false);
+    }
+    return true;
+}
+
+MCBTreeNode* IMCBBrowser::FindNode(int32_t listIndex, int64_t row)
+{
+    if (mRoot == nullptr || listIndex < 0 || row < 0)
+        return nullptr;
+    const MCBTreeNode* node = mRoot.get();
+    for (size_t i = 0; i < static_cast<size_t>(listIndex); ++i) {
+        const MCBBrowserListContainer* list = ListAt(i);
+        if (list == nullptr)
+            return nullptr;
+        uint64_t selected = mPreSelection ? list->GetPreSelectedRow() : list->GetSelectedRow();
+        if (selected == MCBBrowserListContainer::kNoRow)
+            selected = 0;
+        if ((node = node->GetChild(selected)) == nullptr)
+            return nullptr;
+    }
+    return node->IsLeaf() ? nullptr : node->GetChild(static_cast<size_t>(row));
+}
+
+bool IMCBBrowser::OnItemClicked(int32_t listIndex, int64_t row)
+{
+    return GuardedCheck([&] { return OnItemClickedUnguarded(listIndex, row); });
+}
+
+bool IMCBBrowser::OnItemClickedUnguarded(int32_t listIndex, int64_t row)
+{
+    const MCBTreeNode* active = GetActiveNode();
+    if (active == nullptr)
+        return false;
+    const std::vector<size_t> before = active->GetIndexPath();
+    MCBTreeNode* clicked = nullptr;
+    if (listIndex >= 0 && static_cast<size_t>(listIndex) < mLists.size() && row >= 0) {
+        const MCBTreeNode* node = mRoot.get();
+        for (size_t i = 0; node != nullptr && i < static_cast<size_t>(listIndex); ++i)
+            node = node->GetChild(i < before.size() ? before[i] : 0);
+        if (node != nullptr)
+            clicked = node->GetChild(static_cast<size_t>(row));
+    }
+    const bool preSelect =
+        mPreSelection && clicked != nullptr && (!clicked->IsLeaf() || (!mCloseOnClick && !mSelectOnClick));
+    SelectNode(clicked, preSelect, false);
+    if (mSelectOnClick) {
+        if (mPreSelection) {
+            if (mPreSelectedNode != nullptr && mPreSelectedNode->IsLeaf()) {
+                mCurrentNode = mPreSelectedNode;
+                SelectNode(mCurrentNode, false, false);
+            }
+        } else if (mCurrentNode != nullptr && mCurrentNode->IsLeaf()) {
+            SelectNode(mCurrentNode, false, false);
+        }
+    }
+    active = GetActiveNode();
+    const std::vector<size_t> after = active != nullptr ? active->GetIndexPath() : std::vector<size_t>();
+    if (mCloseOnClick && active != nullptr && active->IsLeaf())
+        Close();
+    return after != before;
+}
+
+void IMCBBrowser::OnItemDoubleClicked()
+{
+    Guarded([this] {
+        MCBTreeNode* preSelected = mPreSelectedNode;
+        const bool preSelectedLeaf = preSelected != nullptr && preSelected->IsLeaf();
+        if (mPreSelection) {
+            if (preSelectedLeaf) {
+                mCurrentNode = preSelected;
+                SelectNode(preSelected, false, false);
+            }
+        } else if (mCurrentNode != nullptr && mCurrentNode->IsLeaf()) {
+            SelectNode(mCurrentNode, false, false);
+        }
+        if (mCloseOnDoubleClick && (preSelectedLeaf || !mPreSelection))
+            Close();
+    });
+}
+
+bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
+{
+    return GuardedCheck([&] { return KeyPressedUnguarded(key); });
+}
+
+bool IMCBBrowser::KeyPressedUnguarded(const juce::KeyPress& key)
+{
+    if (!mKeyNavigationEnabled)
+        return false;
+    if (key == juce::KeyPress::returnKey) {
+        MCBTreeNode* node = mPreSelection ? mPreSelectedNode : mCurrentNode;
+        if (node != nullptr && node->IsLeaf()) {
+            mCurrentNode = node;
+            SelectNode(node, false, false);
+        }
+        if (mCloseOnReturn)
+            Close();
+        return true;
+    }
+    if (key == juce::KeyPress::escapeKey) {
+        if (!mCloseOnEscape)
+            return false;
+        Close();
+        return true;
+    }
+    if (key == juce::KeyPress::upKey)
+        return MoveSelection(-1, mPreSelection, false, false);
+    if (key == juce::KeyPress::downKey)
+        return MoveSelection(+1, mPreSelection, false, false);
+    if (key == juce::KeyPress::leftKey)
+        return SelectParent(mPreSelection);
+    if (key == juce::KeyPress::rightKey)
+        return SelectFirstChild(mPreSelection);
+    return false;
+}
+
+void IMCBBrowser::RelayoutLists()
+{
+    for (MCBBrowserListContainer* list : mLists)
+        RelayoutColumn(*list);
+}
+
+MCBTreeNode* IMCBBrowser::GetActiveNode() const
+{
+    return mPreSelection ? mPreSelectedNode : mCurrentNode;
+}
+
+// --- slots and events -------------------------------------------------------------------------
+
+void IMCBBrowser::Validate()
+{
+    if (mPreSelectedNode != nullptr && mPreSelectedNode->IsLeaf()) {
+        if (mPreSelection) {
+            mCurrentNode = mPreSelectedNode;
+            SelectNode(mCurrentNode, false, false);
+        } else if (mCurrentNode != nullptr && mCurrentNode->IsLeaf()) {
+            SelectNode(mCurrentNode, false, false);
+        }
+        return;
+    }
+    SelectFirstChild(true);
+}
+
+void IMCBBrowser::Back()
+{
+    const MCBTreeNode* active = GetActiveNode();
+    if (active != nullptr && active->GetParent() != nullptr)
+        SelectParent(mPreSelection);
+}
+
+void IMCBBrowser::SetItemsBGActiveColor(const std::string& text)
+{
+    if (mItemTemplate != nullptr)
+        mItemTemplate->SetBackgroundColourOfState(true, MCBBrowserListContainer::ParseActiveColour(text));
+    if (mListTemplate != nullptr)
+        mListTemplate->SetItemsBGActiveColor(text);
+    for (MCBBrowserListContainer* list : mLists)
+        list->SetItemsBGActiveColor(text);
+    RelayoutLists();
+}
+
+void IMCBBrowser::EmitNamedSignal(const std::string& name, const std::string& text)
+{
+    for (size_t i = 0; i < kSignalNames.size(); ++i) {
+        if (name == kSignalNames[i]) {
+            DeclarativeUI::EmitOwnedSignal(mSignals[i], text);
+            if (mDispatcher != nullptr)
+                mDispatcher->OnBrowserSignal(this, name, text);
+            return;
+        }
+    }
+    CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, "Signal not found for browser ", getName().toStdString(),
+                                             " : ", name);
+}
+
+bool IMCBBrowser::RegisterSignalImpl(const std::string& name)
+{
+    for (size_t i = 0; i < kSignalNames.size(); ++i)
+        if (name == kSignalNames[i])
+            return DeclarativeUI::MakeOwnedSignal(mSignals[i], *this, name, DeclarativeUI::e_void_string);
+    return SmartComponent::RegisterSignalImpl(name);
 }
 
 bool IMCBBrowser::RegisterSlotImpl(const std::string& name)
 {
+    if (name == "SetItemsBGActiveColor") {
+        RegisterSlot(name, DeclarativeUI::e_void_string, std::function<void(const std::string&)>([this](const std::string& text) {
+                         Guarded([&] { SetItemsBGActiveColor(text); });
+                     }));
+        return true;
+    }
     std::function<void()> action;
+    const auto navigation = [this] { return mPreSelection && BrowserShowing::IsShowing(*this) && !mSelectOnClick; };
     if (name == "CloseBrowser")
         action = [this] { Close(); };
     else if (name == "OpenBrowser")
         action = [this] { Open(); };
+    else if (name == "Previous")
+        action = [this, navigation] { MoveSelection(-1, navigation(), false, true); };
+    else if (name == "Next")
+        action = [this, navigation] { MoveSelection(+1, navigation(), false, true); };
+    else if (name == "NavigateToPrevious")
+        action = [this] { MoveSelection(-1, mPreSelection, false, false); };
+    else if (name == "NavigateToNext")
+        action = [this] { MoveSelection(+1, mPreSelection, false, false); };
+    else if (name == "Validate")
+        action = [this] { Validate(); };
+    else if (name == "Back")
+        action = [this] { Back(); };
     else if (name == "ToggleVisibleBrowser")
         action = [this] { isVisible() ? Close() : Open(); };
     else if (name == "SelectRandom")
@@ -352,18 +1127,71 @@ void IMCBBrowser::Guarded(const std::function<void()>& work)
     try {
         work();
     } catch (const std::exception& e) {
-        CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, e.what());
+        LogGuiError(e);
     }
 }
 
-void IMCBBrowser::mouseEnter(const juce::MouseEvent& e)
+bool IMCBBrowser::GuardedCheck(const std::function<bool()>& work)
 {
-    SmartComponent::mouseEnter(e); // TEMPORARY
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        LogGuiError(e);
+        return false;
+    }
 }
 
-bool IMCBBrowser::keyPressed(const juce::KeyPress& key)
+void IMCBBrowser::UpdateViewFromModel(DeclarativeUI::ParamId id)
 {
-    return SmartComponent::keyPressed(key); // TEMPORARY
+    const DeclarativeUI::ParamId legacy = RoleId(kLegacyActivated);
+    if (legacy == DeclarativeUI::kNoParamId || id != legacy || mRoot == nullptr)
+        return;
+    Guarded([this, legacy] {
+        const DeclarativeUI::IParameterController* controller = FindParameterController(legacy);
+        mLegacyActivated = controller != nullptr && controller->GetItemIndex() > 0;
+        Reload();
+    });
+}
+
+void IMCBBrowser::onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&)
+{
+    if (mDispatcher != nullptr)
+        mDispatcher->OnBrowserClicked(this);
+}
+
+IMCBBrowser::ItemInfo IMCBBrowser::GetItemInfo(int32_t listIndex, int64_t row)
+{
+    const MCBTreeNode* node = FindNode(listIndex, row);
+    if (node == nullptr)
+        return {};
+    return {node->mIsFactory, node->IsLeaf(), true, node->GetDisplayName()};
+}
+
+void IMCBBrowser::Open()
+{
+    Guarded([this] {
+        setVisible(true);
+        Reload();
+        if (!hasKeyboardFocus(true)) {
+            setWantsKeyboardFocus(true);
+            grabKeyboardFocus();
+        }
+    });
+}
+
+void IMCBBrowser::Close()
+{
+    setWantsKeyboardFocus(false);
+    if (mDispatcher != nullptr)
+        mDispatcher->OnBrowserClose(this);
+    else
+        setVisible(false);
+}
+
+void IMCBBrowser::mouseEnter(const juce::MouseEvent&)
+{
+    if (!hasKeyboardFocus(true))
+        grabKeyboardFocus();
 }
 
 const std::string& IMCBBrowser::GetIconText(bool leaf, bool active) const

@@ -2,7 +2,6 @@
 
 #include "AColour.h"
 #include "CLog.h"
-#include "ColumnBrowser/MCBTreeNode.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -330,21 +329,8 @@ void IMCBBrowserItem::mouseUp(const juce::MouseEvent& e)
 
 void IMCBBrowserItem::mouseDoubleClick(const juce::MouseEvent&)
 {
-    IMCBBrowser* browser = Browser();
-    if (browser == nullptr)
-        return;
-    MCBTreeNode* preSelected = browser->GetPreSelectedNode();
-    const bool preSelectedLeaf = preSelected != nullptr && preSelected->IsLeaf();
-    if (browser->IsPreSelectionOn()) {
-        if (preSelectedLeaf) {
-            browser->SetCurrentNode(preSelected);
-            browser->SelectNode(preSelected, false, false);
-        }
-    } else if (MCBTreeNode* current = browser->GetCurrentNode(); current != nullptr && current->IsLeaf()) {
-        browser->SelectNode(current, false, false);
-    }
-    if (browser->ClosesOnDoubleClick() && (preSelectedLeaf || !browser->IsPreSelectionOn()))
-        browser->Close();
+    if (IMCBBrowser* browser = Browser())
+        browser->OnItemDoubleClicked();
 }
 
 // --- the delete icon -------------------------------------------------------------------

@@ -39,19 +39,6 @@ int Scaled(int size, float scale)
     return static_cast<int>(std::floor(static_cast<float>(size) * scale));
 }
 
-// "ff112233", "0xff112233": an ARGB colour; anything else is transparent white ("no colour").
-juce::Colour HexColour(const std::string& text)
-{
-    try {
-        size_t used = 0;
-        const unsigned long value = std::stoul(text, &used, 16);
-        if (used == text.size() && value <= 0xffffffffUL)
-            return juce::Colour(static_cast<juce::uint32>(value));
-    } catch (const std::exception&) {
-    }
-    return juce::Colour(0x00ffffffu);
-}
-
 } // namespace
 
 MCBBrowserListContainer::MCBBrowserListContainer(const rapidxml::xml_node<char>* node, const std::string& name,
@@ -427,9 +414,21 @@ void MCBBrowserListContainer::AutoScrollTo(int x, int y, int borderThickness, in
     AutoScrollAt(x, y, borderThickness, maximumSpeed);
 }
 
+juce::Colour MCBBrowserListContainer::ParseActiveColour(const std::string& text)
+{
+    try {
+        size_t used = 0;
+        const unsigned long value = std::stoul(text, &used, 16);
+        if (used == text.size() && value <= 0xffffffffUL)
+            return juce::Colour(static_cast<juce::uint32>(value));
+    } catch (const std::exception&) {
+    }
+    return juce::Colour(0x00ffffffu);
+}
+
 void MCBBrowserListContainer::SetItemsBGActiveColor(const std::string& text)
 {
-    const juce::Colour colour = HexColour(text);
+    const juce::Colour colour = ParseActiveColour(text);
     if (mItemTemplate != nullptr)
         mItemTemplate->SetBackgroundColourOfState(true, colour);
     for (IMCBBrowserItem* item : mItems)

@@ -61,6 +61,8 @@ public:
     void PlaceSeparator(MCBSeparator& separator, const MCBSeparator& separatorTemplate, uint64_t columnCount,
                         int itemHeight, int itemWidth) const;
     void SetItemsBGActiveColor(const std::string& text);
+    // "ff112233", "0xff112233": an ARGB colour; any other text is transparent white ("no colour").
+    static juce::Colour ParseActiveColour(const std::string& text);
     // Makes the items around the scroll position first, then auto-scrolls towards (x, y) of the content.
     void AutoScrollTo(int x, int y, int borderThickness, int maximumSpeed);
 

@@ -2,6 +2,7 @@
 
 #include "ButtonTestSupport.h"
 #include "ColumnBrowser/MCBTreeNode.h"
+#include "DeclarativeUI/SShared.h"
 #include "widgets/columnbrowser/IMCBBrowser.h"
 #include "widgets/columnbrowser/MCBBrowserItem.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"
@@ -44,9 +45,10 @@ public:
     {
         return listIndex == 0 && row >= 0 ? mRoot->GetChild(static_cast<size_t>(row)) : nullptr;
     }
-    void OnItemClicked(int32_t listIndex, int64_t row) override
+    bool OnItemClicked(int32_t listIndex, int64_t row) override
     {
         mCalls.push_back("clicked(" + std::to_string(listIndex) + "," + std::to_string(row) + ")");
+        return false;
     }
     void SelectNode(MCBTreeNode* node, bool, bool) override { mCalls.push_back("select(" + NameOf(node) + ")"); }
     void DeleteItemWithConfirmation(MCBTreeNode* node) override { mCalls.push_back("delete(" + NameOf(node) + ")"); }
@@ -119,6 +121,22 @@ public:
 private:
     RecordingBrowser mBrowser;
 };
+
+// Gives a browser built in code a 200 x 100 column template and a 200 x 20 item template, so that its
+// navigation makes columns (unplaced: there is no list container).
+inline void InstallCodeTemplates(IMCBBrowser& browser)
+{
+    static Ondrel::JuceOndrelLib::DeclarativeUI::SShared shared;
+    MCBBrowserItem declared("Item", &shared, "Declared_Template");
+    declared.setBounds(0, 0, 200, 20);
+    declared.UpdateAfterChildrenLoading();
+    auto column = std::make_unique<MCBBrowserListContainer>(nullptr, "List template", &shared);
+    column->setBounds(0, 0, 200, 100);
+    column->UpdateAfterChildrenLoading();
+    auto itemTemplate = declared.CreateItem("Template_Item");
+    itemTemplate->InitFromTemplate(declared, -1, {});
+    browser.SetTemplates(std::move(column), std::move(itemTemplate));
+}
 
 inline size_t CreatedCount(const MCBBrowserListContainer& list)
 {

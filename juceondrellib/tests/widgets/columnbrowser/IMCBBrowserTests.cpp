@@ -5,6 +5,7 @@
 #include "LogLines.h"
 #include "MessagePopupTestSupport.h"
 #include "ColumnBrowser/TreeShape.h"
+#include "ColumnBrowserTestSupport.h"
 
 #include "ColumnBrowser/MCBTreeNode.h"
 #include "dialogs/MessagePopup.h"
@@ -28,7 +29,11 @@ using Ondrel::JuceOndrelLib::MessagePopup;
 // names and answers as told.
 class FixtureBrowser : public IMCBBrowser {
 public:
-    explicit FixtureBrowser(const std::string& tree) : IMCBBrowser("browser"), mFixture(tree) { Reload(); }
+    explicit FixtureBrowser(const std::string& tree) : IMCBBrowser("browser"), mFixture(tree)
+    {
+        InstallCodeTemplates(*this);
+        Reload();
+    }
 
     void CreateDataTree() override
     {
@@ -288,7 +293,7 @@ TEST(IMCBBrowser, SelectingALeafEmitsTheFourSignalsInOrder)
     browser.SelectNode(browser.Node("Empty"), false, false);
     EXPECT_TRUE(journal.Take().empty()) << "a pre-selection and a folder emit nothing";
     EXPECT_EQ("Empty", browser.Current());
-    EXPECT_EQ("B", browser.PreSelected());
+    EXPECT_EQ("Empty", browser.PreSelected()) << "showing a node with pre-selection on pre-selects it too";
 }
 
 TEST(IMCBBrowser, AnUnknownSignalNameIsLogged)
