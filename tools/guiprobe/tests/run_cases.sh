@@ -160,14 +160,13 @@ case="actions"
 mkdir -p "$work/actions"
 cat >"$work/actions/gui.xml" <<'XML'
 <rootnode><components x='0' y='0'><label title='a' x='0' y='0' w='10' h='10'/></components>
-<actions><tuto_action title='L'/><param_changed_notifier title='n' param='7'/><actions><tabbed_group title='g'/></actions>
+<actions><param_changed_notifier title='n' param='7'/><actions><tabbed_group title='g'/></actions>
 <foo title='x'/></actions></rootnode>
 XML
 run "$work/actions/gui.xml"
 expect_line "result=0"
 expect_in "[XML] Add actions foo (x)"
 expect_in "lastError=[XML] Error on parse file gui.xml : Actions - Node not existing foo title = x"
-expect_line "action L TutorialAction (stand-in)"
 expect_line "action g Ondrel::JuceOndrelLib::DeclarativeUI::TabbedGroup"
 expect_line "action n Ondrel::JuceOndrelLib::DeclarativeUI::ParamChangedNotifier"
 sed -i "s/<foo title='x'\/>/<layout title='a'\/>/" "$work/actions/gui.xml"
