@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,46 @@ TEST(TestHost, RenderWritesAWaveFileAndItsLevels)
     // 44-byte header (at least) and 22050 stereo frames of 24 bits.
     EXPECT_GE(std::filesystem::file_size(wav), 44u + 22050u * 2u * 3u);
     std::filesystem::remove(wav);
+}
+
+// The levels line of a render ("peak: ..." to the end of its line).
+std::string RenderedLevels(const std::string& output)
+{
+    const size_t peak = output.find("peak: ");
+    if (peak == std::string::npos)
+        return {};
+    return output.substr(peak, output.find('\n', peak) - peak);
+}
+
+std::vector<std::string> FilesUnder(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// As a host loads the built bundle: the instance plays the factory bank's Default, keeps its
+// database and preferences in the user's folder and leaves the bundle as it was built.
+TEST(TestHost, ANewInstanceStartsWithTheFactoryDefaultAndWritesNothingIntoTheBundle)
+{
+    const std::vector<std::string> built = FilesUnder(ORVEX_BUNDLE_PATH);
+    const std::string wav = (std::filesystem::temp_directory_path() / ("orvexhost-default-" + std::to_string(::getpid()) + ".wav")).string();
+    const std::string render = "render " + kBundle + " --out " + Quoted(wav) + " --rate 48000 --block 256 --seconds 0.5 --notes 48,60";
+    const CommandRun fresh = Host(render);
+    ASSERT_EQ(fresh.status, 0) << fresh.output;
+    const std::string defaultPreset = std::string(ORVEX_BUNDLE_PATH) + "/Contents/preset/Orvex V3/Factory/Factory/Default";
+    const CommandRun loaded = Host(render + " --preset " + Quoted(defaultPreset));
+    ASSERT_EQ(loaded.status, 0) << loaded.output;
+    std::filesystem::remove(wav);
+    ASSERT_FALSE(RenderedLevels(fresh.output).empty()) << fresh.output;
+    EXPECT_EQ(RenderedLevels(fresh.output), RenderedLevels(loaded.output));
+
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(std::string(home) + "/.local/share/Ondrel/Orvex V3/preset/db.db3"));
+    EXPECT_EQ(FilesUnder(ORVEX_BUNDLE_PATH), built);
 }
 
 TEST(TestHost, AutomateNamesAnUnknownParameter)
