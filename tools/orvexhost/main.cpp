@@ -314,7 +314,6 @@ int Restore(const HostCommandLine& line)
         const auto changed = static_cast<float>(value < 0.5 ? value + 0.4 : value - 0.4);
         parameter->setValueNotifyingHost(changed);
         changes.emplace_back(name, changed);
-        if (std::getenv("ORVEX_DEBUG_CHANGES")) std::cout << "change " << name << " " << value << " -> " << changed << "\n";
     }
     int taken = 0;
     for (const auto& [name, value] : changes)
