@@ -189,7 +189,7 @@ TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
     for (const char* name : {"Orvex V3_actions.xml", "Orvex V3_gui.xml"})
         std::ofstream(resources / name) << "<rootnode/>\n";
 
-    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string folder = resources.string();
     EXPECT_NE(run.output.find("[CONF] File found on " + folder + "/Orvex V3.xml\n"), std::string::npos) << run.output;
@@ -202,7 +202,7 @@ TEST(TestHost, ModuleFindsItsDescriptionFilesByItsName)
 TEST(TestHost, OpenRunsTheStartUpAndReadsTheContentsFile)
 {
     BundleCopy copy("orvex-bundle-startup-test", "description info\ngui info\ntiming info\n");
-    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("JUCE INITIALIZE GUI"), std::string::npos) << run.output;
@@ -217,7 +217,7 @@ TEST(TestHost, MissingContentsFileRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-missing-test", "description info\n");
     std::filesystem::remove(copy.resources / "Orvex V3.xml");
-    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("VST3 32 bits"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
@@ -229,13 +229,13 @@ TEST(TestHost, AnUnreadableMappingFileRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-mapping-test", "parameters info\n");
     const std::string file = (copy.resources / "mapping.pref.xml").string();
-    CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(" No param mapping file : " + file), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 
     std::ofstream(copy.resources / "mapping.pref.xml").flush();
-    run = Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("[XML] Error on parse mapping file " + file + " : "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Error on opening mapping XML file : " + file), std::string::npos) << run.output;
@@ -247,7 +247,7 @@ TEST(TestHost, TheBundlesActionsFileIsReadAtOpen)
 {
     BundleCopy copy("orvex-bundle-own-actions-test", "description info\n");
     ASSERT_TRUE(std::filesystem::exists(copy.resources / "Orvex V3_actions.xml"));
-    const CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    const CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[CONF] File found on " + copy.resources.string() + "/Orvex V3_actions.xml\n"),
               std::string::npos)
@@ -263,7 +263,7 @@ TEST(TestHost, ABundleWithoutThePortLibraryFallsBackToJucePorts)
     const std::filesystem::path library =
         std::filesystem::path(ORVEX_BUNDLE_PATH).parent_path() / "data" / "Shared" / "libportmux.so";
     BundleCopy copy("orvex-bundle-portmux-test", "midi error\n");
-    CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("portmux.dll not found !"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
@@ -273,7 +273,7 @@ TEST(TestHost, ABundleWithoutThePortLibraryFallsBackToJucePorts)
     const std::filesystem::path shared = copy.root / "data" / "Shared";
     std::filesystem::create_directories(shared);
     std::filesystem::copy_file(library, shared / library.filename());
-    run = Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + Quoted(copy.bundle.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("portmux.dll not found !"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
@@ -284,7 +284,7 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
 {
     BundleCopy copy("orvex-bundle-actions-test", "description info\n");
     std::ofstream(copy.resources / "Orvex V3_actions.xml") << "<rootnode><param_forcer val='0.5'/><foo/></rootnode>\n";
-    CommandRun run = Host("open " + Quoted(copy.bundle.string()));
+    CommandRun run = copy.Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output; // a reported error, not a crash
     EXPECT_NE(run.output.find("Unknown action: foo"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[XML] Error on parse file \""), std::string::npos) << run.output;
@@ -293,7 +293,7 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
     // A forced value out of 0..1 refuses it too.
     std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
         << "<rootnode><param_forcer val=\"2\"/></rootnode>\n";
-    run = Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("ParamForcer: val attribute's value must be 0 <= x <= 1, but is 2.000000"),
               std::string::npos)
@@ -303,7 +303,7 @@ TEST(TestHost, UnknownActionRefusesTheInstanceAndTheHostGoesOn)
     // Valid actions: the instance opens.
     std::ofstream(copy.resources / "Orvex V3_actions.xml", std::ios::trunc)
         << "<rootnode><constants><double name='N' value='2'/></constants><param_forcer val='0.5'/></rootnode>\n";
-    run = Host("open " + Quoted(copy.bundle.string()));
+    run = copy.Host("open " + Quoted(copy.bundle.string()));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("opened Orvex V3"), std::string::npos) << run.output;
 }
@@ -325,7 +325,7 @@ TEST(TestHost, ModWheelControllerSetsTheDeclaredParameter)
     text.insert(vst + 5, "\n    <param name=\"VST3_CtrlModWheel\" display_name=\"Mod Wheel\" defaultvalnorm=\"0\"/>");
     std::ofstream(contents, std::ios::trunc) << text;
 
-    const CommandRun run = Host("render " + Quoted(copy.bundle.string()) +
+    const CommandRun run = copy.Host("render " + Quoted(copy.bundle.string()) +
                                 " --seconds 0.1 --block 256 --cc 1=64@0.02 --report VST3_CtrlModWheel");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("VST3_CtrlModWheel = 0.503937\n"), std::string::npos) << run.output; // 64/127
@@ -395,8 +395,8 @@ std::string WithMidiConfigText(const std::string& state, const std::string& text
 // ("MIDITakeOverMode": 0 None, 0.5 Hook, 1 Scale).
 void SetTakeOverMode(const BundleCopy& copy, const char* value)
 {
-    std::filesystem::create_directories(copy.bundle / "Contents" / "tmp");
-    std::ofstream(copy.bundle / "Contents" / "tmp" / "plugin.pref.xml")
+    std::filesystem::create_directories(copy.userData / "tmp");
+    std::ofstream(copy.userData / "tmp" / "plugin.pref.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n<param name=\"MIDITakeOverMode\" value=\""
         << value << "\"/>\n</rootnode>\n";
 }
@@ -409,18 +409,18 @@ TEST(TestHost, TheFactoryLayoutDrivesTheFilterCutoffByThePickUpMode)
     BundleCopy copy("orvex-bundle-factory-midi-test", "midi info\n");
     const std::string bundle = Quoted(copy.bundle.string());
     SetTakeOverMode(copy, "0");
-    CommandRun run = Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=32@0.02 --report COARSE_TUNE_FILTER");
+    CommandRun run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=32@0.02 --report COARSE_TUNE_FILTER");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("COARSE_TUNE_FILTER = 0.251969\n"), std::string::npos) << run.output; // 32/127
     // "Hook": the first movement, far from the value, leaves it where an instance without one has it.
     SetTakeOverMode(copy, "0.5");
-    run = Host("render " + bundle + " --seconds 0.1 --block 256 --report COARSE_TUNE_FILTER");
+    run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --report COARSE_TUNE_FILTER");
     ASSERT_EQ(run.status, 0) << run.output;
     const size_t at = run.output.find("COARSE_TUNE_FILTER = ");
     ASSERT_NE(at, std::string::npos) << run.output;
     const std::string untouched = run.output.substr(at, run.output.find('\n', at) - at + 1);
     EXPECT_EQ(untouched.find("COARSE_TUNE_FILTER = 0.07874"), std::string::npos) << untouched;
-    run = Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=10@0.02 --report COARSE_TUNE_FILTER");
+    run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --cc 74=10@0.02 --report COARSE_TUNE_FILTER");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(untouched), std::string::npos) << run.output;
 }
@@ -434,7 +434,7 @@ TEST(TestHost, MidiAssignmentsTravelInTheHostState)
     const std::filesystem::path crafted = copy.root / "crafted.state";
     const std::filesystem::path second = copy.root / "second.state";
     const std::string bundle = Quoted(copy.bundle.string());
-    CommandRun run = Host("render " + bundle + " --seconds 0.05 --id-of TUNE_GENERAL --save-state " +
+    CommandRun run = copy.Host("render " + bundle + " --seconds 0.05 --id-of TUNE_GENERAL --save-state " +
                           Quoted(first.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string idLine = "id of TUNE_GENERAL = ";
@@ -448,7 +448,7 @@ TEST(TestHost, MidiAssignmentsTravelInTheHostState)
     const std::string state = WithMidiConfigText(ReadFile(first), config);
     ASSERT_FALSE(state.empty()) << "no MIDI configuration in the saved state";
     std::ofstream(crafted, std::ios::binary) << state;
-    run = Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
+    run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
                " --cc 74=32@0.02 --report TUNE_GENERAL --save-state " + Quoted(second.string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("TUNE_GENERAL = 0.251969\n"), std::string::npos) << run.output; // 32/127
@@ -470,7 +470,7 @@ TEST(TestHost, MidiAssignmentsTravelInTheHostState)
     };
     for (const Hostile& hostile : hostiles) {
         std::ofstream(crafted, std::ios::binary | std::ios::trunc) << WithMidiConfigText(ReadFile(first), hostile.text);
-        run = Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
+        run = copy.Host("render " + bundle + " --seconds 0.1 --block 256 --preset " + Quoted(crafted.string()) +
                    " --cc 74=32@0.02 --report TUNE_GENERAL");
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("MIDI configuration text refused: ") != std::string::npos, hostile.refused)
