@@ -129,8 +129,9 @@ TEST(TestHost, ANewInstanceStartsWithTheFactoryDefaultAndWritesNothingIntoTheBun
         ++compared;
     }
     EXPECT_GT(compared, 250u);
-    // And it sounds like the Default handed over as a host state. Not to the sample: a state given
-    // to a running instance is applied over the values it has, and its oscillators run free.
+    // And it sounds like the Default handed over as a host state. Not to the sample: the state sets
+    // VOICE_DETUNE and MONO_UNI_POLY once more, and each of those rebuilds the voices' small detune
+    // jitter and pan spread from the engine's running logistic sequence (its next values).
     const auto freshLevels = RenderedLevels(fresh.output);
     const auto loadedLevels = RenderedLevels(loaded.output);
     ASSERT_TRUE(freshLevels && loadedLevels) << fresh.output << loaded.output;
