@@ -6,8 +6,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 build="${ORVEX_BUILD_DIR:-$root/build}"
-# Run from the build tree the module reads build/resources, beside which there is no factory bank:
-# the demo hands it the bank's Default, the sound an installed bundle starts with.
 "$build/tools/orvexhost/orvexhost" render "$build/Orvex V3.vst3" --out "$root/demo.wav" \
-    --rate 48000 --block 512 --notes 60,64,67,72,67,64,60 --seconds 3 \
-    --preset "$build/Orvex V3.vst3/Contents/preset/Orvex V3/Factory/Factory/Default"
+    --rate 48000 --block 512 --notes 60,64,67,72,67,64,60 --seconds 3

@@ -31,4 +31,17 @@ bool IsWritable(const std::string& path)
     return ::access(path.c_str(), mode) == 0;
 }
 
+bool IsInsideBundle(const std::string& path)
+{
+    for (const std::filesystem::path& component : std::filesystem::path(path))
+        if (component.extension() == ".vst3")
+            return true;
+    return false;
+}
+
+bool MayHoldUserFiles(const std::string& folder)
+{
+    return !IsInsideBundle(folder) && IsWritable(folder);
+}
+
 } // namespace UserDataFolder

@@ -16,4 +16,13 @@ std::string PerUserFolder(const std::string& productName);
 // to stay read-only (an installed bundle).
 bool IsWritable(const std::string& path);
 
+// True when a component of the path ends in ".vst3". A plug-in bundle is
+// replaced whole when the plug-in is updated or reinstalled, so the database,
+// user presets and preferences never go inside one, even where its owner may
+// write it.
+bool IsInsideBundle(const std::string& path);
+
+// A writable folder (as above) outside any bundle.
+bool MayHoldUserFiles(const std::string& folder);
+
 } // namespace UserDataFolder

@@ -1,5 +1,6 @@
 #include "OfflineRenderer.h"
 
+#include <cstdlib>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -125,6 +126,18 @@ void OfflineRenderer::AddParameterChange(const std::string& name, float value, d
     if (parameter == nullptr)
         throw std::invalid_argument("the plug-in has no parameter named \"" + name + "\"");
     mChanges.push_back({parameter, std::clamp(value, 0.0f, 1.0f), timeSeconds});
+}
+
+void OfflineRenderer::FlushParameterChanges()
+{
+    const int channels = std::max({1, mPlugin.getTotalNumOutputChannels(), mPlugin.getTotalNumInputChannels()});
+    mPlugin.setNonRealtime(true);
+    mPlugin.prepareToPlay(mSettings.sampleRate, mSettings.blockSize);
+    juce::AudioBuffer<float> buffer(channels, 0);
+    juce::MidiBuffer midi;
+    mPlugin.processBlock(buffer, midi);
+    PumpMessages();
+    mPlugin.releaseResources();
 }
 
 OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)

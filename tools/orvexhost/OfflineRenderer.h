@@ -37,6 +37,8 @@ public:
 
     // Renders into the WAV file (none when the path is empty).
     Levels Render(const std::string& wavPath);
+    // One block of no samples, as hosts send to hand over parameter changes while no audio runs.
+    void FlushParameterChanges();
 
     static juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& plugin, const std::string& name);
     // The value the plug-in's edit controller holds for the named parameter

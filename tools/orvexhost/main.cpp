@@ -297,7 +297,7 @@ int Restore(const HostCommandLine& line)
     PluginHostSession session;
     const auto settings = RenderSettings(line);
     auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
-    const OfflineRenderer::Levels before = RenderNotes(*plugin, line, settings);
+    RenderNotes(*plugin, line, settings);
     juce::MemoryBlock saved;
     plugin->getStateInformation(saved);
     const std::map<std::string, double> savedValues = ControllerValues(*plugin);
@@ -318,6 +318,8 @@ int Restore(const HostCommandLine& line)
     int taken = 0;
     for (const auto& [name, value] : changes)
         taken += WaitForControllerValue(*plugin, name, value) ? 1 : 0;
+    // The processor takes the changes before the restore, as it would from a host's running audio.
+    OfflineRenderer(*plugin, settings).FlushParameterChanges();
 
     ComponentHandlerRecorder recorder;
     const auto controller = OfflineRenderer::EditController(*plugin);
@@ -354,9 +356,17 @@ int Restore(const HostCommandLine& line)
     controller->setComponentHandler(nullptr);
 
     const OfflineRenderer::Levels after = RenderNotes(*plugin, line, settings);
-    // The instance has played before: free-running phases make the peaks differ a little.
-    const bool sameAudio = after.samples == before.samples && before.rms > 0.0f && Alike(before.rms, after.rms, 0.01f)
-                           && Alike(before.peak, after.peak, 0.1f);
+    // The oscillators run free from one render to the next, so the second render is compared
+    // with that of an instance that played the same blocks and restored its own state, unchanged.
+    auto reference = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    RenderNotes(*reference, line, settings);
+    juce::MemoryBlock referenceState;
+    reference->getStateInformation(referenceState);
+    OfflineRenderer(*reference, settings).FlushParameterChanges();
+    reference->setStateInformation(referenceState.getData(), static_cast<int>(referenceState.getSize()));
+    const OfflineRenderer::Levels expected = RenderNotes(*reference, line, settings);
+    const bool sameAudio = after.samples == expected.samples && expected.rms > 0.0f &&
+                           Alike(expected.rms, after.rms, 0.01f) && Alike(expected.peak, after.peak, 0.02f);
     std::cout << "changed: " << taken << " of " << changes.size() << "\n"
               << "in place at once: " << inPlace << " of " << changes.size() << "\n"
               << "parameters differing: " << differing << "\n"
@@ -364,7 +374,7 @@ int Restore(const HostCommandLine& line)
               << "value restarts: " << seen.valueRestarts << ", title restarts: " << seen.titleRestarts
               << ", other restarts: " << seen.otherRestarts << "\n";
     std::printf("audio: %s (peak %.6f and %.6f, rms %.6f and %.6f)\n", sameAudio ? "alike" : "different",
-                before.peak, after.peak, before.rms, after.rms);
+                expected.peak, after.peak, expected.rms, after.rms);
     const bool good = taken == static_cast<int>(changes.size()) && inPlace == taken && differing == 0
                       && seen.edits == 0 && seen.gestures == 0 && seen.valueRestarts >= 1 && sameAudio;
     return good ? 0 : 1;

@@ -43,7 +43,7 @@ std::string PresetFolders::GetFactoryFolder()
 std::string PresetFolders::LocatePresetsFolder()
 {
     const std::string data = GetDataFolder();
-    if (UserDataFolder::IsWritable(data))
+    if (UserDataFolder::MayHoldUserFiles(data))
         return data + "/preset";
     return UserDataFolder::PerUserFolder(ProductName()) + "/preset";
 }
@@ -61,7 +61,7 @@ std::string PresetFolders::GetDefaultPresetPath(const std::string& suffix)
 {
     const std::string data = GetDataFolder();
     const std::string beside = data + "/tmp";
-    const std::string folder = UserDataFolder::IsWritable(beside) || UserDataFolder::IsWritable(data)
+    const std::string folder = UserDataFolder::MayHoldUserFiles(beside) || UserDataFolder::MayHoldUserFiles(data)
                                    ? beside
                                    : UserDataFolder::PerUserFolder(ProductName()) + "/tmp";
     return folder + "/defaultpreset" + (InstrumentCatalogue::OwnIsEffect() ? suffix : std::string()) + ".pref";

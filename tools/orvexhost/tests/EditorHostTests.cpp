@@ -49,7 +49,7 @@ size_t DistinctColours(const juce::Image& image, size_t limit)
 TEST(EditorHost, OpensTheGuiInItsWindowAtTheSizeOfTheGui)
 {
     const EditorBundle copy("orvex-editor-open-test");
-    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --snapshot " + Quoted(copy.Snapshot()));
+    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --snapshot " + Quoted(copy.Snapshot()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("view: 640x400\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("editor: 640x400\n"), std::string::npos) << run.output;
@@ -72,7 +72,7 @@ TEST(EditorHost, ReopeningReusesTheGuiBuiltOnce)
 {
     const EditorBundle copy("orvex-editor-reopen-test");
     const CommandRun run =
-        Host("editor " + Quoted(copy.bundle.string()) + " --reopen --snapshot " + Quoted(copy.Snapshot()));
+        copy.Host("editor " + Quoted(copy.bundle.string()) + " --reopen --snapshot " + Quoted(copy.Snapshot()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("reopened\n"), std::string::npos) << run.output;
     EXPECT_EQ(Count(run.output, "BaseController::createView : "), 2u) << run.output;
@@ -87,7 +87,7 @@ TEST(EditorHost, ReopeningReusesTheGuiBuiltOnce)
 TEST(EditorHost, ManyOpenAndCloseCyclesLeaveNoXError)
 {
     const EditorBundle copy("orvex-editor-cycles-test");
-    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --cycles 20 --seconds 0.3");
+    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --cycles 20 --seconds 0.3");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cycles: 20\n"), std::string::npos) << run.output;
     EXPECT_EQ(Count(run.output, "BaseController::createView : "), 21u) << run.output;
@@ -98,7 +98,7 @@ TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
 {
     const BundleCopy copy("orvex-editor-nogui-test", "description info\ntiming notice\n");
     std::filesystem::remove(copy.resources / "Orvex V3_gui.xml");
-    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3");
+    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.3");
     // Nothing gives the root a size (the host keeps its smallest window): no crash, no X error.
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
     EXPECT_NE(run.output.find("[XML] File not found Orvex V3_gui.xml"), std::string::npos) << run.output;
@@ -109,7 +109,7 @@ TEST(EditorHost, TheBundleWithoutAGuiDescriptionStillGivesAViewAndTheHostGoesOn)
 TEST(EditorHost, AnOpenEditorLeftAloneDrawsNothing)
 {
     const EditorBundle copy("orvex-editor-idle-test");
-    const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 --idle 2");
+    const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 --idle 2");
     ASSERT_EQ(run.status, 0) << run.output;
     // X saw no drawing into the plug-in's window while nothing changed (the CPU share
     // depends on the machine's load and is reported, not checked here).
@@ -121,7 +121,7 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     const BundleCopy copy("orvex-editor-panel-test", "gui info\n");
     const std::string snapshot = (copy.root / "panel.png").string();
     const CommandRun run =
-        Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1.5 --idle 2 --snapshot " + Quoted(snapshot));
+        copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1.5 --idle 2 --snapshot " + Quoted(snapshot));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Error on parse file"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
@@ -140,7 +140,7 @@ TEST(EditorHost, OnASmallerDisplayTheStoredSizeGivesWayToOneThatFits)
 {
     const BundleCopy copy("orvex-editor-small-display-test", "gui info\n");
     const std::string editor = "editor " + Quoted(copy.bundle.string()) + " --snapshot ";
-    const CommandRun large = Host(editor + Quoted((copy.root / "large.png").string()));
+    const CommandRun large = copy.Host(editor + Quoted((copy.root / "large.png").string()));
     ASSERT_EQ(large.status, 0) << large.output;
     EXPECT_NE(large.output.find("editor: 1800x1250\n"), std::string::npos) << large.output;
 
@@ -166,7 +166,7 @@ TEST(EditorHost, LampsAndReadOutsFollowTheirParameters)
     // The first value differs from the default, so each parameter really changes twice.
     const auto shot = [&copy](const std::string& name, const std::string& sets) {
         const std::string snapshot = (copy.root / name).string();
-        const CommandRun run = Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 " + sets +
+        const CommandRun run = copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 0.5 " + sets +
                                     " --snapshot " + Quoted(snapshot));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("Error on parse file"), std::string::npos) << run.output;

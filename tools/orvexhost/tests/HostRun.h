@@ -40,29 +40,45 @@ inline CommandRun Execute(const std::string& command)
 // run here takes seconds. timeout(1) then exits with 124.
 inline constexpr int kHostRunLimitSeconds = 120;
 
-inline CommandRun Host(const std::string& arguments)
+// environment: "NAME=value ..." set for the host run only (empty for none).
+inline CommandRun Host(const std::string& arguments, const std::string& environment = {})
 {
-    return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " " + Quoted(ORVEX_HOST_PATH) + " " +
-                   arguments);
+    return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " env " + environment + " " +
+                   Quoted(ORVEX_HOST_PATH) + " " + arguments);
 }
 
 inline const std::string kBundle = Quoted(ORVEX_BUNDLE_PATH);
 
-// A copy of the built bundle under a folder of its own, with a logger configuration.
+// A copy of the built bundle under a folder of its own, with a logger configuration, and a
+// home folder of its own: the instance keeps its preferences, MIDI layout and database in the
+// user's data folder, so runs of a copy share them with each other and with no other test.
 struct BundleCopy {
     BundleCopy(const char* folderName, const std::string& logConfiguration)
         : root(std::filesystem::temp_directory_path() / (std::string(folderName) + "-" + std::to_string(::getpid()))),
           bundle(root / "Orvex V3.vst3"),
-          resources(bundle / "Contents" / "Resources")
+          resources(bundle / "Contents" / "Resources"),
+          home(root / "home"),
+          userData(home / ".local" / "share" / "Ondrel" / "Orvex V3")
     {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         std::filesystem::copy(ORVEX_BUNDLE_PATH, bundle, std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(resources);
+        std::filesystem::create_directories(home / ".local" / "share");
         std::ofstream(resources / "log.conf") << "LogInRelease 1\nLogOutputColors 0\n" << logConfiguration;
     }
     ~BundleCopy() { std::filesystem::remove_all(root); }
+
+    // The test host run with this copy's home folder.
+    CommandRun Host(const std::string& arguments) const
+    {
+        return ::Host(arguments, "HOME=" + Quoted(home.string()) + " XDG_DATA_HOME=" +
+                                     Quoted((home / ".local" / "share").string()));
+    }
+
     std::filesystem::path root;
     std::filesystem::path bundle;
     std::filesystem::path resources;
+    std::filesystem::path home;
+    std::filesystem::path userData; // where the copy's preferences and database go
 };

@@ -39,8 +39,9 @@ std::string WorkingFolder::PerUserFolder(const std::string& productName)
 std::string WorkingFolder::Prepare(const std::string& resourcesFolder, const std::string& productName)
 {
     // Beside the resource folder, one level only: a missing parent means no installation there.
+    // Never inside a plug-in bundle, which an update replaces whole.
     const std::string beside = PathUtils::GetParentFolder(resourcesFolder) + "/tmp";
-    if (MakeWritable(beside, false))
+    if (!UserDataFolder::IsInsideBundle(beside) && MakeWritable(beside, false))
         return beside;
     const std::string perUser = PerUserFolder(productName);
     if (MakeWritable(perUser, true))
