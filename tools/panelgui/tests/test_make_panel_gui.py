@@ -453,8 +453,12 @@ class Tutorials(unittest.TestCase):
                       f' w="110"/>', cables)
         filter_frame = self.panel.modules["filter"].cell
         self.assertIn('<zone id="1" x="%d" y="%d" w="%d" h="%d"/>' % filter_frame, self.panel.tutorials["01_Modules.xml"])
+        toolbar = next(r for r in self.panel.modules["header"].children if r.label == "Preset Toolbar").cell
+        self.assertIn('<zone id="1" x="%d" y="%d" w="%d" h="%d"/>' % toolbar, self.panel.tutorials["03_Browser.xml"])
+        # A panel-wide include row places a zone too.
         page = next(r for r in self.panel.includes if r.label == "Preset Browser Panel").cell
-        self.assertIn('<zone id="1" x="%d" y="%d" w="%d" h="%d"/>' % page, self.panel.tutorials["03_Presets.xml"])
+        self.assertEqual(generator.place_tutorial(self.panel, "t.xml", '<zone include="Preset Browser Panel"/>'),
+                         '<zone x="%d" y="%d" w="%d" h="%d"/>' % page)
 
     def test_a_zone_written_by_hand_is_kept(self):
         text = '<rootnode><screen cond="next"><zone id="a" x="1" y="2" w="3" h="4"/></screen></rootnode>'
