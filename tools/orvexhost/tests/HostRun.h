@@ -40,11 +40,10 @@ inline CommandRun Execute(const std::string& command)
 // run here takes seconds. timeout(1) then exits with 124.
 inline constexpr int kHostRunLimitSeconds = 120;
 
-// environment: assignments ("HOME='/x'") the host runs with.
-inline CommandRun Host(const std::string& arguments, const std::string& environment = {})
+inline CommandRun Host(const std::string& arguments)
 {
-    return Execute((environment.empty() ? "" : environment + " ") + "timeout -k 10 " +
-                   std::to_string(kHostRunLimitSeconds) + " " + Quoted(ORVEX_HOST_PATH) + " " + arguments);
+    return Execute("timeout -k 10 " + std::to_string(kHostRunLimitSeconds) + " " + Quoted(ORVEX_HOST_PATH) + " " +
+                   arguments);
 }
 
 inline const std::string kBundle = Quoted(ORVEX_BUNDLE_PATH);

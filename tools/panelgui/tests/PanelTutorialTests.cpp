@@ -67,6 +67,14 @@ protected:
             throw std::runtime_error("no tutorial engine");
         return *engine;
     }
+    // The test machine lacks the MIDI output library, whose notice darkens the panel: it goes.
+    void DismissMissingFilesNotice()
+    {
+        Pump(100);
+        if (Popup().isVisible())
+            Popup().Close();
+        Pump(50);
+    }
     TutoListComponent& List() { return Widget<TutoListComponent>("Tuto_List"); }
     // A click on one of the list's buttons (a tutorial or Next, Prev, Close) as the list receives it.
     void ClickInList(SmartComponent& button)
@@ -83,7 +91,7 @@ protected:
     }
     // The window as the X server shows it once a few frames went by (the overlay draws in the OpenGL
     // pass), or the painted panel where there is no OpenGL context.
-    void Picture(const std::string& fileName)
+    juce::Image Picture(const std::string& fileName)
     {
         auto& view = dynamic_cast<ViewComp&>(Root());
         const std::string path =
@@ -91,7 +99,7 @@ protected:
         if (view.GetOpenGLContext() == nullptr) {
             ADD_FAILURE() << "no OpenGL context: the picture lacks the overlay's darkening";
             WriteSnapshot(Root(), fileName);
-            return;
+            return {};
         }
         const auto frames = view.GetFramesDrawn();
         PumpUntil([&] {
@@ -99,7 +107,41 @@ protected:
             return view.GetFramesDrawn() > frames + 2;
         });
         PumpUntil([] { return false; }, 150); // the last frame reaches the window
-        EXPECT_TRUE(OrvexTest::WritePng(OrvexTest::GrabWindow(*mView), path)) << path;
+        const juce::Image screen = OrvexTest::GrabWindow(*mView);
+        EXPECT_TRUE(OrvexTest::WritePng(screen, path)) << path;
+        return screen;
+    }
+    // Against the panel without the overlay: on a grid over the panel (the side panel aside), the
+    // points outside the step's zones are darker, those well inside a large zone unchanged.
+    static void ExpectDarkenedAroundZones(const juce::Image& step, const juce::Image& plain,
+                                          const std::vector<TutorialAction::Zone>& zones, int sidePanelX)
+    {
+        if (!step.isValid() || !plain.isValid())
+            return;
+        const auto brightness = [](juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); };
+        int outside = 0, darker = 0, inside = 0, same = 0;
+        for (int y = 60; y < 1240; y += 53)
+            for (int x = 10; x < sidePanelX; x += 61) {
+                const juce::Colour before = plain.getPixelAt(x, y);
+                const juce::Colour now = step.getPixelAt(x, y);
+                bool inZone = false, deepInZone = false;
+                for (const auto& zone : zones) {
+                    const juce::Rectangle<int> frame(zone.x, zone.y, zone.w, zone.h);
+                    inZone = inZone || frame.expanded(6).contains(x, y);
+                    // Clear of the badge at the top left and the outline at the edges.
+                    deepInZone = deepInZone || frame.withTrimmedTop(50).reduced(8).contains(x, y);
+                }
+                if (deepInZone) {
+                    ++inside;
+                    same += std::abs(brightness(now) - brightness(before)) <= 9 ? 1 : 0;
+                } else if (!inZone && brightness(before) > 60) {
+                    ++outside;
+                    darker += brightness(now) * 10 < brightness(before) * 8 ? 1 : 0;
+                }
+            }
+        EXPECT_GT(outside, 10);
+        EXPECT_GE(darker * 10, outside * 9) << darker << " of " << outside << " points outside the zones darker";
+        EXPECT_GE(same * 10, inside * 9) << same << " of " << inside << " points inside the zones unchanged";
     }
 };
 
@@ -114,9 +156,7 @@ TEST_F(PanelTutorials, TheFirstOpeningOffersTheTourOnceAndYesOpensTheList)
     EXPECT_EQ(tour.GetButtons().at(1).button->GetText(), "No");
     EXPECT_EQ(Preference(TutorialAction::kStartOnLaunchKey), 0.0f);
     EXPECT_EQ(Preference(TutorialAction::kNewsKey), 3.0f);
-    // The test machine has no MIDI output library: its notice may come over the prompt; it goes.
-    if (Popup().isVisible())
-        Popup().Close();
+    DismissMissingFilesNotice();
     // Centred on the panel.
     EXPECT_EQ(tour.getBounds().getCentre().x, Root().getWidth() / 2);
     Picture("tutorial-tour-prompt.png");
@@ -163,6 +203,8 @@ TEST_F(PanelTutorials, EachShippedTutorialPlaysThroughItsStepsFromTheList)
     toggle.mouseDown(MouseOn(toggle));
     toggle.mouseUp(MouseOn(toggle));
     ASSERT_TRUE(PumpUntil([&] { return side.isShowing(); }));
+    DismissMissingFilesNotice();
+    const juce::Image plain = Picture("tutorial-list-open.png");
 
     for (const std::string& name : kShippedTutorials) {
         SCOPED_TRACE(name);
@@ -191,7 +233,8 @@ TEST_F(PanelTutorials, EachShippedTutorialPlaysThroughItsStepsFromTheList)
             EXPECT_FALSE(Widget("Tutorial_TextDisplay").getChildren().isEmpty()) << "the step's texts show";
             EXPECT_FALSE(focus.GetDarkArea().isEmpty()) << "the panel darkens around the zones";
             EXPECT_NE(focus.GetCachedTexture(), nullptr) << "the overlay draws in the OpenGL pass";
-            Picture("tutorial-" + name + "-" + std::to_string(step + 1) + ".png");
+            ExpectDarkenedAroundZones(Picture("tutorial-" + name + "-" + std::to_string(step + 1) + ".png"), plain,
+                                      zones, side.getX());
             ClickInList(Widget("tuto_TextBox_Next"));
         }
         EXPECT_FALSE(Engine().IsRunning()) << "Next on the last step closes";
