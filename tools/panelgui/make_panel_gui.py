@@ -659,7 +659,10 @@ NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components"
                   "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",
                   "sharedcomponents", "messagemanager", "templates", "template-xml-file",
                   # The actions and their connections are not components either.
-                  "actions", "connect", "discrete_signal_converter", "child", "tabbed_group", "controller", "default"}
+                  "actions", "connect", "discrete_signal_converter", "child", "tabbed_group", "controller", "default",
+                  "tuto_action"}
+# Widgets whose children are text styles they read, not components.
+STYLE_OWNERS = re.compile(r"(<(tuto-list|tuto_text_display)\b[^>]*>).*?(</\2>)", re.S)
 
 
 def component_count(texts):
@@ -668,6 +671,7 @@ def component_count(texts):
     count = 2
     for text in texts:
         text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
+        text = STYLE_OWNERS.sub(r"\1\3", text)
         for tag in re.findall(r"<([a-zA-Z][\w:-]*)", text):
             if tag.startswith("template:"):
                 name = tag[len("template:"):]

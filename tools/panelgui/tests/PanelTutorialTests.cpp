@@ -67,14 +67,6 @@ protected:
             throw std::runtime_error("no tutorial engine");
         return *engine;
     }
-    // The test machine lacks the MIDI output library, whose notice darkens the panel: it goes.
-    void DismissMissingFilesNotice()
-    {
-        Pump(100);
-        if (Popup().isVisible())
-            Popup().Close();
-        Pump(50);
-    }
     TutoListComponent& List() { return Widget<TutoListComponent>("Tuto_List"); }
     // A click on one of the list's buttons (a tutorial or Next, Prev, Close) as the list receives it.
     void ClickInList(SmartComponent& button)
@@ -156,7 +148,7 @@ TEST_F(PanelTutorials, TheFirstOpeningOffersTheTourOnceAndYesOpensTheList)
     EXPECT_EQ(tour.GetButtons().at(1).button->GetText(), "No");
     EXPECT_EQ(Preference(TutorialAction::kStartOnLaunchKey), 0.0f);
     EXPECT_EQ(Preference(TutorialAction::kNewsKey), 3.0f);
-    DismissMissingFilesNotice();
+    EXPECT_FALSE(Popup().isVisible());
     // Centred on the panel.
     EXPECT_EQ(tour.getBounds().getCentre().x, Root().getWidth() / 2);
     Picture("tutorial-tour-prompt.png");
@@ -203,7 +195,7 @@ TEST_F(PanelTutorials, EachShippedTutorialPlaysThroughItsStepsFromTheList)
     toggle.mouseDown(MouseOn(toggle));
     toggle.mouseUp(MouseOn(toggle));
     ASSERT_TRUE(PumpUntil([&] { return side.isShowing(); }));
-    DismissMissingFilesNotice();
+    EXPECT_FALSE(Popup().isVisible());
     const juce::Image plain = Picture("tutorial-list-open.png");
 
     for (const std::string& name : kShippedTutorials) {
