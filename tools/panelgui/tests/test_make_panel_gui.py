@@ -460,6 +460,13 @@ class Tutorials(unittest.TestCase):
         self.assertEqual(generator.place_tutorial(self.panel, "t.xml", '<zone include="Preset Browser Panel"/>'),
                          '<zone x="%d" y="%d" w="%d" h="%d"/>' % page)
 
+    def test_the_engine_and_the_text_styles_are_no_components(self):
+        text = ('<rootnode><tuto-list title="L"><maintitle font="f"/><body font="f"/></tuto-list>'
+                '<tuto_text_display title="D"><title font="f"/><image font="f"/></tuto_text_display>'
+                '<actions><tuto_action title="Tutorial"/></actions></rootnode>')
+        # The root and the message manager, then the list and the display.
+        self.assertEqual(generator.component_count([text]), 2 + 2)
+
     def test_a_zone_written_by_hand_is_kept(self):
         text = '<rootnode><screen cond="next"><zone id="a" x="1" y="2" w="3" h="4"/></screen></rootnode>'
         self.assertEqual(generator.place_tutorial(self.panel, "t.xml", text), text)
