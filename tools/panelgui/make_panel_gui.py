@@ -5,10 +5,13 @@ Usage: make_panel_gui.py PARAMETER_TABLE LAYOUT_TABLE OUTPUT_FOLDER [OUTPUT_FOLD
 
 Each output folder receives "Orvex V3_gui.xml" and, in its gui_xml/ folder, the header
 ("gui-toolbar-generated.xml") and one sub-file per module row. Include rows name checked-in
-sub-files beside the layout table (the build copies those into gui_xml/ itself). Parameter names, kinds and
+sub-files beside the layout table (the build copies those into gui_xml/ itself). The tutorials in the
+tutorials/ folder beside the table go to gui_xml/tutorials/, their zones and tooltips placed on the
+modules and cells they name (see place_tutorial). Parameter names, kinds and
 item lists come from the parameter table; the layout table only places them. Any fault
 stops the build with a message naming the layout row.
 """
+import html
 import os
 import re
 import sys
@@ -53,6 +56,11 @@ BLACK_KEYS = {1, 3, 6, 8, 10}
 KEY_GAP, BLACK_KEY_WIDTH, BLACK_KEY_HEIGHT, KEYBOARD_MARGIN = 2, 0.6, 0.62, 4
 # A checked-in sub-file is read whole to check and count it: one larger than this is refused.
 INCLUDE_MAX_BYTES = 4 * 1024 * 1024
+# The tutorial sources beside the layout table, and where their placed copies go.
+TUTORIAL_FOLDER = "tutorials"
+TUTORIAL_MAX_FILES = 64
+# A tooltip placed on a cell sits this far below it.
+TOOLTIP_GAP = 6
 
 
 class LayoutError(Exception):
@@ -651,7 +659,10 @@ NOT_COMPONENTS = {"multiple_params", "params", "xmlfile_component", "components"
                   "xmlfile", "lookandfeel", "resolutions", "resolution", "predefined-styles", "predef-xml-file",
                   "sharedcomponents", "messagemanager", "templates", "template-xml-file",
                   # The actions and their connections are not components either.
-                  "actions", "connect", "discrete_signal_converter", "child", "tabbed_group", "controller", "default"}
+                  "actions", "connect", "discrete_signal_converter", "child", "tabbed_group", "controller", "default",
+                  "tuto_action"}
+# Widgets whose children are text styles they read, not components.
+STYLE_OWNERS = re.compile(r"(<(tuto-list|tuto_text_display)\b[^>]*>).*?(</\2>)", re.S)
 
 
 def component_count(texts):
@@ -660,6 +671,7 @@ def component_count(texts):
     count = 2
     for text in texts:
         text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
+        text = STYLE_OWNERS.sub(r"\1\3", text)
         for tag in re.findall(r"<([a-zA-Z][\w:-]*)", text):
             if tag.startswith("template:"):
                 name = tag[len("template:"):]
@@ -746,11 +758,112 @@ def write(panel, folder):
             output.write(text)
 
 
+PLACED_TAG = re.compile(r"<(zone|tooltip)\b([^>]*?)/>", re.S)
+ATTRIBUTE = re.compile(r'([\w:-]+)\s*=\s*"([^"]*)"')
+
+
+def cell_frame(panel, where, attributes):
+    """The panel frame (reference size) of a tutorial zone's module="id" and optional cell="name or title":
+    the module's frame, or the cell of the module's row of that name (its layout name column, else its
+    title); or of include="title", a panel-wide include row."""
+    if "include" in attributes:
+        if "module" in attributes or "cell" in attributes:
+            raise LayoutError(f"{where}: an include is named alone")
+        rows = [r for r in panel.includes if not r.module and r.label == attributes["include"]]
+        if not rows:
+            raise LayoutError(f"{where}: no panel-wide include {attributes['include']!r} in the layout table")
+        return rows[0].cell
+    module_id = attributes.get("module")
+    if module_id not in panel.modules:
+        raise LayoutError(f"{where}: no module {module_id!r} in the layout table")
+    module = panel.modules[module_id]
+    wanted = attributes.get("cell")
+    if wanted is None:
+        return module.cell
+    rows = [r for r in module.children if r.name == wanted] or [r for r in module.children if r.label == wanted]
+    if not rows:
+        raise LayoutError(f"{where}: module {module_id} has no cell {wanted!r}")
+    x, y, w, h = rows[0].cell
+    return (module.cell[0] + x, module.cell[1] + y, w, h)
+
+
+def place_tutorial(panel, name, text):
+    """A tutorial source with its zones and tooltips placed: a zone or tooltip naming a module (and a cell)
+    or an include instead of coordinates gets the frame's x, y, w (and h for a zone; a tooltip sits below the frame), so
+    that the tutorials follow the layout table. Coordinates written by hand are kept."""
+    def replace(match):
+        where = f"tutorial {name}, line {text.count(chr(10), 0, match.start()) + 1}"
+        pairs = ATTRIBUTE.findall(match.group(2))
+        attributes = dict(pairs)
+        if "module" not in attributes and "include" not in attributes:
+            if "cell" in attributes:
+                raise LayoutError(f"{where}: a cell is named within a module")
+            return match.group(0)
+        # A tooltip may give its own width: its text is often wider than the cell it points at.
+        own = ("x", "y", "w", "h") if match.group(1) == "zone" else ("x", "y", "h")
+        if any(key in attributes for key in own):
+            raise LayoutError(f"{where}: a placed {match.group(1)} takes its coordinates from the layout table")
+        x, y, w, h = cell_frame(panel, where, attributes)
+        if match.group(1) == "zone":
+            frame = [("x", x), ("y", y), ("w", w), ("h", h)]
+        else:
+            frame = [("x", x), ("y", y + h + TOOLTIP_GAP), ("w", attributes.get("w", w))]
+        kept = [(k, html.unescape(v)) for k, v in pairs if k not in ("module", "cell", "include", "w")]
+        return f"<{match.group(1)}{attributes_of(kept + frame)}/>"
+
+    placed = PLACED_TAG.sub(replace, text)
+    try:
+        parser = xml.parsers.expat.ParserCreate()
+        parser.Parse(placed, True)
+    except xml.parsers.expat.ExpatError as error:
+        raise LayoutError(f"tutorial {name} is not well-formed XML ({error})")
+    return placed
+
+
+def attributes_of(pairs):
+    return "".join(f" {key}={quoteattr(str(value))}" for key, value in pairs)
+
+
+def tutorial_sources(folder):
+    """The tutorial sources (name -> text) of the tutorials folder beside the layout table; none without it."""
+    source = os.path.join(folder, TUTORIAL_FOLDER)
+    if not os.path.isdir(source):
+        return {}
+    names = sorted(n for n in os.listdir(source) if n.endswith(".xml"))
+    if len(names) > TUTORIAL_MAX_FILES:
+        raise LayoutError(f"{source}: more than {TUTORIAL_MAX_FILES} tutorials")
+    texts = {}
+    for name in names:
+        with open(os.path.join(source, name), "rb") as file:
+            data = file.read(INCLUDE_MAX_BYTES + 1)
+        if len(data) > INCLUDE_MAX_BYTES:
+            raise LayoutError(f"tutorial {name} is larger than {INCLUDE_MAX_BYTES} bytes")
+        try:
+            texts[name] = data.decode("utf-8")
+        except UnicodeDecodeError:
+            raise LayoutError(f"tutorial {name} is not UTF-8 text")
+    return texts
+
+
+def write_tutorials(panel, folder):
+    """The placed tutorials into the folder the plug-in reads; a tutorial no longer in the sources goes."""
+    target = os.path.join(folder, SUB_FOLDER, TUTORIAL_FOLDER)
+    os.makedirs(target, exist_ok=True)
+    for name in os.listdir(target):
+        if name.endswith(".xml") and name not in panel.tutorials:
+            os.remove(os.path.join(target, name))
+    for name, text in panel.tutorials.items():
+        with open(os.path.join(target, name), "w", encoding="utf-8") as output:
+            output.write(text)
+
+
 def load(parameter_table, layout_table, include_folder=None):
     """include_folder holds the checked-in sub-files of include rows (default: the layout table's folder)."""
     parameter_rows = contents.read_table(parameter_table)
     folder = os.path.dirname(os.path.abspath(layout_table)) if include_folder is None else include_folder
-    return Panel(parameter_rows, read_layout(layout_table), folder)
+    panel = Panel(parameter_rows, read_layout(layout_table), folder)
+    panel.tutorials = {name: place_tutorial(panel, name, text) for name, text in tutorial_sources(folder).items()}
+    return panel
 
 
 def main(argv):
@@ -764,6 +877,7 @@ def main(argv):
         return 1
     for folder in argv[3:]:
         write(panel, folder)
+        write_tutorials(panel, folder)
     return 0
 
 

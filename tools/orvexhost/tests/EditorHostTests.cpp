@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -132,6 +134,47 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(snapshot));
     ASSERT_TRUE(image.isValid());
     EXPECT_GE(DistinctColours(image, 64), 32u);
+}
+
+// On a fresh preference file (the plug-in keeps it in its bundle's Contents/tmp) the shipped panel offers
+// the tour in the middle of the panel, over a darkened panel, and remembers that it did: the next opening
+// shows the panel alone.
+TEST(EditorHost, TheShippedPanelOffersTheTourAtItsFirstOpeningOnly)
+{
+    const BundleCopy copy("orvex-editor-tour-test", "gui info\n");
+    const std::filesystem::path preferences = copy.bundle / "Contents" / "tmp" / "plugin.pref.xml";
+    std::filesystem::remove_all(preferences.parent_path());
+    const auto open = [&](const std::string& name) {
+        const std::string snapshot = (copy.root / name).string();
+        const CommandRun run =
+            Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1 --snapshot " + Quoted(snapshot));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
+        return juce::ImageFileFormat::loadFrom(juce::File(snapshot));
+    };
+    const juce::Image first = open("first.png");
+    std::ifstream file(preferences);
+    const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("<gui name=\"StartTutoOnLaunch\" value=\"0.000000\"/>"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("<gui name=\"StartNewsTuto\" value=\"3.000000\"/>"), std::string::npos) << stored;
+    const juce::Image second = open("second.png");
+    ASSERT_TRUE(first.isValid());
+    ASSERT_TRUE(second.isValid());
+    ASSERT_EQ(first.getBounds(), second.getBounds());
+    // The prompt (480 x 220, centred on the 1800 x 1250 panel) covers what the second opening shows there;
+    // away from it the first opening shows the panel darker (the prompt's backdrop), the second as it is.
+    const auto share = [&](juce::Rectangle<int> area, auto&& test) {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); y += 2)
+            for (int x = area.getX(); x < area.getRight(); x += 2)
+                count += test(first.getPixelAt(x, y), second.getPixelAt(x, y)) ? 1 : 0;
+        return static_cast<double>(count) / (area.getWidth() * area.getHeight() / 4);
+    };
+    const auto brightness = [](juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); };
+    EXPECT_GT(share({660, 515, 480, 220}, [](juce::Colour a, juce::Colour b) { return a != b; }), 0.3);
+    EXPECT_GT(share({0, 54, 600, 400},
+                    [&](juce::Colour a, juce::Colour b) { return brightness(a) < brightness(b); }),
+              0.9);
 }
 
 // The size chosen on a large display is stored with the preferences; opened later on a display smaller

@@ -98,7 +98,9 @@ inline std::vector<std::string> IncludedBindings()
     for (const auto& row : LayoutRows()) {
         if (row[0] != "include")
             continue;
-        const std::string text = ReadFile(folder + "/" + row[2]);
+        // The actions (the tutorial engine follows the host-type parameter) are no widgets.
+        std::string text = ReadFile(folder + "/" + row[2]);
+        text = text.substr(0, text.find("<actions>"));
         for (std::sregex_iterator it(text.begin(), text.end(), param), end; it != end; ++it)
             names.push_back((*it)[1]);
         if (text.find("<midiassignmentresultlist ") != std::string::npos ||

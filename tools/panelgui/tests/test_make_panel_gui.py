@@ -38,6 +38,8 @@ class Shipped(unittest.TestCase):
             cls.main = main.read()
         cls.subfiles = {}
         for name in os.listdir(os.path.join(cls.folder.name, generator.SUB_FOLDER)):
+            if os.path.isdir(os.path.join(cls.folder.name, generator.SUB_FOLDER, name)):
+                continue
             with open(os.path.join(cls.folder.name, generator.SUB_FOLDER, name), encoding="utf-8") as sub:
                 cls.subfiles[name] = sub.read()
 
@@ -421,6 +423,78 @@ class Refusals(unittest.TestCase):
         for name, change, pattern in cases:
             with self.subTest(name):
                 self.assertRegex(self.refused(change), pattern)
+
+
+class Tutorials(unittest.TestCase):
+    """The shipped tutorials placed from the table, and the faults of a placed zone refused naming it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.panel = generator.load(PARAMETERS, LAYOUT)
+
+    def test_shipped_tutorials_are_placed_on_their_cells(self):
+        self.assertGreaterEqual(len(self.panel.tutorials), 2)
+        categories = set()
+        for name, text in self.panel.tutorials.items():
+            categories.update(re.findall(r'<category title="([^"]+)"', text))
+            self.assertNotRegex(text, r"<(zone|tooltip)\b[^>]*\b(module|cell|include)=", name)
+            zones = re.findall(r'<zone [^>]*x="(\d+)" y="(\d+)" w="(\d+)" h="(\d+)"', text)
+            self.assertEqual(len(zones), text.count("<zone "), name)
+            for zone in zones:
+                x, y, w, h = (int(v) for v in zone)
+                self.assertTrue(generator.inside((x, y, w, h), 1800, 1250), (name, zone))
+        self.assertGreaterEqual(len(categories), 2)
+        # A cell lies at its module's place plus its own.
+        osc1 = self.panel.modules["osc1"].cell
+        saw = next(r for r in self.panel.modules["osc1"].children if r.label == "Saw").cell
+        cables = self.panel.tutorials["02_Cables.xml"]
+        self.assertIn(f'<zone id="1" x="{osc1[0] + saw[0]}" y="{osc1[1] + saw[1]}" w="{saw[2]}" h="{saw[3]}"/>', cables)
+        self.assertIn(f'<tooltip id="1" text="Start here" x="{osc1[0] + saw[0]}" y="{osc1[1] + saw[1] + saw[3] + 6}"'
+                      f' w="110"/>', cables)
+        filter_frame = self.panel.modules["filter"].cell
+        self.assertIn('<zone id="1" x="%d" y="%d" w="%d" h="%d"/>' % filter_frame, self.panel.tutorials["01_Modules.xml"])
+        toolbar = next(r for r in self.panel.modules["header"].children if r.label == "Preset Toolbar").cell
+        self.assertIn('<zone id="1" x="%d" y="%d" w="%d" h="%d"/>' % toolbar, self.panel.tutorials["03_Browser.xml"])
+        # A panel-wide include row places a zone too.
+        page = next(r for r in self.panel.includes if r.label == "Preset Browser Panel").cell
+        self.assertEqual(generator.place_tutorial(self.panel, "t.xml", '<zone include="Preset Browser Panel"/>'),
+                         '<zone x="%d" y="%d" w="%d" h="%d"/>' % page)
+
+    def test_the_engine_and_the_text_styles_are_no_components(self):
+        text = ('<rootnode><tuto-list title="L"><maintitle font="f"/><body font="f"/></tuto-list>'
+                '<tuto_text_display title="D"><title font="f"/><image font="f"/></tuto_text_display>'
+                '<actions><tuto_action title="Tutorial"/></actions></rootnode>')
+        # The root and the message manager, then the list and the display.
+        self.assertEqual(generator.component_count([text]), 2 + 2)
+
+    def test_a_zone_written_by_hand_is_kept(self):
+        text = '<rootnode><screen cond="next"><zone id="a" x="1" y="2" w="3" h="4"/></screen></rootnode>'
+        self.assertEqual(generator.place_tutorial(self.panel, "t.xml", text), text)
+
+    def test_faults_of_placed_zones_are_refused_naming_the_tutorial_and_line(self):
+        cases = [
+            ('<zone module="osc9"/>', r"^tutorial t.xml, line 2: no module 'osc9' in the layout table$"),
+            ('<zone module="osc1" cell="Nothing"/>', r"^tutorial t.xml, line 2: module osc1 has no cell 'Nothing'$"),
+            ('<zone module="osc1" x="3"/>', r"^tutorial t.xml, line 2: a placed zone takes its coordinates from"),
+            ('<tooltip id="1" text="t" module="osc1" y="3"/>', r"^tutorial t.xml, line 2: a placed tooltip takes"),
+            ('<zone cell="Saw" x="1" y="1" w="1" h="1"/>', r"^tutorial t.xml, line 2: a cell is named within a module$"),
+            ('<zone include="Preset Browser Panel" module="osc1"/>', r"^tutorial t.xml, line 2: an include is named"),
+            ('<zone include="Nowhere"/>', r"^tutorial t.xml, line 2: no panel-wide include 'Nowhere'"),
+            ('<zone module="osc1"/><screen>', r"^tutorial t.xml is not well-formed XML"),
+        ]
+        for tag, pattern in cases:
+            with self.subTest(tag):
+                with self.assertRaisesRegex(generator.LayoutError, pattern):
+                    generator.place_tutorial(self.panel, "t.xml", "<rootnode>\n" + tag + "\n</rootnode>")
+
+    def test_a_tutorial_no_longer_in_the_sources_leaves_the_bundle(self):
+        with tempfile.TemporaryDirectory() as out:
+            target = os.path.join(out, generator.SUB_FOLDER, generator.TUTORIAL_FOLDER)
+            os.makedirs(target)
+            with open(os.path.join(target, "99_Old.xml"), "w", encoding="utf-8") as old:
+                old.write("<rootnode/>")
+            generator.write_tutorials(self.panel, out)
+            self.assertEqual(sorted(os.listdir(target)), sorted(self.panel.tutorials))
 
 
 if __name__ == "__main__":
