@@ -33,6 +33,17 @@ bool ConsoleCommandTable::Add(std::string name, ConsoleCommand command)
     return mCommands.emplace(std::move(name), std::move(command)).second;
 }
 
+bool ConsoleCommandTable::Bind(std::string_view name, std::function<std::string(const ConsoleTokens&)> handler,
+                               std::function<std::string(const ConsoleTokens&, unsigned long)> completer)
+{
+    const auto found = mCommands.find(name);
+    if (found == mCommands.end())
+        return false;
+    found->second.handler = std::move(handler);
+    found->second.completer = std::move(completer);
+    return true;
+}
+
 const ConsoleCommand* ConsoleCommandTable::Find(std::string_view name) const
 {
     const auto found = mCommands.find(name);

@@ -26,6 +26,9 @@ class ConsoleCommandTable {
 public:
     // False, and nothing changes, when the name is taken.
     bool Add(std::string name, ConsoleCommand command);
+    // Gives a listed command what it does; false when there is no such command.
+    bool Bind(std::string_view name, std::function<std::string(const ConsoleTokens&)> handler,
+              std::function<std::string(const ConsoleTokens&, unsigned long)> completer = {});
     std::size_t Size() const { return mCommands.size(); }
 
     // Throws std::out_of_range "Command <name> not found." when there is none.
