@@ -15,6 +15,8 @@ constexpr int kMakeConsoleMessage = 2;
 constexpr std::uint32_t kMidiNotification = 3;
 // A client cannot flood the host: at most this many bytes per message.
 constexpr std::uint64_t kLargestMessage = 1u << 16;
+// Above the engine's idle noise (-80 dBFS).
+constexpr float kAudiblePeak = 1e-4f;
 
 Steinberg::FUnknownPtr<Ondrel::WrapperLib::IStandaloneHostLink> LinkOf(juce::AudioPluginInstance& plugin)
 {
@@ -100,6 +102,7 @@ OfflineRenderer::Levels ConsoleHost::Run(const std::function<bool()>& stop)
     juce::AudioBuffer<float> buffer(bufferChannels, mSettings.blockSize);
     juce::MidiBuffer midi;
     OfflineRenderer::LevelMeter meter;
+    bool audible = false;
     for (juce::int64 block = 0; (total == 0 || block * mSettings.blockSize < total) && !stop(); ++block) {
         midi.clear();
         for (const juce::MidiMessage& message : TakeReceived()) {
@@ -109,6 +112,12 @@ OfflineRenderer::Levels ConsoleHost::Run(const std::function<bool()>& stop)
         buffer.clear();
         mPlugin.processBlock(buffer, midi);
         meter.Add(buffer, channels, mSettings.blockSize);
+        if (!audible && meter.Result().peak > kAudiblePeak) {
+            // Once: a client can tell that what it played sounds.
+            audible = true;
+            std::printf("sound: audible\n");
+            std::fflush(stdout);
+        }
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer(buffer, 0, mSettings.blockSize);
         OfflineRenderer::PumpMessages();
