@@ -481,3 +481,50 @@ TEST_F(ControllerSlotReload, AnAsynchronousLoadSwitchesThePartOnlyWhenItsSecondS
 }
 
 } // namespace
+
+namespace {
+
+// The console's look-ups over a part's instrument: completion of its names (gathered once, again
+// after the part's next reload) and the names it shows for part and mapped parameters.
+TEST_F(ControllerSlotReload, TheConsoleNamesAPartsParametersAfterItsInstrument)
+{
+    mController->OnStandaloneMessage(2, nullptr);
+    auto& console = *mController->GetRemoteConsole();
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_EQ(console.ParamNamesFor(1, "cut"), "Cutoff");
+    EXPECT_EQ(console.ParamNamesFor(1, "CUT"), "Cutoff");
+    EXPECT_EQ(console.ParamNamesFor(1, "Cutoffs"), "") << "a prefix beyond every name";
+    EXPECT_EQ(console.ParamNamesFor(1, "q"), "");
+    const std::string all = console.ParamNamesFor(1, "");
+    EXPECT_NE(all.find("Cutoff\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("Drive"), std::string::npos) << all;
+    EXPECT_EQ(console.ParamNamesFor(3, ""), "") << "no such part";
+
+    // Another instrument in the part: its names replace the first one's.
+    ASSERT_TRUE(mController->ReloadParameters(1, kOther, 0));
+    EXPECT_EQ(console.ParamNamesFor(1, "cut"), "");
+    EXPECT_EQ(console.ParamNamesFor(1, "t"), "Tone");
+
+    const auto tone = Ondrel::WrapperLib::InstrumentParamDescArray::GetInstance()->GetParamIdFromName(kOther, "_Slot1_Tone");
+    ASSERT_TRUE(tone.has_value());
+    EXPECT_EQ(console.ParamDisplayName(*tone), "_Slot1_Tone");
+    EXPECT_EQ(console.ParamDisplayName(IdOf("__Mapped__0")), "__Mapped__0") << "a main-slot parameter keeps its name";
+
+    MapIntoPart(5);
+    std::vector<std::string> names{"stale"};
+    console.MappedParamNames(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "stale"), 0);
+    for (const std::string& name : names) {
+        std::string tree;
+        const auto id = Ondrel::WrapperLib::InstrumentParamDescArray::GetInstance()->GetParamIdFromName(
+            mController->GetSlotEngineId(0), name);
+        if (!id)
+            continue;
+        console.MacroMappingTree(tree, *id, 0, " ");
+        EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), 1) << tree;
+        EXPECT_EQ(tree.rfind(name + " (", 0), 0u) << tree;
+    }
+    EXPECT_EQ(Ondrel::WrapperLib::RemoteController::ClickComponent(nullptr), "Error: Component doesn't exists ");
+}
+
+} // namespace

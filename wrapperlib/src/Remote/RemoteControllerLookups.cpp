@@ -8,6 +8,7 @@
 #include "Preset/PresetDataId.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIds.h"
 #include "Params/ParameterDescriptor.h"
 #include "PresetManager/PresetManager.h"
 #include "Remote/ConsoleMidi.h"
@@ -24,8 +25,6 @@
 namespace Ondrel::WrapperLib {
 namespace {
 
-constexpr std::uint32_t kPartStride = 1000000;
-constexpr std::uint32_t kTopBit = 0x80000000u;
 // The browser's "every mode" of its preset queries.
 constexpr int kAllModes = 2;
 
@@ -52,7 +51,7 @@ std::string RemoteController::ParamNamesFor(unsigned part, std::string_view pref
 std::string RemoteController::ParamDisplayName(std::uint32_t id) const
 {
     const std::string& name = mBaseController->GetParamDescriptor(id).mName;
-    const std::uint32_t part = (id & ~kTopBit) / kPartStride;
+    const std::uint32_t part = ParamIds::GetPart(id);
     return part == 0 ? name : InstrumentParamDescArray::MakeSlotParamKey(part, name);
 }
 
