@@ -3,6 +3,8 @@
 #include "Remote/RemoteController.h"
 
 #include "GUI/IStandaloneHostListener.h"
+#include "Preset/IPresetManager.h"
+#include "Resources.h"
 #include "GUI/StandaloneHostNotifier.h"
 #include "SocketClient.h"
 #include "SocketServer.h"
@@ -11,12 +13,17 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -209,6 +216,74 @@ TEST_F(RemoteControllerTest, AConsoleWithoutControllerOnlyCompletesCommandNames)
     EXPECT_EQ(console.ExecuteCommand("help"), "Error: no access to controller.");
     EXPECT_EQ(console.ExecuteCommand("he --complete 0"), "help");
     EXPECT_EQ(console.ExecuteCommand("cc 1 --complete 1"), "");
+}
+
+// The usage events a preset manager records.
+class RecordingPresetManager : public Ondrel::IPresetManager {
+public:
+    RecordingPresetManager() : IPresetManager(nullptr) {}
+    void AddStatisticsEvent(const std::string& category, const std::string& event, int revision) override
+    {
+        events.push_back(category + "/" + event + "/" + std::to_string(revision));
+    }
+    std::vector<std::string> events;
+};
+
+TEST(RemoteControllerInstall, TheMarkersBesideTheResourcesBecomeInstallEventsOnce)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "orvex-console-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    fs::create_directories(root / "Resources");
+    fs::create_directories(root / "Install");
+    for (const char* marker : {"postdbc_ko.info", "predbc_ko.info"})
+        std::ofstream(root / "Install" / marker) << "ko";
+    auto& resources = *CSingleton<Ondrel::Resources>::GetInstance();
+    const std::string previous = resources.GetResourcesFolder();
+    resources.SetResourcesFolder((root / "Resources").string());
+    RecordingPresetManager presets;
+    RemoteController::SendInstallStatistics(&presets);
+    RemoteController::SendInstallStatistics(nullptr);
+    EXPECT_EQ(presets.events, (std::vector<std::string>{"Install/predbc_ko.info/1", "Install/postdbc_ko.info/1"}));
+    EXPECT_FALSE(fs::exists(root / "Install" / "predbc_ko.info"));
+    EXPECT_FALSE(fs::exists(root / "Install" / "postdbc_ko.info"));
+    RemoteController::SendInstallStatistics(&presets);
+    EXPECT_EQ(presets.events.size(), 2u) << "reported once";
+    resources.SetResourcesFolder(previous);
+    fs::remove_all(root);
+}
+
+// A component that records the mouse events handed to it.
+class ClickedComponent : public juce::Component {
+public:
+    void mouseDown(const juce::MouseEvent& event) override { events.push_back("down " + Describe(event)); }
+    void mouseUp(const juce::MouseEvent& event) override { events.push_back("up " + Describe(event)); }
+    std::string Describe(const juce::MouseEvent& event) const
+    {
+        return std::to_string(event.x) + "," + std::to_string(event.y) + (event.eventComponent == this ? " self" : "") +
+               (event.originalComponent == this ? " self" : "") + " clicks " + std::to_string(event.getNumberOfClicks()) +
+               (event.mods.isAnyModifierKeyDown() ? " mods" : "");
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(RemoteControllerTest, AClickIsAPressAndAReleaseOnTheComponentAndListsNeedTheBrowser)
+{
+    OnMessageThread([] {
+        ClickedComponent knob;
+        knob.setName("Cutoff Knob");
+        knob.setBounds(10, 10, 40, 40);
+        EXPECT_EQ(RemoteController::ClickComponent(&knob), "MouseClick Cutoff Knob");
+        EXPECT_EQ(knob.events, (std::vector<std::string>{"down 0,0 self self clicks 0", "up 0,0 self self clicks 0"}));
+        EXPECT_EQ(RemoteController::ClickComponent(nullptr), "Error: Component doesn't exists ");
+    });
+    try {
+        mConsole->ListPresets(2, "", 0);
+        ADD_FAILURE() << "a list without the preset browser";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The preset Browser Controller hasn't been created yet");
+    }
 }
 
 } // namespace
