@@ -26,9 +26,6 @@ class ConsoleCommandTable {
 public:
     // False, and nothing changes, when the name is taken.
     bool Add(std::string name, ConsoleCommand command);
-    // Gives a listed command what it does; false when there is no such command.
-    bool Bind(std::string_view name, std::function<std::string(const ConsoleTokens&)> handler,
-              std::function<std::string(const ConsoleTokens&, unsigned long)> completer = {});
     std::size_t Size() const { return mCommands.size(); }
     // Gives a command of the table its handler and completer (either may be empty); false, and
     // nothing changes, when there is no command of that name.
