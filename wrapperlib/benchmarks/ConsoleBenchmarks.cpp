@@ -1,8 +1,11 @@
-// The remote console on a started instrument: one command line as the message thread runs it,
-// a parameter-name completion, and the round trip of a client through the socket and the
-// message-thread hop.
+// The remote console on a started instrument: one command line as the message thread runs it
+// (tokenizing included), a parameter-name completion, and the round trip of a client through the
+// socket and the message-thread hop.
 #include "StartedInstrument.h"
 
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamFlags.h"
+#include "Params/ParameterDescriptor.h"
 #include "Remote/RemoteController.h"
 #include "SocketClient.h"
 #include "SocketServer.h"
@@ -14,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,7 @@ class StartedConsole {
 public:
     StartedConsole() : mConsole(std::make_unique<RemoteController>(&mInstrument.Controller(), kServer)) {}
     RemoteController& Console() { return *mConsole; }
+    bool Ready(benchmark::State& state) const { return mInstrument.Ready(state); }
 
 private:
     StartedInstrument mInstrument{u"Orvex Console Benchmark"};
@@ -39,6 +44,54 @@ void ExecuteCommand(benchmark::State& state, const char* line)
     for (auto _ : state)
         benchmark::DoNotOptimize(started.Console().ExecuteCommand(line));
 }
+
+// Two continuous parameters of the instrument saved in presets, quoted as a client writes them.
+std::vector<std::string> TwoKnobs()
+{
+    std::vector<std::string> names;
+    const auto& descriptors = Ondrel::WrapperLib::InstrumentParamDescArray::GetInstance()
+                                  ->At(Ondrel::WrapperLib::BaseController::kOwnInstrumentId)
+                                  .GetVstDescriptors();
+    for (const Ondrel::WrapperLib::ParameterDescriptor& descriptor : descriptors)
+        if (descriptor.mDefaultValue.IsFloat() && descriptor.HasFlag(Ondrel::WrapperLib::ParamFlags::kSavedInPreset)
+            && !descriptor.mHasItemList && names.size() < 2)
+            names.push_back("\"" + descriptor.mName + "\"");
+    return names;
+}
+
+void BM_ConsoleExecuteGetTwoParameters(benchmark::State& state)
+{
+    StartedConsole started;
+    const std::vector<std::string> knobs = TwoKnobs();
+    if (!started.Ready(state))
+        return;
+    if (knobs.size() < 2) {
+        state.SkipWithError("no two continuous parameters");
+        return;
+    }
+    const std::string line = "get " + knobs[0] + " " + knobs[1];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(started.Console().ExecuteCommand(line));
+}
+BENCHMARK(BM_ConsoleExecuteGetTwoParameters);
+
+void BM_ConsoleExecuteSetNormalizedValue(benchmark::State& state)
+{
+    StartedConsole started;
+    const std::vector<std::string> knobs = TwoKnobs();
+    if (!started.Ready(state))
+        return;
+    if (knobs.empty()) {
+        state.SkipWithError("no continuous parameter");
+        return;
+    }
+    const std::string lines[] = {"set " + knobs[0] + " 0.5n", "set " + knobs[0] + " 0.25n"};
+    std::size_t turn = 0;
+    // Two values in turn: each line is a real change of the parameter.
+    for (auto _ : state)
+        benchmark::DoNotOptimize(started.Console().ExecuteCommand(lines[turn++ & 1]));
+}
+BENCHMARK(BM_ConsoleExecuteSetNormalizedValue);
 
 void BM_ConsoleExecuteHelpOfOneCommand(benchmark::State& state)
 {

@@ -4,6 +4,11 @@
 #include "Remote/ConsoleCommandHelp.h"
 #include "Remote/ConsoleMidi.h"
 #include "Remote/ConsoleMidiCommands.h"
+#include "Remote/ConsoleParamCommands.h"
+#include "Remote/ConsolePresetCommands.h"
+#include "Remote/ConsolePresetFileCommands.h"
+#include "Remote/ControllerParamAccess.h"
+#include "Remote/ControllerPresetAccess.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/MessageThreadCall.h"
@@ -47,6 +52,17 @@ void RemoteController::BindCommands()
     mCommands.Bind("help", std::bind(&RemoteController::Help, this, _1), std::bind(&RemoteController::CompleteHelp, this, _1, _2));
     mMidi = std::make_unique<ConsoleMidiCommands>(mCommands, mNotesPlayed, [this] { return StandaloneSender(); });
     mMidi->Register(mCommands);
+    // Without a controller no command runs (the table answers for them).
+    if (mBaseController == nullptr)
+        return;
+    mParamAccess = std::make_unique<ControllerParamAccess>(*mBaseController, *this);
+    mPresetAccess = std::make_unique<ControllerPresetAccess>(*mBaseController, *this);
+    mParams = std::make_unique<ConsoleParamCommands>(mCommands, *mParamAccess);
+    mPresets = std::make_unique<ConsolePresetCommands>(mCommands, *mPresetAccess);
+    mPresetFiles = std::make_unique<ConsolePresetFileCommands>(mCommands, *mPresetAccess);
+    mParams->Register(mCommands);
+    mPresets->Register(mCommands);
+    mPresetFiles->Register(mCommands);
 }
 
 std::string RemoteController::Help(const ConsoleTokens& tokens) const

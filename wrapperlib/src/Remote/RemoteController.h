@@ -34,6 +34,11 @@ namespace Ondrel::WrapperLib {
 
 class BaseController;
 class ConsoleMidiCommands;
+class ConsoleParamCommands;
+class ConsolePresetCommands;
+class ConsolePresetFileCommands;
+class ControllerParamAccess;
+class ControllerPresetAccess;
 class MessageThreadCall;
 
 // The text console of a plug-in instance hosted by the standalone application: a local message
@@ -118,6 +123,12 @@ private:
     std::array<ConsoleParamNames, kPartCount> mParamNames;
     std::bitset<128> mNotesPlayed;
     std::unique_ptr<ConsoleMidiCommands> mMidi;
+    // The parameter and preset families reach the plug-in through these (only with a controller).
+    std::unique_ptr<ControllerParamAccess> mParamAccess;
+    std::unique_ptr<ControllerPresetAccess> mPresetAccess;
+    std::unique_ptr<ConsoleParamCommands> mParams;
+    std::unique_ptr<ConsolePresetCommands> mPresets;
+    std::unique_ptr<ConsolePresetFileCommands> mPresetFiles;
 
     mutable std::mutex mCallMutex;
     bool mClosing = false;
