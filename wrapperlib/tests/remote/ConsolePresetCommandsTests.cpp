@@ -240,9 +240,12 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     const std::string broken = mFolder.WriteFile("broken.vanx", "not an archive");
     EXPECT_EQ(Run("import " + broken), "Error: An error occured while importing " + broken);
     EXPECT_EQ(Run("import /dev/zero.x"), "Error: An error occured while importing /dev/zero.x");
-    // A device never ends: it is refused without being read.
-    fs::create_directory_symlink("/dev", mFolder.Path() + "/devices.d");
-    EXPECT_EQ(Run("import " + mFolder.Path() + "/devices.d"), "Error: An error occured while importing " + mFolder.Path() + "/devices.d");
+    // A device never ends: it is refused without being read. The link lies outside the
+    // browser's data root, which its database population walks (links followed).
+    const TemporaryFolder outside;
+    const std::string devices = outside.Path() + "/devices.d";
+    fs::create_directory_symlink("/dev", devices);
+    EXPECT_EQ(Run("import " + devices), "Error: An error occured while importing " + devices);
 
     // An archive of the plug-in's own export comes back as presets of the database.
     AddPreset("Exported", "ArchiveBank");
