@@ -64,7 +64,8 @@ private:
 // "orvexhost console" running in the background, its output in a file.
 class ConsoleHostProcess {
 public:
-    ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName)
+    ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName,
+                       const std::string& bundle = ORVEX_BUNDLE_PATH)
         : mOutput(fs::path(temporaryFolder) / outputName)
     {
         std::vector<std::string> environment{"TMPDIR=" + temporaryFolder};
@@ -75,7 +76,7 @@ public:
         for (std::string& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::vector<std::string> arguments{ORVEX_HOST_PATH, "console", ORVEX_BUNDLE_PATH, "--notes-out"};
+        std::vector<std::string> arguments{ORVEX_HOST_PATH, "console", bundle, "--notes-out"};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -196,6 +197,43 @@ TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
     ASSERT_TRUE(second.Stop()) << second.Output();
     EXPECT_EQ(second.Output().find("midi: 90 3c 01\n"), std::string::npos) << second.Output();
     EXPECT_NE(second.Output().find("midi: 90 3e 01\n"), std::string::npos) << second.Output();
+}
+
+// The parameter and preset commands on the instrument itself. The bundle is a private copy: a
+// bundle inside the build folder takes the build's resources, whose data folder has neither the
+// factory bank nor a database of this test's own.
+TEST_F(ConsoleHost, ParametersAndFactoryPresetsAnswerThroughTheSocket)
+{
+    const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
+    fs::create_directories(bundle.parent_path());
+    fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", bundle.string());
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForConsole()) << host.Output();
+
+    // A knob of the panel (Master Volume, -200..20 dB, default 0.5).
+    EXPECT_EQ(Console("'set VOLUME_GENERAL 0.25n'").output, "\"VOLUME_GENERAL\" -> 0.250000n\n");
+    const std::string value = Console("'get VOLUME_GENERAL'").output;
+    EXPECT_EQ(value.rfind("VOLUME_GENERAL: ", 0), 0u) << value;
+    EXPECT_NE(value.find("(0.250000)\n"), std::string::npos) << value;
+    EXPECT_EQ(Console("'set VOLUME_GENERAL --complete 2'").output.rfind("Range:-200.000000...20.000000\nCurrent:", 0), 0u);
+    EXPECT_EQ(Console("'set VOLUME_GENERAL 1.5n'").output.rfind("Error: bad normalized value for param VOLUME_GENERAL: ", 0), 0u);
+    EXPECT_EQ(Console("'get VOLUME_GENERAL Nope'").output.find("Error: invalid parameter name: Nope\n"),
+              value.size()) << "the valid name answers first";
+    EXPECT_EQ(Console("'get VOLU --complete 1'").output, "VOLUME_GENERAL\n");
+
+    // The factory bank of the bundle, once the database has been filled from it.
+    EXPECT_TRUE(WaitUntil([&] { return Console("'list factory_only'").output.find("\"Bell Ring\" \"Factory\" \"Orvex V3\"\n") != std::string::npos; }))
+        << Console("'list factory_only'").output;
+    EXPECT_EQ(Console("'load \"Bell Ring\"'").output, "");
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == "Bell Ring\nFactory\n"; })) << Console("get_preset").output;
+    EXPECT_EQ(Console("'load \"Acid Step\" Factory'").output, "");
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == "Acid Step\nFactory\n"; })) << Console("get_preset").output;
+    EXPECT_EQ(Console("'load Nowhere'").output, "Error: preset not found.\n");
+    EXPECT_EQ(Console("'load \"Bell Ring\" NoSuchBank'").output, "Error: unknown bank NoSuchBank\n");
+    EXPECT_EQ(Console("'get_preset x'").output, "Error: You don't need to provide arguments to this command.\n");
+    EXPECT_EQ(Console("is_loading_preset").output, "false\n");
+    ASSERT_TRUE(host.Stop()) << host.Output();
 }
 
 } // namespace
