@@ -229,6 +229,21 @@ TEST_F(ConsoleHost, ParametersAndFactoryPresetsAnswerThroughTheSocket)
     EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == "Bell Ring\nFactory\n"; })) << Console("get_preset").output;
     EXPECT_EQ(Console("'load \"Acid Step\" Factory'").output, "");
     EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == "Acid Step\nFactory\n"; })) << Console("get_preset").output;
+    // Browsing the result list without an editor: the first next fills it from the database.
+    const auto loaded = [&](const std::string& line) {
+        const std::string reply = Console("'" + line + "'").output;
+        return reply.rfind("Loaded preset: ", 0) == 0 ? reply.substr(15) : std::string();
+    };
+    std::string next;
+    EXPECT_TRUE(WaitUntil([&] { return !(next = loaded("next")).empty(); })) << Console("next").output;
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == next + "Factory\n"; }))
+        << next << Console("get_preset").output;
+    const std::string after = loaded("next");
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, next);
+    EXPECT_EQ(loaded("prev"), next) << "back to the one before";
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == next + "Factory\n"; }))
+        << Console("get_preset").output;
     EXPECT_EQ(Console("'load Nowhere'").output, "Error: preset not found.\n");
     EXPECT_EQ(Console("'load \"Bell Ring\" NoSuchBank'").output, "Error: unknown bank NoSuchBank\n");
     EXPECT_EQ(Console("'get_preset x'").output, "Error: You don't need to provide arguments to this command.\n");

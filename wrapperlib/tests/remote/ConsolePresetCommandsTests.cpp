@@ -227,6 +227,13 @@ TEST_F(ConsolePresets, WithoutABrowserTheCommandsSaySo)
         << "the console turns the exception into the reply";
 }
 
+TEST_F(ConsolePresets, WithoutTheBrowserTheCommandsThatNeedItSaySo)
+{
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    for (const char* line : {"next", "prev", "load Alpha", "list", "list_presets all"})
+        EXPECT_EQ(Run(line), "Error: The preset Browser Controller hasn't been created yet") << line;
+}
+
 TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
 {
     const std::string usage = "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :";
