@@ -1,5 +1,6 @@
 #include "IPCServer.h"
 #include "MessageFrame.h"
+#include "SocketClient.h"
 #include "SocketServer.h"
 
 #include <gtest/gtest.h>
@@ -109,65 +110,14 @@ bool WaitUntil(const std::function<bool()>& condition)
     return true;
 }
 
-// A raw client of the socket.
-class Client {
+// A raw client of the socket, failing the test when it cannot write.
+class Client : public SocketClient {
 public:
-    explicit Client(const std::string& path)
-    {
-        mSocket = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
-        if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            close(mSocket);
-            mSocket = -1;
-        }
-    }
-    ~Client()
-    {
-        if (mSocket >= 0)
-            close(mSocket);
-    }
-    bool IsConnected() const { return mSocket >= 0; }
-    void SendRaw(const std::string& bytes) const { ASSERT_EQ(send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
-    void Send(const std::string& body) const { SendRaw(MessageFrame::FrameBody(body)); }
-
-    // The body of the next frame; nothing at end of stream or when none comes in time.
-    std::optional<std::string> ReadFrame() const
-    {
-        std::string header;
-        if (!ReadExactly(header, 4))
-            return std::nullopt;
-        std::string body;
-        if (!ReadExactly(body, MessageFrame::ReadLength(header.data())))
-            return std::nullopt;
-        return body;
-    }
-    // True when the server closes the connection without sending anything first.
-    bool IsClosedByServer() const
-    {
-        char byte = 0;
-        pollfd watched{mSocket, POLLIN, 0};
-        return poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kBound).count())) == 1 && recv(mSocket, &byte, 1, 0) == 0;
-    }
-
-private:
-    bool ReadExactly(std::string& into, std::size_t size) const
-    {
-        into.resize(size);
-        std::size_t have = 0;
-        while (have < size) {
-            pollfd watched{mSocket, POLLIN, 0};
-            if (poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kBound).count())) != 1)
-                return false;
-            const ssize_t got = recv(mSocket, into.data() + have, size - have, 0);
-            if (got <= 0)
-                return false;
-            have += static_cast<std::size_t>(got);
-        }
-        return true;
-    }
-    int mSocket = -1;
+    using SocketClient::SocketClient;
+    void SendRaw(const std::string& bytes) const { ASSERT_TRUE(SocketClient::SendRaw(bytes)); }
+    void Send(const std::string& body) const { ASSERT_TRUE(SocketClient::Send(body)); }
+    std::optional<std::string> ReadFrame() const { return SocketClient::ReadFrame(kBound); }
+    bool IsClosedByServer() const { return SocketClient::IsClosedByServer(kBound); }
 };
 
 class SocketServerTest : public ::testing::Test {

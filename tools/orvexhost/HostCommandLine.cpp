@@ -24,7 +24,7 @@ HostCommandLine::HostCommandLine(int argc, const char* const* argv)
 
 bool HostCommandLine::IsFlag(const std::string& name)
 {
-    return name == "reopen";
+    return name == "reopen" || name == "notes-out";
 }
 
 bool HostCommandLine::Flag(const std::string& name) const

@@ -152,25 +152,13 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
     mPlugin.prepareToPlay(mSettings.sampleRate, mSettings.blockSize);
 
     std::unique_ptr<juce::AudioFormatWriter> writer;
-    if (!wavPath.empty()) {
-        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(wavPath);
-        file.deleteFile();
-        auto stream = std::make_unique<juce::FileOutputStream>(file);
-        if (!stream->openedOk())
-            throw std::runtime_error("cannot write " + wavPath);
-        juce::WavAudioFormat wav;
-        writer.reset(wav.createWriterFor(stream.get(), mSettings.sampleRate, static_cast<unsigned>(channels), 24, {},
-                                         0));
-        if (writer == nullptr)
-            throw std::runtime_error("cannot write a WAV file with " + std::to_string(channels) + " channels");
-        stream.release(); // the writer owns it now
-    }
+    if (!wavPath.empty())
+        writer = OpenWavWriter(wavPath, mSettings.sampleRate, channels);
 
     const auto total = static_cast<juce::int64>(std::llround(mSettings.seconds * mSettings.sampleRate));
     juce::AudioBuffer<float> buffer(bufferChannels, mSettings.blockSize);
     juce::MidiBuffer midi;
-    Levels levels;
-    double sumOfSquares = 0.0;
+    LevelMeter meter;
     int nextEvent = 0;
     size_t nextChange = 0;
     size_t nextSize = 0;
@@ -195,19 +183,48 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
         buffer.clear();
         mPlugin.processBlock(buffer, midi);
         PumpMessages();
-        for (int channel = 0; channel < channels; ++channel) {
-            const float* samples = buffer.getReadPointer(channel);
-            for (int i = 0; i < length; ++i) {
-                levels.peak = std::max(levels.peak, std::abs(samples[i]));
-                sumOfSquares += static_cast<double>(samples[i]) * samples[i];
-            }
-        }
+        meter.Add(buffer, channels, length);
         if (writer != nullptr)
             writer->writeFromAudioSampleBuffer(buffer, 0, length);
-        levels.samples += length;
     }
     mPlugin.releaseResources();
-    const double count = static_cast<double>(levels.samples) * channels;
-    levels.rms = count > 0 ? static_cast<float>(std::sqrt(sumOfSquares / count)) : 0.0f;
+    return meter.Result();
+}
+
+std::unique_ptr<juce::AudioFormatWriter> OfflineRenderer::OpenWavWriter(const std::string& wavPath, double sampleRate,
+                                                                        int channels)
+{
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(wavPath);
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream>(file);
+    if (!stream->openedOk())
+        throw std::runtime_error("cannot write " + wavPath);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned>(channels), 24, {}, 0));
+    if (writer == nullptr)
+        throw std::runtime_error("cannot write a WAV file with " + std::to_string(channels) + " channels");
+    stream.release(); // the writer owns it now
+    return writer;
+}
+
+void OfflineRenderer::LevelMeter::Add(const juce::AudioBuffer<float>& buffer, int channels, int length)
+{
+    mChannels = channels;
+    for (int channel = 0; channel < channels; ++channel) {
+        const float* samples = buffer.getReadPointer(channel);
+        for (int i = 0; i < length; ++i) {
+            mLevels.peak = std::max(mLevels.peak, std::abs(samples[i]));
+            mSumOfSquares += static_cast<double>(samples[i]) * samples[i];
+        }
+    }
+    mLevels.samples += length;
+}
+
+OfflineRenderer::Levels OfflineRenderer::LevelMeter::Result() const
+{
+    Levels levels = mLevels;
+    const double count = static_cast<double>(levels.samples) * mChannels;
+    levels.rms = count > 0 ? static_cast<float>(std::sqrt(mSumOfSquares / count)) : 0.0f;
     return levels;
 }

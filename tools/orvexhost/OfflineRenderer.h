@@ -1,9 +1,11 @@
 #pragma once
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,19 @@ public:
     static void SetComponentState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& bytes);
     // The stream the component's getState writes; throws when it fails.
     static juce::MemoryBlock GetComponentState(juce::AudioPluginInstance& plugin);
+    // A WAV writer of 24-bit samples into the file (replaced); throws when it cannot be written.
+    static std::unique_ptr<juce::AudioFormatWriter> OpenWavWriter(const std::string& wavPath, double sampleRate, int channels);
+    // Peak and RMS over every block added.
+    class LevelMeter {
+    public:
+        void Add(const juce::AudioBuffer<float>& buffer, int channels, int length);
+        Levels Result() const;
+
+    private:
+        Levels mLevels;
+        double mSumOfSquares = 0.0;
+        int mChannels = 1;
+    };
     // Runs the message loop's pending work: JUCE's host hands parameter values
     // and mapped MIDI controllers to the edit controller from there.
     static void PumpMessages();

@@ -8,8 +8,10 @@
 //   orvexhost automate <bundle> ... (as render) --set "Name=value@seconds" (repeatable)
 //   orvexhost state <bundle> [--set "Name=value"]... [--notes 60,64,67] [--seconds 2]
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
+//   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
 #include "ComponentHandlerRecorder.h"
+#include "ConsoleHost.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
 #include "OfflineRenderer.h"
@@ -18,6 +20,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -36,7 +39,7 @@ constexpr int kUsageError = 2;
 
 int Usage()
 {
-    std::cerr << "usage: orvexhost scan|open|render|automate|state|restore|editor <bundle.vst3> [options]\n";
+    std::cerr << "usage: orvexhost scan|open|render|automate|state|restore|console|editor <bundle.vst3> [options]\n";
     return kUsageError;
 }
 
@@ -380,6 +383,39 @@ int Restore(const HostCommandLine& line)
     return good ? 0 : 1;
 }
 
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void RequestStop(int)
+{
+    gStopRequested.store(true);
+}
+
+// Plays the standalone application for the plug-in's remote console: the plug-in serves its
+// console while this renders in real time, until the time is up or SIGTERM/SIGINT arrives.
+int Console(const HostCommandLine& line)
+{
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+    PluginHostSession session;
+    ConsoleHost::Settings settings;
+    settings.seconds = line.NumberOption("seconds", 0.0);
+    settings.wavPath = line.Option("out").value_or("");
+    settings.printNotes = line.Flag("notes-out");
+    auto plugin = session.Open(Bundle(line), settings.sampleRate, settings.blockSize);
+    OfflineRenderer::Levels levels;
+    std::size_t played = 0;
+    {
+        ConsoleHost host(*plugin, settings);
+        std::printf("console: running\n");
+        std::fflush(stdout);
+        levels = host.Run([] { return gStopRequested.load(); });
+        played = host.PlayedMessageCount();
+    }
+    plugin.reset();
+    std::printf("midi messages played: %zu\npeak: %.6f\nrms: %.6f\n", played, levels.peak, levels.rms);
+    return 0;
+}
+
 // The number of distinct colours of an image, counted up to a limit.
 size_t DistinctColours(const juce::Image& image, size_t limit)
 {
@@ -502,6 +538,8 @@ int main(int argc, char** argv)
             return Restore(line);
         if (command == "editor")
             return Editor(line);
+        if (command == "console")
+            return Console(line);
         return Usage();
     } catch (const std::invalid_argument& error) {
         std::cerr << "orvexhost: " << error.what() << "\n";

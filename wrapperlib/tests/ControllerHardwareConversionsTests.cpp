@@ -5,7 +5,7 @@
 #include "Midi/OutputMidiManager.h"
 #include "midi/ControllerDefinitionsText.h"
 #include "VST3/HostDetection.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 
 #include <juce_events/juce_events.h>
 
@@ -102,7 +102,7 @@ TEST_F(HardwareConversions, RemoteConsoleIsNamedAfterTheProduct)
     const std::unique_ptr<Ondrel::WrapperLib::RemoteController> console = mController->CreateRemoteController();
     ASSERT_NE(console, nullptr);
     EXPECT_EQ(console->GetName(), "Orvex V3.control");
-    EXPECT_EQ(console->GetOwner(), mController);
+    EXPECT_EQ(console->GetBaseController(), mController);
 }
 
 const std::string kWrenletAndPetrel =

@@ -5,7 +5,7 @@
 #include "MappingControllerTables.h"
 
 #include "Catalogue/InstrumentCatalogueFixture.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -297,11 +297,10 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
     std::ofstream(mPartFolder / "Kestrel V2_actions.xml")
         << "<?xml version=\"1.0\"?><rootnode><proxy_param/>"
            "<param_forcer val='0.5'><multiple_params param='Drive'/></param_forcer></rootnode>";
-    int consoleData = 0;
-    mController->OnStandaloneMessage(2, &consoleData);
-    auto& console = const_cast<Ondrel::WrapperLib::RemoteController&>(*mController->GetRemoteConsole());
-    console.slotParameters[1]["Cutoff"] = 1000000;
-    console.slotParameters[2]["Cutoff"] = 2000000;
+    mController->OnStandaloneMessage(2, nullptr);
+    auto& console = *mController->GetRemoteConsole();
+    console.ParamNames(1).Insert("Cutoff");
+    console.ParamNames(2).Insert("Cutoff");
     // A mapping of slot 0 into part 1 goes with the part's instrument.
     auto& model = MapIntoPart(1000005);
 
@@ -310,8 +309,8 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
     EXPECT_EQ(model.mDestinationIds[0], -1);
     // The part's mapping tables are built for its new instrument and live.
     EXPECT_EQ(mController->GetParamMappingMgr().GetSlot(1).mInstrumentId, static_cast<int32_t>(kPart));
-    EXPECT_TRUE(console.slotParameters[1].empty());
-    EXPECT_EQ(console.slotParameters[2].size(), 1u) << "only the reloaded part's names go";
+    EXPECT_TRUE(console.ParamNames(1).Empty());
+    EXPECT_FALSE(console.ParamNames(2).Empty()) << "only the reloaded part's names go";
     EXPECT_TRUE(mController->GetPresetManager()->GetPartInstrumentMark()) << "a single preset holds no complete multi";
     EXPECT_EQ(mController->GetSlot(0, 1).mActions.size(), 2u);
     EXPECT_TRUE(mController->GetSlot(0, 1).mInstrumentChanged);
@@ -320,12 +319,12 @@ TEST_F(ControllerSlotReload, ANewInstrumentReachesTheMappingsTheConsoleThePreset
 
     // The same instrument again: the resources folder registered again, nothing else.
     const size_t registered = CountLines("AddNewResourcesPath : ");
-    console.slotParameters[1]["Cutoff"] = 1000000;
+    console.ParamNames(1).Insert("Cutoff");
     // A mapping inside slot 0 stays.
     MapIntoPart(5);
     ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
     EXPECT_EQ(StoredDestination(), 5);
-    EXPECT_EQ(console.slotParameters[1].size(), 1u);
+    EXPECT_FALSE(console.ParamNames(1).Empty());
     EXPECT_EQ(CountLines("Reload params Kestrel V2"), 1u);
     EXPECT_EQ(CountLines("AddNewResourcesPath : "), registered + 1);
     EXPECT_EQ(ResourcesFolder(), mResources);
@@ -479,6 +478,53 @@ TEST_F(ControllerSlotReload, AnAsynchronousLoadSwitchesThePartOnlyWhenItsSecondS
     EXPECT_EQ(mController->GetSlotPreferencesFolder(1), mOtherFolder.string());
     EXPECT_EQ(Assignment(0, 3, kModWheel, id), Steinberg::kResultTrue);
     EXPECT_EQ(id, PartIdOf(1, "VST3_CtrlModWheel", kOther));
+}
+
+} // namespace
+
+namespace {
+
+// The console's look-ups over a part's instrument: completion of its names (gathered once, again
+// after the part's next reload) and the names it shows for part and mapped parameters.
+TEST_F(ControllerSlotReload, TheConsoleNamesAPartsParametersAfterItsInstrument)
+{
+    mController->OnStandaloneMessage(2, nullptr);
+    auto& console = *mController->GetRemoteConsole();
+    ASSERT_TRUE(mController->ReloadParameters(1, kPart, 0));
+    EXPECT_EQ(console.ParamNamesFor(1, "cut"), "Cutoff");
+    EXPECT_EQ(console.ParamNamesFor(1, "CUT"), "Cutoff");
+    EXPECT_EQ(console.ParamNamesFor(1, "Cutoffs"), "") << "a prefix beyond every name";
+    EXPECT_EQ(console.ParamNamesFor(1, "q"), "");
+    const std::string all = console.ParamNamesFor(1, "");
+    EXPECT_NE(all.find("Cutoff\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("Drive"), std::string::npos) << all;
+    EXPECT_EQ(console.ParamNamesFor(3, ""), "") << "no such part";
+
+    // Another instrument in the part: its names replace the first one's.
+    ASSERT_TRUE(mController->ReloadParameters(1, kOther, 0));
+    EXPECT_EQ(console.ParamNamesFor(1, "cut"), "");
+    EXPECT_EQ(console.ParamNamesFor(1, "t"), "Tone");
+
+    const auto tone = Ondrel::WrapperLib::InstrumentParamDescArray::GetInstance()->GetParamIdFromName(kOther, "_Slot1_Tone");
+    ASSERT_TRUE(tone.has_value());
+    EXPECT_EQ(console.ParamDisplayName(*tone), "_Slot1_Tone");
+    EXPECT_EQ(console.ParamDisplayName(IdOf("__Mapped__0")), "__Mapped__0") << "a main-slot parameter keeps its name";
+
+    MapIntoPart(5);
+    std::vector<std::string> names{"stale"};
+    console.MappedParamNames(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "stale"), 0);
+    for (const std::string& name : names) {
+        std::string tree;
+        const auto id = Ondrel::WrapperLib::InstrumentParamDescArray::GetInstance()->GetParamIdFromName(
+            mController->GetSlotEngineId(0), name);
+        if (!id)
+            continue;
+        console.MacroMappingTree(tree, *id, 0, " ");
+        EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), 1) << tree;
+        EXPECT_EQ(tree.rfind(name + " (", 0), 0u) << tree;
+    }
+    EXPECT_EQ(Ondrel::WrapperLib::RemoteController::ClickComponent(nullptr), "Error: Component doesn't exists ");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <exception>
+#include <functional>
 
 namespace Ondrel::WrapperLib {
 
@@ -29,10 +30,24 @@ std::vector<std::string> Channels()
 } // namespace
 
 ConsoleMidiCommands::ConsoleMidiCommands(const ConsoleCommandTable& commands, ConsoleMidi::Sender sender, const std::bitset<128>& notesPlayed)
+    : ConsoleMidiCommands(commands, notesPlayed, SenderSource([sender = std::move(sender)] { return sender; }))
+{
+}
+
+ConsoleMidiCommands::ConsoleMidiCommands(const ConsoleCommandTable& commands, const std::bitset<128>& notesPlayed, SenderSource senders)
     : mCommands(commands)
-    , mSender(std::move(sender))
+    , mSenders(std::move(senders))
     , mNotesPlayed(notesPlayed)
 {
+}
+
+void ConsoleMidiCommands::Register(ConsoleCommandTable& commands)
+{
+    using namespace std::placeholders;
+    commands.Bind("cc", std::bind(&ConsoleMidiCommands::SendCC, this, _1), std::bind(&ConsoleMidiCommands::CompleteCC, this, _1, _2));
+    commands.Bind("note", std::bind(&ConsoleMidiCommands::SendNotes, this, _1), std::bind(&ConsoleMidiCommands::CompleteNote, this, _1, _2));
+    commands.Bind("midi", std::bind(&ConsoleMidiCommands::SendMidi, this, _1));
+    commands.Bind("noteplayed", std::bind(&ConsoleMidiCommands::GetNotesPlayed, this, _1));
 }
 
 std::string ConsoleMidiCommands::UsageError(const std::string& name) const
@@ -42,7 +57,8 @@ std::string ConsoleMidiCommands::UsageError(const std::string& name) const
 
 std::string ConsoleMidiCommands::SendCC(const ConsoleTokens& tokens)
 {
-    if (!mSender)
+    const ConsoleMidi::Sender sender = mSenders();
+    if (!sender)
         return kUnavailable;
     if (tokens.Size() < 4 || tokens.Size() % 2 != 0)
         return UsageError(tokens.Get(0));
@@ -62,7 +78,7 @@ std::string ConsoleMidiCommands::SendCC(const ConsoleTokens& tokens)
             return std::string("Error: bad cc/value: ") + error.what();
         }
     }
-    return ConsoleMidi::SendMidiBytes(buffer, mSender);
+    return ConsoleMidi::SendMidiBytes(buffer, sender);
 }
 
 std::uint8_t ConsoleMidiCommands::NoteNumber(const std::string& token)
@@ -78,7 +94,8 @@ std::uint8_t ConsoleMidiCommands::NoteNumber(const std::string& token)
 
 std::string ConsoleMidiCommands::SendNotes(const ConsoleTokens& tokens)
 {
-    if (!mSender)
+    const ConsoleMidi::Sender sender = mSenders();
+    if (!sender)
         return kUnavailable;
     if (tokens.Size() < 4)
         return UsageError(tokens.Get(0));
@@ -98,7 +115,7 @@ std::string ConsoleMidiCommands::SendNotes(const ConsoleTokens& tokens)
         if (tokens.Size() != 4)
             return UsageError(tokens.Get(0));
         buffer = {static_cast<std::uint8_t>(kControlChange + channel), kAllNotesOff, 0};
-        return ConsoleMidi::SendMidiBytes(buffer, mSender);
+        return ConsoleMidi::SendMidiBytes(buffer, sender);
     }
     if (tokens.Size() < 5 || tokens.Size() % 2 == 0)
         return UsageError(tokens.Get(0));
@@ -112,7 +129,7 @@ std::string ConsoleMidiCommands::SendNotes(const ConsoleTokens& tokens)
             return std::string("Error: bad note/velo : ") + error.what();
         }
     }
-    return ConsoleMidi::SendMidiBytes(buffer, mSender);
+    return ConsoleMidi::SendMidiBytes(buffer, sender);
 }
 
 std::string ConsoleMidiCommands::SendMidi(const ConsoleTokens& tokens)
@@ -120,7 +137,8 @@ std::string ConsoleMidiCommands::SendMidi(const ConsoleTokens& tokens)
     std::string message;
     for (std::size_t i = 1; i < tokens.Size(); ++i)
         message += tokens.Get(i);
-    if (!mSender)
+    const ConsoleMidi::Sender sender = mSenders();
+    if (!sender)
         return kUnavailable;
     for (char& character : message)
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
@@ -134,7 +152,7 @@ std::string ConsoleMidiCommands::SendMidi(const ConsoleTokens& tokens)
     buffer.reserve(message.size() / 2);
     for (std::size_t i = 0; i < message.size(); i += 2)
         buffer.push_back(static_cast<std::uint8_t>(std::stoi(message.substr(i, 2), nullptr, 16)));
-    return ConsoleMidi::SendMidiBytes(buffer, mSender);
+    return ConsoleMidi::SendMidiBytes(buffer, sender);
 }
 
 std::string ConsoleMidiCommands::GetNotesPlayed(const ConsoleTokens& tokens) const

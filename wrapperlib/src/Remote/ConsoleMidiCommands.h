@@ -4,6 +4,7 @@
 #include "Remote/ConsoleTokens.h"
 
 #include <bitset>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +18,11 @@ class ConsoleCommandTable;
 class ConsoleMidiCommands {
 public:
     ConsoleMidiCommands(const ConsoleCommandTable& commands, ConsoleMidi::Sender sender, const std::bitset<128>& notesPlayed);
+    // The link may come and go: its sender is asked for at each command (empty: no link now).
+    using SenderSource = std::function<ConsoleMidi::Sender()>;
+    ConsoleMidiCommands(const ConsoleCommandTable& commands, const std::bitset<128>& notesPlayed, SenderSource senders);
+    // Gives cc, note, midi and noteplayed their handlers and completers in the table.
+    void Register(ConsoleCommandTable& commands);
 
     std::string SendCC(const ConsoleTokens& tokens);
     std::string SendNotes(const ConsoleTokens& tokens);
@@ -31,7 +37,7 @@ private:
     std::uint8_t NoteNumber(const std::string& token);
 
     const ConsoleCommandTable& mCommands;
-    const ConsoleMidi::Sender mSender;
+    const SenderSource mSenders;
     const std::bitset<128>& mNotesPlayed;
     std::unordered_map<std::string, int> mNoteNumbers;
 };

@@ -57,9 +57,10 @@ void ConsolePresetCommands::Register(ConsoleCommandTable& table)
 JuceOndrelLib::PresetBrowserController& ConsolePresetCommands::Browser()
 {
     IPresetManager* manager = mAccess.PresetManager();
-    if (manager == nullptr)
+    JuceOndrelLib::PresetBrowserController* browser = manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr)
         throw std::runtime_error(kNoBrowser);
-    return *manager->GetPresetBrowserController();
+    return *browser;
 }
 
 std::optional<int> ConsolePresetCommands::InstrumentId(const std::string& token, bool fullNames)
@@ -82,6 +83,9 @@ std::string ConsolePresetCommands::LoadNeighbourPreset(const ConsoleTokens& toke
 {
     const long step = tokens.Get(0) == "next" ? 1 : -1;
     JuceOndrelLib::PresetBrowserController& browser = Browser();
+    // Without an editor nothing has finished the browser's start-up, and its result list would
+    // never be filled: browsing finishes it, as the hardware controllers' browsing does.
+    browser.FinishInitialization();
     const auto rows = static_cast<long>(browser.GetModel().ResultRows().size());
     if (rows == 0)
         return kLoadFailed;

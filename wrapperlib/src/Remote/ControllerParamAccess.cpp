@@ -1,21 +1,15 @@
 #include "Remote/ControllerParamAccess.h"
 
-#include "CSingleton.h"
-#include "Mapping/ParamMappingMgr.h"
-#include "Params/InstrumentParamDescArray.h"
-#include "Params/ParamIds.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParameterDescriptor.h"
-#include "Remote/MacroMappingTree.h"
+#include "Remote/RemoteController.h"
 #include "VST3/BaseController.h"
-
-#include <set>
 
 namespace Ondrel::WrapperLib {
 
-ControllerParamAccess::ControllerParamAccess(BaseController& controller, std::array<ConsoleParamNames, 3>& names)
+ControllerParamAccess::ControllerParamAccess(BaseController& controller, RemoteController& console)
     : mController(controller)
-    , mNames(names)
+    , mConsole(console)
 {
 }
 
@@ -52,53 +46,19 @@ void ControllerParamAccess::SetValue(std::uint32_t id, ParamValue& value)
 
 std::string ControllerParamAccess::ParamNamesFor(std::uint32_t part, std::string_view prefix)
 {
-    if (part >= mNames.size())
-        return {};
-    ConsoleParamNames& names = mNames[part];
-    names.BuildIfEmpty([&](ConsoleParamNames& set) {
-        const ParameterDescriptors* descriptors = CSingleton<InstrumentParamDescArray>::GetInstance()->Find(SlotInstrument(part));
-        if (descriptors == nullptr)
-            return;
-        for (const ParameterDescriptor& descriptor : descriptors->GetVstDescriptors())
-            set.Insert(descriptor.mName);
-        for (const ParameterDescriptor& descriptor : descriptors->GetInternalDescriptors())
-            set.Insert(descriptor.mName);
-    });
-    return names.Complete(prefix);
-}
-
-std::string ControllerParamAccess::ParamDisplayName(std::uint32_t id) const
-{
-    const std::string& name = Descriptor(id).mName;
-    const std::uint32_t part = ParamIds::GetPart(id);
-    return part == 0 ? name : InstrumentParamDescArray::MakeSlotParamKey(part, name);
+    return mConsole.ParamNamesFor(part, prefix);
 }
 
 std::vector<std::string> ControllerParamAccess::MappedParamNames()
 {
-    std::set<std::int32_t> sources;
-    mController.GetParamMappingMgr().CollectAllSourceIds(sources);
     std::vector<std::string> names;
-    names.reserve(sources.size());
-    for (const std::int32_t source : sources)
-        names.push_back(ParamDisplayName(static_cast<std::uint32_t>(source)));
+    mConsole.MappedParamNames(names);
     return names;
 }
 
 void ControllerParamAccess::AppendMappingTree(std::string& text, std::uint32_t id, int depth)
 {
-    const ParamMappingMgr& mappings = mController.GetParamMappingMgr();
-    const MacroMappingTree::Source source{
-        [this](std::uint32_t parameter) { return ParamDisplayName(parameter); },
-        [this](std::uint32_t parameter) { return NormalizedValue(parameter); },
-        [&mappings](std::uint32_t parameter, int index) -> std::optional<std::uint32_t> {
-            std::uint32_t destination = 0;
-            if (index < 0 || !mappings.GetMappedDestinationParamIdAt(parameter, destination, static_cast<std::uint32_t>(index)))
-                return std::nullopt;
-            return destination;
-        },
-    };
-    MacroMappingTree::Append(text, source, id, depth, "");
+    mConsole.MacroMappingTree(text, id, depth, "");
 }
 
 } // namespace Ondrel::WrapperLib

@@ -5,22 +5,23 @@
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class RemoteController;
 
-// The console's preset access over the plug-in controller.
+// The console's preset access over the plug-in controller; the preset listing is the console's.
 class ControllerPresetAccess : public ConsolePresetAccess {
 public:
-    explicit ControllerPresetAccess(BaseController& controller);
+    ControllerPresetAccess(BaseController& controller, const RemoteController& console);
 
     IPresetManager* PresetManager() override;
     bool IsSlotChangePending() const override;
     bool SetPresetTransitionKind(std::uint32_t kind) override;
     // No processing settings configure a transition in this plug-in.
     std::uint32_t ConfiguredTransitionKind() const override { return 0; }
-    // MINIMAL form of the console's shared preset listing, to give way to the console's own.
     std::string ListPresets(int mode, const std::string& bank, int instrument) override;
 
 private:
     BaseController& mController;
+    const RemoteController& mConsole;
 };
 
 } // namespace Ondrel::WrapperLib

@@ -15,6 +15,7 @@
 #include "VST3/SlotData.h"
 #include "VST3/SlotRecord.h"
 #include "VST3/SlotValueArrays.h"
+#include "VST3/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
 #include "VST3/ReservedParamSubscriber.h"
 #include "Undo/IUndoSystem.h"
@@ -92,7 +93,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IParamManager,
                        public JuceOndrelLib::StandaloneHostNotifier,
                        public JuceOndrelLib::IStandaloneHostListener,
-                       public nks::INKS1Plugin {
+                       public nks::INKS1Plugin,
+                       public IStandaloneHostLink {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;
@@ -929,6 +931,10 @@ public:
     void SendSampleRateRange();
     StandalonePortSettings& GetStandalonePortSettings();
     const RemoteController* GetRemoteConsole() const;
+    RemoteController* GetRemoteConsole();
+    // The standalone application as another process reaches it (IStandaloneHostLink).
+    Steinberg::tresult PLUGIN_API setStandaloneListener(JuceOndrelLib::IStandaloneNotificationListener* listener) override;
+    Steinberg::tresult PLUGIN_API sendStandaloneMessage(Steinberg::int32 type, const void* data) override;
     // The folder under which the maker's per-instrument folders ("Ondrel/<name>") lie.
     virtual std::string GetProgramDataFolder() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).

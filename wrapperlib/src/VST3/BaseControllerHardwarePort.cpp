@@ -10,7 +10,7 @@
 #include "VST3/AlwaysTrue.h"
 #include "VST3/HostDetection.h"
 #include "VST3/PluginIdentity.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 #include "dialogs/MessagePopup.h"
 
 #include <juce_events/juce_events.h>

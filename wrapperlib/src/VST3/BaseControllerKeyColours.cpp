@@ -56,10 +56,10 @@ void BaseController::SendKeyStateToNksHost(int note, float value, uint32_t sourc
 {
     const bool on = value > 0.0f;
     GetNksNotifier().SendKeyState(static_cast<uint8_t>(note), on ? 1 : 0);
-    // TEMPORARY: the remote console's stand-in keeps the played notes until the console exists.
+    // The console's noteplayed reads what the engine reports playing.
     RemoteController* console = Editor().remoteConsole.get();
     if (source == static_cast<uint32_t>(kNoteSource) && console != nullptr)
-        console->playedNotes.set(static_cast<size_t>(note), on);
+        console->NotesPlayed().set(static_cast<size_t>(note), on);
 }
 
 void BaseController::UpdateKeyColours(int paramId)

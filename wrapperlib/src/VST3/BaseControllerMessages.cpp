@@ -1,6 +1,7 @@
 // The controller's message queue and timers: jobs posted from other threads
 // run on the message thread, in posting order.
 #include "VST3/BaseController.h"
+#include "VST3/MessageThreadCall.h"
 #include "VST3/ControllerEditorState.h"
 
 #include "VST3/BaseControllerMessageListener.h"
@@ -71,54 +72,15 @@ bool BaseController::RunOnMessageThreadAndWait(std::function<void()> work)
         work();
         return true;
     }
-    enum State { kPending, kRunning, kDone, kCancelled };
-    // Shared with the message, which outlives a wait that gave up.
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable changed;
-        State state = kPending;
-        std::function<void()> work;
-        std::exception_ptr error;
-    };
-    struct Job : juce::CallbackMessage {
-        explicit Job(std::shared_ptr<Shared> shared) : mShared(std::move(shared)) {}
-        void messageCallback() override
-        {
-            {
-                const std::lock_guard<std::mutex> lock(mShared->mutex);
-                if (mShared->state != kPending)
-                    return;
-                mShared->state = kRunning;
-            }
-            try {
-                mShared->work();
-            } catch (...) {
-                mShared->error = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> lock(mShared->mutex);
-                mShared->state = kDone;
-            }
-            mShared->changed.notify_all();
-        }
-        std::shared_ptr<Shared> mShared;
-    };
-    const auto shared = std::make_shared<Shared>();
-    shared->work = std::move(work);
-    if (!(new Job(shared))->post())
+    const auto call = MessageThreadCall::Post(std::move(work));
+    if (!call)
         return false;
-    std::unique_lock<std::mutex> lock(shared->mutex);
-    while (shared->state != kDone) {
-        if (shared->state == kPending && mTerminating.load()) {
-            shared->state = kCancelled;
-            ControllerLog().LogArgs("internal", CLog::kWarning,
-                                    "message-thread work given up: the controller is shutting down");
-            return false;
-        }
-        shared->changed.wait_for(lock, std::chrono::milliseconds(10));
+    if (call->Wait([this] { return mTerminating.load(); }) != MessageThreadCall::Outcome::kRan) {
+        ControllerLog().LogArgs("internal", CLog::kWarning, "message-thread work given up: the controller is shutting down");
+        return false;
     }
-    if (shared->error)
-        std::rethrow_exception(shared->error);
+    if (const std::exception_ptr error = call->Error())
+        std::rethrow_exception(error);
     return true;
 }
 

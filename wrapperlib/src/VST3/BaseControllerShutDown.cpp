@@ -1,5 +1,6 @@
 // The controller's shut-down: terminate, also used to undo a failed start-up.
 #include "VST3/BaseController.h"
+#include "VST3/ControllerEditorState.h"
 
 #include "Midi/OutputHWManager.h"
 
@@ -42,6 +43,10 @@ void BaseController::TearDown()
 {
     ControllerLog().LogArgs("exit", CLog::kDebug, "In : ", kSourceName, ":", __LINE__, " [", "terminate", "] ");
     mTerminating.exchange(true);
+    // The console's commands need a working controller: it goes first (a client waiting for a
+    // command gets an empty reply).
+    if (mEditor)
+        mEditor->remoteConsole.reset();
     // While the host still listens: no gesture of this instance stays open at the host.
     EndOpenHostGestures();
     // No queued job may reach a controller being taken down.

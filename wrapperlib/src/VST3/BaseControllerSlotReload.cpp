@@ -22,7 +22,7 @@
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/ControllerEditorState.h"
 #include "VST3/ControllerLog.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 #include "VST3/WorkingFolder.h"
 
 #include <array>
@@ -178,7 +178,7 @@ void BaseController::ReloadSlotParameters(uint32_t part, uint32_t instrumentId, 
         StoreSlotMidiControllerTable(table, part, {});
     }
     if (RemoteController* console = Editor().remoteConsole.get())
-        console->ClearSlotParameters(part);
+        console->ClearParamNames(part);
     if (name.empty() || loadedId == 0)
         return;
     // A broken actions file leaves the part without actions; the reload goes on (the error is logged).

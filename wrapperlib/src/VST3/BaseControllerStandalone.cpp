@@ -48,9 +48,28 @@ StandalonePortSettings& BaseController::GetStandalonePortSettings()
     return Editor().standalonePorts;
 }
 
+DEF_CLASS_IID(IStandaloneHostLink)
+
 const RemoteController* BaseController::GetRemoteConsole() const
 {
     return Editor().remoteConsole.get();
+}
+
+RemoteController* BaseController::GetRemoteConsole()
+{
+    return Editor().remoteConsole.get();
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setStandaloneListener(JuceOndrelLib::IStandaloneNotificationListener* listener)
+{
+    SetListener(listener);
+    return Steinberg::kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API BaseController::sendStandaloneMessage(Steinberg::int32 type, const void* data)
+{
+    OnStandaloneMessage(type, data);
+    return Steinberg::kResultOk;
 }
 
 void BaseController::SetListener(JuceOndrelLib::IStandaloneNotificationListener* listener)
@@ -119,10 +138,10 @@ void BaseController::OnStandaloneMessage(int32_t type, const void* data)
             mOutputMidiManager->SetSecondPortName(TextOf(data));
         break;
     case 2: {
-        // A new console replaces the one made before.
-        EditorState& editor = Editor();
-        editor.remoteConsole = CreateRemoteController();
-        editor.remoteConsole->data = data;
+        // A new console replaces the one made before, once it exists (its server takes the
+        // name over when the old one has let it go).
+        std::unique_ptr<RemoteController> console = CreateRemoteController();
+        Editor().remoteConsole = std::move(console);
         break;
     }
     case 3: {

@@ -13,7 +13,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
 #include "PathUtils.h"
-#include "Remote/InstallStatistics.h"
+#include "Remote/RemoteController.h"
 #include "Resources.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/LiveInstances.h"
@@ -219,11 +219,7 @@ tresult BaseController::RunStartUp(FUnknown* context)
     // 37: the accessibility state.
     RestoreAccessibilityState();
     // 38: installer failures, reported once as usage events.
-    if (mPresetManager) {
-        InstallStatistics::Send(Resources::GetInstance()->GetResourcesFolder(), [this](const std::string& marker) {
-            mPresetManager->AddStatisticsEvent("Install", marker, 1);
-        });
-    }
+    RemoteController::SendInstallStatistics(mPresetManager.get());
     ControllerLog().LogArgs("init", CLog::kDebug, "Out : ", kSourceName, ":", __LINE__, " [", "initialize", "] ");
     return kResultOk;
 }

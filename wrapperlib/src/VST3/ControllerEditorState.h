@@ -6,7 +6,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/NKSHostNotifier.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 
 #include <array>
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "GUI/StandalonePortSettings.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 #include "VST3/ControllerAudioPath.h"
 
 using namespace EditorTest;
@@ -61,13 +61,16 @@ TEST_F(ControllerStandalone, ItsListenerGetsThePortSettingsThenTheSampleRateRang
 TEST_F(ControllerStandalone, MessagesMakeTheConsoleAndIgnoreUnknownTypes)
 {
     EXPECT_EQ(mController->GetRemoteConsole(), nullptr);
-    int first = 0;
-    int second = 0;
-    mController->OnStandaloneMessage(2, &first);
+    mController->OnStandaloneMessage(2, nullptr);
     ASSERT_NE(mController->GetRemoteConsole(), nullptr);
     EXPECT_EQ(mController->GetRemoteConsole()->GetName(), "Orvex V3.control");
-    mController->OnStandaloneMessage(2, &second);
-    EXPECT_EQ(mController->GetRemoteConsole()->data, &second);
+    EXPECT_EQ(mController->GetRemoteConsole()->GetBaseController(), mController);
+    // A second request replaces the console: the new one takes the server name over.
+    const auto* first = mController->GetRemoteConsole();
+    mController->OnStandaloneMessage(2, nullptr);
+    ASSERT_NE(mController->GetRemoteConsole(), nullptr);
+    EXPECT_NE(mController->GetRemoteConsole(), first);
+    EXPECT_EQ(mController->GetRemoteConsole()->ExecuteCommand("help next"), "next :\n    load the next preset in the main slot.\n");
     // A port whose controller is not known changes nothing; other types are ignored.
     const auto before = mHandler.Calls().size();
     mController->OnStandaloneMessage(0, "Unknown Port");

@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "VST3/NKSHostNotifier.h"
-#include "VST3/RemoteController.h"
+#include "Remote/RemoteController.h"
 #include "VST3/ReservedParamIds.h"
 
 #include <map>
@@ -113,10 +113,9 @@ TEST_F(KeyLights, WithoutSplitParametersEveryKeyIsOneZoneAndNotesSendTheirState)
     EXPECT_EQ(mNks.states, (std::vector<std::pair<int, int>>{{60, 1}, {60, 0}}));
 
     // With a remote console: the engine's notes (source 3) mark its played notes, other sources do not.
-    int consoleData = 0;
-    mController->OnStandaloneMessage(2, &consoleData);
+    mController->OnStandaloneMessage(2, nullptr);
     ASSERT_NE(mController->GetRemoteConsole(), nullptr);
-    const auto& played = mController->GetRemoteConsole()->playedNotes;
+    const auto& played = mController->GetRemoteConsole()->NotesPlayed();
     Set(BaseController::kSourceEngine, first + 64, 1.0f);
     EXPECT_TRUE(played.test(64));
     Set(BaseController::kSourceController, first + 65, 1.0f);

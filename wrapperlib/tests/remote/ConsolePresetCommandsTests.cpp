@@ -8,11 +8,9 @@
 #include "Preset/PresetArchiveTransfer.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetTexts.h"
-#include "Remote/ConsoleCommandHelp.h"
-#include "Remote/ConsoleCommandTable.h"
 #include "Remote/ConsolePresetCommands.h"
 #include "Remote/ConsolePresetFileCommands.h"
-#include "Remote/ControllerPresetAccess.h"
+#include "Remote/RemoteController.h"
 #include "VST3/ControllerAudioPath.h"
 
 #include <gtest/gtest.h>
@@ -35,27 +33,16 @@ protected:
     {
         StartedController::SetUp();
         mController->CreatePresetBrowserController(mFolder.Path() + "/db.db3", {"Orvex V3"}, false);
-        for (const ConsoleCommandHelp& help : ConsoleCommandHelpTexts())
-            mTable.Add(help.name, {help.usage, help.summary, help.details, {}, {}});
-        mAccess = std::make_unique<ControllerPresetAccess>(*mController);
-        mSelection = std::make_unique<ConsolePresetCommands>(mTable, *mAccess);
-        mFiles = std::make_unique<ConsolePresetFileCommands>(mTable, *mAccess);
-        mSelection->Register(mTable);
-        mFiles->Register(mTable);
-    }
-    void TearDown() override
-    {
-        mFiles.reset();
-        mSelection.reset();
-        mAccess.reset();
-        StartedController::TearDown();
+        // The console as the standalone application asks for it.
+        mController->OnStandaloneMessage(2, nullptr);
+        ASSERT_NE(mController->GetRemoteConsole(), nullptr);
     }
     PresetBrowserController& Browser() { return *mController->GetPresetManager()->GetPresetBrowserController(); }
     // As the console answers: an exception of a command becomes its reply.
     std::string Run(const std::string& line)
     {
         try {
-            return mTable.Execute(line, true);
+            return mController->GetRemoteConsole()->ExecuteCommand(line);
         } catch (const std::exception& error) {
             return std::string("Error: ") + error.what();
         }
@@ -91,10 +78,6 @@ protected:
     std::string CurrentName() { return mController->GetPresetManager()->GetCurrentPreset().id.name; }
 
     TemporaryFolder mFolder;
-    ConsoleCommandTable mTable;
-    std::unique_ptr<ControllerPresetAccess> mAccess;
-    std::unique_ptr<ConsolePresetCommands> mSelection;
-    std::unique_ptr<ConsolePresetFileCommands> mFiles;
     std::vector<Ondrel::JuceOndrelLib::PresetResultRow> mRows;
 };
 
@@ -244,6 +227,13 @@ TEST_F(ConsolePresets, WithoutABrowserTheCommandsSaySo)
         << "the console turns the exception into the reply";
 }
 
+TEST_F(ConsolePresets, WithoutTheBrowserTheCommandsThatNeedItSaySo)
+{
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    for (const char* line : {"next", "prev", "load Alpha", "list", "list_presets all"})
+        EXPECT_EQ(Run(line), "Error: The preset Browser Controller hasn't been created yet") << line;
+}
+
 TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
 {
     const std::string usage = "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :";
@@ -257,9 +247,12 @@ TEST_F(ConsolePresets, ImportReadsArchivesAndRefusesWhatIsNoFile)
     const std::string broken = mFolder.WriteFile("broken.vanx", "not an archive");
     EXPECT_EQ(Run("import " + broken), "Error: An error occured while importing " + broken);
     EXPECT_EQ(Run("import /dev/zero.x"), "Error: An error occured while importing /dev/zero.x");
-    // A device never ends: it is refused without being read.
-    fs::create_directory_symlink("/dev", mFolder.Path() + "/devices.d");
-    EXPECT_EQ(Run("import " + mFolder.Path() + "/devices.d"), "Error: An error occured while importing " + mFolder.Path() + "/devices.d");
+    // A device never ends: it is refused without being read. The link lies outside the
+    // browser's data root, which its database population walks (links followed).
+    const TemporaryFolder outside;
+    const std::string devices = outside.Path() + "/devices.d";
+    fs::create_directory_symlink("/dev", devices);
+    EXPECT_EQ(Run("import " + devices), "Error: An error occured while importing " + devices);
 
     // An archive of the plug-in's own export comes back as presets of the database.
     AddPreset("Exported", "ArchiveBank");

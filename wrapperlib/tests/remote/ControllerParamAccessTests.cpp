@@ -1,17 +1,12 @@
-// The parameter commands on the plug-in's own parameters, through a started controller.
+// The parameter commands on the plug-in's own parameters, through the console the standalone
+// application asks a started controller for.
 #include "ControllerSetterTestSupport.h"
 #include "PresetFileSupport.h"
 
 #include "Params/ParamIds.h"
-#include "Remote/ConsoleCommandHelp.h"
-#include "Remote/ConsoleCommandTable.h"
-#include "Remote/ConsoleParamCommands.h"
-#include "Remote/ControllerParamAccess.h"
+#include "Remote/RemoteController.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
 
 namespace {
 
@@ -22,24 +17,11 @@ protected:
     void SetUp() override
     {
         StartedController::SetUp();
-        for (const ConsoleCommandHelp& help : ConsoleCommandHelpTexts())
-            mTable.Add(help.name, {help.usage, help.summary, help.details, {}, {}});
-        mAccess = std::make_unique<ControllerParamAccess>(*mController, mNames);
-        mCommands = std::make_unique<ConsoleParamCommands>(mTable, *mAccess);
-        mCommands->Register(mTable);
+        mController->OnStandaloneMessage(2, nullptr);
+        ASSERT_NE(mController->GetRemoteConsole(), nullptr);
     }
-    void TearDown() override
-    {
-        mCommands.reset();
-        mAccess.reset();
-        StartedController::TearDown();
-    }
-    std::string Run(const std::string& line) { return mTable.Execute(line, true); }
-
-    ConsoleCommandTable mTable;
-    std::array<ConsoleParamNames, 3> mNames;
-    std::unique_ptr<ControllerParamAccess> mAccess;
-    std::unique_ptr<ConsoleParamCommands> mCommands;
+    RemoteController& Console() { return *mController->GetRemoteConsole(); }
+    std::string Run(const std::string& line) { return Console().ExecuteCommand(line); }
 };
 
 TEST_F(ConsoleControllerParams, ASetValueIsTheParametersValueAndReadsBack)
@@ -58,15 +40,15 @@ TEST_F(ConsoleControllerParams, NamesCompleteFromThePartsInstrumentWhateverTheCa
     const std::uint32_t id = PresetHostParam(0);
     const std::string name = OwnDescriptors().GetDescriptor(id).mName;
     const std::string prefix = name.substr(0, 3);
-    EXPECT_TRUE(mNames[0].Empty());
+    EXPECT_TRUE(Console().ParamNames(0).Empty());
     const std::string lower = Run("get " + prefix + " --complete 1");
     std::string upper = prefix;
     for (char& character : upper)
         character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
     EXPECT_EQ(Run("get " + upper + " --complete 1"), lower);
     EXPECT_NE(lower.find(name), std::string::npos) << lower;
-    EXPECT_FALSE(mNames[0].Empty()) << "kept for the next completion";
-    EXPECT_TRUE(mNames[1].Empty());
+    EXPECT_FALSE(Console().ParamNames(0).Empty()) << "kept for the next completion";
+    EXPECT_TRUE(Console().ParamNames(1).Empty());
     EXPECT_EQ(Run("get \x7f\x7f --complete 1"), "");
 }
 

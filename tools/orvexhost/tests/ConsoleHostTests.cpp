@@ -1,0 +1,254 @@
+// The plug-in as the standalone application runs it: the test host asks for the remote console,
+// and orvexconsole drives the plug-in through the console's socket. Each test has a private
+// temporary folder (0700) for the socket.
+#include "HostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Loading the plug-in on a loaded machine takes seconds; a wait ends as soon as its condition holds.
+constexpr auto kBound = 90s;
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class PrivateFolder {
+public:
+    PrivateFolder()
+    {
+        std::string pattern = "/tmp/orvexconsole-XXXXXX"; // short: a socket path has at most 107 bytes
+        if (mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~PrivateFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(mPath, ignored);
+    }
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+// "orvexhost console" running in the background, its output in a file.
+class ConsoleHostProcess {
+public:
+    ConsoleHostProcess(const std::string& temporaryFolder, const std::string& outputName,
+                       const std::string& bundle = ORVEX_BUNDLE_PATH)
+        : mOutput(fs::path(temporaryFolder) / outputName)
+    {
+        std::vector<std::string> environment{"TMPDIR=" + temporaryFolder};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (std::string(*variable).rfind("TMPDIR=", 0) != 0)
+                environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> arguments{ORVEX_HOST_PATH, "console", bundle, "--notes-out"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, mOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&mPid, ORVEX_HOST_PATH, &actions, nullptr, argv.data(), envp.data()) != 0)
+            mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ConsoleHostProcess()
+    {
+        if (mPid > 0 && !Stop()) {
+            ::kill(mPid, SIGKILL);
+            ::waitpid(mPid, nullptr, 0);
+        }
+    }
+    bool Started() const { return mPid > 0; }
+    // SIGTERM, then the exit within the bound; true when it exited with 0.
+    bool Stop()
+    {
+        if (mPid <= 0)
+            return false;
+        ::kill(mPid, SIGTERM);
+        int status = -1;
+        const bool exited = WaitUntil([&] { return ::waitpid(mPid, &status, WNOHANG) == mPid; });
+        if (exited)
+            mPid = -1;
+        return exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::string Output() const
+    {
+        std::ifstream file(mOutput);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+private:
+    fs::path mOutput;
+    pid_t mPid = -1;
+};
+
+class ConsoleHost : public ::testing::Test {
+protected:
+    CommandRun Console(const std::string& arguments) const
+    {
+        return Execute("TMPDIR=" + Quoted(mFolder.Path()) + " timeout -k 5 60 " + Quoted(ORVEX_CONSOLE_PATH) + " " +
+                       arguments);
+    }
+    // The console answers once the plug-in is loaded.
+    bool WaitForConsole() const
+    {
+        return WaitUntil([&] { return Console("help").status == 0; });
+    }
+
+    PrivateFolder mFolder;
+};
+
+TEST_F(ConsoleHost, AClientDrivesThePlugInThroughItsConsole)
+{
+    ConsoleHostProcess host(mFolder.Path(), "host.txt");
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForConsole()) << host.Output();
+    EXPECT_EQ(fs::status(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    const CommandRun help = Console("help");
+    EXPECT_EQ(help.output.rfind("Available commands: (type 'help <command>' for more info)\n    cc channel number value", 0), 0u)
+        << help.output;
+    EXPECT_EQ(Console("'help next'").output, "next :\n    load the next preset in the main slot.\n");
+    EXPECT_EQ(Console("he --complete 0").output, "help\n");
+    EXPECT_EQ(Console("'cc 1' --complete 1").output, "1\n10\n11\n12\n13\n14\n15\n");
+    EXPECT_EQ(Console("nosuch").output, "Error: command 'nosuch' not found. Type 'help' for a list of commands.\n");
+
+    // A note through the standalone link: the engine reports it playing, and it sounds.
+    const CommandRun note = Console("'note on 0 C3 100'");
+    EXPECT_EQ(note.status, 0);
+    EXPECT_EQ(note.output, "");
+    EXPECT_TRUE(WaitUntil([&] { return Console("noteplayed").output == "[60]\n"; })) << Console("noteplayed").output;
+    EXPECT_TRUE(WaitUntil([&] { return host.Output().find("sound: audible\n") != std::string::npos; })) << host.Output();
+    EXPECT_EQ(Console("'cc 0 64 127'").output, "");
+    // Without a reply request the command runs and nothing is printed.
+    const CommandRun release = Console("'note off 0 C3 0' --no-reply");
+    EXPECT_EQ(release.status, 0);
+    EXPECT_EQ(release.output, "");
+    EXPECT_TRUE(WaitUntil([&] { return Console("noteplayed").output == "[]\n"; })) << Console("noteplayed").output;
+
+    ASSERT_TRUE(host.Stop()) << host.Output();
+    const std::string output = host.Output();
+    EXPECT_NE(output.find("midi: 90 3c 64\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("midi: b0 40 7f\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("midi: 80 3c 00\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("midi messages played: 3\n"), std::string::npos) << output;
+    const std::size_t peak = output.find("peak: ");
+    ASSERT_NE(peak, std::string::npos) << output;
+    EXPECT_GT(std::stod(output.substr(peak + 6)), 1e-4) << output;
+    // The socket goes with the console; its lock file stays.
+    EXPECT_FALSE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control"));
+    EXPECT_TRUE(fs::exists(fs::path(mFolder.Path()) / "Ondrel.Orvex V3.control.lock"));
+}
+
+TEST_F(ConsoleHost, ASecondHostAnswersOnlyOnceTheFirstHasGone)
+{
+    EXPECT_EQ(Console("help").status, 2) << "no console yet";
+    auto first = std::make_unique<ConsoleHostProcess>(mFolder.Path(), "first.txt");
+    ASSERT_TRUE(WaitForConsole()) << first->Output();
+    ConsoleHostProcess second(mFolder.Path(), "second.txt");
+    ASSERT_TRUE(WaitUntil([&] { return second.Output().find("console: running") != std::string::npos; }))
+        << second.Output();
+    // The first one answers while it runs; its note reaches only its own output.
+    EXPECT_EQ(Console("'note on 0 60 1'").output, "");
+    ASSERT_TRUE(first->Stop()) << first->Output();
+    EXPECT_NE(first->Output().find("midi: 90 3c 01\n"), std::string::npos) << first->Output();
+    // The second one takes the name over.
+    ASSERT_TRUE(WaitForConsole()) << second.Output();
+    EXPECT_EQ(Console("'note on 0 62 1'").output, "");
+    ASSERT_TRUE(second.Stop()) << second.Output();
+    EXPECT_EQ(second.Output().find("midi: 90 3c 01\n"), std::string::npos) << second.Output();
+    EXPECT_NE(second.Output().find("midi: 90 3e 01\n"), std::string::npos) << second.Output();
+}
+
+// The parameter and preset commands on the instrument itself. The bundle is a private copy: a
+// bundle inside the build folder takes the build's resources, whose data folder has neither the
+// factory bank nor a database of this test's own.
+TEST_F(ConsoleHost, ParametersAndFactoryPresetsAnswerThroughTheSocket)
+{
+    const fs::path bundle = fs::path(mFolder.Path()) / "plugins" / fs::path(ORVEX_BUNDLE_PATH).filename();
+    fs::create_directories(bundle.parent_path());
+    fs::copy(ORVEX_BUNDLE_PATH, bundle, fs::copy_options::recursive);
+    ConsoleHostProcess host(mFolder.Path(), "host.txt", bundle.string());
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(WaitForConsole()) << host.Output();
+
+    // A knob of the panel (Master Volume, -200..20 dB, default 0.5).
+    EXPECT_EQ(Console("'set VOLUME_GENERAL 0.25n'").output, "\"VOLUME_GENERAL\" -> 0.250000n\n");
+    const std::string value = Console("'get VOLUME_GENERAL'").output;
+    EXPECT_EQ(value.rfind("VOLUME_GENERAL: ", 0), 0u) << value;
+    EXPECT_NE(value.find("(0.250000)\n"), std::string::npos) << value;
+    EXPECT_EQ(Console("'set VOLUME_GENERAL --complete 2'").output.rfind("Range:-200.000000...20.000000\nCurrent:", 0), 0u);
+    EXPECT_EQ(Console("'set VOLUME_GENERAL 1.5n'").output.rfind("Error: bad normalized value for param VOLUME_GENERAL: ", 0), 0u);
+    EXPECT_EQ(Console("'get VOLUME_GENERAL Nope'").output.find("Error: invalid parameter name: Nope\n"),
+              value.size()) << "the valid name answers first";
+    EXPECT_EQ(Console("'get VOLU --complete 1'").output, "VOLUME_GENERAL\n");
+
+    // The factory bank of the bundle, once the database has been filled from it.
+    EXPECT_TRUE(WaitUntil([&] { return Console("'list factory_only'").output.find("\"Bell Ring\" \"Factory\" \"Orvex V3\"\n") != std::string::npos; }))
+        << Console("'list factory_only'").output;
+    EXPECT_EQ(Console("'load \"Bell Ring\"'").output, "");
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == "Bell Ring\nFactory\n"; })) << Console("get_preset").output;
+    EXPECT_EQ(Console("'load \"Acid Step\" Factory'").output, "");
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == "Acid Step\nFactory\n"; })) << Console("get_preset").output;
+    // Browsing the result list without an editor: the first next fills it from the database.
+    const auto loaded = [&](const std::string& line) {
+        const std::string reply = Console("'" + line + "'").output;
+        return reply.rfind("Loaded preset: ", 0) == 0 ? reply.substr(15) : std::string();
+    };
+    std::string next;
+    EXPECT_TRUE(WaitUntil([&] { return !(next = loaded("next")).empty(); })) << Console("next").output;
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == next + "Factory\n"; }))
+        << next << Console("get_preset").output;
+    const std::string after = loaded("next");
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, next);
+    EXPECT_EQ(loaded("prev"), next) << "back to the one before";
+    EXPECT_TRUE(WaitUntil([&] { return Console("get_preset").output == next + "Factory\n"; }))
+        << Console("get_preset").output;
+    EXPECT_EQ(Console("'load Nowhere'").output, "Error: preset not found.\n");
+    EXPECT_EQ(Console("'load \"Bell Ring\" NoSuchBank'").output, "Error: unknown bank NoSuchBank\n");
+    EXPECT_EQ(Console("'get_preset x'").output, "Error: You don't need to provide arguments to this command.\n");
+    EXPECT_EQ(Console("is_loading_preset").output, "false\n");
+    ASSERT_TRUE(host.Stop()) << host.Output();
+}
+
+} // namespace
