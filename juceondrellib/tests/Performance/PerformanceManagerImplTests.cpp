@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         CSingleton<CLog>::DestroyInstance();
+        testing::internal::CaptureStdout();
+        CSingleton<CLog>::GetInstance()->SetConsoleOutput(true);
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("performance", CLog::kDebug);
         CSingleton<CLog>::GetInstance()->SetOutput(&mSink);
     }
@@ -68,6 +70,7 @@ protected:
     {
         CSingleton<CLog>::GetInstance()->SetOutput(nullptr);
         CSingleton<CLog>::DestroyInstance();
+        testing::internal::GetCapturedStdout();
     }
     LineSink mSink;
 };

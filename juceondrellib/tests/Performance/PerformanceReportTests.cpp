@@ -55,6 +55,8 @@ protected:
         fs::create_directories(mFolder);
         fs::current_path(mFolder);
         CSingleton<CLog>::DestroyInstance();
+        testing::internal::CaptureStdout();
+        CSingleton<CLog>::GetInstance()->SetConsoleOutput(true);
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("performance", CLog::kNotice);
         CSingleton<CLog>::GetInstance()->SetOutput(&mSink);
         mRecorder.SetClock([] {
@@ -73,6 +75,7 @@ protected:
     {
         CSingleton<CLog>::GetInstance()->SetOutput(nullptr);
         CSingleton<CLog>::DestroyInstance();
+        testing::internal::GetCapturedStdout();
         fs::current_path(mPrevious);
         fs::remove_all(mFolder);
     }
@@ -94,11 +97,14 @@ protected:
 
 TEST_F(PerformanceReportTest, WholeDocumentByteForByte)
 {
+    FrameStatistics frame{1, 2, 3, 4, 5, 6, 7};
+    mRecorder.RecordFrameStatistics(frame); // its first-paint point is cleared, the frame stays out of the recording
+    mRecorder.ProcessPendingRecords();
+    mRecorder.ClearNamedDataPoints();
     mRecorder.AddMeasurement("Boot", "s", 1.5f);
     mRecorder.StartRecording("Run");
     mRecorder.PushProcessStatistics(Block(512, 2.0f));
     mRecorder.PushProcessStatistics(Block(512, 0.25f));
-    FrameStatistics frame{1, 2, 3, 4, 5, 6, 7};
     mRecorder.RecordFrameStatistics(frame);
     mRecorder.ProcessPendingRecords();
     mRecorder.StopRecording();
