@@ -1,7 +1,7 @@
 #include "StubEngineFixture.h"
 
 #include "CException.h"
-#include "Performance/IPerformanceManager.h"
+#include "Performance/PerformanceManagerImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -282,13 +282,7 @@ TEST_F(PlugInHandlerLifecycle, AsyncLoadIsPolledFromVersion7On)
     EXPECT_FALSE(version6.UpdateAsyncLoadState());
     EXPECT_FALSE(HasCall("IsLoading"));
 
-    struct Recorder : Ondrel::JuceOndrelLib::Performance::IPerformanceManager {
-        void AddMeasurement(const std::string& name, const std::string& unit, float value) override
-        {
-            measurements.push_back(name + " " + unit + " " + std::to_string(static_cast<int>(value)));
-        }
-        std::vector<std::string> measurements;
-    } recorder;
+    Ondrel::JuceOndrelLib::Performance::PerformanceManagerImpl recorder;
     mControl->processor.interfaceVersion = 7;
     PlugInHandler version7("Stub Engine", 5, mFactories.back().get(), &recorder);
     ASSERT_TRUE(version7.Init(false));
@@ -297,7 +291,11 @@ TEST_F(PlugInHandlerLifecycle, AsyncLoadIsPolledFromVersion7On)
     mControl->processor.loading = false;
     EXPECT_FALSE(version7.UpdateAsyncLoadState());
     EXPECT_EQ(mLog.CountContaining("Stub Engine: async load duration: 0 ms."), 1u);
-    EXPECT_EQ(recorder.measurements, (std::vector<std::string>{"Stub Engine: async load duration ms 0"}));
+    const auto measurements = recorder.Measurements();
+    ASSERT_EQ(measurements.size(), 1u);
+    EXPECT_EQ(measurements[0].name, "Stub Engine: async load duration");
+    EXPECT_EQ(measurements[0].unit, "ms");
+    EXPECT_EQ(measurements[0].value, 0.0f);
 }
 
 class DataDumpTest : public testing::Test {

@@ -31,6 +31,11 @@ double SecondsSinceLoad(std::chrono::steady_clock::time_point when)
     return std::chrono::duration<double>(when - Performance::PerformanceManagerImpl::ModuleLoadTime()).count();
 }
 
+float Milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<float, std::milli>(duration).count();
+}
+
 // The fixed-function matrices reset for the background, restored afterwards.
 class ScopedIdentityMatrices {
 public:
@@ -296,11 +301,13 @@ void ViewComp::renderOpenGL()
     const auto end = std::chrono::steady_clock::now();
     if (mPerformanceManager != nullptr) {
         Performance::FrameStatistics frame;
-        frame.frameStart = SecondsSinceLoad(start);
-        frame.renderTime = std::chrono::duration<double>(end - start).count();
+        frame.frame = Milliseconds(end - entered);
+        frame.renderOpenGL = Milliseconds(end - start);
         if (mHasPreviousFrame) {
-            frame.swapTime = std::chrono::duration<double>(entered - mPreviousFrameEnd).count();
-            frame.presentationTime = SecondsSinceLoad(entered);
+            frame.sincePrevious = Milliseconds(start - mPreviousFrameStart);
+            frame.swapBuffers = Milliseconds(entered - mPreviousFrameEnd);
+            // The previous frame is on screen now (see FrameStatistics).
+            frame.gpu = static_cast<float>(SecondsSinceLoad(entered));
         }
         mPerformanceManager->RecordFrameStatistics(frame);
     }

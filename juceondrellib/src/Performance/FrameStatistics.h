@@ -2,17 +2,19 @@
 
 namespace Ondrel::JuceOndrelLib::Performance {
 
-// One OpenGL frame of the view. Times in seconds; the two instants are
-// counted from the module's load. JUCE composites the software-painted
-// widgets and swaps after the view's own drawing, so the swap and the
-// presentation of a frame are only known when the next one starts.
+// One OpenGL frame of the view, in milliseconds. Fields the view cannot
+// measure stay 0. `gpu` carries the presentation time of the previous frame
+// (seconds since the module's load, 0 until a frame was on screen): JUCE 7
+// has no GPU timer query, and the first non-zero value marks the first
+// painted frame.
 struct FrameStatistics {
-    double frameStart = 0.0;
-    double renderTime = 0.0;
-    // The previous frame's composite and buffer swap.
-    double swapTime = 0.0;
-    // When the previous frame was on screen; 0 until one was.
-    double presentationTime = 0.0;
+    float sincePrevious = 0.0f;
+    float frame = 0.0f;
+    float messageManagerLock = 0.0f;
+    float repaint = 0.0f;
+    float renderOpenGL = 0.0f;
+    float swapBuffers = 0.0f;
+    float gpu = 0.0f;
 };
 
 } // namespace Ondrel::JuceOndrelLib::Performance

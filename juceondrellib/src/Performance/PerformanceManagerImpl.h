@@ -2,17 +2,20 @@
 
 #include "Performance/IPerformanceManager.h"
 
-#include <array>
 #include <chrono>
-#include <cstddef>
-#include <mutex>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Ondrel::JuceOndrelLib::Performance {
 
-// TEMPORARY: keeps the measurements and frame statistics in memory only; the developer tools'
-// recorder (report, display) replaces this class.
+// The recorder of one plug-in instance: lock-free queues filled by the audio
+// and render threads, emptied every millisecond by PerformanceManagersThread
+// into short live histories and, between StartRecording and StopRecording,
+// into recordings of bounded reserved size; named data points keep the last
+// value per name. Reports are written by DumpToFile.
 class PerformanceManagerImpl : public IPerformanceManager {
 public:
     struct Measurement {
@@ -21,15 +24,44 @@ public:
         float value = 0.0f;
     };
 
-    void AddMeasurement(const std::string& name, const std::string& unit, float value) override;
-    std::vector<Measurement> Measurements() const;
+    // Room reserved by each recording at its first use; a longer recording
+    // reallocates and warns on every pass.
+    static constexpr std::size_t kRecordingReserve = std::size_t{1} << 20;
+    // Named data points kept; further names are dropped with one warning.
+    static constexpr std::size_t kMaxNamedDataPoints = 4096;
 
-    static constexpr std::size_t kFrameCapacity = 4096;
-    // Stores the frame while fewer than kFrameCapacity wait to be taken; the
-    // first frame that was on screen logs "First onscreen paint" once.
+    // kManualPasses leaves the passes to the caller (tests, benchmarks).
+    enum class Passes { kRecorderThread, kManualPasses };
+
+    explicit PerformanceManagerImpl(Passes passes = Passes::kRecorderThread);
+    ~PerformanceManagerImpl() override;
+    PerformanceManagerImpl(const PerformanceManagerImpl&) = delete;
+    PerformanceManagerImpl& operator=(const PerformanceManagerImpl&) = delete;
+
+    void SetStatisticsEnabled(bool enabled) override;
+    bool IsRecordingProcess() const override;
+    bool PushProcessStatistics(const ProcessStatistics& record) override;
+    RecordStatistics GetAudioStatistics() const override;
+    std::size_t GetAudioHistoryCapacity() const override;
+    std::size_t CopyAudioHistory(ProcessStatistics* out, std::size_t maxCount) const override;
+    bool IsThreadRunning() const override;
     bool RecordFrameStatistics(const FrameStatistics& frame) override;
-    // The waiting frames, oldest first; the buffer is empty afterwards.
-    std::vector<FrameStatistics> TakeFrameStatistics();
+    RecordStatistics GetRenderStatistics() const override;
+    std::size_t CopyRenderHistory(FrameStatistics* out) const override;
+    void AddMeasurement(const std::string& name, const std::string& unit, float value) override;
+    bool GetNamedDataPointValue(const char* name, char* unit, float* value) const override;
+    void ClearNamedDataPoints() override;
+    bool QueryInfo(PerformanceInfo& info) const override;
+    void StartRecording(const char* name) override;
+    void StopRecording() override;
+    void DumpToFile(const char* path, DumpOptions options) override;
+    void ProcessPendingRecords() override;
+    void UpdateStatistics() override;
+
+    // The named data points in the order of their first addition.
+    std::vector<Measurement> Measurements() const;
+    // The report's date source; the local clock unless replaced (tests).
+    void SetClock(std::function<std::time_t()> clock);
 
     // Destroys the recorder (its owners release it instead of deleting it).
     void Release();
@@ -38,13 +70,12 @@ public:
     static std::chrono::steady_clock::time_point ModuleLoadTime();
 
 private:
-    mutable std::mutex mMutex;
-    std::vector<Measurement> mMeasurements;
-    // A ring: records are taken from mFrameFirst, mFrameCount of them.
-    std::array<FrameStatistics, kFrameCapacity> mFrames{};
-    std::size_t mFrameFirst = 0;
-    std::size_t mFrameCount = 0;
-    bool mFirstPaintLogged = false;
+    struct State;
+    std::string BuildReport(DumpOptions options) const;
+    void WriteReport(const std::string& path, const std::string& document) const;
+
+    std::unique_ptr<State> mState;
+    bool mRegistered = false;
 };
 
 } // namespace Ondrel::JuceOndrelLib::Performance

@@ -137,9 +137,11 @@ TEST_F(ViewOpenGL, StartsOnTheBaseViewAndDrawsFrames)
         },
         5000);
     window.view->DestroyOpenGLContext();
-    const auto frames = performance.TakeFrameStatistics();
+    performance.ProcessPendingRecords();
+    std::vector<Performance::FrameStatistics> frames(Performance::IPerformanceManager::kRenderHistoryCapacity);
+    frames.resize(performance.CopyRenderHistory(frames.data()));
     ASSERT_GE(frames.size(), 2u);
-    EXPECT_GT(frames.back().presentationTime, 0.0);
+    EXPECT_GT(frames.back().gpu, 0.0f);
     EXPECT_EQ(log.CountContaining("First onscreen paint"), 1u);
     EXPECT_EQ(window.view->GetOpenGLContext(), nullptr);
     EXPECT_EQ(window.view->GetRootContext().GetOpenGLContext(), nullptr);

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "Performance/ProcessStatistics.h"
 
 namespace Ondrel::WrapperLib {
 
-// One host block as the mixer measured it.
-struct ProcessStatistics {
-    float mProcessMilliseconds = 0.0f;
-    float mLaneMicrosecondsPerFrame[4] = {}; // 0 for a lane that did not play
-    uint16_t mFrameCount = 0;
-    uint16_t mInputBusCount = 0;
-    float mSampleRate = 0.0f;
-};
+// One host block as the mixer measured it; the performance recorder's record.
+using ProcessStatistics = JuceOndrelLib::Performance::ProcessStatistics;
 
 // Where the mixer's per-block statistics go (the developer tools' performance
 // recorder). Both calls come from the audio thread: they must neither

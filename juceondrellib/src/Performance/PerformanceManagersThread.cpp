@@ -1,0 +1,78 @@
+#include "Performance/PerformanceManagersThread.h"
+
+#include "Performance/IPerformanceManager.h"
+
+#include <algorithm>
+#include <pthread.h>
+
+namespace Ondrel::JuceOndrelLib::Performance {
+
+PerformanceManagersThread& PerformanceManagersThread::Instance()
+{
+    static PerformanceManagersThread instance;
+    return instance;
+}
+
+PerformanceManagersThread::~PerformanceManagersThread()
+{
+    Stop();
+}
+
+void PerformanceManagersThread::Register(IPerformanceManager* recorder)
+{
+    std::lock_guard<std::mutex> lifecycle(mLifecycleMutex);
+    std::lock_guard<std::mutex> lock(mListMutex);
+    mRecorders.push_back(recorder);
+    if (!mThread.joinable()) {
+        mExit.store(false);
+        // Running from here on, so that a recorder created now already wants audio records.
+        mRunning.store(true, std::memory_order_release);
+        mThread = std::thread([this] { Run(); });
+    }
+}
+
+void PerformanceManagersThread::Unregister(IPerformanceManager* recorder)
+{
+    std::lock_guard<std::mutex> lifecycle(mLifecycleMutex);
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(mListMutex);
+        mRecorders.erase(std::remove(mRecorders.begin(), mRecorders.end(), recorder), mRecorders.end());
+        last = mRecorders.empty();
+    }
+    if (last)
+        Stop();
+}
+
+void PerformanceManagersThread::Stop()
+{
+    mExit.store(true);
+    if (mThread.joinable())
+        mThread.join();
+    mRunning.store(false, std::memory_order_release);
+}
+
+void PerformanceManagersThread::Run()
+{
+    pthread_setname_np(pthread_self(), "PerformanceManag"); // the kernel keeps 15 characters
+    mRunning.store(true, std::memory_order_release);
+    while (!mExit.load()) {
+        // A registration holding the list skips this pass rather than delaying it.
+        std::unique_lock<std::mutex> lock(mListMutex, std::try_to_lock);
+        if (lock.owns_lock()) {
+            for (IPerformanceManager* recorder : mRecorders) {
+                recorder->ProcessPendingRecords();
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= mNextStatistics) {
+                    mNextStatistics = now + mStatisticsInterval;
+                    recorder->UpdateStatistics();
+                }
+            }
+            lock.unlock();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    mRunning.store(false, std::memory_order_release);
+}
+
+} // namespace Ondrel::JuceOndrelLib::Performance

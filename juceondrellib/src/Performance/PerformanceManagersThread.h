@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Ondrel::JuceOndrelLib::Performance {
+
+class IPerformanceManager;
+
+// The one thread "PerformanceManagers" of the process: every millisecond it
+// moves the queued records of each live recorder into its histories. It runs
+// while at least one recorder is registered.
+class PerformanceManagersThread {
+public:
+    static PerformanceManagersThread& Instance();
+
+    ~PerformanceManagersThread();
+    PerformanceManagersThread(const PerformanceManagersThread&) = delete;
+    PerformanceManagersThread& operator=(const PerformanceManagersThread&) = delete;
+
+    // Waits for a pass in progress; the first recorder starts the thread.
+    void Register(IPerformanceManager* recorder);
+    // The last recorder stops the thread and waits for it.
+    void Unregister(IPerformanceManager* recorder);
+    bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+
+private:
+    PerformanceManagersThread() = default;
+    void Run();
+    void Stop();
+
+    std::atomic<bool> mRunning{false};
+    std::atomic<bool> mExit{false};
+    // Serialises starting and stopping; the thread never takes it.
+    std::mutex mLifecycleMutex;
+    std::mutex mListMutex;
+    std::vector<IPerformanceManager*> mRecorders;
+    std::thread mThread;
+    std::chrono::milliseconds mStatisticsInterval{0};
+    std::chrono::steady_clock::time_point mNextStatistics{};
+};
+
+} // namespace Ondrel::JuceOndrelLib::Performance
