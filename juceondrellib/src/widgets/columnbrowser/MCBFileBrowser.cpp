@@ -4,6 +4,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "ColumnBrowser/MCBTreeNode.h"
+#include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/OwnedSignal.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace fs = boost::filesystem;
 
@@ -56,6 +58,14 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// The folder with exactly one trailing "/".
+std::string WithOneSlash(std::string folder)
+{
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return folder + "/";
 }
 
 bool SamePath(const std::string& a, const std::string& b)
@@ -109,9 +119,9 @@ MCBFileBrowser::MCBFileBrowser(const rapidxml::xml_node<char>* node, const std::
         if (shared.mSamplesManager == nullptr)
             throw CException("[MCBFileBrowser] " + name + ": uses-sample-folder needs a samples manager", __FILE__,
                              __LINE__);
-        mBaseFolder = shared.mSamplesManager->GetSamplesRootFolder() + "/";
+        mBaseFolder = WithOneSlash(shared.mSamplesManager->GetSamplesRootFolder());
     } else {
-        mBaseFolder = CSingleton<Resources>::GetInstance()->GetResourcesFolder() + "/";
+        mBaseFolder = WithOneSlash(CSingleton<Resources>::GetInstance()->GetResourcesFolder());
     }
 
     XMLUtils::ThrowIfAttributeMissing(XMLUtils::GetAttribute("root-folder", node, style), __FILE__, __LINE__,
@@ -205,7 +215,7 @@ void MCBFileBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
 
 std::string MCBFileBrowser::GetUserFoldersFilePath() const
 {
-    return CSingleton<Resources>::GetInstance()->GetResourcesFolder() + "/" + mUserFoldersFile;
+    return WithOneSlash(CSingleton<Resources>::GetInstance()->GetResourcesFolder()) + mUserFoldersFile;
 }
 
 void MCBFileBrowser::ReadUserFolderList()
@@ -439,7 +449,14 @@ void MCBFileBrowser::SortTree()
 std::string MCBFileBrowser::TextOfRole(int role)
 {
     const DeclarativeUI::ParamId id = RoleId(role);
-    return id == DeclarativeUI::kNoParamId ? std::string() : GetParamValueString(id);
+    if (id == DeclarativeUI::kNoParamId)
+        return {};
+    // A text parameter's data: the text up to its first zero, never beyond the block.
+    const auto [data, size] = GetParameterController(id).GetData();
+    if (data == nullptr || size <= 0)
+        return {};
+    const char* text = static_cast<const char*>(data);
+    return std::string(text, strnlen(text, static_cast<size_t>(size)));
 }
 
 MCBTreeNode* MCBFileBrowser::GetDefaultItem()
