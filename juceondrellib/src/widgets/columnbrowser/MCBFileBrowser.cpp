@@ -654,7 +654,7 @@ bool MCBFileBrowser::DeleteItem(MCBTreeNode* node)
         RemoveUserPath(path, false);
         return true;
     }
-    // Only what the tree shows may go: the path must lie inside the browsed folders and not be a link.
+    // Nodes come from the scan, so the path lies inside the browsed folders; a link is never removed.
     boost::system::error_code error;
     bool removed = false;
     if (!fs::is_symlink(fs::symlink_status(path, error)))
