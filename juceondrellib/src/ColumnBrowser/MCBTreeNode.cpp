@@ -134,6 +134,17 @@ void MCBTreeNode::RemoveEmptyChildren()
     Renumber();
 }
 
+void MCBTreeNode::SortChildren(const std::function<bool(const MCBTreeNode&, const MCBTreeNode&)>& before)
+{
+    std::stable_sort(mChildren.begin(), mChildren.end(),
+                     [&](const std::unique_ptr<MCBTreeNode>& a, const std::unique_ptr<MCBTreeNode>& b) {
+                         return before(*a, *b);
+                     });
+    Renumber();
+    for (const auto& child : mChildren)
+        child->SortChildren(before);
+}
+
 void MCBTreeNode::Renumber()
 {
     for (size_t i = 0; i < mChildren.size(); ++i)

@@ -62,6 +62,8 @@ public:
     void RemoveAllChildren();
     // Drops folders without children and renumbers the others.
     void RemoveEmptyChildren();
+    // Orders the children of every node below (stable, depth first) and renumbers them.
+    void SortChildren(const std::function<bool(const MCBTreeNode&, const MCBTreeNode&)>& before);
 
     bool IsLeaf() const { return mIsLeaf; }
     void Visit(void* context, void (*function)(void*, MCBTreeNode&));

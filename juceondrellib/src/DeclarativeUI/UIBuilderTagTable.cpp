@@ -111,6 +111,7 @@
 #include "widgets/columnbrowser/MCBBrowserItem.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"
 #include "widgets/columnbrowser/MCBDispatcher.h"
+#include "widgets/columnbrowser/MCBFileBrowser.h"
 #include "widgets/columnbrowser/MCBSeparator.h"
 #include "widgets/filters/SmartFilledBankImage.h"
 #include "widgets/filters/SmartFilledBankList.h"
@@ -832,7 +833,7 @@ constexpr std::array kRows{
     Row(0x7271e776643e2c42ULL, "matrixline", "MatrixLine", "E, N, M, S", 0, TagRule::kNone, &CreateMatrixLine),
     Row(0xb83d05b42386224fULL, "MCBBrowsertextitem", "MCBBrowserItem", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBBrowserItem>),
     Row(0xace9dda111bf089eULL, "MCBDispatcher", "MCBDispatcher", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBDispatcher>),
-    Row(0x4a306a45a808379bULL, "MCBFileBrowser", "MCBFileBrowser", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x4a306a45a808379bULL, "MCBFileBrowser", "MCBFileBrowser", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBFileBrowser>),
     Row(0xaa8660234359ed2bULL, "message-popup", "MessagePopup", "E, N, S", 0, TagRule::kNone, kMessagePopupCreator),
     Row(0x4f676499c22baf9cULL, "midiassignmentresultlist", "MidiAssignmentResultList", "E, N, S, P, M", 0, TagRule::kNone, &CreateMidiAssignmentList),
     Row(0xfc53783a68630885ULL, "midiassignmentresultlistheader", "MidiAssignmentResultListHeader", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MidiAssignmentResultListHeader>),

@@ -192,9 +192,9 @@ TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
     PassBuilder builder;
     Make(builder, "pack-info-viewer", "a");
     Make(builder, "pack-info-viewer", "b");
-    Make(builder, "MCBFileBrowser", "c");
+    Make(builder, "soundstore", "c");
     EXPECT_EQ(log.CountGui("warning", "Tag pack-info-viewer (PackInfoViewer) is not built yet"), 1u);
-    EXPECT_EQ(log.CountGui("warning", "Tag MCBFileBrowser (MCBFileBrowser) is not built yet"), 1u);
+    EXPECT_EQ(log.CountGui("warning", "Tag soundstore (SoundStore) is not built yet"), 1u);
 }
 
 } // namespace
