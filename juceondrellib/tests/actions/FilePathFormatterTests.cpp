@@ -4,6 +4,7 @@
 #include "ActionBench.h"
 #include "actions/FilePathFormatter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,7 +88,8 @@ TEST_F(FilePathFormatterTest, FollowsADataParameter)
 {
     const std::string file = folder.WriteFile("p/take.wav");
     FakeParameter path{"Path"};
-    path.data = std::vector<char>(64, '\0');
+    // Room for the path and its terminator, however long the temporary folder's path is.
+    path.data = std::vector<char>(std::max<size_t>(64, file.size() + 1), '\0');
     std::copy(file.begin(), file.end(), path.data.begin());
     bench.Builder().mParameters = {path, FakeParameter{"Cutoff"}};
     auto& formatter = Build("param='Path'");
