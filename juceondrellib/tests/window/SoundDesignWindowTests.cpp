@@ -23,6 +23,8 @@
 #include "SoundDesignManager/TabPresetValidator.h"
 #include "SoundDesignManager/ToolbarSoundDesigner.h"
 
+#include <algorithm>
+#include <mutex>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -253,10 +255,25 @@ TEST_F(SoundDesignWindowTest, ThePackChooserUnderThePointerAndAnEmptySelection)
     PumpMessagesUntil([&chooser] { return !chooser.isPopupActive(); }, 5000);
 
     SD::SoundDesignerModeController& controller = *window->GetController();
+    // Every status in turn: the validation's worker may already have written its own.
+    std::mutex statusesMutex;
+    std::vector<std::pair<std::string, int>> statuses;
+    controller.SetStatusTrace([&](const std::string& text, int kind) {
+        const std::lock_guard<std::mutex> lock(statusesMutex);
+        statuses.emplace_back(text, kind);
+    });
     ASSERT_TRUE(ChoosePack(*window, "From Selection"));
-    EXPECT_EQ(controller.GetStatus(), std::make_pair(std::string("No Preset in bank From Selection"), 0));
-    EXPECT_TRUE(controller.IsTaskActive()) << "the validation starts all the same";
+    {
+        const std::lock_guard<std::mutex> lock(statusesMutex);
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(),
+                            std::make_pair(std::string("No Preset in bank From Selection"), 0)),
+                  statuses.end());
+    }
+    EXPECT_TRUE(controller.IsTaskActive() || controller.GetStatus().first ==
+                                                 "Unable to get presets from the result list selection")
+        << "the validation starts all the same";
     ASSERT_TRUE(WaitForIdle(controller));
+    controller.SetStatusTrace({});
     EXPECT_EQ(controller.GetStatus().first, "Unable to get presets from the result list selection");
 
     ASSERT_TRUE(ChoosePack(*window, "Night"));

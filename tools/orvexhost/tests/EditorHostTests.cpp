@@ -142,12 +142,12 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
 TEST(EditorHost, TheShippedPanelOffersTheTourAtItsFirstOpeningOnly)
 {
     const BundleCopy copy("orvex-editor-tour-test", "gui info\n");
-    const std::filesystem::path preferences = copy.bundle / "Contents" / "tmp" / "plugin.pref.xml";
-    std::filesystem::remove_all(preferences.parent_path());
+    // The preferences live in the user's folder, never in the bundle.
+    const std::filesystem::path preferences = copy.userData / "tmp" / "plugin.pref.xml";
     const auto open = [&](const std::string& name) {
         const std::string snapshot = (copy.root / name).string();
         const CommandRun run =
-            Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1 --snapshot " + Quoted(snapshot));
+            copy.Host("editor " + Quoted(copy.bundle.string()) + " --seconds 1 --snapshot " + Quoted(snapshot));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("X errors: 0\n"), std::string::npos) << run.output;
         return juce::ImageFileFormat::loadFrom(juce::File(snapshot));
