@@ -1,5 +1,6 @@
 // The module's only exports: the factory and the Linux module entry and exit.
 #include "VST3/OrvexPluginFactory.h"
+#include "Performance/PerformanceManagersThread.h"
 #include "VST3/PluginMessageThread.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -30,6 +31,7 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
     gModuleEntries.store(0);
     // No plug-in thread may outlive the module.
     Ondrel::WrapperLib::PluginMessageThread::Shutdown();
+    Ondrel::JuceOndrelLib::Performance::PerformanceManagersThread::Instance().Shutdown();
     return true;
 }
 

@@ -44,6 +44,12 @@ void PerformanceManagersThread::Unregister(IPerformanceManager* recorder)
         Stop();
 }
 
+void PerformanceManagersThread::Shutdown()
+{
+    std::lock_guard<std::mutex> lifecycle(mLifecycleMutex);
+    Stop();
+}
+
 void PerformanceManagersThread::Stop()
 {
     mExit.store(true);

@@ -26,6 +26,9 @@ public:
     // The last recorder stops the thread and waits for it.
     void Unregister(IPerformanceManager* recorder);
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+    // Stops and joins the thread while recorders may still be registered: no thread of a
+    // plug-in may outlive its module. A later registration starts it again.
+    void Shutdown();
 
 private:
     PerformanceManagersThread() = default;

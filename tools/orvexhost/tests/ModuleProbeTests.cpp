@@ -183,25 +183,27 @@ size_t ThreadCountOnceAt(size_t expected)
     return count;
 }
 
+// The message thread and the performance recorders' thread.
 TEST_F(LoadedModule, MessageThreadLivesFromTheFirstInstanceToTheLastOrToModuleExit)
 {
+    constexpr size_t kPluginThreads = 2;
     const size_t before = ThreadCount();
     IPluginFactory* factory = mGetFactory();
     void* first = nullptr;
     void* second = nullptr;
     ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &first), kResultOk);
-    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + kPluginThreads), before + kPluginThreads);
     ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &second), kResultOk);
-    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + kPluginThreads), before + kPluginThreads);
     static_cast<FUnknown*>(first)->release();
-    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + kPluginThreads), before + kPluginThreads);
     static_cast<FUnknown*>(second)->release();
     EXPECT_EQ(ThreadCountOnceAt(before), before);
 
     // A host that unloads the module with an instance still alive: the thread
     // is joined before ModuleExit returns.
     ASSERT_EQ(factory->createInstance("QvrlAVISORV3Proc", Vst::IComponent::iid, &first), kResultOk);
-    EXPECT_EQ(ThreadCountOnceAt(before + 1), before + 1);
+    EXPECT_EQ(ThreadCountOnceAt(before + kPluginThreads), before + kPluginThreads);
     EXPECT_TRUE(mExit());
     mExit = nullptr;
     EXPECT_EQ(ThreadCountOnceAt(before), before);

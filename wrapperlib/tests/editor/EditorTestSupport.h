@@ -9,6 +9,7 @@
 #include "VST3/PluginMessageThread.h"
 
 #include "pluginterfaces/gui/iplugview.h"
+#include <gtest/gtest.h>
 
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -148,6 +149,16 @@ public:
 private:
     Display* mDisplay = nullptr;
 };
+
+// The window-manager atoms exist before any test starts JUCE, as on a desktop: JUCE looks them
+// up once, and a test that started it on the bare server would leave them unknown (None) to
+// the tests after it.
+class WindowManagerAtoms : public ::testing::Environment {
+public:
+    void SetUp() override { const HostDisplay atoms; }
+};
+inline ::testing::Environment* const kWindowManagerAtoms =
+    ::testing::AddGlobalTestEnvironment(new WindowManagerAtoms);
 
 // A host run loop that only records the descriptors handed to it.
 class FakeRunLoop : public Steinberg::Linux::IRunLoop {
