@@ -17,6 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+// JUCE's own step of its message loop (declared in its Linux messaging code, not in a header).
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -74,7 +79,13 @@ double RunPolled(SoundDesignerModeController& controller, const SoundDesignerMod
     double longestGapMs = 0.0;
     controller.RunTask(task, true);
     auto last = std::chrono::steady_clock::now();
+    juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    const bool messageThread = messages != nullptr && messages->isThisTheMessageThread();
     while (controller.GetTaskState() != Finished) {
+        // A message loop that lives meanwhile runs, as the plug-in's does: the task's locks need it.
+        if (messageThread)
+            while (juce::dispatchNextMessageOnSystemQueue(true)) {
+            }
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
         const auto now = std::chrono::steady_clock::now();
         longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());

@@ -8,6 +8,8 @@
 #include "SoundDesignManager/ObserverSoundDesigner.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 
+#include "SlotTextPresetManager.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,24 +26,7 @@ namespace {
 
 using namespace Ondrel::JuceOndrelLib::SoundDesignManager;
 
-// Keeps the slot texts the real manager keeps in its preference file.
-class TextPresetManager : public Ondrel::StubPresetManager {
-public:
-    bool GetSlotText(const std::string& key, std::string& text, int slot) const override
-    {
-        const auto found = mTexts.find({key, slot});
-        if (found == mTexts.end() || mUnreadable)
-            return false;
-        text = found->second;
-        return true;
-    }
-    void SetSlotText(const std::string& key, const std::string& text, bool, int slot) override
-    {
-        mTexts[{key, slot}] = text;
-    }
-    std::map<std::pair<std::string, int>, std::string> mTexts;
-    bool mUnreadable = false;
-};
+using TextPresetManager = SlotTextPresetManager;
 
 struct CountingObserver : ObserverSoundDesigner {
     void OnSelectionChanged() override {}
@@ -203,11 +188,11 @@ TEST(SoundDesignerModeControllerSummary, CountsLeftAsUnsigned64)
 TEST_F(SoundDesignerModeControllerTest, ExportFolderIsStoredInSlot0)
 {
     mController.SetExportFolder("/tmp/exports");
-    EXPECT_EQ((mManager.mTexts[{SoundDesignerModeController::kExportFolderKey, 0}]), "/tmp/exports");
+    EXPECT_EQ((mManager.texts[{SoundDesignerModeController::kExportFolderKey, 0}]), "/tmp/exports");
     EXPECT_EQ(mController.mExportFolder, "/tmp/exports");
     EXPECT_EQ(mController.GetStatus(), std::make_pair(std::string("New path : /tmp/exports"), static_cast<int>(Success)));
 
-    mManager.mUnreadable = true;
+    mManager.unreadable = true;
     mController.SetExportFolder("/elsewhere");
     const std::string home = std::getenv("HOME");
     const std::string expected = std::filesystem::is_directory(home + "/Desktop") ? home + "/Desktop/" : home + "/";

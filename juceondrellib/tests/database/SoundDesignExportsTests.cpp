@@ -13,6 +13,8 @@
 #include "SoundDesignManager/PresetSampleCheck.h"
 #include "SoundDesignManager/SoundDesignerModeController.h"
 
+#include "../SoundDesignManager/SlotTextPresetManager.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -48,27 +50,14 @@ constexpr int kOwnId = 5;
 
 // Keeps slot texts as the plug-in's preference file does and lists the
 // sample files of a preset from a table.
-class ExportPresetManager : public Ondrel::StubPresetManager {
+class ExportPresetManager : public SlotTextPresetManager {
 public:
-    bool GetSlotText(const std::string& key, std::string& text, int slot) const override
-    {
-        const auto found = texts.find({key, slot});
-        if (found == texts.end())
-            return false;
-        text = found->second;
-        return true;
-    }
-    void SetSlotText(const std::string& key, const std::string& text, bool, int slot) override
-    {
-        texts[{key, slot}] = text;
-    }
     void ExportPresetSamples(PresetData& preset, std::vector<FileToExport>& files, bool) override
     {
         const auto found = samples.find(preset.id.name);
         if (found != samples.end())
             files.insert(files.end(), found->second.begin(), found->second.end());
     }
-    std::map<std::pair<std::string, int>, std::string> texts;
     std::map<std::string, std::vector<FileToExport>> samples;
 };
 

@@ -9,6 +9,8 @@
 #include "Utils/FileDialogRunner.h"
 #include "Utils/PopupMenuRunner.h"
 
+#include "../SoundDesignManager/SlotTextPresetManager.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,22 +26,7 @@ using namespace Ondrel::JuceOndrelLib::SoundDesignManager;
 using Ondrel::JuceOndrelLib::FileDialogRunner;
 using Ondrel::JuceOndrelLib::PopupMenuRunner;
 
-class TextPresetManager : public Ondrel::StubPresetManager {
-public:
-    bool GetSlotText(const std::string& key, std::string& text, int slot) const override
-    {
-        const auto found = texts.find({key, slot});
-        if (found == texts.end())
-            return false;
-        text = found->second;
-        return true;
-    }
-    void SetSlotText(const std::string& key, const std::string& text, bool, int slot) override
-    {
-        texts[{key, slot}] = text;
-    }
-    std::map<std::pair<std::string, int>, std::string> texts;
-};
+using TextPresetManager = SlotTextPresetManager;
 
 juce::TextButton* FindButton(TabExport& tab, const juce::String& text)
 {
