@@ -107,22 +107,34 @@ struct RuleFolder {
     TemporaryFolder folder;
 };
 
+// A large browser without animation, "showing" through its parents' visibility while it lives.
+struct BenchBrowser {
+    struct VisibilityChain {
+        VisibilityChain()
+        {
+            OrvexTest::StartJuceOnce();
+            OJ::BrowserShowing::UseVisibilityChain(true);
+        }
+        ~VisibilityChain() { OJ::BrowserShowing::UseVisibilityChain(false); }
+    } chain;
+    OJ::DeclarativeUI::SShared shared;
+    LargeBrowser browser{shared};
+
+    BenchBrowser() { browser.SetAnimation(0); }
+};
+
 void BM_IMCBBrowser_Reload10000LeavesWithRulesAndColumns(benchmark::State& state)
 {
-    OrvexTest::StartJuceOnce();
-    OJ::BrowserShowing::UseVisibilityChain(true);
     RuleFolder rules;
-    OJ::DeclarativeUI::SShared shared;
-    LargeBrowser browser(shared);
+    BenchBrowser bench;
+    LargeBrowser& browser = bench.browser;
     browser.UseRuleFiles();
-    browser.SetAnimation(0);
     for (auto _ : state) {
         browser.Reload();
         benchmark::DoNotOptimize(browser.GetCurrentNode());
     }
     state.counters["columns"] = static_cast<double>(browser.GetLists().size());
     state.counters["top"] = static_cast<double>(browser.GetRoot()->GetChildCount());
-    OJ::BrowserShowing::UseVisibilityChain(false);
 }
 BENCHMARK(BM_IMCBBrowser_Reload10000LeavesWithRulesAndColumns)->Unit(benchmark::kMillisecond);
 
@@ -130,29 +142,22 @@ BENCHMARK(BM_IMCBBrowser_Reload10000LeavesWithRulesAndColumns)->Unit(benchmark::
 // next one back, both across the folder boundary (two columns brought up to date each time).
 void BM_IMCBBrowser_MoveSelectionIntoNextFolder(benchmark::State& state)
 {
-    OrvexTest::StartJuceOnce();
-    OJ::BrowserShowing::UseVisibilityChain(true);
-    OJ::DeclarativeUI::SShared shared;
-    LargeBrowser browser(shared);
-    browser.SetAnimation(0);
+    BenchBrowser bench;
+    LargeBrowser& browser = bench.browser;
     browser.Reload();
     bool forward = true;
     for (auto _ : state) {
         benchmark::DoNotOptimize(browser.MoveSelection(forward ? +1 : -1, false, false, false));
         forward = !forward;
     }
-    OJ::BrowserShowing::UseVisibilityChain(false);
 }
 BENCHMARK(BM_IMCBBrowser_MoveSelectionIntoNextFolder)->Unit(benchmark::kMicrosecond);
 
 // One timer step in the middle of a 250 ms InQuad scroll: the eased position and the view moved there.
 void BM_IMCBBrowser_AnimationStep(benchmark::State& state)
 {
-    OrvexTest::StartJuceOnce();
-    OJ::BrowserShowing::UseVisibilityChain(true);
-    OJ::DeclarativeUI::SShared shared;
-    LargeBrowser browser(shared);
-    browser.SetAnimation(0);
+    BenchBrowser bench;
+    LargeBrowser& browser = bench.browser;
     browser.Reload();
     browser.PlaceColumns();
     browser.SetAnimation(250);
@@ -168,7 +173,6 @@ void BM_IMCBBrowser_AnimationStep(benchmark::State& state)
     }
     state.counters["animating"] = browser.IsAnimating() ? 1 : 0;
     browser.stopTimer();
-    OJ::BrowserShowing::UseVisibilityChain(false);
 }
 BENCHMARK(BM_IMCBBrowser_AnimationStep)->Unit(benchmark::kMicrosecond);
 
