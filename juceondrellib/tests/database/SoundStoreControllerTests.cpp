@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 
 namespace {
@@ -453,6 +454,66 @@ TEST_F(SoundStorePackTest, HardwareStoreBrowsingWalksThePackList)
     EXPECT_EQ("Alpha", mStore->BrowseStoreFilter(1, true).label);
     mPage.showing = false;
     EXPECT_FALSE(mStore->IsStorePageShowing());
+}
+
+// A store whose population blocks until the test (or its destruction) lets it end.
+class BlockingStore : public SoundStoreController {
+public:
+    using SoundStoreController::SoundStoreController;
+    // Lets the task end; the store's own destructor then waits for it.
+    ~BlockingStore() override { mRelease.set_value(); }
+
+    bool AwaitStart() { return mStarted.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready; }
+    // Outlives the store: where the task writes whether the folder was still there.
+    std::atomic<bool>* folderExistedAtEnd = nullptr;
+
+protected:
+    void populateDatabase() override
+    {
+        mStarted.set_value();
+        mReleased.wait_for(std::chrono::seconds(30));
+        if (folderExistedAtEnd != nullptr)
+            *folderExistedAtEnd = fs::exists(GetTemporaryDirectory());
+    }
+
+private:
+    std::promise<void> mStarted;
+    std::promise<void> mRelease;
+    std::shared_future<void> mReleased = mRelease.get_future().share();
+};
+
+TEST_F(SoundStorePackTest, WhileThePopulationRunsTheListsWaitAndDestructionAwaitsIt)
+{
+    mStore.reset();
+    auto store = std::make_unique<BlockingStore>(mFolder.Path() + "/db.db3", &mManager,
+                                                 std::vector<std::string>{"Orvex V3"});
+    BlockingStore& blocking = *store;
+    std::atomic<bool> folderExistedAtEnd{false};
+    blocking.folderExistedAtEnd = &folderExistedAtEnd;
+    mStore = std::move(store);
+    mStore->Initialize(true, true, false);
+    ASSERT_TRUE(mStore->IsPopulating());
+    ASSERT_TRUE(blocking.AwaitStart());
+    ASSERT_TRUE(mStore->IsDatabaseUpdating());
+
+    Open();
+    const auto at = [this](const std::string& signal) {
+        return std::find(mPage.signals.begin(), mPage.signals.end(), signal) - mPage.signals.begin();
+    };
+    ASSERT_LT(static_cast<size_t>(at("StoreInitializing=1")), mPage.signals.size());
+    EXPECT_LT(at("StoreInitializing=1"), at("ShowPromos=0"));
+    EXPECT_LT(at("ShowPromos=0"), at("ShowCollection=0"));
+    EXPECT_EQ("LATEST BANKS", mPage.Last("CollectionTitle"));
+    EXPECT_EQ(0u, Count(mPage.signals, "ShowPromos=1"));
+    // No preset query while the population runs.
+    SelectPack("Alpha");
+    EXPECT_EQ(0, mPage.rowReplacements);
+
+    const std::string folder = mStore->GetTemporaryDirectory();
+    ASSERT_TRUE(fs::is_directory(folder));
+    mStore.reset();
+    EXPECT_TRUE(folderExistedAtEnd);
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 } // namespace
