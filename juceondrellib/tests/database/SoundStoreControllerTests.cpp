@@ -256,6 +256,7 @@ TEST_F(SoundStorePackTest, SelectingAPackShowsItsPresetsLoadsItsInformationAndPl
     EXPECT_EQ(1u, Count(mManager.statistics, "Store/Selected/\"Alpha\"/1"));
     EXPECT_EQ(7, mStore->GetCurrentPackInfo().productId);
     EXPECT_EQ("Alpha", mStore->GetCurrentPackName());
+    EXPECT_EQ((fs::path(mStore->GetTemporaryDirectory()) / "Alpha").string(), mStore->GetCurrentPackTemporaryPath());
     EXPECT_EQ(1, mStore->GetPackViewState());
     EXPECT_EQ((std::vector<int>{1}), mView.states);
     EXPECT_EQ((std::vector<std::string>{"Beta", "Mu", "Zeta"}), mPage.PresetNames());
