@@ -81,6 +81,24 @@ TEST_F(SoundStoreTest, DestructionRemovesTheFolderAndFileSystemErrorsAreLogged)
     EXPECT_TRUE(fs::is_regular_file(file));
 }
 
+TEST_F(SoundStoreTest, PathErrorsOfTheTemporaryFolderAreLoggedAndLeaveItEmpty)
+{
+    // A folder name longer than any file system takes makes every status read fail.
+    const std::string tooLong = mFolder.Path() + "/" + std::string(300, 'a');
+    CSingleton<Ondrel::Resources>::GetInstance()->SetResourcesFolder(tooLong);
+    mLog.Clear();
+    mStore = std::make_unique<SoundStoreController>(mFolder.Path() + "/db.db3", &mManager,
+                                                    std::vector<std::string>{"Orvex V3"});
+    EXPECT_EQ(1u, mLog.Count("SoundStoreController: failed to get temporary directory path: "));
+    EXPECT_EQ("", mStore->GetTemporaryDirectory());
+    EXPECT_EQ("", mStore->GetCurrentPackTemporaryPath());
+    Open();
+    EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(false).Text());
+
+    SoundStoreController::RemoveTemporaryDirectory(tooLong + "/tmp");
+    EXPECT_EQ(1u, mLog.Count("SoundStoreController: failed to delete temporary directory: "));
+}
+
 TEST_F(SoundStoreTest, HiddenClauseListsTheTemporaryFolderWhileTheStoreIsOpen)
 {
     EXPECT_EQ("(pi.hide_in_browser = 0)", mStore->GetHiddenPresetsClause(false).Text());
