@@ -289,7 +289,6 @@ TEST_F(SoundStorePackTest, SelectingAPackShowsItsPresetsLoadsItsInformationAndPl
     EXPECT_FALSE(mStore->IsStoreTimerRunning(SoundStoreController::kShowPackInfoTimer));
 
     // The same pack again: no second event nor reload, but presets and demo again.
-    mStore->GetCatalogue();
     const int replacements = mPage.rowReplacements;
     SelectPack("Alpha");
     EXPECT_EQ(1u, Count(mManager.statistics, "Store/Selected/\"Alpha\"/1"));
