@@ -11,4 +11,6 @@ mkdir -p "$home/.local/share" "$home/.config" "$home/.cache"
 mkdir -m 0700 "$home/tmp"
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
 export TMPDIR="$home/tmp"
+# A developer's own data-folder override would lead the test back to the user's files.
+unset ORVEX_DATA_DIR
 exec "$@"
