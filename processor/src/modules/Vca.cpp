@@ -60,7 +60,6 @@ void AddLinear(float* gain, const float* x, float amount, int64_t n, bool first)
 void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes], unsigned used, unsigned first,
     float amount, float smoothing, float* state, int64_t n)
 {
-    ForLanes(first & used, [&](int lane) { VectorOps::Fill(gain[lane], 0.0f, n); });
     Mask4 usedMask = {};
     ForLanes(used, [&](int lane) { usedMask[lane] = -1; });
     Float4 s;
@@ -93,10 +92,10 @@ void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes
         }
         s = VoiceLanes::Select(usedMask, next, s);
         ForLanes(used, [&](int lane) {
-            float* g = gain[lane];
-            const float value = s[lane];
-            for (int64_t k = j; k < end; ++k)
-                g[k] += value;
+            if ((first >> lane & 1u) != 0)
+                VectorOps::Fill(gain[lane] + j, s[lane], end - j);
+            else
+                VectorOps::AddConstant(gain[lane] + j, s[lane], end - j);
         });
         j = end;
     }
