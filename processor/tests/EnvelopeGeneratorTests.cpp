@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -307,6 +308,50 @@ TEST(EnvelopeVoicesTogether, SoundAsEachVoiceAlone)
             for (Envelope& e : alone)
                 Envelope::Free(e);
         }
+    }
+}
+
+// The curve hardly depends on how it is cut into blocks (only the float
+// rounding of the value carried from block to block): with the gate held
+// from the start, blocks of any length, also none a multiple of four
+// samples, give the same curve on every voice of a group.
+TEST(EnvelopeBlocks, AnyBlockLengthGivesTheSameCurve)
+{
+    const auto render = [](int64_t blockLength) {
+        EnvelopeControl control;
+        control.voiceCount = 3;
+        control.blockLength = blockLength;
+        control.historyLength = kHistoryLength;
+        Envelope e;
+        Envelope::Init(e, control, Envelope::kSetUpFromEngine, 44100.0f);
+        control.attack = 3.0f;
+        control.decay = 10.0f;
+        control.sustainLevel = 0.4f;
+        Envelope::Update(e, control, Envelope::kUpdateSettings);
+        e.inUse = e.wasInUse = e.useCount = 1;
+        SignalJack gate(1.0f);
+        for (int64_t v = 0; v < 3; ++v)
+            e.gate[v] = gate.Jack();
+        std::vector<std::vector<float>> curves(3);
+        for (int64_t n = 0; n < 2000; n += blockLength) {
+            Envelope::Process(e);
+            for (int64_t v = 0; v < 3; ++v)
+                curves[static_cast<size_t>(v)].insert(
+                    curves[static_cast<size_t>(v)].end(), e.output[v].samples, e.output[v].samples + blockLength);
+        }
+        Envelope::Free(e);
+        for (auto& curve : curves)
+            curve.resize(2000);
+        return curves;
+    };
+    const auto reference = render(kBlockLength);
+    EXPECT_GT(*std::max_element(reference[0].begin(), reference[0].end()), 0.99f); // the attack has run
+    EXPECT_NEAR(reference[0][1999], 0.4f, 1e-3f);                                 // and the decay
+    for (const int64_t length : {1, 7, 10, 64}) {
+        const auto curves = render(length);
+        for (size_t v = 0; v < 3; ++v)
+            for (size_t i = 0; i < 2000; ++i)
+                ASSERT_NEAR(curves[v][i], reference[v][i], 1e-5f) << "block length " << length << " voice " << v << " sample " << i;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace Ondrel::Processor {
 
@@ -165,12 +166,16 @@ void RunGroup(Envelope& e, int64_t group, unsigned renders)
         setGlide(lane);
     }
     const int64_t block = e.blockLength;
+    // Four samples of the four lanes are kept, sample by sample, then
+    // turned into four samples of each lane and stored at once.
+    __m128 rows[kLanes];
     for (int64_t n = 0; n < block; ++n) {
         unsigned ended = 0;
         for (int64_t pair = 0; pair < 2; ++pair) {
             x[pair] += (target[pair] - x[pair]) * coefficient[pair];
             const Word2 passed = (rising[pair] & (x[pair] > threshold[pair])) | (~rising[pair] & (x[pair] < threshold[pair]));
-            ended |= (passed[0] != 0 ? 1u : 0u) << (2 * pair) | (passed[1] != 0 ? 2u : 0u) << (2 * pair);
+            ended |= static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(reinterpret_cast<__m128i>(passed))))
+                << (2 * pair);
         }
         // Stage ends are rare: the lanes that passed their threshold change
         // stage one at a time.
@@ -179,8 +184,20 @@ void RunGroup(Envelope& e, int64_t group, unsigned renders)
             EndStage(e, stage[lane], x[lane / 2][lane % 2], s[lane]);
             setGlide(lane);
         }
+        const int64_t k = n % kLanes;
+        rows[k] = _mm_movelh_ps(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x[0])), _mm_cvtpd_ps(reinterpret_cast<__m128d>(x[1])));
+        if (k == kLanes - 1) {
+            _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+            for (int64_t lane = 0; lane < kLanes; ++lane)
+                _mm_storeu_ps(out[lane] + n - k, rows[lane]);
+        }
+    }
+    // A block whose length is no multiple of four ends sample by sample.
+    for (int64_t n = block - block % kLanes; n < block; ++n) {
+        float values[kLanes];
+        _mm_storeu_ps(values, rows[n % kLanes]);
         for (int64_t lane = 0; lane < kLanes; ++lane)
-            out[lane][n] = static_cast<float>(x[lane / 2][lane % 2]);
+            out[lane][n] = values[lane];
     }
     for (int64_t lane = 0; lane < kLanes; ++lane) {
         if ((renders >> lane & 1u) == 0)
