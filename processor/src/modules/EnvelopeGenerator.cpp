@@ -83,12 +83,14 @@ VoiceStart StartVoice(Envelope& e, int64_t voice)
 }
 
 // One lane's glide in its stage: x += (target - x) * coefficient, and the
-// stage ends once x passes `threshold` upwards (`rising`) or downwards.
+// stage ends once x passes `threshold` upwards (direction 1) or downwards
+// (direction -1): once (x - threshold) x direction is positive, which is
+// exact, as the sign of a difference of doubles is.
 struct Glide {
     double target = 0.0;
     double coefficient = 0.0;
     double threshold = -HUGE_VAL;
-    bool rising = false;
+    double direction = -1.0;
 };
 
 Glide StageGlide(const Envelope& e, int64_t stage, double s)
@@ -98,17 +100,17 @@ Glide StageGlide(const Envelope& e, int64_t stage, double s)
     const double floor = e.floor;
     switch (stage) {
     case Envelope::kAttack:
-        return {e.overshoot * s, e.attackCoefficient, s - e.attackThreshold, true};
+        return {e.overshoot * s, e.attackCoefficient, s - e.attackThreshold, 1.0};
     case Envelope::kPeakHold:
-        return {peak - e.undershoot * s, e.peakHoldCoefficient, peak + e.attackThreshold, false};
+        return {peak - e.undershoot * s, e.peakHoldCoefficient, peak + e.attackThreshold, -1.0};
     case Envelope::kDecay:
-        return {sustain - e.undershoot * s, e.decayCoefficient, sustain + e.attackThreshold, false};
+        return {sustain - e.undershoot * s, e.decayCoefficient, sustain + e.attackThreshold, -1.0};
     case Envelope::kSustain:
-        return {sustain, e.sustainCoefficient, -HUGE_VAL, false};
+        return {sustain, e.sustainCoefficient, -HUGE_VAL, -1.0};
     case Envelope::kRelease:
-        return {floor - e.undershoot * s, e.releaseCoefficient, floor + e.releaseThreshold, false};
+        return {floor - e.undershoot * s, e.releaseCoefficient, floor + e.releaseThreshold, -1.0};
     default: // at rest on the floor: the glide keeps it there
-        return {floor, 0.0, -HUGE_VAL, false};
+        return {floor, 0.0, -HUGE_VAL, -1.0};
     }
 }
 
@@ -135,57 +137,68 @@ void EndStage(const Envelope& e, int64_t& stage, double& x, double s)
 }
 
 // Glides one group's rendering lanes (`renders`, one bit per lane) through
-// the block, four voices per instruction in double precision, as two pairs.
-// The other lanes glide nothing into the discard buffer.
+// the block, four voices per instruction in double precision, as two pairs
+// held in registers. The other lanes glide nothing into the discard buffer.
 void RunGroup(Envelope& e, int64_t group, unsigned renders)
 {
     using VoiceLanes::Double2;
     using VoiceLanes::kLanes;
-    typedef int64_t Word2 __attribute__((vector_size(16)));
     float* out[kLanes];
     int64_t stage[kLanes];
     double s[kLanes];
-    Double2 x[2], target[2], coefficient[2], threshold[2];
-    Word2 rising[2];
     bool wholeSustain[kLanes];
-    const auto setGlide = [&](int64_t lane) {
-        const Glide g = StageGlide(e, stage[lane], s[lane]);
-        target[lane / 2][lane % 2] = g.target;
-        coefficient[lane / 2][lane % 2] = g.coefficient;
-        threshold[lane / 2][lane % 2] = g.threshold;
-        rising[lane / 2][lane % 2] = g.rising ? -1 : 0;
-    };
+    // The lanes' glides, lane by lane, for the rare stage ends.
+    alignas(16) double x[kLanes];
+    alignas(16) Glide glides[kLanes];
     for (int64_t lane = 0; lane < kLanes; ++lane) {
         const int64_t voice = group * kLanes + lane;
         const bool on = (renders >> lane & 1u) != 0;
         out[lane] = on ? e.output[voice].samples : e.discard.get();
         stage[lane] = on ? e.stage[voice] : Envelope::kIdle;
         s[lane] = on ? e.level[voice] : 0.0;
-        x[lane / 2][lane % 2] = on ? out[lane][-1] : e.floor;
+        x[lane] = on ? out[lane][-1] : e.floor;
         wholeSustain[lane] = on && stage[lane] == Envelope::kSustain;
-        setGlide(lane);
+        glides[lane] = StageGlide(e, stage[lane], s[lane]);
     }
+    const auto pair = [](double a, double b) { return Double2{a, b}; };
+    Double2 x0 = pair(x[0], x[1]), x1 = pair(x[2], x[3]);
+    Double2 t0, t1, c0, c1, h0, h1, d0, d1;
+    const auto loadGlides = [&] {
+        t0 = pair(glides[0].target, glides[1].target);
+        t1 = pair(glides[2].target, glides[3].target);
+        c0 = pair(glides[0].coefficient, glides[1].coefficient);
+        c1 = pair(glides[2].coefficient, glides[3].coefficient);
+        h0 = pair(glides[0].threshold, glides[1].threshold);
+        h1 = pair(glides[2].threshold, glides[3].threshold);
+        d0 = pair(glides[0].direction, glides[1].direction);
+        d1 = pair(glides[2].direction, glides[3].direction);
+    };
+    loadGlides();
+    const Double2 zero = {0.0, 0.0};
     const int64_t block = e.blockLength;
     // Four samples of the four lanes are kept, sample by sample, then
     // turned into four samples of each lane and stored at once.
     __m128 rows[kLanes];
     for (int64_t n = 0; n < block; ++n) {
-        unsigned ended = 0;
-        for (int64_t pair = 0; pair < 2; ++pair) {
-            x[pair] += (target[pair] - x[pair]) * coefficient[pair];
-            const Word2 passed = (rising[pair] & (x[pair] > threshold[pair])) | (~rising[pair] & (x[pair] < threshold[pair]));
-            ended |= static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(reinterpret_cast<__m128i>(passed))))
-                << (2 * pair);
-        }
+        x0 += (t0 - x0) * c0;
+        x1 += (t1 - x1) * c1;
+        unsigned ended = static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>((x0 - h0) * d0 > zero)))
+            | static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>((x1 - h1) * d1 > zero))) << 2;
         // Stage ends are rare: the lanes that passed their threshold change
         // stage one at a time.
-        for (; ended != 0; ended &= ended - 1) {
-            const int lane = __builtin_ctz(ended);
-            EndStage(e, stage[lane], x[lane / 2][lane % 2], s[lane]);
-            setGlide(lane);
+        if (ended != 0) {
+            x[0] = x0[0], x[1] = x0[1], x[2] = x1[0], x[3] = x1[1];
+            for (; ended != 0; ended &= ended - 1) {
+                const int lane = __builtin_ctz(ended);
+                EndStage(e, stage[lane], x[lane], s[lane]);
+                glides[lane] = StageGlide(e, stage[lane], s[lane]);
+            }
+            x0 = pair(x[0], x[1]);
+            x1 = pair(x[2], x[3]);
+            loadGlides();
         }
         const int64_t k = n % kLanes;
-        rows[k] = _mm_movelh_ps(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x[0])), _mm_cvtpd_ps(reinterpret_cast<__m128d>(x[1])));
+        rows[k] = _mm_movelh_ps(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x0)), _mm_cvtpd_ps(reinterpret_cast<__m128d>(x1)));
         if (k == kLanes - 1) {
             _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
             for (int64_t lane = 0; lane < kLanes; ++lane)
