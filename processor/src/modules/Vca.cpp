@@ -54,30 +54,76 @@ void AddLinear(float* gain, const float* x, float amount, int64_t n, bool first)
         VectorOps::AddScaled(gain, x, amount, n);
 }
 
+// A group's gains sample by sample, up to four samples of four lanes,
+// written to the lanes' gain blocks four samples at a time.
+class GainTile {
+public:
+    GainTile(float* const (&gain)[kLanes], unsigned used, unsigned first) : mGain(gain), mUsed(used), mFirst(first) {}
+
+    void Add(int64_t sample, Float4 gains)
+    {
+        if (mCount == 0)
+            mStart = sample;
+        mRows[mCount++] = gains;
+        if (mCount == kLanes)
+            Flush();
+    }
+    // Writes (on the first input's lanes) or adds what is waiting.
+    void Flush()
+    {
+        if (mCount == kLanes) {
+            _MM_TRANSPOSE4_PS(mRows[0], mRows[1], mRows[2], mRows[3]);
+            ForLanes(mUsed, [&](int lane) {
+                float* g = mGain[lane] + mStart;
+                const __m128 v = mRows[lane];
+                _mm_storeu_ps(g, (mFirst >> lane & 1u) != 0 ? v : _mm_add_ps(_mm_loadu_ps(g), v));
+            });
+        } else {
+            ForLanes(mUsed, [&](int lane) {
+                float* g = mGain[lane] + mStart;
+                const bool first = (mFirst >> lane & 1u) != 0;
+                for (int64_t k = 0; k < mCount; ++k)
+                    g[k] = first ? mRows[k][lane] : g[k] + mRows[k][lane];
+            });
+        }
+        mCount = 0;
+    }
+
+private:
+    float* const (&mGain)[kLanes];
+    const unsigned mUsed;
+    const unsigned mFirst;
+    __m128 mRows[kLanes];
+    int64_t mStart = 0;
+    int64_t mCount = 0;
+};
+
 // Adds one exponential input's glides to the gain blocks of a group's
 // `used` lanes (written on the `first` ones), the four glides stepping
 // together in the lanes of `state`. The other lanes' states stay.
 void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes], unsigned used, unsigned first,
     float amount, float smoothing, float* state, int64_t n)
 {
+    if (used == 0)
+        return;
     Mask4 usedMask = {};
     ForLanes(used, [&](int lane) { usedMask[lane] = -1; });
     Float4 s;
     __builtin_memcpy(&s, state, sizeof(s));
     const Float4 c = VoiceLanes::Splat4(smoothing);
     Float4 last = {}, target = {};
+    GainTile tile(gain, used, first);
     for (int64_t j = 0; j < n;) {
         const Float4 in = {x[0][j], x[1][j], x[2][j], x[3][j]};
         // A held input (an envelope at rest or sustaining) repeats its
         // value: the power of two is taken again only when the input moves.
         const Mask4 moved = j == 0 ? usedMask : ~(in == last) & usedMask;
         if (VoiceLanes::Any(moved)) {
-            for (int lane = 0; lane < kLanes; ++lane) {
-                if (moved[lane] != 0) {
-                    last[lane] = in[lane];
+            last = VoiceLanes::Select(moved, in, last);
+            ForLanes(used, [&](int lane) {
+                if (moved[lane] != 0)
                     target[lane] = ExponentialTarget(in[lane], amount);
-                }
-            }
+            });
         }
         const Float4 next = s + (target - s) * c;
         // Steps that leave every glide as it was have reached the fixed
@@ -91,14 +137,20 @@ void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes
             ForLanes(used, [&](int lane) { end = HeldUntil(x[lane], last[lane], j + 1, end); });
         }
         s = VoiceLanes::Select(usedMask, next, s);
-        ForLanes(used, [&](int lane) {
-            if ((first >> lane & 1u) != 0)
-                VectorOps::Fill(gain[lane] + j, s[lane], end - j);
-            else
-                VectorOps::AddConstant(gain[lane] + j, s[lane], end - j);
-        });
+        if (end == j + 1) {
+            tile.Add(j, s);
+        } else {
+            tile.Flush();
+            ForLanes(used, [&](int lane) {
+                if ((first >> lane & 1u) != 0)
+                    VectorOps::Fill(gain[lane] + j, s[lane], end - j);
+                else
+                    VectorOps::AddConstant(gain[lane] + j, s[lane], end - j);
+            });
+        }
         j = end;
     }
+    tile.Flush();
     __builtin_memcpy(state, &s, sizeof(s));
 }
 
