@@ -58,9 +58,11 @@ void EnvelopeVoicesThroughTheirStages(benchmark::State& state)
 }
 
 // Every voice's exponential gain follows an input that moves every sample
-// (blocks of a slow sine, computed before the timing).
-void VcaVoicesWithMovingGain(benchmark::State& state)
+// (blocks of a slow sine, computed before the timing), or, with the
+// argument 1, one held at a level of its own (its glide at rest).
+void VcaVoices(benchmark::State& state)
 {
+    const bool held = state.range(0) == 1;
     constexpr int64_t kWaveBlocks = 64;
     std::vector<float> wave(static_cast<size_t>(kWaveBlocks * kBlockLength));
     for (size_t i = 0; i < wave.size(); ++i)
@@ -79,8 +81,10 @@ void VcaVoicesWithMovingGain(benchmark::State& state)
     }
     audio.Next([&](int64_t i) { return static_cast<float>(i % 11) / 5.0f - 1.0f; });
     int64_t block = 0;
+    for (int64_t v = 0; v < kMaxVoices && held; ++v)
+        gains[static_cast<size_t>(v)].Set(0.5f + 0.01f * static_cast<float>(v));
     for (auto _ : state) {
-        for (int64_t v = 0; v < kMaxVoices; ++v) {
+        for (int64_t v = 0; v < kMaxVoices && !held; ++v) {
             JackRecord* jack = gains[static_cast<size_t>(v)].Jack();
             jack->ShiftHistory();
             const float* from = wave.data() + (block + v) % kWaveBlocks * kBlockLength;
@@ -97,4 +101,4 @@ void VcaVoicesWithMovingGain(benchmark::State& state)
 } // namespace
 
 BENCHMARK(EnvelopeVoicesThroughTheirStages)->Iterations(kBlocks);
-BENCHMARK(VcaVoicesWithMovingGain)->Iterations(kBlocks);
+BENCHMARK(VcaVoices)->ArgName("held")->Arg(0)->Arg(1)->Iterations(kBlocks);

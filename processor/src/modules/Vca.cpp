@@ -71,6 +71,8 @@ public:
     // Writes (on the first input's lanes) or adds what is waiting.
     void Flush()
     {
+        if (mCount == 0)
+            return;
         if (mCount == kLanes) {
             _MM_TRANSPOSE4_PS(mRows[0], mRows[1], mRows[2], mRows[3]);
             ForLanes(mUsed, [&](int lane) {
