@@ -63,7 +63,7 @@ TEST_F(VcaRig, HeldExponentialGainFollowsTheGlide)
         mLinear.Set(0.25f);
         mVca.am1[0] = withLinear ? mLinear.Jack() : nullptr;
         mVca.am1Amount = withLinear ? 1.0f : 0.0f;
-        float s = mVca.am2State[0];
+        float s = mVca.am2Glides.state[0];
         for (int block = 0; block < 400; ++block) {
             // Holds of many blocks, then steps at a block's start, middle and end.
             const int64_t step = block % 100 == 99 ? (block / 100) * 21 % kBlockLength : kBlockLength;
@@ -82,6 +82,20 @@ TEST_F(VcaRig, HeldExponentialGainFollowsTheGlide)
             }
         }
     }
+}
+
+// A held input keeps its gain's target from block to block, but only for
+// the amount it was taken with: a new amount moves the gain at once.
+TEST_F(VcaRig, NewAmountMovesAHeldExponentialGain)
+{
+    mExponential.Set(0.5f);
+    mVca.am2[0] = mExponential.Jack();
+    mVca.am2Amount = 1.0f;
+    EXPECT_NEAR(Settle(), 1e-4f, 1e-7f);
+    mVca.am2Amount = 0.75f; // 10^(8 (0.375 - 1))
+    EXPECT_NEAR(Settle(), 1e-5f, 1e-8f);
+    mVca.am2Amount = 1.0f;
+    EXPECT_NEAR(Settle(), 1e-4f, 1e-7f);
 }
 
 TEST_F(VcaRig, LinearAndExponentialGainsAdd)
@@ -114,7 +128,7 @@ TEST_F(VcaRig, HugeControlVoltageStaysFinite)
         mVca.am2Amount = 1.0f;
         const float out = Settle(3);
         EXPECT_TRUE(std::isfinite(out)) << cv;
-        EXPECT_TRUE(std::isfinite(mVca.am2State[0])) << cv;
+        EXPECT_TRUE(std::isfinite(mVca.am2Glides.state[0])) << cv;
     }
 }
 
@@ -198,7 +212,7 @@ TEST(VcaVoicesTogether, SoundAsEachVoiceAlone)
                     Vca::Process(one);
                 for (int64_t v = 0; v < voices; ++v) {
                     const Vca& one = alone[static_cast<size_t>(v)];
-                    ASSERT_EQ(together.am2State[v], one.am2State[0]);
+                    ASSERT_EQ(together.am2Glides.state[v], one.am2Glides.state[0]);
                     for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
                         ASSERT_EQ(together.output[v].samples[i], one.output[0].samples[i])
                             << "exponential " << am1Exponential << " voices " << voices << " voice " << v

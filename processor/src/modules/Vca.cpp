@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <xmmintrin.h>
 
 namespace Ondrel::Processor {
@@ -104,22 +105,27 @@ private:
 // `used` lanes (written on the `first` ones), the four glides stepping
 // together in the lanes of `state`. The other lanes' states stay.
 void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes], unsigned used, unsigned first,
-    float amount, float smoothing, float* state, int64_t n)
+    float amount, float smoothing, Vca::ExponentialGlides& glides, int64_t group, int64_t n)
 {
     if (used == 0)
         return;
+    if (!VectorOps::SameBits(glides.amount, amount)) { // the targets kept were for another amount
+        glides.input.Fill(std::numeric_limits<float>::quiet_NaN());
+        glides.amount = amount;
+    }
     Mask4 usedMask = {};
     ForLanes(used, [&](int lane) { usedMask[lane] = -1; });
-    Float4 s;
-    __builtin_memcpy(&s, state, sizeof(s));
+    using VoiceLanes::LoadGroup;
+    Float4 s = LoadGroup(glides.state, group);
+    Float4 last = LoadGroup(glides.input, group);
+    Float4 target = LoadGroup(glides.target, group);
     const Float4 c = VoiceLanes::Splat4(smoothing);
-    Float4 last = {}, target = {};
     GainTile tile(gain, used, first);
     for (int64_t j = 0; j < n;) {
         const Float4 in = {x[0][j], x[1][j], x[2][j], x[3][j]};
         // A held input (an envelope at rest or sustaining) repeats its
         // value: the power of two is taken again only when the input moves.
-        const Mask4 moved = j == 0 ? usedMask : ~(in == last) & usedMask;
+        const Mask4 moved = ~(in == last) & usedMask;
         if (VoiceLanes::Any(moved)) {
             last = VoiceLanes::Select(moved, in, last);
             ForLanes(used, [&](int lane) {
@@ -153,7 +159,10 @@ void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes
         j = end;
     }
     tile.Flush();
-    __builtin_memcpy(state, &s, sizeof(s));
+    // Only the used lanes have moved.
+    VoiceLanes::StoreGroup(glides.state, group, s);
+    VoiceLanes::StoreGroup(glides.input, group, last);
+    VoiceLanes::StoreGroup(glides.target, group, target);
 }
 
 void ZeroVoice(Vca& vca, int64_t voice)
@@ -189,12 +198,12 @@ void RenderGroup(Vca& vca, int64_t group, unsigned active)
         }
     });
     if (vca.am1Exponential != 0)
-        AddExponential(gain, am1, am1Used, am1Used, vca.am1Amount, vca.smoothing, vca.am1State.Group(group), n);
+        AddExponential(gain, am1, am1Used, am1Used, vca.am1Amount, vca.smoothing, vca.am1Glides, group, n);
     else
         ForLanes(am1Used, [&](int lane) { AddLinear(gain[lane], am1[lane], vca.am1Amount, n, true); });
     const unsigned am2First = am2Used & ~am1Used;
     if (vca.am2Exponential != 0)
-        AddExponential(gain, am2, am2Used, am2First, vca.am2Amount, vca.smoothing, vca.am2State.Group(group), n);
+        AddExponential(gain, am2, am2Used, am2First, vca.am2Amount, vca.smoothing, vca.am2Glides, group, n);
     else
         ForLanes(am2Used, [&](int lane) {
             AddLinear(gain[lane], am2[lane], vca.am2Amount, n, (am2First >> lane & 1u) != 0);
@@ -239,7 +248,11 @@ int Vca::Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t history
         vca.output[v].Attach(vca.buffers[v].get(), historyLength, blockLength);
         vca.voiceState[v] = kVoiceIdle;
         vca.rendering[v] = 0;
-        vca.am1State[v] = vca.am2State[v] = 0.0f;
+    }
+    for (Vca::ExponentialGlides* glides : {&vca.am1Glides, &vca.am2Glides}) {
+        glides->state.Fill(0.0f);
+        glides->input.Fill(std::numeric_limits<float>::quiet_NaN());
+        glides->target.Fill(0.0f);
     }
     vca.gain = std::make_unique<float[]>(static_cast<size_t>(kLanes * blockLength));
     vca.silence = std::make_unique<float[]>(static_cast<size_t>(blockLength));

@@ -33,10 +33,18 @@ struct Vca {
     int64_t connectedInputs = 0; // counted by the patch bay
     int64_t useCount = 0;        // open output cables
     VoiceLanes::LaneArray<int64_t> voiceState;
-    // The exponential gains' glides, four voices to a group: a group's
-    // glides step with one instruction.
-    VoiceLanes::LaneArray<float> am1State;
-    VoiceLanes::LaneArray<float> am2State;
+    // An exponential input's gain glides, four voices to a group: a group's
+    // glides step with one instruction. Each target is kept with the input
+    // it was taken from, so that a held input's power of two is taken once,
+    // not once a block.
+    struct ExponentialGlides {
+        VoiceLanes::LaneArray<float> state;
+        VoiceLanes::LaneArray<float> input; // NaN: no target taken yet
+        VoiceLanes::LaneArray<float> target;
+        float amount = 0.0f; // the amount the targets were taken with
+    };
+    ExponentialGlides am1Glides;
+    ExponentialGlides am2Glides;
     float am1Amount = 0.0f;
     float am2Amount = 0.0f;
     float audio1Amount = 0.0f;
