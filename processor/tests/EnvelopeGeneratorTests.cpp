@@ -351,7 +351,8 @@ TEST(EnvelopeBlocks, AnyBlockLengthGivesTheSameCurve)
         const auto curves = render(length);
         for (size_t v = 0; v < 3; ++v)
             for (size_t i = 0; i < 2000; ++i)
-                ASSERT_NEAR(curves[v][i], reference[v][i], 1e-5f) << "block length " << length << " voice " << v << " sample " << i;
+                ASSERT_NEAR(curves[v][i], reference[v][i], 1e-5f)
+                    << "block length " << length << " voice " << v << " sample " << i;
     }
 }
 

@@ -189,6 +189,11 @@ TEST(LfoVoicesTogether, SoundAsEachVoiceAlone)
             control.voice = 0;
             Lfo::Update(alone[static_cast<size_t>(v)], control, code);
         };
+        if (voices < kMaxVoices) { // a state sent for a voice past the count, in the last group's padding
+            control.voice = voices;
+            control.voiceState = kVoiceActive;
+            Lfo::Update(together, control, Lfo::kUpdateVoiceState);
+        }
         for (int64_t block = 0; block < 80; ++block) {
             for (int64_t v = 0; v < voices; ++v) {
                 if (v % 7 != 2 && block == v % 6) // some never sound
@@ -205,7 +210,8 @@ TEST(LfoVoicesTogether, SoundAsEachVoiceAlone)
                 Lfo::Process(l);
             for (int64_t v = 0; v < voices; ++v) {
                 Lfo& one = alone[static_cast<size_t>(v)];
-                ASSERT_EQ(together.depth[v], one.depth[0]) << "voices " << voices << " voice " << v << " block " << block;
+                ASSERT_EQ(together.depth[v], one.depth[0])
+                    << "voices " << voices << " voice " << v << " block " << block;
                 for (const int64_t output : {Lfo::kSine, Lfo::kTriangle})
                     for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
                         ASSERT_EQ(Lfo::Jack(together, output, v).samples[i], Lfo::Jack(one, output, 0).samples[i])
@@ -213,6 +219,8 @@ TEST(LfoVoicesTogether, SoundAsEachVoiceAlone)
             }
         }
         EXPECT_GT(together.depth[0], 0.5f); // the fade has run
+        if (voices < kMaxVoices)
+            EXPECT_EQ(together.depth[voices], 0.0f) << "a voice past the count faded in";
         Lfo::Free(together);
         for (Lfo& l : alone)
             Lfo::Free(l);

@@ -77,7 +77,8 @@ VoiceStart StartVoice(Envelope& e, int64_t voice)
     }
     jack.ShiftHistory();
     // The block left in the buffer is the one this start gives.
-    if (stage == Envelope::kSustain && e.sustainRepeat[voice].Matches(jack.samples[-1], e.sustain, e.sustainCoefficient))
+    if (stage == Envelope::kSustain
+        && e.sustainRepeat[voice].Matches(jack.samples[-1], e.sustain, e.sustainCoefficient))
         return VoiceStart::kAtRest;
     return VoiceStart::kRenders;
 }
@@ -198,7 +199,8 @@ void RunGroup(Envelope& e, int64_t group, unsigned renders)
             loadGlides();
         }
         const int64_t k = n % kLanes;
-        rows[k] = _mm_movelh_ps(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x0)), _mm_cvtpd_ps(reinterpret_cast<__m128d>(x1)));
+        rows[k] = _mm_movelh_ps(
+            _mm_cvtpd_ps(reinterpret_cast<__m128d>(x0)), _mm_cvtpd_ps(reinterpret_cast<__m128d>(x1)));
         if (k == kLanes - 1) {
             _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
             for (int64_t lane = 0; lane < kLanes; ++lane)

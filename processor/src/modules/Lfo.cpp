@@ -93,7 +93,7 @@ int Lfo::Update(Lfo& lfo, const LfoControl& control, int64_t code)
     }
     case kUpdateVoiceState: {
         const int64_t v = std::clamp<int64_t>(control.voice, 0, kMaxVoices - 1);
-        lfo.voiceState[v] = control.voiceState == kVoiceActive ? static_cast<int32_t>(kVoiceActive) : static_cast<int32_t>(kVoiceIdle);
+        lfo.voiceState[v] = static_cast<int32_t>(control.voiceState == kVoiceActive ? kVoiceActive : kVoiceIdle);
         if (control.voiceState == kVoiceIdle) {
             lfo.blockCounter[v] = 0;
             lfo.depth[v] = 0.0f;
@@ -204,11 +204,15 @@ void Lfo::Process(Lfo& lfo)
     const Mask4 limit = {kCountLimit, kCountLimit, kCountLimit, kCountLimit};
     const auto delay = static_cast<int32_t>(std::clamp<int64_t>(lfo.delayBlocks, 0, kCountLimit));
     const Mask4 delayBlocks = {delay, delay, delay, delay};
+    const auto count = static_cast<int32_t>(lfo.voiceCount);
+    const Mask4 voiceCount = {count, count, count, count};
     for (int64_t g = 0; g < GroupCount(lfo.voiceCount); ++g) {
         Mask4 state, counter;
         __builtin_memcpy(&state, lfo.voiceState.Group(g), sizeof(state));
         __builtin_memcpy(&counter, lfo.blockCounter.Group(g), sizeof(counter));
-        const Mask4 active = state == static_cast<int32_t>(kVoiceActive);
+        // Lanes past the voice count (the last group's padding) stay as they are.
+        const Mask4 voices = Mask4{0, 1, 2, 3} + static_cast<int32_t>(g * kLanes);
+        const Mask4 active = (state == static_cast<int32_t>(kVoiceActive)) & (voices < voiceCount);
         const Mask4 fades = active & (counter >= delayBlocks);
         const Float4 d = LoadGroup(lfo.depth, g);
         StoreGroup(lfo.depth, g, Select(fades, (Splat4(1.0f) - c) * d + c, d));
