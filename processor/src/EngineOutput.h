@@ -29,8 +29,18 @@ public:
     bool Track();
     void ZeroAll();
     void ZeroVoice(int64_t voice);
+    // Moves a voice's history and fills its block with `value`. A jack
+    // whose history and block already hold exactly that value is left as
+    // it is (a held note's pitch and velocity, block after block).
+    void FillConstant(int64_t voice, float value);
 
 private:
+    // Per jack: the value of the last constant blocks and how many in a row.
+    struct Constant {
+        float value = 0.0f;
+        int64_t blocks = 0;
+    };
+    Constant mConstant[kMaxVoices];
     std::unique_ptr<float[]> mBuffer;
     JackRecord mJacks[kMaxVoices];
     bool mPerVoice = false;

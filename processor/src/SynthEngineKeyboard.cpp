@@ -250,15 +250,9 @@ void SynthEngine::SetVoicePitch(int64_t voice, float pitch)
     if (const JackRecord* vibrato = JackRecord::Source(mInputs[kInputExternalVibrato], voice))
         semitones += vibrato->First() * 8.0f * mKeyboard.externalVibratoDepth;
     const float octaves = (semitones - 60.0f) / 12.0f;
-    JackRecord& quarter = mPitch025.Jack(voice);
-    JackRecord& whole = mPitch1.Jack(voice);
-    JackRecord& velocity = mVelocity.Jack(voice);
-    quarter.ShiftHistory();
-    quarter.Fill(0.25f * octaves);
-    whole.ShiftHistory();
-    whole.Fill(1.0f * octaves);
-    velocity.ShiftHistory();
-    velocity.Fill(mVoices.velocity[voice]);
+    mPitch025.FillConstant(voice, 0.25f * octaves);
+    mPitch1.FillConstant(voice, 1.0f * octaves);
+    mVelocity.FillConstant(voice, mVoices.velocity[voice]);
 }
 
 void SynthEngine::UpdateControllerJacks()

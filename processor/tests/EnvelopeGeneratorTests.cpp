@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -227,6 +229,131 @@ TEST_F(EnvelopeRig, VoiceCountShrinkIdlesTheVoicesAbove)
     mControl.voiceCount = 40;
     Envelope::Update(mEnv, mControl, Envelope::kUpdateVoiceCount);
     EXPECT_EQ(mEnv.voiceCount, kMaxVoices);
+}
+
+// Voices glide four to a group, whatever their stages: every voice of a
+// group (the last one padded) must come out bit for bit as when it runs
+// alone, as a group of one. Voices start at different blocks, some stay at
+// rest, one is released, one is retriggered while held, one is reset, and
+// the peak-hold stage runs in one of the two settings.
+TEST(EnvelopeVoicesTogether, SoundAsEachVoiceAlone)
+{
+    for (const float peak : {1.0f, 0.8f}) {
+        for (const int64_t voices : {1, 3, 4, 5, 31, 32}) {
+            EnvelopeControl control;
+            control.blockLength = kBlockLength;
+            control.historyLength = kHistoryLength;
+            control.attack = 4.0f;
+            control.decay = 15.0f;
+            control.sustainLevel = 0.6f;
+            control.release = 12.0f;
+            control.peakLevel = peak;
+            const auto count = static_cast<size_t>(voices);
+            std::vector<SignalJack> gates(count);
+            Envelope together;
+            std::vector<Envelope> alone(count);
+            control.voiceCount = voices;
+            Envelope::Init(together, control, Envelope::kSetUpFromEngine, 44100.0f);
+            control.voiceCount = 1;
+            for (Envelope& e : alone)
+                Envelope::Init(e, control, Envelope::kSetUpFromEngine, 44100.0f);
+            const auto settle = [&](Envelope& e) {
+                Envelope::Update(e, control, Envelope::kUpdateSettings);
+                e.inUse = e.wasInUse = e.useCount = 1;
+            };
+            settle(together);
+            for (int64_t v = 0; v < voices; ++v) {
+                together.gate[v] = gates[static_cast<size_t>(v)].Jack();
+                alone[static_cast<size_t>(v)].gate[0] = gates[static_cast<size_t>(v)].Jack();
+                settle(alone[static_cast<size_t>(v)]);
+            }
+            const auto gateOf = [&](int64_t v, int64_t block) {
+                if (v % 7 == 2)
+                    return 0.0f; // at rest throughout
+                if (v == 1 && block >= 14)
+                    return 0.0f; // released
+                // Some voices of a group start (and change stage) together.
+                return block >= (v % 3 == 0 ? 0 : v % 5) ? 1.0f : 0.0f;
+            };
+            for (int64_t block = 0; block < 60; ++block) {
+                for (int64_t v = 0; v < voices; ++v) {
+                    gates[static_cast<size_t>(v)].Set(gateOf(v, block));
+                    Envelope& one = alone[static_cast<size_t>(v)];
+                    if (v == voices - 1 && block == 20) { // retriggered while held
+                        control.voice = v;
+                        Envelope::Update(together, control, Envelope::kUpdateClearLatch);
+                        control.voice = 0;
+                        Envelope::Update(one, control, Envelope::kUpdateClearLatch);
+                    }
+                    if (v == 3 && block == 25) { // reset, then attacking again
+                        control.voice = v;
+                        Envelope::Update(together, control, Envelope::kUpdateResetVoice);
+                        control.voice = 0;
+                        Envelope::Update(one, control, Envelope::kUpdateResetVoice);
+                    }
+                }
+                Envelope::Process(together);
+                for (Envelope& e : alone)
+                    Envelope::Process(e);
+                for (int64_t v = 0; v < voices; ++v) {
+                    const Envelope& one = alone[static_cast<size_t>(v)];
+                    ASSERT_EQ(together.stage[v], one.stage[0]) << "voice " << v << " block " << block;
+                    for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                        ASSERT_EQ(together.output[v].samples[i], one.output[0].samples[i])
+                            << "peak " << peak << " voices " << voices << " voice " << v << " block " << block
+                            << " sample " << i;
+                }
+            }
+            Envelope::Free(together);
+            for (Envelope& e : alone)
+                Envelope::Free(e);
+        }
+    }
+}
+
+// The curve hardly depends on how it is cut into blocks (only the float
+// rounding of the value carried from block to block): with the gate held
+// from the start, blocks of any length, also none a multiple of four
+// samples, give the same curve on every voice of a group.
+TEST(EnvelopeBlocks, AnyBlockLengthGivesTheSameCurve)
+{
+    const auto render = [](int64_t blockLength) {
+        EnvelopeControl control;
+        control.voiceCount = 3;
+        control.blockLength = blockLength;
+        control.historyLength = kHistoryLength;
+        Envelope e;
+        Envelope::Init(e, control, Envelope::kSetUpFromEngine, 44100.0f);
+        control.attack = 3.0f;
+        control.decay = 10.0f;
+        control.sustainLevel = 0.4f;
+        Envelope::Update(e, control, Envelope::kUpdateSettings);
+        e.inUse = e.wasInUse = e.useCount = 1;
+        SignalJack gate(1.0f);
+        for (int64_t v = 0; v < 3; ++v)
+            e.gate[v] = gate.Jack();
+        std::vector<std::vector<float>> curves(3);
+        for (int64_t n = 0; n < 2000; n += blockLength) {
+            Envelope::Process(e);
+            for (int64_t v = 0; v < 3; ++v)
+                curves[static_cast<size_t>(v)].insert(
+                    curves[static_cast<size_t>(v)].end(), e.output[v].samples, e.output[v].samples + blockLength);
+        }
+        Envelope::Free(e);
+        for (auto& curve : curves)
+            curve.resize(2000);
+        return curves;
+    };
+    const auto reference = render(kBlockLength);
+    EXPECT_GT(*std::max_element(reference[0].begin(), reference[0].end()), 0.99f); // the attack has run
+    EXPECT_NEAR(reference[0][1999], 0.4f, 1e-3f);                                 // and the decay
+    for (const int64_t length : {1, 7, 10, 64}) {
+        const auto curves = render(length);
+        for (size_t v = 0; v < 3; ++v)
+            for (size_t i = 0; i < 2000; ++i)
+                ASSERT_NEAR(curves[v][i], reference[v][i], 1e-5f)
+                    << "block length " << length << " voice " << v << " sample " << i;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -145,6 +146,85 @@ TEST_F(LfoTest, SineFollowsTheTable)
     const double phase = 5.0 * 44.0 / 44100.0; // cycles
     EXPECT_NEAR(Lfo::Jack(mLfo, Lfo::kSine, 1).First(), std::sin(2.0 * M_PI * phase), 1e-3);
     EXPECT_EQ(Lfo::Jack(mLfo, Lfo::kSine, 0).First(), 0.0f); // idle voice: no depth
+}
+
+// Voices fade in four to a group: each voice's outputs must come out bit
+// for bit as from an LFO of that voice alone (a group of one), with voices
+// starting at different blocks, some at rest, one going idle and coming
+// back, one restarted by a new note, and the last group padded.
+TEST(LfoVoicesTogether, SoundAsEachVoiceAlone)
+{
+    const EngineTables& tables = SharedTables();
+    for (const int64_t voices : {1, 3, 4, 5, 31, 32}) {
+        LfoControl control;
+        control.blockLength = kBlockLength;
+        control.historyLength = kHistoryLength;
+        control.sineTableSize = EngineTables::kLargeSize;
+        control.sine = tables.Sine().entries;
+        const auto count = static_cast<size_t>(voices);
+        Lfo together;
+        std::vector<Lfo> alone(count);
+        control.voiceCount = voices;
+        Lfo::Init(together, control, Lfo::kSetUpFromEngine, 44100.0f);
+        control.voiceCount = 1;
+        for (Lfo& l : alone)
+            Lfo::Init(l, control, Lfo::kSetUpFromEngine, 44100.0f);
+        control.rate = 3.0f;
+        control.delay = 20.0f;
+        control.fadeTime = 0.5f;
+        control.skew = 0.3f;
+        const auto setUp = [&](Lfo& l) {
+            Lfo::Update(l, control, Lfo::kUpdateParameters);
+            l.inUse = l.needsClear = 1;
+            l.outputUse[Lfo::kSine] = l.outputUse[Lfo::kTriangle] = 1;
+            l.nonSineUse = 1;
+        };
+        setUp(together);
+        for (Lfo& l : alone)
+            setUp(l);
+        const auto update = [&](int64_t v, int64_t code, int64_t state) {
+            control.voiceState = state;
+            control.voice = v;
+            Lfo::Update(together, control, code);
+            control.voice = 0;
+            Lfo::Update(alone[static_cast<size_t>(v)], control, code);
+        };
+        if (voices < kMaxVoices) { // a state sent for a voice past the count, in the last group's padding
+            control.voice = voices;
+            control.voiceState = kVoiceActive;
+            Lfo::Update(together, control, Lfo::kUpdateVoiceState);
+        }
+        for (int64_t block = 0; block < 80; ++block) {
+            for (int64_t v = 0; v < voices; ++v) {
+                if (v % 7 != 2 && block == v % 6) // some never sound
+                    update(v, Lfo::kUpdateVoiceState, kVoiceActive);
+                if (v == 1 && block == 30)
+                    update(v, Lfo::kUpdateVoiceState, kVoiceIdle);
+                if (v == 1 && block == 40)
+                    update(v, Lfo::kUpdateVoiceState, kVoiceActive);
+                if (v == voices - 1 && block == 35) // a new note on a sounding voice
+                    update(v, Lfo::kUpdateNoteStart, kVoiceActive);
+            }
+            Lfo::Process(together);
+            for (Lfo& l : alone)
+                Lfo::Process(l);
+            for (int64_t v = 0; v < voices; ++v) {
+                Lfo& one = alone[static_cast<size_t>(v)];
+                ASSERT_EQ(together.depth[v], one.depth[0])
+                    << "voices " << voices << " voice " << v << " block " << block;
+                for (const int64_t output : {Lfo::kSine, Lfo::kTriangle})
+                    for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                        ASSERT_EQ(Lfo::Jack(together, output, v).samples[i], Lfo::Jack(one, output, 0).samples[i])
+                            << "voices " << voices << " voice " << v << " block " << block << " sample " << i;
+            }
+        }
+        EXPECT_GT(together.depth[0], 0.5f); // the fade has run
+        if (voices < kMaxVoices)
+            EXPECT_EQ(together.depth[voices], 0.0f) << "a voice past the count faded in";
+        Lfo::Free(together);
+        for (Lfo& l : alone)
+            Lfo::Free(l);
+    }
 }
 
 } // namespace

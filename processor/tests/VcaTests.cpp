@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -62,7 +63,7 @@ TEST_F(VcaRig, HeldExponentialGainFollowsTheGlide)
         mLinear.Set(0.25f);
         mVca.am1[0] = withLinear ? mLinear.Jack() : nullptr;
         mVca.am1Amount = withLinear ? 1.0f : 0.0f;
-        float s = mVca.am2State[0];
+        float s = mVca.am2Glides.state[0];
         for (int block = 0; block < 400; ++block) {
             // Holds of many blocks, then steps at a block's start, middle and end.
             const int64_t step = block % 100 == 99 ? (block / 100) * 21 % kBlockLength : kBlockLength;
@@ -81,6 +82,20 @@ TEST_F(VcaRig, HeldExponentialGainFollowsTheGlide)
             }
         }
     }
+}
+
+// A held input keeps its gain's target from block to block, but only for
+// the amount it was taken with: a new amount moves the gain at once.
+TEST_F(VcaRig, NewAmountMovesAHeldExponentialGain)
+{
+    mExponential.Set(0.5f);
+    mVca.am2[0] = mExponential.Jack();
+    mVca.am2Amount = 1.0f;
+    EXPECT_NEAR(Settle(), 1e-4f, 1e-7f);
+    mVca.am2Amount = 0.75f; // 10^(8 (0.375 - 1))
+    EXPECT_NEAR(Settle(), 1e-5f, 1e-8f);
+    mVca.am2Amount = 1.0f;
+    EXPECT_NEAR(Settle(), 1e-4f, 1e-7f);
 }
 
 TEST_F(VcaRig, LinearAndExponentialGainsAdd)
@@ -113,7 +128,7 @@ TEST_F(VcaRig, HugeControlVoltageStaysFinite)
         mVca.am2Amount = 1.0f;
         const float out = Settle(3);
         EXPECT_TRUE(std::isfinite(out)) << cv;
-        EXPECT_TRUE(std::isfinite(mVca.am2State[0])) << cv;
+        EXPECT_TRUE(std::isfinite(mVca.am2Glides.state[0])) << cv;
     }
 }
 
@@ -128,6 +143,88 @@ TEST_F(VcaRig, VoiceGoingSilentLeavesAZeroBuffer)
     for (int64_t k = -kHistoryLength; k < kBlockLength; ++k)
         EXPECT_EQ(mVca.output[0].samples[k], 0.0f);
     EXPECT_EQ(mVca.rendering[0], 0);
+}
+
+// Voices glide their gains four to a group: each voice must come out bit
+// for bit as from a VCA of that voice alone (a group of one). The voices of
+// a group mix held inputs (glides at their fixed points, filled in runs),
+// inputs that step at different samples, inputs that move every sample,
+// voices without one or both inputs, voices at rest, one voice going quiet
+// and coming back mid-way, and a padded last group; both inputs run
+// exponential and one of them also linear.
+TEST(VcaVoicesTogether, SoundAsEachVoiceAlone)
+{
+    for (const int64_t am1Exponential : {0, 1}) {
+        for (const int64_t voices : {1, 3, 4, 5, 31, 32}) {
+            const auto count = static_cast<size_t>(voices);
+            Vca together;
+            std::vector<Vca> alone(count);
+            std::vector<SignalJack> audio(count), lin(count), exp(count);
+            Vca::Init(together, voices, kBlockLength, kHistoryLength, 44100.0f);
+            for (Vca& one : alone)
+                Vca::Init(one, 1, kBlockLength, kHistoryLength, 44100.0f);
+            const auto setUp = [&](Vca& vca, int64_t slot, int64_t v) {
+                vca.inUse = 1;
+                vca.am1Exponential = am1Exponential;
+                vca.audio1Amount = 0.9f;
+                vca.am1Amount = 0.7f;
+                vca.am2Amount = 1.1f;
+                vca.audio1[slot] = audio[static_cast<size_t>(v)].Jack();
+                if (v % 3 != 1)
+                    vca.am1[slot] = lin[static_cast<size_t>(v)].Jack();
+                if (v % 4 != 2)
+                    vca.am2[slot] = exp[static_cast<size_t>(v)].Jack();
+            };
+            for (int64_t v = 0; v < voices; ++v) {
+                setUp(together, v, v);
+                setUp(alone[static_cast<size_t>(v)], 0, v);
+            }
+            const auto state = [&](int64_t v, int64_t block) {
+                if (v % 7 == 5)
+                    return kVoiceIdle;
+                if (v == voices - 1 && block >= 8 && block < 10)
+                    return kVoiceIdle; // quiet for two blocks, then sounding again
+                return kVoiceActive;
+            };
+            for (int64_t block = 0; block < 30; ++block) {
+                for (int64_t v = 0; v < voices; ++v) {
+                    const auto k = static_cast<float>(v);
+                    const auto start = static_cast<float>(block * kBlockLength);
+                    audio[static_cast<size_t>(v)].Next(
+                        [&](int64_t i) { return std::sin(0.02f * (k + 1.0f) * (start + static_cast<float>(i))); });
+                    lin[static_cast<size_t>(v)].Next([&](int64_t i) { return 0.3f + 0.01f * k; });
+                    exp[static_cast<size_t>(v)].Next([&](int64_t i) {
+                        const float t = start + static_cast<float>(i);
+                        switch (v % 3) {
+                        case 0: // held, with a step at a sample of its own every 200 samples
+                            return 0.5f + 0.1f * std::floor((t + 17.0f * k) / 200.0f);
+                        case 1: // moving every sample
+                            return 0.8f + 0.2f * std::sin(0.01f * t + k);
+                        default: // held throughout
+                            return 0.6f;
+                        }
+                    });
+                    together.voiceState[v] = state(v, block);
+                    alone[static_cast<size_t>(v)].voiceState[0] = state(v, block);
+                }
+                Vca::Process(together);
+                for (Vca& one : alone)
+                    Vca::Process(one);
+                for (int64_t v = 0; v < voices; ++v) {
+                    const Vca& one = alone[static_cast<size_t>(v)];
+                    ASSERT_EQ(together.am2Glides.state[v], one.am2Glides.state[0]);
+                    for (int64_t i = -kHistoryLength; i < kBlockLength; ++i)
+                        ASSERT_EQ(together.output[v].samples[i], one.output[0].samples[i])
+                            << "exponential " << am1Exponential << " voices " << voices << " voice " << v
+                            << " block " << block << " sample " << i;
+                }
+            }
+            EXPECT_NE(together.output[0].samples[0], 0.0f);
+            Vca::Free(together);
+            for (Vca& one : alone)
+                Vca::Free(one);
+        }
+    }
 }
 
 } // namespace

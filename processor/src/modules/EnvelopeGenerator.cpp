@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace Ondrel::Processor {
 
@@ -34,15 +35,18 @@ int64_t ClampVoice(const Envelope& e, int64_t voice)
     return std::clamp<int64_t>(voice, 0, std::max<int64_t>(e.voiceCount - 1, 0));
 }
 
-// Runs one voice's stage machine over the block. Returns false when the
-// voice's gate jack has no samples (the block ends there).
-bool ProcessVoice(Envelope& e, int64_t voice)
+// What a voice does this block, decided once at its start.
+enum class VoiceStart { kGateMissing, kAtRest, kRenders };
+
+// The block-rate part of one voice's stage machine: the gate's edges, a
+// pending reset, and whether its samples must be glided this block.
+VoiceStart StartVoice(Envelope& e, int64_t voice)
 {
     if (e.gate[0] != nullptr || e.gate[voice] != nullptr) {
         const JackRecord* source = JackRecord::Source(e.gate, voice);
         if (source != nullptr) {
             if (source->samples == nullptr)
-                return false;
+                return VoiceStart::kGateMissing;
             const float g = source->samples[0];
             if (g > 0.4f && e.latch[voice] != 1) {
                 e.stage[voice] = Envelope::kAttack;
@@ -57,13 +61,11 @@ bool ProcessVoice(Envelope& e, int64_t voice)
         }
     }
 
-    int64_t stage = e.stage[voice];
+    const int64_t stage = e.stage[voice];
     // A voice at rest (most of them, most of the time) leaves here.
     if (stage == Envelope::kIdle && e.resetPending[voice] == 0)
-        return true;
+        return VoiceStart::kAtRest;
     JackRecord& jack = e.output[voice];
-    float* out = jack.samples;
-    const int64_t block = e.blockLength;
     if (stage != Envelope::kAttack && stage != Envelope::kDecay && stage != Envelope::kSustain
         && stage != Envelope::kRelease && stage != Envelope::kPeakHold) {
         if (e.resetPending[voice] != 0) {
@@ -71,64 +73,160 @@ bool ProcessVoice(Envelope& e, int64_t voice)
             e.stage[voice] = Envelope::kIdle;
             jack.Fill(e.floor);
         }
-        return true;
+        return VoiceStart::kAtRest;
     }
-
     jack.ShiftHistory();
-    Envelope::SustainRepeat& repeat = e.sustainRepeat[voice];
-    const bool wholeSustain = stage == Envelope::kSustain;
-    if (wholeSustain && repeat.Matches(out[-1], e.sustain, e.sustainCoefficient))
-        return true; // the block left in the buffer is the one this start gives
-    const double s = e.level[voice];
+    // The block left in the buffer is the one this start gives.
+    if (stage == Envelope::kSustain
+        && e.sustainRepeat[voice].Matches(jack.samples[-1], e.sustain, e.sustainCoefficient))
+        return VoiceStart::kAtRest;
+    return VoiceStart::kRenders;
+}
+
+// One lane's glide in its stage: x += (target - x) * coefficient, and the
+// stage ends once x passes `threshold` upwards (direction 1) or downwards
+// (direction -1): once (x - threshold) x direction is positive, which is
+// exact, as the sign of a difference of doubles is.
+struct Glide {
+    double target = 0.0;
+    double coefficient = 0.0;
+    double threshold = -HUGE_VAL;
+    double direction = -1.0;
+};
+
+Glide StageGlide(const Envelope& e, int64_t stage, double s)
+{
     const double sustain = e.sustain;
     const double peak = e.peak;
     const double floor = e.floor;
-    double x = out[-1];
-    int64_t n = 0;
-    for (; n < block; ++n) {
-        switch (stage) {
-        case Envelope::kAttack:
-            x += (e.overshoot * s - x) * e.attackCoefficient;
-            if (x > s - e.attackThreshold) {
-                x = s;
-                stage = peak == 1.0 ? Envelope::kDecay : Envelope::kPeakHold;
+    switch (stage) {
+    case Envelope::kAttack:
+        return {e.overshoot * s, e.attackCoefficient, s - e.attackThreshold, 1.0};
+    case Envelope::kPeakHold:
+        return {peak - e.undershoot * s, e.peakHoldCoefficient, peak + e.attackThreshold, -1.0};
+    case Envelope::kDecay:
+        return {sustain - e.undershoot * s, e.decayCoefficient, sustain + e.attackThreshold, -1.0};
+    case Envelope::kSustain:
+        return {sustain, e.sustainCoefficient, -HUGE_VAL, -1.0};
+    case Envelope::kRelease:
+        return {floor - e.undershoot * s, e.releaseCoefficient, floor + e.releaseThreshold, -1.0};
+    default: // at rest on the floor: the glide keeps it there
+        return {floor, 0.0, -HUGE_VAL, -1.0};
+    }
+}
+
+// The stage a lane enters when its glide passes the threshold, and the
+// value it then holds.
+void EndStage(const Envelope& e, int64_t& stage, double& x, double s)
+{
+    switch (stage) {
+    case Envelope::kAttack:
+        x = s;
+        stage = e.peak == 1.0f ? Envelope::kDecay : Envelope::kPeakHold;
+        break;
+    case Envelope::kPeakHold:
+        stage = Envelope::kDecay;
+        break;
+    case Envelope::kDecay:
+        stage = Envelope::kSustain;
+        break;
+    default: // release
+        x = e.floor;
+        stage = Envelope::kIdle;
+        break;
+    }
+}
+
+// Glides one group's rendering lanes (`renders`, one bit per lane) through
+// the block, four voices per instruction in double precision, as two pairs
+// held in registers. The other lanes glide nothing into the discard buffer.
+void RunGroup(Envelope& e, int64_t group, unsigned renders)
+{
+    using VoiceLanes::Double2;
+    using VoiceLanes::kLanes;
+    float* out[kLanes];
+    int64_t stage[kLanes];
+    double s[kLanes];
+    bool wholeSustain[kLanes];
+    // The lanes' glides, lane by lane, for the rare stage ends.
+    alignas(16) double x[kLanes];
+    alignas(16) Glide glides[kLanes];
+    for (int64_t lane = 0; lane < kLanes; ++lane) {
+        const int64_t voice = group * kLanes + lane;
+        const bool on = (renders >> lane & 1u) != 0;
+        out[lane] = on ? e.output[voice].samples : e.discard.get();
+        stage[lane] = on ? e.stage[voice] : Envelope::kIdle;
+        s[lane] = on ? e.level[voice] : 0.0;
+        x[lane] = on ? out[lane][-1] : e.floor;
+        wholeSustain[lane] = on && stage[lane] == Envelope::kSustain;
+        glides[lane] = StageGlide(e, stage[lane], s[lane]);
+    }
+    const auto pair = [](double a, double b) { return Double2{a, b}; };
+    Double2 x0 = pair(x[0], x[1]), x1 = pair(x[2], x[3]);
+    Double2 t0, t1, c0, c1, h0, h1, d0, d1;
+    const auto loadGlides = [&] {
+        t0 = pair(glides[0].target, glides[1].target);
+        t1 = pair(glides[2].target, glides[3].target);
+        c0 = pair(glides[0].coefficient, glides[1].coefficient);
+        c1 = pair(glides[2].coefficient, glides[3].coefficient);
+        h0 = pair(glides[0].threshold, glides[1].threshold);
+        h1 = pair(glides[2].threshold, glides[3].threshold);
+        d0 = pair(glides[0].direction, glides[1].direction);
+        d1 = pair(glides[2].direction, glides[3].direction);
+    };
+    loadGlides();
+    const Double2 zero = {0.0, 0.0};
+    const int64_t block = e.blockLength;
+    // Four samples of the four lanes are kept, sample by sample, then
+    // turned into four samples of each lane and stored at once.
+    __m128 rows[kLanes];
+    for (int64_t n = 0; n < block; ++n) {
+        x0 += (t0 - x0) * c0;
+        x1 += (t1 - x1) * c1;
+        unsigned ended = static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>((x0 - h0) * d0 > zero)))
+            | static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>((x1 - h1) * d1 > zero))) << 2;
+        // Stage ends are rare: the lanes that passed their threshold change
+        // stage one at a time.
+        if (ended != 0) {
+            x[0] = x0[0], x[1] = x0[1], x[2] = x1[0], x[3] = x1[1];
+            for (; ended != 0; ended &= ended - 1) {
+                const int lane = __builtin_ctz(ended);
+                EndStage(e, stage[lane], x[lane], s[lane]);
+                glides[lane] = StageGlide(e, stage[lane], s[lane]);
             }
-            break;
-        case Envelope::kPeakHold:
-            x += (peak - e.undershoot * s - x) * e.peakHoldCoefficient;
-            if (x < peak + e.attackThreshold)
-                stage = Envelope::kDecay;
-            break;
-        case Envelope::kDecay:
-            x += (sustain - e.undershoot * s - x) * e.decayCoefficient;
-            if (x < sustain + e.attackThreshold)
-                stage = Envelope::kSustain;
-            break;
-        case Envelope::kSustain:
-            x += (sustain - x) * e.sustainCoefficient;
-            break;
-        default: // release
-            x += (floor - e.undershoot * s - x) * e.releaseCoefficient;
-            if (x < floor + e.releaseThreshold) {
-                x = floor;
-                stage = Envelope::kIdle;
-            }
-            break;
+            x0 = pair(x[0], x[1]);
+            x1 = pair(x[2], x[3]);
+            loadGlides();
         }
-        out[n] = static_cast<float>(x);
-        if (stage == Envelope::kIdle) {
-            std::fill(out + n + 1, out + block, e.floor);
-            break;
+        const int64_t k = n % kLanes;
+        rows[k] = _mm_movelh_ps(
+            _mm_cvtpd_ps(reinterpret_cast<__m128d>(x0)), _mm_cvtpd_ps(reinterpret_cast<__m128d>(x1)));
+        if (k == kLanes - 1) {
+            _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+            for (int64_t lane = 0; lane < kLanes; ++lane)
+                _mm_storeu_ps(out[lane] + n - k, rows[lane]);
         }
     }
-    e.stage[voice] = stage;
-    // A block wholly in sustain is a function of its start, the sustain
-    // level and the coefficient alone: once a block ends where it started,
-    // every following one is the same block.
-    repeat.valid = 0;
-    if (wholeSustain && VectorOps::SameBits(out[block - 1], static_cast<float>(out[-1])))
-        repeat = {out[-1], e.sustain, e.sustainCoefficient, 1};
-    return true;
+    // A block whose length is no multiple of four ends sample by sample.
+    for (int64_t n = block - block % kLanes; n < block; ++n) {
+        float values[kLanes];
+        _mm_storeu_ps(values, rows[n % kLanes]);
+        for (int64_t lane = 0; lane < kLanes; ++lane)
+            out[lane][n] = values[lane];
+    }
+    for (int64_t lane = 0; lane < kLanes; ++lane) {
+        if ((renders >> lane & 1u) == 0)
+            continue;
+        const int64_t voice = group * kLanes + lane;
+        e.stage[voice] = stage[lane];
+        // A block wholly in sustain is a function of its start, the sustain
+        // level and the coefficient alone: once a block ends where it
+        // started, every following one is the same block.
+        Envelope::SustainRepeat& repeat = e.sustainRepeat[voice];
+        repeat.valid = 0;
+        if (wholeSustain[lane] && VectorOps::SameBits(out[lane][block - 1], out[lane][-1]))
+            repeat = {out[lane][-1], e.sustain, e.sustainCoefficient, 1};
+    }
 }
 
 } // namespace
@@ -171,6 +269,7 @@ int Envelope::Init(Envelope& e, const EnvelopeControl& control, int64_t setUpCod
         jack.staticFlag = 1;
         jack.Attach(e.buffers[v].get(), e.historyLength, e.blockLength);
     }
+    e.discard = std::make_unique<float[]>(static_cast<size_t>(e.blockLength));
     e.inUse = e.wasInUse = e.useCount = 0;
     return 0;
 }
@@ -236,9 +335,19 @@ void Envelope::Process(Envelope& e)
         }
         return;
     }
-    for (int64_t v = 0; v < e.voiceCount; ++v)
-        if (!ProcessVoice(e, v))
-            return;
+    // The block-rate decisions voice by voice; a voice whose gate has no
+    // block ends the block there, for it and every voice after it.
+    unsigned renders[VoiceLanes::kMaxGroups] = {};
+    for (int64_t v = 0; v < e.voiceCount; ++v) {
+        const VoiceStart start = StartVoice(e, v);
+        if (start == VoiceStart::kGateMissing)
+            break;
+        if (start == VoiceStart::kRenders)
+            renders[v / VoiceLanes::kLanes] |= 1u << (v % VoiceLanes::kLanes);
+    }
+    for (int64_t g = 0; g < VoiceLanes::GroupCount(e.voiceCount); ++g)
+        if (renders[g] != 0)
+            RunGroup(e, g, renders[g]);
 }
 
 void Envelope::Free(Envelope& e)
@@ -247,6 +356,7 @@ void Envelope::Free(Envelope& e)
         e.buffers[v].reset();
         e.output[v].samples = nullptr;
     }
+    e.discard.reset();
 }
 
 } // namespace Ondrel::Processor

@@ -3,6 +3,7 @@
 #include "EngineConstants.h"
 #include "JackRecord.h"
 #include "modules/VectorOps.h"
+#include "modules/VoiceLanes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,12 +94,17 @@ struct Envelope {
         }
     };
 
-    int64_t stage[kMaxVoices] = {};
+    // Per-voice state four voices to a group: a block's samples are glided
+    // for a whole group at once.
+    VoiceLanes::LaneArray<int64_t> stage;
     SustainRepeat sustainRepeat[kMaxVoices] = {};
-    int64_t latch[kMaxVoices] = {};
-    float level[kMaxVoices] = {};
-    int64_t resetPending[kMaxVoices] = {};
+    VoiceLanes::LaneArray<int64_t> latch;
+    VoiceLanes::LaneArray<float> level;
+    VoiceLanes::LaneArray<int64_t> resetPending;
     std::unique_ptr<float[]> buffers[kMaxVoices];
+    // Where the lanes of a group that do not render (at rest, padding) write
+    // their block: never read.
+    std::unique_ptr<float[]> discard;
     JackRecord output[kMaxVoices];
     JackRecord* gate[kMaxVoices] = {};
 

@@ -93,7 +93,7 @@ int Lfo::Update(Lfo& lfo, const LfoControl& control, int64_t code)
     }
     case kUpdateVoiceState: {
         const int64_t v = std::clamp<int64_t>(control.voice, 0, kMaxVoices - 1);
-        lfo.voiceState[v] = control.voiceState;
+        lfo.voiceState[v] = static_cast<int32_t>(control.voiceState == kVoiceActive ? kVoiceActive : kVoiceIdle);
         if (control.voiceState == kVoiceIdle) {
             lfo.blockCounter[v] = 0;
             lfo.depth[v] = 0.0f;
@@ -195,13 +195,29 @@ void Lfo::Process(Lfo& lfo)
         }
     }
 
-    // Depth fade-in after the delay.
-    const float c = lfo.fadeCoefficient;
-    for (int64_t v = 0; v < lfo.voiceCount; ++v) {
-        if (lfo.voiceState[v] != kVoiceActive)
-            continue;
-        if (lfo.blockCounter[v]++ >= lfo.delayBlocks)
-            lfo.depth[v] = (1.0f - c) * lfo.depth[v] + c;
+    // Depth fade-in after the delay, four voices at a time: a lane fades
+    // once its voice is sounding and its delay has passed.
+    using namespace VoiceLanes;
+    const Float4 c = Splat4(lfo.fadeCoefficient);
+    // Counts stop at 2^30 blocks (about twelve days), far beyond any delay.
+    constexpr int32_t kCountLimit = 1 << 30;
+    const Mask4 limit = {kCountLimit, kCountLimit, kCountLimit, kCountLimit};
+    const auto delay = static_cast<int32_t>(std::clamp<int64_t>(lfo.delayBlocks, 0, kCountLimit));
+    const Mask4 delayBlocks = {delay, delay, delay, delay};
+    const auto count = static_cast<int32_t>(lfo.voiceCount);
+    const Mask4 voiceCount = {count, count, count, count};
+    for (int64_t g = 0; g < GroupCount(lfo.voiceCount); ++g) {
+        Mask4 state, counter;
+        __builtin_memcpy(&state, lfo.voiceState.Group(g), sizeof(state));
+        __builtin_memcpy(&counter, lfo.blockCounter.Group(g), sizeof(counter));
+        // Lanes past the voice count (the last group's padding) stay as they are.
+        const Mask4 voices = Mask4{0, 1, 2, 3} + static_cast<int32_t>(g * kLanes);
+        const Mask4 active = (state == static_cast<int32_t>(kVoiceActive)) & (voices < voiceCount);
+        const Mask4 fades = active & (counter >= delayBlocks);
+        const Float4 d = LoadGroup(lfo.depth, g);
+        StoreGroup(lfo.depth, g, Select(fades, (Splat4(1.0f) - c) * d + c, d));
+        counter -= active & (counter < limit); // true is -1
+        __builtin_memcpy(lfo.blockCounter.Group(g), &counter, sizeof(counter));
     }
 }
 

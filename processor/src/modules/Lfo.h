@@ -2,6 +2,7 @@
 
 #include "EngineConstants.h"
 #include "JackBank.h"
+#include "modules/VoiceLanes.h"
 
 #include <cstdint>
 
@@ -63,12 +64,14 @@ struct Lfo {
     double triangleValue = 0.0;
     float fadeCoefficient = 1.0f;
     int64_t delayBlocks = 0;
-    float depth[kMaxVoices] = {};
+    // Per-voice fade state four voices to a group: the depths of a group
+    // fade in with one instruction.
+    VoiceLanes::LaneArray<float> depth;
     // Per output and voice: blocks in a row filled with zero (2 and more: the
     // whole jack, history included, holds zeros).
     int64_t zeroBlocks[kOutputCount][kMaxVoices] = {};
-    int64_t voiceState[kMaxVoices] = {};
-    int64_t blockCounter[kMaxVoices] = {};
+    VoiceLanes::LaneArray<int32_t> voiceState;
+    VoiceLanes::LaneArray<int32_t> blockCounter; // blocks since the note started
 
     // Use bookkeeping, written by the patch bay.
     int64_t needsClear = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <xmmintrin.h>
 
 namespace Ondrel::Processor {
@@ -24,51 +25,213 @@ int64_t HeldUntil(const float* x, float held, int64_t from, int64_t n)
     return end;
 }
 
-// Adds (or, when `first`, writes) one AM input's gain contribution.
-void AddModulation(float* gain, const float* x, float amount, bool exponential, float& state, float smoothing,
-    int64_t n, bool first)
+using VoiceLanes::Float4;
+using VoiceLanes::kLanes;
+using VoiceLanes::Mask4;
+
+// The gain an exponential input aims at: 10^(8 (x amount - 1)), its
+// exponent held within the limits.
+float ExponentialTarget(float x, float amount)
 {
-    if (!exponential) {
-        if (first)
-            VectorOps::Scale(gain, x, amount, n);
-        else
-            VectorOps::AddScaled(gain, x, amount, n);
-        return;
+    double exponent = static_cast<double>(x) * amount * Vca::kExpScale - Vca::kExpScale;
+    exponent = std::clamp(exponent, -Vca::kExpLimit, Vca::kExpLimit);
+    return static_cast<float>(std::exp2(exponent));
+}
+
+// The lanes of a bit set, lowest first.
+template <typename Body>
+void ForLanes(unsigned lanes, Body body)
+{
+    for (; lanes != 0; lanes &= lanes - 1)
+        body(__builtin_ctz(lanes));
+}
+
+// Adds (or, when `first`, writes) a linear input's gain contribution.
+void AddLinear(float* gain, const float* x, float amount, int64_t n, bool first)
+{
+    if (first)
+        VectorOps::Scale(gain, x, amount, n);
+    else
+        VectorOps::AddScaled(gain, x, amount, n);
+}
+
+// A group's gains sample by sample, up to four samples of four lanes,
+// written to the lanes' gain blocks four samples at a time.
+class GainTile {
+public:
+    GainTile(float* const (&gain)[kLanes], unsigned used, unsigned first) : mGain(gain), mUsed(used), mFirst(first) {}
+
+    void Add(int64_t sample, Float4 gains)
+    {
+        if (mCount == 0)
+            mStart = sample;
+        mRows[mCount++] = gains;
+        if (mCount == kLanes)
+            Flush();
     }
-    float s = state;
-    // A held input (an envelope at rest or sustaining) repeats its value: the
-    // power of two is taken again only when the input moves.
-    float lastInput = x[0];
-    float target = 0.0f;
-    for (int64_t j = 0; j < n;) {
-        if (j == 0 || !(x[j] == lastInput)) {
-            lastInput = x[j];
-            double exponent = static_cast<double>(x[j]) * amount * Vca::kExpScale - Vca::kExpScale;
-            exponent = std::clamp(exponent, -Vca::kExpLimit, Vca::kExpLimit);
-            target = static_cast<float>(std::exp2(exponent));
-        }
-        const float next = s + (target - s) * smoothing;
-        // A step that leaves the state as it was has reached the glide's
-        // fixed point: it holds for as long as the input does.
-        int64_t end = j + 1;
-        if (VectorOps::SameBits(next, s))
-            end = HeldUntil(x, lastInput, end, n);
-        s = next;
-        if (first) {
-            VectorOps::Fill(gain + j, s, end - j);
+    // Writes (on the first input's lanes) or adds what is waiting.
+    void Flush()
+    {
+        if (mCount == 0)
+            return;
+        if (mCount == kLanes) {
+            _MM_TRANSPOSE4_PS(mRows[0], mRows[1], mRows[2], mRows[3]);
+            ForLanes(mUsed, [&](int lane) {
+                float* g = mGain[lane] + mStart;
+                const __m128 v = mRows[lane];
+                _mm_storeu_ps(g, (mFirst >> lane & 1u) != 0 ? v : _mm_add_ps(_mm_loadu_ps(g), v));
+            });
         } else {
-            for (int64_t k = j; k < end; ++k)
-                gain[k] += s;
+            ForLanes(mUsed, [&](int lane) {
+                float* g = mGain[lane] + mStart;
+                const bool first = (mFirst >> lane & 1u) != 0;
+                for (int64_t k = 0; k < mCount; ++k)
+                    g[k] = first ? mRows[k][lane] : g[k] + mRows[k][lane];
+            });
+        }
+        mCount = 0;
+    }
+
+private:
+    float* const (&mGain)[kLanes];
+    const unsigned mUsed;
+    const unsigned mFirst;
+    __m128 mRows[kLanes];
+    int64_t mStart = 0;
+    int64_t mCount = 0;
+};
+
+// Adds one exponential input's glides to the gain blocks of a group's
+// `used` lanes (written on the `first` ones), the four glides stepping
+// together in the lanes of `state`. The other lanes' states stay.
+void AddExponential(float* const (&gain)[kLanes], const float* const (&x)[kLanes], unsigned used, unsigned first,
+    float amount, float smoothing, Vca::ExponentialGlides& glides, int64_t group, int64_t n)
+{
+    if (used == 0)
+        return;
+    if (!VectorOps::SameBits(glides.amount, amount)) { // the targets kept were for another amount
+        glides.input.Fill(std::numeric_limits<float>::quiet_NaN());
+        glides.amount = amount;
+    }
+    Mask4 usedMask = {};
+    ForLanes(used, [&](int lane) { usedMask[lane] = -1; });
+    using VoiceLanes::LoadGroup;
+    Float4 s = LoadGroup(glides.state, group);
+    Float4 last = LoadGroup(glides.input, group);
+    Float4 target = LoadGroup(glides.target, group);
+    const Float4 c = VoiceLanes::Splat4(smoothing);
+    GainTile tile(gain, used, first);
+    for (int64_t j = 0; j < n;) {
+        const Float4 in = {x[0][j], x[1][j], x[2][j], x[3][j]};
+        // A held input (an envelope at rest or sustaining) repeats its
+        // value: the power of two is taken again only when the input moves.
+        const Mask4 moved = ~(in == last) & usedMask;
+        if (VoiceLanes::Any(moved)) {
+            last = VoiceLanes::Select(moved, in, last);
+            ForLanes(used, [&](int lane) {
+                if (moved[lane] != 0)
+                    target[lane] = ExponentialTarget(in[lane], amount);
+            });
+        }
+        const Float4 next = s + (target - s) * c;
+        // Steps that leave every glide as it was have reached the fixed
+        // points: they hold for as long as every input does.
+        Mask4 nextBits, sBits;
+        __builtin_memcpy(&nextBits, &next, sizeof(nextBits));
+        __builtin_memcpy(&sBits, &s, sizeof(sBits));
+        int64_t end = j + 1;
+        if (!VoiceLanes::Any((nextBits != sBits) & usedMask)) {
+            end = n;
+            ForLanes(used, [&](int lane) { end = HeldUntil(x[lane], last[lane], j + 1, end); });
+        }
+        s = VoiceLanes::Select(usedMask, next, s);
+        if (end == j + 1) {
+            tile.Add(j, s);
+        } else {
+            tile.Flush();
+            ForLanes(used, [&](int lane) {
+                if ((first >> lane & 1u) != 0)
+                    VectorOps::Fill(gain[lane] + j, s[lane], end - j);
+                else
+                    VectorOps::AddConstant(gain[lane] + j, s[lane], end - j);
+            });
         }
         j = end;
     }
-    state = s;
+    tile.Flush();
+    // Only the used lanes have moved.
+    VoiceLanes::StoreGroup(glides.state, group, s);
+    VoiceLanes::StoreGroup(glides.input, group, last);
+    VoiceLanes::StoreGroup(glides.target, group, target);
 }
 
 void ZeroVoice(Vca& vca, int64_t voice)
 {
     vca.rendering[voice] = 0;
     vca.output[voice].Zero();
+}
+
+// One group's sounding voices (`active` lanes): the gains of the group,
+// then each voice's inputs mixed and scaled by its gain.
+void RenderGroup(Vca& vca, int64_t group, unsigned active)
+{
+    const int64_t n = vca.blockLength;
+    float* gain[kLanes];
+    const float* am1[kLanes];
+    const float* am2[kLanes];
+    unsigned am1Used = 0, am2Used = 0;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        gain[lane] = vca.gain.get() + lane * n;
+        am1[lane] = am2[lane] = vca.silence.get();
+    }
+    ForLanes(active, [&](int lane) {
+        const int64_t v = group * kLanes + lane;
+        const JackRecord* in1 = JackRecord::Source(vca.am1, v);
+        const JackRecord* in2 = JackRecord::Source(vca.am2, v);
+        if (in1 != nullptr && in1->samples != nullptr && vca.am1Amount != 0.0f) {
+            am1Used |= 1u << lane;
+            am1[lane] = in1->samples;
+        }
+        if (in2 != nullptr && in2->samples != nullptr && vca.am2Amount != 0.0f) {
+            am2Used |= 1u << lane;
+            am2[lane] = in2->samples;
+        }
+    });
+    if (vca.am1Exponential != 0)
+        AddExponential(gain, am1, am1Used, am1Used, vca.am1Amount, vca.smoothing, vca.am1Glides, group, n);
+    else
+        ForLanes(am1Used, [&](int lane) { AddLinear(gain[lane], am1[lane], vca.am1Amount, n, true); });
+    const unsigned am2First = am2Used & ~am1Used;
+    if (vca.am2Exponential != 0)
+        AddExponential(gain, am2, am2Used, am2First, vca.am2Amount, vca.smoothing, vca.am2Glides, group, n);
+    else
+        ForLanes(am2Used, [&](int lane) {
+            AddLinear(gain[lane], am2[lane], vca.am2Amount, n, (am2First >> lane & 1u) != 0);
+        });
+    ForLanes(active & ~(am1Used | am2Used), [&](int lane) { VectorOps::Fill(gain[lane], 0.0f, n); });
+
+    ForLanes(active, [&](int lane) {
+        const int64_t v = group * kLanes + lane;
+        JackRecord& jack = vca.output[v];
+        jack.ShiftHistory();
+        float* out = jack.samples;
+        const JackRecord* in1 = vca.audio1[v];
+        const JackRecord* in2 = vca.audio2[v];
+        const bool audio1Used = in1 != nullptr && in1->samples != nullptr && vca.audio1Amount != 0.0f;
+        const bool audio2Used = in2 != nullptr && in2->samples != nullptr && vca.audio2Amount != 0.0f;
+        if (!audio1Used && !audio2Used) {
+            VectorOps::Fill(out, 0.0f, n);
+            return;
+        }
+        if (audio2Used) {
+            VectorOps::Scale(out, in2->samples, vca.audio2Amount, n);
+            if (audio1Used)
+                VectorOps::AddScaled(out, in1->samples, vca.audio1Amount, n);
+        } else {
+            VectorOps::Scale(out, in1->samples, vca.audio1Amount, n);
+        }
+        VectorOps::Multiply(out, gain[lane], n);
+    });
 }
 
 } // namespace
@@ -85,9 +248,14 @@ int Vca::Init(Vca& vca, int64_t voiceCount, int64_t blockLength, int64_t history
         vca.output[v].Attach(vca.buffers[v].get(), historyLength, blockLength);
         vca.voiceState[v] = kVoiceIdle;
         vca.rendering[v] = 0;
-        vca.am1State[v] = vca.am2State[v] = 0.0f;
     }
-    vca.gain = std::make_unique<float[]>(static_cast<size_t>(blockLength));
+    for (Vca::ExponentialGlides* glides : {&vca.am1Glides, &vca.am2Glides}) {
+        glides->state.Fill(0.0f);
+        glides->input.Fill(std::numeric_limits<float>::quiet_NaN());
+        glides->target.Fill(0.0f);
+    }
+    vca.gain = std::make_unique<float[]>(static_cast<size_t>(kLanes * blockLength));
+    vca.silence = std::make_unique<float[]>(static_cast<size_t>(blockLength));
     vca.am1Exponential = 0;
     vca.am2Exponential = 1;
     SetSampleRate(vca, sampleRate);
@@ -103,7 +271,6 @@ void Vca::SetSampleRate(Vca& vca, float sampleRate)
 
 void Vca::Process(Vca& vca)
 {
-    const int64_t n = vca.blockLength;
     if (vca.inUse == 0) {
         if (vca.needsClear != 0) {
             vca.needsClear = 0;
@@ -112,48 +279,21 @@ void Vca::Process(Vca& vca)
         }
         return;
     }
-    float* gain = vca.gain.get();
-    for (int64_t v = 0; v < vca.voiceCount; ++v) {
-        if (vca.voiceState[v] != kVoiceActive) {
-            if (vca.rendering[v] != 0)
+    for (int64_t g = 0; g < VoiceLanes::GroupCount(vca.voiceCount); ++g) {
+        unsigned active = 0;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const int64_t v = g * kLanes + lane;
+            if (v >= vca.voiceCount)
+                break;
+            if (vca.voiceState[v] == kVoiceActive) {
+                active |= 1u << lane;
+                vca.rendering[v] = 1;
+            } else if (vca.rendering[v] != 0) {
                 ZeroVoice(vca, v);
-            continue;
+            }
         }
-        vca.rendering[v] = 1;
-
-        const JackRecord* am1 = JackRecord::Source(vca.am1, v);
-        const JackRecord* am2 = JackRecord::Source(vca.am2, v);
-        const bool am1Used = am1 != nullptr && am1->samples != nullptr && vca.am1Amount != 0.0f;
-        const bool am2Used = am2 != nullptr && am2->samples != nullptr && vca.am2Amount != 0.0f;
-        if (am1Used)
-            AddModulation(gain, am1->samples, vca.am1Amount, vca.am1Exponential != 0, vca.am1State[v], vca.smoothing,
-                n, true);
-        if (am2Used)
-            AddModulation(gain, am2->samples, vca.am2Amount, vca.am2Exponential != 0, vca.am2State[v], vca.smoothing,
-                n, !am1Used);
-        if (!am1Used && !am2Used && vca.gainNonZero != 0)
-            std::fill(gain, gain + n, 0.0f);
-        vca.gainNonZero = am1Used || am2Used ? 1 : 0;
-
-        JackRecord& jack = vca.output[v];
-        jack.ShiftHistory();
-        float* out = jack.samples;
-        const JackRecord* in1 = vca.audio1[v];
-        const JackRecord* in2 = vca.audio2[v];
-        const bool audio1Used = in1 != nullptr && in1->samples != nullptr && vca.audio1Amount != 0.0f;
-        const bool audio2Used = in2 != nullptr && in2->samples != nullptr && vca.audio2Amount != 0.0f;
-        if (!audio1Used && !audio2Used) {
-            std::fill(out, out + n, 0.0f);
-            continue;
-        }
-        if (audio2Used) {
-            VectorOps::Scale(out, in2->samples, vca.audio2Amount, n);
-            if (audio1Used)
-                VectorOps::AddScaled(out, in1->samples, vca.audio1Amount, n);
-        } else {
-            VectorOps::Scale(out, in1->samples, vca.audio1Amount, n);
-        }
-        VectorOps::Multiply(out, gain, n);
+        if (active != 0)
+            RenderGroup(vca, g, active);
     }
 }
 
@@ -170,6 +310,7 @@ void Vca::Free(Vca& vca)
         vca.output[v].samples = nullptr;
     }
     vca.gain.reset();
+    vca.silence.reset();
 }
 
 } // namespace Ondrel::Processor

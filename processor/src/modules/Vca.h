@@ -2,6 +2,7 @@
 
 #include "EngineConstants.h"
 #include "JackRecord.h"
+#include "modules/VoiceLanes.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,22 +23,32 @@ struct Vca {
     JackRecord* audio2[kMaxVoices] = {};
     JackRecord output[kMaxVoices];
     std::unique_ptr<float[]> buffers[kMaxVoices];
-    int64_t rendering[kMaxVoices] = {};
+    VoiceLanes::LaneArray<int64_t> rendering;
     JackRecord* am1[kMaxVoices] = {}; // IN_AM_LIN_VCA
     JackRecord* am2[kMaxVoices] = {}; // IN_AM_EXP_VCA
-    std::unique_ptr<float[]> gain;
+    std::unique_ptr<float[]> gain; // one block per lane of a group
+    std::unique_ptr<float[]> silence; // a block of zeros: the input of lanes without one
     int64_t inUse = 0;
     int64_t needsClear = 0;
     int64_t connectedInputs = 0; // counted by the patch bay
     int64_t useCount = 0;        // open output cables
-    int64_t voiceState[kMaxVoices] = {};
-    float am1State[kMaxVoices] = {};
-    float am2State[kMaxVoices] = {};
+    VoiceLanes::LaneArray<int64_t> voiceState;
+    // An exponential input's gain glides, four voices to a group: a group's
+    // glides step with one instruction. Each target is kept with the input
+    // it was taken from, so that a held input's power of two is taken once,
+    // not once a block.
+    struct ExponentialGlides {
+        VoiceLanes::LaneArray<float> state;
+        VoiceLanes::LaneArray<float> input; // NaN: no target taken yet
+        VoiceLanes::LaneArray<float> target;
+        float amount = 0.0f; // the amount the targets were taken with
+    };
+    ExponentialGlides am1Glides;
+    ExponentialGlides am2Glides;
     float am1Amount = 0.0f;
     float am2Amount = 0.0f;
     float audio1Amount = 0.0f;
     float audio2Amount = 0.0f;
-    int64_t gainNonZero = 0;
     int64_t am1Exponential = 0;
     int64_t am2Exponential = 1;
     float smoothing = 0.0f; // 1 ms one-pole

@@ -68,6 +68,17 @@ inline void Scale(float* out, const float* in, float gain, int64_t n)
         out[i] = in[i] * gain;
 }
 
+// out[i] += value
+inline void AddConstant(float* out, float value, int64_t n)
+{
+    const Float4 v = {value, value, value, value};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, Load(out + i) + v);
+    for (; i < n; ++i)
+        out[i] += value;
+}
+
 // out[i] += in[i]
 inline void Add(float* out, const float* in, int64_t n)
 {
