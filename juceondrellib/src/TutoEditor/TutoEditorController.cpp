@@ -38,14 +38,6 @@ std::string FindResource(const char* name)
     return path;
 }
 
-void Mark(DeclarativeUI::SmartComponent* component, bool marked)
-{
-    if (component == nullptr)
-        return;
-    component->mHighlighted = marked;
-    component->repaint();
-}
-
 } // namespace
 
 TutoEditorController::TutoEditorController(IPresetManager* presetManager, Tutorials::TutorialAction* tutoAction,
@@ -77,14 +69,22 @@ TutoEditorController::TutoEditorController(IPresetManager* presetManager, Tutori
 TutoEditorController::~TutoEditorController()
 {
     for (DeclarativeUI::SmartComponent* component : mHighlightedComponents)
-        Mark(component, false);
+        SetMarked(component, false);
     for (const auto& [row, target] : mSignalTargets)
         if (target != nullptr)
-            Mark(target->component, false);
+            SetMarked(target->component, false);
     mHighlightedComponents.clear();
     mSignalTargets.clear();
     mSpellChecker.reset();
     SetOverlayVisible(false);
+}
+
+void TutoEditorController::SetMarked(DeclarativeUI::SmartComponent* component, bool marked)
+{
+    if (component == nullptr)
+        return;
+    component->mHighlighted = marked;
+    component->repaint();
 }
 
 // --- the open tutorial ------------------------------------------------------------------------

@@ -115,6 +115,9 @@ public:
     DeclarativeUI::SmartComponent* mBottomToolbar = nullptr;
     bool mDebugMode = false;
 
+    // Marks a component on screen (its selection overlay) or unmarks it; null is ignored.
+    static void SetMarked(DeclarativeUI::SmartComponent* component, bool marked);
+
 private:
     // The overlay shows a copy of zones; redrawn and repainted.
     void ShowZones(const std::vector<Tutorials::Zone>& zones);

@@ -12,14 +12,6 @@ namespace Ondrel::JuceOndrelLib::TutoEditor {
 
 namespace {
 
-void Mark(DeclarativeUI::SmartComponent* component, bool marked)
-{
-    if (component == nullptr)
-        return;
-    component->mHighlighted = marked;
-    component->repaint();
-}
-
 void EraseFirst(std::vector<std::string>& names, const std::string& name)
 {
     const auto found = std::find(names.begin(), names.end(), name);
@@ -85,13 +77,13 @@ void TutoEditorController::SelectComponent(DeclarativeUI::SmartComponent& compon
     const std::string name = NameOf(component);
     const auto highlighted = std::find(mHighlightedComponents.begin(), mHighlightedComponents.end(), &component);
     if (highlighted != mHighlightedComponents.end()) {
-        Mark(&component, false);
+        SetMarked(&component, false);
         EraseFirst(mCurrentStep->mComponents, name);
         EraseFirst(mCurrentStep->mListeners, name);
         mHighlightedComponents.erase(highlighted);
         return;
     }
-    Mark(&component, true);
+    SetMarked(&component, true);
     if (!Contains(mCurrentStep->mComponents, name) && !Contains(mCurrentStep->mListeners, name))
         mCurrentStep->mComponents.push_back(name);
     mHighlightedComponents.push_back(&component);
@@ -102,7 +94,7 @@ void TutoEditorController::SelectSignalTarget(DeclarativeUI::SmartComponent& com
     const int row = mSelectedSignalRow;
     const auto current = mSignalTargets.find(row);
     if (current != mSignalTargets.end() && current->second != nullptr && current->second->component != nullptr) {
-        Mark(current->second->component, false);
+        SetMarked(current->second->component, false);
         if (current->second->component == &component) {
             const std::string name = current->second->name;
             mSignalTargets.erase(current);
@@ -137,12 +129,12 @@ void TutoEditorController::ApplySelectionMode()
 {
     const auto markHighlighted = [this](bool marked) {
         for (DeclarativeUI::SmartComponent* component : mHighlightedComponents)
-            Mark(component, marked);
+            SetMarked(component, marked);
     };
     const auto markRows = [this](int selected) {
         for (const auto& [row, target] : mSignalTargets)
             if (target != nullptr)
-                Mark(target->component, row == selected);
+                SetMarked(target->component, row == selected);
     };
     switch (mSelectionMode) {
     case 0:

@@ -7,6 +7,7 @@
 #include "TutoEditor/SubstepComponent.h"
 #include "TutoEditor/TutoEditorController.h"
 #include "Tutorials/TutoZoneSelection.h"
+#include "Utils/XMLAllocation.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -266,12 +267,14 @@ void TutoStepEditor::CapturePreset()
     if (step->mScreen != nullptr) {
         step->mPreset = mController->mTutoPresetPrefix + "/" + presetName;
         rapidxml::xml_document<char>& document = *mController->mDocument;
-        char* value = document.allocate_string(step->mPreset.c_str(), step->mPreset.size() + 1);
-        if (rapidxml::xml_attribute<char>* preset = step->mScreen->first_attribute("preset"))
-            preset->value(value, step->mPreset.size());
-        else
-            step->mScreen->append_attribute(
-                document.allocate_attribute(document.allocate_string("preset"), value, 6, step->mPreset.size()));
+        rapidxml::xml_attribute<char>* fresh =
+            XMLUtils::AllocateAttribute(document, "preset", 0, step->mPreset.c_str(), step->mPreset.size());
+        if (rapidxml::xml_attribute<char>* preset = step->mScreen->first_attribute("preset")) {
+            step->mScreen->insert_attribute(preset, fresh);
+            step->mScreen->remove_attribute(preset);
+        } else {
+            step->mScreen->append_attribute(fresh);
+        }
     }
     Update();
 }
@@ -340,9 +343,11 @@ void TutoStepEditor::textEditorTextChanged(juce::TextEditor& editor)
     step->mTitle = text.toStdString();
     if (step->mScreen == nullptr)
         return;
-    if (rapidxml::xml_attribute<char>* title = step->mScreen->first_attribute("title"))
-        title->value(mController->mDocument->allocate_string(step->mTitle.c_str(), step->mTitle.size() + 1),
-                     step->mTitle.size());
+    if (rapidxml::xml_attribute<char>* title = step->mScreen->first_attribute("title")) {
+        step->mScreen->insert_attribute(title, XMLUtils::AllocateAttribute(*mController->mDocument, "title", 0,
+                                                                           step->mTitle.c_str(), step->mTitle.size()));
+        step->mScreen->remove_attribute(title);
+    }
 }
 
 void TutoStepEditor::resized()
