@@ -343,4 +343,29 @@ TEST_F(TutoEditorViewsTest, CapturedStatesBecomeTheStepPresets)
     EXPECT_EQ(step.mPreset, "/Orvex V3/Tutorials/My Tuto_Step1");
 }
 
+TEST_F(TutoEditorViewsTest, SpellCheckListsRefusedWordsWithTheExtraDictionary)
+{
+    const std::string system = "/usr/share/hunspell/en_US";
+    if (!std::filesystem::exists(system + ".aff") || !std::filesystem::exists(system + ".dic"))
+        GTEST_SKIP() << "no en_US dictionary on this machine";
+    bench.Resources().Write("dictionary/en_US.aff", ReadFile(system + ".aff"));
+    bench.Resources().Write("dictionary/en_US.dic", ReadFile(system + ".dic"));
+    bench.Resources().Write("dictionary/en_US_ondrel.dic", "1\nOrvex\n");
+    Open({{"Step", "<screen cond='next' title='S'><body text='Helo the wrld. Orvex?' style='body'/>"
+                   "<body text='Fine text here!' style='body'/></screen>"}});
+    ASSERT_NE(controller->mSpellChecker, nullptr);
+    MakeWindow();
+    controller->LoadTutoFromPath(bench.Engine().GetTutoList().at(0).first);
+    Press(Editor().GetSpellButton());
+    const Strings& lines = controller->mSpellWarnings;
+    ASSERT_EQ(lines.size(), 2u) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(lines[0].rfind("Helo -> ", 0), 0u);
+    EXPECT_NE(lines[0].find("Hello "), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("wrld -> ", 0), 0u);
+    EXPECT_EQ(Editor().GetWarningContainer().getNumChildComponents(), 2);
+    PaintProbe probe(900, 600, juce::Colours::black, "spelling");
+    probe.PaintComponent(*window);
+    probe.Save("spelling");
+}
+
 } // namespace
