@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,6 +38,12 @@ inline std::string Buttons()
     for (int i = 1; i <= 8; ++i)
         xml += "<button title='T" + std::to_string(i) + "' x='" + std::to_string(40 * i) + "' y='50' w='30' h='20'/>";
     return xml;
+}
+
+// Windows and dialogs open on the desktop: without an X display their tests are skipped.
+inline bool HasDisplay()
+{
+    return std::getenv("DISPLAY") != nullptr;
 }
 
 struct Counter : OJ::TutoEditor::TutoCompObserver {
