@@ -91,9 +91,18 @@ void TutoEditorController::SetMarked(DeclarativeUI::SmartComponent* component, b
 
 void TutoEditorController::LoadTutoFromPath(const std::string& path)
 {
-    mTutoPath = path;
-    if (!Exists(path))
+    if (!Exists(path)) {
+        mTutoPath = path;
         return;
+    }
+    {
+        // A file that does not parse throws here, with the open tutorial kept whole: its path too,
+        // or a later save would write the emptied document over the file the author must mend.
+        auto probe = std::make_unique<rapidxml::xml_document<char>>();
+        std::string probeText;
+        xml_tools::ParseFile(path, probe, probeText, false);
+    }
+    mTutoPath = path;
     mSteps.clear();
     mCurrentStep = mSteps.end();
     mHighlightedComponents.clear();

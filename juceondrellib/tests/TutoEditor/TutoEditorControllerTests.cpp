@@ -52,11 +52,16 @@ TEST_F(TutoEditorControllerTest, OpeningFilesWithoutStepsWithBadScreensAndBadXml
     controller->SaveTuto();
     EXPECT_FALSE(std::filesystem::exists(mixed + ".missing"));
 
-    // A file that does not parse: the error reaches the caller, with the steps gone.
+    // A file that does not parse: the error reaches the caller, and the open tutorial stays whole,
+    // so that a save cannot write it over the broken file.
     const std::string broken = bench.Resources().Write("broken.xml", "<rootnode><screen title='x'></rootnode>");
+    controller->LoadTutoFromPath(mixed);
     EXPECT_ANY_THROW(controller->LoadTutoFromPath(broken));
-    EXPECT_TRUE(controller->mSteps.empty());
-    EXPECT_EQ(controller->mRootNode, nullptr);
+    EXPECT_EQ(StepTitles(), (Strings{"B", "C"}));
+    EXPECT_EQ(controller->mTutoPath, mixed);
+    controller->SaveTuto();
+    EXPECT_EQ(ReadFile(broken), "<rootnode><screen title='x'></rootnode>");
+    EXPECT_EQ(ScreenTitles(mixed), (Strings{"Bad", "B", "C"})) << "a screen that could not be read stays in the file";
     // Outside the engine's list.
     const std::string outside = bench.Resources().Write("outside.xml", "<rootnode><screen title='O'/></rootnode>");
     controller->LoadTutoFromPath(outside);

@@ -111,6 +111,7 @@ TEST_F(TutoEditorToolbarTest, MenuItemsAndUnknownIds)
     bench.WriteTutorial("Alpha", "<screen title='x'>");
     Toolbar().MenuChosen(8);
     EXPECT_EQ(TutorialTesting::GuiErrors(log).size(), 1u);
+    EXPECT_EQ(StepTitles(), Strings{"B"}) << "the editor as it was";
 }
 
 TEST_F(TutoEditorToolbarTest, WithoutAnEngineLoadIsEmptyAndMigrationDoesNothing)
