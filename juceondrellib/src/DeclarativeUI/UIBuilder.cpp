@@ -131,7 +131,7 @@ void UIBuilder::SetEditorListener(TutoEditor::TutoEditorController* listener)
     for (const auto& entry : mShared.mComponents)
         if (entry.second != nullptr)
             entry.second->AddListener(listener);
-    listener->SetSharedContext(mShared);
+    listener->InitAfterAllGUILoaded(mShared);
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

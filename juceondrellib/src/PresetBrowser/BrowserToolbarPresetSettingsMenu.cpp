@@ -17,6 +17,8 @@
 #include "PresetBrowser/TagsController.h"
 #include "SoundDesignManager/SoundDesignerWindow.h"
 #include "TutoEditor/TutoEditorWindow.h"
+#include "Tutorials/TutoZoneSelection.h"
+#include "Tutorials/TutorialAction.h"
 #include "Utils/PopupMenuRunner.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/ButtonBase.h"
@@ -382,19 +384,24 @@ void BrowserToolbarPreset::OpenSoundDesignWindow()
 void BrowserToolbarPreset::OpenTutoEditorWindow()
 {
     const juce::Rectangle<int> area = MainDisplayArea();
-    if (area.isEmpty() || mTutoEditorWindow != nullptr || mBuilder == nullptr)
+    if (area.isEmpty() || mTutoEditorWindow != nullptr)
         return;
+    auto* engine = mBuilder != nullptr ? dynamic_cast<Tutorials::TutorialAction*>(mBuilder->GetTutorialAction())
+                                       : nullptr;
+    auto* zones = mBuilder != nullptr ? dynamic_cast<Tutorials::TutoZoneSelection*>(mBuilder->GetTutoZoneSelection())
+                                      : nullptr;
     mTutoEditorWindow = std::make_unique<TutoEditor::TutoEditorWindow>(
-        mPresetManager, *mBuilder, mBuilder->GetShared(), true, mBuilder->ModeFileExists(mDebugModeName));
-    mTutoEditorWindow->SetCloseCallback([this] {
+        &mPresetManager, engine, zones, mBuilder != nullptr ? &mBuilder->GetShared() : nullptr, true,
+        mBuilder != nullptr && mBuilder->ModeFileExists(mDebugModeName));
+    mTutoEditorWindow->mOnClose = [this] {
         if (mBuilder != nullptr)
             mBuilder->SetEditorListener(nullptr);
-        if (mTutoEditorWindow->getParentComponent() == this)
-            removeChildComponent(mTutoEditorWindow.get());
         mTutoEditorWindow.reset();
-    });
+    };
+    mTutoEditorWindow->setUsingNativeTitleBar(true);
     ShowToolWindow(*mTutoEditorWindow, TutoEditorWindowBounds(area.getWidth(), area.getHeight()));
-    mBuilder->SetEditorListener(&mTutoEditorWindow->GetController());
+    if (mBuilder != nullptr)
+        mBuilder->SetEditorListener(&mTutoEditorWindow->GetController());
 }
 
 } // namespace Ondrel::JuceOndrelLib

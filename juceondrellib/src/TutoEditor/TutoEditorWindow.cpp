@@ -2,32 +2,28 @@
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 
-namespace {
-
-// Hears the components' events; the editor records no steps yet.
-class SilentController : public TutoEditorController {
-public:
-    void SetSharedContext(DeclarativeUI::SShared& /*shared*/) override {}
-};
-
-} // namespace
-
-TutoEditorWindow::TutoEditorWindow(Ondrel::IPresetManager& /*presetManager*/, DeclarativeUI::UIBuilder& /*builder*/,
-                                   DeclarativeUI::SShared& shared, bool /*editable*/, bool /*debug*/)
-    : juce::DocumentWindow("Tutorial Editor", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, false),
-      mController(std::make_unique<SilentController>())
+TutoEditorWindow::TutoEditorWindow(IPresetManager* presetManager, Tutorials::TutorialAction* tutoAction,
+                                   Tutorials::TutoZoneSelection* zoneSelection,
+                                   DeclarativeUI::SShared* sharedContext, bool notOnTop, bool debugMode)
+    : juce::DocumentWindow("Tutorial Editor", juce::Colour(kBackground), juce::DocumentWindow::allButtons, true),
+      mController(presetManager, tutoAction, zoneSelection, sharedContext, debugMode),
+      mContent(&mController)
 {
-    setUsingNativeTitleBar(false);
-    mController->SetSharedContext(shared);
+    setContentNonOwned(&mContent, false);
+    setAlwaysOnTop(!notOnTop);
+    setResizable(true, true);
 }
 
-TutoEditorWindow::~TutoEditorWindow() = default;
+TutoEditorWindow::~TutoEditorWindow()
+{
+    clearContentComponent();
+}
 
 void TutoEditorWindow::closeButtonPressed()
 {
     // The callback deletes this window: nothing may follow it.
-    if (mCloseCallback)
-        mCloseCallback();
+    if (mOnClose)
+        mOnClose();
 }
 
 } // namespace Ondrel::JuceOndrelLib::TutoEditor

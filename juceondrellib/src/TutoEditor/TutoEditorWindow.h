@@ -1,11 +1,11 @@
 #pragma once
 
+#include "TutoEditor/ContentWindow.h"
 #include "TutoEditor/TutoEditorController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <memory>
 
 namespace Ondrel {
 class IPresetManager;
@@ -13,29 +13,37 @@ class IPresetManager;
 
 namespace Ondrel::JuceOndrelLib::DeclarativeUI {
 class SShared;
-class UIBuilder;
-} // namespace Ondrel::JuceOndrelLib::DeclarativeUI
+}
+
+namespace Ondrel::JuceOndrelLib::Tutorials {
+class TutorialAction;
+class TutoZoneSelection;
+} // namespace Ondrel::JuceOndrelLib::Tutorials
 
 namespace Ondrel::JuceOndrelLib::TutoEditor {
 
-// The tutorial editor's window ("Tutorial Editor"); its controller listens to
-// the GUI's components while it is open. Closing it calls the close
-// callback, which deletes it.
-// TEMPORARY: an empty document window around a listener that records
-// nothing, until the tutorial editor fills it.
+// The tutorial editor's window ("Tutorial Editor"): the controller and the
+// content window laid out in code. Its close button calls mOnClose, which
+// its creator sets (and which deletes the window).
 class TutoEditorWindow : public juce::DocumentWindow {
 public:
-    TutoEditorWindow(Ondrel::IPresetManager& presetManager, DeclarativeUI::UIBuilder& builder,
-                     DeclarativeUI::SShared& shared, bool editable, bool debug);
+    static constexpr juce::uint32 kBackground = 0xFFF0F0F0;
+
+    TutoEditorWindow(IPresetManager* presetManager, Tutorials::TutorialAction* tutoAction,
+                     Tutorials::TutoZoneSelection* zoneSelection, DeclarativeUI::SShared* sharedContext,
+                     bool notOnTop, bool debugMode);
     ~TutoEditorWindow() override;
 
-    TutoEditorController& GetController() { return *mController; }
-    void SetCloseCallback(std::function<void()> callback) { mCloseCallback = std::move(callback); }
     void closeButtonPressed() override;
 
+    TutoEditorController& GetController() { return mController; }
+    ContentWindow& GetContent() { return mContent; }
+
+    std::function<void()> mOnClose;
+
 private:
-    std::unique_ptr<TutoEditorController> mController;
-    std::function<void()> mCloseCallback;
+    TutoEditorController mController;
+    ContentWindow mContent;
 };
 
 } // namespace Ondrel::JuceOndrelLib::TutoEditor

@@ -81,6 +81,7 @@ public:
 
     bool IsModal() const { return mModal; }
     const std::string& GetWindowTitle() const { return mWindowTitle; }
+    void SetWindowTitle(std::string title) { mWindowTitle = std::move(title); }
     TempDialog* GetWindow() const { return mWindow.get(); }
     juce::Label& GetDescription() { return mDescription; }
     juce::TextButton* GetButton(std::size_t index) const;
@@ -109,7 +110,6 @@ protected:
     // Runs the callback of the button at index; true: the modal run ends with that index.
     void RunButton(std::size_t index);
     juce::Component* CustomComponent() const { return mCustomComponent; }
-    void SetWindowTitle(std::string title) { mWindowTitle = std::move(title); }
 
     int mFieldInset = 100;
     int mEditLength = 128;

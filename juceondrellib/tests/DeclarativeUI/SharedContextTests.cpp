@@ -158,7 +158,8 @@ TEST(SharedContext, ModeFilesInTheProgramDataFolder)
 // Counts the components it was attached to when they are deleted.
 class EditorListener : public Ondrel::JuceOndrelLib::TutoEditor::TutoEditorController {
 public:
-    void SetSharedContext(SShared& shared) override { mShared = &shared; }
+    EditorListener() : TutoEditorController(nullptr, nullptr, nullptr, nullptr, false) {}
+    void InitAfterAllGUILoaded(SShared& shared) override { mShared = &shared; }
     void onSmartComponentDeleted(SmartComponent*) override { ++mDeleted; }
     SShared* mShared = nullptr;
     int mDeleted = 0;

@@ -407,6 +407,11 @@ TEST_F(SettingsMenuTest, ToolModesAndTheirWindows)
     EXPECT_EQ(window->getName(), "Tutorial Editor");
     EXPECT_EQ(window->getBounds(), BrowserToolbarPreset::TutoEditorWindowBounds(1920, 1080));
     EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(240, 68, 1440, 864));
+    EXPECT_EQ(window->getBackgroundColour(), juce::Colour(0xFFF0F0F0));
+    EXPECT_EQ(window->GetController().mSharedContext, &mBench.GetShared());
+    EXPECT_EQ(window->GetController().mRootComponent, mBench.GetShared().mRootComponent) << "given the GUI";
+    EXPECT_TRUE(window->GetController().mDebugMode);
+    EXPECT_EQ(window->getContentComponent(), &window->GetContent());
     Choose(modes, "Open Tuto Editor Window ");
     EXPECT_EQ(toolbar->GetTutoEditorWindow(), window) << "one window";
     window->closeButtonPressed();
