@@ -10,6 +10,7 @@
 #include "Remote/ConsoleCommandTable.h"
 #include "Remote/RemoteController.h"
 #include "VST3/ControllerLog.h"
+#include "widgets/controls/EditableButton.h"
 #include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/playlists/PlaylistsMenu.h"
 #include "widgets/textboxes/TextBox.h"
