@@ -165,11 +165,7 @@ void DebugController::SetRepaintZones(bool on)
 {
     if (mBaseView == nullptr || mBaseView->mViewComp == nullptr)
         return;
-    DeclarativeUI::ViewComp& view = *mBaseView->mViewComp;
-    // Off: one whole repaint, so that no coloured zone stays on screen.
-    if (view.mDebugRepaint.load() && !on)
-        view.repaint();
-    view.mDebugRepaint.store(on);
+    mBaseView->mViewComp->SetShowRepaintZones(on);
 }
 
 void DebugController::RequestWidgetEditor()

@@ -4,6 +4,7 @@
 #include "../../../basictools/tests/TemporaryFolder.h"
 #include "../UIBuilderTestSupport.h"
 #include "opengl/XvfbSupport.h"
+#include "window/ShownWindow.h"
 
 #include "Debug/DebugController.h"
 #include "Debug/DebugWindow.h"
@@ -37,6 +38,18 @@ public:
     CountingView(UIBuilder* builder, ViewComp* view) : BaseView(builder, view, true) {}
     void RebuildGui() override { ++rebuilds; }
     int rebuilds = 0;
+};
+
+// A root view that counts its paints and the areas they cover.
+class PaintCountingView : public ViewComp {
+public:
+    using ViewComp::ViewComp;
+    void paint(juce::Graphics& g) override
+    {
+        areas.push_back(g.getClipBounds());
+        ViewComp::paint(g);
+    }
+    std::vector<juce::Rectangle<int>> areas;
 };
 
 juce::MouseEvent EventOn(juce::Component& component, juce::ModifierKeys mods)
@@ -112,7 +125,7 @@ protected:
     TemporaryFolder mFolder;
     std::string mPreviousData;
     FakeBuilder mBuilder;
-    ViewComp mViewComp{"view"};
+    PaintCountingView mViewComp{"view"};
     CountingView mView{&mBuilder, &mViewComp};
     SmartComponent mRoot{"Root"};
     SmartComponent mPanel{"Panel"};
@@ -220,9 +233,24 @@ TEST_F(DebugToolWindowTest, ShowRepaintZonesFollowsItsToggle)
     ClickOn(zones);
     EXPECT_TRUE(zones.GetToggleState());
     EXPECT_TRUE(mViewComp.mDebugRepaint.load());
+    ShownWindow shown(300, 200);
+    shown.addAndMakeVisible(mViewComp);
+    mViewComp.setBounds(0, 0, 300, 200);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !mViewComp.areas.empty(); }, 5000));
+    mViewComp.areas.clear();
     ClickOn(zones);
     EXPECT_FALSE(zones.GetToggleState());
     EXPECT_FALSE(mViewComp.mDebugRepaint.load());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !mViewComp.areas.empty(); }, 5000)) << "off: the whole view is repainted";
+    EXPECT_EQ(mViewComp.areas.front(), mViewComp.getLocalBounds());
+    // Switching off again repaints nothing more.
+    PumpMessagesUntil([] { return false; }, 100);
+    const std::size_t paints = mViewComp.areas.size();
+    Controller().DebugRepaintButton().SetToggleState(false);
+    mViewComp.SetShowRepaintZones(false);
+    PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(mViewComp.areas.size(), paints);
+    shown.removeChildComponent(&mViewComp);
 }
 
 TEST_F(DebugToolWindowTest, TheWidgetEditorIsAskedForByItsButtonAndTheOpeningFlag)

@@ -206,12 +206,8 @@ std::string ConsoleGuiCommands::SendSignal(const ConsoleTokens& tokens) const
 std::string ConsoleGuiCommands::DebugRepaint(const ConsoleTokens& tokens) const
 {
     const bool on = tokens.Get(1) == "1";
-    if (JuceOndrelLib::DeclarativeUI::ViewComp* view = RootView()) {
-        // Off: one whole repaint, so that no coloured zone stays on screen.
-        if (view->mDebugRepaint.load() && !on)
-            view->repaint();
-        view->mDebugRepaint.store(on);
-    }
+    if (JuceOndrelLib::DeclarativeUI::ViewComp* view = RootView())
+        view->SetShowRepaintZones(on);
     return {};
 }
 
