@@ -200,6 +200,13 @@ TEST(MoverRelativePosition, MovesAreKeptByTheParentsLaterLayouts)
     ASSERT_TRUE(mover.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
     parent.LayoutChildren();
     EXPECT_EQ(child->getPosition(), juce::Point<int>(51, 50));
+    const juce::ModifierKeys shift(juce::ModifierKeys::shiftModifier);
+    mover.onSmartComponentMouseDown(child, EventOn(*child, shift, {5, 5}, {5, 5}));
+    mover.onSmartComponentMouseDrag(child, EventOn(*child, shift, {5, 5}, {35, 25}));
+    EXPECT_EQ(child->getPosition(), juce::Point<int>(81, 70));
+    parent.setSize(300, 200); // a later layout of the parent
+    parent.LayoutChildren();
+    EXPECT_EQ(child->getPosition(), juce::Point<int>(81, 70)) << "the dragged place is kept";
 }
 
 // A knob bound to the builder's parameters.
