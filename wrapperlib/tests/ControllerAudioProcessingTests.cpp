@@ -2,15 +2,20 @@
 // a note, the engine's sample-rate range, silencing, note activity, latency
 // and the output clipper.
 #include "ControllerAudioTestSupport.h"
+#include "ScopedWorkingFolder.h"
 
 #include "Params/ParamIds.h"
 #include "OndrelProcessor/ProcessDataManager.h"
+#include "Performance/PerformanceManagerImpl.h"
 #include "VST3/ControllerAudioPath.h"
 #include "VST3/OutputSoftClipper.h"
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -300,6 +305,45 @@ TEST_F(ControllerAudio, AGuiThreadAutomatesWhileTheAudioThreadRenders)
     EXPECT_LE(PeakOf(left), OutputSoftClipper::kCeiling);
     // The posted changes are applied on the message thread before the instance goes.
     OnMessageThread([] {});
+}
+
+// The instance's recorder sees the blocks the host renders once processing is
+// set up: a recording over them gives one audio value per block.
+TEST_F(ControllerAudio, ARecordingOverRenderedBlocksHoldsTheirAudioPoints)
+{
+    const ScopedWorkingFolder folder;
+    Start(48000.0, 512);
+    auto* recorder = Controller()->GetPerformanceManager();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->IsRecordingProcess());
+    recorder->StartRecording("Rendered blocks");
+    constexpr int kBlocks = 30; // fewer than the live history holds at this rate
+    Render(512, kBlocks * 512 / 48000.0);
+    // The recorder's thread takes the queued records in within a few passes.
+    std::vector<Ondrel::JuceOndrelLib::Performance::ProcessStatistics> history(kBlocks);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recorder->CopyAudioHistory(history.data(), history.size()) < kBlocks &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(recorder->CopyAudioHistory(history.data(), history.size()), static_cast<std::size_t>(kBlocks));
+    recorder->StopRecording();
+    Ondrel::JuceOndrelLib::Performance::DumpOptions options;
+    options.render = false;
+    options.namedDataPoints = false;
+    recorder->DumpToFile("rendered.json", options);
+
+    const nlohmann::json document = nlohmann::json::parse(folder.Read("rendered.json"));
+    const nlohmann::json& test = document["testSuites"][0]["tests"][0];
+    EXPECT_EQ(test["name"], "Rendered blocks");
+    std::map<std::string, nlohmann::json> points;
+    for (const nlohmann::json& point : test["dataPoints"])
+        points[point["name"].get<std::string>()] = point["values"];
+    ASSERT_EQ(points.count("AudioProcessing:total time"), 1u);
+    EXPECT_EQ(points["AudioProcessing:total time"].size(), static_cast<std::size_t>(kBlocks));
+    for (const nlohmann::json& value : points["AudioProcessing:total time"])
+        EXPECT_GT(value.get<float>(), 0.0f) << "each block's measured time";
+    EXPECT_EQ(points["AudioProcessing:NumSamples"], nlohmann::json::array({512}));
+    EXPECT_EQ(points["AudioProcessing:MainSlot"].size(), static_cast<std::size_t>(kBlocks));
 }
 
 } // namespace

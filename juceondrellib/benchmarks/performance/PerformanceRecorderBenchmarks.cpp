@@ -1,11 +1,17 @@
 // The performance recorder: the audio thread's push, one recorder pass over a
-// full queue with statistics, and a report of a long recording.
+// full queue with statistics, a report of a long recording, and what the
+// recorder thread costs while nothing is recorded.
 #include "Performance/PerformanceManagerImpl.h"
+#include "Performance/PerformanceManagersThread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -89,3 +95,54 @@ BENCHMARK(BM_DumpToFileOf100000Records)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+
+namespace {
+
+// The task of this process whose name is name, or 0.
+long FindThread(const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            return std::stol(task.path().filename().string());
+    }
+    return 0;
+}
+
+// The time the task has run on a CPU, in nanoseconds (the scheduler's own account).
+std::uint64_t RunNanoseconds(long task)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(task) + "/schedstat");
+    std::uint64_t nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds;
+}
+
+// One instance's recorder thread, idle (it wakes every millisecond): its CPU
+// time over the wall time of each iteration, as a percentage of one core.
+void BM_RecorderThreadIdleShareOfACore(benchmark::State& state)
+{
+    PerformanceManagerImpl recorder;
+    // The thread names itself once it runs.
+    long thread = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((thread = FindThread(PerformanceManagersThread::kThreadName)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (thread == 0) {
+        state.SkipWithError("no recorder thread");
+        return;
+    }
+    double share = 0.0;
+    for (auto _ : state) {
+        const std::uint64_t before = RunNanoseconds(thread);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        share = 100.0 * static_cast<double>(RunNanoseconds(thread) - before) / wall;
+    }
+    state.counters["core_percent"] = share;
+}
+BENCHMARK(BM_RecorderThreadIdleShareOfACore)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,26 +1,176 @@
 #include "Debug/DebugController.h"
 
+#include "AColour.h"
+#include "Debug/LogLevelEditor.h"
+#include "Debug/SmartComponentMover.h"
+#include "Debug/SmartComponentParamEditor.h"
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "widgets/buttons/Button.h"
+
 namespace Ondrel::JuceOndrelLib::Debug {
 
-DebugController::DebugController(bool flag) : mFlag(flag)
+DebugController::DebugController(Ondrel::IPresetManager* presetManager, bool openWidgetEditor)
+    : SmartComponent("Debug Tool"), mPresetManager(presetManager)
 {
-    name = "Debug Tool";
+    ISmartComponentListener::name = "Debug Tool Listener";
+    mRebuildButton = CreateButton(*this, this, kRebuildButtonName, "Rebuild");
+    mDebugRepaintButton = CreateButton(*this, this, "Debug Repaint", "Show Repaint Zones", true);
+    mWidgetEditorButton = CreateButton(*this, this, "Widget Editor", "Widget Editor");
+    mComponentMover = std::make_unique<SmartComponentMover>("Component Mover");
+    mComponentParamEditor = std::make_unique<SmartComponentParamEditor>("Component Param Editor");
+    addAndMakeVisible(*mComponentMover);
+    addAndMakeVisible(*mComponentParamEditor);
+    mLogLevelEditor = std::make_unique<LogLevelEditor>("Log Level Editor");
+    addAndMakeVisible(*mLogLevelEditor);
+    if (openWidgetEditor)
+        RequestWidgetEditor();
 }
 
-void DebugController::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+DebugController::~DebugController()
 {
-    mLastComponent = component;
+    stopTimer();
+    DeselectComponent();
+    mRebuildButton->RemoveListener(this);
+    mDebugRepaintButton->RemoveListener(this);
+    mWidgetEditorButton->RemoveListener(this);
+    mBaseView = nullptr;
+    mWidgetEditorButton.reset();
+    mDebugRepaintButton.reset();
+    mRebuildButton.reset();
+    mLogLevelEditor.reset();
+    mComponentParamEditor.reset();
+    mComponentMover.reset();
 }
 
-void DebugController::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+std::unique_ptr<Button> DebugController::CreateButton(juce::Component& parent,
+                                                      DeclarativeUI::ISmartComponentListener* listener,
+                                                      const std::string& name, const std::string& text, bool toggle)
 {
-    mLastComponent = component;
+    auto button = std::make_unique<Button>(name, toggle ? 1 : 0);
+    button->mNoAlphaHitTest = true;
+    button->SetText(text);
+    const juce::Colour background = AColour::GetInstance()->GetColour("popupmenu-bg");
+    const juce::Colour textColour = AColour::GetInstance()->GetColour("popupmenu-text");
+    button->SetBackgroundColourOfState(false, background);
+    button->SetBackgroundColourOfState(true, juce::Colour(kButtonOnColour));
+    button->SetTextColourOfState(false, textColour);
+    button->SetTextColourOfState(true, textColour);
+    button->AddListener(listener);
+    button->setVisible(true);
+    parent.addAndMakeVisible(*button);
+    return button;
+}
+
+void DebugController::LayoutChildren()
+{
+    const int width = getWidth();
+    mComponentMover->setBounds(0, 0, width, 250);
+    mComponentParamEditor->setBounds(0, 250, width, 180);
+    mLogLevelEditor->setBounds(0, 430, width, 180);
+    const int xs[] = {width / 5 - 70, width / 2 - 70, (4 * width) / 5 - 70};
+    Button* buttons[] = {mRebuildButton.get(), mDebugRepaintButton.get(), mWidgetEditorButton.get()};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setBounds(xs[i], 630, 140, 35);
+        buttons[i]->Text().SetFontSize(12.0f);
+    }
+    for (DebugComponentEditor* editor :
+         {static_cast<DebugComponentEditor*>(mComponentParamEditor.get()), static_cast<DebugComponentEditor*>(mComponentMover.get())})
+        editor->LayoutChildren();
+}
+
+void DebugController::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
+{
+    if (component == nullptr)
+        return;
+    if (component == mRebuildButton.get()) {
+        Rebuild();
+        return;
+    }
+    if (component == mDebugRepaintButton.get()) {
+        SetRepaintZones(mDebugRepaintButton->GetToggleState());
+        return;
+    }
+    if (component == mWidgetEditorButton.get()) {
+        RequestWidgetEditor();
+        return;
+    }
+    if (!e.mods.isAltDown())
+        return;
+    if (mSelectedComponent != nullptr) {
+        if (mSelectedComponent == component) {
+            startTimer(kDeselectDelayMs);
+            return;
+        }
+        DeselectComponent();
+    }
+    Select(*component);
+}
+
+void DebugController::Select(DeclarativeUI::SmartComponent& component)
+{
+    mSelectedComponent = &component;
+    // The one flag is both the selection and its red overlay.
+    component.mHighlighted = true;
+    component.repaint();
+    setWantsKeyboardFocus(true);
+    grabKeyboardFocus();
+    mComponentParamEditor->AttachTarget(&component);
+    mComponentMover->AttachTarget(&component);
+}
+
+void DebugController::DetachEditors()
+{
+    mComponentParamEditor->AttachTarget(nullptr);
+    mComponentMover->AttachTarget(nullptr);
+}
+
+void DebugController::DeselectComponent()
+{
+    if (mSelectedComponent == nullptr)
+        return;
+    mSelectedComponent->mHighlighted = false;
+    mSelectedComponent->repaint();
+    DetachEditors();
+    mSelectedComponent = nullptr;
+}
+
+void DebugController::timerCallback()
+{
+    DeselectComponent();
+    stopTimer();
 }
 
 void DebugController::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    if (mLastComponent == component)
-        mLastComponent = nullptr;
+    // The editors hear of it too (they listen to their target); both forget it untouched.
+    if (component != nullptr && component == mComponentParamEditor->GetTarget())
+        mComponentParamEditor->ForgetTarget();
+    if (component != nullptr && component == mComponentMover->GetTarget())
+        mComponentMover->ForgetTarget();
+    if (component == mSelectedComponent) {
+        stopTimer();
+        mSelectedComponent = nullptr;
+    }
+}
+
+void DebugController::Rebuild()
+{
+    if (mBaseView == nullptr)
+        return;
+    mBaseView->RequestRebuild();
+}
+
+void DebugController::SetRepaintZones(bool on)
+{
+    if (mBaseView == nullptr || mBaseView->mViewComp == nullptr)
+        return;
+    mBaseView->mViewComp->SetShowRepaintZones(on);
+}
+
+void DebugController::RequestWidgetEditor()
+{
+    ++mWidgetEditorRequests;
 }
 
 } // namespace Ondrel::JuceOndrelLib::Debug

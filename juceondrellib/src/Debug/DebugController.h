@@ -1,35 +1,91 @@
 #pragma once
 
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <memory>
+#include <string>
+
+namespace Ondrel {
+class IPresetManager;
+}
 
 namespace Ondrel::JuceOndrelLib {
+class Button;
 namespace DeclarativeUI {
 class BaseView;
 }
+} // namespace Ondrel::JuceOndrelLib
 
-namespace Debug {
+namespace Ondrel::JuceOndrelLib::Debug {
 
-// The debug window's listener on every built component.
-// TEMPORARY: it only keeps the view and the last component clicked or
-// hovered, until the developer tools show the component's details.
-class DebugController : public DeclarativeUI::ISmartComponentListener {
+class LogLevelEditor;
+class SmartComponentMover;
+class SmartComponentParamEditor;
+
+// The content of the debug tool window: listens to every named component of
+// the plug-in GUI (the UI builder registers it), selects one by Alt-click
+// (red overlay) for the component mover and the parameter editor, changes log
+// levels, shows repaint zones and rebuilds the GUI from its XML files. Plain
+// clicks are left to the GUI. Message thread.
+class DebugController : public DeclarativeUI::ISmartComponentListener,
+                        public DeclarativeUI::SmartComponent,
+                        public juce::Timer {
 public:
-    explicit DebugController(bool flag);
+    static constexpr const char* kRebuildButtonName = "Rebuild_Button";
+    static constexpr int kDeselectDelayMs = 20;
+    static constexpr juce::uint32 kButtonOnColour = 0xFF00BCFA;
 
-    void SetView(DeclarativeUI::BaseView* view) { mView = view; }
-    DeclarativeUI::BaseView* GetView() const { return mView; }
-    DeclarativeUI::SmartComponent* GetLastComponent() const { return mLastComponent; }
-    bool GetFlag() const { return mFlag; }
+    DebugController(Ondrel::IPresetManager* presetManager, bool openWidgetEditor);
+    ~DebugController() override;
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
+    // The root view of the GUI (the UI builder sets it with its listener).
+    void SetView(DeclarativeUI::BaseView* view) { mBaseView = view; }
+    DeclarativeUI::BaseView* GetView() const { return mBaseView; }
+    DeclarativeUI::SmartComponent* GetSelectedComponent() const { return mSelectedComponent; }
+    Ondrel::IPresetManager* GetPresetManager() const { return mPresetManager; }
+
+    // Ends the selection: overlay off, both editors detached.
+    void DeselectComponent();
+
+    // A button of the debug tools' look, listened to by listener, shown in parent; a toggle
+    // button keeps its state between clicks, the others are on only while pressed.
+    static std::unique_ptr<Button> CreateButton(juce::Component& parent, DeclarativeUI::ISmartComponentListener* listener,
+                                                const std::string& name, const std::string& text, bool toggle = false);
+
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+    void LayoutChildren() override;
+    void timerCallback() override;
+
+    SmartComponentMover& Mover() { return *mComponentMover; }
+    SmartComponentParamEditor& ParamEditor() { return *mComponentParamEditor; }
+    LogLevelEditor& LogLevels() { return *mLogLevelEditor; }
+    Button& RebuildButton() { return *mRebuildButton; }
+    Button& DebugRepaintButton() { return *mDebugRepaintButton; }
+    Button& WidgetEditorButton() { return *mWidgetEditorButton; }
+    // How often the widget editor was asked for (its button, or the opening flag).
+    int GetWidgetEditorRequests() const { return mWidgetEditorRequests; }
 
 private:
-    bool mFlag;
-    DeclarativeUI::BaseView* mView = nullptr;
-    DeclarativeUI::SmartComponent* mLastComponent = nullptr;
+    void Rebuild();
+    void SetRepaintZones(bool on);
+    void Select(DeclarativeUI::SmartComponent& component);
+    void DetachEditors();
+    // TEMPORARY: the widget editor window is not built yet; the button and the
+    // opening flag only count the request until this opens it.
+    void RequestWidgetEditor();
+
+    DeclarativeUI::SmartComponent* mSelectedComponent = nullptr;
+    DeclarativeUI::BaseView* mBaseView = nullptr;
+    std::unique_ptr<SmartComponentMover> mComponentMover;
+    std::unique_ptr<SmartComponentParamEditor> mComponentParamEditor;
+    std::unique_ptr<LogLevelEditor> mLogLevelEditor;
+    std::unique_ptr<Button> mRebuildButton;
+    std::unique_ptr<Button> mDebugRepaintButton;
+    std::unique_ptr<Button> mWidgetEditorButton;
+    Ondrel::IPresetManager* mPresetManager = nullptr;
+    int mWidgetEditorRequests = 0;
 };
 
-} // namespace Debug
-} // namespace Ondrel::JuceOndrelLib
+} // namespace Ondrel::JuceOndrelLib::Debug

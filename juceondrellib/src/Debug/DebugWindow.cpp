@@ -2,20 +2,28 @@
 
 namespace Ondrel::JuceOndrelLib::Debug {
 
-DebugWindow::DebugWindow(int /*kind*/, Ondrel::IPresetManager* /*presetManager*/, bool flag)
-    : juce::DocumentWindow("Debug Tool Window", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, false),
-      mController(flag)
+DebugWindow::DebugWindow(bool notOnTop, Ondrel::IPresetManager* presetManager, bool openWidgetEditor)
+    : juce::DocumentWindow("Debug Tool Window", juce::Colour(kBackgroundColour), juce::DocumentWindow::allButtons,
+                           false),
+      mPresetManager(presetManager),
+      mController(presetManager, openWidgetEditor)
 {
-    setUsingNativeTitleBar(false);
+    setContentNonOwned(&mController, false);
+    if (!notOnTop)
+        setAlwaysOnTop(true);
 }
 
-DebugWindow::~DebugWindow() = default;
+DebugWindow::~DebugWindow()
+{
+    // The controller goes first: it is a member, so it must leave the content first.
+    clearContentComponent();
+}
 
 void DebugWindow::closeButtonPressed()
 {
     // The callback deletes this window: nothing may follow it.
-    if (mCloseCallback)
-        mCloseCallback();
+    if (mOnClose)
+        mOnClose();
 }
 
 } // namespace Ondrel::JuceOndrelLib::Debug

@@ -12,22 +12,24 @@ class IPresetManager;
 
 namespace Ondrel::JuceOndrelLib::Debug {
 
-// The developer tools' window over a GUI ("Debug Tool Window"). Closing it
-// calls the close callback, which deletes it.
-// TEMPORARY: an empty document window around its controller, until the
-// developer tools fill it.
+// The developer tools' window over a GUI ("Debug Tool Window"), holding the
+// debug controller. Closing it calls the close callback, which deletes it.
 class DebugWindow : public juce::DocumentWindow {
 public:
-    DebugWindow(int kind, Ondrel::IPresetManager* presetManager, bool flag);
+    static constexpr juce::uint32 kBackgroundColour = 0xFF1B1B20;
+
+    // notOnTop: the window does not stay above the others (the UI builder's choice).
+    DebugWindow(bool notOnTop, Ondrel::IPresetManager* presetManager, bool openWidgetEditor);
     ~DebugWindow() override;
 
     DebugController& GetController() { return mController; }
-    void SetCloseCallback(std::function<void()> callback) { mCloseCallback = std::move(callback); }
+    void SetCloseCallback(std::function<void()> callback) { mOnClose = std::move(callback); }
     void closeButtonPressed() override;
 
 private:
+    std::function<void()> mOnClose;
+    Ondrel::IPresetManager* mPresetManager;
     DebugController mController;
-    std::function<void()> mCloseCallback;
 };
 
 } // namespace Ondrel::JuceOndrelLib::Debug

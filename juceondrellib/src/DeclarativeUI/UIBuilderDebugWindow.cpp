@@ -11,9 +11,10 @@ void UIBuilder::OpenDebugWindow(bool flag)
 {
     if (mDebugWindow)
         return;
-    mDebugWindow = std::make_unique<Debug::DebugWindow>(1, mPresetManager, flag);
+    mDebugWindow = std::make_unique<Debug::DebugWindow>(true, mPresetManager, flag);
     mDebugWindow->SetCloseCallback([this] { CloseDebugWindow(); });
     mDebugWindow->setBounds(100, 100, 500, 680);
+    mDebugWindow->setUsingNativeTitleBar(true);
     mDebugWindow->setVisible(true);
     // A desktop window only where there is a desktop (tests run without one).
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)

@@ -123,6 +123,13 @@ void ViewComp::PaintOverlay(juce::Graphics& g)
     g.fillRect(g.getClipBounds());
 }
 
+void ViewComp::SetShowRepaintZones(bool on)
+{
+    if (mDebugRepaint.load() && !on)
+        repaint();
+    mDebugRepaint.store(on);
+}
+
 void ViewComp::LayoutChildren()
 {
     SmartComponent::LayoutChildren();

@@ -55,6 +55,9 @@ public:
     // Starts OpenGL on the base view (the root has no parent context to inherit).
     void InheritContextFromParent() override;
     void PaintOverlay(juce::Graphics& g) override;
+    // The developer tools' repaint zones; switching them off repaints the whole
+    // view once, so that no coloured zone stays on screen.
+    void SetShowRepaintZones(bool on);
     void LayoutChildren() override;
     void RefreshScaledContent() override;
     // The height is clamped to the space below on the display; the asked one is kept.

@@ -60,7 +60,7 @@ void PerformanceManagersThread::Stop()
 
 void PerformanceManagersThread::Run()
 {
-    pthread_setname_np(pthread_self(), "PerformanceManag"); // the kernel keeps 15 characters
+    pthread_setname_np(pthread_self(), kThreadName);
     mRunning.store(true, std::memory_order_release);
     while (!mExit.load()) {
         // A registration holding the list skips this pass rather than delaying it.

@@ -15,6 +15,9 @@ class IPerformanceManager;
 // while at least one recorder is registered.
 class PerformanceManagersThread {
 public:
+    // The kernel keeps 15 characters of a thread's name and refuses a longer one.
+    static constexpr const char* kThreadName = "PerformanceMana";
+
     static PerformanceManagersThread& Instance();
 
     ~PerformanceManagersThread();

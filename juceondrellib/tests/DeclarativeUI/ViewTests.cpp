@@ -286,7 +286,11 @@ TEST(DebugWindowAttachment, OpenAttachesToEveryComponentAndToggleDetaches)
     EXPECT_EQ(window->GetController().GetView(), &base);
     for (SmartComponent* component : {&root, &a, &b})
         EXPECT_TRUE(component->mWatchedByBuilder) << component->getName();
-    EXPECT_EQ(window->GetController().watchedComponents.size(), 3u);
+    // The three GUI components, and the controller's own three buttons.
+    const auto& watched = window->GetController().watchedComponents;
+    for (SmartComponent* component : {&root, &a, &b})
+        EXPECT_EQ(watched.count(component), 1u) << component->getName();
+    EXPECT_EQ(watched.size(), 3u + 3u);
 
     builder.OpenDebugWindow(true); // already open: nothing
     EXPECT_EQ(builder.GetDebugWindow(), window);

@@ -1,11 +1,14 @@
 #include "CLog.h"
 #include "Performance/PerformanceManagerImpl.h"
+#include "Performance/PerformanceManagersThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,11 +103,26 @@ TEST_F(PerformanceManagerTest, AudioHistoryCapacityFollowsTheBlockRate)
     EXPECT_EQ(recorder.GetAudioHistoryCapacity(), 100u);
 }
 
+// The number of this process's threads that carry the name.
+int ThreadsNamed(const std::string& name)
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ++count;
+    }
+    return count;
+}
+
 TEST_F(PerformanceManagerTest, RecordersShareOneThread)
 {
     auto first = std::make_unique<PerformanceManagerImpl>();
     auto second = std::make_unique<PerformanceManagerImpl>();
     ASSERT_TRUE(WaitFor([&] { return first->IsThreadRunning(); }));
+    // The thread names itself as it starts: one thread of that name for both recorders.
+    ASSERT_TRUE(WaitFor([&] { return ThreadsNamed(PerformanceManagersThread::kThreadName) == 1; }));
     EXPECT_TRUE(first->IsRecordingProcess());
     first.reset();
     EXPECT_TRUE(second->IsThreadRunning());

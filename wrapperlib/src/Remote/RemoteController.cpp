@@ -3,13 +3,17 @@
 #include "DeclarativeUI/NamedSignal.h"
 #include "Remote/ConsoleCommandHelp.h"
 #include "Remote/ConsoleMidi.h"
+#include "Remote/ConsoleGuiCommands.h"
 #include "Remote/ConsoleMidiCommands.h"
+#include "Remote/ConsolePerfCommands.h"
 #include "Remote/ConsoleParamCommands.h"
 #include "Remote/ConsolePresetCommands.h"
 #include "Remote/ConsolePresetFileCommands.h"
 #include "Remote/ControllerParamAccess.h"
 #include "Remote/ControllerPresetAccess.h"
+#include "Performance/PerformanceManagerImpl.h"
 #include "VST3/BaseController.h"
+#include "GUI/JucedUIBuilder.h"
 #include "VST3/ControllerLog.h"
 #include "VST3/MessageThreadCall.h"
 #include "VST3/MessageThreadRole.h"
@@ -63,6 +67,17 @@ void RemoteController::BindCommands()
     mParams->Register(mCommands);
     mPresets->Register(mCommands);
     mPresetFiles->Register(mCommands);
+    BaseController* controller = mBaseController;
+    mGui = std::make_unique<ConsoleGuiCommands>(
+        [controller]() -> JuceOndrelLib::DeclarativeUI::UIBuilder* { return controller->FindUIBuilder(0); }, *this,
+        [this] {
+            if (mPreActionSignal)
+                (*mPreActionSignal)();
+        });
+    mGui->Register(mCommands);
+    mPerf = std::make_unique<ConsolePerfCommands>(
+        [controller]() -> JuceOndrelLib::Performance::IPerformanceManager* { return controller->GetPerformanceManager(); });
+    mPerf->Register(mCommands);
 }
 
 std::string RemoteController::Help(const ConsoleTokens& tokens) const

@@ -17,6 +17,7 @@
 
 namespace juce {
 class Component;
+class MouseEvent;
 } // namespace juce
 
 namespace Ondrel {
@@ -33,7 +34,9 @@ class NamedSignal;
 namespace Ondrel::WrapperLib {
 
 class BaseController;
+class ConsoleGuiCommands;
 class ConsoleMidiCommands;
+class ConsolePerfCommands;
 class ConsoleParamCommands;
 class ConsolePresetCommands;
 class ConsolePresetFileCommands;
@@ -82,6 +85,9 @@ public:
     std::string ListPresets(int type, const std::string& bank, int instrument) const;
     // A mouse press and release handed straight to the component; "MouseClick " + its name.
     static std::string ClickComponent(juce::Component* component);
+    // A mouse event with no real mouse behind it: at (0, 0) of the component, no modifiers, no
+    // clicks, from JUCE's main mouse source.
+    static juce::MouseEvent SimulatedMouseEvent(juce::Component& component);
     // The messages of the bytes to the standalone application (notification 3); empty or the error.
     std::string SendMidiBytes(const std::vector<std::uint8_t>& bytes) const;
     // Installer failure markers become "Install" usage events (any thread, at initialisation).
@@ -129,6 +135,8 @@ private:
     std::unique_ptr<ConsoleParamCommands> mParams;
     std::unique_ptr<ConsolePresetCommands> mPresets;
     std::unique_ptr<ConsolePresetFileCommands> mPresetFiles;
+    std::unique_ptr<ConsoleGuiCommands> mGui;
+    std::unique_ptr<ConsolePerfCommands> mPerf;
 
     mutable std::mutex mCallMutex;
     bool mClosing = false;

@@ -99,6 +99,13 @@ std::string RemoteController::ListPresets(int type, const std::string& bank, int
     return lines;
 }
 
+juce::MouseEvent RemoteController::SimulatedMouseEvent(juce::Component& component)
+{
+    // JUCE has no event without a component: the target is both the event's and the origin's.
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &component, &component, juce::Time(), {}, juce::Time(), 0, false);
+}
+
 std::string RemoteController::ClickComponent(juce::Component* component)
 {
     if (component == nullptr)
@@ -112,10 +119,7 @@ std::string RemoteController::ClickComponent(juce::Component* component)
         component->repaint();
     };
     hover(true);
-    // JUCE has no event without a component: the target is both the event's and the origin's,
-    // at (0, 0), without modifiers or clicks, from the main mouse.
-    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, component, component, juce::Time(), {}, juce::Time(), 0, false);
+    const juce::MouseEvent event = SimulatedMouseEvent(*component);
     component->mouseDown(event);
     component->mouseUp(event);
     hover(false);

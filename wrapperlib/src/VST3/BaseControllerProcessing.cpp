@@ -253,6 +253,9 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
             if (mHostName == "Standalone Ondrel" && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= 4095)
                 blockSize = static_cast<uint32_t>(setup.maxSamplesPerBlock);
             mAudio->Mixer()->SetSampleRate(blockSize, rate);
+            // Every block's statistics go to this instance's recorder from now on.
+            mAudio->StatisticsSink().SetRecorder(GetPerformanceManager());
+            mAudio->Mixer()->SetStatisticsSink(&mAudio->StatisticsSink());
         }
         if (mAudio->DataManager() != nullptr) {
             // The host is not processing now: the rings may be replaced.

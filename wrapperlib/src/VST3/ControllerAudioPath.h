@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OndrelProcessor/MixState.h"
+#include "OndrelProcessor/RecorderStatisticsSink.h"
 #include "VST3/HostBlockSplitter.h"
 
 #include <array>
@@ -63,6 +64,8 @@ public:
     ProcessDataManager* DataManager() const { return mDataManager.get(); }
     PlugInsMixer* Mixer() const { return mMixer.get(); }
     MixState& Mix() { return mMix; }
+    // What the mixer's block statistics go through to the instance's recorder.
+    RecorderStatisticsSink& StatisticsSink() { return mStatisticsSink; }
     EngineSlotWords& Words(uint32_t slot) { return mWords[slot]; }
 
     // The engine's rate range (from the first slot's processor).
@@ -120,6 +123,8 @@ private:
     void BringIn(uint32_t slot);
 
     std::recursive_mutex mHostLock;
+    // Before the mixer: it outlives every block the mixer runs.
+    RecorderStatisticsSink mStatisticsSink;
     std::unique_ptr<ProcessDataManager> mDataManager;
     std::unique_ptr<PlugInsManager> mManager;
     std::unique_ptr<PlugInsMixer> mMixer;
