@@ -285,6 +285,8 @@ private:
     void ScrollToList(size_t n);
     void MoveViewTo(int x);
     void WriteSelectionParameters(const MCBTreeNode& node, int pathRole, int nameRole);
+    // Columns 0 to the node's own list the folders along its path, each with the path's row selected.
+    void ShowPathTo(const MCBTreeNode& node, bool preSelect);
     // The column d when it exists (no creation).
     MCBBrowserListContainer* ListAt(size_t d) const;
     bool KeyPressedUnguarded(const juce::KeyPress& key);

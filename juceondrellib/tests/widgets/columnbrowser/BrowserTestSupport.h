@@ -82,7 +82,7 @@ private:
 // two-item switch), a clock the test steps and the on-screen test answered by the visibility of the parents.
 class BrowserBench : public ButtonBench {
 public:
-    BrowserBench() : ButtonBench(nullptr, 800, 300)
+    explicit BrowserBench(Ondrel::IPresetManager* presets = nullptr) : ButtonBench(presets, 800, 300)
     {
         for (int i = 0; i < 6; ++i) {
             FakeParameter parameter{"P" + std::to_string(i)};
