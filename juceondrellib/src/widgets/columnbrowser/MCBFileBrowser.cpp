@@ -613,6 +613,8 @@ void MCBFileBrowser::SaveImpl(const std::string& fullPath)
     }
     mCurrentNode = GetDefaultItem();
     mPreSelectedNode = mCurrentNode;
+    // Open columns would otherwise keep the row counts of the tree just freed.
+    RefreshColumns();
 }
 
 // --- deletion ----------------------------------------------------------------------------
