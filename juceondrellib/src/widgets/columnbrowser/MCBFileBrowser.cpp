@@ -238,22 +238,16 @@ void MCBFileBrowser::ReadUserFolderList()
 void MCBFileBrowser::SaveUserFolderList()
 {
     const juce::File file(juce::String::fromUTF8(GetUserFoldersFilePath().c_str()));
-    if (!file.exists())
-        file.create();
     juce::Array<juce::var> list;
     for (const auto& path : mUserFolders)
         list.add(juce::String::fromUTF8(path.c_str()));
     auto object = std::make_unique<juce::DynamicObject>();
     object->setProperty("user-folders", list);
     const juce::var value(object.release());
-    juce::FileOutputStream stream(file, 16384);
-    if (file.isDirectory() || !stream.openedOk()) {
+    // Written beside and renamed over the old list, so that a failed write leaves the old one whole; no sync
+    // to disk (a stream's truncate would force one, hundreds of milliseconds on a busy disk, for a preference).
+    if (file.isDirectory() || !file.replaceWithText(juce::JSON::toString(value, false), false, false, nullptr))
         Log("gui", CLog::kError, "Could not open user folder list JSON file " + mUserFoldersFile + " for saving");
-        return;
-    }
-    stream.setPosition(0);
-    stream.truncate();
-    stream.writeText(juce::JSON::toString(value, false), false, false, nullptr);
 }
 
 void MCBFileBrowser::AddUserPath(const std::string& path)
