@@ -377,6 +377,13 @@ TEST_F(ToolbarBrowserTest, TheDefaultItemIsInTheSelectedTypeInFilterOrInAll)
     FilterTwoTypes();
     SetCurrent("Lead A", 5, "Lead", "Solo Lead");
     EXPECT_EQ("Filter/Lead A", defaultPath()) << "filtering";
+    // One type and a search: filtering, the item is looked for in Filter.
+    mController->ClearAllFilters(true);
+    mController->GetTypesController().SetSelectedNames({"Lead"});
+    mController->SetSearchText("Lead");
+    mController->filterPresetList(true, true);
+    EXPECT_EQ("Filter/Lead A", defaultPath()) << "one type and a search";
+    FilterTwoTypes();
     // Not in the folder: the folder itself.
     SetCurrent("Pad A", 5, "Pad", "Choir");
     EXPECT_EQ("Filter", defaultPath());
