@@ -256,9 +256,11 @@ TEST_F(ToolbarBrowserTest, TheFilterFolderExistsWhileFilteringOrInAListMode)
     EXPECT_FALSE(leaf->mPreset->name.empty());
 
     mController->ClearAllFilters(true);
-    mController->GetModel().Settings().scope = 1;
-    browser.Reload();
-    EXPECT_EQ("Filter", browser.GetRoot()->GetChild(1)->GetName()) << "list mode 1, no filter";
+    for (const int listMode : {1, 2}) {
+        mController->GetModel().Settings().scope = listMode;
+        browser.Reload();
+        EXPECT_EQ("Filter", browser.GetRoot()->GetChild(1)->GetName()) << "list mode " << listMode << ", no filter";
+    }
     mController->GetModel().Settings().scope = 0;
     browser.Reload();
     EXPECT_EQ(nullptr, browser.GetRoot()->FindChild("Filter"));
@@ -293,6 +295,21 @@ TEST_F(ToolbarBrowserTest, APickInAnotherFolderSelectsItsTypeOrSubtypeAndMakesTh
     browser.SelectNode(Leaf(browser, "Bass", "Bass One"), true, false);
     EXPECT_EQ("Key B", mController->GetModel().GetCurrentPreset().name);
     EXPECT_EQ("Bells", browser.GetLastFolderName());
+}
+
+TEST_F(ToolbarBrowserTest, InAListModeAPickOfAListedPresetOnlyMakesItCurrent)
+{
+    // The result list holds every preset of the instrument; the list mode changes without a new query.
+    const size_t listed = mController->GetModel().ResultRows().size();
+    mController->GetModel().Settings().scope = 1;
+    MCBToolbarBrowser& browser = Build();
+    browser.Open();
+    browser.SelectNode(Leaf(browser, "Bass", "Bass Two"), false, false);
+    EXPECT_TRUE(Types().empty()) << "no filter follows the folder";
+    EXPECT_EQ("", browser.GetLastFolderName());
+    EXPECT_EQ(listed, mController->GetModel().ResultRows().size()) << "not filtered again";
+    EXPECT_EQ("Bass Two", mController->GetModel().GetCurrentPreset().name);
+    EXPECT_EQ("Filter", browser.GetRoot()->GetChild(1)->GetName());
 }
 
 TEST_F(ToolbarBrowserTest, APickInFilterNeverResetsTheFilters)
