@@ -387,6 +387,8 @@ MCBBrowserListContainer* IMCBBrowser::ListAt(size_t d) const
 
 void IMCBBrowser::RebuildTree()
 {
+    if (mRoot != nullptr && !CanCreateDataTree())
+        return;
     ReplaceTree(CreateFolderNode("", false));
     mRoot->SetDepth(-1);
     CreateDataTree();

@@ -99,6 +99,8 @@ public:
     virtual MCBTreeNode* GetDefaultItem() = 0;
     // (Re)builds the tree under the root.
     virtual void CreateDataTree() = 0;
+    // False when the tree's source is gone: a rebuild then keeps the tree shown. Base: true.
+    virtual bool CanCreateDataTree() { return true; }
 
     // Builds the tree afresh (the concrete tree, the dummy item, the rule files, the node filter, the sort)
     // and shows the default item in the columns.

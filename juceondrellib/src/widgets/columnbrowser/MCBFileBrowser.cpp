@@ -299,15 +299,21 @@ bool MCBFileBrowser::IsUserFolder(const std::string& path) const
 
 // --- the tree ----------------------------------------------------------------------------
 
-void MCBFileBrowser::CreateDataTree()
+bool MCBFileBrowser::CanCreateDataTree()
 {
     ReadUserFolderList();
     boost::system::error_code error;
-    if (!fs::exists(fs::symlink_status(mBaseFolder, error)) && mUserFolders.empty()) {
-        Log("filesystem", CLog::kError,
-            "Root folder " + Quoted(mBaseFolder) + "not found on disk. Cannot create data tree");
+    if (fs::exists(fs::symlink_status(mBaseFolder, error)) || !mUserFolders.empty())
+        return true;
+    Log("filesystem", CLog::kError, "Root folder " + Quoted(mBaseFolder) + "not found on disk. Cannot create data tree");
+    return false;
+}
+
+void MCBFileBrowser::CreateDataTree()
+{
+    if (!CanCreateDataTree())
         return;
-    }
+    boost::system::error_code error;
     if (mRoot != nullptr) {
         mPreSelectedNode = nullptr;
         mCurrentNode = nullptr;

@@ -566,6 +566,31 @@ TEST_F(FileBrowserTest, RemoveFolderAsksAndOkTakesTheUserFolderOffTheListOnly)
     EXPECT_NE(std::string::npos, log.Dump().find("MCBFileBrowser/error: Failed to remove file")) << log.Dump();
 }
 
+TEST_F(FileBrowserTest, WithoutTheBaseFolderAndUserFoldersARebuildKeepsTheTreeShown)
+{
+    LogLines log({"gui", "filesystem"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    browser->Open();
+    const std::string before = Shape(*browser->GetRoot());
+    const MCBTreeNode* current = browser->GetCurrentNode();
+    ASSERT_NE(nullptr, current);
+    // The base folder is the resources folder: moved away for the rebuild, then back.
+    const std::string base = Resources().Path();
+    const std::string away = base.substr(0, base.size() - 1) + ".away";
+    stdfs::rename(base, away);
+    log.Clear();
+    CallSlot<void()>(*browser, "RefreshData");
+    stdfs::rename(away, base);
+    EXPECT_NE(std::string::npos,
+              log.Dump().find("filesystem/error: Root folder \"" + base + "\"not found on disk. Cannot create data tree"))
+        << log.Dump();
+    EXPECT_EQ(before, Shape(*browser->GetRoot()));
+    EXPECT_EQ(current, browser->GetCurrentNode());
+    CallSlot<void()>(*browser, "RefreshData");
+    EXPECT_EQ(before, Shape(*browser->GetRoot())) << "back on disk";
+}
+
 TEST_F(FileBrowserTest, WithoutATextInputPopupTheBuildFails)
 {
     mWithTextInput = false;
