@@ -112,6 +112,7 @@
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"
 #include "widgets/columnbrowser/MCBDispatcher.h"
 #include "widgets/columnbrowser/MCBFileBrowser.h"
+#include "widgets/columnbrowser/MCBToolbarBrowser.h"
 #include "widgets/columnbrowser/MCBSeparator.h"
 #include "widgets/filters/SmartFilledBankImage.h"
 #include "widgets/filters/SmartFilledBankList.h"
@@ -352,6 +353,11 @@ std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
 std::unique_ptr<SmartComponent> CreatePresetInfoViewer(const CreatorArgs& args)
 {
     return PresetInfoViewer::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateToolbarBrowser(const CreatorArgs& args)
+{
+    return MCBToolbarBrowser::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreateSearchResultDialog(const CreatorArgs& args)
@@ -972,7 +978,7 @@ constexpr std::array kRows{
     Row(0x182efcfe176382b1ULL, "loopablemultisegment", "LoopableMultipointEnvelopEditor", "E, N, S", 0, TagRule::kNone, &CreateLoopableMultiSegment),
     Row(0xfde250ab70fbb9baULL, "MCBBrowserlistcontainer", "MCBBrowserListContainer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBBrowserListContainer>),
     Row(0xe4f75305b4609c37ULL, nullptr, "MCBSeparator", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MCBSeparator>),
-    Row(0xc5a6676d0fd2fe01ULL, nullptr, "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xc5a6676d0fd2fe01ULL, "MCBToolbarPresetBrowser", "MCBToolbarBrowser", "E, N, S, P", 0, TagRule::kNone, &CreateToolbarBrowser),
     Row(0x0377d13bfa8409c1ULL, "modbutton", "ModulableButton", "E, N, M, S", 0, TagRule::kNone, kModulableButtonCreator),
     Row(0x3259fd741beaf1ecULL, "regen-drawing_multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>),
     Row(0xfc44418aff73a1baULL, "regen-drawing_loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>),

@@ -42,6 +42,7 @@ TEST(WidgetFactory, HashesOfTheTableAndTheChosenTexts)
         {"opengl-smartcomponent", 0x56794bf656bbe6f1},
         {"liveplaylistcomponent", 0xc4ec2e6fa38177ba},
         {"MCBBrowserlistcontainer", 0xfde250ab70fbb9ba},
+        {"MCBToolbarPresetBrowser", 0xc5a6676d0fd2fe01},
         {"freepianoroll-rangedisplay", 0x3daf928d11527387},
         {"localpresetcombobrowser_controlled", 0xfe078fc1f4b0b36c},
         {"paramdata-functioneditor", 0x6cbe48072b6de5aa},

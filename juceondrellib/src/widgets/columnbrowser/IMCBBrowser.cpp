@@ -387,6 +387,8 @@ MCBBrowserListContainer* IMCBBrowser::ListAt(size_t d) const
 
 void IMCBBrowser::RebuildTree()
 {
+    if (mRoot != nullptr && !CanCreateDataTree())
+        return;
     ReplaceTree(CreateFolderNode("", false));
     mRoot->SetDepth(-1);
     CreateDataTree();
@@ -596,6 +598,10 @@ void IMCBBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool)
         return;
     const size_t d = ColumnOf(*node);
     GetOrCreateList(d);
+    // A node of another folder than its column shows (a jump from code, a default item): the columns up to it
+    // show its path first, else its column would keep listing the other folder.
+    if (IsShownNode(node) && FindNode(static_cast<int32_t>(d), static_cast<int64_t>(RowOf(*node))) != node)
+        ShowPathTo(*node, preSelect);
     ShowNode(node, preSelect);
     int pathRole = kPreSelectedItem;
     int nameRole = kPreSelectedItemName;
@@ -638,6 +644,22 @@ void IMCBBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool)
             GetOrCreateList(i)->SelectItem(path[i], false);
     }
     RelayoutLists();
+}
+
+void IMCBBrowser::ShowPathTo(const MCBTreeNode& node, bool preSelect)
+{
+    const std::vector<size_t> path = node.GetIndexPath();
+    const MCBTreeNode* parent = mRoot.get();
+    for (size_t i = 0; parent != nullptr && i < path.size(); ++i) {
+        MCBBrowserListContainer* list = GetOrCreateList(i);
+        list->SetItemCount(parent->GetChildCount());
+        // The rows the next columns follow: pre-selected ones with pre-selection, selected ones without.
+        if (preSelect && mPreSelection)
+            list->PreSelectItem(path[i]);
+        else
+            list->SelectItem(path[i], true);
+        parent = parent->GetChild(path[i]);
+    }
 }
 
 void IMCBBrowser::WriteSelectionParameters(const MCBTreeNode& node, int pathRole, int nameRole)

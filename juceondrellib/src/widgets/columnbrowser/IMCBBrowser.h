@@ -99,6 +99,8 @@ public:
     virtual MCBTreeNode* GetDefaultItem() = 0;
     // (Re)builds the tree under the root.
     virtual void CreateDataTree() = 0;
+    // False when the tree's source is gone: a rebuild then keeps the tree shown. Base: true.
+    virtual bool CanCreateDataTree() { return true; }
 
     // Builds the tree afresh (the concrete tree, the dummy item, the rule files, the node filter, the sort)
     // and shows the default item in the columns.
@@ -285,6 +287,8 @@ private:
     void ScrollToList(size_t n);
     void MoveViewTo(int x);
     void WriteSelectionParameters(const MCBTreeNode& node, int pathRole, int nameRole);
+    // Columns 0 to the node's own list the folders along its path, each with the path's row selected.
+    void ShowPathTo(const MCBTreeNode& node, bool preSelect);
     // The column d when it exists (no creation).
     MCBBrowserListContainer* ListAt(size_t d) const;
     bool KeyPressedUnguarded(const juce::KeyPress& key);

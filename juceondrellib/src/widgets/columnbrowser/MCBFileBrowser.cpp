@@ -238,22 +238,16 @@ void MCBFileBrowser::ReadUserFolderList()
 void MCBFileBrowser::SaveUserFolderList()
 {
     const juce::File file(juce::String::fromUTF8(GetUserFoldersFilePath().c_str()));
-    if (!file.exists())
-        file.create();
     juce::Array<juce::var> list;
     for (const auto& path : mUserFolders)
         list.add(juce::String::fromUTF8(path.c_str()));
     auto object = std::make_unique<juce::DynamicObject>();
     object->setProperty("user-folders", list);
     const juce::var value(object.release());
-    juce::FileOutputStream stream(file, 16384);
-    if (file.isDirectory() || !stream.openedOk()) {
+    // Written beside and renamed over the old list, so that a failed write leaves the old one whole; no sync
+    // to disk (a stream's truncate would force one, hundreds of milliseconds on a busy disk, for a preference).
+    if (file.isDirectory() || !file.replaceWithText(juce::JSON::toString(value, false), false, false, nullptr))
         Log("gui", CLog::kError, "Could not open user folder list JSON file " + mUserFoldersFile + " for saving");
-        return;
-    }
-    stream.setPosition(0);
-    stream.truncate();
-    stream.writeText(juce::JSON::toString(value, false), false, false, nullptr);
 }
 
 void MCBFileBrowser::AddUserPath(const std::string& path)
@@ -305,15 +299,21 @@ bool MCBFileBrowser::IsUserFolder(const std::string& path) const
 
 // --- the tree ----------------------------------------------------------------------------
 
-void MCBFileBrowser::CreateDataTree()
+bool MCBFileBrowser::CanCreateDataTree()
 {
     ReadUserFolderList();
     boost::system::error_code error;
-    if (!fs::exists(fs::symlink_status(mBaseFolder, error)) && mUserFolders.empty()) {
-        Log("filesystem", CLog::kError,
-            "Root folder " + Quoted(mBaseFolder) + "not found on disk. Cannot create data tree");
+    if (fs::exists(fs::symlink_status(mBaseFolder, error)) || !mUserFolders.empty())
+        return true;
+    Log("filesystem", CLog::kError, "Root folder " + Quoted(mBaseFolder) + "not found on disk. Cannot create data tree");
+    return false;
+}
+
+void MCBFileBrowser::CreateDataTree()
+{
+    if (!CanCreateDataTree())
         return;
-    }
+    boost::system::error_code error;
     if (mRoot != nullptr) {
         mPreSelectedNode = nullptr;
         mCurrentNode = nullptr;
@@ -613,6 +613,8 @@ void MCBFileBrowser::SaveImpl(const std::string& fullPath)
     }
     mCurrentNode = GetDefaultItem();
     mPreSelectedNode = mCurrentNode;
+    // Open columns would otherwise keep the row counts of the tree just freed.
+    RefreshColumns();
 }
 
 // --- deletion ----------------------------------------------------------------------------

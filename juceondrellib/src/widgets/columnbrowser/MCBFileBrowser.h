@@ -42,6 +42,8 @@ public:
     void SortTree() override;
     MCBTreeNode* GetDefaultItem() override;
     void CreateDataTree() override;
+    // False (logged) without the base folder and without user folders.
+    bool CanCreateDataTree() override;
 
     void SaveAs();
     // The save's name check: true when the dialog may close.

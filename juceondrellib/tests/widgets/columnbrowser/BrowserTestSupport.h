@@ -14,6 +14,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -78,16 +79,17 @@ private:
     }
 };
 
-// Browsers built from inline GUI XML with the confirmation popup, parameters P0..P5 (64-byte texts; P4 a
+// Browsers built from inline GUI XML with the confirmation popup, parameters P0..P5 (texts of 64 bytes unless told; P4 a
 // two-item switch), a clock the test steps and the on-screen test answered by the visibility of the parents.
 class BrowserBench : public ButtonBench {
 public:
-    BrowserBench() : ButtonBench(nullptr, 800, 300)
+    explicit BrowserBench(Ondrel::IPresetManager* presets = nullptr, size_t textSize = 64)
+        : ButtonBench(presets, 800, 300)
     {
         for (int i = 0; i < 6; ++i) {
             FakeParameter parameter{"P" + std::to_string(i)};
-            parameter.dataSize = 64;
-            parameter.data.assign(64, '\0');
+            parameter.dataSize = textSize;
+            parameter.data.assign(textSize, '\0');
             if (i == 4) {
                 parameter = FakeParameter{"P4"};
                 parameter.items = {"Off", "On"};
@@ -146,6 +148,13 @@ public:
         return text;
     }
     void ForgetWrites() { Calls().data.clear(); }
+    // The text parameter id holds before the build (cut to its size).
+    void PresetText(int id, const std::string& text)
+    {
+        std::vector<char>& data = mParameters.at(static_cast<size_t>(id)).data;
+        std::fill(data.begin(), data.end(), '\0');
+        std::copy_n(text.begin(), std::min(text.size(), data.size() - 1), data.begin());
+    }
     // The browser's animation reads the bench's clock from now on; Advance steps it.
     void UseTestClock(IMCBBrowser& browser)
     {

@@ -47,6 +47,42 @@ protected:
     std::unique_ptr<BrowserBench> mBench = std::make_unique<BrowserBench>();
 };
 
+// The rows a column shows, by the names FindNode gives them.
+std::vector<std::string> RowNames(IMCBBrowser& browser, size_t column)
+{
+    std::vector<std::string> names;
+    const MCBBrowserListContainer& list = *browser.GetLists().at(column);
+    for (size_t row = 0; row < list.GetItems().size(); ++row) {
+        const MCBTreeNode* node = browser.FindNode(static_cast<int32_t>(column), static_cast<int64_t>(row));
+        names.push_back(node != nullptr ? std::string(node->GetName()) : "-");
+    }
+    return names;
+}
+
+TEST_F(BrowserTest, AJumpToALeafOfAnotherFolderShowsThatFolderInEveryColumnOfItsPath)
+{
+    using Names = std::vector<std::string>;
+    for (const bool preSelection : {true, false}) {
+        XmlFixtureBrowser& browser =
+            Build(std::string("animation-duration-ms='0' pre-selection='") + (preSelection ? "1" : "0") + "'");
+        browser.Open();
+        ASSERT_EQ((Names{"A", "B", "C"}), RowNames(browser, 2)) << "the default item's folder";
+        // Across folders of another top-level folder, as a selection and as a pre-selection.
+        browser.SelectNode(browser.Node("Pads/Warm/F"), false, false);
+        EXPECT_EQ("F", browser.Current());
+        EXPECT_EQ((Names{"Warm"}), RowNames(browser, 1)) << preSelection;
+        EXPECT_EQ((Names{"E", "F"}), RowNames(browser, 2)) << preSelection;
+        EXPECT_EQ(1u, browser.GetLists()[2]->GetSelectedRow());
+        browser.SelectNode(browser.Node("Keys/Organ/D"), true, false);
+        EXPECT_EQ((Names{"Piano", "Organ", "Empty"}), RowNames(browser, 1)) << preSelection;
+        EXPECT_EQ((Names{"D"}), RowNames(browser, 2)) << preSelection;
+        // A leaf one level up.
+        browser.SelectNode(browser.Node("Bass/H"), false, false);
+        EXPECT_EQ((Names{"G", "H"}), RowNames(browser, 1)) << preSelection;
+        EXPECT_EQ("H", browser.Current());
+    }
+}
+
 TEST_F(BrowserTest, SelectingANodeShowsOneColumnPerLevelMadeFromTheTemplates)
 {
     XmlFixtureBrowser& browser = Build("animation-duration-ms='0'");

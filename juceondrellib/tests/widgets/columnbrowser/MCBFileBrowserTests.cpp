@@ -3,12 +3,20 @@
 #include "BrowserTestSupport.h"
 #include "LogLines.h"
 
+#include "CSingleton.h"
+#include "Resources.h"
+
 #include "widgets/columnbrowser/MCBFileBrowser.h"
 #include "widgets/columnbrowser/MCBFileBrowserTreeNode.h"
+#include "dialogs/MessagePopup.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/textboxes/TextBox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,14 +28,18 @@ namespace {
 using namespace OrvexTest;
 using Ondrel::JuceOndrelLib::MCBFileBrowser;
 using Ondrel::JuceOndrelLib::MCBFileBrowserTreeNode;
+using Ondrel::JuceOndrelLib::MessagePopup;
+using Ondrel::JuceOndrelLib::TextInputPopup;
 namespace stdfs = std::filesystem;
+using Strings = std::vector<std::string>;
 
 class FileBrowserTest : public ::testing::Test {
 protected:
     // A file browser "F" over the bench's resources folder with the templates of the column browser tests.
-    static std::string Xml(const std::string& attributes, const std::string& params = BrowserBench::RoleParams())
+    static std::string Xml(const std::string& attributes, const std::string& params = BrowserBench::RoleParams(),
+                           bool withTextInput = true)
     {
-        return kTextInputPopupXml + "<MCBFileBrowser title='F' x='0' y='0' w='400' h='150' zoomable-component='F View' "
+        return (withTextInput ? kTextInputPopupXml : std::string()) + "<MCBFileBrowser title='F' x='0' y='0' w='400' h='150' zoomable-component='F View' "
                "list-container='F Columns' item-template='F Item' list-template='F List' animation-duration-ms='0' " +
                attributes + ">" + params +
                "<zoomablecomponent title='F View' x='0' y='0' w='400' h='150' attached_comp='F Columns' "
@@ -51,15 +63,18 @@ protected:
     }
     MCBFileBrowser* Build(const std::string& attributes, bool populate = true,
                           const std::vector<std::string>& extraFiles = {},
-                          const std::string& params = BrowserBench::RoleParams())
+                          const std::string& params = BrowserBench::RoleParams(),
+                          const std::function<void(BrowserBench&)>& prepare = {})
     {
         mBench.reset();
-        mBench = std::make_unique<BrowserBench>();
+        mBench = std::make_unique<BrowserBench>(nullptr, mTextSize);
         if (populate)
             Populate();
         for (const auto& file : extraFiles)
             Resources().Write(file, "x");
-        if (!mBench->BuildBrowser(Xml(attributes, params)))
+        if (prepare)
+            prepare(*mBench);
+        if (!mBench->BuildBrowser(Xml(attributes, params, mWithTextInput)))
             return nullptr;
         return &mBench->Get<MCBFileBrowser>("F");
     }
@@ -77,6 +92,19 @@ protected:
         return text;
     }
 
+    // The top-level node shown as name.
+    static MCBTreeNode* TopNamed(MCBFileBrowser& browser, const std::string& name)
+    {
+        for (size_t i = 0; i < browser.GetRoot()->GetChildCount(); ++i)
+            if (browser.GetRoot()->GetChild(i)->GetDisplayName() == name)
+                return browser.GetRoot()->GetChild(i);
+        return nullptr;
+    }
+    MessagePopup& Popup() { return mBench->Get<MessagePopup>("MessagePopup"); }
+
+    // Long enough for the paths below the temporary folders.
+    size_t mTextSize = 1024;
+    bool mWithTextInput = true;
     std::unique_ptr<BrowserBench> mBench = std::make_unique<BrowserBench>();
 };
 
@@ -303,6 +331,291 @@ TEST_F(FileBrowserTest, TheColumnsShowTheFolders)
     const int x = second.getX() - view.getViewPositionX() + 100;
     EXPECT_EQ(juce::Colour(0xff4060c0u), image.getPixelAt(x, 0 * 20 + 2)) << "Kick is active";
     EXPECT_NE(juce::Colour(0xff4060c0u), image.getPixelAt(x, 1 * 20 + 2)) << "Snare is not";
+}
+
+// Removes what a test wrote outside its own folders when it ends.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code error;
+        stdfs::remove(path, error);
+    }
+};
+
+TEST_F(FileBrowserTest, SaveAsAsksForTheNameAndBeforeReplacingAFile)
+{
+    LogLines log({"gui", "filesystem", "init"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav;.aif' create-user-directory='true'", true,
+                                    {"Samples/User/User/Kick.wav"});
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    auto& input = mBench->Get<TextInputPopup>("TextInputPopup");
+    SignalJournal journal;
+    journal.Watch<const std::string&>(*browser, "SaveFile");
+    journal.Watch<const std::string&>(*browser, "ItemNameChanged");
+    browser->SelectNode(browser->GetRoot()->FindChild("Drums")->GetChild(1), false, false);
+    journal.Take();
+
+    browser->SaveAs();
+    EXPECT_TRUE(input.isVisible());
+    EXPECT_EQ("Save As", input.GetTitleComponent()->GetText());
+    EXPECT_EQ("Snare", input.GetTextBox()->GetText()) << "the current node's name";
+    input.GetTextBox()->GetEditor().setText("", false);
+    input.GetTextBox()->GetEditor().insertTextAtCaret(std::string(40, 'k'));
+    EXPECT_EQ(32, input.GetTextBox()->GetEditor().getTotalNumChars());
+
+    // An existing file: the question, and Cancel saves nothing.
+    const std::string kick = Resources().Path() + "Samples/User/User/Kick.wav";
+    input.GetTextBox()->SetText("Kick");
+    Click(*input.GetButtons()[0].button);
+    EXPECT_FALSE(input.isVisible());
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_EQ("File 'Kick' already exists. Do you want to replace it?", Popup().GetMessageComponent()->GetText());
+    EXPECT_EQ("Cancel", Popup().GetButtons()[1].button->GetText());
+    Click(*Popup().GetButtons()[1].button);
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_TRUE(journal.Take().empty());
+    // Ok replaces it.
+    EXPECT_TRUE(browser->CheckSaveAsName("Kick"));
+    Click(*Popup().GetButtons()[0].button);
+    EXPECT_EQ(Strings{"SaveFile(" + kick + ")"}, journal.Take());
+
+    // A new name saves at once.
+    EXPECT_TRUE(browser->CheckSaveAsName("Snare 2"));
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_EQ((Strings{"SaveFile(" + Resources().Path() + "Samples/User/User/Snare 2.wav)", "ItemNameChanged(Snare 2)"}),
+              journal.Take());
+}
+
+TEST_F(FileBrowserTest, SaveEmitsTheCurrentNodesPathAndRebuildsTheTree)
+{
+    LogLines log({"gui", "filesystem"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    SignalJournal journal;
+    journal.Watch<const std::string&>(*browser, "SaveFile");
+    browser->SetCurrentNode(nullptr);
+    browser->Save();
+    CallSlot<void()>(*browser, "DeletePreSelected");
+    EXPECT_TRUE(journal.Take().empty()) << "no current node: nothing";
+
+    browser->Open();
+    MCBTreeNode* snare = browser->GetRoot()->FindChild("Drums")->GetChild(1);
+    browser->SelectNode(snare, false, false);
+    // Whatever the signal reaches writes the file; the tree shows it afterwards.
+    Resources().Write("Samples/Factory/Drums/Clap.wav", "x");
+    CallSlot<void()>(*browser, "Save");
+    EXPECT_EQ(Strings{"SaveFile(" + Resources().Path() + "Samples/Factory/Drums/Snare.wav)"}, journal.Take());
+    EXPECT_NE(std::string::npos, Shape(*browser->GetRoot()).find("Drums*(Clap*,Kick*,Snare*)"))
+        << Shape(*browser->GetRoot());
+    ASSERT_NE(nullptr, browser->GetCurrentNode());
+    EXPECT_EQ(browser->GetRoot(), browser->GetCurrentNode()->GetParent()->GetParent()) << "a node of the new tree";
+    // The open columns follow the new tree: Drums lists three files now.
+    ASSERT_GE(browser->GetLists().size(), 2u);
+    EXPECT_EQ(browser->GetRoot()->GetChildCount(), browser->GetLists()[0]->GetItems().size());
+    EXPECT_EQ(3u, browser->GetLists()[1]->GetItems().size());
+}
+
+TEST_F(FileBrowserTest, DefaultItemTable)
+{
+    struct Case {
+        std::string label;
+        std::string attributes;
+        std::string params; // the roles bound
+        int textRole;       // the role given text before the build (-1: none)
+        std::string text;
+        std::string expected; // the current node's path below the resources, "root" or "-"
+    };
+    const auto role = [](const char* name, int id) {
+        return std::string("<multiple_params title='") + name + "' param='P" + std::to_string(id) + "'/>";
+    };
+    const std::vector<Case> cases = {
+        {"default-item, selected-item empty", "default-item='Factory/Drums/Snare.wav'", BrowserBench::RoleParams(), -1,
+         "", "Factory/Drums/Snare.wav"},
+        {"selected-item", "", BrowserBench::RoleParams(), 0, "<res>Factory/b.wav", "Factory/b.wav"},
+        {"selected-item gone", "default-item='Factory/b.wav'", BrowserBench::RoleParams(), 0, "/gone/Old Kick.wav",
+         "Factory/Drums/Kick.WAV"},
+        {"nothing bound", "default-item='Factory/b.wav'", "", -1, "", "root"},
+        {"nothing at all", "", "", -1, "", "Factory/Drums/Kick.WAV"},
+        {"selected-item-name only", "", role("selected-item-name", 2), 2, "Snare", "Factory/Drums/Snare.wav"},
+        {"selected-item-name unknown", "", role("selected-item-name", 2), 2, "Nope", "Factory/Drums/Kick.WAV"},
+    };
+    for (const Case& c : cases) {
+        LogLines log({"gui", "filesystem"});
+        MCBFileBrowser* browser =
+            Build("root-folder='Factory' uses-factory-user-path='0' extensions='.wav' " + c.attributes, false,
+                  {"Factory/Drums/Kick.WAV", "Factory/Drums/Snare.wav", "Factory/b.wav"}, c.params,
+                  [&](BrowserBench& bench) {
+                      if (c.textRole >= 0) {
+                          std::string text = c.text;
+                          if (text.rfind("<res>", 0) == 0)
+                              text = bench.Resources().Path() + text.substr(5);
+                          bench.PresetText(c.textRole, text);
+                      }
+                  });
+        ASSERT_NE(nullptr, browser) << c.label << ": " << mBench->Error();
+        const MCBTreeNode* current = browser->GetCurrentNode();
+        std::string got = "-";
+        if (current == browser->GetRoot())
+            got = "root";
+        else if (current != nullptr)
+            got = current->GetPath(false).substr(Resources().Path().size());
+        EXPECT_EQ(c.expected, got) << c.label;
+    }
+}
+
+TEST_F(FileBrowserTest, ASelectedItemNoLongerOnDiskFallsBackToTheFirstLeafWithItsNameOnly)
+{
+    LogLines log({"gui", "filesystem"});
+    for (const bool legacy : {false, true}) {
+        MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav'");
+        ASSERT_NE(nullptr, browser) << mBench->Error();
+        browser->Open();
+        SignalJournal journal;
+        for (const char* signal : IMCBBrowser::kSignalNames)
+            journal.Watch<const std::string&>(*browser, signal);
+        if (legacy) {
+            auto& switchController = dynamic_cast<FakeController&>(
+                browser->GetParameterController(browser->RoleId(IMCBBrowser::kLegacyActivated)));
+            switchController.SetIndexFromHost(1);
+            browser->UpdateViewFromModel(browser->RoleId(IMCBBrowser::kLegacyActivated));
+            journal.Take();
+        }
+        const std::string gone = Resources().Path() + "Samples/Factory/Old Kick.wav";
+        std::vector<char> data(gone.begin(), gone.end());
+        data.push_back('\0');
+        const auto id = browser->RoleId(IMCBBrowser::kSelectedItem);
+        dynamic_cast<FakeController&>(browser->GetParameterController(id)).SetDataFromHost(data);
+        browser->UpdateViewFromModel(id);
+        EXPECT_EQ(browser->GetRoot()->GetFirstLeaf(), browser->GetCurrentNode()) << legacy;
+        const Strings signals = journal.Take();
+        EXPECT_EQ((Strings{"ItemPathChanged()", legacy ? "ItemNameChanged()" : "ItemNameChanged(Old Kick)",
+                           "ParentItemNameChanged()", "FirstColumnItemNameChanged()"}),
+                  signals)
+            << legacy;
+    }
+}
+
+TEST_F(FileBrowserTest, DeletableRowsFollowUserFoldersFactoryFlagAndTheSoundDesignMode)
+{
+    LogLines log({"gui", "filesystem", "MCBFileBrowser"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav' user-folders-file='u.json'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    browser->Open();
+    browser->AddUserPath(Resources().Path() + "Elsewhere/Linked");
+    MCBTreeNode* user = TopNamed(*browser, "Linked");
+    ASSERT_NE(nullptr, user);
+    const auto row = [](const MCBTreeNode* node) { return static_cast<int64_t>(*node->GetIndexInParent()); };
+    const auto deletable = [&](int32_t column, const MCBTreeNode* node) {
+        return browser->GetItemInfo(column, row(node)).isDeletable;
+    };
+    EXPECT_TRUE(deletable(0, user)) << "a user folder at the top";
+    EXPECT_TRUE(deletable(0, TopNamed(*browser, "Bass"))) << "not factory";
+    EXPECT_FALSE(deletable(0, TopNamed(*browser, "Drums"))) << "factory";
+    browser->SelectNode(user->GetChild(0), false, false);
+    EXPECT_FALSE(deletable(1, user->GetChild(0))) << "a file inside a user folder";
+    // The file inside the user folder is not even asked about.
+    browser->DeleteItemWithConfirmation(user->GetChild(0));
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_TRUE(stdfs::exists(Resources().Path() + "Elsewhere/Linked/L.wav"));
+
+    // The sound-design mode makes factory rows deletable.
+    const std::string marker =
+        ::CSingleton<Ondrel::Resources>::GetInstance()->GetProgramDataFolder() + "/Ondrel/sounddesignmode.txt";
+    ASSERT_FALSE(stdfs::exists(marker)) << "the program's own temporary HOME holds no marker";
+    stdfs::create_directories(stdfs::path(marker).parent_path());
+    RemovedAtEnd removed{marker};
+    std::ofstream(marker) << "1";
+    EXPECT_TRUE(deletable(0, TopNamed(*browser, "Drums")));
+    std::ofstream(marker) << "0";
+    EXPECT_FALSE(deletable(0, TopNamed(*browser, "Drums"))) << "a marker starting with 0 keeps the mode off";
+}
+
+TEST_F(FileBrowserTest, RemoveFolderAsksAndOkTakesTheUserFolderOffTheListOnly)
+{
+    LogLines log({"gui", "filesystem", "MCBFileBrowser"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav' user-folders-file='u.json'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    browser->Open();
+    const std::string mine = stdfs::canonical(Resources().Path() + "Elsewhere/Linked").string();
+    browser->AddUserPath(mine);
+    ASSERT_NE(nullptr, TopNamed(*browser, "Linked"));
+
+    browser->DeleteItemWithConfirmation(TopNamed(*browser, "Linked"));
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_EQ("Remove Folder", Popup().GetTitleComponent()->GetText());
+    EXPECT_EQ("Are you sure you want to remove this folder (it will not be deleted from the disk) ?",
+              Popup().GetMessageComponent()->GetText());
+    Click(*Popup().GetButtons()[1].button);
+    EXPECT_EQ(Strings{mine}, browser->GetUserFolders()) << "Cancel";
+    EXPECT_NE(nullptr, TopNamed(*browser, "Linked"));
+
+    browser->DeleteItemWithConfirmation(TopNamed(*browser, "Linked"));
+    Click(*Popup().GetButtons()[0].button);
+    EXPECT_TRUE(browser->GetUserFolders().empty());
+    EXPECT_EQ(nullptr, TopNamed(*browser, "Linked")) << "rebuilt without it";
+    EXPECT_TRUE(stdfs::exists(mine + "/L.wav"));
+    EXPECT_EQ(std::string::npos, TemporaryFolder::ReadFile(Resources().Path() + "u.json").find("Linked"));
+
+    // A folder that is not empty stays, and so does the tree.
+    MCBTreeNode* drums = TopNamed(*browser, "Drums");
+    browser->DeleteItemWithConfirmation(drums);
+    ASSERT_TRUE(Popup().isVisible());
+    Click(*Popup().GetButtons()[0].button);
+    EXPECT_EQ(drums, TopNamed(*browser, "Drums")) << "not rebuilt";
+    EXPECT_NE(std::string::npos, log.Dump().find("MCBFileBrowser/error: Failed to remove file")) << log.Dump();
+}
+
+TEST_F(FileBrowserTest, WithoutTheBaseFolderAndUserFoldersARebuildKeepsTheTreeShown)
+{
+    LogLines log({"gui", "filesystem"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav'");
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    browser->Open();
+    const std::string before = Shape(*browser->GetRoot());
+    const MCBTreeNode* current = browser->GetCurrentNode();
+    ASSERT_NE(nullptr, current);
+    // The base folder is the resources folder: moved away for the rebuild, then back.
+    const std::string base = Resources().Path();
+    const std::string away = base.substr(0, base.size() - 1) + ".away";
+    stdfs::rename(base, away);
+    log.Clear();
+    CallSlot<void()>(*browser, "RefreshData");
+    stdfs::rename(away, base);
+    EXPECT_NE(std::string::npos,
+              log.Dump().find("filesystem/error: Root folder \"" + base + "\"not found on disk. Cannot create data tree"))
+        << log.Dump();
+    EXPECT_EQ(before, Shape(*browser->GetRoot()));
+    EXPECT_EQ(current, browser->GetCurrentNode());
+    CallSlot<void()>(*browser, "RefreshData");
+    EXPECT_EQ(before, Shape(*browser->GetRoot())) << "back on disk";
+}
+
+TEST_F(FileBrowserTest, WithoutATextInputPopupTheBuildFails)
+{
+    mWithTextInput = false;
+    LogLines log({"gui", "filesystem"});
+    EXPECT_EQ(nullptr, Build("root-folder='Samples' extensions='.wav'"));
+    EXPECT_NE(std::string::npos, mBench->Error().find("TextInputPopup")) << mBench->Error();
+}
+
+TEST_F(FileBrowserTest, AnUnreadableFolderIsLoggedAndLeftOut)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    LogLines log({"gui", "filesystem"});
+    MCBFileBrowser* browser = Build("root-folder='Samples' extensions='.wav'", true, {}, BrowserBench::RoleParams(),
+                                    [&](BrowserBench& bench) {
+                                        bench.Resources().Write("Samples/Factory/Locked/Hidden.wav", "x");
+                                        stdfs::permissions(bench.Resources().Path() + "Samples/Factory/Locked",
+                                                           stdfs::perms::none);
+                                    });
+    ASSERT_NE(nullptr, browser) << mBench->Error();
+    EXPECT_NE(std::string::npos, log.Dump().find("couldn't be read from the disk")) << log.Dump();
+    EXPECT_EQ(std::string::npos, Shape(*browser->GetRoot()).find("Hidden")) << Shape(*browser->GetRoot());
+    EXPECT_NE(std::string::npos, Shape(*browser->GetRoot()).find("Drums*(Kick*,Snare*)")) << "the rest is listed";
+    // Readable again, so that the temporary folder can go.
+    stdfs::permissions(Resources().Path() + "Samples/Factory/Locked", stdfs::perms::owner_all);
 }
 
 } // namespace
