@@ -45,8 +45,9 @@ public:
     virtual void StopRecording() = 0;
     // Writes the report to path, or to the log when path is empty.
     virtual void DumpToFile(const char* path, DumpOptions options) = 0;
-    // One pass of the recorder thread: queued records into histories and recordings.
-    virtual void ProcessPendingRecords() = 0;
+    // One pass of the recorder thread: queued records into histories and recordings. Answers
+    // whether any record was queued.
+    virtual bool ProcessPendingRecords() = 0;
     virtual void UpdateStatistics() = 0;
 
     static constexpr std::size_t kQueueCapacity = 4096;

@@ -284,12 +284,13 @@ void PerformanceManagerImpl::StopRecording()
     mState->currentName.clear();
 }
 
-void PerformanceManagerImpl::ProcessPendingRecords()
+bool PerformanceManagerImpl::ProcessPendingRecords()
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
     State& state = *mState;
     const bool recording = !state.currentName.empty();
-    if (Drain(state.audioQueue, recording, state.audioRecording, state.audioHistory) > 0) {
+    const std::size_t audioTaken = Drain(state.audioQueue, recording, state.audioRecording, state.audioHistory);
+    if (audioTaken > 0) {
         const ProcessStatistics& newest = state.audioHistory.back();
         if (newest.mFrameCount != 0) {
             const std::size_t blocksPerSecond =
@@ -300,7 +301,7 @@ void PerformanceManagerImpl::ProcessPendingRecords()
                 state.audioHistory.rset_capacity(capacity);
         }
     }
-    Drain(state.renderQueue, recording, state.renderRecording, state.renderHistory);
+    return Drain(state.renderQueue, recording, state.renderRecording, state.renderHistory) + audioTaken > 0;
 }
 
 void PerformanceManagerImpl::UpdateStatistics()

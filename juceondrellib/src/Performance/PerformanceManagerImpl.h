@@ -55,7 +55,7 @@ public:
     void StartRecording(const char* name) override;
     void StopRecording() override;
     void DumpToFile(const char* path, DumpOptions options) override;
-    void ProcessPendingRecords() override;
+    bool ProcessPendingRecords() override;
     void UpdateStatistics() override;
 
     // The named data points in the order of their first addition.

@@ -62,12 +62,17 @@ void PerformanceManagersThread::Run()
 {
     pthread_setname_np(pthread_self(), kThreadName);
     mRunning.store(true, std::memory_order_release);
+    // Waking every millisecond costs a few percent of a core with nothing to do: passes that find
+    // no record space out, up to a pause the queues hold many times over, and the first record
+    // brings the millisecond back.
+    std::chrono::milliseconds pause{1};
     while (!mExit.load()) {
+        bool taken = false;
         // A registration holding the list skips this pass rather than delaying it.
         std::unique_lock<std::mutex> lock(mListMutex, std::try_to_lock);
         if (lock.owns_lock()) {
             for (IPerformanceManager* recorder : mRecorders) {
-                recorder->ProcessPendingRecords();
+                taken = recorder->ProcessPendingRecords() || taken;
                 const auto now = std::chrono::steady_clock::now();
                 if (now >= mNextStatistics) {
                     mNextStatistics = now + mStatisticsInterval;
@@ -76,7 +81,8 @@ void PerformanceManagersThread::Run()
             }
             lock.unlock();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pause = taken ? std::chrono::milliseconds(1) : std::min(pause * 2, kLongestIdlePause);
+        std::this_thread::sleep_for(pause);
     }
     mRunning.store(false, std::memory_order_release);
 }

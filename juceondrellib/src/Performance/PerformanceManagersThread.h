@@ -17,6 +17,8 @@ class PerformanceManagersThread {
 public:
     // The kernel keeps 15 characters of a thread's name and refuses a longer one.
     static constexpr const char* kThreadName = "PerformanceMana";
+    // Even one-sample blocks at 192 kHz queue fewer audio records (3072) than a queue holds in this time.
+    static constexpr std::chrono::milliseconds kLongestIdlePause{16};
 
     static PerformanceManagersThread& Instance();
 
