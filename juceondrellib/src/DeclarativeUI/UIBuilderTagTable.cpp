@@ -74,6 +74,8 @@
 #include "widgets/pads/Ribbon.h"
 #include "widgets/pads/VocalFilterComponentXY.h"
 #include "widgets/pads/XYPad.h"
+#include "widgets/soundstore/StoreResultList.h"
+#include "widgets/soundstore/StoreResultListHeader.h"
 #include "widgets/pads/XYParameterPin.h"
 #include "widgets/sequencers/MatrixHighlight.h"
 #include "widgets/sequencers/MatrixLine.h"
@@ -347,6 +349,16 @@ std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
 {
     return SmartSearchBarPresetBrowser::Create(args.node, args.name, args.builder.GetShared(),
                                                args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateStoreResultList(const CreatorArgs& args)
+{
+    return StoreResultList::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateStoreResultListHeader(const CreatorArgs& args)
+{
+    return StoreResultListHeader::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreatePresetInfoViewer(const CreatorArgs& args)
@@ -915,8 +927,8 @@ constexpr std::array kRows{
     Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, &CreateStepSequencer),
     Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StompCable>),
     Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Stomps>),
-    Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, &CreateStoreResultList),
+    Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, &CreateStoreResultListHeader),
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StreamFeedbackTracer>),
     Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kSyncedTimeRulerCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, &CreateTagsList),
