@@ -35,7 +35,7 @@ std::string HeaderChildren()
     for (int n = 1; n <= 4; ++n) {
         const std::string x = std::to_string(10 + (n - 1) * 95);
         xml += "<button title='Store PRL Header Sort Button " + std::to_string(n) + "' x='" + x +
-               "' y='4' w='12' h='16' font='FontAwesome'/>";
+               "' y='4' w='12' h='16' font='fontawesome-webfont.ttf'/>";
         xml += "<label title='Store PRL Header Header Component " + std::to_string(n) + "' x='" +
                std::to_string(10 + (n - 1) * 95 + 14) + "' y='4' w='80' h='16' fontsize='12'/>";
     }
