@@ -155,6 +155,17 @@ public:
     // browses the preset list, 12 the chosen type button (as an index).
     virtual void SetReservedVstParam11(float /*value*/) {}
     virtual void SetReservedVstParam12Index(int /*index*/) {}
+    // The product ids the pack information view shows no instrument icon for;
+    // none by default.
+    virtual bool ProductIdTest1(int32_t /*productId*/) { return false; }
+    virtual bool ProductIdTest2(int32_t /*productId*/) { return false; }
+    virtual bool ProductIdTest3(int32_t /*productId*/) { return false; }
+    // Hands a file path or URL to the preview player; nothing by default.
+    virtual void PlayPreviewFile(const std::string& /*pathOrUrl*/) {}
+    virtual bool ProductIdTest4(int32_t /*productId*/) { return false; }
+    virtual bool ProductIdTest5(int32_t /*productId*/) { return false; }
+    // Stops the audio preview; nothing by default.
+    virtual void StopPreview() {}
 
     // --- Listeners and messages ---
     void AddListener(IListener* listener) { mListeners.insert(listener); }
@@ -217,8 +228,10 @@ public:
     // children are group n-1 or the record's slots.
     const PresetDataId& GetEditedIdentity() const;
 
-protected:
+    // A part of a multi-part preset is being edited.
     bool IsEditingPart() const;
+
+protected:
     PresetDataId& EditedIdentity();
     std::vector<PresetDataId>& EditedChildren();
     // Writes the record as tmp/[bank/]name below the presets folder.

@@ -187,6 +187,12 @@ public:
     virtual std::pair<std::string, std::string> BuildInstrumentCondition(const std::vector<std::string>& ids,
                                                                          int superseded) const;
     virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
+    // The visibility condition the browser's statements use; a derived
+    // browser may list more presets (with `ignoreStore` false).
+    virtual SqlStatement GetHiddenPresetsClause(bool /*ignoreStore*/) const
+    {
+        return SqlStatement(GetVisibilityCondition());
+    }
     // Links a preset to its characteristics, in a transaction of its own when
     // asked and none is open on the calling thread.
     void LinkCharacteristics(const PresetBrowserModel::PresetCharacteristics& characteristics,
@@ -409,8 +415,8 @@ public:
     // Previous and next preset of the result list, or of a playing playlist
     // (then -1 whatever was done); the new current row, -1 when none was
     // selected (PresetBrowserControllerPresetSteps.cpp).
-    int SelectNextPreset(bool wrap);
-    int SelectPreviousPreset(bool wrap);
+    virtual int SelectNextPreset(bool wrap);
+    virtual int SelectPreviousPreset(bool wrap);
     // Each filter category gets its own enabled flag again.
     void RefreshFilterViews();
     struct BrowsingAnnouncement {

@@ -118,7 +118,7 @@ PresetBrowserController::FilterClauses PresetBrowserController::BuildFilterClaus
     if (!search.empty())
         category[7] = SqlStatement(" search_found ");
 
-    AppendSqlCondition(clauses.where, SqlStatement(GetVisibilityCondition()));
+    AppendSqlCondition(clauses.where, GetHiddenPresetsClause(false));
     // The full item lists know no scope: only the result list and the
     // matching names are narrowed by it.
     switch (forMatchingNames ? 0 : mModel.Settings().scope) {

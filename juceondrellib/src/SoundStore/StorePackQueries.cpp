@@ -1,6 +1,7 @@
 #include "SoundStore/StorePackQueries.h"
 
 #include "PresetBrowser/Database.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 #include <algorithm>
 #include <set>
@@ -80,6 +81,28 @@ SqlStatement SearchedPacks(const SqlStatement& extraColumns, const SqlStatement&
 }
 
 } // namespace
+
+SqlStatement BuildPackSearchRankColumn(const std::string& alias, const std::string& search)
+{
+    if (search.empty())
+        return {};
+    const std::string pattern = PresetBrowserModel::SearchPattern(search);
+    static const char* const kColumns[] = {"name", "baseline", "sound_designer", "description", "parents"};
+    SqlStatement column(", CASE");
+    int rank = 1;
+    for (const char* name : kColumns) {
+        column += std::string(" WHEN LOWER(") + alias + "." + name + ") LIKE ";
+        column.Bind(pattern);
+        column += " THEN " + std::to_string(rank++);
+    }
+    column += " END search_found ";
+    return column;
+}
+
+SqlStatement BuildPackSearchCondition(const std::string& search)
+{
+    return search.empty() ? SqlStatement() : SqlStatement(" WHERE search_found ");
+}
 
 SqlStatement BuildPackNamesQuery(const PackNamesQuery& query)
 {

@@ -31,6 +31,14 @@ struct PackNamesQuery {
     std::string orderPrefix;
 };
 
+// The search rank column of the packs under `alias`: 1 when the name holds
+// the text, else 2 the baseline, 3 the sound designer, 4 the description,
+// 5 the parents (ASCII letters in any case); empty for an empty search.
+SqlStatement BuildPackSearchRankColumn(const std::string& alias, const std::string& search);
+// What keeps the packs the search finds: " WHERE search_found ", empty
+// for an empty search.
+SqlStatement BuildPackSearchCondition(const std::string& search);
+
 // The names of the packs of the list, newest issue date first.
 SqlStatement BuildPackNamesQuery(const PackNamesQuery& query);
 // The genres or subgenres of the packs that the search (extraColumns, where) matches.

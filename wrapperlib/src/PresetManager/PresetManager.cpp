@@ -697,6 +697,11 @@ void PresetManager::ResetReservedInternalParam56()
         SetReservedValue(mController->GetCommonParamId(kInternal56Index, 0), 0.0f);
 }
 
+void PresetManager::StopPreview()
+{
+    ResetReservedInternalParam56();
+}
+
 bool PresetManager::RemoveCurrentPresetSlot(int index)
 {
     PresetData& current = GetCurrentPreset();

@@ -88,6 +88,10 @@ public:
     // --- The plug-in's own operations ---
     void SetReservedVstParam11(float value) override;
     void SetReservedVstParam12Index(int index) override;
+    // The preview's reserved parameter goes back to 0.
+    void StopPreview() override;
+    // This plug-in has no audio preview player: nothing plays a store demo.
+    void PlayPreviewFile(const std::string& /*pathOrUrl*/) override {}
     void SetReservedInternalParam13(float value);
     float GetReservedInternalParam13();
     void ResetReservedInternalParam56();

@@ -470,9 +470,9 @@ bool BaseController::RebuildGuiForView(JucedBaseView& view)
             }
         }
     } unbracket{*this, bracketed};
-    // 3: the browser drops its references to the old widgets; the new page is wired again.
+    // 3: the browser drops its references to the old widgets (a store controller also its
+    // browsing state: selections, lists, the pack shown); the new page is wired again.
     RequireBrowserController().SetViewLoaded(false);
-    // TEMPORARY: the sound store's browsing state arrives with the sound store.
     // 4: the old GUI goes; the parts' views are closed.
     view.mViewComp = nullptr;
     for (int slot = 1; slot < kSlotCount; ++slot)

@@ -3,6 +3,7 @@
 #include "VST3/BaseController.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "SoundStore/SoundStoreController.h"
 #include "PresetManager/PresetManager.h"
 #include "Midi/OutputMidiManager.h"
 #include "VST3/ControllerEditorState.h"
@@ -137,8 +138,11 @@ void BaseController::BrowseFilterFromHardware(int step, bool wrap)
     PresetBrowserController& browser = RequireBrowserController();
     browser.FinishInitialization();
     RecordHardwareUsage("Browse Filter");
-    // TEMPORARY: the sound store's own filter browsing comes with the sound store.
-    const JuceOndrelLib::BrowsingDisplay display = browser.BrowseTurn({step, 0.0f}, wrap);
+    // While the store page shows, the encoder walks the store's packs.
+    auto* store = dynamic_cast<JuceOndrelLib::SoundStoreController*>(&browser);
+    const JuceOndrelLib::BrowsingDisplay display = store != nullptr && store->IsStorePageShowing()
+        ? store->BrowseStoreFilter(step, true)
+        : browser.BrowseTurn({step, 0.0f}, wrap);
     browser.UpdateHiddenPresetView();
     browser.SendBrowsingDisplayToHardware(display);
 }

@@ -7,6 +7,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetFolders.h"
 #include "PresetManager/PresetManager.h"
+#include "SoundStore/SoundStoreController.h"
 #include "StringUtils.h"
 #include "VST3/ControllerHostState.h"
 #include "VST3/ControllerPresetListener.h"
@@ -94,11 +95,15 @@ void BaseController::ConfigurePresetBrowser()
 }
 
 void BaseController::CreatePresetBrowserController(const std::string& databasePath,
-                                                   const std::vector<std::string>& names, bool /*storeFlag*/)
+                                                   const std::vector<std::string>& names, bool storeFlag)
 {
     if (!mPresetManager)
         return;
-    auto browser = std::make_unique<PresetBrowserController>(databasePath, mPresetManager.get(), names);
+    std::unique_ptr<PresetBrowserController> browser;
+    if (storeFlag)
+        browser = std::make_unique<JuceOndrelLib::SoundStoreController>(databasePath, mPresetManager.get(), names);
+    else
+        browser = std::make_unique<PresetBrowserController>(databasePath, mPresetManager.get(), names);
     PresetBrowserController& created = *browser;
     // The browser's texts for screen readers, posted while announcements are on.
     created.SetAnnouncer([this](const std::string& text) { AnnounceForAccessibility(text); });
