@@ -285,11 +285,12 @@ void SoundStore::FocusStoreRow(int row)
 
 void SoundStore::OnSoundStoreOpened(int open)
 {
+    mController.SetStoreOpened(open != 0);
+    // After the opening, whose list refresh shows the counts again: the user now sees the packs.
     if (open != 0) {
         HideIfShown(mLeftPanelBadge);
         HideIfShown(mToolbarBadge);
     }
-    mController.SetStoreOpened(open != 0);
 }
 
 void SoundStore::OnFreeTabOpened()

@@ -8,6 +8,7 @@
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SignalType.h"
 #include "PaintProbe.h"
+#include "widgets/filters/SmartFilledComponent.h"
 #include "widgets/lists/ZoomableComponent.h"
 #include "widgets/soundstore/StoreResultList.h"
 #include "widgets/soundstore/StoreResultListHeader.h"
@@ -60,7 +61,7 @@ TEST_F(SoundStorePage, StoreWidgetsRefuseToExistWithoutTheStoreController)
         {"<soundstore title='S' x='0' y='0' w='10' h='10'/>", "Can't use the SoundStore if there's no SoundStoreController !"},
         {"<pack-info-viewer title='P' x='0' y='0' w='10' h='10'/>",
          "Can't use PackInfoViewer if there's no SoundStoreController !"},
-        {"<purchasablepacksfilter title='G' x='0' y='0' w='10' h='10' h-elem='10'/>",
+        {"<purchasablepacksfilter title='G' x='0' y='0' w='10' h='10' item-h='10'/>",
          "Can't use PurchasablePacksFilter if there's no SoundStoreController !"},
     };
     for (const auto& c : cases) {
@@ -137,12 +138,17 @@ TEST_F(SoundStorePage, NoResultsMessageNamesTheSearch)
     mStore->SetStoreOpened(true);
     shown.clear();
     messages.clear();
+    // The search comes through "FilterBanks"; the refresh of a page on screen (as the opening's) answers.
     page->FilterBanks("abc");
+    mStore->RefreshStoreLists(true);
     EXPECT_EQ(shown, (std::vector<int>{1}));
     EXPECT_EQ(messages, (Strings{"No results found for \"abc\""}));
     page->FilterBanks("alp");
+    mStore->RefreshStoreLists(true);
     EXPECT_EQ(shown, (std::vector<int>{1, 0}));
     EXPECT_EQ(messages, (Strings{"No results found for \"abc\"", ""}));
+    page->SetNoResults(true, "it's");
+    EXPECT_EQ(messages.back(), "No results found for \"it's\"");
 }
 
 TEST_F(SoundStorePage, BadgesCountNewPacksUpTo99AndHideAtNone)

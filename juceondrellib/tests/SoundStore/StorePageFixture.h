@@ -9,7 +9,8 @@
 #include "widgets/soundstore/PackTileTestSupport.h"
 
 #include "Preset/PresetData.h"
-#include "Preset/PresetLoader.h"
+#include "PresetBrowser/PresetLoader.h"
+#include "PresetBrowser/PresetTexts.h"
 #include "Preset/StubPresetManager.h"
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserModel.h"
@@ -45,12 +46,18 @@ public:
 
 // One store pack row of this instrument.
 struct StorePack {
+    StorePack(int id, std::string packName, std::string packPrice = "$10", std::string packBasePrice = "$10",
+              int free = 0, int fresh = 0, std::string packParents = {})
+        : productId(id), name(std::move(packName)), price(std::move(packPrice)), basePrice(std::move(packBasePrice)),
+          isFree(free), isNew(fresh), parents(std::move(packParents))
+    {
+    }
     int productId;
     std::string name;
-    std::string price = "$10";
-    std::string basePrice = "$10";
-    int isFree = 0;
-    int isNew = 0;
+    std::string price;
+    std::string basePrice;
+    int isFree;
+    int isNew;
     std::string parents;
     std::string iconsFolder = "icons";
 };
@@ -63,7 +70,7 @@ inline std::string StorePageXml(const std::string& pageChildren = {}, bool withV
     for (const char* badge : {"Left_Panel_SoundStore_New_Packs", "Toolbar_New_Packs", "Store_New_Free_Packs"})
         badges += "<component title='" + std::string(badge) + "' x='0' y='0' w='30' h='16'><label title='" + badge +
                   "_Count' x='0' y='0' w='30' h='16'/></component>";
-    const std::string grid = " x='0' y='0' w='560' h='100' h-elem='90' elements-by-row='3' padding='10'"
+    const std::string grid = " x='0' y='0' w='560' h='100' item-h='90' elem-by-row='3' padding='10'"
                              " text-color='ffffffff' text-color-active='ff40c0ff' notification-color='ffff4060'";
     const std::string viewport =
         withViewport ? "<zoomablecomponent title='Sound Banks Viewport' x='0' y='40' w='580' h='230'"

@@ -17,17 +17,18 @@ using namespace OrvexTest;
 using Strings = std::vector<std::string>;
 
 const std::string kViewer =
-    "<pack-info-viewer title='Pack Info Viewer' x='600' y='400' w='400' h='200'>"
-    "<label title='Pack Info Name' x='100' y='0' w='300' h='24' fontsize='18' text-justify='l'/>"
-    "<label title='Pack Info Baseline' x='100' y='24' w='300' h='18' text-justify='l'/>"
-    "<label title='Pack Info Price' x='100' y='44' w='80' h='18' fontsize='14' text-justify='l'/>"
-    "<label title='Pack Info Count' x='190' y='44' w='120' h='18' fontsize='14' text-justify='l'/>"
+    "<pack-info-viewer title='Pack Info Viewer' x='600' y='400' w='400' h='200' bg-color='ff1c2430'"
+    " text-color='ffffffff'>"
+    "<label title='Pack Info Name' x='100' y='0' w='300' h='24' fontsize='18' text-justify='l' text-color='ffe0e0e0'/>"
+    "<label title='Pack Info Baseline' x='100' y='24' w='300' h='18' text-justify='l' text-color='ffe0e0e0'/>"
+    "<label title='Pack Info Price' x='100' y='44' w='80' h='18' fontsize='14' text-justify='l' text-color='ffe0e0e0'/>"
+    "<label title='Pack Info Count' x='190' y='44' w='120' h='18' fontsize='14' text-justify='l' text-color='ffe0e0e0'/>"
     "<component title='Pack Info Icon' x='0' y='0' w='90' h='90'/>"
-    "<label title='Pack Info Instruments' x='100' y='64' w='300' h='18' text-justify='l'/>"
-    "<smartfilledcomponent title='Pack Info Inst Icons' x='100' y='84' w='300' h='20' h-elem='20'"
-    " elements-by-row='6'/>"
-    "<label title='Pack Info Description' x='0' y='110' w='400' h='60' text-justify='lt'/>"
-    "<label title='Pack Info Description Short' x='0' y='170' w='400' h='20' text-justify='l'/>"
+    "<label title='Pack Info Instruments' x='100' y='64' w='300' h='18' text-justify='l' text-color='ffe0e0e0'/>"
+    "<smartfilledcomponent title='Pack Info Inst Icons' x='100' y='84' w='300' h='20' item-h='20'"
+    " elem-by-row='6'/>"
+    "<label title='Pack Info Description' x='0' y='110' w='400' h='60' text-justify='lt' text-color='ffb0b0b0'/>"
+    "<label title='Pack Info Description Short' x='0' y='170' w='400' h='20' text-justify='l' text-color='ffe0e0e0'/>"
     "</pack-info-viewer>";
 
 class PackInfoView : public StorePageFixture {
@@ -147,8 +148,9 @@ TEST_F(PackInfoView, ShowsThePackTheControllerOpens)
     EXPECT_EQ(Text("Pack Info Price"), "$5");
     EXPECT_EQ(Text("Pack Info Count"), "\xE2\x80\xA2 12 Sounds");
     EXPECT_EQ(Text("Pack Info Instruments"), "Orvex, Zed");
+    // Another pack: the view shows it when the controller's timer has it call "UpdatePackInfo".
     mStore->OpenPackPage("Beta");
-    EXPECT_EQ(Text("Pack Info Name"), "Beta");
+    EXPECT_EQ(mStore->GetCurrentPackInfo().name, "Beta");
     CallSlot<void(int)>(Viewer(), "UpdatePackInfo", 0);
     EXPECT_EQ(Text("Pack Info Name"), "Beta");
     PaintProbe probe(400, 200, juce::Colours::black, "viewer");

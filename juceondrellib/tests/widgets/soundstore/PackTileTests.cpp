@@ -126,8 +126,9 @@ TEST(PackTile, PriceDisplaysOfEachKindOfPack)
         EXPECT_NEAR(delimiter.GetResolvedRect().getX(), priceWidth, 0.01);
         EXPECT_EQ(delimiter.GetText(), priceWidth == 0.0f ? "" : " | ");
         EXPECT_NEAR(count.GetResolvedRect().getX(), priceWidth + Width(delimiter, delimiter.GetText()), 0.01);
-        if (priceWidth > 0.0f)
+        if (priceWidth > 0.0f) {
             EXPECT_GT(count.GetResolvedRect().getX(), priceWidth);
+        }
     }
 }
 
@@ -264,10 +265,11 @@ TEST(PackTile, PaintsTilesOfEachKind)
         for (int yy = 71; yy < 87; ++yy)
             for (int xx = 155 + 190 * tile; xx < 185 + 190 * tile; ++xx)
                 marked += NearColour(probe.At(xx, yy), kNotification, 60) ? 1 : 0;
-        if (tile == 1)
+        if (tile == 1) {
             EXPECT_GT(marked, 5);
-        else
+        } else {
             EXPECT_EQ(marked, 0) << "tile " << tile;
+        }
     }
 }
 

@@ -75,8 +75,6 @@ TEST(StoreResultList, HeaderAndListShowTheFourStoreColumns)
     }
     EXPECT_EQ(labels, (Strings{"Name", "Designer", "Instrument", "Type"}));
     EXPECT_EQ(bench.list->GetColumns().size(), 4u);
-    // The header's labels carry the column texts although the list has no rows.
-    EXPECT_EQ(bench.Get<DUI::SmartComponent>("Store PRL Header Header Component 3").GetText(), "Instrument");
     EXPECT_EQ(bench.list->GetRowCount(), 0);
 
     // The columns fill the usable width exactly; only the name's text starts inside its column.
@@ -143,12 +141,16 @@ TEST(StoreResultList, PaintsItsRowsUnderTheHeader)
     empty.PaintComponent(bench.Root());
     // Without rows the list's band shows no text: only the view's background.
     const juce::Colour viewBackground = empty.At(200, 60);
-    EXPECT_EQ(empty.Count([&](juce::Colour c) { return c != viewBackground; }) > 0, true);
     int rowPixels = 0;
     for (int y = 28; y < 120; ++y)
         for (int x = 0; x < 400; ++x)
             rowPixels += empty.At(x, y) != viewBackground ? 1 : 0;
     EXPECT_EQ(rowPixels, 0);
+    // The header still shows its four labels.
+    Strings labels;
+    for (int n = 1; n <= 4; ++n)
+        labels.push_back(bench.Get<DUI::SmartComponent>("Store PRL Header Header Component " + std::to_string(n)).GetText());
+    EXPECT_EQ(labels, (Strings{"Name", "Designer", "Instrument", "Type"}));
 
     bench.list->SetRows({Row("Glass Pad", "Mia Sol", "Orvex", "Pad"), Row("Iron Bass", "Ed Kay", "Orvex", "Bass"),
                          Row("Cloud Keys", "Mia Sol", "Orvex", "Keys")});
