@@ -55,7 +55,7 @@ void BM_PackGridTileUpdate(benchmark::State& state)
 {
     OrvexTest::StartJuceOnce();
     TemporaryFolder icons;
-    icons.WriteFile("default.png", OrvexTest::EncodePng(8, 8, juce::Colours::grey));
+    icons.WriteFile("default.png", EncodePng(8, 8, juce::Colours::grey));
     OJ::PackMap packs;
     std::vector<std::string> names;
     for (int i = 0; i < kTiles; ++i) {
@@ -70,7 +70,7 @@ void BM_PackGridTileUpdate(benchmark::State& state)
         record.iconsFolder = icons.Path();
         record.baseline = "Baseline of pack " + std::to_string(i);
         if (i % 2 == 0)
-            icons.WriteFile(std::to_string(record.productId) + ".png", OrvexTest::EncodePng(8, 8, juce::Colours::red));
+            icons.WriteFile(std::to_string(record.productId) + ".png", EncodePng(8, 8, juce::Colours::red));
         names.push_back(record.name);
         packs.emplace(record.name, record);
     }

@@ -70,10 +70,11 @@ inline std::string StorePageXml(const std::string& pageChildren = {}, bool withV
     for (const char* badge : {"Left_Panel_SoundStore_New_Packs", "Toolbar_New_Packs", "Store_New_Free_Packs"})
         badges += "<component title='" + std::string(badge) + "' x='0' y='0' w='30' h='16'><label title='" + badge +
                   "_Count' x='0' y='0' w='30' h='16'/></component>";
-    const std::string grid = " x='0' y='0' w='560' h='100' item-h='90' elem-by-row='3' padding='10'"
+    // Template drawables are placed relative to the grid as declared: a grid of one tile's size keeps them.
+    const std::string grid = " x='10' y='0' w='180' h='90' item-h='90' elem-by-row='1' padding='10'"
                              " text-color='ffffffff' text-color-active='ff40c0ff' notification-color='ffff4060'";
     const std::string viewport =
-        withViewport ? "<zoomablecomponent title='Sound Banks Viewport' x='0' y='40' w='580' h='230'"
+        withViewport ? "<zoomablecomponent title='Sound Banks Viewport' x='0' y='40' w='200' h='400'"
                        " attached_comp='Sound Banks List' zooming='false'>"
                        "<purchasablepacksfilter title='Sound Banks List'" + grid + "><graphics>" +
                            PackTileDrawables() + "</graphics></purchasablepacksfilter></zoomablecomponent>"
@@ -84,12 +85,13 @@ inline std::string StorePageXml(const std::string& pageChildren = {}, bool withV
            "</component>"
            "<component title='Store Pack Page' x='600' y='0' w='400' h='600'>"
            "<storeresultlistheader title='Store PRL Header' x='0' y='0' w='400' h='24'" + kListStyle +
-           " display-title='false'/>"
+           " display-title='false' text-color='ffffffff' padding-x='0.02'/>"
            "<zoomablecomponent title='Store PRL View' x='0' y='24' w='400' h='300' attached_comp='Store PRL Body'"
            " zooming='false'><storeresultlist title='Store PRL Body' x='0' y='0' w='400' h='100'" + kListStyle +
-           "/></zoomablecomponent>"
+           " text-color='ffe0e0e0' padding-x='0.02'/></zoomablecomponent>"
            "<component title='Sound Store Comments Container' x='0' y='330' w='400' h='60'>"
-           "<label title='Sound Store Preset Comments' x='0' y='0' w='400' h='60'/></component>"
+           "<label title='Sound Store Preset Comments' x='8' y='0' w='392' h='60' text-color='ffc0c8d0'"
+           " text-justify='l'/></component>"
            "</component>" + pageChildren + "</soundstore>";
 }
 

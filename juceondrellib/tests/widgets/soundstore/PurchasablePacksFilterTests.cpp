@@ -21,8 +21,8 @@ using Strings = std::vector<std::string>;
 
 std::string FreeGrid()
 {
-    return "<purchasablepacksfilter title='Free Banks List' x='0' y='300' w='560' h='100' item-h='90'"
-           " elem-by-row='3' padding='10' text-color='ffffffff'><graphics>" +
+    return "<purchasablepacksfilter title='Free Banks List' x='220' y='40' w='180' h='90' item-h='90'"
+           " elem-by-row='1' padding='10' text-color='ffffffff'><graphics>" +
            PackTileDrawables() + "</graphics></purchasablepacksfilter>";
 }
 
@@ -156,7 +156,7 @@ TEST_F(PackGrid, TheFreeListsGridShowsNoFreeLabel)
     const size_t gift = all[0] == "Gift" ? 0 : 1;
     EXPECT_EQ(Part(Grid(), gift, PackTile::kPrice2).GetText(), "Free");
 
-    PaintProbe probe(560, 100, juce::Colours::black, "free-grid");
+    PaintProbe probe(180, 90, juce::Colours::black, "free-grid");
     probe.PaintComponent(free);
     if (std::getenv("ORVEX_PAINT_SAVE_ALL") != nullptr)
         probe.Save("free-grid");
