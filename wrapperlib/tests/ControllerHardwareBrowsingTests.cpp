@@ -8,6 +8,7 @@
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetManager/PresetManager.h"
+#include "SoundStore/SoundStoreController.h"
 #include "VST3/ReservedParamIds.h"
 
 #include <nlohmann/json.hpp>
@@ -304,6 +305,23 @@ TEST_F(StartedController, TheBrowsersScreenReaderTextsAreTheControllersAnnouncem
     mController->RequireBrowserController().SelectTypeFromHardware(0, 4);
     const auto& announcements = mController->GetAccessibilityAnnouncements();
     EXPECT_NE(std::find(announcements.begin(), announcements.end(), "Select Pad"), announcements.end());
+}
+
+// The store flag chooses the store's browser controller; its hardware browsing
+// stays the browser's while no store page shows.
+TEST_F(StartedController, TheStoreFlagBuildsTheStoreController)
+{
+    TemporaryFolder folder;
+    mController->CreatePresetBrowserController(folder.Path() + "/plain.db3", {"Orvex V3"}, false);
+    EXPECT_EQ(nullptr, dynamic_cast<Ondrel::JuceOndrelLib::SoundStoreController*>(
+                           &mController->RequireBrowserController()));
+    mController->CreatePresetBrowserController(folder.Path() + "/store.db3", {"Orvex V3"}, true);
+    auto* store =
+        dynamic_cast<Ondrel::JuceOndrelLib::SoundStoreController*>(&mController->RequireBrowserController());
+    ASSERT_NE(nullptr, store);
+    EXPECT_FALSE(store->IsStorePageShowing());
+    EXPECT_NO_THROW(mController->BrowseFilterFromHardware(1, true));
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
 }
 
 } // namespace

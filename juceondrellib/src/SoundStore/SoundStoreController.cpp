@@ -224,9 +224,10 @@ void SoundStoreController::SetViewLoaded(bool loaded)
     for (SmartFilledController* controller : std::initializer_list<SmartFilledController*>{
              &mPromotionsController, &mAllPacksController, &mFreePacksController, &mGenresController,
              &mSubgenresController}) {
+        // The widgets may be going already: they are forgotten before anything refreshes them.
+        controller->ForgetViews();
         controller->SetSelectedNames({}, false);
         controller->SetCurrentIndex(-1);
-        controller->ForgetViews();
     }
     mCurrentPackController = &mAllPacksController;
     SetPackViewState(0);
