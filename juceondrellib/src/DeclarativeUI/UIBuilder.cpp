@@ -16,7 +16,8 @@
 #include "XmlDocument.h"
 #include "TutoEditor/TutoEditorController.h"
 #include "widgets/panel/AboutPanel.h"
-#include "widgets/windows/SoundStore.h"
+#include "DeclarativeUI/NamedSignal.h"
+#include "SoundStore/SoundStore.h"
 #include "widgets/windows/MessageManager.h"
 #include "widgets/windows/ParamTooltipManager.h"
 #include "widgets/windows/TextTooltipManager.h"
@@ -105,8 +106,8 @@ void UIBuilder::CloseSoundStore()
         return;
     if (store->mOfflinePopup != nullptr)
         store->mOfflinePopup->Close();
-    store->mClosePackPage();
-    store->mCloseStore();
+    (*store->mClosePackPage)();
+    (*store->mCloseStore)();
     CloseIfVisible(store->mLoginPopup);
     CloseIfVisible(store->mLoginInProgress);
 }

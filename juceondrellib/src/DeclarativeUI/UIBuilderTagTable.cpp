@@ -74,6 +74,11 @@
 #include "widgets/pads/Ribbon.h"
 #include "widgets/pads/VocalFilterComponentXY.h"
 #include "widgets/pads/XYPad.h"
+#include "SoundStore/SoundStore.h"
+#include "widgets/soundstore/PackInfoViewer.h"
+#include "widgets/soundstore/PurchasablePacksFilter.h"
+#include "widgets/soundstore/StoreResultList.h"
+#include "widgets/soundstore/StoreResultListHeader.h"
 #include "widgets/pads/XYParameterPin.h"
 #include "widgets/sequencers/MatrixHighlight.h"
 #include "widgets/sequencers/MatrixLine.h"
@@ -348,6 +353,33 @@ std::unique_ptr<SmartComponent> CreatePresetSearchBar(const CreatorArgs& args)
 {
     return SmartSearchBarPresetBrowser::Create(args.node, args.name, args.builder.GetShared(),
                                                args.builder.GetPresetManager());
+}
+
+// The store's widgets refuse to exist without the store controller (their creators throw).
+std::unique_ptr<SmartComponent> CreateSoundStore(const CreatorArgs& args)
+{
+    return SoundStore::Create(args.node, args.name, args.builder.GetPresetManager(), args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreatePurchasablePacksFilter(const CreatorArgs& args)
+{
+    return PurchasablePacksFilter::Create(args.node, args.name, args.builder.GetPresetManager(),
+                                          args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreatePackInfoViewer(const CreatorArgs& args)
+{
+    return PackInfoViewer::Create(args.node, args.name, args.builder.GetShared(), args.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> CreateStoreResultList(const CreatorArgs& args)
+{
+    return StoreResultList::Create(args.node, args.name, args.builder.GetShared());
+}
+
+std::unique_ptr<SmartComponent> CreateStoreResultListHeader(const CreatorArgs& args)
+{
+    return StoreResultListHeader::Create(args.node, args.name, args.builder.GetShared());
 }
 
 std::unique_ptr<SmartComponent> CreatePresetInfoViewer(const CreatorArgs& args)
@@ -859,7 +891,7 @@ constexpr std::array kRows{
     Row(0xc00c7ec43cd47e47ULL, "notecurveeditor", "NoteCurveEditor", "E, N, S", 0, TagRule::kNone, &CreateNoteCurveEditor),
     Row(0x72480734c9515e15ULL, "okcanceldialog", "OkCancelDialog", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<OkCancelDialog>),
     Row(0xd84fd685028b6794ULL, "oscilloscope", "Oscilloscope", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Oscilloscope>),
-    Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x87b80bba91073a9cULL, "pack-info-viewer", "PackInfoViewer", "E, N, S, P", 0, TagRule::kNone, &CreatePackInfoViewer),
     Row(0x001ae76914556459ULL, "param-eq", "ParamEQ or DeprecatedParamEQ", "E, N, S", 0, TagRule::kIvorineAlternate, &CreateSharedWidget<ParamEQ>, &CreateSharedWidget<DeprecatedParamEQ>),
     Row(0xc0bf25ef67b34583ULL, "param-label", "ParamLabel", "E, N, S", 0, TagRule::kNone, kParamLabelCreator),
     Row(0x0377d48b9f28dfbbULL, "paramtext", "ParamTextDisplay", "E, N, S", 0, TagRule::kNone, kParamTextCreator),
@@ -876,7 +908,7 @@ constexpr std::array kRows{
     Row(0xd8fe56492dcf8b0fULL, "presetloader", "PresetLoaderComponent", "E, N, P", 0, TagRule::kNone, &CreatePresetLoader),
     Row(0x6e1e051a1847985aULL, "presetmultiloader", "PresetMultiLoaderComponent", "E, N, P, S", 0, TagRule::kNone, &CreatePresetMultiLoader),
     Row(0xc0c1efecdc892fcfULL, "progressbar", "StatusBarControlled<ProgressBar>", "E, N, S", 0, TagRule::kNone, kProgressBarCreator),
-    Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0xbbd185633bacfac7ULL, "purchasablepacksfilter", "PurchasablePacksFilter", "E, N, P, S", 0, TagRule::kNone, &CreatePurchasablePacksFilter),
     Row(0x1b56a2a5b8487bb3ULL, "rangeselector", "RangeSelector", "E, N, S", 0, TagRule::kNone, kRangeSelectorCreator),
     Row(0xb71c1a576a7a1a59ULL, "ravinna-wavedrawer", "RavinnaWaveDrawer", "E, N, S", 0, TagRule::kNone, kWaveDrawerCreator),
     Row(0xe742dd97661cffa2ULL, "resizablecornercomponent", "ResizableCornerComponent", "E, N, S", 0, TagRule::kNone, &CreateResizableCorner),
@@ -912,7 +944,7 @@ constexpr std::array kRows{
     Row(0x10d5dd4dfe5fe4eeULL, "smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", "E, N, P, S", 0, TagRule::kNone, &CreatePresetSearchBar),
     Row(0x3c245d50ff76009fULL, "soft-keyboard", "SoftKeyboardWithImages", "E, N, S", 0, TagRule::kNone, kSoftKeyboardCreator),
     Row(0xc0d1b92da03efc69ULL, "softvumeter", "SoftVuMeter", "E, N, S", kNoChildren, TagRule::kNone, &CreateVuMeter<SoftVuMeter>),
-    Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x7272f6ab87a4da5bULL, "soundstore", "SoundStore", "E, N, P, S", 0, TagRule::kNone, &CreateSoundStore),
     Row(0xd732bd403a7fe975ULL, "source-editor-with-matrix", "SourceEditorWithMatrix", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SourceEditorWithMatrix>),
     Row(0x639cb066cbeac395ULL, "source-editor-with-slots", "SourceEditorWithSlots", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<SourceEditorWithSlots>),
     Row(0x001ae78b3d9a9158ULL, "spectrum", "Spectrum", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Spectrum>),
@@ -921,8 +953,8 @@ constexpr std::array kRows{
     Row(0x33a2696b9c60a439ULL, "step-sequencer", "StepSequencer", "E, N, M, S", 0, TagRule::kNone, &CreateStepSequencer),
     Row(0xc0d29776e07eacdcULL, "stomp-cable", "StompCable", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StompCable>),
     Row(0x000006531c921c2bULL, "stomps", "Stomps", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<Stomps>),
-    Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
-    Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, kPlaceholderCreator),
+    Row(0x91fe98fdb598b46dULL, "storeresultlist", "StoreResultList", "E, N, S", 0, TagRule::kNone, &CreateStoreResultList),
+    Row(0x76797a873acea616ULL, "storeresultlistheader", "StoreResultListHeader", "E, N, S", 0, TagRule::kNone, &CreateStoreResultListHeader),
     Row(0xb65fea493e27bf37ULL, "streamfeedbacktracer", "StreamFeedbackTracer", "E, N, S", 0, TagRule::kNone, &CreateSharedWidget<StreamFeedbackTracer>),
     Row(0x5b827f2e981777c4ULL, "syncedtimeruler", "SyncedTimeRuler or SyncableTimeRuler or SyncedTimeRulerControlled", "E, N, S", 0, TagRule::kNone, kSyncedTimeRulerCreator),
     Row(0x161902318f980023ULL, "tagslistcomponent", "TagsListComponent", "E, N, P, S", 0, TagRule::kNone, &CreateTagsList),

@@ -60,6 +60,26 @@ struct StoreResultListRow {
     std::string instrumentName;
     std::string filePath;
     int32_t presetKeyId = 0;
+
+    // The text a column of the store's preset list shows: name, sound designer,
+    // instrument, type, then the pack (which no column shows); empty past them.
+    std::string GetCellText(int column) const
+    {
+        switch (column) {
+        case 0:
+            return presetName;
+        case 1:
+            return soundDesignerName;
+        case 2:
+            return instrumentName;
+        case 3:
+            return typeName;
+        case 4:
+            return packName;
+        default:
+            return {};
+        }
+    }
 };
 
 } // namespace Ondrel::JuceOndrelLib

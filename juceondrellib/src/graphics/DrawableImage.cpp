@@ -26,6 +26,14 @@ void DrawableImage::ReadXmlAttributes(const rapidxml::xml_node<char>* node, cons
         mImagePath = key;
 }
 
+void DrawableImage::SetImagePath(const std::string& key)
+{
+    if (key == mImagePath)
+        return;
+    mImagePath = key;
+    RequestRepaint();
+}
+
 void DrawableImage::Paint(juce::Graphics& g)
 {
     PaintFill(g, Background());

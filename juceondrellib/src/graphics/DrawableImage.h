@@ -18,6 +18,8 @@ public:
 
     // The image manager's key of the image; empty for none.
     const std::string& GetImagePath() const { return mImagePath; }
+    // Shows the image the manager keeps under key (a file path loads that file); empty shows none.
+    void SetImagePath(const std::string& key);
 
 private:
     std::string mImagePath;

@@ -19,13 +19,7 @@ void DrawableLine::ReadXmlAttributes(const rapidxml::xml_node<char>* node, const
     const std::optional<float> y1 = coordinate("y1"), y2 = coordinate("y2");
     if (!x1 && !x2 && !y1 && !y2)
         return;
-    const auto* area = FindArea();
-    EndPoints points;
-    if (area != nullptr && (*area)->getWidth() > 0 && (*area)->getHeight() > 0) {
-        const float w = (*area)->getWidth(), h = (*area)->getHeight();
-        points = {x1.value_or(0.0f) / w, y1.value_or(0.0f) / h, x2.value_or(0.0f) / w, y2.value_or(0.0f) / h};
-    }
-    mEndPoints = points;
+    SetEndPointsInPixels(x1.value_or(0.0f), y1.value_or(0.0f), x2.value_or(0.0f), y2.value_or(0.0f));
 }
 
 DrawableLine::EndPoints DrawableLine::GetEndPoints() const
@@ -35,6 +29,27 @@ DrawableLine::EndPoints DrawableLine::GetEndPoints() const
         if (const auto* line = dynamic_cast<const DrawableLine*>(d); line != nullptr && line->mEndPoints)
             return *line->mEndPoints;
     return {};
+}
+
+void DrawableLine::SetEndPointsInPixels(float x1, float y1, float x2, float y2)
+{
+    const auto* area = FindArea();
+    EndPoints points;
+    if (area != nullptr && (*area)->getWidth() > 0 && (*area)->getHeight() > 0) {
+        const float w = (*area)->getWidth(), h = (*area)->getHeight();
+        points = {x1 / w, y1 / h, x2 / w, y2 / h};
+    }
+    const bool changed = !mEndPoints || mEndPoints->x1 != points.x1 || mEndPoints->y1 != points.y1 ||
+                         mEndPoints->x2 != points.x2 || mEndPoints->y2 != points.y2;
+    mEndPoints = points;
+    if (changed)
+        RequestRepaint();
+}
+
+float DrawableLine::GetStartXInPixels() const
+{
+    const auto* area = FindArea();
+    return area != nullptr ? GetEndPoints().x1 * (*area)->getWidth() : 0.0f;
 }
 
 void DrawableLine::Paint(juce::Graphics& g)

@@ -22,6 +22,10 @@ public:
 
     // Resolved along the chain; zeros when no line sets them.
     EndPoints GetEndPoints() const;
+    // Sets the end points from pixels of the line's area (zeros while the area has no size).
+    void SetEndPointsInPixels(float x1, float y1, float x2, float y2);
+    // The start point's x in pixels of the line's area.
+    float GetStartXInPixels() const;
 
 private:
     std::optional<EndPoints> mEndPoints;

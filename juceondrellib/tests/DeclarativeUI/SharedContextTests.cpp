@@ -6,7 +6,8 @@
 #include "SampleMemoryTestSupport.h"
 #include "UIBuilderTestSupport.h"
 #include "widgets/panel/AboutPanel.h"
-#include "widgets/windows/SoundStore.h"
+#include "DeclarativeUI/NamedSignal.h"
+#include "SoundStore/StorePageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,15 +118,20 @@ TEST(SharedContext, AboutBoxAndSoundStore)
     second.OpenAboutBox();
     EXPECT_TRUE(about.isVisible());
 
-    SoundStore store("Sound Store");
+    // The page over a store controller of its own (nothing binds it here).
+    TemporaryFolder folder;
+    OrvexTest::StoreRecorder manager;
+    Ondrel::JuceOndrelLib::SoundStoreController controller(folder.Path() + "/db.db3", &manager,
+                                                          std::vector<std::string>{"Orvex V3"});
+    Ondrel::JuceOndrelLib::SoundStore store("Sound Store", &manager, controller);
     SmartComponent offline("offline"), login("login");
     offline.setVisible(true);
     login.setVisible(true);
     store.mOfflinePopup = &offline;
     store.mLoginPopup = &login;
     int closed = 0;
-    store.mCloseStore.connect([&] { ++closed; });
-    store.mClosePackPage.connect([&] { ++closed; });
+    store.mCloseStore->connect([&] { ++closed; });
+    store.mClosePackPage->connect([&] { ++closed; });
     second.CloseSoundStore(); // no store: nothing
     second.Shared().mComponents.emplace("Sound Store", &store);
     second.CloseSoundStore();

@@ -190,12 +190,15 @@ TEST(WidgetFactory, SlotAndProductRules)
 TEST(WidgetFactory, PlaceholderWarnsOncePerTagAndBuild)
 {
     GuiLogRecorder log;
-    PassBuilder builder;
-    Make(builder, "pack-info-viewer", "a");
-    Make(builder, "pack-info-viewer", "b");
-    Make(builder, "soundstore", "c");
-    EXPECT_EQ(log.CountGui("warning", "Tag pack-info-viewer (PackInfoViewer) is not built yet"), 1u);
-    EXPECT_EQ(log.CountGui("warning", "Tag soundstore (SoundStore) is not built yet"), 1u);
+    {
+        PassBuilder builder;
+        Make(builder, "double_fader", "a");
+        Make(builder, "double_fader", "b");
+    }
+    EXPECT_EQ(log.CountGui("warning", "Tag double_fader (DoubleSlider) is not built yet"), 1u);
+    PassBuilder next;
+    Make(next, "double_fader", "c");
+    EXPECT_EQ(log.CountGui("warning", "Tag double_fader (DoubleSlider) is not built yet"), 2u);
 }
 
 } // namespace

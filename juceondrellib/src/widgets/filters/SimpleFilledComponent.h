@@ -195,6 +195,8 @@ public:
     // The browser marks the lists that show their selection; kept for it.
     virtual void SetSelectionHighlight(bool on) { mSelectionHighlight = on; }
     const SFilledComponentData& GetData() const { return mData; }
+    // The drawables every item copies (the list's own, taken at UpdateAfterChildrenLoading).
+    const std::vector<std::unique_ptr<IDrawable>>& GetItemTemplate() const { return mDecorations; }
     int GetRowCount() const { return mRowCount; }
     const std::vector<int>& GetRowLengths() const { return mRowLengths; }
     const std::vector<int>& GetTitleBounds() const { return mTitleBoundsList; }
