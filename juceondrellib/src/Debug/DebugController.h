@@ -20,6 +20,8 @@ public:
     DeclarativeUI::BaseView* GetView() const { return mView; }
     DeclarativeUI::SmartComponent* GetLastComponent() const { return mLastComponent; }
     bool GetFlag() const { return mFlag; }
+    // Opens the widget editor window unless it is open already.
+    void OpenWidgetEditor();
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&) override;
