@@ -82,10 +82,10 @@ private:
 TEST_F(DescriptionTable, AKnobOfAToolGuiShowsTheNeutralValueAndTurningItChangesNothing)
 {
     ToolGui gui;
-    ASSERT_TRUE(gui.Build("<softknob title='k' x='0' y='0' w='40' h='40'/>")) << gui.GetLastError();
+    ASSERT_TRUE(gui.Build("<softknob title='k' param='' x='0' y='0' w='40' h='40'/>")) << gui.GetLastError();
     auto* knob = gui.Find<Ondrel::JuceOndrelLib::ISlider>("k");
     ASSERT_NE(knob, nullptr);
-    DUI::IParameterController& controller = knob->GetParameterController(DUI::kNoParamId);
+    DUI::IParameterController& controller = knob->GetParameterControllerAt(0);
     auto* basic = dynamic_cast<BasicParameterController*>(&controller);
     ASSERT_NE(basic, nullptr);
     EXPECT_FLOAT_EQ(controller.GetValue(), 0.5f);
@@ -176,7 +176,7 @@ TEST_F(DescriptionTable, ParameterNamesResolveOrFailLoudly)
         gui.GetParamIdFromName("c", "Cutoff", internal);
         ADD_FAILURE() << "no exception";
     } catch (const Ondrel::CException& error) {
-        EXPECT_STREQ(error.what(), "Param not found: Cutoff");
+        EXPECT_EQ(std::string(error.what()).rfind("Param not found: Cutoff(", 0), 0u) << error.what();
     }
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_EQ(log.Lines().back().category, "gui");
@@ -252,8 +252,8 @@ TEST(BasicMidiAssignmentManager, AnswersOfTheSubstituteManager)
 
 TEST(BasicUIBuilder, TheLastBuilderReleasesTheSharedManagersAndANewOneMakesFreshOnes)
 {
-    ASSERT_FALSE(BasicPresetManager::Exists());
-    ASSERT_FALSE(BasicMidiAssignmentManager::Exists());
+    ASSERT_FALSE((BasicPresetManager::RefCount() > 0));
+    ASSERT_FALSE((BasicMidiAssignmentManager::RefCount() > 0));
     auto first = std::make_unique<ToolGui>();
     const Ondrel::IPresetManager* presets = first->GetPresetManager();
     EXPECT_EQ(presets, BasicPresetManager::GetInstance());
@@ -262,16 +262,16 @@ TEST(BasicUIBuilder, TheLastBuilderReleasesTheSharedManagersAndANewOneMakesFresh
     EXPECT_EQ(second->GetPresetManager(), presets);
     // Closed in either order, the survivor's managers stay valid (AddressSanitizer would see a use after free).
     first.reset();
-    ASSERT_TRUE(BasicPresetManager::Exists());
+    ASSERT_TRUE((BasicPresetManager::RefCount() > 0));
     EXPECT_FALSE(second->GetPresetManager()->IsSoundDesignMode());
     EXPECT_EQ(second->GetMidiAssignmentManager()->GetParamName(1), "");
-    EXPECT_TRUE(second->Build("<softknob title='k' x='0' y='0' w='40' h='40'/>")) << second->GetLastError();
+    EXPECT_TRUE(second->Build("<softknob title='k' param='' x='0' y='0' w='40' h='40'/>")) << second->GetLastError();
     second.reset();
-    EXPECT_FALSE(BasicPresetManager::Exists());
-    EXPECT_FALSE(BasicMidiAssignmentManager::Exists());
+    EXPECT_FALSE((BasicPresetManager::RefCount() > 0));
+    EXPECT_FALSE((BasicMidiAssignmentManager::RefCount() > 0));
     ToolGui third;
-    EXPECT_TRUE(BasicPresetManager::Exists());
-    EXPECT_TRUE(BasicMidiAssignmentManager::Exists());
+    EXPECT_TRUE((BasicPresetManager::RefCount() > 0));
+    EXPECT_TRUE((BasicMidiAssignmentManager::RefCount() > 0));
 }
 
 } // namespace
