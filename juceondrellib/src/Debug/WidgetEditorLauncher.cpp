@@ -17,7 +17,6 @@ bool WidgetEditorLauncher::Open(Ondrel::IPresetManager* presetManager)
         return false;
     mWindow = std::move(window);
     mWindow->SetOnClose([this] { Close(); });
-    mWindow->setUsingNativeTitleBar(true);
     return true;
 }
 

@@ -22,6 +22,8 @@ WidgetEditorWindow::WidgetEditorWindow(Ondrel::IPresetManager* presetManager)
       mGuiFilePath(Ondrel::Resources::GetInstance()->GetResourcesFolder() + "gui_xml" + "/" + kGuiFileName),
       mPresetManager(presetManager)
 {
+    // Native from the start: switching later would resize the content after the catalogue laid its tiles out.
+    setUsingNativeTitleBar(true);
     if (mGuiFilePath.empty())
         LogFailedCondition("!mGuiFilePath.empty()", __LINE__, "Gui example file not found on resources");
 }
@@ -37,14 +39,23 @@ bool WidgetEditorWindow::BuildContent()
 {
     mContent = std::make_unique<WidgetEditor>(this, mPresetManager);
     mBuilder = std::make_unique<BasicUIBuilder>(mContent.get(), 0);
-    const bool isGuiXmlOK = mBuilder->BuildUIFromXML(mGuiFilePath, nullptr);
+    bool isGuiXmlOK = mBuilder->BuildUIFromXML(mGuiFilePath, nullptr);
+    // The builder initialises the components of its table; the root it built into is not among them.
+    if (isGuiXmlOK && mContent->GetCatalogPanel() == nullptr) {
+        try {
+            mContent->InitAfterAllGUILoaded(mBuilder->GetShared());
+        } catch (const std::exception& error) {
+            CSingleton<CLog>::GetInstance()->LogArgs("gui", CLog::kError, error.what());
+            isGuiXmlOK = false;
+        }
+    }
     if (!isGuiXmlOK) {
         LogFailedCondition("isGuiXmlOK", __LINE__, "Build ui failed for file " + mGuiFilePath);
         return false;
     }
     setVisible(true);
+    // The window takes the size the tool GUI gave its content.
     setContentNonOwned(mContent.get(), true);
-    mContent->setBounds(0, 0, getWidth(), getHeight());
     centreWithSize(getWidth(), getHeight());
     return true;
 }

@@ -4,7 +4,7 @@
 #include "Debug/MainGuiName.h"
 #include "GuiFixtures.h"
 #include "Preset/StubPresetManager.h"
-#include "basics/BasicUIBuilder.h"
+#include "UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
 
 // The main GUI of a plug-in as the previews see it: its description file in
 // the resource folder, its builder (constants, syntax version) and the
-// builders it hands out for previews.
+// builders it hands out for previews (fake parameter tables: no substitute
+// models, so that the widget editor's own are the only ones).
 class MainGui : public Ondrel::StubPresetManager {
 public:
     // The files are written (paths relative to the resource folder) before the main GUI is built.
@@ -36,7 +37,7 @@ public:
                                             components + "</components>",
                                         2);
         mResources.Write(GuiFileName(), gui);
-        mMain = std::make_unique<Ondrel::JuceOndrelLib::BasicUIBuilder>(mRoot.get(), 0);
+        mMain = std::make_unique<FakeBuilder>(this, mRoot.get(), 0);
         EXPECT_TRUE(mMain->BuildUI(mResources.Path() + GuiFileName(), "", "", false, nullptr))
             << mMain->GetLastError();
     }
@@ -47,7 +48,7 @@ public:
         ++created;
         if (!mBuilds)
             return nullptr;
-        return std::make_unique<Ondrel::JuceOndrelLib::BasicUIBuilder>(root, slot);
+        return std::make_unique<FakeBuilder>(this, root, slot);
     }
     ResourceFolderFixture& Resources() { return mResources; }
     int created = 0;
@@ -56,7 +57,7 @@ private:
     bool mBuilds;
     ResourceFolderFixture mResources;
     std::unique_ptr<DUI::SmartComponent> mRoot;
-    std::unique_ptr<Ondrel::JuceOndrelLib::BasicUIBuilder> mMain;
+    std::unique_ptr<FakeBuilder> mMain;
 };
 
 } // namespace OrvexTest

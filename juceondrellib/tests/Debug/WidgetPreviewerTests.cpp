@@ -12,7 +12,6 @@
 namespace {
 
 namespace DUI = Ondrel::JuceOndrelLib::DeclarativeUI;
-using Ondrel::JuceOndrelLib::BasicUIBuilder;
 using Ondrel::JuceOndrelLib::Debug::ExpandPredefinedStyle;
 using Ondrel::JuceOndrelLib::Debug::InsertCheckBoundsOff;
 using Ondrel::JuceOndrelLib::Debug::MainGuiFileName;
