@@ -110,11 +110,20 @@ std::string InsertCheckBoundsOff(const std::string& text)
 }
 
 WidgetPreviewer::WidgetPreviewer(Ondrel::IPresetManager* presetManager, DeclarativeUI::SmartComponent* previewComponent)
-    : mGuiName(MainGuiName()), mPresetManager(presetManager), mPreviewComponent(previewComponent)
+    : mGuiName(MainGuiName()),
+      mPresetManager(presetManager),
+      mPreviewComponent(previewComponent),
+      mPreviewRoot(std::make_unique<DeclarativeUI::SmartComponent>("Widget Preview Root"))
 {
+    mPreviewRoot->setInterceptsMouseClicks(false, true);
 }
 
-WidgetPreviewer::~WidgetPreviewer() = default;
+WidgetPreviewer::~WidgetPreviewer()
+{
+    // The built widgets go while their builder still exists.
+    mPreviewRoot->RemoveAllSmartChildren();
+    mPreviewBuilder.reset();
+}
 
 std::string WidgetPreviewer::ProcessWidgetText(const std::string& widgetText,
                                                const std::vector<std::string>& styleTexts,
@@ -147,6 +156,7 @@ std::string WidgetPreviewer::PreviewDocumentText(const std::string& processedTex
 
 void WidgetPreviewer::ShowMessage(const std::string& text) const
 {
+    mPreviewRoot->RemoveAllSmartChildren();
     mPreviewComponent->RemoveAllSmartChildren();
     mPreviewComponent->SetText(text);
 }
@@ -156,8 +166,12 @@ void WidgetPreviewer::BuildPreview(const std::string& widgetText, const std::vec
 {
     if (widgetText.empty() || mPreviewComponent == nullptr)
         return;
+    mPreviewRoot->RemoveAllSmartChildren();
     mPreviewComponent->RemoveAllSmartChildren();
     mPreviewComponent->SetText("");
+    if (mPreviewRoot->getParentComponent() != mPreviewComponent)
+        mPreviewComponent->addAndMakeVisible(*mPreviewRoot);
+    mPreviewRoot->setBounds(mPreviewComponent->getLocalBounds());
 
     std::unique_ptr<xml_tools::XmlDocument> document;
     try {
@@ -174,7 +188,7 @@ void WidgetPreviewer::BuildPreview(const std::string& widgetText, const std::vec
     CentreWidget(*root);
 
     std::unique_ptr<DeclarativeUI::UIBuilder> builder =
-        mPresetManager != nullptr ? mPresetManager->CreateUIBuilder(0, mPreviewComponent) : nullptr;
+        mPresetManager != nullptr ? mPresetManager->CreateUIBuilder(0, mPreviewRoot.get()) : nullptr;
     // The old builder goes before the document it built from.
     mPreviewBuilder = std::move(builder);
     mPreviewDocument = std::move(document);

@@ -47,6 +47,8 @@ public:
     static std::string PreviewDocumentText(const std::string& processedText);
     // The builder of the current preview; null before the first build that got one.
     DeclarativeUI::UIBuilder* GetPreviewBuilder() const { return mPreviewBuilder.get(); }
+    // What the widget is built into: a child filling the preview component.
+    DeclarativeUI::SmartComponent& GetPreviewRoot() const { return *mPreviewRoot; }
 
 private:
     void ShowMessage(const std::string& text) const;
@@ -57,6 +59,9 @@ private:
     std::unique_ptr<xml_tools::XmlDocument> mPreviewDocument;
     std::unique_ptr<DeclarativeUI::UIBuilder> mPreviewBuilder;
     DeclarativeUI::SmartComponent* mPreviewComponent;
+    // The builder's root. A root's own size comes from its parent's ("PW", "PH"): built into the
+    // preview component itself, the preview would take the size of the panel around it.
+    std::unique_ptr<DeclarativeUI::SmartComponent> mPreviewRoot;
 };
 
 // The predefined-style attribute text that stands for the style name: the

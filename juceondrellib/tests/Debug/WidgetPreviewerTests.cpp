@@ -72,7 +72,9 @@ TEST_F(Preview, TheWidgetIsCentredWithoutBoundsCheckAndItsStylesInline)
     mPreviewer.BuildPreview(widget, {}, {});
     DUI::SmartComponent* built = Built("a");
     ASSERT_NE(built, nullptr) << mPreviewer.GetPreviewBuilder()->GetLastError();
-    EXPECT_EQ(built->getParentComponent(), &mPreview);
+    EXPECT_EQ(built->getParentComponent(), &mPreviewer.GetPreviewRoot());
+    EXPECT_EQ(mPreviewer.GetPreviewRoot().getParentComponent(), &mPreview);
+    EXPECT_EQ(mPreviewer.GetPreviewRoot().getBounds(), mPreview.getLocalBounds());
     EXPECT_EQ(built->getBounds(), juce::Rectangle<int>(135, 80, 30, 40));
     EXPECT_EQ(WidgetPreviewer::PreviewDocumentText(mPreviewer.ProcessWidgetText(widget, {}, {})),
               R"(<components title="GUI" x="0" y="0" w="PW" h="PH">)"
@@ -125,7 +127,7 @@ TEST_F(Preview, EveryFailureShowsItsMessageInThePreview)
     mMain.Resources().Write(MainGuiFileName(), "");
     mPreviewer.BuildPreview(R"(<smartcomponent title="a" x="0" y="0" w="5" h="5"/>)", {}, {});
     EXPECT_EQ(mPreview.GetText(), WidgetPreviewer::kNotAvailableText);
-    EXPECT_TRUE(mPreview.GetSmartChildren().empty());
+    EXPECT_TRUE(mPreviewer.GetPreviewRoot().GetSmartChildren().empty());
 
     MainGui noBuilder("", false);
     WidgetPreviewer previewer(&noBuilder, &mPreview);
@@ -141,7 +143,7 @@ TEST_F(Preview, EachBuildReplacesThePreviousPreview)
     EXPECT_EQ(Built("a"), nullptr);
     ASSERT_NE(Built("b"), nullptr);
     EXPECT_EQ(mMain.created, 2);
-    EXPECT_EQ(mPreview.getNumChildComponents(), 2); // the widget and the hidden toolbar background
+    EXPECT_EQ(mPreviewer.GetPreviewRoot().getNumChildComponents(), 2); // the widget and the hidden toolbar background
     EXPECT_EQ(mPreview.GetText(), "");
 }
 

@@ -408,6 +408,11 @@ TEST_F(AdvancedPanelWindow, ReturnRebuildsThePreviewAndSavingWritesOnlyTheEdited
     const auto built = preview->GetShared().mComponents.find("Part Button");
     ASSERT_NE(built, preview->GetShared().mComponents.end());
     EXPECT_EQ(built->second->getWidth(), 36);
+    // Centred in the previewer, which keeps its place in the panel.
+    DUI::SmartComponent& previewer = Part("widget-previewer");
+    EXPECT_EQ(previewer.getBounds(), juce::Rectangle<int>(20, 10, 1160, 300));
+    EXPECT_EQ(built->second->getBounds().getCentre(), juce::Point<int>(580, 150));
+    EXPECT_TRUE(previewer.isParentOf(built->second));
     EXPECT_EQ(PartFile(), partBefore);
 
     ClickOn(Advanced(), Part("component-editor-save"));
