@@ -3,6 +3,7 @@
 // advanced panel's loading, editing and saving. The editor is painted to
 // "paint-output/WidgetEditorWindow-*.png".
 #include "ButtonTestSupport.h"
+#include "Debug/DebugController.h"
 #include "Debug/MainGuiPresets.h"
 #include "Debug/WidgetEditor.h"
 #include "Debug/WidgetEditorAdvancedPanel.h"
@@ -201,6 +202,32 @@ TEST_F(WidgetEditorWindowTest, AToolGuiThatDoesNotBuildIsDiscardedAndALaterOpenT
     EXPECT_TRUE(Shown("catalog-panel"));
 }
 
+// The open widget editor windows of the desktop.
+std::vector<WidgetEditorWindow*> OpenEditorWindows()
+{
+    std::vector<WidgetEditorWindow*> windows;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<WidgetEditorWindow*>(juce::TopLevelWindow::getTopLevelWindow(i)))
+            windows.push_back(window);
+    return windows;
+}
+
+TEST_F(WidgetEditorWindowTest, TheDebugControllerOpensOneWidgetEditorAtATime)
+{
+    Debug::DebugController controller(false);
+    controller.OpenWidgetEditor();
+    ASSERT_EQ(OpenEditorWindows().size(), 1u);
+    WidgetEditorWindow* first = OpenEditorWindows().front();
+    controller.OpenWidgetEditor();
+    ASSERT_EQ(OpenEditorWindows(), std::vector<WidgetEditorWindow*>{first});
+    first->closeButtonPressed();
+    EXPECT_TRUE(OpenEditorWindows().empty());
+    controller.OpenWidgetEditor();
+    ASSERT_EQ(OpenEditorWindows().size(), 1u);
+    EXPECT_NE(OpenEditorWindows().front()->GetEditor()->GetCatalogPanel(), nullptr);
+    OpenEditorWindows().front()->closeButtonPressed();
+}
+
 class TemplateCatalogueWindow : public WidgetEditorWindowTest {
 protected:
     TemplateCatalogueWindow()
@@ -354,6 +381,7 @@ protected:
 TEST_F(AdvancedPanelWindow, StartsEmpty)
 {
     ExpectEmpty();
+    Paint("advanced-empty");
     EXPECT_EQ(Advanced().GetPreviewComponent()->GetTextColour(), juce::Colour(0xFFD3D3D3));
 }
 
