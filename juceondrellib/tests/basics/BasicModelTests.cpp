@@ -123,7 +123,7 @@ TEST_F(DescriptionTable, ValueIndexValueTextAndPlainValue)
         std::string text;
     };
     const Case cases[] = {
-        {1, 3, 100.0f, "d"}, {2, 0, 0.0f, "a"}, {3, 0, 1.0f, "own text 3"}, {4, 1, 1.0f, "y st"},
+        {1, 3, 1.0f, "d"}, {2, 0, 0.0f, "a"}, {3, 0, 1.0f, "own text 3"}, {4, 1, 1.0f, "y st"},
         {5, 0, 400.0f, "own text 5"},
     };
     CountingBinding owner;
@@ -131,8 +131,7 @@ TEST_F(DescriptionTable, ValueIndexValueTextAndPlainValue)
         BasicParameterController controller(c.id, &owner);
         EXPECT_EQ(controller.GetValueIndex(), c.index) << c.id;
         EXPECT_EQ(controller.GetValueText(), c.text) << c.id;
-        if (c.id != 1 && c.id != 2)
-            EXPECT_FLOAT_EQ(controller.GetPlainValue(), c.plain) << c.id;
+        EXPECT_FLOAT_EQ(controller.GetPlainValue(), c.plain) << c.id;
     }
     BasicParameterController unowned(3, nullptr);
     EXPECT_EQ(unowned.GetValueText(), "");

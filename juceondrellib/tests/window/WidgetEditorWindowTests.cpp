@@ -465,6 +465,25 @@ TEST_F(AdvancedPanelWindow, ReturnRebuildsThePreviewAndSavingWritesOnlyTheEdited
     EXPECT_EQ(log.Lines().back().level, "error");
 }
 
+TEST_F(AdvancedPanelWindow, TheShownStyleIsSavedIntoItsFileAndAFailedSaveLeavesTheFileAlone)
+{
+    Advanced().LoadComponent("Knob A");
+    ClickOn(Advanced(), Part("style-editor-next"));
+    ASSERT_NE(StyleEditorText().find("title=\"B\""), std::string::npos);
+    const std::string before = MainFile();
+    PartAs<CodeBox>("style-editor").GetEditor().setText(R"(<predefined-style title="B" bg-color="FF102030"/>)", false);
+    ClickOn(Advanced(), Part("style-editor-save"));
+    const std::string after = MainFile();
+    EXPECT_NE(after.find(R"(<predefined-style title="B" bg-color="FF102030"/>)"), std::string::npos) << after;
+    EXPECT_EQ(after.find("FF204060"), std::string::npos);
+    EXPECT_NE(after.find(R"(<predefined-style title="A:B" border="1"/>)"), std::string::npos);
+
+    // An element whose title the file does not hold replaces nothing: the file stays byte for byte.
+    PartAs<CodeBox>("component-editor").GetEditor().setText(R"(<smartcomponent title="Renamed" x="1"/>)", false);
+    ClickOn(Advanced(), Part("component-editor-save"));
+    EXPECT_EQ(MainFile(), after);
+}
+
 TEST_F(AdvancedPanelWindow, AComponentTheGuiDoesNotDeclareLeavesThePanelEmpty)
 {
     Advanced().LoadComponent("Knob A");
