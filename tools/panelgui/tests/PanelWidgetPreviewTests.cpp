@@ -3,6 +3,12 @@
 #include "PanelEditorFixture.h"
 
 #include "Debug/MainGuiName.h"
+#include "Debug/WidgetEditor.h"
+#include "Debug/WidgetEditorAdvancedPanel.h"
+#include "Debug/WidgetEditorCatalogPanel.h"
+#include "Debug/WidgetEditorLauncher.h"
+#include "Debug/WidgetEditorWindow.h"
+#include "Debug/WidgetTemplateComponent.h"
 #include "Debug/TemplateCatalogue.h"
 #include "Debug/WidgetPreviewer.h"
 #include "Preset/IPresetManager.h"
@@ -65,6 +71,45 @@ TEST_F(PanelWidgetPreview, AKnobTemplatePreviewMovesTheRealParameter)
     previewKnob->SetParamIdValue(id, true, 0.75f);
     EXPECT_FLOAT_EQ(panelKnob.GetParameterController(id).GetValue(), 0.75f);
     PanelTest::WriteSnapshot(preview, "PanelWidgetPreview-KnobM.png");
+    Close(view);
+}
+
+TEST_F(PanelWidgetPreview, TheWidgetEditorOverTheShippedPanel)
+{
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    Debug::WidgetEditorLauncher launcher;
+    ASSERT_TRUE(launcher.Open(mController->GetUIBuilder(0)->GetPresetManager()));
+    Debug::WidgetEditor& editor = *launcher.GetWindow()->GetEditor();
+    Debug::WidgetEditorCatalogPanel& catalog = *editor.GetCatalogPanel();
+    ASSERT_EQ(catalog.VisibleTiles().size(), 5u); // knobs, selectors, switches, lamps, jacks
+    for (Debug::WidgetTemplateComponent* tile : catalog.VisibleTiles())
+        EXPECT_EQ(tile->GetPreviewComponent().GetText(), "") << tile->GetEntry().title;
+    PanelTest::WriteSnapshot(editor, "PanelWidgetEditor-overview.png");
+    for (Debug::WidgetTemplateComponent* tile : catalog.VisibleTiles())
+        if (tile->GetEntry().title == "knobs") {
+            catalog.onSmartComponentClicked(tile, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(),
+                                                                    {}, {}, 0, 0, 0, 0, 0, tile, tile,
+                                                                    juce::Time::getCurrentTime(), {},
+                                                                    juce::Time::getCurrentTime(), 1, false));
+            break;
+        }
+    EXPECT_EQ(catalog.VisibleTiles().size(), 7u);
+    PanelTest::WriteSnapshot(editor, "PanelWidgetEditor-knobs.png");
+
+    // A patch jack as its module file declares it, with its style from the panel's style file.
+    Debug::WidgetEditorAdvancedPanel& advanced = *editor.GetAdvancedPanel();
+    advanced.Show(true);
+    catalog.Show(false);
+    advanced.LoadComponent("Patch In 24");
+    EXPECT_TRUE(advanced.IsComponentFound());
+    EXPECT_EQ(advanced.GetComponentFile().rfind("gui_xml/gui-module-", 0), 0u) << advanced.GetComponentFile();
+    ASSERT_FALSE(advanced.GetStyleTexts().empty());
+    EXPECT_NE(advanced.GetStyleTexts()[0].find("title=\"jack-in\""), std::string::npos);
+    EXPECT_EQ(advanced.GetStyleFiles()[0], "gui_xml/styles.xml");
+    EXPECT_EQ(advanced.GetPreviewComponent()->GetText(), "");
+    PanelTest::WriteSnapshot(editor, "PanelWidgetEditor-advanced.png");
+    launcher.Close();
     Close(view);
 }
 
