@@ -199,6 +199,45 @@ std::string ReplaceNumericVariables(const std::string& text, const std::map<std:
     return result;
 }
 
+namespace {
+
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+} // namespace
+
+std::string SubstituteConstantValues(std::string_view text, const std::unordered_map<std::string, double>& constants,
+                                     const std::vector<std::string>& skipped)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::string name;
+    size_t position = 0;
+    while (position < text.size()) {
+        if (!IsIdentifierChar(text[position])) {
+            result += text[position++];
+            continue;
+        }
+        const size_t start = position;
+        while (position < text.size() && IsIdentifierChar(text[position]))
+            ++position;
+        name.assign(text.substr(start, position - start));
+        const auto found = constants.find(name);
+        const bool substituted = found != constants.end() &&
+                                 std::find(skipped.begin(), skipped.end(), name) == skipped.end();
+        if (!substituted) {
+            result += name;
+            continue;
+        }
+        std::ostringstream printed;
+        printed << found->second;
+        result += printed.str();
+    }
+    return result;
+}
+
 std::string RandomHexString(std::string_view pattern)
 {
     static constexpr char kDigits[] = "0123456789abcdef";

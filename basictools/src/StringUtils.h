@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Free functions on byte strings ("character" means byte throughout).
@@ -44,6 +45,13 @@ bool CompareAsNumbers(std::string_view a, std::string_view b);
 // Replaces each variable name by its value printed as a stream prints a double.
 std::string ReplaceNumericVariables(const std::string& text, const std::map<std::string, double>& values,
                                     const std::vector<std::string>& excludedNames);
+
+// The text with each numeric constant's name (unless skipped lists it)
+// replaced by its value printed as a stream prints a double. Only whole names
+// are replaced: a name inside a longer identifier (letters, digits, '_') is
+// left alone, so "KNOB" never eats into "KNOB_S" whatever the table's order.
+std::string SubstituteConstantValues(std::string_view text, const std::unordered_map<std::string, double>& constants,
+                                     const std::vector<std::string>& skipped);
 
 // The template with every '%' replaced by a random lowercase hexadecimal digit.
 std::string RandomHexString(std::string_view pattern);

@@ -117,6 +117,27 @@ TEST(StringUtilsTest, ReplaceNumericVariablesPrintsValuesLikeAStream)
     EXPECT_EQ(StringUtils::ReplaceNumericVariables("PW*PH+BIG-X", values, {"X"}), "100*0.5+1e+06-X");
 }
 
+TEST(StringUtilsTest, SubstituteConstantValuesReplacesWholeNamesOnlyAndKeepsSkippedOnes)
+{
+    const std::unordered_map<std::string, double> constants = {
+        {"PW", 640.0}, {"KNOB", 3.0}, {"KNOB_S", 36.0}, {"BIG", 1e6}, {"HALF", 0.5}, {"FILL", -1.0}};
+    const std::vector<std::string> skipped = {"PW", "FILL"};
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"w=\"KNOB_S\" h=\"KNOB*2\"", "w=\"36\" h=\"3*2\""},
+        {"x=\"PW/2-KNOB\" w=\"FILL\"", "x=\"PW/2-3\" w=\"FILL\""},
+        {"BIG+HALF", "1e+06+0.5"},
+        {"KNOBS MYKNOB KNOB_SS _KNOB", "KNOBS MYKNOB KNOB_SS _KNOB"},
+        {"", ""},
+        {"KNOB", "3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtils::SubstituteConstantValues(c.text, constants, skipped), c.expected) << c.text;
+}
+
 TEST(StringUtilsTest, RandomHexStringFillsOnlyThePlaceholders)
 {
     const std::string id = StringUtils::RandomHexString("%%%%-%%%%-x");

@@ -4,6 +4,7 @@
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
+#include "Debug/WidgetEditorLauncher.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "widgets/buttons/Button.h"
@@ -11,7 +12,7 @@
 namespace Ondrel::JuceOndrelLib::Debug {
 
 DebugController::DebugController(Ondrel::IPresetManager* presetManager, bool openWidgetEditor)
-    : SmartComponent("Debug Tool"), mPresetManager(presetManager)
+    : SmartComponent("Debug Tool"), mPresetManager(presetManager), mWidgetEditor(std::make_unique<WidgetEditorLauncher>())
 {
     ISmartComponentListener::name = "Debug Tool Listener";
     mRebuildButton = CreateButton(*this, this, kRebuildButtonName, "Rebuild");
@@ -24,7 +25,7 @@ DebugController::DebugController(Ondrel::IPresetManager* presetManager, bool ope
     mLogLevelEditor = std::make_unique<LogLevelEditor>("Log Level Editor");
     addAndMakeVisible(*mLogLevelEditor);
     if (openWidgetEditor)
-        RequestWidgetEditor();
+        OpenWidgetEditor();
 }
 
 DebugController::~DebugController()
@@ -35,6 +36,7 @@ DebugController::~DebugController()
     mDebugRepaintButton->RemoveListener(this);
     mWidgetEditorButton->RemoveListener(this);
     mBaseView = nullptr;
+    mWidgetEditor.reset();
     mWidgetEditorButton.reset();
     mDebugRepaintButton.reset();
     mRebuildButton.reset();
@@ -92,7 +94,7 @@ void DebugController::onSmartComponentClicked(DeclarativeUI::SmartComponent* com
         return;
     }
     if (component == mWidgetEditorButton.get()) {
-        RequestWidgetEditor();
+        OpenWidgetEditor();
         return;
     }
     if (!e.mods.isAltDown())
@@ -105,6 +107,7 @@ void DebugController::onSmartComponentClicked(DeclarativeUI::SmartComponent* com
         DeselectComponent();
     }
     Select(*component);
+    ShowInWidgetEditor(*component);
 }
 
 void DebugController::Select(DeclarativeUI::SmartComponent& component)
@@ -168,9 +171,5 @@ void DebugController::SetRepaintZones(bool on)
     mBaseView->mViewComp->SetShowRepaintZones(on);
 }
 
-void DebugController::RequestWidgetEditor()
-{
-    ++mWidgetEditorRequests;
-}
 
 } // namespace Ondrel::JuceOndrelLib::Debug

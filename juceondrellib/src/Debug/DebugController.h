@@ -22,6 +22,8 @@ namespace Ondrel::JuceOndrelLib::Debug {
 class LogLevelEditor;
 class SmartComponentMover;
 class SmartComponentParamEditor;
+class WidgetEditorLauncher;
+class WidgetEditorWindow;
 
 // The content of the debug tool window: listens to every named component of
 // the plug-in GUI (the UI builder registers it), selects one by Alt-click
@@ -38,6 +40,11 @@ public:
 
     DebugController(Ondrel::IPresetManager* presetManager, bool openWidgetEditor);
     ~DebugController() override;
+
+    // Opens the widget editor window unless it is open already; a tool GUI that does not build
+    // leaves none open (logged), and a later request tries again.
+    void OpenWidgetEditor();
+    WidgetEditorWindow* GetWidgetEditorWindow() const;
 
     // The root view of the GUI (the UI builder sets it with its listener).
     void SetView(DeclarativeUI::BaseView* view) { mBaseView = view; }
@@ -64,17 +71,14 @@ public:
     Button& RebuildButton() { return *mRebuildButton; }
     Button& DebugRepaintButton() { return *mDebugRepaintButton; }
     Button& WidgetEditorButton() { return *mWidgetEditorButton; }
-    // How often the widget editor was asked for (its button, or the opening flag).
-    int GetWidgetEditorRequests() const { return mWidgetEditorRequests; }
 
 private:
     void Rebuild();
     void SetRepaintZones(bool on);
     void Select(DeclarativeUI::SmartComponent& component);
     void DetachEditors();
-    // TEMPORARY: the widget editor window is not built yet; the button and the
-    // opening flag only count the request until this opens it.
-    void RequestWidgetEditor();
+    // An Alt-clicked component is shown in the open widget editor's advanced panel.
+    void ShowInWidgetEditor(const DeclarativeUI::SmartComponent& component);
 
     DeclarativeUI::SmartComponent* mSelectedComponent = nullptr;
     DeclarativeUI::BaseView* mBaseView = nullptr;
@@ -85,7 +89,7 @@ private:
     std::unique_ptr<Button> mDebugRepaintButton;
     std::unique_ptr<Button> mWidgetEditorButton;
     Ondrel::IPresetManager* mPresetManager = nullptr;
-    int mWidgetEditorRequests = 0;
+    std::unique_ptr<WidgetEditorLauncher> mWidgetEditor;
 };
 
 } // namespace Ondrel::JuceOndrelLib::Debug

@@ -7,6 +7,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Catalogue/InstrumentCatalogue.h"
+#include "DeclarativeUI/UIBuilder.h"
 #include "PathUtils.h"
 #include "Preset/IPresetManagerMessageListener.h"
 #include "Preset/IPresetParamWrapper.h"
@@ -54,6 +55,12 @@ IPresetManager::IPresetManager(std::unique_ptr<PresetLoader>&& loader)
 }
 
 IPresetManager::~IPresetManager() = default;
+
+std::unique_ptr<JuceOndrelLib::DeclarativeUI::UIBuilder>
+IPresetManager::CreateUIBuilder(int /*slot*/, JuceOndrelLib::DeclarativeUI::SmartComponent* /*root*/)
+{
+    return nullptr;
+}
 
 bool IPresetManager::CanSavePreset(const PresetDataId& identity)
 {

@@ -20,6 +20,10 @@ class IOutputHWManager;
 class IUndoSystem;
 class IUndoSystemGetter;
 class PresetBrowserController;
+namespace DeclarativeUI {
+class SmartComponent;
+class UIBuilder;
+} // namespace DeclarativeUI
 } // namespace Ondrel::JuceOndrelLib
 
 namespace Ondrel {
@@ -54,7 +58,12 @@ public:
     IPresetManager& operator=(const IPresetManager&) = delete;
 
     // --- Virtual operations (defaults) ---
-    virtual void* GetControllerObject() { return nullptr; }
+    // The UI builder of the main GUI (slot 0), not owned; null without one.
+    virtual JuceOndrelLib::DeclarativeUI::UIBuilder* GetControllerObject() { return nullptr; }
+    // A new UI builder bound to the plug-in's parameters, building into root;
+    // the caller owns it. Null where there is no plug-in behind the manager.
+    virtual std::unique_ptr<JuceOndrelLib::DeclarativeUI::UIBuilder>
+    CreateUIBuilder(int /*slot*/, JuceOndrelLib::DeclarativeUI::SmartComponent* /*root*/);
     virtual bool CanSavePreset(const PresetDataId& identity);
     virtual void MergeStatistics(const nlohmann::json& /*patch*/) {}
     virtual void AddStatisticsEvent(const std::string&, const std::string&, const nlohmann::json&, int) {}

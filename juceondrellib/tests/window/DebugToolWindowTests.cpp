@@ -253,12 +253,13 @@ TEST_F(DebugToolWindowTest, ShowRepaintZonesFollowsItsToggle)
     shown.removeChildComponent(&mViewComp);
 }
 
-TEST_F(DebugToolWindowTest, TheWidgetEditorIsAskedForByItsButtonAndTheOpeningFlag)
+TEST_F(DebugToolWindowTest, AWidgetEditorWhoseToolGuiIsMissingStaysClosedAndIsTriedAgain)
 {
+    // This GUI's resources hold no widget editor GUI: the flag and the button try, log and leave none open.
     Open(true);
-    EXPECT_EQ(Controller().GetWidgetEditorRequests(), 1) << "Shift+Ctrl+D opens the window with the widget editor";
+    EXPECT_EQ(Controller().GetWidgetEditorWindow(), nullptr);
     ClickOn(Controller().WidgetEditorButton());
-    EXPECT_EQ(Controller().GetWidgetEditorRequests(), 2);
+    EXPECT_EQ(Controller().GetWidgetEditorWindow(), nullptr);
     mBuilder.ToggleDebugWindow(false);
     EXPECT_EQ(mBuilder.GetDebugWindow(), nullptr);
     EXPECT_FALSE(mKnob.mWatchedByBuilder);
@@ -276,7 +277,7 @@ TEST_F(DebugToolWindowTest, RebuildBringsTheWindowBackAtItsBoundsWithoutSelectio
     EXPECT_EQ(reopened->getBounds(), juce::Rectangle<int>(150, 120, 520, 700));
     EXPECT_EQ(reopened->GetController().GetSelectedComponent(), nullptr);
     EXPECT_FALSE(mKnob.mHighlighted);
-    EXPECT_EQ(reopened->GetController().GetWidgetEditorRequests(), 0);
+    EXPECT_EQ(reopened->GetController().GetWidgetEditorWindow(), nullptr);
 }
 
 } // namespace

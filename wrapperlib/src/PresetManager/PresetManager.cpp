@@ -17,6 +17,7 @@
 #include "PresetManager/SavedValueConversion.h"
 #include "PresetManager/UsageStatistics.h"
 #include "Resources.h"
+#include "GUI/JucedUIBuilder.h"
 #include "VST3/BaseController.h"
 #include "VST3/MessageThreadRole.h"
 #include "VST3/ReservedParamIds.h"
@@ -181,6 +182,19 @@ void PresetManager::SetSoundDesignMode(bool on)
     std::ofstream file(path, std::ios::trunc);
     if (file)
         file << (on ? "1" : "0");
+}
+
+JuceOndrelLib::DeclarativeUI::UIBuilder* PresetManager::GetControllerObject()
+{
+    return mController != nullptr ? mController->FindUIBuilder(0) : nullptr;
+}
+
+std::unique_ptr<JuceOndrelLib::DeclarativeUI::UIBuilder>
+PresetManager::CreateUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root)
+{
+    if (mController == nullptr)
+        return nullptr;
+    return std::unique_ptr<JuceOndrelLib::DeclarativeUI::UIBuilder>(mController->MakeUIBuilder(slot, root).release());
 }
 
 bool PresetManager::IsStateRestoring()

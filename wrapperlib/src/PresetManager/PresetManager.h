@@ -28,6 +28,11 @@ public:
     ~PresetManager() override;
 
     // --- IPresetManager ---
+    // The controller's builder of slot 0 (the main GUI); null before the editor exists.
+    JuceOndrelLib::DeclarativeUI::UIBuilder* GetControllerObject() override;
+    // A builder of the controller for a root of the caller's (a preview); the slot's own builder stays.
+    std::unique_ptr<JuceOndrelLib::DeclarativeUI::UIBuilder>
+    CreateUIBuilder(int slot, JuceOndrelLib::DeclarativeUI::SmartComponent* root) override;
     // Applies a JSON merge patch to the statistics document (a null member removes its key).
     void MergeStatistics(const nlohmann::json& patch) override;
     void AddStatisticsEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
