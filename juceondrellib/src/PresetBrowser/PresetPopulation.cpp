@@ -6,6 +6,7 @@
 #include "CException.h"
 #include "Json/DefaultTags.h"
 #include "Json/PlaylistFile.h"
+#include "Json/StoredPath.h"
 #include "Json/TagFile.h"
 #include "PathUtils.h"
 #include "Preset/PresetData.h"
@@ -62,6 +63,20 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// A folder the scan may enter. A linked folder is never entered: it could
+// lead out of the scanned folder to files the fill would read and correct.
+bool IsScannedFolder(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    return !entry.is_symlink(error) && entry.is_directory(error);
+}
+
+// Temporary files of atomic writes and desktop side files start with a dot.
+bool IsHiddenFileName(const std::string& name)
+{
+    return name.size() >= 2 && name[0] == '.';
 }
 
 int FillPathsAndStamps(void* user, int columnCount, char** texts, char**)
@@ -198,16 +213,21 @@ bool PresetPopulation::readScannedPreset(Scan& scan, const std::string& path, co
 bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry& entry, const std::string& folder,
                                           bool hidden)
 {
-    if (!entry.is_regular_file())
+    std::error_code error;
+    if (!entry.is_regular_file(error))
         return false;
-    const std::string name = entry.path().filename().string();
-    if (name.size() >= 2 && name[0] == '.')
-        return false;
-    const int64_t time = ModificationTime(entry.path());
     // The stored form of the path: the folder was made canonical once; only a
-    // file that is a link of its own needs resolving.
-    const std::string path = entry.is_symlink() ? NormalizePresetPath(entry.path().string(), true)
-                                                : folder + "/" + name;
+    // file that is a link of its own needs resolving. A linked file is judged
+    // by its target, and followed only while that stays inside the scan.
+    const bool linked = entry.is_symlink(error);
+    const std::string path = linked ? NormalizePresetPath(entry.path().string(), true)
+                                    : folder + "/" + entry.path().filename().string();
+    if (linked && (path == entry.path().string() || !IsPathBelow(path, scan.root)))
+        return false;
+    const std::string name = fs::path(path).filename().string();
+    if (IsHiddenFileName(name))
+        return false;
+    const int64_t time = ModificationTime(path);
 
     const auto found = scan.paths.find(path);
     PresetDataId identity;
@@ -241,18 +261,18 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
     if (mStopRequested)
         return false;
 
-    Scan scan{paths, {}, {}, {}};
+    Scan scan{paths, NormalizePresetPath(folder, true), {}, {}, {}};
     std::vector<std::unique_ptr<PlaylistFile>> playlists;
     const std::string instrumentName = fs::path(folder).filename().string();
     for (const auto& kind : fs::directory_iterator(folder)) {
-        if (!kind.is_directory())
+        if (!IsScannedFolder(kind))
             continue;
         if (kind.path().filename() == PlaylistFile::kFolderName) {
             scanPlaylists(scan, kind.path(), instrumentName, playlists);
             continue;
         }
         for (const auto& bank : fs::directory_iterator(kind.path())) {
-            if (!bank.is_directory())
+            if (!IsScannedFolder(bank))
                 continue;
             if (!bankFilter.empty() && !SameNameIgnoringCase(bank.path().filename().string(), bankFilter))
                 continue;
@@ -286,7 +306,10 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
                                      std::vector<std::unique_ptr<PlaylistFile>>& playlists)
 {
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (!entry.is_directory()) {
+        std::error_code error;
+        if (entry.is_symlink(error))
+            continue; // neither entered nor removed: its target is not ours
+        if (!entry.is_directory(error)) {
             // Only playlist folders belong here.
             fs::remove(entry.path());
             continue;
@@ -302,11 +325,11 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
             continue;
         }
         for (const auto& song : fs::directory_iterator(entry.path())) {
-            if (!song.is_directory())
+            if (!IsScannedFolder(song))
                 continue;
             std::vector<std::pair<std::string, std::string>> items;
             for (const auto& uuid : fs::directory_iterator(song.path())) {
-                if (!uuid.is_directory())
+                if (!IsScannedFolder(uuid))
                     continue;
                 const std::string uuidFolder = NormalizePresetPath(uuid.path().string(), true);
                 for (const auto& file : fs::directory_iterator(uuid.path()))
@@ -709,7 +732,7 @@ void PresetPopulation::scanOtherFolders(Snapshot& paths)
         if (mStopRequested)
             break;
         const std::string name = entry.path().filename().string();
-        if (name == mSettings.ownInstrumentName || !entry.is_directory() || !IsInstrumentFolderName(name))
+        if (name == mSettings.ownInstrumentName || !IsScannedFolder(entry) || !IsInstrumentFolderName(name))
             continue;
         scanFolder(entry.path().string());
     }

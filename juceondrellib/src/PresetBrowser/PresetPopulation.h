@@ -127,6 +127,7 @@ private:
     };
     struct Scan {
         Snapshot& paths;
+        std::string root; // the canonical scanned folder: no link leads out of it
         ScanReferenceSets sets;
         std::vector<PendingPresetFile> updates;
         std::vector<PendingPresetFile> inserts;

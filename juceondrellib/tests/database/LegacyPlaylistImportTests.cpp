@@ -377,8 +377,8 @@ TEST_F(LegacyPlaylistImportTest, ADeflateBombIsStoppedAndRemoved)
 }
 
 // A zip64 end record whose declared size the zip library would reserve before reading: refused like
-// any damaged archive. (Under the address sanitizer the reservation itself aborts, so not there.)
-#if !defined(__SANITIZE_ADDRESS__)
+// any damaged archive. (Under the address and thread sanitizers the reservation itself aborts, so not there.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST_F(LegacyPlaylistImportTest, AnArchiveDeclaringAHugeRecordIsRefused)
 {
     std::string record = "PK\x06\x06";

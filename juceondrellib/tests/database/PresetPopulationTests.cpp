@@ -401,6 +401,53 @@ TEST_F(PresetPopulationTest, StopDuringTheFolderLoopSkipsTheOtherFolders)
     EXPECT_TRUE(population.Finished());
 }
 
+// Links never take the fill out of the folder it scans: a linked instrument,
+// kind or bank folder is not entered, a linked file is read only when its
+// target lies inside and is itself no hidden temporary file. A file reached
+// through a link would otherwise be read and rewritten with the name and bank
+// of wherever the link led.
+TEST_F(PresetPopulationTest, LinksNeverLeadTheFillOutOfItsFolder)
+{
+    TemporaryFolder outside;
+    // Preset files whose stored name and bank differ from their place: the
+    // fill corrects (rewrites) any such file it reads.
+    const auto writeStray = [](const std::string& path) {
+        PresetData record;
+        record.id.name = "Stored Name";
+        record.id.bank = "Stored Bank";
+        record.id.instrumentId = static_cast<int32_t>(kOwnId);
+        record.parameters = {{"CUTOFF", 0.75F}};
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record)) << path;
+        return TemporaryFolder::ReadFile(path);
+    };
+    const std::string foreign = outside.Path() + "/Theirs/Factory/Elsewhere/Foreign";
+    const std::string foreignBytes = writeStray(foreign);
+    const std::string own = mFolder.Path() + "/Orvex V3";
+    const std::string temporary = own + "/Factory/Bank/.Lead.tmp";
+    const std::string temporaryBytes = writeStray(temporary);
+    const std::string loose = own + "/Loose";
+    writeStray(loose);
+    const std::string kept = WritePreset("Orvex V3", "Bank", "Kept");
+
+    fs::create_directory_symlink(fs::path(foreign).parent_path(), own + "/Factory/Linked Bank");
+    fs::create_directory_symlink(outside.Path() + "/Theirs/Factory", own + "/Linked Kind");
+    fs::create_directory_symlink(outside.Path() + "/Theirs", mFolder.Path() + "/Linked Instrument");
+    fs::create_symlink(foreign, own + "/Factory/Bank/Foreign Link");
+    fs::create_symlink(temporary, own + "/Factory/Bank/Lead");
+    fs::create_symlink(loose, own + "/Factory/Bank/Loose Link");
+
+    Populate();
+    EXPECT_EQ(TemporaryFolder::ReadFile(foreign), foreignBytes);
+    EXPECT_EQ(TemporaryFolder::ReadFile(temporary), temporaryBytes);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path LIKE ?", {outside.Path() + "%"}), "0");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE file_path LIKE '%.Lead.tmp'"), "0");
+    // A link whose target lies inside is still followed, stored (and judged)
+    // under its target.
+    EXPECT_EQ(Text("SELECT group_concat(file_path, '|') FROM (SELECT file_path FROM Preset_Id ORDER BY file_path)"),
+              kept + "|" + Ondrel::NormalizePresetPath(loose, true));
+}
+
 // Factory presets of an instrument with a new name whose paths still use the
 // old folder are marked; other banks, folders and instruments are not.
 TEST_F(PresetPopulationTest, RenamedInstrumentsFactoryPresetsAreMarked)

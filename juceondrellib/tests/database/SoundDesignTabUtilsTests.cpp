@@ -171,8 +171,9 @@ TEST_F(TabUtilsTest, TheValueEditorFollowsTheOperator)
 
     Type("0.5");
     mTab->buttonClicked(&mAccess->GetSet());
-    ASSERT_TRUE(mTexts.size() >= 1);
+    // The task's worker writes the status trace: read it only once the worker is joined.
     mController->JoinTask();
+    ASSERT_TRUE(mTexts.size() >= 1);
     EXPECT_TRUE(Shown("Filtering all the presets for the parameter "));
     mController->WindUpFinishedTask();
 

@@ -33,15 +33,26 @@ bool InternWindowManagerAtoms()
     return true;
 }
 
+namespace {
+// Never deleted at exit: JUCE would end after objects it still uses.
+juce::ScopedJuceInitialiser_GUI* gStartedJuce = nullptr;
+} // namespace
+
 juce::ScopedJuceInitialiser_GUI& StartJuceOnce()
 {
-    static juce::ScopedJuceInitialiser_GUI* juce = [] {
+    if (gStartedJuce == nullptr) {
         ::setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
         if (std::getenv("DISPLAY") != nullptr)
             InternWindowManagerAtoms();
-        return new juce::ScopedJuceInitialiser_GUI();
-    }();
-    return *juce;
+        gStartedJuce = new juce::ScopedJuceInitialiser_GUI();
+    }
+    return *gStartedJuce;
+}
+
+void StopJuce()
+{
+    delete gStartedJuce;
+    gStartedJuce = nullptr;
 }
 
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs)

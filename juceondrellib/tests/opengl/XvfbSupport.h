@@ -18,6 +18,9 @@ bool InternWindowManagerAtoms();
 // and, when there is an X display, the window-manager atoms interned first
 // (JUCE looks them up once, when it first opens the display).
 juce::ScopedJuceInitialiser_GUI& StartJuceOnce();
+// Ends the JUCE that StartJuceOnce started (its timer and message threads with
+// it), so that none of them still runs while the program's statics go.
+void StopJuce();
 
 // Dispatches JUCE messages until done() or the time runs out; done()'s last answer.
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs = 20000);

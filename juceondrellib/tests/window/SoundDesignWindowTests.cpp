@@ -273,12 +273,19 @@ TEST_F(SoundDesignWindowTest, ThePackChooserUnderThePointerAndAnEmptySelection)
                                                  "Unable to get presets from the result list selection")
         << "the validation starts all the same";
     ASSERT_TRUE(WaitForIdle(controller));
-    controller.SetStatusTrace({});
     EXPECT_EQ(controller.GetStatus().first, "Unable to get presets from the result list selection");
 
+    {
+        const std::lock_guard<std::mutex> lock(statusesMutex);
+        statuses.clear();
+    }
     ASSERT_TRUE(ChoosePack(*window, "Night"));
-    EXPECT_EQ(controller.GetStatus().first, "Selected Pack Night");
     ASSERT_TRUE(WaitForIdle(controller));
+    {
+        const std::lock_guard<std::mutex> lock(statusesMutex);
+        EXPECT_EQ(statuses.empty() ? std::string() : statuses.front().first, "Selected Pack Night");
+    }
+    controller.SetStatusTrace({});
     EXPECT_EQ(controller.GetStatus().first.rfind("Night is", 0), 0u) << controller.GetStatus().first;
     window->closeButtonPressed();
 }

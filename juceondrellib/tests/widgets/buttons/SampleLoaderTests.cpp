@@ -188,6 +188,8 @@ TEST_F(SampleLoaderTest, AnImmeasurableLengthIsRefused)
     EXPECT_EQ(Check(loader, Sound("fine.wav", 44100, 4410)),
               "Sample is longer than " + std::to_string(ISampleLoader::kNoMaximum / 1000) + " seconds ");
     EXPECT_TRUE(mManager.TakeLoads().empty());
+    // The refused file is still open through the lying table, which goes before the loader does.
+    loader.GetSoundFile().UseBinding(SndFileBinding::Process());
 }
 
 TEST_F(SampleLoaderTest, LoadsAnnounceTheNamesAndTheStatus)
