@@ -132,6 +132,18 @@ void Split(std::string_view input, std::vector<std::string>& out, std::string_vi
     out.insert(out.end(), views.begin(), views.end());
 }
 
+std::vector<std::string> SplitKeepingEmptyPieces(std::string_view text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 std::string Trim(std::string_view text, std::string_view set)
 {
     const size_t first = text.find_first_not_of(set);

@@ -33,6 +33,10 @@ void Split(std::string_view input, std::vector<std::string>& out, std::string_vi
 void SplitToViews(std::string_view input, std::vector<std::string_view>& out, std::string_view separators,
                   bool wholeSeparator, size_t maxPieces = kUnlimited);
 
+// The pieces between the separators: an empty piece before a separator is kept, a trailing
+// empty one is not ("a;;b;" gives "a", "", "b"; "" gives none).
+std::vector<std::string> SplitKeepingEmptyPieces(std::string_view text, char separator);
+
 // The text between the first and last characters that are not in the set.
 std::string Trim(std::string_view text, std::string_view set);
 

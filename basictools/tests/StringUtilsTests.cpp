@@ -61,6 +61,15 @@ TEST(StringUtilsTest, SplitBySetOrWholeSeparator)
     }
 }
 
+TEST(StringUtilsTest, SplitKeepingEmptyPiecesCutsAtEverySeparatorButTheLast)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"", {}}, {"Keys", {"Keys"}}, {"Keys;Pad", {"Keys", "Pad"}}, {"Keys;;Pad", {"Keys", "", "Pad"}},
+        {"Keys;", {"Keys"}}, {";Keys", {"", "Keys"}}, {";", {""}}};
+    for (const auto& [text, pieces] : cases)
+        EXPECT_EQ(pieces, StringUtils::SplitKeepingEmptyPieces(text, ';')) << text;
+}
+
 TEST(StringUtilsTest, TrimAndIsFloat)
 {
     EXPECT_EQ(StringUtils::Trim(" \t x y \r\n", StringUtils::kWhitespace), "x y");

@@ -1,4 +1,5 @@
 // The store's catalogue work of one list refresh over 500 packs in 20 genres.
+#include "StoreTablesBenchSupport.h"
 #include "TemporaryFolder.h"
 
 #include "Catalogue/InstrumentCatalogue.h"
@@ -27,25 +28,7 @@ struct StoreDatabase {
         Database& database = model.GetDatabase();
         database.BeginTransaction();
         model.AddInstruments({Ondrel::InstrumentCatalogue::kOwnInstrumentId});
-        for (int genre = 0; genre < kGenres; ++genre) {
-            database.execute("INSERT INTO Genres (key_id, name) VALUES (?, ?)", {genre, "Genre " + std::to_string(genre)});
-            for (int sub = 0; sub < kSubgenresPerGenre; ++sub) {
-                const int key = genre * kSubgenresPerGenre + sub;
-                database.execute("INSERT INTO SubGenres (key_id, genre_id, name) VALUES (?, ?, ?)",
-                                 {key, genre, "Sub " + std::to_string(key)});
-            }
-        }
-        for (int pack = 0; pack < kPacks; ++pack) {
-            database.execute("INSERT INTO Purchasable_Packs (product_id, instrument_id, name, baseline, description, "
-                             "issued_on, price, base_price, discount, is_free) VALUES (?, ?, ?, 'line', 'about', ?, "
-                             "'$10', ?, ?, ?)",
-                             {pack, kOwnId, "Pack " + std::to_string(pack),
-                              "2024-" + std::to_string(1 + pack % 12) + "-01", pack % 7 == 0 ? "$20" : "$10",
-                              pack % 11 == 0 ? "-10%" : "", pack % 13 == 0 ? 1 : 0});
-            const int sub = pack % (kGenres * kSubgenresPerGenre);
-            database.execute("INSERT INTO Purchasable_Packs_SubGenres VALUES (?, ?), (?, ?)",
-                             {pack, sub, pack, (sub + 1) % (kGenres * kSubgenresPerGenre)});
-        }
+        OrvexBench::FillStoreTables(database, kPacks, kGenres, kSubgenresPerGenre);
         database.CommitTransaction();
     }
     TemporaryFolder folder;

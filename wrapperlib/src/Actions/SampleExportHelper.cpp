@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "Samples/ISamplesManager.h"
 #include "Samples/SamplePaths.h"
+#include "StringUtils.h"
 #include "XMLAttributeCursor.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -31,19 +32,6 @@ namespace {
 constexpr int kMaxIncludeDepth = 8;
 // Numbered names tried for one colliding import before it is given up.
 constexpr int kMaxNumberedNames = 10000;
-
-// Pieces between ";": an empty piece between two separators is kept, a trailing one is not.
-std::vector<std::string> SplitList(const std::string& text)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find(';', start), text.size());
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 std::string FirstElement(const std::string& path)
 {
@@ -163,12 +151,12 @@ SampleNodeContents<T> SampleExportHelper::GetAllParametersAndExtensions(
         const std::string value = XMLUtils::AttributeValue(attribute);
         if (name == "extension") {
             contents.mExtensions.clear();
-            for (const std::string& piece : SplitList(value))
+            for (const std::string& piece : StringUtils::SplitKeepingEmptyPieces(value, ';'))
                 contents.mExtensions.push_back(shared.ReplaceConstants(piece));
         } else if (name == "ignore-export-ext") {
-            contents.mIgnoreExportExt = SplitList(value);
+            contents.mIgnoreExportExt = StringUtils::SplitKeepingEmptyPieces(value, ';');
         } else if (name == "ignore-export-folders") {
-            contents.mIgnoreExportFolders = SplitList(value);
+            contents.mIgnoreExportFolders = StringUtils::SplitKeepingEmptyPieces(value, ';');
         } else if (name == "full-inapp-export") {
             contents.mFullInAppExport = std::strtol(value.c_str(), nullptr, 10) > 0;
         }

@@ -8,6 +8,7 @@
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
+#include "StringUtils.h"
 #include "Utils/XMLTextAttributes.h"
 #include "widgets/columnbrowser/MCBBrowserListContainer.h"
 #include "widgets/columnbrowser/MCBPresetTreeNode.h"
@@ -51,7 +52,8 @@ MCBToolbarBrowser::MCBToolbarBrowser(const rapidxml::xml_node<char>* node, const
 {
     const rapidxml::xml_node<char>* style =
         DeclarativeUI::UIBuilderUtils::GetStyle(shared, node->first_attribute("predefined-style"));
-    mSubtypeTypes = SplitTypeList(XMLUtils::GetAttributeString(shared, "show-subtypes-for-types", node, style, ""));
+    mSubtypeTypes = StringUtils::SplitKeepingEmptyPieces(
+        XMLUtils::GetAttributeString(shared, "show-subtypes-for-types", node, style, ""), ';');
 }
 
 MCBToolbarBrowser::~MCBToolbarBrowser() = default;
@@ -65,18 +67,6 @@ std::unique_ptr<MCBToolbarBrowser> MCBToolbarBrowser::Create(rapidxml::xml_node<
         node, name, shared,
         DeclarativeUI::ParamAttributesWithExpectedNames{{}, attribute.paramNames, attribute.paramIds, shared.mGenerator},
         presetManager);
-}
-
-std::vector<std::string> MCBToolbarBrowser::SplitTypeList(const std::string& text)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find(';', start), text.size());
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 PresetBrowserController& MCBToolbarBrowser::Controller() const

@@ -45,9 +45,6 @@ public:
     MCBTreeNode* GetDefaultItem() override;
     void CreateDataTree() override;
 
-    // "show-subtypes-for-types" cut at each ";" (an empty piece between two stays, a trailing one does not).
-    static std::vector<std::string> SplitTypeList(const std::string& text);
-
     int GetInstrumentId() const { return mInstrumentId; }
     int GetPresetMode() const { return mPresetMode; }
     const std::vector<std::string>& GetSubtypeTypes() const { return mSubtypeTypes; }

@@ -155,15 +155,6 @@ protected:
     BrowserBench mBench{&mManager};
 };
 
-TEST(ToolbarBrowserTypeList, CutAtEverySemicolon)
-{
-    const std::vector<std::pair<std::string, Strings>> cases = {
-        {"", {}}, {"Keys", {"Keys"}}, {"Keys;Pad", {"Keys", "Pad"}}, {"Keys;;Pad", {"Keys", "", "Pad"}},
-        {"Keys;", {"Keys"}}, {";Keys", {"", "Keys"}}, {";", {""}}};
-    for (const auto& [text, pieces] : cases)
-        EXPECT_EQ(pieces, MCBToolbarBrowser::SplitTypeList(text)) << text;
-}
-
 TEST_F(ToolbarBrowserTest, FoldersAreAllThenSubtypesOfListedTypesThenTheOtherTypes)
 {
     MCBToolbarBrowser& browser = Build();
