@@ -124,6 +124,12 @@ TEST_F(TutoEditorSelectionTest, ARebuiltPanelReportsToTheOpenEditor)
     OpenStep("<screen cond='next' title='S' listeners='A' components='T1'/>");
     controller->mSelectionMode = 1;
     controller->ApplySelectionMode();
+    // The debug window's listener follows the rebuild as well.
+    struct ClickCounter : OJ::DeclarativeUI::ISmartComponentListener {
+        void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override { ++clicks; }
+        int clicks = 0;
+    } debugListener;
+    bench.SetDebugListener(&debugListener);
     // The same builder builds the panel again: every component is a new one.
     const SmartComponent* oldT1 = &Component("T1");
     TutorialTesting::TutorialLayer layer;
@@ -137,6 +143,9 @@ TEST_F(TutoEditorSelectionTest, ARebuiltPanelReportsToTheOpenEditor)
     OrvexTest::Click(Component("T2"));
     EXPECT_EQ(Step().mComponents, (Strings{"T1", "T2"}));
     EXPECT_TRUE(Component("T2").mHighlighted);
+    EXPECT_EQ(debugListener.clicks, 1);
+    EXPECT_TRUE(Component("T2").mWatchedByBuilder);
+    bench.SetDebugListener(nullptr);
     // The containers zones are anchored to are the new ones.
     zones.GetZones() = {ZoneAt(10, 10)};
     controller->ResolveZoneParents();
