@@ -127,12 +127,24 @@ void UIBuilder::SetEditorListener(TutoEditor::TutoEditorController* listener)
             if (entry.second != nullptr)
                 entry.second->RemoveListener(mEditorListener);
     mEditorListener = listener;
-    if (listener == nullptr)
-        return;
-    for (const auto& entry : mShared.mComponents)
-        if (entry.second != nullptr)
-            entry.second->AddListener(listener);
-    listener->InitAfterAllGUILoaded(mShared);
+    AttachToolListeners();
+}
+
+void UIBuilder::AttachToolListeners()
+{
+    for (const auto& entry : mShared.mComponents) {
+        SmartComponent* component = entry.second;
+        if (component == nullptr)
+            continue;
+        if (mDebugListener != nullptr) {
+            component->AddListener(mDebugListener);
+            component->mWatchedByBuilder = true;
+        }
+        if (mEditorListener != nullptr)
+            component->AddListener(mEditorListener);
+    }
+    if (mEditorListener != nullptr)
+        mEditorListener->InitAfterAllGUILoaded(mShared);
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -293,6 +293,9 @@ private:
     bool BuildDocument(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* componentsNode);
     bool BuildRootComponentsNode(rapidxml::xml_node<char>* root, rapidxml::xml_node<char>* componentsNode);
     void RunAfterLoadPhases();
+    // Registers the open developer tools' listeners (debug window, tutorial editor) on every
+    // component in the table, so that a pass's new components report to them as the old ones did.
+    void AttachToolListeners();
     void LogBuildStatistics();
     void ReportPassError(const std::string& text, bool withText);
     void AddSlotResourceFolders(const std::string& instrumentName);

@@ -255,6 +255,7 @@ void UIBuilder::RunAfterLoadPhases()
         mAccessibilityLayers->BuildLayers(mShared);
         if (!Ondrel::Resources::IsUILibraryTest())
             FindPresetBrowserComponents();
+        AttachToolListeners();
     }
     ScopedTimer timer("InitAsynchronouslyAtTheEnd (not asynchronous for now)", mPerformanceRecorder, 1);
     for (SmartComponent* component : components)

@@ -53,11 +53,7 @@ void UIBuilder::SetDebugListener(ISmartComponentListener* listener)
         return;
     if (auto* controller = dynamic_cast<Debug::DebugController*>(listener))
         controller->SetView(mView);
-    for (const auto& entry : mShared.mComponents)
-        if (entry.second != nullptr) {
-            entry.second->AddListener(listener);
-            entry.second->mWatchedByBuilder = true;
-        }
+    AttachToolListeners();
 }
 
 } // namespace Ondrel::JuceOndrelLib::DeclarativeUI

@@ -57,6 +57,11 @@ void TutoEditorController::InitAfterAllGUILoaded(DeclarativeUI::SShared& shared)
     mTopToolbar = find("Toolbar_Container");
     mMainViewport = find("Main Viewport");
     mBottomToolbar = find("Toolbar_bottom_BG");
+    // After a rebuild the open step's components are new ones: mark them as the old ones were.
+    if (mTutoOpen) {
+        ResolveStepComponents();
+        ApplySelectionMode();
+    }
 }
 
 void TutoEditorController::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,

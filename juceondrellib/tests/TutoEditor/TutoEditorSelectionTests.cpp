@@ -119,6 +119,39 @@ TEST_F(TutoEditorSelectionTest, DestroyedComponentsAreForgotten)
     controller->ApplySelectionMode(); // touches no destroyed component
 }
 
+TEST_F(TutoEditorSelectionTest, ARebuiltPanelReportsToTheOpenEditor)
+{
+    OpenStep("<screen cond='next' title='S' listeners='A' components='T1'/>");
+    controller->mSelectionMode = 1;
+    controller->ApplySelectionMode();
+    // The debug window's listener follows the rebuild as well.
+    struct ClickCounter : OJ::DeclarativeUI::ISmartComponentListener {
+        void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override { ++clicks; }
+        int clicks = 0;
+    } debugListener;
+    bench.SetDebugListener(&debugListener);
+    // The same builder builds the panel again: every component is a new one.
+    const SmartComponent* oldT1 = &Component("T1");
+    TutorialTesting::TutorialLayer layer;
+    layer.extraComponents = kContainers + Buttons();
+    ASSERT_TRUE(bench.BuildPanel(layer)) << bench.Error();
+    ASSERT_NE(&Component("T1"), oldT1);
+
+    EXPECT_TRUE(Component("T1").mHighlighted) << "the open step's components are marked on the new panel";
+    EXPECT_TRUE(Component("A").mHighlighted);
+    // A real click on a new component reaches the editor.
+    OrvexTest::Click(Component("T2"));
+    EXPECT_EQ(Step().mComponents, (Strings{"T1", "T2"}));
+    EXPECT_TRUE(Component("T2").mHighlighted);
+    EXPECT_EQ(debugListener.clicks, 1);
+    EXPECT_TRUE(Component("T2").mWatchedByBuilder);
+    bench.SetDebugListener(nullptr);
+    // The containers zones are anchored to are the new ones.
+    zones.GetZones() = {ZoneAt(10, 10)};
+    controller->ResolveZoneParents();
+    EXPECT_EQ(zones.GetZones()[0].parentComponent, &Component("Toolbar_Container"));
+}
+
 TEST_F(TutoEditorSelectionTest, ZonesTakeTheContainerTheyLieIn)
 {
     OpenStep("<screen cond='next' title='S'/>");

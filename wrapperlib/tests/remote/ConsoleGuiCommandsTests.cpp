@@ -15,7 +15,13 @@
 #include "Remote/RemoteController.h"
 #include "widgets/controls/EditableButton.h"
 #include "widgets/filters/SmartFilledComponent.h"
+#include "widgets/playlists/PlaylistsMenu.h"
 #include "widgets/textboxes/TextBox.h"
+
+#include "../../basictools/tests/TemporaryFolder.h"
+#include "Preset/StubPresetManager.h"
+#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -224,6 +230,58 @@ TEST_F(ConsoleGui, LogsSetsTheCategoryLevelAsTyped)
     EXPECT_EQ(CSingleton<CLog>::GetInstance()->Categories().at("gui "), CLog::kInfo);
     EXPECT_EQ(CSingleton<CLog>::GetInstance()->Categories().at("gui"), CLog::kError) << "another category";
     EXPECT_EQ(Run("logs gui"), "Error: incorrect number of arguments in command 'logs'\n");
+}
+
+// The playlists menu the console clicks, over a preset browser that holds two playlists.
+class ConsoleGuiPlaylists : public ConsoleGui {
+protected:
+    void SetUp() override
+    {
+        ConsoleGui::SetUp();
+        auto owned = std::make_unique<Ondrel::JuceOndrelLib::PresetBrowserController>(
+            mFolder.Path() + "/db.db3", &mPresets, std::vector<std::string>{"Orvex V3"});
+        mBrowser = owned.get();
+        mPresets.SetPresetBrowserController(std::move(owned));
+        mBrowser->Initialize(false, false, false);
+        // The controller's file work runs at once: the test sees its results on return.
+        Playlists().SetPoster([](std::function<void()> work) { work(); });
+        for (std::string name : {"Live", "Rehearsal"}) {
+            std::string error;
+            ASSERT_TRUE(Playlists().CreatePlaylist(name, error, false, {})) << error;
+        }
+        ASSERT_EQ(Playlists().GetPlaylists().size(), 2u);
+        mMenu = std::make_unique<Ondrel::JuceOndrelLib::PlaylistsMenu>(ConsoleGuiCommands::kPlaylistMenuName,
+                                                                       mPresets, &Playlists());
+        Add(*mMenu);
+    }
+    void TearDown() override
+    {
+        mMenu.reset();
+        ConsoleGui::TearDown();
+    }
+    Ondrel::JuceOndrelLib::PlaylistController& Playlists()
+    {
+        return dynamic_cast<Ondrel::JuceOndrelLib::PlaylistController&>(*mBrowser->GetPlaylistController());
+    }
+
+    TemporaryFolder mFolder;
+    Ondrel::StubPresetManager mPresets;
+    Ondrel::JuceOndrelLib::PresetBrowserController* mBrowser = nullptr;
+    std::unique_ptr<Ondrel::JuceOndrelLib::PlaylistsMenu> mMenu;
+};
+
+TEST_F(ConsoleGuiPlaylists, APlaylistClickSelectsByPositionAndAPositionWithoutPlaylistChangesNothing)
+{
+    EXPECT_EQ(Run("click playlist 1"), "Selected playlist 1");
+    EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "Rehearsal");
+    EXPECT_TRUE(Playlists().IsPlaylistMode());
+    EXPECT_EQ(Run("click playlist 3"), "Selected playlist 3");
+    EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "Rehearsal") << "no third playlist: the current one stays";
+    EXPECT_EQ(Run("click playlist 0"), "Selected playlist 0");
+    EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "Live");
+    EXPECT_EQ(Run("click playlist 10"), "Error, should be a number between 0-9");
+    EXPECT_EQ(Run("click playlist -"), "Error: Wrong index");
+    EXPECT_EQ(Playlists().GetCurrentPlaylistName(), "Live") << "refused commands change nothing";
 }
 
 // The perf command through the console of a started controller.
