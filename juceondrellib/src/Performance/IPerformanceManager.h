@@ -43,8 +43,10 @@ public:
     virtual bool QueryInfo(PerformanceInfo& info) const = 0;
     virtual void StartRecording(const char* name) = 0;
     virtual void StopRecording() = 0;
-    // Writes the report to path, or to the log when path is empty.
-    virtual void DumpToFile(const char* path, DumpOptions options) = 0;
+    // Writes the report to path, or to the log when path is empty. Answers false when a path was
+    // given and nothing could be written there, so the caller does not announce a report that is
+    // not on disk.
+    virtual bool DumpToFile(const char* path, DumpOptions options) = 0;
     // One pass of the recorder thread: queued records into histories and recordings. Answers
     // whether any record was queued.
     virtual bool ProcessPendingRecords() = 0;

@@ -345,7 +345,7 @@ std::string PerformanceManagerImpl::BuildReport(DumpOptions options) const
     return report.Finish();
 }
 
-void PerformanceManagerImpl::WriteReport(const std::string& path, const std::string& document) const
+bool PerformanceManagerImpl::WriteReport(const std::string& path, const std::string& document) const
 {
     try {
         if (IsAllowedReportPath(path)) {
@@ -353,22 +353,24 @@ void PerformanceManagerImpl::WriteReport(const std::string& path, const std::str
             if (writer.Open()) {
                 writer.Write(document);
                 writer.Commit();
-                return;
+                return true;
             }
         }
     } catch (const std::exception&) {
         // Reported below like a file that cannot be opened.
     }
     Log().LogArgs(kCategory, CLog::kError, "Failed to open file for write:", path);
+    return false;
 }
 
-void PerformanceManagerImpl::DumpToFile(const char* path, DumpOptions options)
+bool PerformanceManagerImpl::DumpToFile(const char* path, DumpOptions options)
 {
     std::lock_guard<RecursiveMutex> lock(mState->mutex);
     const std::string document = BuildReport(options);
     const std::string target = path != nullptr ? path : "";
+    bool written = true;
     if (!target.empty())
-        WriteReport(target, document);
+        written = WriteReport(target, document);
     else if (Log().IsEnabled(kCategory, CLog::kNotice))
         Log().LogArgs(kCategory, CLog::kNotice, "Stats dump:\n", document);
     if (options.clearAfterDump) {
@@ -376,6 +378,7 @@ void PerformanceManagerImpl::DumpToFile(const char* path, DumpOptions options)
         mState->renderRecording.clear();
         mState->lastName.clear();
     }
+    return written;
 }
 
 std::vector<PerformanceManagerImpl::Measurement> PerformanceManagerImpl::Measurements() const

@@ -54,7 +54,7 @@ public:
     bool QueryInfo(PerformanceInfo& info) const override;
     void StartRecording(const char* name) override;
     void StopRecording() override;
-    void DumpToFile(const char* path, DumpOptions options) override;
+    bool DumpToFile(const char* path, DumpOptions options) override;
     bool ProcessPendingRecords() override;
     void UpdateStatistics() override;
 
@@ -72,7 +72,7 @@ public:
 private:
     struct State;
     std::string BuildReport(DumpOptions options) const;
-    void WriteReport(const std::string& path, const std::string& document) const;
+    bool WriteReport(const std::string& path, const std::string& document) const;
 
     std::unique_ptr<State> mState;
     bool mRegistered = false;

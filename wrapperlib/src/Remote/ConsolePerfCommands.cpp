@@ -42,7 +42,8 @@ std::string ConsolePerfCommands::Perf(const ConsoleTokens& tokens) const
                 options.namedDataPoints = true;
             }
         }
-        recorder->DumpToFile(path.c_str(), options);
+        if (!recorder->DumpToFile(path.c_str(), options))
+            return "Error: could not write performance statistics to file '" + path + "'.";
         return "Dumped performance statistics to file '" + path + "'.";
     }
     if (action == "clean_named_dps") {

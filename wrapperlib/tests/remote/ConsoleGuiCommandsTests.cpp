@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -349,6 +350,32 @@ TEST_F(ConsolePerf, ARecordingNamedOnTheConsoleNamesTheReport)
     Run("perf stop");
     Run("perf dump named.json");
     EXPECT_EQ(nlohmann::json::parse(folder.Read("named.json"))["testSuites"][0]["tests"][0]["name"], "Mucho Bello");
+}
+
+// A report that the recorder refuses or cannot write is said so, not announced as written.
+TEST_F(ConsolePerf, AReportThatCannotBeWrittenIsAnError)
+{
+    const ScopedWorkingFolder folder;
+    const std::string outside = std::filesystem::temp_directory_path().string() + "/orvex-perf-outside.json";
+    std::filesystem::remove(outside);
+    struct Case {
+        std::string path;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {outside, false}, {"../escaped.json", false}, {"missing-folder/report.json", false}, {"kept.json", true}};
+    for (const Case& item : cases) {
+        Run("perf start");
+        Run("perf stop");
+        const std::string reply = Run("perf dump " + item.path);
+        if (item.written) {
+            EXPECT_EQ(reply, "Dumped performance statistics to file '" + item.path + "'.");
+            EXPECT_TRUE(folder.Exists(item.path));
+        } else {
+            EXPECT_EQ(reply, "Error: could not write performance statistics to file '" + item.path + "'.");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
 }
 
 TEST_F(ConsolePerf, BeforeAnyGuiTheGuiCommandsRefuse)
