@@ -137,6 +137,9 @@ void TutoListComponent::AddTutorialButton(CategoryEntry& entry, const std::strin
 {
     auto button = std::make_unique<Button>(tutorialName);
     button->SetText(TutorialAction::GetTutoDisplayName(tutorialName));
+    // A row of text on the list's own colour (often none): the whole row takes the click, not
+    // only its opaque pixels.
+    button->mNoAlphaHitTest = true;
     button->AddListener(this);
     button->setVisible(true);
     const juce::Colour fill = Background().GetColour();

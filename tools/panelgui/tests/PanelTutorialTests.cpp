@@ -71,6 +71,13 @@ protected:
     // A click on one of the list's buttons (a tutorial or Next, Prev, Close) as the list receives it.
     void ClickInList(SmartComponent& button)
     {
+        // A real click at the button's centre reaches it: nothing lies over it and its hit test takes it.
+        juce::Component& window = *button.getTopLevelComponent();
+        const juce::Point<int> centre = window.getLocalPoint(&button, button.getLocalBounds().getCentre());
+        juce::Component* hit = window.getComponentAt(centre);
+        while (hit != nullptr && hit != &button)
+            hit = hit->getParentComponent();
+        ASSERT_EQ(hit, &button) << button.getName() << " does not take a click at its centre";
         static_cast<ISmartComponentListener&>(List()).onSmartComponentClicked(&button, MouseOn(button));
         Pump(30);
     }
