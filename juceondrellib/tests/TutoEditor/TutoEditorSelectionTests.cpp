@@ -131,11 +131,12 @@ TEST_F(TutoEditorSelectionTest, ARebuiltPanelReportsToTheOpenEditor)
     } debugListener;
     bench.SetDebugListener(&debugListener);
     // The same builder builds the panel again: every component is a new one.
-    const SmartComponent* oldT1 = &Component("T1");
+    // (marked, not compared by address: the new one may be allocated where the old one was)
+    Component("T1").getProperties().set("built-first", true);
     TutorialTesting::TutorialLayer layer;
     layer.extraComponents = kContainers + Buttons();
     ASSERT_TRUE(bench.BuildPanel(layer)) << bench.Error();
-    ASSERT_NE(&Component("T1"), oldT1);
+    ASSERT_FALSE(Component("T1").getProperties().contains("built-first"));
 
     EXPECT_TRUE(Component("T1").mHighlighted) << "the open step's components are marked on the new panel";
     EXPECT_TRUE(Component("A").mHighlighted);
