@@ -53,22 +53,15 @@ uint32_t UniformBelow(std::mt19937& engine, uint32_t limit)
     }
 }
 
-// The presets' identities of a details statement, with room made first by
-// its count statement when that answers one number.
-std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& count, const SqlStatement& list,
-                                         const char* logPrefix)
+// The presets' identities of a details statement, read as typed rows (no
+// number goes through its text). No count statement goes first: it would
+// run the statement's joins a second time only to size the list.
+std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& list, const char* logPrefix)
 {
     std::vector<PresetDataId> identities;
-    Database::TextRows counted;
-    if (database.execute(count, Database::RowsToTextList, &counted) == 0 && counted.columnCount == 1 &&
-        counted.texts.size() == 1) {
-        const int64_t rows = RowText::Integer(counted.texts[0].c_str());
-        if (rows > 0 && rows < 1000000)
-            identities.reserve(static_cast<size_t>(rows));
-    }
     if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
         OLOG("database", CLog::kDebug, logPrefix, list.Text());
-    database.execute(list, AppendPresetIdRow, &identities);
+    database.executeTyped(list, AppendTypedPresetIdRow, &identities);
     return identities;
 }
 
@@ -345,14 +338,12 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int inst
     AppendSqlCondition(where, instrumentCondition);
 
     const PresetBrowserModel::ListSettings& settings = mModel.Settings();
-    SqlStatement count(with + "SELECT COUNT(pi.key_id) " + PresetSql::PresetDetailsFrom + PresetSql::PresetDetailsJoins);
-    count += where;
     SqlStatement list(with + PresetSql::SelectPresetDetails);
     list += where;
     list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
                                              settings.sortDescending, settings.secondaryColumn,
                                              settings.secondaryDescending, false);
-    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresets] ");
+    return ReadIdentities(mModel.GetDatabase(), list, "[GetPresets] ");
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
@@ -406,14 +397,12 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
         tail += " GROUP BY pi.name HAVING nbCharacs = " + std::to_string(characteristics.size());
 
     const PresetBrowserModel::ListSettings& settings = mModel.Settings();
-    SqlStatement count(with + "SELECT COUNT(pi.key_id) ");
-    count += tail;
     SqlStatement list(with + PresetSql::PresetDetailsSelect);
     list += tail;
     list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
                                              settings.sortDescending, settings.secondaryColumn,
                                              settings.secondaryDescending, false);
-    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresetsByTypesAndPacks] ");
+    return ReadIdentities(mModel.GetDatabase(), list, "[GetPresetsByTypesAndPacks] ");
 }
 
 std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bankName, int bankKind,
@@ -435,12 +424,16 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         AppendSqlCondition(where,
                            SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
     AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
-    SqlStatement statement("SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
+    AppendSqlCondition(where, SqlStatement(" pi.type_v2 = t.key_id "));
+    // Each type asks whether one visible preset uses it (through the type
+    // index, stopping at the first), instead of joining every preset and
+    // dropping the repeated names afterwards.
+    SqlStatement statement("SELECT DISTINCT(t.name) FROM Types_V2 t WHERE EXISTS (SELECT 1 FROM Preset_Id pi "
                            "INNER JOIN Packs p ON pi.pack = p.key_id ");
     if (instrument != kAnyInstrument)
         statement += " " + PresetSql::JoinInstruments;
     statement += where;
-    statement += " ORDER BY LOWER(t.name) ASC";
+    statement += ") ORDER BY LOWER(t.name) ASC";
     return ReadTexts(mModel.GetDatabase(), statement);
 }
 
