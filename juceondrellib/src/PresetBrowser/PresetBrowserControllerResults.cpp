@@ -54,11 +54,20 @@ uint32_t UniformBelow(std::mt19937& engine, uint32_t limit)
 }
 
 // The presets' identities of a details statement, read as typed rows (no
-// number goes through its text). No count statement goes first: it would
-// run the statement's joins a second time only to size the list.
-std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& list, const char* logPrefix)
+// number goes through its text), with room made first by the count
+// statement when that answers one number: an identity is copied, not moved,
+// when the list regrows.
+std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& count, const SqlStatement& list,
+                                         const char* logPrefix)
 {
     std::vector<PresetDataId> identities;
+    Database::TextRows counted;
+    if (database.execute(count, Database::RowsToTextList, &counted) == 0 && counted.columnCount == 1 &&
+        counted.texts.size() == 1) {
+        const int64_t rows = RowText::Integer(counted.texts[0].c_str());
+        if (rows > 0 && rows < 1000000)
+            identities.reserve(static_cast<size_t>(rows));
+    }
     if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
         OLOG("database", CLog::kDebug, logPrefix, list.Text());
     database.executeTyped(list, AppendTypedPresetIdRow, &identities);
@@ -338,12 +347,16 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int inst
     AppendSqlCondition(where, instrumentCondition);
 
     const PresetBrowserModel::ListSettings& settings = mModel.Settings();
+    // The conditions name Preset_Id's columns only: its rows alone bound the
+    // list's length, counted through its index without the joins.
+    SqlStatement count(with + "SELECT COUNT(*)" + PresetSql::PresetDetailsFrom);
+    count += where;
     SqlStatement list(with + PresetSql::SelectPresetDetails);
     list += where;
     list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
                                              settings.sortDescending, settings.secondaryColumn,
                                              settings.secondaryDescending, false);
-    return ReadIdentities(mModel.GetDatabase(), list, "[GetPresets] ");
+    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresets] ");
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
@@ -397,12 +410,14 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
         tail += " GROUP BY pi.name HAVING nbCharacs = " + std::to_string(characteristics.size());
 
     const PresetBrowserModel::ListSettings& settings = mModel.Settings();
+    SqlStatement count(with + "SELECT COUNT(pi.key_id) ");
+    count += tail;
     SqlStatement list(with + PresetSql::PresetDetailsSelect);
     list += tail;
     list += PresetBrowserModel::BuildOrderBy(settings.favoritesFirst, false, settings.sortColumn,
                                              settings.sortDescending, settings.secondaryColumn,
                                              settings.secondaryDescending, false);
-    return ReadIdentities(mModel.GetDatabase(), list, "[GetPresetsByTypesAndPacks] ");
+    return ReadIdentities(mModel.GetDatabase(), count, list, "[GetPresetsByTypesAndPacks] ");
 }
 
 std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bankName, int bankKind,
