@@ -81,8 +81,19 @@ size_t MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> child)
     return position;
 }
 
+void MCBTreeNode::ReserveChildren(size_t count)
+{
+    mChildren.reserve(count);
+    mChildIndex.reserve(count);
+}
+
 void MCBTreeNode::ShiftDepth(int64_t delta)
 {
+    // A leaf, the usual newcomer, needs no walk (and no walk's allocation).
+    if (mChildren.empty()) {
+        mDepth += delta;
+        return;
+    }
     std::vector<MCBTreeNode*> pending{this};
     while (!pending.empty()) {
         MCBTreeNode* node = pending.back();

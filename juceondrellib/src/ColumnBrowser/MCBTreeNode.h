@@ -58,6 +58,8 @@ public:
 
     // Adding to a leaf is a programming error: it is logged in "gui" and throws when "gui" is at "except".
     size_t AddChild(std::unique_ptr<MCBTreeNode> child);
+    // Makes room for that many children, so a long list of additions does not regrow.
+    void ReserveChildren(size_t count);
     void RemoveChild(size_t position);
     void RemoveAllChildren();
     // Drops folders without children and renumbers the others.

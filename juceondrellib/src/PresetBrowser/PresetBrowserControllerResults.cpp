@@ -53,8 +53,10 @@ uint32_t UniformBelow(std::mt19937& engine, uint32_t limit)
     }
 }
 
-// The presets' identities of a details statement, with room made first by
-// its count statement when that answers one number.
+// The presets' identities of a details statement, read as typed rows (no
+// number goes through its text), with room made first by the count
+// statement when that answers one number: an identity is copied, not moved,
+// when the list regrows.
 std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement& count, const SqlStatement& list,
                                          const char* logPrefix)
 {
@@ -68,7 +70,7 @@ std::vector<PresetDataId> ReadIdentities(Database& database, const SqlStatement&
     }
     if (CSingleton<CLog>::GetInstance()->IsEnabled("database", CLog::kDebug))
         OLOG("database", CLog::kDebug, logPrefix, list.Text());
-    database.execute(list, AppendPresetIdRow, &identities);
+    database.executeTyped(list, AppendTypedPresetIdRow, &identities);
     return identities;
 }
 
@@ -345,7 +347,9 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int inst
     AppendSqlCondition(where, instrumentCondition);
 
     const PresetBrowserModel::ListSettings& settings = mModel.Settings();
-    SqlStatement count(with + "SELECT COUNT(pi.key_id) " + PresetSql::PresetDetailsFrom + PresetSql::PresetDetailsJoins);
+    // The conditions name Preset_Id's columns only: its rows alone bound the
+    // list's length, counted through its index without the joins.
+    SqlStatement count(with + "SELECT COUNT(*)" + PresetSql::PresetDetailsFrom);
     count += where;
     SqlStatement list(with + PresetSql::SelectPresetDetails);
     list += where;
@@ -435,12 +439,16 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         AppendSqlCondition(where,
                            SqlStatement(" pi.instrument_variation_key_id = " + std::to_string(*mVariationFilter)));
     AppendSqlCondition(where, SqlStatement(" (pi.hide_in_browser = 0) "));
-    SqlStatement statement("SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
+    AppendSqlCondition(where, SqlStatement(" pi.type_v2 = t.key_id "));
+    // Each type asks whether one visible preset uses it (through the type
+    // index, stopping at the first), instead of joining every preset and
+    // dropping the repeated names afterwards.
+    SqlStatement statement("SELECT DISTINCT(t.name) FROM Types_V2 t WHERE EXISTS (SELECT 1 FROM Preset_Id pi "
                            "INNER JOIN Packs p ON pi.pack = p.key_id ");
     if (instrument != kAnyInstrument)
         statement += " " + PresetSql::JoinInstruments;
     statement += where;
-    statement += " ORDER BY LOWER(t.name) ASC";
+    statement += ") ORDER BY LOWER(t.name) ASC";
     return ReadTexts(mModel.GetDatabase(), statement);
 }
 

@@ -305,6 +305,8 @@ int AppendResultRow(void* model, int columnCount, char** texts, char** names);
 // The same from a typed row (Database::executeTyped): the result list's way.
 int AppendTypedResultRow(void* model, const SqlRow& row);
 int AppendPresetIdRow(void* identities, int columnCount, char** texts, char** names);
+// The same from a typed row, which reads numbers without their texts.
+int AppendTypedPresetIdRow(void* identities, const SqlRow& row);
 // Stores a row of SelectPresetDetails into the identity; other fields keep
 // their values.
 void FillPresetIdFromDetailsRow(PresetDataId& identity, int columnCount, char** texts);

@@ -8,6 +8,8 @@
 #include "PresetSqlFragments.h"
 #include "ResultListSelect.h"
 #include "RowText.h"
+#include "SqlRow.h"
+#include "TextColumns.h"
 
 #include <algorithm>
 #include <cctype>
@@ -197,28 +199,34 @@ std::vector<std::string> PresetBrowserModel::readTextList(const SqlStatement& st
     return std::move(rows.texts);
 }
 
+namespace {
+// One identity from a row of SelectPresetDetails, however its columns are read.
+template <typename Columns>
+void FillPresetIdFromDetails(PresetDataId& identity, const Columns& columns)
+{
+    columns.AssignText(identity.name, 1);
+    identity.instrumentId = columns.Int(2);
+    columns.AssignText(identity.instrumentVersion, 3);
+    columns.AssignText(identity.soundDesigner, 4);
+    columns.AssignText(identity.type, 5);
+    columns.AssignText(identity.bank, 6);
+    identity.favorite = columns.Flag(7);
+    identity.isFactory = columns.Flag(8);
+    columns.AssignText(identity.comment, 9);
+    identity.mode = columns.Int(10);
+    identity.timestamp = static_cast<uint64_t>(columns.Integer(11));
+    identity.variation = columns.Int(12);
+    identity.playlistPreset = columns.Int(13);
+    columns.AssignText(identity.subtype, 14);
+    columns.AssignText(identity.artist, 15);
+    identity.instrumentPart1 = columns.Int(16);
+    identity.instrumentPart2 = columns.Int(17);
+}
+} // namespace
+
 void FillPresetIdFromDetailsRow(PresetDataId& identity, int columnCount, char** texts)
 {
-    const auto column = [columnCount, texts](int index) -> const char* {
-        return index < columnCount ? texts[index] : nullptr;
-    };
-    RowText::Assign(identity.name, column(1));
-    identity.instrumentId = RowText::Int(column(2));
-    RowText::Assign(identity.instrumentVersion, column(3));
-    RowText::Assign(identity.soundDesigner, column(4));
-    RowText::Assign(identity.type, column(5));
-    RowText::Assign(identity.bank, column(6));
-    identity.favorite = RowText::Flag(column(7));
-    identity.isFactory = RowText::Flag(column(8));
-    RowText::Assign(identity.comment, column(9));
-    identity.mode = RowText::Int(column(10));
-    identity.timestamp = static_cast<uint64_t>(RowText::Integer(column(11)));
-    identity.variation = RowText::Int(column(12));
-    identity.playlistPreset = RowText::Int(column(13));
-    RowText::Assign(identity.subtype, column(14));
-    RowText::Assign(identity.artist, column(15));
-    identity.instrumentPart1 = RowText::Int(column(16));
-    identity.instrumentPart2 = RowText::Int(column(17));
+    FillPresetIdFromDetails(identity, TextColumns(columnCount, texts));
 }
 
 int AppendPresetIdRow(void* identities, int columnCount, char** texts, char** /*names*/)
@@ -226,8 +234,16 @@ int AppendPresetIdRow(void* identities, int columnCount, char** texts, char** /*
     if (identities == nullptr)
         return 0;
     auto& list = *static_cast<std::vector<PresetDataId>*>(identities);
-    list.emplace_back();
-    FillPresetIdFromDetailsRow(list.back(), columnCount, texts);
+    FillPresetIdFromDetails(list.emplace_back(), TextColumns(columnCount, texts));
+    return 0;
+}
+
+int AppendTypedPresetIdRow(void* identities, const SqlRow& row)
+{
+    if (identities == nullptr)
+        return 0;
+    auto& list = *static_cast<std::vector<PresetDataId>*>(identities);
+    FillPresetIdFromDetails(list.emplace_back(), row);
     return 0;
 }
 

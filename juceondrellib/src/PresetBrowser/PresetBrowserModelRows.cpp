@@ -8,6 +8,7 @@
 #include "PresetSqlFragments.h"
 #include "PresetTexts.h"
 #include "RowText.h"
+#include "TextColumns.h"
 
 #include <filesystem>
 #include <system_error>
@@ -85,22 +86,6 @@ PresetBrowserModel::CharacteristicLookup PresetBrowserModel::LoadCharacteristicK
 }
 
 namespace {
-
-// The text columns of a text row handler behind the reading interface of
-// SqlRow; a column beyond the row (25 columns) reads as NULL.
-class TextColumns {
-public:
-    TextColumns(int count, char** texts) : mCount(count), mTexts(texts) {}
-    bool IsNull(int column) const { return Text(column) == nullptr; }
-    int Int(int column) const { return RowText::Int(Text(column)); }
-    bool Flag(int column) const { return RowText::Flag(Text(column)); }
-    void AssignText(std::string& target, int column) const { RowText::Assign(target, Text(column)); }
-
-private:
-    const char* Text(int column) const { return column < mCount ? mTexts[column] : nullptr; }
-    int mCount;
-    char** mTexts;
-};
 
 // One result row from the columns of SelectDistinctPresets, however they are read.
 template <typename Columns>

@@ -4,6 +4,8 @@
 // choosing and loading presets through a recording preset manager.
 #include "BrowserControllerFixture.h"
 
+#include "PresetBrowser/PresetSqlFragments.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,6 +276,73 @@ TEST_F(PresetBrowserResultListTest, OtherPresetListsComposeOnlyTheirGivenTerms)
     EXPECT_TRUE(mBrowser->UserBankExists("Mine"));
     EXPECT_FALSE(mBrowser->UserBankExists("Bank")); // a factory bank
     EXPECT_FALSE(mBrowser->UserBankExists("MINE"));
+}
+
+// The preset and type lists answer what a plain reading answers: every
+// visible preset's details row read as texts, in the list's sort order, and
+// the distinct type names of the visible presets joined with their banks.
+TEST_F(PresetBrowserResultListTest, PresetAndTypeListsEqualAPlainReadingOfTheJoinedRows)
+{
+    namespace Sql = Ondrel::JuceOndrelLib::PresetSql;
+    using Ondrel::JuceOndrelLib::PresetBrowserModel;
+    Database& database = Model().GetDatabase();
+    // A NULL-free row whose numbers differ from the others', and one preset of another mode.
+    database.execute("UPDATE Preset_Id SET favorite = 1, mode = 1, instrument_key_part1 = 7, "
+                     "instrument_key_part2 = 9, instrument_variation_key_id = 3 WHERE name = 'beta'");
+
+    struct PresetCase {
+        int mode;
+        const char* where;
+    };
+    for (const PresetCase& item : {PresetCase{2, ""}, PresetCase{1, " AND pi.mode = 1"}, PresetCase{0, " AND pi.mode = 0"}}) {
+        SCOPED_TRACE(item.mode);
+        std::vector<PresetDataId> expected;
+        const std::string plain = Sql::SelectPresetDetails + " WHERE (pi.hide_in_browser = 0) AND pi.instrument_key = " +
+                                  std::to_string(Ondrel::InstrumentCatalogue::kOwnInstrumentId) + item.where +
+                                  PresetBrowserModel::BuildOrderBy(false, false, 1, false, 3, false, false);
+        ASSERT_EQ(database.execute(plain, Ondrel::JuceOndrelLib::AppendPresetIdRow, &expected), 0);
+        ASSERT_FALSE(expected.empty());
+        const std::vector<PresetDataId> listed =
+            mBrowser->GetPresets(item.mode, static_cast<int>(Ondrel::InstrumentCatalogue::kOwnInstrumentId));
+        ASSERT_EQ(listed.size(), expected.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_TRUE(listed[i] == expected[i]);
+            EXPECT_EQ(std::tie(listed[i].variation, listed[i].playlistPreset, listed[i].instrumentPart1,
+                               listed[i].instrumentPart2),
+                      std::tie(expected[i].variation, expected[i].playlistPreset, expected[i].instrumentPart1,
+                               expected[i].instrumentPart2));
+        }
+    }
+
+    struct TypeCase {
+        int mode;
+        std::string bank;
+        int bankKind;
+        int instrument;
+    };
+    const int own = static_cast<int>(Ondrel::InstrumentCatalogue::kOwnInstrumentId);
+    const std::vector<TypeCase> typeCases = {
+        {2, "", 2, 105}, {2, "Bank", 0, own}, {2, "Mine", 1, own}, {2, "Mine", 0, own},
+        {1, "", 2, own}, {0, "", 2, own},     {2, "", 2, own + 1}, {2, "", 0, 105},
+    };
+    for (const TypeCase& item : typeCases) {
+        SCOPED_TRACE(item.bank + " " + std::to_string(item.mode) + " " + std::to_string(item.bankKind) + " " +
+                     std::to_string(item.instrument));
+        std::string plain = "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
+                            "INNER JOIN Packs p ON pi.pack = p.key_id INNER JOIN Instruments i ON i.key_id = "
+                            "pi.instrument_key WHERE pi.hide_in_browser = 0 AND p.name = COALESCE(NULLIF(?, ''), p.name)";
+        if (item.bankKind == 0 || item.bankKind == 1)
+            plain += item.bankKind == 0 ? " AND p.factory = 1" : " AND p.factory = 0";
+        if (item.mode != 2)
+            plain += " AND pi.mode = " + std::to_string(item.mode);
+        if (item.instrument != 105)
+            plain += " AND pi.instrument_key = " + std::to_string(item.instrument);
+        plain += " ORDER BY LOWER(t.name) ASC";
+        Database::TextRows rows;
+        ASSERT_EQ(database.execute(plain, {item.bank}, Database::RowsToTextList, &rows), 0);
+        EXPECT_EQ(mBrowser->GetTypeNames(item.mode, item.bank, item.bankKind, item.instrument), rows.texts);
+    }
 }
 
 // The suggestions take what was typed as a value and only the search box's

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 namespace Ondrel::JuceOndrelLib {
 
@@ -178,6 +179,7 @@ void MCBToolbarBrowser::CreateDataTree()
     mPresets = controller.GetPresets(mPresetMode, mInstrumentId);
 
     auto all = CreateFolderNode(kAllFolder, false);
+    all->ReserveChildren(mPresets.size());
     for (const PresetDataId& preset : mPresets)
         AddPresetLeaf(*all, preset);
     mRoot->AddChild(std::move(all));
@@ -190,18 +192,29 @@ void MCBToolbarBrowser::CreateDataTree()
     const std::vector<std::string> names = FolderNames(controller);
     std::vector<std::unique_ptr<MCBTreeNode>> folders;
     folders.reserve(names.size());
-    std::map<std::string, MCBTreeNode*> byName;
+    std::map<std::string_view, size_t> byName;
     for (const std::string& name : names) {
+        byName.emplace(name, folders.size());
         folders.push_back(CreateFolderNode(name, false));
-        byName.emplace(name, folders.back().get());
     }
-    for (const PresetDataId& preset : mPresets) {
-        auto folder = byName.find(preset.subtype);
+    // Each preset's folder (its subtype's, else its type's) is found once; the counts size the folders.
+    constexpr size_t kNoFolder = static_cast<size_t>(-1);
+    std::vector<size_t> folderOf(mPresets.size(), kNoFolder);
+    std::vector<size_t> counts(folders.size(), 0);
+    for (size_t i = 0; i < mPresets.size(); ++i) {
+        auto folder = byName.find(mPresets[i].subtype);
         if (folder == byName.end())
-            folder = byName.find(preset.type);
-        if (folder != byName.end())
-            AddPresetLeaf(*folder->second, preset);
+            folder = byName.find(mPresets[i].type);
+        if (folder != byName.end()) {
+            folderOf[i] = folder->second;
+            ++counts[folder->second];
+        }
     }
+    for (size_t f = 0; f < folders.size(); ++f)
+        folders[f]->ReserveChildren(counts[f]);
+    for (size_t i = 0; i < mPresets.size(); ++i)
+        if (folderOf[i] != kNoFolder)
+            AddPresetLeaf(*folders[folderOf[i]], mPresets[i]);
     for (auto& folder : folders)
         if (folder->GetChildCount() > 0)
             mRoot->AddChild(std::move(folder));
