@@ -74,6 +74,7 @@ UIBuilder::UIBuilder(Ondrel::IPresetManager* presetManager, IMidiAssignmentManag
 
 UIBuilder::~UIBuilder()
 {
+    mLifetime.reset();
     // The layers leave the action table before they are destroyed.
     mAccessibilityLayers->UnregisterLayers(mShared);
     mAccessibilityLayers.reset();

@@ -228,6 +228,9 @@ public:
     bool ModeFileExists(const std::string& mode) const;
     // Moves the tutorial editor's listener onto the current components (none detaches it).
     void SetEditorListener(TutoEditor::TutoEditorController* listener);
+    // Expires as the builder goes: a component that may outlive its builder (a GUI rebuild
+    // replaces the builder before the old components) asks it before calling back.
+    std::weak_ptr<const bool> GetLifetime() const { return mLifetime; }
 
     SShared& GetShared() { return mShared; }
     const SShared& GetShared() const { return mShared; }
@@ -368,6 +371,7 @@ private:
     ISmartComponentListener* mTutorialAction = nullptr;
     int64_t mConstantsBuildTime = 0;
     TutoEditor::TutoEditorController* mEditorListener = nullptr;
+    std::shared_ptr<const bool> mLifetime = std::make_shared<const bool>(true);
     // Copies and documents that hold inherited styles; they live as long as the builder.
     std::vector<std::unique_ptr<rapidxml::xml_document<char>>> mStyleDocuments;
     bool mResolutionChanging = false;

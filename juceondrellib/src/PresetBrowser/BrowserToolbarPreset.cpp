@@ -140,13 +140,20 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     *mAlive = false;
-    if (mTutoEditorWindow != nullptr && mBuilder != nullptr)
+    // A GUI rebuild destroys the builder before this toolbar: the builder is then no more to tell.
+    if (mTutoEditorWindow != nullptr && mBuilder != nullptr && !mBuilderLifetime.expired())
         mBuilder->SetEditorListener(nullptr);
     stopTimer(kReloadTimer);
     ForgetButtons();
     mPresetManager.RemoveListener(this);
     if (PresetBrowserController* controller = mPresetManager.FindPresetBrowserController())
         controller->ClearToolbar(this);
+}
+
+void BrowserToolbarPreset::SetBuilder(DeclarativeUI::UIBuilder* builder)
+{
+    mBuilder = builder;
+    mBuilderLifetime = builder != nullptr ? builder->GetLifetime() : std::weak_ptr<const bool>();
 }
 
 void BrowserToolbarPreset::ForgetButtons()

@@ -175,7 +175,7 @@ public:
     // The clock of the exports' file names; tests set their own.
     void SetClock(std::function<juce::Time()> clock) { mClock = std::move(clock); }
     // The builder whose resolutions, skins, mode files and windows the menu uses (may be null).
-    void SetBuilder(DeclarativeUI::UIBuilder* builder) { mBuilder = builder; }
+    void SetBuilder(DeclarativeUI::UIBuilder* builder);
 
     void timerCallback(int timerId) override;
     void LoadNextPreset();
@@ -289,6 +289,7 @@ protected:
     std::vector<std::string> mSubtypeForTypes;
     int mHost;
     DeclarativeUI::UIBuilder* mBuilder = nullptr;
+    std::weak_ptr<const bool> mBuilderLifetime;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<TutoEditor::TutoEditorWindow> mTutoEditorWindow;
     std::function<juce::Time()> mClock = [] { return juce::Time::getCurrentTime(); };

@@ -109,4 +109,33 @@ TEST(TutoEditorEndToEnd, RetitledStepAndDrawnZonePlayInTheEngine)
     std::filesystem::remove(marker);
 }
 
+// A GUI rebuild replaces the builder before the old components go: a preset toolbar with the
+// tutorial editor open then outlives its builder and must leave it alone.
+TEST(TutoEditorEndToEnd, AToolbarOutlivingItsBuilderLeavesTheGoneBuilderAlone)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "the editor window needs a display";
+    auto bench = std::make_unique<TutorialTesting::TutorialPanelBench>();
+    TutorialTesting::TutorialLayer layer;
+    layer.extraComponents = kContainers + Buttons();
+    ASSERT_TRUE(bench->BuildPanel(layer)) << bench->Error();
+    const std::string marker = Ondrel::Resources::GetInstance()->GetProgramDataFolder() + "/Ondrel/tutoeditormode.txt";
+    std::filesystem::create_directories(std::filesystem::path(marker).parent_path());
+    std::ofstream(marker) << "";
+    // The preset manager outlives both, as the controller's does.
+    TutorialTesting::PreferencePresets presets;
+    auto presetToolbar = std::make_unique<OJ::BrowserToolbarPreset>("Preset Toolbar", presets, "", false, 0, 0);
+    presetToolbar->SetBuilder(bench.get());
+    juce::PopupMenu modes;
+    presetToolbar->BuildSettingsMenuModes(modes);
+    ASSERT_TRUE(Choose(modes, "Open Tuto Editor Window "));
+    ASSERT_NE(presetToolbar->GetTutoEditorWindow(), nullptr);
+    const std::weak_ptr<const bool> lifetime = bench->GetLifetime();
+    EXPECT_FALSE(lifetime.expired());
+    bench.reset();
+    EXPECT_TRUE(lifetime.expired());
+    presetToolbar.reset();
+    std::filesystem::remove(marker);
+}
+
 } // namespace
