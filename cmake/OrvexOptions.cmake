@@ -19,6 +19,12 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
+# Sources are named relative to the checkout (and generated ones relative to the build folder) in
+# __FILE__, assertions, exception texts and debug information: nothing built holds a path of the
+# machine that built it, and a message reads the same from any checkout. The build folder's map comes
+# last so that it wins where the build folder lies inside the checkout.
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # JUCE expands __DATE__/__TIME__ (without time_macros one file always misses); the precompiled
