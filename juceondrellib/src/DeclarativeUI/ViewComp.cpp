@@ -76,6 +76,8 @@ void ViewComp::SetBaseView(BaseView* baseView)
 
 void ViewComp::ReportLoadError(const std::string& error)
 {
+    // "Reinstall" is offered only where the product names a place to reinstall from.
+    const std::optional<std::string> reinstallUrl = ReinstallUrl();
     mErrorPopup = FindMessagePopup(*this);
     if (mErrorPopup != nullptr) {
         const std::string message = "Error on GUI loading: " + error;
@@ -84,34 +86,38 @@ void ViewComp::ReportLoadError(const std::string& error)
         mErrorPopup->SetButton(0, "Ok", [] { return true; }, true, true);
         mErrorPopup->SetButton(
             1, "Reinstall",
-            [this] {
-                OpenReinstallPage();
+            [reinstallUrl] {
+                if (reinstallUrl)
+                    ViewPlatform::LaunchUrl(*reinstallUrl);
                 return true;
             },
-            true, true);
+            reinstallUrl.has_value(), true);
         mErrorPopup->Open();
         mBaseView->mGuiLoaded = true;
         return;
     }
-    juce::Component::SafePointer<ViewComp> self(this);
-    ViewPlatform::ShowAlert({"Error while loading the plugin interface",
-                             "Something went wrong, we strongly recommend you to reinstall the product.", "Reinstall",
-                             "Cancel"},
-                            [self](int result) {
-                                if (result != 0 && self != nullptr)
-                                    self->OpenReinstallPage();
+    const std::string title = "Error while loading the plugin interface";
+    if (!reinstallUrl) {
+        ViewPlatform::ShowAlert({title, "Something went wrong, we strongly recommend you to reinstall the product.",
+                                 "Ok", ""},
+                                [](int) {});
+        mBaseView->mGuiLoaded = false;
+        return;
+    }
+    ViewPlatform::ShowAlert({title, "Something went wrong, we strongly recommend you to reinstall the product.",
+                             "Reinstall", "Cancel"},
+                            [url = *reinstallUrl](int result) {
+                                if (result != 0)
+                                    ViewPlatform::LaunchUrl(url);
                             });
     mBaseView->mGuiLoaded = false;
 }
 
-void ViewComp::OpenReinstallPage()
+std::optional<std::string> ViewComp::ReinstallUrl() const
 {
     if (mBaseView == nullptr || mBaseView->mBuilder == nullptr)
-        return;
-    const std::optional<std::string> url =
-        GetProductInfoUrl(mBaseView->mBuilder->GetPresetManager(), 5, std::string(kResourcesUrlKey));
-    if (url)
-        ViewPlatform::LaunchUrl(*url);
+        return std::nullopt;
+    return GetProductInfoUrl(mBaseView->mBuilder->GetPresetManager(), 5, std::string(kResourcesUrlKey));
 }
 
 void ViewComp::PaintOverlay(juce::Graphics& g)

@@ -112,11 +112,9 @@ public:
     NamedSignal<void()> mGuiWillRebuild;
     Performance::IPerformanceManager* mPerformanceManager = nullptr;
 
-protected:
-    // The reinstall action of the error report: the product page, when there is one.
-    void OpenReinstallPage();
-
 private:
+    // Where the error report's "Reinstall" leads: the product's resources page, when it names one.
+    std::optional<std::string> ReinstallUrl() const;
     void ReportLoadError(const std::string& error);
     // The largest scale of all displays, at least 1, for the render thread.
     void StoreMaximumDisplayScale();

@@ -37,6 +37,12 @@ void ViewPlatform::ShowAlert(const Alert& alert, std::function<void(int)> done)
         Seams().shower(alert, std::move(done));
         return;
     }
+    if (alert.cancelText.empty()) {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, alert.title, alert.message,
+                                               alert.confirmText, nullptr,
+                                               juce::ModalCallbackFunction::create(std::move(done)));
+        return;
+    }
     juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, alert.title, alert.message,
                                        alert.confirmText, alert.cancelText, nullptr,
                                        juce::ModalCallbackFunction::create(std::move(done)));

@@ -19,7 +19,8 @@ public:
     };
     // Called on the OpenGL thread with the context current; none when GL has no answer.
     using VersionReader = std::function<std::optional<std::string>()>;
-    // Shows the box and later calls done with 1 (confirm) or 0 (cancel).
+    // Shows the box and later calls done with 1 (confirm) or 0 (cancel); without a cancel text the box
+    // has the confirm button alone.
     using AlertShower = std::function<void(const Alert&, std::function<void(int)> done)>;
     using UrlLauncher = std::function<bool(const std::string& url)>;
 

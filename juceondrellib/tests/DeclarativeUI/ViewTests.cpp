@@ -129,16 +129,16 @@ TEST_F(LoadErrors, ShownInTheGuisMessagePopup)
     EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
     EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Error on GUI loading: [XML] File not existing gui.xml");
     EXPECT_EQ(buttons[0].button->GetText(), "Ok");
-    EXPECT_EQ(buttons[1].button->GetText(), "Reinstall");
     EXPECT_TRUE(buttons[0].button->isVisible());
-    EXPECT_TRUE(buttons[1].button->isVisible());
+    // No product address is known: a "Reinstall" that could open nothing is not offered.
+    EXPECT_FALSE(buttons[1].button->isVisible());
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(base.mGuiLoaded); // no overlay
     EXPECT_TRUE(platform.alerts.empty());
 
-    popup->OnButtonClicked(buttons[1].button);
+    popup->OnButtonClicked(buttons[0].button);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_TRUE(platform.urls.empty()); // no product address known
+    EXPECT_TRUE(platform.urls.empty());
 }
 
 TEST_F(LoadErrors, WithoutPopupTheAlertAndTheOverlay)
@@ -149,8 +149,9 @@ TEST_F(LoadErrors, WithoutPopupTheAlertAndTheOverlay)
     EXPECT_EQ(platform.alerts[0].title, "Error while loading the plugin interface");
     EXPECT_EQ(platform.alerts[0].message,
               "Something went wrong, we strongly recommend you to reinstall the product.");
-    EXPECT_EQ(platform.alerts[0].confirmText, "Reinstall");
-    EXPECT_EQ(platform.alerts[0].cancelText, "Cancel");
+    // Without a product address the box only acknowledges.
+    EXPECT_EQ(platform.alerts[0].confirmText, "Ok");
+    EXPECT_EQ(platform.alerts[0].cancelText, "");
     EXPECT_FALSE(base.mGuiLoaded);
     platform.pending(1);
     EXPECT_TRUE(platform.urls.empty());

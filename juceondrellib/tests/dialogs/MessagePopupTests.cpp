@@ -2,8 +2,17 @@
 // popup types, the message fitting, the buttons and the check box.
 #include "ButtonTestSupport.h"
 
+#include "dialogs/DeferredPopupOpening.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/textboxes/TextBox.h"
+
+#include <chrono>
+#include <thread>
+
+namespace juce {
+// JUCE's Linux message loop step.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -202,6 +211,78 @@ TEST(MessagePopup, ErrorOverTheDarkenedParent)
     probe.PaintComponent(bench.Root());
     EXPECT_EQ(probe.At(5, 5), juce::Colour(0xff7f7f7f).withAlpha(1.0f)) << "white behind black at alpha 0x80";
     EXPECT_EQ(probe.At(popup.getX() + 5, popup.getY() + 25), juce::Colour(0xff303030)) << "the popup above the overlay";
+}
+
+// Every message already posted is handled (none is waited for).
+void DispatchPosted()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (juce::dispatchNextMessageOnSystemQueue(true) && std::chrono::steady_clock::now() < deadline) {
+    }
+}
+
+TEST(MessagePopup, AStartUpNoticeWaitsForThePopupTheUserIsAnswering)
+{
+    ButtonBench bench;
+    if (!bench.Build(PopupXml("First Start MessagePopup") + PopupXml("MessagePopup")))
+        FAIL() << bench.Error();
+    MessagePopup& prompt = bench.Get<MessagePopup>("First Start MessagePopup");
+    MessagePopup& notice = bench.Get<MessagePopup>("MessagePopup");
+    Ondrel::JuceOndrelLib::DeferredPopupOpening opening;
+
+    // Alone, the notice opens at once.
+    opening.OpenAfterOtherPopups(notice);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(opening.IsWaiting());
+    notice.Close();
+
+    // Over an open prompt it waits, also through the prompt's own close call, and opens a turn later.
+    prompt.SetPopupType(6);
+    prompt.SetButton(1, "No", [] { return true; }, true, true);
+    prompt.Open();
+    opening.OpenAfterOtherPopups(notice);
+    EXPECT_FALSE(notice.isVisible()) << "never two popups at once";
+    EXPECT_TRUE(opening.IsWaiting());
+    DispatchPosted();
+    EXPECT_FALSE(notice.isVisible());
+    Click(dynamic_cast<Button&>(*prompt.GetButtons()[1].button));
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_FALSE(notice.isVisible()) << "not from inside the prompt's close";
+    DispatchPosted();
+    EXPECT_TRUE(notice.isVisible()) << "the notice follows the answered prompt";
+    EXPECT_FALSE(opening.IsWaiting());
+}
+
+TEST(MessagePopup, AWaitingNoticeFollowsAnyHidingAndGoesQuietlyWithItsOwner)
+{
+    // The prompt hidden without its close (a rebuild, a parent hiding it): the notice opens.
+    {
+        ButtonBench bench;
+        if (!bench.Build(PopupXml("First Start MessagePopup") + PopupXml("MessagePopup")))
+            FAIL() << bench.Error();
+        MessagePopup& notice = bench.Get<MessagePopup>("MessagePopup");
+        auto* prompt = &bench.Get<MessagePopup>("First Start MessagePopup");
+        prompt->Open();
+        Ondrel::JuceOndrelLib::DeferredPopupOpening opening;
+        opening.OpenAfterOtherPopups(notice);
+        prompt->setVisible(false);
+        DispatchPosted();
+        EXPECT_TRUE(notice.isVisible());
+    }
+    // The waiting opening destroyed before the prompt closes: nothing is left listening.
+    ButtonBench bench;
+    if (!bench.Build(PopupXml("First Start MessagePopup") + PopupXml("MessagePopup")))
+        FAIL() << bench.Error();
+    MessagePopup& prompt = bench.Get<MessagePopup>("First Start MessagePopup");
+    MessagePopup& notice = bench.Get<MessagePopup>("MessagePopup");
+    prompt.Open();
+    {
+        Ondrel::JuceOndrelLib::DeferredPopupOpening opening;
+        opening.OpenAfterOtherPopups(notice);
+    }
+    prompt.Close();
+    DispatchPosted();
+    EXPECT_FALSE(notice.isVisible());
 }
 
 } // namespace

@@ -36,8 +36,9 @@ expect_line "frames=0"
 expect_line "pixel 20,20=FFFF0000"
 
 case="load error in the shared message popup"
-# The first build error of the panel shows in its popup: title "Error", the error on two lines,
-# the Ok and Reinstall buttons, over the darkened panel.
+# The first build error of the panel shows in its popup: title "Error", the error on two lines
+# (the thrower named relative to the checkout, so the same from any folder), the Ok button alone
+# (no product address to reinstall from), over the darkened panel.
 cat >"$work/popup.xml" <<'XML'
 <rootnode><components x='0' y='0'>
   <smartcomponent title='panel' x='0' y='0' w='640' h='300' bg-color='FF3060A0'/>
@@ -56,7 +57,7 @@ XML
 run_window "$work/popup.xml" --window --frames 3 --size 640 300 --png "$work/popup.png" --pixel 5 5 --pixel 60 100 \
     --pixel 40 88 --pixel 40 212 --pixel 40 220
 expect_line "result=0"
-expect_in "broken: Attribute (window-title) required not defined"
+expect_in "broken: Attribute (window-title) required not defined(juceondrellib/src/widgets/windows/AWindow.cpp:"
 absent "alert "
 # The panel under the overlay is darkened by half: FF3060A0 becomes FF183050.
 expect_line "pixel 5,5=FF183050"
@@ -72,6 +73,7 @@ case="load error without a popup"
 echo "<rootnode><constants/></rootnode>" >"$work/bad.xml"
 run_window "$work/bad.xml" --window --size 200 150
 expect_line "result=0"
-expect_line "alert Error while loading the plugin interface | Something went wrong, we strongly recommend you to reinstall the product. | Reinstall | Cancel"
+# Without a product address the box only acknowledges.
+expect_line "alert Error while loading the plugin interface | Something went wrong, we strongly recommend you to reinstall the product. | Ok | "
 
 finish "guiprobe window cases"

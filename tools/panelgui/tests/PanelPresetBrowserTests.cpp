@@ -103,7 +103,7 @@ TEST_F(PanelPresetBrowser, TheMissingFilesNoticeComesFromTheControllersDeferredT
     EXPECT_EQ(Widget("MessagePopup Message").GetText(),
               "Some files are missing\nSoftware can be used but you might miss some content.");
     EXPECT_EQ(Widget("MessagePopup Buttons 1").GetText(), "Ok");
-    EXPECT_EQ(Widget("MessagePopup Buttons 2").GetText(), "Reinstall");
+    EXPECT_FALSE(Widget("MessagePopup Buttons 2").isVisible()) << "no address to reinstall from";
 }
 
 namespace {

@@ -652,18 +652,19 @@ void PresetBrowser::DisplayMissingFilePopup()
     mMessagePopup->SetPopupType(IMessagePopup::Error);
     if (mMessagePopup->GetMessageComponent() != nullptr)
         mMessagePopup->SetMessage("Some files are missing\nSoftware can be used but you might miss some content.");
-    IPresetManager* manager = &mPresetManager;
+    // "Reinstall" shows only where the product names a place to reinstall from.
+    const std::optional<std::string> address =
+        GetProductInfoUrl(&mPresetManager, static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "ResourcesUrl");
     mMessagePopup->SetButton(
         1, "Reinstall",
-        [manager] {
-            if (const auto address =
-                    GetProductInfoUrl(manager, static_cast<int>(InstrumentCatalogue::kOwnInstrumentId), "ResourcesUrl"))
+        [address] {
+            if (address)
                 juce::URL(*address).launchInDefaultBrowser();
             return true;
         },
-        true, true);
+        address.has_value(), true);
     mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
-    mMessagePopup->Open();
+    mMissingFilesOpening.OpenAfterOtherPopups(*mMessagePopup);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/NamedSignal.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/IPresetBrowserPage.h"
+#include "dialogs/DeferredPopupOpening.h"
 #include "widgets/presetbrowser/PresetsResultList.h"
 #include "widgets/presetbrowser/PresetsResultListHeader.h"
 
@@ -204,6 +205,8 @@ private:
     IPresetManager& mPresetManager;
     PresetBrowserController* mController;
     MessagePopup* mMessagePopup = nullptr;
+    // The missing-files notice waits for the popup the user is answering (the welcome prompt).
+    DeferredPopupOpening mMissingFilesOpening;
     // The listened-to buttons and panels, for the destructor.
     std::vector<DeclarativeUI::SmartComponent*> mListened;
     // The views handed to the browse tree by FindButton, by button name.

@@ -594,7 +594,7 @@ TEST_F(PresetBrowserPage, HomeAndBanksButtonsDecideTheTabsAndTheExploreMode)
     EXPECT_EQ(journal.Take(), Strings{"CloseFilterPanels()"});
 }
 
-TEST_F(PresetBrowserPage, TheMissingFilesNoticeIsAWarningWithReinstallAndOk)
+TEST_F(PresetBrowserPage, TheMissingFilesNoticeIsAWarningWithOkAlone)
 {
     ASSERT_TRUE(Build()) << mBench->Error();
     page->DisplayMissingFilePopup();
@@ -606,9 +606,10 @@ TEST_F(PresetBrowserPage, TheMissingFilesNoticeIsAWarningWithReinstallAndOk)
     ASSERT_NE(buttons[0].button, nullptr);
     ASSERT_NE(buttons[1].button, nullptr);
     EXPECT_EQ(buttons[0].button->GetText(), "Ok");
+    EXPECT_TRUE(buttons[0].button->isVisible());
+    // No product address here: a "Reinstall" that could open nothing is not offered.
     EXPECT_EQ(buttons[1].button->GetText(), "Reinstall");
-    // No product address here: Reinstall opens nothing and closes.
-    EXPECT_TRUE(buttons[1].onClick());
+    EXPECT_FALSE(buttons[1].button->isVisible());
 }
 
 // Hardware browsing on the page: the browse tree's views are the page's buttons, the browsed category and
