@@ -5,6 +5,7 @@
 // missing-files notice that the controller asks for, paints its rows with the
 // shipped fonts, and lets the hardware browse tree click its filter buttons.
 // Snapshots of the open page and of the list are written beside the test program.
+#include "Tutorials/TutorialAction.h"
 #include "PanelPresetBrowserFixture.h"
 
 #include "PresetBrowser/BrowseNode.h"
@@ -93,7 +94,10 @@ TEST_F(PanelPresetBrowser, AClickedRowReachesTheEngineThroughThePresetManager)
 
 TEST_F(PanelPresetBrowser, TheMissingFilesNoticeComesFromTheControllersDeferredTask)
 {
-    // Asked for before any editor exists: the notice waits for the next editor's page.
+    // Asked for before any editor exists: the notice waits for the next editor's page (past the first
+    // start, whose welcome prompt it would wait for too).
+    mController->GetPresetManager()->SetSlotParameterValue(
+        Ondrel::JuceOndrelLib::Tutorials::TutorialAction::kStartOnLaunchKey, 0.0f, false, 0);
     mController->DisplayMissingFilePopup();
     EXPECT_EQ(mController->PendingGuiTaskCount(), 1u);
     mView = Open();

@@ -17,6 +17,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 using namespace PanelTest;
+using Ondrel::JuceOndrelLib::ButtonBase;
 using Ondrel::JuceOndrelLib::MessagePopup;
 using Ondrel::JuceOndrelLib::DeclarativeUI::ISmartComponentListener;
 using Ondrel::JuceOndrelLib::DeclarativeUI::ViewComp;
@@ -34,6 +35,21 @@ juce::MouseEvent MouseOn(juce::Component& component)
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f},
                             juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
                             &component, now, {1.0f, 1.0f}, now, 1, false);
+}
+
+// A left click at the centre of the component, handed to its window's peer as the X server hands a
+// real one: JUCE's own hit test from the window down picks the component that takes it.
+void ClickThroughWindow(juce::Component& target)
+{
+    juce::ComponentPeer* peer = target.getPeer();
+    ASSERT_NE(peer, nullptr) << target.getName() << " is on no window";
+    const juce::Point<float> at =
+        peer->globalToLocal(target.localPointToGlobal(target.getLocalBounds().getCentre()).toFloat());
+    const auto type = juce::Desktop::getInstance().getMainMouseSource().getType();
+    const juce::int64 now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(type, at, juce::ModifierKeys(), 0.0f, 0.0f, now);
+    peer->handleMouseEvent(type, at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, now + 1);
+    peer->handleMouseEvent(type, at, juce::ModifierKeys(), 0.0f, 0.0f, now + 80);
 }
 
 } // namespace
@@ -184,6 +200,47 @@ TEST_F(PanelTutorials, TheFirstOpeningOffersTheTourOnceAndYesOpensTheList)
     Pump(200);
     EXPECT_FALSE(Widget("First Start MessagePopup").isVisible());
     EXPECT_EQ(Preference(TutorialAction::kStartOnLaunchKey), 0.0f);
+}
+
+// At the first opening the welcome prompt shows alone and keeps its clicks. Without the MIDI output
+// library the controller asks for the missing-files notice at its start: the notice follows once the
+// prompt is answered, with "Ok" alone. With the library nobody asks, and the prompt is all there is.
+class PanelFirstOpening : public PanelTutorials {
+protected:
+    void AnswerThePromptWithNo()
+    {
+        SetPreferences(1.0f, 0.0f);
+        OpenPanel();
+        auto& prompt = Widget<MessagePopup>("First Start MessagePopup");
+        ASSERT_TRUE(PumpUntil([&] { return prompt.isShowing(); }));
+        Pump(100);
+        EXPECT_FALSE(Popup().isVisible()) << "never two popups at once";
+        ButtonBase* no = prompt.GetButtons().at(1).button;
+        ASSERT_NE(no, nullptr);
+        ClickThroughWindow(*no);
+        ASSERT_TRUE(PumpUntil([&] { return !prompt.isVisible(); })) << "the prompt takes its click";
+    }
+};
+
+TEST_F(PanelFirstOpening, WithoutTheMidiOutputLibraryTheMissingFilesNoticeFollowsTheAnsweredPrompt)
+{
+    mController->DisplayMissingFilePopup();
+    AnswerThePromptWithNo();
+    ASSERT_TRUE(PumpUntil([&] { return Popup().isShowing(); }));
+    EXPECT_EQ(Widget("MessagePopup Message").GetText(),
+              "Some files are missing\nSoftware can be used but you might miss some content.");
+    EXPECT_TRUE(Widget("MessagePopup Buttons 1").isVisible());
+    EXPECT_FALSE(Widget("MessagePopup Buttons 2").isVisible()) << "no Reinstall that opens nothing";
+    ClickThroughWindow(Widget("MessagePopup Buttons 1"));
+    EXPECT_TRUE(PumpUntil([&] { return !Popup().isVisible(); })) << "Ok closes the notice";
+}
+
+TEST_F(PanelFirstOpening, WithTheMidiOutputLibraryThePromptIsAllThereIs)
+{
+    EXPECT_FALSE(mLog.Contains("portmux.dll not found")) << "the test's Shared folder holds the library";
+    AnswerThePromptWithNo();
+    Pump(200);
+    EXPECT_FALSE(Popup().isVisible());
 }
 
 TEST_F(PanelTutorials, EachShippedTutorialPlaysThroughItsStepsFromTheList)
