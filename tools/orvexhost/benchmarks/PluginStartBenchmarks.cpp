@@ -11,14 +11,12 @@
 //     more instance (terminate and release are not timed).
 #include "../../../wrapperlib/tests/NamedHostApplication.h"
 
-#include "pluginterfaces/base/ipluginbase.h"
-#include "pluginterfaces/vst/ivstcomponent.h"
-
 #include "BenchmarkSmokeRun.h"
+#include "SdkInstance.h"
+#include "SdkModule.h"
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +30,6 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr const char* kInstrumentClass = "QvrlAVISORV3Proc";
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start)
@@ -54,70 +51,6 @@ long ProcessMinorFaults()
     return usage.ru_minflt;
 }
 
-// The module, loaded for as long as this object lives.
-class Module {
-public:
-    Module()
-    {
-        mHandle = dlopen(ORVEX_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (mHandle == nullptr)
-            return;
-        auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(mHandle, "ModuleEntry"));
-        mExit = reinterpret_cast<bool (*)()>(dlsym(mHandle, "ModuleExit"));
-        auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));
-        if (entry == nullptr || mExit == nullptr || getFactory == nullptr || !entry(mHandle))
-            return;
-        mFactory = getFactory();
-    }
-    ~Module()
-    {
-        if (mFactory != nullptr)
-            mFactory->release();
-        if (mExit != nullptr)
-            mExit();
-        if (mHandle != nullptr)
-            dlclose(mHandle);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-
-    IPluginFactory* Factory() const { return mFactory; }
-
-private:
-    void* mHandle = nullptr;
-    bool (*mExit)() = nullptr;
-    IPluginFactory* mFactory = nullptr;
-};
-
-// An instance of the instrument, created and initialised; terminated and released at the end.
-class StartedComponent {
-public:
-    StartedComponent(IPluginFactory& factory, FUnknown* context)
-    {
-        void* object = nullptr;
-        if (factory.createInstance(kInstrumentClass, Vst::IComponent::iid, &object) != kResultOk)
-            return;
-        mComponent = static_cast<Vst::IComponent*>(object);
-        mInitialised = mComponent->initialize(context) == kResultOk;
-    }
-    ~StartedComponent()
-    {
-        if (mComponent == nullptr)
-            return;
-        if (mInitialised)
-            mComponent->terminate();
-        mComponent->release();
-    }
-    StartedComponent(const StartedComponent&) = delete;
-    StartedComponent& operator=(const StartedComponent&) = delete;
-
-    bool Started() const { return mInitialised; }
-
-private:
-    Vst::IComponent* mComponent = nullptr;
-    bool mInitialised = false;
-};
-
 struct StartTimes {
     double load = 0.0;       // dlopen, ModuleEntry, GetPluginFactory
     double initialize = 0.0; // createInstance + initialize
@@ -132,14 +65,14 @@ StartTimes StartOnce()
     StartTimes times;
     NamedHostApplication host(u"Start Benchmark");
     const Clock::time_point start = Clock::now();
-    Module module;
+    SdkModule module(ORVEX_MODULE_PATH);
     times.load = SecondsSince(start);
     if (module.Factory() == nullptr)
         return times;
     const Clock::time_point created = Clock::now();
     const double cpu = ProcessCpuSeconds();
     const long faults = ProcessMinorFaults();
-    StartedComponent component(*module.Factory(), &host);
+    SdkInstance component(*module.Factory(), &host);
     times.initialize = SecondsSince(created);
     times.initializeCpu = ProcessCpuSeconds() - cpu;
     times.initializeFaults = ProcessMinorFaults() - faults;
@@ -197,7 +130,7 @@ void FirstInitializeInProcess(benchmark::State& state)
 
 void InitializeInstance(benchmark::State& state)
 {
-    const Module module;
+    const SdkModule module(ORVEX_MODULE_PATH);
     if (module.Factory() == nullptr) {
         state.SkipWithError("the module did not load");
         return;
@@ -205,7 +138,7 @@ void InitializeInstance(benchmark::State& state)
     NamedHostApplication host(u"Start Benchmark");
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        auto component = std::make_unique<StartedComponent>(*module.Factory(), &host);
+        auto component = std::make_unique<SdkInstance>(*module.Factory(), &host);
         state.SetIterationTime(SecondsSince(start));
         if (!component->Started()) {
             state.SkipWithError("initialize failed");
