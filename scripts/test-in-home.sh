@@ -7,10 +7,17 @@ home="$1"
 shift
 rm -rf "$home"
 mkdir -p "$home/.local/share" "$home/.config" "$home/.cache"
-# A temporary folder of its own too (0700): local sockets and lock files stay private to the test.
-mkdir -m 0700 "$home/tmp"
+# A temporary folder of its own too (0700): local sockets and lock files stay private to the test. It
+# lies under the system's short temporary folder, not in the checkout: a local socket's path holds at
+# most 107 bytes, and sample references 255, whatever the folder the checkout lies in.
+tmp="$(mktemp -d "${TMPDIR:-/tmp}/orvex-test-XXXXXXXX")"
+trap 'rm -rf "$tmp"' EXIT
+ln -s "$tmp" "$home/tmp"
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
-export TMPDIR="$home/tmp"
+export TMPDIR="$tmp"
+# No display but the one a test asks for: a test under xvfb-run gets its own, every other sees none
+# (without DISPLAY, JUCE would open ":0", a desktop or another test's server that may go away under it).
+export DISPLAY=":no-display"
 # A developer's own data-folder override would lead the test back to the user's files.
 unset ORVEX_DATA_DIR
-exec "$@"
+"$@"

@@ -69,7 +69,7 @@ BENCHMARK(BM_Led_PaintEllipses20x20)->Unit(benchmark::kMicrosecond);
 
 void BM_Tooltip_RefreshTick(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (!OrvexTest::HasXDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }

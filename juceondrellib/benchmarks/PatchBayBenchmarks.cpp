@@ -33,7 +33,7 @@ public:
         mManager->SetClock([this] { return mNow; });
         mManager->SetPointerSource([] { return CableManager::Pointer{{-1000.0f, -1000.0f}, false}; });
         ConnectEveryInput(mTable);
-        if (std::getenv("DISPLAY") != nullptr) {
+        if (OrvexTest::HasXDisplay()) {
             mWindow.setSize(width, height);
             mWindow.addAndMakeVisible(mBuilder->Root());
             mWindow.addToDesktop(0);

@@ -138,7 +138,7 @@ BENCHMARK(BM_SampleWaveformViewer_Envelope2880000FramesAt1000Px)->Unit(benchmark
 // after a change (the points and lists recomputed) as the view runs it under Mesa.
 void BM_SampleWidgets_OpenGLFrameAt1000x200(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (!OrvexTest::HasXDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }

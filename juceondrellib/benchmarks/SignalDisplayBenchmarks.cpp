@@ -106,7 +106,7 @@ private:
 
 bool HasDisplay(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") != nullptr) {
+    if (OrvexTest::HasXDisplay()) {
         // The library's shader programs ("common/Texture").
         Ondrel::Resources::GetInstance()->SetResourcesFolder(ORVEX_LIBRARY_RESOURCES);
         return true;

@@ -93,7 +93,7 @@ public:
 
 void BM_SmartComponent_RenderOpenGL100Children(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (!OrvexTest::HasXDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }

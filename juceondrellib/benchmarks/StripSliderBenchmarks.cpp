@@ -128,7 +128,7 @@ BENCHMARK(BM_Fader_PaintCircleWithGlow)->Unit(benchmark::kMicrosecond);
 // One 64 x 64 knob frame with a band, the pointer and the outline, finished on the GPU side.
 void BM_OpenGLKnob_Frame(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (!OrvexTest::HasXDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }

@@ -176,7 +176,7 @@ BENCHMARK(BM_TutoFocusUpdateFocusRegions20Zones10Components)->Unit(benchmark::kM
 // submission alone (argument 0), or until Mesa has rasterised it (argument 1).
 void BM_TutoFocusOpenGLFrame20Zones(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (!OrvexTest::HasXDisplay()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }

@@ -101,7 +101,7 @@ private:
 
 bool NeedsDisplay(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") != nullptr)
+    if (OrvexTest::HasXDisplay())
         return true;
     state.SkipWithError("no X display (run under xvfb-run)");
     return false;

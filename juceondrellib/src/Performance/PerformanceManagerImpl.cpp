@@ -161,7 +161,9 @@ bool PerformanceManagerImpl::IsRecordingProcess() const
 
 bool PerformanceManagerImpl::PushProcessStatistics(const ProcessStatistics& record)
 {
-    return mState->audioQueue.push(record);
+    const bool queued = mState->audioQueue.push(record);
+    PerformanceManagersThread::Instance().RecordQueued();
+    return queued;
 }
 
 RecordStatistics PerformanceManagerImpl::GetAudioStatistics() const
@@ -198,7 +200,9 @@ bool PerformanceManagerImpl::RecordFrameStatistics(const FrameStatistics& frame)
         AddMeasurement("First onscreen paint", "s", static_cast<float>(seconds));
         Log().LogArgs("timing", CLog::kNotice, "First onscreen paint : ", seconds, " s");
     }
-    return mState->renderQueue.push(frame);
+    const bool queued = mState->renderQueue.push(frame);
+    PerformanceManagersThread::Instance().RecordQueued();
+    return queued;
 }
 
 RecordStatistics PerformanceManagerImpl::GetRenderStatistics() const

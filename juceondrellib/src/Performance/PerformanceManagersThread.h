@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WakeSignal.h"
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -12,7 +14,8 @@ class IPerformanceManager;
 
 // The one thread "PerformanceManagers" of the process: every millisecond it
 // moves the queued records of each live recorder into its histories. It runs
-// while at least one recorder is registered.
+// while at least one recorder is registered; while no record comes it sleeps
+// until the next one (an idle instance's recorder never wakes it).
 class PerformanceManagersThread {
 public:
     // The kernel keeps 15 characters of a thread's name and refuses a longer one.
@@ -31,6 +34,11 @@ public:
     // The last recorder stops the thread and waits for it.
     void Unregister(IPerformanceManager* recorder);
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+    // After a record was queued, from any thread (the audio and render threads included): wakes the
+    // thread when it sleeps. Lock-free; enters the kernel only to end a sleep.
+    void RecordQueued();
+    // Passes that found nothing, at the longest pause, before the thread sleeps until a record.
+    static constexpr int kIdlePassesBeforeSleep = 4;
     // Stops and joins the thread while recorders may still be registered: no thread of a
     // plug-in may outlive its module. A later registration starts it again.
     void Shutdown();
@@ -39,9 +47,16 @@ private:
     PerformanceManagersThread() = default;
     void Run();
     void Stop();
+    // One pass over the recorders; true when one of them had records.
+    bool ProcessRecorders();
+    // Sleeps until a record is queued (or the thread is stopped); false when one came meanwhile.
+    bool SleepUntilARecord();
 
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mExit{false};
+    // True while the thread is about to sleep or sleeps: the next record posts the wake-up.
+    std::atomic<bool> mSleeping{false};
+    WakeSignal mWake;
     // Serialises starting and stopping; the thread never takes it.
     std::mutex mLifecycleMutex;
     std::mutex mListMutex;

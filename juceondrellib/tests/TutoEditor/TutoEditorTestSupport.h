@@ -3,6 +3,7 @@
 // A panel with the tutorial layer, three GUI containers and eight buttons,
 // a zone overlay and an editor controller over them.
 
+#include "opengl/XvfbSupport.h"
 #include "ButtonTestSupport.h"
 #include "LogLines.h"
 #include "TutoEditor/TutoEditorController.h"
@@ -43,7 +44,7 @@ inline std::string Buttons()
 // Windows and dialogs open on the desktop: without an X display their tests are skipped.
 inline bool HasDisplay()
 {
-    return std::getenv("DISPLAY") != nullptr;
+    return OrvexTest::HasXDisplay();
 }
 
 struct Counter : OJ::TutoEditor::TutoCompObserver {

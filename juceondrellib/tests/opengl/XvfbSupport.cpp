@@ -33,6 +33,18 @@ bool InternWindowManagerAtoms()
     return true;
 }
 
+bool HasXDisplay()
+{
+    static const bool answers = [] {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return false;
+        XCloseDisplay(display);
+        return true;
+    }();
+    return answers;
+}
+
 namespace {
 // Never deleted at exit: JUCE would end after objects it still uses.
 juce::ScopedJuceInitialiser_GUI* gStartedJuce = nullptr;
@@ -42,8 +54,7 @@ juce::ScopedJuceInitialiser_GUI& StartJuceOnce()
 {
     if (gStartedJuce == nullptr) {
         ::setenv("JUCE_FONT_PATH", "/usr/share/fonts/truetype/dejavu", 1);
-        if (std::getenv("DISPLAY") != nullptr)
-            InternWindowManagerAtoms();
+        InternWindowManagerAtoms();
         gStartedJuce = new juce::ScopedJuceInitialiser_GUI();
     }
     return *gStartedJuce;

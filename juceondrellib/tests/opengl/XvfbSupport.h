@@ -13,6 +13,9 @@ namespace OrvexTest {
 // them first makes a bare Xvfb (started with -noreset) behave like a desktop.
 // False when there is no X display.
 bool InternWindowManagerAtoms();
+// Whether an X server answers on DISPLAY (a test run gives every program not under xvfb-run a DISPLAY
+// that names no server); asked once.
+bool HasXDisplay();
 
 // JUCE started once for the whole process, with the fonts pinned to DejaVu
 // and, when there is an X display, the window-manager atoms interned first

@@ -48,11 +48,8 @@ OutputMidiManager::OutputMidiManager(JuceOndrelLib::MidiRPN::Format format, bool
 OutputMidiManager::~OutputMidiManager()
 {
     mStop.store(1);
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mWake.store(1);
-    }
-    mCondition.notify_one();
+    mWake.store(1);
+    mWakeSignal.Post();
     if (mWorker.joinable())
         mWorker.join();
     mTimer.reset();
@@ -65,14 +62,14 @@ void OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t 
 {
     const uint8_t status = static_cast<uint8_t>((on ? 0x90 : 0x80) | (channel & 0x0F));
     if (!mMidiForwardQueue->Push(Processor::ProcessorMidiEvent::Pack(status, note & 0x7F, velocity & 0x7F)))
-        mNoteQueueFull.store(1, std::memory_order_relaxed);
+        ReportQueueFull(mNoteQueueFull);
 }
 
 bool OutputMidiManager::AddParameterPacketOnAudioMidiOutputQueue(uint32_t id, float value)
 {
     if (mEngineOutputQueue->Push({id, value}))
         return true;
-    mParamQueueFull.store(1, std::memory_order_relaxed);
+    ReportQueueFull(mParamQueueFull);
     return false;
 }
 
@@ -82,9 +79,16 @@ void OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue()
         return;
     for (const uint8_t status : {uint8_t{0xB0}, uint8_t{0xB1}}) {
         if (!mMidiForwardQueue->Push(Processor::ProcessorMidiEvent::Pack(status, 0x7B, 0x00)))
-            mNoteQueueFull.store(1, std::memory_order_relaxed);
+            ReportQueueFull(mNoteQueueFull);
     }
     Wake();
+}
+
+void OutputMidiManager::ReportQueueFull(std::atomic<uint8_t>& flag)
+{
+    // The worker logs it (logging here would allocate and lock); the post wakes it for that alone.
+    flag.store(1, std::memory_order_relaxed);
+    mWakeSignal.Post();
 }
 
 void OutputMidiManager::WakeIfPending()
@@ -96,7 +100,7 @@ void OutputMidiManager::WakeIfPending()
 void OutputMidiManager::Wake()
 {
     mWake.exchange(1);
-    mCondition.notify_one();
+    mWakeSignal.Post();
 }
 
 void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
@@ -114,10 +118,8 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
 {
     static constexpr char kName[] = "OutputMidiMgr";
     SetCurrentThreadName(kName, sizeof(kName) - 1);
-    std::unique_lock<std::mutex> lock(mMutex);
     while (mStop.load() == 0) {
-        // The audio thread sets the flag without the mutex: the wait also wakes on a timeout.
-        mCondition.wait_for(lock, std::chrono::milliseconds(100), [this] { return mWake.load() != 0; });
+        mWakeSignal.Wait();
         ReportFullQueues();
         if (mWake.exchange(0) == 0)
             continue;

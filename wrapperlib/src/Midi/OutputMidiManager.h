@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WakeSignal.h"
 #include "Midi/ControllerActionSenders.h"
 #include "Midi/ControllerDefinitionReader.h"
 #include "Midi/MidiOutputPort.h"
@@ -9,12 +10,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -226,6 +225,8 @@ private:
     void StartTimer();
     void StopTimer();
     void ReportPortState(int state) const;
+    // Audio thread: marks a refused entry and wakes the worker to report it.
+    void ReportQueueFull(std::atomic<uint8_t>& flag);
     SenderContext MakeSenderContext() const;
 
     const bool mNoteRelayEnabled;
@@ -234,8 +235,8 @@ private:
     std::unique_ptr<EngineOutputQueue> mParamOutputQueue;
     std::unique_ptr<MidiForwardQueue> mMidiForwardQueue;
     std::atomic<uint8_t> mWake{0};
-    std::mutex mMutex;
-    std::condition_variable mCondition;
+    // The worker sleeps on it until there is output: an idle instance's worker never wakes.
+    WakeSignal mWakeSignal;
     std::string mCurrentControllerName;
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     std::unique_ptr<IMidiOutputPort> mCurrentPort;

@@ -25,6 +25,9 @@ Tooltip::~Tooltip()
 
 void Tooltip::ShowText(const std::string& text, juce::Component& target)
 {
+    // The bubble is a window of its own, placed on the target's screen: with no screen it has nowhere to go.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
     juce::AttributedString attributed;
     attributed.setJustification(juce::Justification::centred);
     attributed.append(juce::String::fromUTF8(text.c_str()), juce::Font(kFontHeight),
