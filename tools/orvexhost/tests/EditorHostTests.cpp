@@ -136,12 +136,13 @@ TEST(EditorHost, TheShippedPanelOpensWithoutErrorAndLeftAloneDrawsNothing)
     EXPECT_GE(DistinctColours(image, 64), 32u);
 }
 
-// On a fresh preference file (the plug-in keeps it in its bundle's Contents/tmp) the shipped panel offers
-// the tour in the middle of the panel, over a darkened panel, and remembers that it did: the next opening
-// shows the panel alone.
+// On a fresh preference file, installed as the README says, the shipped panel offers the tour in the
+// middle of the panel, over a darkened panel, and remembers that it did: the next opening shows the panel
+// alone.
 TEST(EditorHost, TheShippedPanelOffersTheTourAtItsFirstOpeningOnly)
 {
     const BundleCopy copy("orvex-editor-tour-test", "gui info\n");
+    copy.InstallSharedLibrary();
     // The preferences live in the user's folder, never in the bundle.
     const std::filesystem::path preferences = copy.userData / "tmp" / "plugin.pref.xml";
     const auto open = [&](const std::string& name) {

@@ -69,6 +69,17 @@ struct BundleCopy {
     }
     ~BundleCopy() { std::filesystem::remove_all(root); }
 
+    // Installed as the README says: the MIDI output library in the user's Shared folder too (without
+    // it the plug-in falls back to JUCE's output and tells, once per start, that files are missing).
+    void InstallSharedLibrary() const
+    {
+        const std::filesystem::path shared = home / ".local" / "share" / "Ondrel" / "Shared";
+        std::filesystem::create_directories(shared);
+        std::filesystem::copy_file(std::filesystem::path(ORVEX_BUNDLE_PATH).parent_path() / "data" / "Shared" /
+                                       "libportmux.so",
+                                   shared / "libportmux.so", std::filesystem::copy_options::overwrite_existing);
+    }
+
     // The test host run with this copy's home folder.
     CommandRun Host(const std::string& arguments) const
     {
