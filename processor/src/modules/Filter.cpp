@@ -373,10 +373,26 @@ typedef float Float2 __attribute__((vector_size(8)));
     return x;
 }
 
-// ComputeLadder's feed-forward and base denominator for two cutoffs.
-[[gnu::always_inline]] inline void LadderLanes(const Filter& f, Double2 cutoff, Double2* b, Double2* a)
+// The tangent table's argument for two cutoffs, rounded to float: the
+// ladder's coefficients depend on a cutoff through it alone.
+[[gnu::always_inline]] inline VoiceLanes::Float4 LadderAngle(const Filter& f, Double2 cutoff)
 {
-    const VoiceLanes::Float4 angle = Narrow(cutoff * f.piOverRate);
+    return Narrow(cutoff * f.piOverRate);
+}
+
+// Whether two lanes' angles are the same bit for bit (the upper lanes repeat).
+[[gnu::always_inline]] inline bool SameAngle(VoiceLanes::Float4 a, VoiceLanes::Float4 b)
+{
+    uint64_t x = 0, y = 0;
+    __builtin_memcpy(&x, &a, sizeof(x));
+    __builtin_memcpy(&y, &b, sizeof(y));
+    return x == y;
+}
+
+// ComputeLadder's feed-forward and base denominator for two cutoffs, given
+// by their angle.
+[[gnu::always_inline]] inline void LadderLanes(const Filter& f, VoiceLanes::Float4 angle, Double2* b, Double2* a)
+{
     const Double2 t = Widen(VoiceLanes::ReadTable<2>(f.tan, angle));
     const Double2 w = f.twoPiOverRate * Widen(Narrow(t * f.rateOverPi));
     const Double2 w2 = w * w;
@@ -445,24 +461,42 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     Double2 f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
     bool folded = false;
     Double2 foldedK = {};
+    // Per sample, the cutoff's target is remade only when the FM moved, and
+    // the coefficients only when the gliding cutoff's angle moved: the same
+    // inputs give the same bits, and a held FM or a settled glide gives the
+    // same ones sample after sample.
+    VoiceLanes::Float4 modulation = {}, angle = {};
+    Double2 target = {};
+    bool haveTarget = false, haveAngle = false;
 #pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
         if (anyPerSample) {
             const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
-            const Double2 target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
-            if constexpr (kMixed) {
-                current = perSample ? current + (target - current) * glide5 : current;
-                Double2 nb[5], na[5];
-                LadderLanes(f, current, nb, na);
-                for (int j = 0; j < 5; ++j) {
-                    b[j] = perSample ? nb[j] : b[j];
-                    a[j] = perSample ? na[j] : a[j];
-                }
-            } else {
-                current += (target - current) * glide5;
-                LadderLanes(f, current, b, a);
+            if (!haveTarget || !SameAngle(modulationIn, modulation)) {
+                target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
+                modulation = modulationIn;
+                haveTarget = true;
             }
-            folded = false;
+            if constexpr (kMixed)
+                current = perSample ? current + (target - current) * glide5 : current;
+            else
+                current += (target - current) * glide5;
+            const VoiceLanes::Float4 angleIn = LadderAngle(f, current);
+            if (!haveAngle || !SameAngle(angleIn, angle)) {
+                if constexpr (kMixed) {
+                    Double2 nb[5], na[5];
+                    LadderLanes(f, angleIn, nb, na);
+                    for (int j = 0; j < 5; ++j) {
+                        b[j] = perSample ? nb[j] : b[j];
+                        a[j] = perSample ? na[j] : a[j];
+                    }
+                } else {
+                    LadderLanes(f, angleIn, b, a);
+                }
+                angle = angleIn;
+                haveAngle = true;
+                folded = false;
+            }
         }
         k += (limiter * targetK - k) * glide05;
         if (!folded || !SameBits(k, foldedK)) {
