@@ -465,14 +465,18 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     // the coefficients only when the gliding cutoff's angle moved: the same
     // inputs give the same bits, and a held FM or a settled glide gives the
     // same ones sample after sample.
-    VoiceLanes::Float4 modulation = {}, angle = {};
-    Double2 target = {};
-    bool haveTarget = false, haveAngle = false;
+    // An FM that holds one value through the block (a keyboard pitch) makes
+    // the target once, before the samples.
+    VoiceLanes::Float4 modulation = {fm[0][0], fm[1][0], fm[1][0], fm[1][0]}, angle = {};
+    const bool fmHeld = anyPerSample && VectorOps::AllSameBits(fm[0], n) && VectorOps::AllSameBits(fm[1], n);
+    Double2 target = fmHeld ? ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulation)), ceiling)
+                            : Double2{};
+    bool haveTarget = fmHeld, haveAngle = false;
 #pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
         if (anyPerSample) {
             const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
-            if (!haveTarget || !SameAngle(modulationIn, modulation)) {
+            if (!fmHeld && (!haveTarget || !SameAngle(modulationIn, modulation))) {
                 target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
                 modulation = modulationIn;
                 haveTarget = true;
