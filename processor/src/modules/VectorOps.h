@@ -167,6 +167,15 @@ inline bool AllSameBits(const float* x, int64_t n)
     return rest == 0;
 }
 
+// Whether every x[i] is +0 bit for bit (n > 0): the input at which a
+// delay line that holds only +0 keeps holding it.
+inline bool AllPlusZero(const float* x, int64_t n)
+{
+    uint32_t first = 0;
+    __builtin_memcpy(&first, x, sizeof(first));
+    return first == 0 && AllSameBits(x, n);
+}
+
 // Whether every x[i] is zero (either sign)
 inline bool AllZero(const float* x, int64_t n)
 {
