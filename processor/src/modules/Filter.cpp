@@ -465,6 +465,12 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     // the coefficients only when the gliding cutoff's angle moved: the same
     // inputs give the same bits, and a held FM or a settled glide gives the
     // same ones sample after sample.
+    // While both lanes stay quiet the limiter aims at 1; once its glide and
+    // the feedback's have reached their fixed points (a step leaves both bit
+    // for bit), their steps are left out until a lane grows loud.
+    const Double2 limiterNext = limiter + (one - limiter) * glide05;
+    const Double2 kNext = k + (limiter * targetK - k) * glide05;
+    bool controlsRest = SameBits(limiterNext, limiter) && SameBits(kNext, k);
     // An FM that holds one value through the block (a keyboard pitch) makes
     // the target once, before the samples.
     VoiceLanes::Float4 modulation = {fm[0][0], fm[1][0], fm[1][0], fm[1][0]}, angle = {};
@@ -502,8 +508,9 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
                 folded = false;
             }
         }
-        k += (limiter * targetK - k) * glide05;
-        if (!folded || !SameBits(k, foldedK)) {
+        if (!controlsRest)
+            k += (limiter * targetK - k) * glide05;
+        if (!folded || (!controlsRest && !SameBits(k, foldedK))) {
             f0 = 1.0 / (a[0] + k * b[0]);
             f1 = a[1] + k * b[1];
             f2 = a[2] + k * b[2];
@@ -529,6 +536,7 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
         if (BothLanes(quiet)) { // the common case, both lanes alike: no lane select
             limiterTarget = one;
         } else {
+            controlsRest = false;
             limiterTarget = quiet ? one
                 : peak < 1.3      ? Double2{0.99, 0.99}
                 : peak < 1.5      ? Double2{0.9, 0.9}
@@ -543,7 +551,8 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
             y3 = runaway ? zero : y3;
             y = runaway ? zero : y;
         }
-        limiter += (limiterTarget - limiter) * glide05;
+        if (!controlsRest)
+            limiter += (limiterTarget - limiter) * glide05;
         const Float2 rounded = __builtin_convertvector(2.0 * y, Float2);
         out[0][i] = rounded[0];
         out[1][i] = rounded[1];
