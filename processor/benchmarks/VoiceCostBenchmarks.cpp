@@ -48,8 +48,10 @@ void DefaultVoice(OrvexProcessor& p)
     p.SetParameterValue(126, 1.0f);
 }
 
-// The factory preset "Default" with room for 32 voices.
+// The factory preset "Default" with room for 32 voices, and as it is loaded
+// (8 voices), for its cost with no note held.
 void DefaultPreset(OrvexProcessor& p) { Patches::DefaultPreset(p, 1.0f); }
+void DefaultPresetAsLoaded(OrvexProcessor& p) { Patches::DefaultPreset(p); }
 
 void FullVoice(OrvexProcessor& p)
 {
@@ -99,6 +101,8 @@ BENCHMARK_CAPTURE(VoiceCost, DefaultPatch, DefaultVoice, 44100.0f)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VoiceCost, DefaultPreset, DefaultPreset, 44100.0f)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VoiceCost, DefaultPresetAsLoaded, DefaultPresetAsLoaded, 44100.0f)
+    ->Arg(0)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VoiceCost, FullVoice, FullVoice, 44100.0f)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VoiceCost, FullPatch, Patches::FullPatch, 44100.0f)
