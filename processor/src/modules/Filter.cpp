@@ -681,20 +681,37 @@ template <int N>
     const int64_t type = f.type[voices[0]];
     const double glide = f.glide5;
     const double fs = f.sampleRate;
+    const auto lanes = std::make_index_sequence<N>();
+    const auto modulationAt = [&](int64_t i) {
+        return Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+    };
+    // An FM that holds one value through the block is read once; the
+    // coefficients follow the gliding cutoff through its angle rounded to
+    // float alone, and are remade only when some lane's angle moved: the
+    // same inputs, the same bits.
+    bool fmHeld = true;
+    for (int lane = 0; lane < N; ++lane)
+        fmHeld = fmHeld && VectorOps::AllSameBits(fms[lane], n);
+    DoubleN modulation = fmHeld ? modulationAt(0) : DoubleN{};
+    FloatN madeFor = {};
+    bool made = false;
     for (int64_t i = 0; i < n; ++i) {
-        const auto lanes = std::make_index_sequence<N>();
-        const DoubleN modulation =
-            Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+        if (!fmHeld)
+            modulation = modulationAt(i);
         const DoubleN target = drifted * modulation;
         current = ClipCutoff(current + (target - current) * glide, maximum);
-        const DoubleN angle = current * f.piOverRate;
-        const DoubleN tangent = Gather<DoubleN>(
-            [&](size_t lane) { return static_cast<double>(f.tan.Read(static_cast<float>(angle[lane]))); }, lanes);
-        const DoubleN warped = tangent * f.rateOverPi;
-        // Rounded to float and back as the scalar path does (a braced
-        // float-to-double initialiser was seen to skip that rounding).
-        const DoubleN wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, FloatN), DoubleN);
-        TwoPoleFromWarped(c, wa, q, notch, type, fs);
+        const FloatN angle = __builtin_convertvector(current * f.piOverRate, FloatN);
+        if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
+            const DoubleN tangent =
+                Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.tan.Read(angle[lane])); }, lanes);
+            const DoubleN warped = tangent * f.rateOverPi;
+            // Rounded to float and back as the scalar path does (a braced
+            // float-to-double initialiser was seen to skip that rounding).
+            const DoubleN wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, FloatN), DoubleN);
+            TwoPoleFromWarped(c, wa, q, notch, type, fs);
+            madeFor = angle;
+            made = true;
+        }
         const DoubleN x = Gather<DoubleN>([&](size_t lane) { return static_cast<double>(in[lane][i]); }, lanes);
         const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;
