@@ -3,7 +3,9 @@
 # Usage: scripts/voice-cost.sh [build-dir]
 # For each patch: instructions per sample with 8 and 32 held notes, the
 # marginal instructions per voice-sample ((32 - 8) / 24), the marginal share
-# of one core per voice and 32 voices as a multiple of real time.
+# of one core per voice and 32 voices as a multiple of real time; then the
+# cost of the engine's initial patch and of the factory preset "Default" (with
+# 32 voices and as loaded, with its 8) with no note held, per frame.
 set -euo pipefail
 build="${1:-build}"
 bench="$build/processor/processor_benchmarks"
@@ -31,7 +33,7 @@ milliseconds() {
 }
 
 printf '%-14s %12s %12s %14s %14s %12s\n' patch "instr/smp@8" "instr/smp@32" "instr/voice-smp" "%core/voice" "32v x-rt"
-for patch in DefaultPatch FullVoice FullPatch; do
+for patch in DefaultPatch DefaultPreset FullVoice FullPatch; do
     i8=$(instructions "$patch/8" 44100)
     i32=$(instructions "$patch/32" 44100)
     t8=$(milliseconds "$patch/8")
@@ -41,6 +43,7 @@ for patch in DefaultPatch FullVoice FullPatch; do
 done
 t96=$(milliseconds "FullPatch96k/32")
 awk -v t="$t96" 'BEGIN { printf "FullPatch at 96 kHz, 32 voices: %.1f x real time\n", 1000 / t }'
-for n in DefaultPatch/0; do
-    awk -v t="$(milliseconds "$n")" 'BEGIN { printf "Default patch, no note held: %.3f ms per second of audio\n", t }'
+for patch in DefaultPatch DefaultPreset DefaultPresetAsLoaded; do
+    awk -v p="$patch" -v i="$(instructions "$patch/0" 44100)" -v t="$(milliseconds "$patch/0")" \
+        'BEGIN { printf "%s, no note held: %.1f instructions per frame, %.3f ms per second of audio\n", p, i, t }'
 done

@@ -1,4 +1,4 @@
-// What a voice costs: three patches with 0, 8 and 32 held notes, one second
+// What a voice costs: four patches with 0, 8 and 32 held notes, one second
 // of audio per iteration; the marginal cost of a voice is the difference
 // between 32 and 8 notes over 24. scripts/voice-cost.sh runs these rows under
 // callgrind (instructions inside RenderMeasured only) and in time. Also the
@@ -48,6 +48,11 @@ void DefaultVoice(OrvexProcessor& p)
     p.SetParameterValue(126, 1.0f);
 }
 
+// The factory preset "Default" with room for 32 voices, and as it is loaded
+// (8 voices), for its cost with no note held.
+void DefaultPreset(OrvexProcessor& p) { Patches::DefaultPreset(p, 1.0f); }
+void DefaultPresetAsLoaded(OrvexProcessor& p) { Patches::DefaultPreset(p); }
+
 void FullVoice(OrvexProcessor& p)
 {
     Patches::Polyphonic(p, 1.0f);
@@ -94,6 +99,10 @@ void InitializeProcessor(benchmark::State& state)
 
 BENCHMARK_CAPTURE(VoiceCost, DefaultPatch, DefaultVoice, 44100.0f)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VoiceCost, DefaultPreset, DefaultPreset, 44100.0f)
+    ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VoiceCost, DefaultPresetAsLoaded, DefaultPresetAsLoaded, 44100.0f)
+    ->Arg(0)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VoiceCost, FullVoice, FullVoice, 44100.0f)
     ->Arg(0)->Arg(8)->Arg(32)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(VoiceCost, FullPatch, Patches::FullPatch, 44100.0f)

@@ -114,6 +114,10 @@ public:
         float panRight[kMaxVoices] = {};
         float mixerLevel1[kMaxVoices] = {};
         float mixerLevel2[kMaxVoices] = {};
+        // The state every per-voice module holds for the voice, as last sent
+        // to all of them; 0 unknown (construction and voice-count changes
+        // write the modules' copies themselves).
+        int64_t sentState[kMaxVoices] = {};
     };
 
     struct Settings {

@@ -351,7 +351,9 @@ void SynthEngine::UpdateVoiceState(int64_t voice)
         return;
     }
     mVoices.state[voice] = kVoiceActive;
-    SendVoiceState(voice, kVoiceActive);
+    // Every module already holding the state learns nothing from it again.
+    if (mVoices.sentState[voice] != kVoiceActive)
+        SendVoiceState(voice, kVoiceActive);
 }
 
 void SynthEngine::UpdateActiveVoice(int64_t voice, bool pressureInUse)

@@ -5,6 +5,7 @@
 #include "modules/PatchBay.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Ondrel::Processor {
 
@@ -57,6 +58,7 @@ bool SynthEngine::InitModules()
     // generators (36), envelope follower (36), reverb (1), LFO (5),
     // sequencer (19), in this order.
     EngineModules& m = mModules;
+    std::fill(std::begin(mVoices.sentState), std::end(mVoices.sentState), 0);
     OscillatorControl& oc = m.oscillatorControl;
     oc.tableSize = EngineTables::kLargeSize;
     oc.sine = mTables.Sine().entries;
@@ -178,6 +180,7 @@ void SynthEngine::SendVoiceState(int64_t voice, int64_t state)
     // Every per-voice module learns the state, so that a module patched
     // later starts from the voices' real states.
     EngineModules& m = mModules;
+    mVoices.sentState[voice] = state;
     m.voltageControl.voice = voice;
     m.voltageControl.voiceState = state;
     VoltageProcessor::Update(m.voltageProcessor, m.voltageControl, VoltageProcessor::kUpdateVoiceState);
@@ -242,6 +245,7 @@ void SynthEngine::StopSequencer()
 void SynthEngine::SetModuleVoiceCount(int64_t count)
 {
     EngineModules& m = mModules;
+    std::fill(std::begin(mVoices.sentState), std::end(mVoices.sentState), 0);
     const int64_t voices = std::min<int64_t>(count, kMaxVoices);
     m.filterControl.voiceCount = voices;
     Filter::Update(m.filter, m.filterControl, Filter::kUpdateVoiceCount);

@@ -2,6 +2,8 @@
 // master volume.
 #include "SynthEngine.h"
 
+#include "DenormalFlush.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,6 +26,7 @@ void SynthEngine::Render(const float* leftIn, const float* rightIn, float* leftO
     (void)rightIn;
     if (mInitialised == 0)
         return;
+    const DenormalFlush flush;
 
     mKeyboard.renderingStarted = true;
     DrainNoteRing();

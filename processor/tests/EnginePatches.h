@@ -28,6 +28,29 @@ inline void Polyphonic(OrvexProcessor& p, float voicesKnob)
     set(254, voicesKnob);
 }
 
+// The factory preset "Default", which every new instance plays: the values
+// it stores (as the plug-in sends them) where they differ from the engine's
+// initial patch. A pulse wave through the low-pass ladder whose cutoff follows
+// the key, 8 polyphonic voices at full master level; `voicesKnob` replaces the
+// voice count where more notes are held than it has voices.
+inline void DefaultPreset(OrvexProcessor& p, float voicesKnob = 7.0f / 9.0f)
+{
+    const Setter set(p);
+    set(11, 1.0f);        // oscillator 2 FM 1 (keyboard)
+    set(19, 1.0f);        // oscillator 3 FM 1 (keyboard)
+    set(25, 0.83333337f); // cutoff 3000 Hz
+    set(29, 0.7f);        // the filter's audio 2 (oscillator 1 pulse) at 0.5
+    set(33, 0.7f);        // filter FM 1 (keyboard) at 0.5
+    set(39, 0.5f);        // ADSR release 100 ms
+    set(83, 0.0f);        // no vibrato
+    set(116, 0.7f);       // master volume 0 dB
+    set(124, 1.0f);       // low-pass 24 dB (the ladder)
+    set(126, 1.0f);       // the keyboard triggers the envelopes
+    set(172, 1.0f);       // keyboard hold off
+    set(253, 0.0f);       // polyphonic
+    set(254, voicesKnob);
+}
+
 // Oscillators 1-3 into the ladder filter, both envelopes on the keyboard
 // (the ADSR also sweeps the filter), the filter through the VCA.
 inline void FullVoice(OrvexProcessor& p)

@@ -87,6 +87,8 @@ void Poly8Full(OrvexProcessor& p)
     Patches::FullVoice(p);
 }
 void Nothing(OrvexProcessor&) {}
+void DefaultPreset(OrvexProcessor& p) { Patches::DefaultPreset(p); }
+void DefaultPreset32(OrvexProcessor& p) { Patches::DefaultPreset(p, 1.0f); }
 
 const GoldenCase kCases[] = {
     {"DefaultMono", 44100.0f, Mono, SoloLine()},
@@ -102,6 +104,9 @@ const GoldenCase kCases[] = {
     {"Effects", 44100.0f, Patches::Effects, Chord()},
     {"Drone", 44100.0f, Patches::Drone, {}},
     {"NoKeyHeld", 44100.0f, Nothing, {}},
+    {"DefaultPreset", 44100.0f, DefaultPreset, Chord()},
+    {"DefaultPreset32", 44100.0f, DefaultPreset32, FullChord()},
+    {"DefaultPresetNoKeyHeld", 44100.0f, DefaultPreset, {}},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }

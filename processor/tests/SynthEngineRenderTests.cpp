@@ -1,8 +1,10 @@
+#include "DenormalFlush.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <xmmintrin.h>
 
 using namespace Ondrel::Processor;
 using namespace Ondrel::Processor::Testing;
@@ -121,4 +123,28 @@ TEST(SynthEngineRender, OutputInputReplacesThePannedSignal)
     harness.Render(10);
     EXPECT_FLOAT_EQ(harness.Left().back(), 0.3f);
     EXPECT_NE(harness.Right().back(), 0.3f);
+}
+
+// The engine renders with denormals flushed to zero (tails then end in exact
+// zeros) and hands the caller's floating-point mode back after every block,
+// whichever mode the caller had.
+TEST(SynthEngineRender, FlushesDenormalsOnlyWhileItRenders)
+{
+    const unsigned saved = _mm_getcsr();
+    volatile float tiny = 1e-38f;
+    volatile float scale = 1e-3f;
+    {
+        const DenormalFlush flush;
+        EXPECT_EQ(0.0f, tiny * scale);
+    }
+    EXPECT_NE(0.0f, tiny * scale);
+    EngineHarness harness;
+    SetReferenceTone(harness, true);
+    for (const unsigned mode : {saved & ~0x8040u, saved | 0x8040u}) {
+        _mm_setcsr(mode);
+        harness.Render(3);
+        EXPECT_EQ(mode, _mm_getcsr());
+    }
+    _mm_setcsr(saved);
+    EXPECT_GT(Peak(harness.Left()), 0.01f); // the tone fading in
 }

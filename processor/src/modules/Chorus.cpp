@@ -1,4 +1,5 @@
 #include "Chorus.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,16 +56,24 @@ void Chorus::Set(Chorus& chorus, const ChorusParameters& settings)
 
 void Chorus::Process(Chorus& c, const float* input, float* outLeft, float* outRight, int64_t count)
 {
+    // Lines that hold only +0 fed with +0 read +0 (the quadratic read of
+    // +0 entries is +0): the glides and the sines move on, each output adds
+    // +0, and the lines only advance.
+    const bool atRest = c.restSkip != 0 && count > 0 && DelayLine::HoldsZeros(c.line1)
+        && DelayLine::HoldsZeros(c.line2) && VectorOps::AllPlusZero(input, count);
     for (int64_t k = 0; k < count; ++k) {
         c.wet += (c.wetTarget - c.wet) * c.smoothing;
         c.depth += (c.depthTarget - c.depth) * c.smoothing;
         c.baseTime += (c.baseTimeTarget - c.baseTime) * c.smoothing;
-        DelayLine::Write(c.line1, input[k]);
-        DelayLine::Write(c.line2, input[k]);
-        // m and the offsets are those of the previous sample.
-        const float base = c.multiplier * c.baseTime;
-        const float gL = DelayLine::Read(c.line1, base + c.offsetLeft);
-        const float gR = DelayLine::Read(c.line2, base + c.offsetRight);
+        float gL = 0.0f, gR = 0.0f;
+        if (!atRest) {
+            DelayLine::Write(c.line1, input[k]);
+            DelayLine::Write(c.line2, input[k]);
+            // m and the offsets are those of the previous sample.
+            const float base = c.multiplier * c.baseTime;
+            gL = DelayLine::Read(c.line1, base + c.offsetLeft);
+            gR = DelayLine::Read(c.line2, base + c.offsetRight);
+        }
         c.multiplier = SineLfo::Factor(c.lfoA, c.depth, SineLfo::Next(c.lfoA));
         outLeft[k] += c.wet * gL;
         outRight[k] += c.wet * gR;
@@ -72,6 +81,10 @@ void Chorus::Process(Chorus& c, const float* input, float* outLeft, float* outRi
         const float g = kSideScale * c.sideAmplitude;
         c.offsetLeft = g + g * sB;
         c.offsetRight = g - g * sB;
+    }
+    if (atRest) {
+        DelayLine::WriteZeros(c.line1, count);
+        DelayLine::WriteZeros(c.line2, count);
     }
 }
 

@@ -46,6 +46,7 @@ struct Chorus {
     float sideAmplitude = 0.1f;
     float offsetLeft = 0.0f;
     float offsetRight = 0.0f;
+    int64_t restSkip = 1; // 0: the lines are read and written even while they and the input hold +0
 
     static int Init(Chorus& chorus, const ChorusSetUp& setUp);
     // New smoothing, both lines cleared (their room is kept), the sines keep their phases.

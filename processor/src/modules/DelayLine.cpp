@@ -40,6 +40,19 @@ void DelayLine::SetUp(DelayLine& line, float sampleRate)
     }
     line.last = line.writeA = line.n;
     line.writeB = 0;
+    line.zeroWrites = line.samples != nullptr ? line.n : 0;
+}
+
+void DelayLine::WriteZeros(DelayLine& line, int64_t count)
+{
+    if (count <= 0 || line.n <= 0)
+        return;
+    // The upper index runs through [N, 2N), the lower one N behind it.
+    const int64_t next = (line.writeA - line.n + count) % line.n;
+    line.last = line.n + (next + line.n - 1) % line.n;
+    line.writeA = line.n + next;
+    line.writeB = next;
+    line.zeroWrites += count;
 }
 
 void DelayLine::Free(DelayLine& line)

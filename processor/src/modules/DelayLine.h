@@ -28,6 +28,7 @@ struct DelayLine {
     float samplesPerMs = 0.0f;
     float reserved = 0.0f;
     int64_t readMode = kPlain;
+    int64_t zeroWrites = 0; // consecutive writes of +0: from n on the whole line holds +0
 
     // Allocates room for `maximumMs` at the highest supported rate, then sets
     // the line up for `sampleRate`.
@@ -40,6 +41,9 @@ struct DelayLine {
     static void Write(DelayLine& line, float x)
     {
         line.zeroed = 0;
+        uint32_t bits = 0;
+        __builtin_memcpy(&bits, &x, sizeof(bits));
+        line.zeroWrites = bits == 0 ? line.zeroWrites + 1 : 0;
         line.samples[line.writeA] = x;
         line.samples[line.writeB] = x;
         line.last = line.writeA;
@@ -50,6 +54,12 @@ struct DelayLine {
             ++line.writeB;
         }
     }
+
+    // Whether every sample of the line is +0, so that any read gives +0.
+    static bool HoldsZeros(const DelayLine& line) { return line.zeroWrites >= line.n; }
+    // What `count` writes of +0 do to a line that holds only +0: the write
+    // position moves on.
+    static void WriteZeros(DelayLine& line, int64_t count);
 
     // The sample `ms` back: plain, or three-point Lagrange around D + 1 for
     // the quadratic mode. Negative or non-finite times read the newest sample.

@@ -373,10 +373,26 @@ typedef float Float2 __attribute__((vector_size(8)));
     return x;
 }
 
-// ComputeLadder's feed-forward and base denominator for two cutoffs.
-[[gnu::always_inline]] inline void LadderLanes(const Filter& f, Double2 cutoff, Double2* b, Double2* a)
+// The tangent table's argument for two cutoffs, rounded to float: the
+// ladder's coefficients depend on a cutoff through it alone.
+[[gnu::always_inline]] inline VoiceLanes::Float4 LadderAngle(const Filter& f, Double2 cutoff)
 {
-    const VoiceLanes::Float4 angle = Narrow(cutoff * f.piOverRate);
+    return Narrow(cutoff * f.piOverRate);
+}
+
+// Whether two lanes' angles are the same bit for bit (the upper lanes repeat).
+[[gnu::always_inline]] inline bool SameAngle(VoiceLanes::Float4 a, VoiceLanes::Float4 b)
+{
+    uint64_t x = 0, y = 0;
+    __builtin_memcpy(&x, &a, sizeof(x));
+    __builtin_memcpy(&y, &b, sizeof(y));
+    return x == y;
+}
+
+// ComputeLadder's feed-forward and base denominator for two cutoffs, given
+// by their angle.
+[[gnu::always_inline]] inline void LadderLanes(const Filter& f, VoiceLanes::Float4 angle, Double2* b, Double2* a)
+{
     const Double2 t = Widen(VoiceLanes::ReadTable<2>(f.tan, angle));
     const Double2 w = f.twoPiOverRate * Widen(Narrow(t * f.rateOverPi));
     const Double2 w2 = w * w;
@@ -445,27 +461,56 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
     Double2 f0 = {}, f1 = {}, f2 = {}, f3 = {}, f4 = {};
     bool folded = false;
     Double2 foldedK = {};
+    // Per sample, the cutoff's target is remade only when the FM moved, and
+    // the coefficients only when the gliding cutoff's angle moved: the same
+    // inputs give the same bits, and a held FM or a settled glide gives the
+    // same ones sample after sample.
+    // While both lanes stay quiet the limiter aims at 1; once its glide and
+    // the feedback's have reached their fixed points (a step leaves both bit
+    // for bit), their steps are left out until a lane grows loud.
+    const Double2 limiterNext = limiter + (one - limiter) * glide05;
+    const Double2 kNext = k + (limiter * targetK - k) * glide05;
+    bool controlsRest = SameBits(limiterNext, limiter) && SameBits(kNext, k);
+    // An FM that holds one value through the block (a keyboard pitch) makes
+    // the target once, before the samples.
+    VoiceLanes::Float4 modulation = {fm[0][0], fm[1][0], fm[1][0], fm[1][0]}, angle = {};
+    const bool fmHeld = anyPerSample && VectorOps::AllSameBits(fm[0], n) && VectorOps::AllSameBits(fm[1], n);
+    Double2 target = fmHeld ? ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulation)), ceiling)
+                            : Double2{};
+    bool haveTarget = fmHeld, haveAngle = false;
 #pragma GCC unroll 4
     for (int64_t i = 0; i < n; ++i) {
         if (anyPerSample) {
             const VoiceLanes::Float4 modulationIn = {fm[0][i], fm[1][i], fm[1][i], fm[1][i]};
-            const Double2 target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
-            if constexpr (kMixed) {
-                current = perSample ? current + (target - current) * glide5 : current;
-                Double2 nb[5], na[5];
-                LadderLanes(f, current, nb, na);
-                for (int j = 0; j < 5; ++j) {
-                    b[j] = perSample ? nb[j] : b[j];
-                    a[j] = perSample ? na[j] : a[j];
-                }
-            } else {
-                current += (target - current) * glide5;
-                LadderLanes(f, current, b, a);
+            if (!fmHeld && (!haveTarget || !SameAngle(modulationIn, modulation))) {
+                target = ClipCutoff(drifted * Widen(VoiceLanes::ReadTable<2>(f.exp9, modulationIn)), ceiling);
+                modulation = modulationIn;
+                haveTarget = true;
             }
-            folded = false;
+            if constexpr (kMixed)
+                current = perSample ? current + (target - current) * glide5 : current;
+            else
+                current += (target - current) * glide5;
+            const VoiceLanes::Float4 angleIn = LadderAngle(f, current);
+            if (!haveAngle || !SameAngle(angleIn, angle)) {
+                if constexpr (kMixed) {
+                    Double2 nb[5], na[5];
+                    LadderLanes(f, angleIn, nb, na);
+                    for (int j = 0; j < 5; ++j) {
+                        b[j] = perSample ? nb[j] : b[j];
+                        a[j] = perSample ? na[j] : a[j];
+                    }
+                } else {
+                    LadderLanes(f, angleIn, b, a);
+                }
+                angle = angleIn;
+                haveAngle = true;
+                folded = false;
+            }
         }
-        k += (limiter * targetK - k) * glide05;
-        if (!folded || !SameBits(k, foldedK)) {
+        if (!controlsRest)
+            k += (limiter * targetK - k) * glide05;
+        if (!folded || (!controlsRest && !SameBits(k, foldedK))) {
             f0 = 1.0 / (a[0] + k * b[0]);
             f1 = a[1] + k * b[1];
             f2 = a[2] + k * b[2];
@@ -491,6 +536,7 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
         if (BothLanes(quiet)) { // the common case, both lanes alike: no lane select
             limiterTarget = one;
         } else {
+            controlsRest = false;
             limiterTarget = quiet ? one
                 : peak < 1.3      ? Double2{0.99, 0.99}
                 : peak < 1.5      ? Double2{0.9, 0.9}
@@ -505,7 +551,8 @@ void RunLadderPair(Filter& f, const int64_t* voices, int64_t count, const float*
             y3 = runaway ? zero : y3;
             y = runaway ? zero : y;
         }
-        limiter += (limiterTarget - limiter) * glide05;
+        if (!controlsRest)
+            limiter += (limiterTarget - limiter) * glide05;
         const Float2 rounded = __builtin_convertvector(2.0 * y, Float2);
         out[0][i] = rounded[0];
         out[1][i] = rounded[1];
@@ -634,20 +681,37 @@ template <int N>
     const int64_t type = f.type[voices[0]];
     const double glide = f.glide5;
     const double fs = f.sampleRate;
+    const auto lanes = std::make_index_sequence<N>();
+    const auto modulationAt = [&](int64_t i) {
+        return Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+    };
+    // An FM that holds one value through the block is read once; the
+    // coefficients follow the gliding cutoff through its angle rounded to
+    // float alone, and are remade only when some lane's angle moved: the
+    // same inputs, the same bits.
+    bool fmHeld = true;
+    for (int lane = 0; lane < N; ++lane)
+        fmHeld = fmHeld && VectorOps::AllSameBits(fms[lane], n);
+    DoubleN modulation = fmHeld ? modulationAt(0) : DoubleN{};
+    FloatN madeFor = {};
+    bool made = false;
     for (int64_t i = 0; i < n; ++i) {
-        const auto lanes = std::make_index_sequence<N>();
-        const DoubleN modulation =
-            Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.exp9.Read(fms[lane][i])); }, lanes);
+        if (!fmHeld)
+            modulation = modulationAt(i);
         const DoubleN target = drifted * modulation;
         current = ClipCutoff(current + (target - current) * glide, maximum);
-        const DoubleN angle = current * f.piOverRate;
-        const DoubleN tangent = Gather<DoubleN>(
-            [&](size_t lane) { return static_cast<double>(f.tan.Read(static_cast<float>(angle[lane]))); }, lanes);
-        const DoubleN warped = tangent * f.rateOverPi;
-        // Rounded to float and back as the scalar path does (a braced
-        // float-to-double initialiser was seen to skip that rounding).
-        const DoubleN wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, FloatN), DoubleN);
-        TwoPoleFromWarped(c, wa, q, notch, type, fs);
+        const FloatN angle = __builtin_convertvector(current * f.piOverRate, FloatN);
+        if (!made || __builtin_memcmp(&angle, &madeFor, sizeof(angle)) != 0) {
+            const DoubleN tangent =
+                Gather<DoubleN>([&](size_t lane) { return static_cast<double>(f.tan.Read(angle[lane])); }, lanes);
+            const DoubleN warped = tangent * f.rateOverPi;
+            // Rounded to float and back as the scalar path does (a braced
+            // float-to-double initialiser was seen to skip that rounding).
+            const DoubleN wa = 2.0 * M_PI * __builtin_convertvector(__builtin_convertvector(warped, FloatN), DoubleN);
+            TwoPoleFromWarped(c, wa, q, notch, type, fs);
+            madeFor = angle;
+            made = true;
+        }
         const DoubleN x = Gather<DoubleN>([&](size_t lane) { return static_cast<double>(in[lane][i]); }, lanes);
         const DoubleN y = c[0] * x + c[1] * x0 + c[2] * x1 - c[3] * y0 - c[4] * y1;
         x1 = x0;

@@ -486,6 +486,15 @@ void AddRamp(Oscillator& osc, int64_t l, int64_t first, const double* phases, in
     }
 }
 
+// Whether the samples of a voice's pending edge, before it is acted on, may
+// run quietly: as CanRunQuiet, but with a natural edge waiting.
+bool CanRunPending(const Oscillator& osc, int64_t l)
+{
+    return osc.phaseUsed != 0 && osc.syncMode[l] != 1 && osc.edgePending[l] == 1
+        && osc.edgeCounter[l] < osc.blep.lateEdge && !(osc.lowFrequencyMode != 0 && osc.triangleUsed != 0)
+        && !(osc.sineUsed != 0 && osc.syncMark[l] >= 0);
+}
+
 // Renders, from locals, the samples on which nothing happens but the ramp:
 // the phase does not reach the state's threshold (nor runs away) and, up to
 // `limit` (a chunk counter), no control step would change anything. The same
@@ -509,7 +518,20 @@ int64_t RunQuiet(Oscillator& osc, int64_t l, int64_t limit, bool widthGlides)
     const int64_t most = std::min<int64_t>(limit - osc.chunkCounter, std::size(phases));
     double phase = osc.phase[l];
     int64_t n = 0;
-    if (widthGlides) {
+    if (osc.edgePending[l] == 1) {
+        // A natural edge waits to be acted on: its late samples are the
+        // ramp, counted, with no threshold to watch; a runaway phase stops
+        // the run before its sample.
+        const int64_t waiting = std::min(most, osc.blep.lateEdge - osc.edgeCounter[l]);
+        for (; n < waiting; ++n) {
+            const double next = phase - increment;
+            if (next < -100.0)
+                break;
+            phase = next;
+            phases[n] = next;
+        }
+        osc.edgeCounter[l] += n;
+    } else if (widthGlides) {
         const float widthTarget = Oscillator::WidthTarget(osc, l);
         const float smoothing = osc.smoothing10;
         float smoothed = osc.smoothedWidth[l];
@@ -637,7 +659,7 @@ void RenderChunk(Oscillator& osc, int64_t l)
     while (osc.chunkCounter < osc.blockLength) {
         const bool controlsRest = !changing || (widthSettled && idleStepDone);
         const bool widthGlides = changing && !widthSettled && frequencyStepped && osc.requestedSync[l] != 1;
-        if ((controlsRest || widthGlides) && CanRunQuiet(osc, l)) {
+        if (((controlsRest || widthGlides) && CanRunQuiet(osc, l)) || (controlsRest && CanRunPending(osc, l))) {
             const int64_t limit = osc.mixStatic != 0
                 ? osc.blockLength
                 : FmHoldLimit(osc, mix, osc.chunkCounter, lastFm, steadyFrom);
@@ -1092,6 +1114,15 @@ void Oscillator::StepFrequency(Oscillator& osc, int64_t l)
 
 void Oscillator::RecomputeVoice(Oscillator& osc, int64_t l)
 {
+    const RecomputeKey key{osc.frequency[l], osc.period[l], osc.width[l], osc.sampleRate, osc.blep.subSamples,
+        osc.sineTableSize, osc.triangleUsed | osc.phaseUsed << 1 | osc.sineUsed << 2};
+    RecomputeKey& last = osc.recomputed[l];
+    const bool same = VectorOps::SameBits(key.frequency, last.frequency) && VectorOps::SameBits(key.period, last.period)
+        && VectorOps::SameBits(key.width, last.width) && VectorOps::SameBits(key.sampleRate, last.sampleRate)
+        && key.subSamples == last.subSamples && key.sineTableSize == last.sineTableSize && key.uses == last.uses;
+    if (same && osc.restart[l] == 0 && osc.lowFrequencyMode == 0)
+        return;
+    last = key;
     const double f = osc.frequency[l];
     const double fs = osc.sampleRate;
     const int64_t d = osc.blep.subSamples;

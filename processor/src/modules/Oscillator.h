@@ -137,6 +137,19 @@ struct Oscillator {
     int64_t needsClear = 0;
     int64_t connections = 0;
 
+    // What RecomputeVoice last made a voice's values from: the same again
+    // makes the same values (outside a restart and the low-frequency mode).
+    struct RecomputeKey {
+        float frequency = 0.0f;
+        float period = 0.0f;
+        float width = 0.0f;
+        float sampleRate = 0.0f;
+        int64_t subSamples = 0;
+        int64_t sineTableSize = 0;
+        int64_t uses = -1; // triangle, phase and sine flags; -1 nothing made yet
+    };
+    RecomputeKey recomputed[kMaxVoices] = {};
+
     float triangleDc[kMaxVoices] = {};
     float dcCoefficient[kMaxVoices] = {};
     float lowPassCoefficient[kMaxVoices] = {};

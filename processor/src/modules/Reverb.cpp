@@ -1,4 +1,5 @@
 #include "Reverb.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,48 @@ float SideOutput(Reverb::SideState& side, int64_t w)
     return out;
 }
 
+// Whether one step of silent input leaves every line, filter and loop as
+// it is, holding +0: each product of a coefficient with +0 is a signed
+// zero, and the sums of the colour filter and the damping must come out +0.
+bool AtRest(const Reverb& r)
+{
+    if (!VectorOps::AllPlusZero(r.inputLine.get(), Reverb::kInputLength))
+        return false;
+    const double y = r.b0 * 0.0 + r.b1 * r.filterIn[0] + r.b2 * r.filterIn[1] - r.a1 * r.filterOut[0]
+        - r.a2 * r.filterOut[1];
+    for (double x : {y, r.filterIn[0], r.filterIn[1], r.filterOut[0], r.filterOut[1]})
+        if (!VectorOps::SameBits(x, 0.0))
+            return false;
+    for (const Reverb::SideState& side : r.sides) {
+        const double f = side.dampingGains[0] * 0.0f + side.dampingGains[1] * side.dampingPast[0]
+            - side.dampingGains[2] * side.dampingPast[1];
+        for (double x : {f, side.dampingPast[0], side.dampingPast[1]})
+            if (!VectorOps::SameBits(x, 0.0))
+                return false;
+        if (!VectorOps::AllPlusZero(side.line.get(), Reverb::kLineLength))
+            return false;
+    }
+    return true;
+}
+
+// Whether the block is to be skipped: the input is silent and the state,
+// looked at once per line length of silence, holds +0.
+bool Rests(Reverb& r, const float* input)
+{
+    if (r.restSkip == 0 || !VectorOps::AllZero(input, r.blockLength)) {
+        r.silentBlocks = 0;
+        r.resting = 0;
+        return false;
+    }
+    if (r.resting != 0)
+        return true;
+    if (++r.silentBlocks * r.blockLength < Reverb::kLineLength)
+        return false;
+    r.silentBlocks = 0;
+    r.resting = AtRest(r) ? 1 : 0;
+    return r.resting != 0;
+}
+
 } // namespace
 
 int Reverb::Init(Reverb& reverb, const ModuleSetUp& setUp, int64_t kind, float sampleRate)
@@ -100,6 +143,7 @@ void Reverb::Configure(Reverb& reverb)
 {
     if (reverb.selector != kConfigureSelector)
         return;
+    reverb.resting = reverb.silentBlocks = 0; // new coefficients: the state is looked at again
     for (int64_t t = 0; t < kInputTapCount; ++t)
         reverb.inputTaps[t] = Tap{InputSamples(reverb, kInputTapMs[t]), kInputTapGain[t]};
     reverb.preDelay = InputSamples(reverb, kPreDelayMs);
@@ -137,6 +181,7 @@ void Reverb::SetSampleRate(Reverb& reverb, float sampleRate)
 void Reverb::Clear(Reverb& reverb)
 {
     reverb.output.ZeroAll();
+    reverb.resting = reverb.silentBlocks = 0;
     const bool clearLines = reverb.linesZero == 0;
     if (reverb.inputLine && clearLines)
         std::fill(reverb.inputLine.get(), reverb.inputLine.get() + kInputLength, 0.0f);
@@ -167,6 +212,14 @@ void Reverb::Process(Reverb& reverb, const float* input)
     if (reverb.configured == 0 || input == nullptr) {
         std::fill(left.samples, left.samples + n, 0.0f);
         std::fill(right.samples, right.samples + n, 0.0f);
+        return;
+    }
+    if (Rests(reverb, input)) {
+        std::fill(left.samples, left.samples + n, 0.0f);
+        std::fill(right.samples, right.samples + n, 0.0f);
+        reverb.inputIndex = (reverb.inputIndex + n) & kInputMask;
+        reverb.lineIndex = (reverb.lineIndex + n) & kLineMask;
+        reverb.linesZero = 1;
         return;
     }
     reverb.linesZero = 0;

@@ -61,6 +61,12 @@ struct Reverb {
     int64_t linesZero = 0; // 1: nothing written into the lines since they were cleared
     int64_t inputIndex = 0;
     int64_t lineIndex = 0;
+    // A silent input into lines, filters and loops that hold only +0 leaves
+    // them so: the reverb then writes +0 and only its positions move. The
+    // state is looked at once per line length of silent input.
+    int64_t silentBlocks = 0;
+    int64_t resting = 0;
+    int64_t restSkip = 1; // 0: the lines run even while they and the input hold zeros
 
     int64_t configured = 0;
     Tap inputTaps[kInputTapCount];

@@ -1,4 +1,5 @@
 #include "StereoDelay.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,11 @@ void Run(StereoDelay& d, const float* inLeft, const float* inRight, float* outLe
         d.feedbackLeft = d.feedbackTargetLeft;
         d.feedbackRight = d.feedbackTargetRight;
     }
+    // Lines that hold only +0 fed with +0 read +0 and write +0 back: only
+    // the glides and the write positions move, and each output adds +0.
+    const bool atRest = d.restSkip != 0 && count > 0 && DelayLine::HoldsZeros(d.left)
+        && DelayLine::HoldsZeros(d.right) && VectorOps::AllPlusZero(inLeft, count)
+        && VectorOps::AllPlusZero(inRight, count);
     for (int64_t k = 0; k < count; ++k) {
         if (smooth) {
             d.wet += (d.wetTarget - d.wet) * d.smoothing;
@@ -56,6 +62,11 @@ void Run(StereoDelay& d, const float* inLeft, const float* inRight, float* outLe
         }
         d.timeLeft += (d.timeTargetLeft - d.timeLeft) * StereoDelay::kTimeGlide;
         d.timeRight += (d.timeTargetRight - d.timeRight) * StereoDelay::kTimeGlide;
+        if (atRest) {
+            outLeft[k] += d.wet * 0.0f;
+            outRight[k] += d.wet * 0.0f;
+            continue;
+        }
         const float gL = DelayLine::Read(d.left, d.timeLeft);
         const float gR = DelayLine::Read(d.right, d.timeRight);
         const float xL = inLeft[k];
@@ -64,6 +75,10 @@ void Run(StereoDelay& d, const float* inLeft, const float* inRight, float* outLe
         DelayLine::Write(d.right, xR + d.feedbackRight * gR);
         outLeft[k] += d.wet * gL;
         outRight[k] += d.wet * gR;
+    }
+    if (atRest) {
+        DelayLine::WriteZeros(d.left, count);
+        DelayLine::WriteZeros(d.right, count);
     }
 }
 

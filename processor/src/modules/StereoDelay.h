@@ -46,6 +46,7 @@ struct StereoDelay {
     float timeTargetRight = 1000.0f;
     float timeLeft = 1000.0f;
     float timeRight = 1000.0f;
+    int64_t restSkip = 1; // 0: the lines are read and written even while they and the input hold +0
 
     static int Init(StereoDelay& delay, float sampleRate);
     // Recomputes the smoothing and clears both lines (their room is kept).

@@ -143,6 +143,39 @@ inline void Clip(float* x, float limit, int64_t n)
 inline bool SameBits(float a, float b) { return __builtin_memcmp(&a, &b, sizeof(a)) == 0; }
 inline bool SameBits(double a, double b) { return __builtin_memcmp(&a, &b, sizeof(a)) == 0; }
 
+// Whether every x[i] has the bits of x[0] (n > 0): a block that holds one
+// value, four compared at a time.
+inline bool AllSameBits(const float* x, int64_t n)
+{
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    int32_t first = 0;
+    __builtin_memcpy(&first, x, sizeof(first));
+    const Int4 held = {first, first, first, first};
+    Int4 differ = {0, 0, 0, 0};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Int4 v;
+        __builtin_memcpy(&v, x + i, sizeof(v));
+        differ |= v ^ held;
+    }
+    int32_t rest = differ[0] | differ[1] | differ[2] | differ[3];
+    for (; i < n; ++i) {
+        int32_t bits = 0;
+        __builtin_memcpy(&bits, x + i, sizeof(bits));
+        rest |= bits ^ first;
+    }
+    return rest == 0;
+}
+
+// Whether every x[i] is +0 bit for bit (n > 0): the input at which a
+// delay line that holds only +0 keeps holding it.
+inline bool AllPlusZero(const float* x, int64_t n)
+{
+    uint32_t first = 0;
+    __builtin_memcpy(&first, x, sizeof(first));
+    return first == 0 && AllSameBits(x, n);
+}
+
 // Whether every x[i] is zero (either sign)
 inline bool AllZero(const float* x, int64_t n)
 {
