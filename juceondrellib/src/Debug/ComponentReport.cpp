@@ -125,6 +125,7 @@ std::string ComponentReport::Describe(const juce::Component& component)
     const juce::Rectangle<int> bounds = VisibleInWindow(component, component.getLocalBounds());
     text += "bounds " + Place(bounds) + "\n";
     text += std::string("reached ") + (Reaches(component) ? "1" : "0") + "\n";
+    text += std::string("focused ") + (component.hasKeyboardFocus(true) ? "1" : "0") + "\n";
     if (const auto* button = dynamic_cast<const ButtonBase*>(&component))
         text += std::string("toggle ") + (button->GetToggleState() ? "1" : "0") + "\n";
     else if (const auto* plainButton = dynamic_cast<const juce::Button*>(&component))

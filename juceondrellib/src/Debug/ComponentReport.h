@@ -15,6 +15,7 @@ namespace Ondrel::JuceOndrelLib::Debug {
 //   showing 0|1
 //   bounds x y w h                    (0 0 0 0 while it is not showing)
 //   reached 0|1                       (a click at the bounds' centre lands on it or inside it)
+//   focused 0|1                       (it or a child has the keyboard focus: typing goes there)
 //   toggle 0|1                        (buttons with a state)
 //   text ...                          (what it draws as text; a text box's whole text; else
 //                                      its accessibility title, a menu item's text)
