@@ -480,10 +480,19 @@ TEST(EditorJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
     journey.Snapshot("learnt");
     journey.Click("MIDI Learn");
     EXPECT_EQ(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.toggle == 0; }).toggle, 0);
-    // A fader moved from low to high passes the knob's value, so it takes the knob over.
-    for (int value = 10; value <= 110; value += 10)
-        ASSERT_TRUE(journey.Ask("cc 1 20 " + std::to_string(value)));
-    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 110.0 / 127.0)) << journey.Value("WIDTH_OSC1");
+    // A fader pushed up takes the knob up with it and pulled all the way down takes it to its bottom,
+    // however it picks the knob up on the way (the pick-up mode of the preferences scales the travel).
+    const auto sweep = [&](int from, int to) {
+        for (int step = 0; step <= 10; ++step)
+            ASSERT_TRUE(journey.Ask("cc 1 20 " + std::to_string(from + (to - from) * step / 10)));
+    };
+    sweep(10, 127);
+    const std::string up = journey.WaitForAnswer("get WIDTH_OSC1", [](const std::string& value) {
+        return !value.empty() && std::stod(value) > 0.9;
+    });
+    EXPECT_GT(up.empty() ? 0.0 : std::stod(up), 0.9) << "the knob did not follow the fader up";
+    sweep(127, 0);
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 0.0)) << journey.Value("WIDTH_OSC1");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
