@@ -536,11 +536,12 @@ TEST(EditorJourney, ACableDraggedFromAnOutputToAnInputPatchesTheEngine)
     // third audio input.
     std::string drag = "mousemove --window " + from.window + " " + std::to_string(from.bounds.CentreX()) + " " +
                        std::to_string(from.bounds.CentreY()) + " mousedown 1";
-    for (int step = 1; step <= 8; ++step)
-        drag += " sleep 0.03 mousemove --window " + from.window + " " +
-                std::to_string(from.bounds.CentreX() + (to.bounds.CentreX() - from.bounds.CentreX()) * step / 8) + " " +
-                std::to_string(from.bounds.CentreY() + (to.bounds.CentreY() - from.bounds.CentreY()) * step / 8);
-    journey.Input(drag + " sleep 0.05 mouseup 1");
+    // At a hand's pace: a few moves a tenth of a second apart, a short rest over the jack, the release.
+    for (int step = 1; step <= 4; ++step)
+        drag += " sleep 0.1 mousemove --window " + from.window + " " +
+                std::to_string(from.bounds.CentreX() + (to.bounds.CentreX() - from.bounds.CentreX()) * step / 4) + " " +
+                std::to_string(from.bounds.CentreY() + (to.bounds.CentreY() - from.bounds.CentreY()) * step / 4);
+    journey.Input(drag + " sleep 0.2 mouseup 1");
     const std::string patched =
         journey.WaitForAnswer("state IN_AUDIO3_FILTER", [&](const std::string& value) { return value != unpatched; });
     EXPECT_NE(patched, unpatched) << "the engine's patch did not change";
