@@ -255,9 +255,10 @@ public:
     }
 
     // Asks until the answer satisfies done (bounded): the last answer.
-    std::string WaitForAnswer(const std::string& command, const std::function<bool(const std::string&)>& done)
+    std::string WaitForAnswer(const std::string& command, const std::function<bool(const std::string&)>& done,
+                              std::chrono::milliseconds bound = kBound)
     {
-        const auto end = std::chrono::steady_clock::now() + kBound;
+        const auto end = std::chrono::steady_clock::now() + bound;
         std::string answer = Answer(command);
         while (!done(answer) && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(20ms);
@@ -480,17 +481,18 @@ TEST(EditorJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
     journey.Snapshot("learnt");
     journey.Click("MIDI Learn");
     EXPECT_EQ(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.toggle == 0; }).toggle, 0);
-    // A fader pushed up takes the knob up with it and pulled all the way down takes it to its bottom,
-    // however it picks the knob up on the way (the pick-up mode of the preferences scales the travel).
+    // A fader pushed all the way up takes the knob to its top and pulled all the way down to its
+    // bottom, however it picks the knob up on the way (the pick-up mode of the preferences scales
+    // the travel). At a hand's pace: each step once the knob has answered the one before (bounded).
     const auto sweep = [&](int from, int to) {
-        for (int step = 0; step <= 10; ++step)
+        for (int step = 0; step <= 10; ++step) {
+            const std::string before = journey.Answer("get WIDTH_OSC1");
             ASSERT_TRUE(journey.Ask("cc 1 20 " + std::to_string(from + (to - from) * step / 10)));
+            journey.WaitForAnswer("get WIDTH_OSC1", [&](const std::string& value) { return value != before; }, 1s);
+        }
     };
     sweep(10, 127);
-    const std::string up = journey.WaitForAnswer("get WIDTH_OSC1", [](const std::string& value) {
-        return !value.empty() && std::stod(value) > 0.9;
-    });
-    EXPECT_GT(up.empty() ? 0.0 : std::stod(up), 0.9) << "the knob did not follow the fader up";
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 1.0)) << journey.Value("WIDTH_OSC1");
     sweep(127, 0);
     EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 0.0)) << journey.Value("WIDTH_OSC1");
     EXPECT_TRUE(journey.Quit()) << journey.Log();
