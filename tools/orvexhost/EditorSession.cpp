@@ -300,14 +300,20 @@ Window FindPluginWindow(Display* display, Window window, int depth)
 
 } // namespace
 
-juce::Rectangle<int> EditorSession::PluginWindowBounds() const
+unsigned long EditorSession::PluginWindowId() const
 {
     Display* display = HostDisplay();
     if (!mWindow || display == nullptr || mWindow->getPeer() == nullptr)
-        return {};
+        return 0;
     XSync(display, False);
     const auto top = static_cast<Window>(reinterpret_cast<uintptr_t>(mWindow->getPeer()->getNativeHandle()));
-    const Window plugin = FindPluginWindow(display, top, 0);
+    return FindPluginWindow(display, top, 0);
+}
+
+juce::Rectangle<int> EditorSession::PluginWindowBounds() const
+{
+    Display* display = HostDisplay();
+    const auto plugin = static_cast<Window>(PluginWindowId());
     XWindowAttributes attributes{};
     if (plugin == 0 || XGetWindowAttributes(display, plugin, &attributes) == 0)
         return {};
@@ -339,4 +345,13 @@ juce::Image EditorSession::Snapshot() const
         }
     XDestroyImage(pixels);
     return image;
+}
+
+bool EditorSession::WritePng(const juce::Image& image, const std::string& path)
+{
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat png;
+    return image.isValid() && out.openedOk() && png.writeImageToStream(image, out);
 }

@@ -50,8 +50,12 @@ public:
     juce::Rectangle<int> EditorBounds() const;
     // The plug-in's own X window inside the host's: its size, {0, 0} when there is none.
     juce::Rectangle<int> PluginWindowBounds() const;
+    // The plug-in's own X window inside the host's (0 when there is none): what input events aim at.
+    unsigned long PluginWindowId() const;
     // The window's pixels as X holds them.
     juce::Image Snapshot() const;
+    // The image as a PNG file (replaced; relative to the working folder); false when it cannot be written.
+    static bool WritePng(const juce::Image& image, const std::string& path);
 
 private:
     class HostWindow;

@@ -10,14 +10,20 @@
 //   orvexhost restore <bundle> [--changes 30] [--notes 60,64,67] [--seconds 2] [--thread host|worker]
 //   orvexhost console <bundle> [--seconds S] [--out file.wav] [--notes-out]
 //   orvexhost editor <bundle> [--snapshot file.png] [--seconds S] [--set "Name=value"]... [--reopen] [--cycles N] [--idle S]
+//   orvexhost editor <bundle> --commands -|fifo   (a script drives the open editor: EditorDriver.h)
 #include "ComponentHandlerRecorder.h"
 #include "ConsoleHost.h"
+#include "EditorDriver.h"
 #include "EditorSession.h"
 #include "HostCommandLine.h"
 #include "OfflineRenderer.h"
 #include "PluginHostSession.h"
+#include "RealtimeAudioThread.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -431,10 +437,46 @@ void PrintSize(const char* what, juce::Rectangle<int> bounds)
     std::printf("%s: %dx%d\n", what, bounds.getWidth(), bounds.getHeight());
 }
 
+// While a script drives the editor, stdout carries the replies alone: everything else printed (the
+// plug-in's logs among it) goes to stderr. Answers the replies' descriptor.
+int SeparateReplies()
+{
+    std::fflush(stdout);
+    std::cout.flush();
+    const int replies = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (replies < 0 || ::dup2(2, 1) < 0)
+        throw std::runtime_error("cannot keep stdout for the replies");
+    return replies;
+}
+
+// The script's commands ("-": stdin, else a FIFO or file) run against the open editor, with the
+// plug-in playing in real time meanwhile, until the script quits or ends, or SIGTERM or SIGINT.
+void DriveEditor(juce::AudioPluginInstance& plugin, EditorSession& editor, const std::string& commands, int replies)
+{
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+    // A FIFO opens once its writer does.
+    const int input = commands == "-" ? 0 : ::open(commands.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0)
+        throw std::runtime_error("cannot read the commands from " + commands);
+    {
+        constexpr double kSampleRate = 48000.0;
+        constexpr int kBlockSize = 256;
+        RealtimeAudioThread audio(plugin, kSampleRate, kBlockSize);
+        EditorDriver driver(plugin, editor, audio, input, replies);
+        driver.AnnounceReady();
+        driver.Run([] { return gStopRequested.load(); });
+    }
+    if (input != 0)
+        ::close(input);
+}
+
 // Opens the editor in a window of its own, runs the loop, sets parameters,
 // optionally closes and reopens it, and writes the window's pixels.
 int Editor(const HostCommandLine& line)
 {
+    const std::optional<std::string> commands = line.Option("commands");
+    const int replies = commands ? SeparateReplies() : -1;
     if (!EditorSession::PrepareDisplay())
         throw std::runtime_error("no X display (run under xvfb-run)");
     PluginHostSession session;
@@ -457,6 +499,17 @@ int Editor(const HostCommandLine& line)
         EditorSession::RunFor(0.5);
         editor.WaitUntilShown(kSettleSeconds);
         PrintSize(("editor after " + setting.name).c_str(), editor.EditorBounds());
+    }
+    const auto close = [&](bool good) {
+        editor.Close();
+        EditorSession::RunFor(0.2);
+        plugin.reset();
+        std::printf("X errors: %d\n", EditorSession::XErrorCount());
+        return good && EditorSession::XErrorCount() == 0 ? 0 : 1;
+    };
+    if (commands) {
+        DriveEditor(*plugin, editor, *commands, replies);
+        return close(true);
     }
     // Open and close cycles on the same instance before the last opening.
     const int cycles = static_cast<int>(line.NumberOption("cycles", 0));
@@ -501,19 +554,11 @@ int Editor(const HostCommandLine& line)
                 return DistinctColours(image, 2) >= 2;
             },
             kSettleSeconds);
-        juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(*snapshot);
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat png;
-        if (!image.isValid() || !out.openedOk() || !png.writeImageToStream(image, out))
+        if (!EditorSession::WritePng(image, *snapshot))
             throw std::runtime_error("cannot write the snapshot " + *snapshot);
         std::printf("snapshot: %s (%dx%d)\n", snapshot->c_str(), image.getWidth(), image.getHeight());
     }
-    editor.Close();
-    EditorSession::RunFor(0.2);
-    plugin.reset();
-    std::printf("X errors: %d\n", EditorSession::XErrorCount());
-    return good && EditorSession::XErrorCount() == 0 ? 0 : 1;
+    return close(good);
 }
 
 } // namespace

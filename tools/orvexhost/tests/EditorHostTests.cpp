@@ -1,12 +1,15 @@
 // The plug-in's editor opened by the test host in a window on a virtual X
 // display: the bundle as built, and a copy whose resources hold a small GUI
 // description (the root's size comes from its components node).
+#include "DrivenEditor.h"
 #include "HostRun.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -232,4 +235,66 @@ TEST(EditorHost, LampsAndReadOutsFollowTheirParameters)
         }
     EXPECT_GT(lit, 20) << "the read-out shows a text";
     EXPECT_GT(differing, 20) << "another value, another text";
+}
+
+// A script drives the open editor through the host's stdin: each command answered in order on
+// stdout, a bad one with an error that leaves the session going; components read back by name
+// with their places on the small panel, and whether a click at their centre reaches them.
+TEST(EditorHost, ADrivenEditorAnswersEachCommandInOrderAndQuitsCleanly)
+{
+    const EditorBundle copy("orvex-editor-driven-test");
+    DrivenEditor editor(ORVEX_HOST_PATH, copy.bundle.string(),
+                        {"HOME=" + copy.home.string(), "XDG_DATA_HOME=" + (copy.home / ".local" / "share").string()},
+                        copy.root / "host.log");
+    const std::string ready = editor.WaitReady(std::chrono::seconds(90));
+    ASSERT_EQ(ready.rfind("ready window 0x", 0), 0u) << ready << editor.Log();
+    EXPECT_NE(ready.find(" size 640x400"), std::string::npos) << ready;
+
+    const auto lines = [&](const std::string& command) {
+        const DrivenEditor::Reply reply = editor.Ask(command);
+        EXPECT_TRUE(reply.ok) << command << ": " << reply.error;
+        return reply.lines;
+    };
+    const auto has = [](const std::vector<std::string>& all, const std::string& line) {
+        return std::find(all.begin(), all.end(), line) != all.end();
+    };
+    const std::vector<std::string> caption = lines("component Caption");
+    EXPECT_TRUE(has(caption, "showing 1") && has(caption, "bounds 24 12 400 40") && has(caption, "text Orvex V3") &&
+                has(caption, "reached 1"))
+        << ::testing::PrintToString(caption);
+    // The caption lies over the header's centre: a click there reaches the caption, not the header.
+    EXPECT_TRUE(has(lines("component Header"), "reached 0"));
+    EXPECT_TRUE(has(lines("component Knob"), "bounds 80 140 120 120"));
+    EXPECT_EQ(lines("size"), std::vector<std::string>{"size 640x400"});
+    EXPECT_EQ(lines("get VOLUME_GENERAL").front().rfind("value 0.", 0), 0u);
+    EXPECT_EQ(lines("state VOLUME_GENERAL").front().rfind("value 0.", 0), 0u);
+    EXPECT_TRUE(lines("note on 1 60 100").empty());
+    EXPECT_TRUE(lines("cc 1 74 127").empty());
+
+    const struct {
+        std::string command;
+        std::string error;
+    } refused[] = {
+        {"component Nowhere", "error: no component named \"Nowhere\""},
+        {"get Nowhere", "error: the plug-in has no parameter named \"Nowhere\""},
+        {"state Nowhere", "error: the plug-in's state holds no value named \"Nowhere\""},
+        {"cc 1 200 1", "error: the controller is a number from 0 to 127, got \"200\""},
+        {"cc 17 1 1", "error: the channel is a number from 1 to 16, got \"17\""},
+        {"note up 1 60 100", "error: note on|off channel note velocity"},
+        {"frobnicate", "error: unknown command \"frobnicate\" (get, state, cc, note, component, size, snapshot, quit)"},
+        {std::string(5000, 'x'), "error: a command line is at most 4096 bytes long"},
+    };
+    for (const auto& entry : refused) {
+        const DrivenEditor::Reply reply = editor.Ask(entry.command);
+        EXPECT_FALSE(reply.ok) << entry.command.substr(0, 40);
+        EXPECT_EQ(reply.error, entry.error);
+    }
+    // The session goes on after the errors.
+    EXPECT_EQ(lines("size"), std::vector<std::string>{"size 640x400"});
+    const std::string picture = (copy.root / "driven.png").string();
+    EXPECT_EQ(lines("snapshot " + picture), std::vector<std::string>{"snapshot 640x400"});
+    EXPECT_EQ(juce::ImageFileFormat::loadFrom(juce::File(picture)).getPixelAt(600, 20).getARGB(),
+              juce::Colour(0xFFC8782Au).getARGB());
+    EXPECT_TRUE(editor.Quit()) << editor.Log();
+    EXPECT_NE(editor.Log().find("X errors: 0\n"), std::string::npos) << editor.Log();
 }

@@ -266,6 +266,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     QUERY_INTERFACE(iid, obj, Vst::IMidiMapping::iid, Vst::IMidiMapping)
     QUERY_INTERFACE(iid, obj, nks::INKS1Plugin::iid, nks::INKS1Plugin)
     QUERY_INTERFACE(iid, obj, IStandaloneHostLink::iid, IStandaloneHostLink)
+    QUERY_INTERFACE(iid, obj, IEditorProbe::iid, IEditorProbe)
     if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid)) {
         *obj = nullptr;
         return kNoInterface; // a single-component effect has no connection point

@@ -15,6 +15,7 @@
 #include "VST3/SlotData.h"
 #include "VST3/SlotRecord.h"
 #include "VST3/SlotValueArrays.h"
+#include "VST3/EditorProbe.h"
 #include "VST3/StandaloneHostLink.h"
 #include "Params/ParamListenerTable.h"
 #include "VST3/ReservedParamSubscriber.h"
@@ -94,7 +95,8 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceOndrelLib::StandaloneHostNotifier,
                        public JuceOndrelLib::IStandaloneHostListener,
                        public nks::INKS1Plugin,
-                       public IStandaloneHostLink {
+                       public IStandaloneHostLink,
+                       public IEditorProbe {
 public:
     static constexpr int kSlotCount = 3;
     static constexpr uint32_t kOwnInstrumentId = 5;
@@ -935,6 +937,8 @@ public:
     // The standalone application as another process reaches it (IStandaloneHostLink).
     Steinberg::tresult PLUGIN_API setStandaloneListener(JuceOndrelLib::IStandaloneNotificationListener* listener) override;
     Steinberg::tresult PLUGIN_API sendStandaloneMessage(Steinberg::int32 type, const void* data) override;
+    // A named component of the open editor as a test host reads it back (IEditorProbe).
+    Steinberg::tresult PLUGIN_API describeComponent(const char* name, char* text, Steinberg::int32 capacity) override;
     // The folder under which the maker's per-instrument folders ("Ondrel/<name>") lie.
     virtual std::string GetProgramDataFolder() const;
     // A plain value of id as its normalised value (the host parameter's conversion, else its range).

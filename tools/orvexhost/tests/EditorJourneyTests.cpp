@@ -1,0 +1,264 @@
+// Journeys through the shipped panel as a user makes them: the test host opens the built bundle's
+// editor on an X server of the journey's own and stays open while the journey drives it; xdotool
+// gives the real pointer and key events (JUCE takes them through its own hit test); the host plays
+// the MIDI the journey hands it into its audio blocks, reads parameters and the saved state back,
+// and asks the plug-in where a named component lies and what it shows. Every place comes from the
+// editor itself, never from fixed pixels. Each journey has a home folder of its own; pictures of
+// its steps go to "journey-shots/" in the working folder.
+//
+// Without xdotool or an X server that starts, the program exits 77 (skipped) and says why.
+#include "Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string Hex(juce::uint32 colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", colour);
+    return text;
+}
+
+// Hover and pressed colours of a button that declares them, seen in the pictures: the face shows
+// the hover colour under the pointer and the active colour once it is on.
+void ExpectHoverThenActive(Journey& journey, const std::string& button, const std::string& step)
+{
+    const ComponentView view = journey.WaitFor(button, [](const ComponentView& shown) { return shown.reached; });
+    ASSERT_TRUE(view.reached) << button;
+    journey.MoveTo(view.window, view.bounds.CentreX(), view.bounds.CentreY());
+    EXPECT_EQ(Hex(journey.WaitForFace(button, "MODULE_BORDER", step + "-hover")), Hex(journey.Colour("MODULE_BORDER")))
+        << button << " shows no hover colour";
+    journey.Input("click 1");
+    EXPECT_EQ(journey.WaitFor(button, [](const ComponentView& shown) { return shown.toggle == 1; }).toggle, 1) << button;
+    EXPECT_EQ(Hex(journey.WaitForFace(button, "SWITCH_ON", step + "-on")), Hex(journey.Colour("SWITCH_ON")))
+        << button << " shows no active colour";
+}
+
+// (a) The browser, a search typed into it and a click on a result: the preset box names the preset
+// and the host reads the preset's values.
+TEST(EditorJourney, ABrowserSearchAndAClickOnAResultLoadThePreset)
+{
+    Journey journey("browser");
+    ASSERT_TRUE(journey.Start());
+    // The opening preset sustains fully; the bell rings out without sustain.
+    EXPECT_DOUBLE_EQ(journey.Value("SUSTAIN_ENVELOPPE1"), 1.0);
+    journey.Click("Toolbar_Preset_Lib");
+    const ComponentView all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
+    ASSERT_GT(all.rowCount, 2);
+    journey.TypeInto("searchbar", "Bell");
+    const ComponentView found = journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        return list.rowCount > 0 && list.rowCount < all.rowCount && list.RowHolding("Bell Ring") != nullptr;
+    });
+    ASSERT_NE(found.RowHolding("Bell Ring"), nullptr) << found.rowCount << " rows";
+    EXPECT_LT(found.rowCount, all.rowCount) << "the search left every preset in the list";
+    journey.Snapshot("search");
+    journey.Click(found.window, found.RowHolding("Bell Ring")->area);
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) { return box.text == "Bell Ring"; }).text,
+              "Bell Ring");
+    EXPECT_TRUE(journey.WaitForValue("SUSTAIN_ENVELOPPE1", 0.0)) << journey.Value("SUSTAIN_ENVELOPPE1");
+    journey.Snapshot("loaded");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (b) "Save Preset As...", a name typed, Save: the preset file has that name, the preset box shows
+// it and the browser lists it.
+TEST(EditorJourney, SavePresetAsWritesTheFileUnderItsNameAndTheBrowserListsIt)
+{
+    Journey journey("save-as");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Settings_Button");
+    journey.ChooseFromMenu("Save Preset As...");
+    const ComponentView popup = journey.WaitFor("PresetSavePopup", [](const ComponentView& shown) { return shown.reached; });
+    const ComponentView::Part* save = popup.ChildWithText("Save");
+    ASSERT_NE(save, nullptr) << "the save popup shows no Save button";
+    journey.TypeInto("PresetSavePopup Save Preset Name Editor", "Journey Pad", 3s);
+    EXPECT_EQ(journey.WaitFor("PresetSavePopup Save Preset Name Editor",
+                              [](const ComponentView& box) { return box.text == "Journey Pad"; }).text,
+              "Journey Pad");
+    journey.Snapshot("named");
+    journey.Click(popup.window, save->area);
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) { return box.text == "Journey Pad"; }).text,
+              "Journey Pad");
+    EXPECT_FALSE(journey.Component("PresetSavePopup").showing);
+    // The user's preset file, named as typed.
+    const auto saved = [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(journey.Copy().userData))
+            if (entry.path().filename() == "Journey Pad" && entry.is_regular_file() && entry.file_size() > 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(saved()) << "no preset file \"Journey Pad\" under the user's data folder";
+    journey.Click("Toolbar_Preset_Lib");
+    journey.TypeInto("searchbar", "Journey");
+    const ComponentView list =
+        journey.WaitFor("PRL Body", [](const ComponentView& shown) { return shown.RowHolding("Journey Pad") != nullptr; });
+    EXPECT_NE(list.RowHolding("Journey Pad"), nullptr) << list.rowCount << " rows";
+    journey.Snapshot("listed");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (c) The MIDI page, "Learn", a click on a knob and a controller from the host: the list shows the
+// new assignment, and once learning is off, moving the controller moves the parameter. The page's
+// buttons show their hover and active colours on the way.
+TEST(EditorJourney, MidiLearnOfAKnobFromTheMidiPageFollowsTheHostsController)
+{
+    Journey journey("midi-learn");
+    ASSERT_TRUE(journey.Start());
+    ExpectHoverThenActive(journey, "MIDI Page Toggle", "page");
+    const ComponentView before = journey.WaitFor("Midi List", [](const ComponentView& list) { return list.reached; });
+    ASSERT_TRUE(before.reached) << "the MIDI page's list takes no click";
+    ASSERT_EQ(before.RowHolding("WIDTH_OSC1"), nullptr);
+    ExpectHoverThenActive(journey, "MIDI Learn", "learn");
+    const double width = journey.Value("WIDTH_OSC1");
+    journey.Click("WIDTH_OSC1");
+    ASSERT_TRUE(journey.Ask("cc 1 20 100"));
+    const ComponentView learnt =
+        journey.WaitFor("Midi List", [](const ComponentView& list) { return list.RowHolding("WIDTH_OSC1") != nullptr; });
+    EXPECT_NE(learnt.RowHolding("WIDTH_OSC1"), nullptr) << learnt.rowCount << " rows";
+    EXPECT_EQ(learnt.rowCount, before.rowCount + 1);
+    EXPECT_DOUBLE_EQ(journey.Value("WIDTH_OSC1"), width) << "learning moved the knob";
+    journey.Snapshot("learnt");
+    journey.Click("MIDI Learn");
+    EXPECT_EQ(journey.WaitFor("MIDI Learn", [](const ComponentView& button) { return button.toggle == 0; }).toggle, 0);
+    // A fader pushed all the way up takes the knob to its top and pulled all the way down to its
+    // bottom, however it picks the knob up on the way (the pick-up mode of the preferences scales
+    // the travel). At a hand's pace: each step once the knob has answered the one before (bounded).
+    const auto sweep = [&](int from, int to) {
+        for (int step = 0; step <= 10; ++step) {
+            const std::string before = journey.Answer("get WIDTH_OSC1");
+            ASSERT_TRUE(journey.Ask("cc 1 20 " + std::to_string(from + (to - from) * step / 10)));
+            journey.WaitForAnswer("get WIDTH_OSC1", [&](const std::string& value) { return value != before; }, 1s);
+        }
+    };
+    sweep(10, 127);
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 1.0)) << journey.Value("WIDTH_OSC1");
+    sweep(127, 0);
+    EXPECT_TRUE(journey.WaitForValue("WIDTH_OSC1", 0.0)) << journey.Value("WIDTH_OSC1");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (d) The size menu to 60 % and back to 100 %: the host's window follows and the panel is laid
+// out again at each size.
+TEST(EditorJourney, TheSizeMenuShrinksThePanelTo60PercentAndBack)
+{
+    Journey journey("size");
+    ASSERT_TRUE(journey.Start());
+    const ComponentView full = journey.Component("GUI Size");
+    const auto choose = [&](const std::string& size) {
+        journey.Click("GUI Size");
+        journey.ChooseFromMenu(size);
+    };
+    choose("60%");
+    EXPECT_EQ(journey.WaitForAnswer("size", [](const std::string& size) { return size == "1080x750"; }), "1080x750");
+    const ComponentView small =
+        journey.WaitFor("GUI Size", [&](const ComponentView& box) { return box.text == "60%" && box.bounds.w < full.bounds.w; });
+    EXPECT_EQ(small.text, "60%");
+    EXPECT_NEAR(small.bounds.x, full.bounds.x * 0.6, 2.0);
+    EXPECT_EQ(journey.Snapshot("60").getWidth(), 1080);
+    choose("100%");
+    EXPECT_EQ(journey.WaitForAnswer("size", [](const std::string& size) { return size == "1800x1250"; }), "1800x1250");
+    EXPECT_EQ(journey.WaitFor("GUI Size", [](const ComponentView& box) { return box.text == "100%"; }).bounds.x, full.bounds.x);
+    EXPECT_EQ(journey.Snapshot("100").getWidth(), 1800);
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (e) A cable dragged from an output jack to an input jack: the patch the host would save routes
+// that output into that input, and the preset box marks the preset as changed.
+TEST(EditorJourney, ACableDraggedFromAnOutputToAnInputPatchesTheEngine)
+{
+    Journey journey("cable");
+    ASSERT_TRUE(journey.Start());
+    const std::string unpatched = journey.Answer("state IN_AUDIO3_FILTER");
+    ASSERT_FALSE(unpatched.empty());
+    const ComponentView from = journey.WaitFor("Patch Out 3", [](const ComponentView& jack) { return jack.reached; });
+    const ComponentView to = journey.WaitFor("Patch In 18", [](const ComponentView& jack) { return jack.reached; });
+    ASSERT_TRUE(from.reached && to.reached);
+    // Pressed on the oscillator's sine output, pulled across the panel, released over the filter's
+    // third audio input.
+    std::string drag = "mousemove --window " + from.window + " " + std::to_string(from.bounds.CentreX()) + " " +
+                       std::to_string(from.bounds.CentreY()) + " mousedown 1";
+    // At a hand's pace: a few moves a tenth of a second apart, a short rest over the jack, the release.
+    for (int step = 1; step <= 4; ++step)
+        drag += " sleep 0.1 mousemove --window " + from.window + " " +
+                std::to_string(from.bounds.CentreX() + (to.bounds.CentreX() - from.bounds.CentreX()) * step / 4) + " " +
+                std::to_string(from.bounds.CentreY() + (to.bounds.CentreY() - from.bounds.CentreY()) * step / 4);
+    journey.Input(drag + " sleep 0.2 mouseup 1");
+    const std::string patched =
+        journey.WaitForAnswer("state IN_AUDIO3_FILTER", [&](const std::string& value) { return value != unpatched; });
+    EXPECT_NE(patched, unpatched) << "the engine's patch did not change";
+    EXPECT_EQ(patched, "0.03125") << "the input is not fed by the oscillator's sine";
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [](const ComponentView& box) { return box.text == "Default*"; }).text,
+              "Default*");
+    journey.Snapshot("patched");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// (f) A tour started from the tours list, then "Next": its step counter reads its second step.
+TEST(EditorJourney, ATourStartedFromTheToursListStepsToItsSecondStep)
+{
+    Journey journey("tour");
+    ASSERT_TRUE(journey.Start());
+    ExpectHoverThenActive(journey, "Tutorials Toggle", "tours");
+    const ComponentView list =
+        journey.WaitFor("Tuto_List", [](const ComponentView& shown) { return shown.ChildWithText("Cables") != nullptr; });
+    ASSERT_NE(list.ChildWithText("Cables"), nullptr) << "the tours list offers no \"Cables\" tour";
+    journey.Click(list.window, list.ChildWithText("Cables")->area);
+    const std::regex counter(R"(1/(\d+))");
+    const ComponentView first = journey.WaitFor(
+        "tuto_TextBox_Steps", [&](const ComponentView& steps) { return steps.showing && std::regex_match(steps.text, counter); });
+    std::smatch total;
+    ASSERT_TRUE(std::regex_match(first.text, total, counter)) << "step counter: \"" << first.text << "\"";
+    ASSERT_GE(std::stoi(total[1]), 2);
+    EXPECT_EQ(journey.Component("Tutorial_Title").text, "Cables");
+    journey.Snapshot("step1");
+    journey.Click("tuto_TextBox_Next");
+    const std::string second = "2/" + total[1].str();
+    EXPECT_EQ(journey.WaitFor("tuto_TextBox_Steps", [&](const ComponentView& steps) { return steps.text == second; }).text,
+              second);
+    journey.Snapshot("step2");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// Whether the program is on the PATH.
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    constexpr int kSkipped = 77;
+    for (const char* tool : {"xdotool", "Xvfb"})
+        if (!OnPath(tool)) {
+            std::printf("SKIP: %s is not installed (scripts/install-deps.sh installs it)\n", tool);
+            return kSkipped;
+        }
+    {
+        const VirtualDisplay display;
+        if (!display.Started()) {
+            std::printf("SKIP: no X server can start here: %s\n", display.Error().c_str());
+            return kSkipped;
+        }
+    }
+    return RUN_ALL_TESTS();
+}

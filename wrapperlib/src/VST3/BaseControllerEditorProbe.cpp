@@ -1,0 +1,42 @@
+// The controller's answer to a test host that reads the open editor back (IEditorProbe).
+#include "VST3/BaseController.h"
+
+#include "Debug/ComponentReport.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "GUI/JucedBaseView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace Ondrel::WrapperLib {
+
+DEF_CLASS_IID(IEditorProbe)
+
+Steinberg::tresult PLUGIN_API BaseController::describeComponent(const char* name, char* text, Steinberg::int32 capacity)
+{
+    if (name == nullptr || text == nullptr || capacity <= 0)
+        return Steinberg::kInvalidArgument;
+    text[0] = '\0';
+    const JucedBaseView* view = GetEditorView();
+    if (view == nullptr || view->mBuilder == nullptr)
+        return Steinberg::kResultFalse;
+    // A name of the GUI first, then whatever else shows: an open menu, a page in a window of its own.
+    const juce::Component* component = view->mBuilder->FindComponent(name);
+    if (component == nullptr)
+        component = JuceOndrelLib::Debug::ComponentReport::FindShowing(name);
+    if (component == nullptr)
+        return Steinberg::kInvalidArgument;
+    std::string report = JuceOndrelLib::Debug::ComponentReport::Describe(*component);
+    const auto room = static_cast<std::size_t>(capacity - 1);
+    if (report.size() > room) {
+        // Whole lines only: a reader never sees half a line.
+        const std::size_t end = report.rfind('\n', room == 0 ? 0 : room - 1);
+        report.resize(end == std::string::npos ? 0 : end + 1);
+    }
+    std::memcpy(text, report.data(), report.size());
+    text[report.size()] = '\0';
+    return Steinberg::kResultOk;
+}
+
+} // namespace Ondrel::WrapperLib
