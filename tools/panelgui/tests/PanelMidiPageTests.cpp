@@ -1,4 +1,5 @@
-// The MIDI page as a new user tries it: the header's MIDI toggle opens it,
+// The MIDI page as a new user tries it, every click a real one through the
+// window (X test events): the header's MIDI toggle opens it,
 // learn is switched on, a knob is clicked and a controller arrives through the
 // host's MIDI path; the list shows the assignment, the knob its controller, the
 // name display the unsaved mark; the configuration is saved under a name and
@@ -30,20 +31,12 @@ using Ondrel::JuceOndrelLib::TextBox;
 
 namespace {
 
-juce::MouseEvent MidiPageMouse(juce::Component& component)
+// The Return key as the window hands it to the focused component.
+void PressReturn(juce::Component& window)
 {
-    const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
-                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                            &component, now, centre, now, 1, false);
-}
-
-// A click: press and release at the centre.
-void ClickOn(juce::Component& component)
-{
-    component.mouseDown(MidiPageMouse(component));
-    component.mouseUp(MidiPageMouse(component));
+    juce::ComponentPeer* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
 }
 
 // The items of a menu's section, by its header: text and tick.
@@ -67,18 +60,19 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
 {
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
+    DeclineTour();
     auto& page = Widget<SmartComponent>("MIDI Page Content");
     EXPECT_FALSE(page.isVisible()) << "closed until the header's toggle opens it";
-    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
     ASSERT_TRUE(PumpUntil([&] { return page.isVisible(); }));
 
-    ClickOn(Widget<SmartComponent>("MIDI Learn"));
+    RealClick(Widget<SmartComponent>("MIDI Learn"));
     ASSERT_TRUE(PumpUntil([&] { return mController->IsMidiLearnActive(); }));
 
     const uint32_t cutoff = IdOf("COARSE_TUNE_FILTER");
     auto& knob = Widget<SmartComponent>("COARSE_TUNE_FILTER");
     auto& knobBinding = dynamic_cast<IViewControlled&>(knob);
-    ClickOn(knob);
+    RealClick(knob);
     ASSERT_TRUE(PumpUntil([&] { return mController->GetParamSelectedForMidiLearn() == cutoff; }));
     EXPECT_TRUE(knobBinding.GetMidiAssignable(cutoff).IsLearnTargetSelected()) << "the outline";
 
@@ -125,13 +119,15 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
         done(menuChoice);
     });
     auto& toolbar = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
-    toolbar.onSmartComponentClicked(toolbar.GetMenuButton(), MidiPageMouse(*toolbar.GetMenuButton()));
-    ASSERT_TRUE(toolbar.GetSavePopup()->isVisible());
+    RealClick(*toolbar.GetMenuButton());
+    ASSERT_TRUE(PumpUntil([&] { return toolbar.GetSavePopup()->isVisible(); }));
     Pump(30);
     WriteSnapshot(*mController->GetViewComponent(), "midi-page-save.png");
+    RealClick(*toolbar.GetNameEditor());
+    ASSERT_TRUE(PumpUntil([&] { return toolbar.GetNameEditor()->GetEditor().hasKeyboardFocus(true); }));
     toolbar.GetNameEditor()->GetEditor().setText("My Setup", false);
-    toolbar.textEditorReturnKeyPressed(toolbar.GetNameEditor()->GetEditor());
-    EXPECT_FALSE(toolbar.GetSavePopup()->isVisible());
+    PressReturn(*view);
+    EXPECT_TRUE(PumpUntil([&] { return !toolbar.GetSavePopup()->isVisible(); }));
     EXPECT_TRUE(mController->ConfigExists({"My Setup", false}));
     EXPECT_EQ(mController->GetCurrentMidiConfigName(), "My Setup");
     EXPECT_EQ(Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText(), "My Setup");
@@ -144,7 +140,7 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     EXPECT_NE(bytes.find("My Setup"), std::string::npos);
 
     // The toggle closes the page again.
-    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
     EXPECT_TRUE(PumpUntil([&] { return !page.isVisible(); }));
     Close(view);
 
@@ -154,10 +150,15 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     EXPECT_EQ(mController->GetParamForController(20, 0, false), cutoff);
     view = Open();
     ASSERT_NE(view, nullptr);
+    DeclineTour();
     EXPECT_EQ(Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText(), "My Setup");
     menuChoice = 0; // the menu is only looked at
+    userConfigs.clear();
     auto& reopened = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
-    reopened.onSmartComponentClicked(reopened.GetMenuButton(), MidiPageMouse(*reopened.GetMenuButton()));
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
+    ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
+    RealClick(*reopened.GetMenuButton());
+    ASSERT_TRUE(PumpUntil([&] { return !userConfigs.empty(); }));
     const std::vector<std::pair<std::string, bool>> expected{{"My Setup", true}};
     EXPECT_EQ(userConfigs, expected) << "listed under User, ticked as the current one";
     Close(view);
