@@ -2,14 +2,14 @@
 // (X test events) moves over a control, presses and releases it, and a snapshot of the window at each
 // step holds the declared colour inside the control. Pictures of the steps are written beside the test
 // program.
-#include "widgets/keyboards/SoftKeyboard.h"
+#include "PresetBrowser/BrowserToolbarPreset.h"
+#include "Utils/PopupMenuRunner.h"
 
 #include "PanelPresetBrowserFixture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <regex>
 #include <string>
@@ -30,19 +30,21 @@ std::map<std::string, juce::Colour> ColourConstants()
     return colours;
 }
 
-bool Near(juce::Colour a, juce::Colour b)
+// Solid fills are painted exactly: the colour itself, not one near it (some declared pairs differ by one step).
+bool SameColour(juce::Colour a, juce::Colour b)
 {
-    return std::abs(a.getRed() - b.getRed()) <= 3 && std::abs(a.getGreen() - b.getGreen()) <= 3 &&
-           std::abs(a.getBlue() - b.getBlue()) <= 3;
+    return a.getRed() == b.getRed() && a.getGreen() == b.getGreen() && a.getBlue() == b.getBlue();
 }
 
 // How a control shows its pressed colour.
 enum class Pressed { Never, WhileHeld, OnceToggled };
 
+// Where a control shows: the panel itself, or a page or popup the user opens.
+enum class Where { Panel, MidiPage, Browser, SavePopup };
+
 struct ColourCase {
     std::string control;
-    // The page that shows it, opened by a click on this toggle ("" for the panel itself).
-    std::string pageToggle;
+    Where where;
     // Colour constants as the control's file (or its style) declares them.
     std::string normal;
     std::string hover;
@@ -52,15 +54,18 @@ struct ColourCase {
 
 // Header, MIDI page and browser controls of each kind that declares hover and pressed colours.
 const std::vector<ColourCase> kCases = {
-    {"MIDI Page Toggle", "", "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
-    {"Tutorials Toggle", "", "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
-    {"VST3_CtrlAllSoundsOff", "", "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::WhileHeld},
-    {"GUI Size", "", "CURVE_BG", "KNOB_TRACK", "", Pressed::Never},
-    {"MIDI Learn", "MIDI Page Toggle", "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
-    {"Toolbar_MidiConfig_MidiMenu", "MIDI Page Toggle", "KNOB_BODY", "MODULE_BORDER", "", Pressed::Never},
-    {"Midi Assign From List", "MIDI Page Toggle", "KNOB_BODY", "MODULE_BORDER", "", Pressed::Never},
-    {"All Sounds Button", "Toolbar_Preset_Lib", "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::WhileHeld},
-    {"User Filter Button", "Toolbar_Preset_Lib", "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
+    {"MIDI Page Toggle", Where::Panel, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
+    {"Tutorials Toggle", Where::Panel, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
+    {"VST3_CtrlAllSoundsOff", Where::Panel, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::WhileHeld},
+    {"GUI Size", Where::Panel, "CURVE_BG", "KNOB_TRACK", "", Pressed::Never},
+    {"MIDI Learn", Where::MidiPage, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
+    {"Toolbar_MidiConfig_MidiMenu", Where::MidiPage, "KNOB_BODY", "MODULE_BORDER", "", Pressed::Never},
+    {"Midi Assign From List", Where::MidiPage, "KNOB_BODY", "MODULE_BORDER", "", Pressed::Never},
+    {"All Sounds Button", Where::Browser, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::WhileHeld},
+    {"User Filter Button", Where::Browser, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON", Pressed::OnceToggled},
+    // A push button of the "momentary" style that is no parameter's (its menu answered by nothing).
+    {"PresetSavePopup Save Type Selector button", Where::SavePopup, "KNOB_BODY", "MODULE_BORDER", "SWITCH_ON",
+     Pressed::WhileHeld},
 };
 
 class PanelButtonColours : public PanelPresetBrowser {
@@ -89,9 +94,38 @@ protected:
         std::string picture = "colour-" + control.getName().toStdString() + "-" + state + ".png";
         std::replace(picture.begin(), picture.end(), ' ', '-');
         const juce::Colour shown = ShownColour(control, picture);
-        EXPECT_TRUE(Near(shown, declared->second))
+        EXPECT_TRUE(SameColour(shown, declared->second))
             << control.getName() << " " << state << ": shows " << shown.toDisplayString(true) << ", declared "
             << constant << " " << declared->second.toDisplayString(true);
+    }
+    // The page opened, and closed again, by the user's clicks.
+    void Show(Where where, bool open)
+    {
+        switch (where) {
+        case Where::Panel:
+            return;
+        case Where::MidiPage:
+            RealClick(Widget("MIDI Page Toggle"));
+            return;
+        case Where::Browser:
+            RealClick(Widget(open ? "Toolbar_Preset_Lib" : "Preset Browser Close"));
+            return;
+        case Where::SavePopup:
+            if (!open) {
+                RealClick(Widget("PresetSavePopup Save Buttons Cancel"));
+                return;
+            }
+            const Ondrel::JuceOndrelLib::PopupMenuRunner::ScopedShower menu(
+                [](const juce::PopupMenu& shown, const juce::PopupMenu::Options&,
+                   Ondrel::JuceOndrelLib::PopupMenuRunner::Callback done) {
+                    for (juce::PopupMenu::MenuItemIterator it(shown, true); it.next();)
+                        if (it.getItem().text.startsWith("Save Preset As") && it.getItem().action)
+                            it.getItem().action();
+                    done(0);
+                });
+            RealClick(*Widget<Ondrel::JuceOndrelLib::BrowserToolbarPreset>("ToolbarPreset").GetSettingsButton());
+            return;
+        }
     }
     void Press(bool down)
     {
@@ -107,10 +141,13 @@ TEST_F(PanelButtonColours, TheDeclaredHoverAndPressedColoursShowUnderTheRealPoin
     OpenWithBank();
     ASSERT_TRUE(Pointer().IsOpen());
     DeclineTour();
+    // Menus the pressed controls open are dismissed at once.
+    const Ondrel::JuceOndrelLib::PopupMenuRunner::ScopedShower noMenus(
+        [](const juce::PopupMenu&, const juce::PopupMenu::Options&,
+           Ondrel::JuceOndrelLib::PopupMenuRunner::Callback done) { done(0); });
     for (const ColourCase& c : kCases) {
         SCOPED_TRACE(c.control);
-        if (!c.pageToggle.empty())
-            RealClick(Widget(c.pageToggle));
+        Show(c.where, true);
         SmartComponent& control = Widget(c.control);
         ASSERT_TRUE(PumpUntil([&] { return control.isShowing(); })) << c.control;
         MoveAway();
@@ -130,10 +167,7 @@ TEST_F(PanelButtonColours, TheDeclaredHoverAndPressedColoursShowUnderTheRealPoin
             RealClick(control); // back off
         }
         MoveAway();
-        if (!c.pageToggle.empty() && c.pageToggle != "Toolbar_Preset_Lib")
-            RealClick(Widget(c.pageToggle));
-        if (c.pageToggle == "Toolbar_Preset_Lib")
-            RealClick(Widget("Preset Browser Close"));
+        Show(c.where, false);
         Pump(30);
     }
 }
