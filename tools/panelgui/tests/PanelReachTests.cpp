@@ -3,6 +3,9 @@
 // tours, the save popup and the size menu), the window's own hit test (the one a click from the X
 // server goes through, from the peer down) is asked which component a click there reaches; a control
 // that does not get it, nor one of its own children, is named with its GUI file.
+#include "Debug/WidgetEditorLauncher.h"
+#include "Debug/WidgetEditorWindow.h"
+#include "Debug/WidgetTemplateComponent.h"
 #include "Midi/MidiAssignementChannel.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "Utils/PopupMenuRunner.h"
@@ -19,6 +22,7 @@
 #include "widgets/textboxes/TextBox.h"
 
 #include "PanelPresetBrowserFixture.h"
+#include "PanelWidgetPreviewFixture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,7 +38,15 @@ namespace OJ = Ondrel::JuceOndrelLib;
 namespace {
 
 // Controls that take no click by design, with the reason.
-const std::map<std::string, std::string> kInert = {
+struct Inert {
+    std::string reason;
+    std::function<bool(const juce::Component&)> holds;
+};
+const std::vector<Inert> kInert = {
+    {"the previews of the widget editor's template tiles: a click on one chooses its tile",
+     [](const juce::Component& c) {
+         return c.findParentComponentOfClass<Ondrel::JuceOndrelLib::Debug::WidgetTemplateComponent>() != nullptr;
+     }},
 };
 
 // Whether a user works the component with the mouse.
@@ -48,7 +60,8 @@ bool IsControl(const juce::Component& component)
            dynamic_cast<const OJ::CableInput*>(&component) != nullptr ||
            dynamic_cast<const OJ::CableOutput*>(&component) != nullptr ||
            dynamic_cast<const OJ::CurveEditor*>(&component) != nullptr ||
-           dynamic_cast<const OJ::MidiAssignementChannel*>(&component) != nullptr;
+           dynamic_cast<const OJ::MidiAssignementChannel*>(&component) != nullptr ||
+           dynamic_cast<const OJ::Debug::WidgetTemplateComponent*>(&component) != nullptr;
 }
 
 // The keys of a keyboard: the black keys lie over the white ones, which show (and are clicked) around them.
@@ -95,8 +108,9 @@ std::map<std::string, std::string> IncludedFiles()
 class ReachCheck {
 public:
     // page: what the scene opened, above every cover.
-    ReachCheck(juce::Component& window, const juce::Component* page, std::vector<juce::Component*> covers)
-        : mWindow(window), mPage(page), mCovers(std::move(covers)), mFiles(IncludedFiles())
+    ReachCheck(juce::Component& window, const juce::Component* page, std::vector<juce::Component*> covers,
+               std::string file = "Orvex V3_gui.xml")
+        : mWindow(window), mPage(page), mCovers(std::move(covers)), mFiles(IncludedFiles()), mDefaultFile(std::move(file))
     {
     }
 
@@ -175,12 +189,13 @@ private:
             if (found != mFiles.end())
                 return found->second;
         }
-        return "Orvex V3_gui.xml";
+        return mDefaultFile;
     }
 
     void CheckControl(juce::Component& control)
     {
-        if (kInert.count(control.getName().toStdString()) != 0 || ShownArea(control).isEmpty())
+        if (ShownArea(control).isEmpty() ||
+            std::any_of(kInert.begin(), kInert.end(), [&](const Inert& inert) { return inert.holds(control); }))
             return;
         const juce::Point<int> point = ClickPoint(control);
         if (Covered(control, point))
@@ -213,6 +228,7 @@ private:
     const juce::Component* mPage;
     std::vector<juce::Component*> mCovers;
     std::map<std::string, std::string> mFiles;
+    std::string mDefaultFile;
     std::vector<std::string> mMisses;
     std::vector<const juce::Component*> mCheckedControls;
     int mChecked = 0;
@@ -349,6 +365,34 @@ TEST_F(PanelReach, EveryShownControlOfThePanelItsPagesAndPopupsTakesAClickAtItsC
     EXPECT_GE(check.Checked(), 3) << "the three sizes";
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE(PumpUntil([&] { return desktop.getNumComponents() == windows; }));
+}
+
+// The widget editor, a developer tool built from its own shipped file: its catalogue, then its editor.
+TEST_F(PanelWidgetPreview, EveryShownControlOfTheWidgetEditorTakesAClickAtItsCentre)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    OJ::Debug::WidgetEditorLauncher launcher;
+    ASSERT_TRUE(launcher.Open(mController->GetUIBuilder(0)->GetPresetManager()));
+    juce::Component& window = *launcher.GetWindow();
+    ASSERT_TRUE(PumpUntil([&] { return window.isShowing(); }));
+    for (const char* panel : {"catalog-panel", "advanced-editor-panel"}) {
+        SCOPED_TRACE(panel);
+        juce::Component* shown = FindByName(window, panel);
+        ASSERT_NE(shown, nullptr);
+        if (!shown->isShowing()) {
+            juce::Component* opener = FindByName(window, "open-advanced-editor-panel-button");
+            ASSERT_NE(opener, nullptr);
+            RealClick(*opener);
+            ASSERT_TRUE(PumpUntil([&] { return shown->isShowing(); })) << panel << " does not open";
+        }
+        ReachCheck check(window, nullptr, {}, "gui-widget-editor-generated.xml");
+        check.CheckControlsUnder(window);
+        for (const std::string& miss : check.Misses())
+            ADD_FAILURE() << panel << ": " << miss;
+        EXPECT_GT(check.CheckedInside(*shown), 0) << panel << ": no control checked";
+    }
+    Close(view);
 }
 
 } // namespace
