@@ -197,11 +197,22 @@ protected:
             mPointer = std::make_unique<OrvexTest::XPointer>();
         return *mPointer;
     }
+    // Whether the X server shows the window of a component: JUCE's showing flag comes before the map.
+    bool Viewable(juce::Component& component)
+    {
+        juce::ComponentPeer* peer = component.getPeer();
+        XWindowAttributes attributes{};
+        return peer != nullptr &&
+               XGetWindowAttributes(mX.Get(), static_cast<Window>(reinterpret_cast<uintptr_t>(peer->getNativeHandle())),
+                                    &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
     // The pointer moved to a point of the component (its centre by default), pressed and released there.
     void RealClick(juce::Component& component, std::optional<juce::Point<int>> at = std::nullopt)
     {
         OrvexTest::XPointer& pointer = Pointer();
         ASSERT_TRUE(pointer.IsOpen()) << "no X display for the pointer";
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(component); })) << component.getName() << ": no window shown";
         ASSERT_TRUE(pointer.MoveTo(component, at.value_or(component.getLocalBounds().getCentre())))
             << component.getName();
         ASSERT_TRUE(pointer.Button(true)) << component.getName();
