@@ -317,12 +317,21 @@ TEST_F(PanelReach, EveryShownControlOfThePanelItsPagesAndPopupsTakesAClickAtItsC
 {
     OpenWithBank();
     auto& toolbar = Widget<OJ::BrowserToolbarPreset>("ToolbarPreset");
+    // The menus the scenes open: the item a user picks in them.
+    std::string menuChoice;
     int menuAnswer = 0;
-    OJ::PopupMenuRunner::ScopedShower settingsMenu(
+    OJ::PopupMenuRunner::ScopedShower menus(
         [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, OJ::PopupMenuRunner::Callback done) {
-            Choose(menu, "Save Preset As", done);
             ++menuAnswer;
+            Choose(menu, menuChoice, done);
         });
+    // A panel of the browser: the browser opened first, then its button.
+    const auto inBrowser = [&](const std::string& button, const std::string& panel) -> juce::Component* {
+        if (!Widget("Preset Browser Page").isShowing() && OpenedBy("Toolbar_Preset_Lib", "Preset Browser Page") == nullptr)
+            return nullptr;
+        return OpenedBy(button, panel);
+    };
+    const auto closeBrowser = [&] { ClosedBy("Preset Browser Close", "Preset Browser Page"); };
     const std::vector<Scene> scenes = {
         // The first opening offers the tour over a panel it darkens: only its buttons take clicks.
         {"the tour prompt",
@@ -333,13 +342,63 @@ TEST_F(PanelReach, EveryShownControlOfThePanelItsPagesAndPopupsTakesAClickAtItsC
          {"First Start MessagePopup_TransparentPanel"}, [&] { DeclineTour(); }},
         {"the panel", [&] { return &Root(); }, {}, nullptr},
         {"the preset browser", [&] { return OpenedBy("Toolbar_Preset_Lib", "Preset Browser Page"); },
-         {"Preset Browser Page"}, [&] { ClosedBy("Preset Browser Close", "Preset Browser Page"); }},
+         {"Preset Browser Page"}, closeBrowser},
+        // Each panel of the browser's right side covers the preset information there.
+        {"the browser's banks", [&] { return inBrowser("Packs Filter Button", "Packs Filter Panel"); },
+         {"Preset Browser Page", "Packs Filter Panel"},
+         closeBrowser},
+        {"the browser's types", [&] { return inBrowser("Types Filter Button", "Types Filter Panel"); },
+         {"Preset Browser Page", "Types Filter Panel"},
+         closeBrowser},
+        {"the browser's characteristics",
+         [&] { return inBrowser("Characteristics Filter Button", "Characteristics Filter Panel"); },
+         {"Preset Browser Page", "Characteristics Filter Panel"},
+         closeBrowser},
+        {"the browser's tags", [&] { return inBrowser("Tags View Button", "Tags Panel"); },
+         {"Preset Browser Page", "Tags Panel"}, closeBrowser},
+        {"the browser's playlists", [&] { return inBrowser("Playlists View Button", "Playlists Panel"); },
+         {"Preset Browser Page", "Playlists Panel"},
+         closeBrowser},
         {"the MIDI page", [&] { return OpenedBy("MIDI Page Toggle", "MIDI Page Panel"); }, {"MIDI Page Panel"},
          [&] { ClosedBy("MIDI Page Toggle", "MIDI Page Panel"); }},
+        {"the MIDI page's save popup",
+         [&]() -> juce::Component* {
+             if (OpenedBy("MIDI Page Toggle", "MIDI Page Panel") == nullptr)
+                 return nullptr;
+             menuChoice = "Save Current Config As";
+             return OpenedBy("Toolbar_MidiConfig_MidiMenu", "MidiSavePopup");
+         },
+         {"MIDI Page Panel", "MidiSavePopup"},
+         [&] {
+             ClosedBy("MidiConfig Save Buttons Cancel", "MidiSavePopup");
+             ClosedBy("MIDI Page Toggle", "MIDI Page Panel");
+         }},
         {"the tours", [&] { return OpenedBy("Tutorials Toggle", "SidePanel Tabs Container"); },
          {"SidePanel Tabs Container"}, [&] { ClosedBy("Tutorials Toggle", "SidePanel Tabs Container"); }},
+        // A tour under way: its overlay darkens the panel around the step's zones.
+        {"a running tour",
+         [&]() -> juce::Component* {
+             if (OpenedBy("Tutorials Toggle", "SidePanel Tabs Container") == nullptr)
+                 return nullptr;
+             juce::Component* first = nullptr;
+             for (juce::Component* child : Widget("Tuto_List").getChildren())
+                 if (first == nullptr && child->isShowing() && dynamic_cast<OJ::ButtonBase*>(child) != nullptr)
+                     first = child;
+             if (first == nullptr)
+                 return nullptr;
+             RealClick(*first);
+             SmartComponent& running = Widget("Tutorial_Main");
+             return PumpUntil([&] { return running.isShowing(); }) ? &running : nullptr;
+         },
+         // The running tour's box covers the list of tours beneath it.
+         {"Tutorial_Focus", "Tutorial_Main"},
+         [&] {
+             ClosedBy("tuto_TextBox_Close", "Tutorial_Main");
+             ClosedBy("Tutorials Toggle", "SidePanel Tabs Container");
+         }},
         {"the save popup",
          [&]() -> juce::Component* {
+             menuChoice = "Save Preset As";
              RealClick(*toolbar.GetSettingsButton());
              SmartComponent& popup = Widget("PresetSavePopup");
              return PumpUntil([&] { return popup.isShowing(); }) ? &popup : nullptr;
@@ -348,7 +407,7 @@ TEST_F(PanelReach, EveryShownControlOfThePanelItsPagesAndPopupsTakesAClickAtItsC
     };
     for (const Scene& scene : scenes)
         CheckScene(scene);
-    EXPECT_EQ(menuAnswer, 1) << "the settings menu opened once, for the save popup";
+    EXPECT_EQ(menuAnswer, 2) << "the configuration menu and the settings menu, once each";
 
     // The size menu: JUCE's own menu window, on the desktop beside the editor's.
     juce::Desktop& desktop = juce::Desktop::getInstance();
