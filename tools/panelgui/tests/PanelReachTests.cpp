@@ -1,8 +1,10 @@
-// Every control of the shipped GUI takes a click at the centre of what shows of it. Over the panel,
-// then over each page and popup that real clicks open in turn (the preset browser, the MIDI page, the
-// tours, the save popup and the size menu), the window's own hit test (the one a click from the X
-// server goes through, from the peer down) is asked which component a click there reaches; a control
-// that does not get it, nor one of its own children, is named with its GUI file.
+// Every control of the shipped GUI takes a click at the centre of what shows of it. Over the tour prompt
+// and the panel, then over each page and popup that real clicks open in turn (the preset browser and
+// each panel of its right side, the MIDI page and its save popup, the tours and a running tour, the save
+// popup, the size menu, the widget editor's window), the window's own hit test (the one a click from the
+// X server goes through, from the peer down) is asked which component a click there reaches; a control
+// that does not get it, nor one of its own children, is named with its GUI file. What an open page covers
+// by design is left out, and the controls meant to take no click are listed with the reason.
 #include "Debug/WidgetEditorLauncher.h"
 #include "Debug/WidgetEditorWindow.h"
 #include "Debug/WidgetTemplateComponent.h"
@@ -27,7 +29,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <typeinfo>
 #include <vector>
