@@ -4,6 +4,7 @@
 // "Orvex V3_gui.xml", its gui_xml/ sub-files, fonts and images) behind a private
 // copy of the contents file, opened in an X window as a host opens it.
 #include "editor/EditorTestSupport.h"
+#include "opengl/XPointer.h"
 
 #include "DeclarativeUI/ComponentTexture.h"
 #include "DeclarativeUI/IViewControlled.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -173,13 +176,47 @@ protected:
             else
                 fs::create_symlink(entry.path(), target);
         }
+        // The maker's Shared folder as the README installs it: without its MIDI output library a
+        // message about missing files would cover the panel.
+        CSingleton<Ondrel::Resources>::GetInstance()->AddNewResourcesPath(ORVEX_SHARED_DATA);
         CSingleton<CLog>::GetInstance()->SetCategoryLevel("timing", CLog::kDebug);
     }
     void TearDown() override
     {
+        mPointer.reset();
         if (mParent != 0)
             mX.Destroy(mParent);
         EditorTest::EditorFixture::TearDown();
+    }
+
+    // The X server's pointer, driven through the X test extension: its events reach the window as a
+    // user's do, through the window's own hit test from the peer down.
+    OrvexTest::XPointer& Pointer()
+    {
+        if (!mPointer)
+            mPointer = std::make_unique<OrvexTest::XPointer>();
+        return *mPointer;
+    }
+    // Whether the X server shows the window of a component: JUCE's showing flag comes before the map.
+    bool Viewable(juce::Component& component)
+    {
+        juce::ComponentPeer* peer = component.getPeer();
+        XWindowAttributes attributes{};
+        return peer != nullptr &&
+               XGetWindowAttributes(mX.Get(), static_cast<Window>(reinterpret_cast<uintptr_t>(peer->getNativeHandle())),
+                                    &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
+    // The pointer moved to a point of the component (its centre by default), pressed and released there.
+    void RealClick(juce::Component& component, std::optional<juce::Point<int>> at = std::nullopt)
+    {
+        OrvexTest::XPointer& pointer = Pointer();
+        ASSERT_TRUE(pointer.IsOpen()) << "no X display for the pointer";
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(component); })) << component.getName() << ": no window shown";
+        ASSERT_TRUE(pointer.MoveTo(component, at.value_or(component.getLocalBounds().getCentre())))
+            << component.getName();
+        ASSERT_TRUE(pointer.Button(true)) << component.getName();
+        ASSERT_TRUE(pointer.Button(false)) << component.getName();
     }
 
     // The editor made and attached to a host window, shown.
@@ -202,6 +239,18 @@ protected:
         view->release();
         mX.Destroy(mParent);
         mParent = 0;
+    }
+
+    // The tour the first opening offers, declined as a user declines it: a click on its "No".
+    void DeclineTour()
+    {
+        SmartComponent& prompt = Widget("First Start MessagePopup");
+        if (!prompt.isShowing())
+            return;
+        for (const char* name : {"First Start MessagePopup Buttons 1", "First Start MessagePopup Buttons 2"})
+            if (Widget(name).GetText() == "No")
+                RealClick(Widget(name));
+        EXPECT_TRUE(PumpUntil([&] { return !prompt.isShowing(); })) << "the tour prompt stays";
     }
 
     // The plug-in closed and opened again: the controller replaced by a new
@@ -280,6 +329,7 @@ protected:
     }
 
     Window mParent = 0;
+    std::unique_ptr<OrvexTest::XPointer> mPointer;
 };
 
 } // namespace PanelTest

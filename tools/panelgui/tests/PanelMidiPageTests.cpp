@@ -1,4 +1,5 @@
-// The MIDI page as a new user tries it: the header's MIDI toggle opens it,
+// The MIDI page as a new user tries it, every click a real one through the
+// window (X test events): the header's MIDI toggle opens it,
 // learn is switched on, a knob is clicked and a controller arrives through the
 // host's MIDI path; the list shows the assignment, the knob its controller, the
 // name display the unsaved mark; the configuration is saved under a name and
@@ -6,6 +7,7 @@
 // test program.
 #include "Midi/MidiAssignmentResultList.h"
 #include "Midi/MidiAssignementCC.h"
+#include "Midi/MidiAssignementChannel.h"
 #include "Midi/MidiMinMaxSlider.h"
 #include "Midi/OndrelToolbarMidiConfig.h"
 #include "MidiLearn/MidiAssignable.h"
@@ -30,20 +32,12 @@ using Ondrel::JuceOndrelLib::TextBox;
 
 namespace {
 
-juce::MouseEvent MidiPageMouse(juce::Component& component)
+// The Return key as the window hands it to the focused component.
+void PressReturn(juce::Component& window)
 {
-    const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
-                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                            &component, now, centre, now, 1, false);
-}
-
-// A click: press and release at the centre.
-void ClickOn(juce::Component& component)
-{
-    component.mouseDown(MidiPageMouse(component));
-    component.mouseUp(MidiPageMouse(component));
+    juce::ComponentPeer* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
 }
 
 // The items of a menu's section, by its header: text and tick.
@@ -67,18 +61,19 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
 {
     JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
+    DeclineTour();
     auto& page = Widget<SmartComponent>("MIDI Page Content");
     EXPECT_FALSE(page.isVisible()) << "closed until the header's toggle opens it";
-    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
     ASSERT_TRUE(PumpUntil([&] { return page.isVisible(); }));
 
-    ClickOn(Widget<SmartComponent>("MIDI Learn"));
+    RealClick(Widget<SmartComponent>("MIDI Learn"));
     ASSERT_TRUE(PumpUntil([&] { return mController->IsMidiLearnActive(); }));
 
     const uint32_t cutoff = IdOf("COARSE_TUNE_FILTER");
     auto& knob = Widget<SmartComponent>("COARSE_TUNE_FILTER");
     auto& knobBinding = dynamic_cast<IViewControlled&>(knob);
-    ClickOn(knob);
+    RealClick(knob);
     ASSERT_TRUE(PumpUntil([&] { return mController->GetParamSelectedForMidiLearn() == cutoff; }));
     EXPECT_TRUE(knobBinding.GetMidiAssignable(cutoff).IsLearnTargetSelected()) << "the outline";
 
@@ -125,13 +120,15 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
         done(menuChoice);
     });
     auto& toolbar = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
-    toolbar.onSmartComponentClicked(toolbar.GetMenuButton(), MidiPageMouse(*toolbar.GetMenuButton()));
-    ASSERT_TRUE(toolbar.GetSavePopup()->isVisible());
+    RealClick(*toolbar.GetMenuButton());
+    ASSERT_TRUE(PumpUntil([&] { return toolbar.GetSavePopup()->isVisible(); }));
     Pump(30);
     WriteSnapshot(*mController->GetViewComponent(), "midi-page-save.png");
+    RealClick(*toolbar.GetNameEditor());
+    ASSERT_TRUE(PumpUntil([&] { return toolbar.GetNameEditor()->GetEditor().hasKeyboardFocus(true); }));
     toolbar.GetNameEditor()->GetEditor().setText("My Setup", false);
-    toolbar.textEditorReturnKeyPressed(toolbar.GetNameEditor()->GetEditor());
-    EXPECT_FALSE(toolbar.GetSavePopup()->isVisible());
+    PressReturn(*view);
+    EXPECT_TRUE(PumpUntil([&] { return !toolbar.GetSavePopup()->isVisible(); }));
     EXPECT_TRUE(mController->ConfigExists({"My Setup", false}));
     EXPECT_EQ(mController->GetCurrentMidiConfigName(), "My Setup");
     EXPECT_EQ(Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText(), "My Setup");
@@ -144,7 +141,7 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     EXPECT_NE(bytes.find("My Setup"), std::string::npos);
 
     // The toggle closes the page again.
-    ClickOn(Widget<SmartComponent>("MIDI Page Toggle"));
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
     EXPECT_TRUE(PumpUntil([&] { return !page.isVisible(); }));
     Close(view);
 
@@ -154,11 +151,90 @@ TEST_F(PanelEditor, TheMidiPageLearnsAControllerAndSavesTheConfigurationWithTheS
     EXPECT_EQ(mController->GetParamForController(20, 0, false), cutoff);
     view = Open();
     ASSERT_NE(view, nullptr);
+    DeclineTour();
     EXPECT_EQ(Widget<SmartComponent>("Toolbar_MidiConfig_ConfigName").GetText(), "My Setup");
     menuChoice = 0; // the menu is only looked at
+    userConfigs.clear();
     auto& reopened = Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig");
-    reopened.onSmartComponentClicked(reopened.GetMenuButton(), MidiPageMouse(*reopened.GetMenuButton()));
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
+    ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
+    RealClick(*reopened.GetMenuButton());
+    ASSERT_TRUE(PumpUntil([&] { return !userConfigs.empty(); }));
     const std::vector<std::pair<std::string, bool>> expected{{"My Setup", true}};
     EXPECT_EQ(userConfigs, expected) << "listed under User, ticked as the current one";
+    Close(view);
+}
+
+// Each of the page's controls answers a real click: learn on and off, the configuration menu, the
+// parameter menu of "Assign", a row of the list, a row's channel cell and its range cell dragged.
+TEST_F(PanelEditor, EveryControlOfTheMidiPageAnswersARealClick)
+{
+    JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    DeclineTour();
+    std::vector<juce::PopupMenu> menus;
+    int answer = 0;
+    PopupMenuRunner::ScopedShower shower(
+        [&](const juce::PopupMenu& menu, const juce::PopupMenu::Options&, PopupMenuRunner::Callback done) {
+            menus.push_back(menu);
+            done(answer);
+        });
+    RealClick(Widget<SmartComponent>("MIDI Page Toggle"));
+    ASSERT_TRUE(PumpUntil([&] { return Widget<SmartComponent>("MIDI Page Content").isVisible(); }));
+
+    RealClick(Widget<SmartComponent>("MIDI Learn"));
+    EXPECT_TRUE(PumpUntil([&] { return mController->IsMidiLearnActive(); })) << "learn on";
+    RealClick(Widget<SmartComponent>("MIDI Learn"));
+    EXPECT_TRUE(PumpUntil([&] { return !mController->IsMidiLearnActive(); })) << "learn off";
+
+    // "Configs" and "Assign" open their menus (dismissed here).
+    RealClick(*Widget<OndrelToolbarMidiConfig>("Toolbar MidiConfig").GetMenuButton());
+    ASSERT_TRUE(PumpUntil([&] { return menus.size() == 1; })) << "the configuration menu";
+    EXPECT_FALSE(SectionItems(menus.back(), "Factory").empty());
+    RealClick(Widget<SmartComponent>("Midi Assign From List"));
+    ASSERT_TRUE(PumpUntil([&] { return menus.size() == 2; })) << "the parameter menu";
+    EXPECT_GT(menus.back().getNumItems(), 0);
+
+    // The factory configuration's rows: a click selects one.
+    auto& list = Widget<MidiAssignmentResultList>("Midi List");
+    ASSERT_GE(list.GetRowCount(), 2);
+    const int height = list.GetRowHeight();
+    RealClick(list, juce::Point<int>(list.getWidth() / 2, height + height / 2));
+    EXPECT_TRUE(PumpUntil([&] { return list.IsRowSelected(1); })) << "row 1 selected";
+
+    // The first row's channel cell: its menu of the 16 channels; channel 2 chosen moves the row.
+    const std::string control = list.GetCellText(0, 2);
+    ASSERT_NE(list.Records()[0].channelCell, nullptr);
+    answer = 2;
+    RealClick(*list.Records()[0].channelCell);
+    ASSERT_TRUE(PumpUntil([&] { return menus.size() == 3; })) << "the channel menu";
+    EXPECT_EQ(menus.back().getNumItems(), 16);
+    answer = 0;
+    const auto rowOf = [&] {
+        for (int row = 0; row < list.GetRowCount(); ++row)
+            if (list.GetCellText(row, 2) == control)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return rowOf() >= 0 && list.GetCellText(rowOf(), 0) == "2"; }))
+        << control << " on channel 2";
+
+    // Its maximum cell dragged down by 50 pixels: the range's upper limit follows (the list may build
+    // the row again from the store's notification, so the cell is looked up afresh).
+    const auto maxCell = [&]() -> Ondrel::JuceOndrelLib::MidiMinMaxSlider* {
+        const int row = rowOf();
+        return row < 0 ? nullptr : list.Records()[static_cast<std::size_t>(row)].maxCell.get();
+    };
+    ASSERT_NE(maxCell(), nullptr);
+    const float before = maxCell()->GetValue();
+    const juce::Point<int> centre = Root().getLocalPoint(maxCell(), maxCell()->getLocalBounds().getCentre());
+    OrvexTest::XPointer& pointer = Pointer();
+    ASSERT_TRUE(pointer.MoveTo(Root(), centre));
+    ASSERT_TRUE(pointer.Button(true));
+    ASSERT_TRUE(pointer.GlideTo(Root(), centre.translated(0, 50)));
+    ASSERT_TRUE(pointer.Button(false));
+    ASSERT_NE(maxCell(), nullptr);
+    EXPECT_NEAR(maxCell()->GetValue(), before - 0.5f, 0.02f) << "dragged down";
+    WriteSnapshot(*mController->GetViewComponent(), "midi-page-clicked.png");
     Close(view);
 }

@@ -1,6 +1,6 @@
 // The widget editor's previews over the shipped panel: a generated knob template built by a builder of
 // the running plug-in moves the plug-in's own parameter, the one the panel's knob shows.
-#include "PanelEditorFixture.h"
+#include "PanelWidgetPreviewFixture.h"
 
 #include "Debug/MainGuiName.h"
 #include "Debug/WidgetEditor.h"
@@ -23,16 +23,7 @@ namespace {
 namespace Debug = Ondrel::JuceOndrelLib::Debug;
 using Ondrel::JuceOndrelLib::ISlider;
 
-class PanelWidgetPreview : public PanelTest::PanelEditor {
-protected:
-    void PrepareResources() override
-    {
-        PanelEditor::PrepareResources();
-        // The previews read the main GUI under the name of the library that holds them (this test program).
-        std::filesystem::create_symlink(std::string(ORVEX_BUNDLE_RESOURCES) + "/Orvex V3_gui.xml",
-                                        mContents.Folder() + "/" + Debug::MainGuiFileName());
-    }
-};
+using PanelTest::PanelWidgetPreview;
 
 TEST_F(PanelWidgetPreview, AKnobTemplatePreviewMovesTheRealParameter)
 {

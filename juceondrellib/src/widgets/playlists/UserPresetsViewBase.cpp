@@ -91,6 +91,8 @@ void UserPresetsViewBase::AddItem(std::unique_ptr<Button> item)
 {
     item->SetContext(GetContext());
     ApplyItemStyle(*item);
+    // A row is text on the list's colour: its whole box takes the click, not only its opaque pixels.
+    item->mNoAlphaHitTest = true;
     addAndMakeVisible(*item);
     item->AddListener(this);
     item->setWantsKeyboardFocus(true);
