@@ -160,7 +160,8 @@ void OutputHWManager::DisplayPartTranspose(int part, const std::string& text, bo
         event.first = isTranspose ? 1 : 0;
         event.second = value;
         DispatchToScreens(event);
-        // TEMPORARY: the transpose and octave lamp colours come with the lamps.
+        // The transpose and octave lamps show the new offset.
+        UpdateTransposeLEDColors();
         return;
     }
     SendHardwareDisplay(DisplayMessage::Text("Part " + std::to_string(part) + (isTranspose ? " Transp" : " Oct") +
